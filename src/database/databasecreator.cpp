@@ -1,0 +1,183 @@
+#include "databasecreator.h"
+
+#include "mainschema.h"
+#include "scratchschema.h"
+
+#include <QAtomicInt>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <ibase.h>
+
+QString DatabaseCredentials::defaultUser()
+{
+    return QStringLiteral("SYSDBA");
+}
+
+QString DatabaseCredentials::defaultPassword()
+{
+    return QStringLiteral("plumtrove");
+}
+
+static void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+static QString statusText(const ISC_STATUS *status)
+{
+    QStringList parts;
+    char buffer[1024];
+    const ISC_STATUS *vector = status;
+    while (fb_interpret(buffer, sizeof(buffer), &vector))
+        parts << QString::fromUtf8(buffer);
+    return parts.join(QLatin1String("; "));
+}
+
+// A text literal for a DDL statement that takes no parameters.
+static QByteArray quoted(const QString &text)
+{
+    QString doubled = text;
+    doubled.replace(QLatin1Char('\''), QLatin1String("''"));
+    return "'" + doubled.toUtf8() + "'";
+}
+
+bool createEmptyDatabase(const QString &path, const DatabaseCredentials &credentials,
+                         QString *error)
+{
+    if (QFileInfo::exists(path)) {
+        setError(error, QStringLiteral("The database file already exists: %1").arg(path));
+        return false;
+    }
+    const QByteArray statement = "CREATE DATABASE " + quoted(path) + " USER "
+            + quoted(credentials.user) + " PASSWORD " + quoted(credentials.password)
+            + " PAGE_SIZE 16384 DEFAULT CHARACTER SET WIN1250";
+    ISC_STATUS_ARRAY status = {};
+    isc_db_handle db = 0;
+    isc_tr_handle transaction = 0;
+    if (isc_dsql_execute_immediate(status, &db, &transaction, 0, statement.constData(),
+                                   SQL_DIALECT_V6, nullptr)) {
+        setError(error, QStringLiteral("Creating the database %1 failed: %2")
+                                .arg(path, statusText(status)));
+        return false;
+    }
+    if (isc_detach_database(status, &db)) {
+        setError(error, QStringLiteral("Closing the new database %1 failed: %2")
+                                .arg(path, statusText(status)));
+        return false;
+    }
+    return true;
+}
+
+bool openDatabaseConnection(const QString &connectionName, const QString &path,
+                            const DatabaseCredentials &credentials, QString *error)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
+    db.setDatabaseName(path);
+    db.setUserName(credentials.user);
+    db.setPassword(credentials.password);
+    if (!db.open()) {
+        setError(error, QStringLiteral("Opening the database %1 failed: %2")
+                                .arg(path, db.lastError().text()));
+        return false;
+    }
+    return true;
+}
+
+static bool run(QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                QString *error)
+{
+    QSqlQuery query(db);
+    if (!query.prepare(sql)) {
+        setError(error, query.lastError().text() + QLatin1String(" in: ") + sql);
+        return false;
+    }
+    for (const QVariant &v : values)
+        query.addBindValue(v);
+    if (!query.exec()) {
+        setError(error, query.lastError().text() + QLatin1String(" in: ") + sql);
+        return false;
+    }
+    return true;
+}
+
+static bool createTables(QSqlDatabase &db, const std::vector<TableDefinition> &tables,
+                         QString *error)
+{
+    for (const TableDefinition &table : tables) {
+        if (!run(db, table.createStatement(), {}, error))
+            return false;
+    }
+    return true;
+}
+
+bool createMainSchema(QSqlDatabase &db, QString *error)
+{
+    // Each statement commits on its own, so the tables exist before the rows.
+    if (!createTables(db, MainSchema::tables(), error))
+        return false;
+    if (!run(db, QStringLiteral("INSERT INTO UWAGI (DODATKOWY, UWAGI, STOPKA, ZESTAWIENIE) "
+                                "VALUES (?, ?, ?, ?)"),
+             {QString(), QString(), QString(), QString()}, error))
+        return false;
+    for (const QString &event : MainSchema::economicEvents()) {
+        if (!run(db, QStringLiteral("INSERT INTO ZDARZENIA (IDENT) VALUES (?)"), {event}, error))
+            return false;
+    }
+    QVariantList terms;
+    for (const QString &term : MainSchema::serviceTerms())
+        terms << term;
+    if (!run(db, QStringLiteral("INSERT INTO WARUNKI_SERWISU "
+                                "(P1, P2, P3, P4, P5, P6, P7, P8, P9, P10) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             terms, error))
+        return false;
+    return run(db, QStringLiteral("INSERT INTO VERSION (VERSION) VALUES (?)"),
+               {MainSchema::currentVersion}, error);
+}
+
+bool createScratchSchema(QSqlDatabase &db, QString *error)
+{
+    return createTables(db, ScratchSchema::tables(), error);
+}
+
+static QString nextConnectionName()
+{
+    static QAtomicInt s_counter;
+    return QStringLiteral("databasecreator-%1").arg(s_counter.fetchAndAddRelaxed(1));
+}
+
+static bool createDatabase(const QString &path, const DatabaseCredentials &credentials,
+                           bool (*createSchema)(QSqlDatabase &, QString *), QString *error)
+{
+    if (!createEmptyDatabase(path, credentials, error))
+        return false;
+    const QString name = nextConnectionName();
+    bool ok = openDatabaseConnection(name, path, credentials, error);
+    if (ok) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        ok = createSchema(db, error);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!ok)
+        QFile::remove(path);
+    return ok;
+}
+
+bool createMainDatabase(const QString &path, QString *error,
+                        const DatabaseCredentials &credentials)
+{
+    return createDatabase(path, credentials, &createMainSchema, error);
+}
+
+bool createScratchDatabase(const QString &path, QString *error,
+                           const DatabaseCredentials &credentials)
+{
+    return createDatabase(path, credentials, &createScratchSchema, error);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+class QSqlDatabase;
+
+// Who creates and opens the program's databases. The defaults are those of the
+// "Connection" section of the ini file: user "SYSDBA" and the administrator
+// password the program has always used.
+struct DatabaseCredentials
+{
+    QString user = defaultUser();
+    QString password = defaultPassword();
+
+    static QString defaultUser();
+    static QString defaultPassword();
+};
+
+// Creates the program's Firebird database files (Qt cannot create one): page
+// size 16384, dialect 3, default character set WIN1250, then the tables through
+// a Qt connection. A plain path is created by the embedded engine in process.
+// Each create refuses an existing file; on failure no file is left behind and
+// *error (when given) says why.
+bool createMainDatabase(const QString &path, QString *error,
+                        const DatabaseCredentials &credentials = DatabaseCredentials());
+bool createScratchDatabase(const QString &path, QString *error,
+                           const DatabaseCredentials &credentials = DatabaseCredentials());
+
+// Only the empty database file, no tables.
+bool createEmptyDatabase(const QString &path, const DatabaseCredentials &credentials,
+                         QString *error);
+
+// Adds a QIBASE connection named connectionName to the database file at path
+// and opens it. The caller removes the connection (QSqlDatabase::removeDatabase)
+// when done.
+bool openDatabaseConnection(const QString &connectionName, const QString &path,
+                            const DatabaseCredentials &credentials, QString *error);
+
+// Creates the main tables, seed rows and VERSION on an open, empty database.
+bool createMainSchema(QSqlDatabase &db, QString *error);
+bool createScratchSchema(QSqlDatabase &db, QString *error);

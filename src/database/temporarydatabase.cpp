@@ -1,0 +1,92 @@
+#include "temporarydatabase.h"
+
+#include <QAtomicInt>
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSqlError>
+
+#include <memory>
+
+namespace {
+
+struct Pristine
+{
+    std::unique_ptr<QTemporaryDir> dir;
+    QString path;
+    QString error;
+};
+
+QString pristineFile(TemporaryDatabase::Kind kind, QString *error)
+{
+    static QMutex s_mutex;
+    static Pristine s_pristine[2];
+    QMutexLocker locker(&s_mutex);
+    Pristine &p = s_pristine[kind];
+    if (!p.dir) {
+        p.dir = std::make_unique<QTemporaryDir>();
+        p.path = p.dir->filePath(kind == TemporaryDatabase::Main ? QStringLiteral("main.fdb")
+                                                                : QStringLiteral("scratch.fdb"));
+        const bool ok = kind == TemporaryDatabase::Main ? createMainDatabase(p.path, &p.error)
+                                                        : createScratchDatabase(p.path, &p.error);
+        if (!ok && p.error.isEmpty())
+            p.error = QStringLiteral("Creating the database failed");
+    }
+    if (error)
+        *error = p.error;
+    return p.error.isEmpty() ? p.path : QString();
+}
+
+} // namespace
+
+TemporaryDatabase::TemporaryDatabase(Kind kind)
+{
+    static QAtomicInt s_counter;
+    m_connectionName = QStringLiteral("temporarydatabase-%1").arg(s_counter.fetchAndAddRelaxed(1));
+    const QString source = pristineFile(kind, &m_error);
+    if (!m_error.isEmpty())
+        return;
+    m_path = m_dir.filePath(kind == Main ? QStringLiteral("main.fdb")
+                                         : QStringLiteral("scratch.fdb"));
+    if (!QFile::copy(source, m_path)) {
+        m_error = QStringLiteral("Copying the database to %1 failed").arg(m_path);
+        return;
+    }
+    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    reopen();
+}
+
+TemporaryDatabase::~TemporaryDatabase()
+{
+    close();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QSqlDatabase TemporaryDatabase::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+void TemporaryDatabase::close()
+{
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::database(m_connectionName, false).close();
+}
+
+bool TemporaryDatabase::reopen()
+{
+    close();
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.open())
+            return true;
+        m_error = db.lastError().text();
+        return false;
+    }
+    QString error;
+    if (!openDatabaseConnection(m_connectionName, m_path, DatabaseCredentials(), &error)) {
+        m_error = error;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "databasecreator.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+
+// A fresh database file in its own temporary folder with an open QIBASE
+// connection, for tests of every area. The first one of a kind in a process
+// is created from scratch; later ones copy that pristine file, which is much
+// faster than creating a Firebird database.
+class TemporaryDatabase
+{
+public:
+    enum Kind { Main, Scratch };
+
+    explicit TemporaryDatabase(Kind kind = Main);
+    ~TemporaryDatabase();
+
+    TemporaryDatabase(const TemporaryDatabase &) = delete;
+    TemporaryDatabase &operator=(const TemporaryDatabase &) = delete;
+
+    bool isValid() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+
+    QString folder() const { return m_dir.path(); }
+    QString path() const { return m_path; }
+    QString connectionName() const { return m_connectionName; }
+    QSqlDatabase database() const;
+
+    // Closes the connection (the embedded engine locks the file while it is
+    // open) and opens it again.
+    void close();
+    bool reopen();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    QString m_connectionName;
+    QString m_error;
+};
