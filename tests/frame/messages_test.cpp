@@ -3,6 +3,8 @@
 #include <frame/startuperrorstate.h>
 #include <support/testenvironment.h>
 
+#include "qstringprinter.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
