@@ -1,0 +1,313 @@
+#include "amounts.h"
+
+#include "textconversions.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr qint64 kScale = 10000; // ten-thousandths per unit
+constexpr qint64 kSteps[5] = { 10000, 1000, 100, 10, 1 };
+// Largest magnitude (in units) that roundTo handles in fixed point.
+constexpr long double kFixedLimit = 9.2e18L;
+
+int placesOf(int digits)
+{
+    return digits >= 0 && digits <= 4 ? digits : 2;
+}
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Rounds a fixed-point value to `places` (0..4) decimals on its magnitude.
+qint64 roundFixed(qint64 value, int places, bool halfToEven)
+{
+    const qint64 step = kSteps[places];
+    if (step == 1)
+        return value;
+    const bool negative = value < 0;
+    const quint64 magnitude = negative ? 0 - static_cast<quint64>(value)
+                                       : static_cast<quint64>(value);
+    quint64 units = magnitude / step;
+    const quint64 rest = magnitude % step;
+    const quint64 half = step / 2;
+    if (rest > half || (rest == half && (!halfToEven || units % 2 != 0)))
+        ++units;
+    const qint64 rounded = static_cast<qint64>(units * step);
+    return negative ? -rounded : rounded;
+}
+
+// Writes a fixed-point value with `decimals` decimals; a value that is not a
+// multiple of the written precision is cut, so callers round first.
+QString fixedText(qint64 value, int decimals, QChar separator)
+{
+    const bool negative = value < 0;
+    const quint64 magnitude = negative ? 0 - static_cast<quint64>(value)
+                                       : static_cast<quint64>(value);
+    QString text = QString::number(magnitude / kScale);
+    if (decimals > 0) {
+        QString fraction = QString::number(magnitude % kScale).rightJustified(4, QLatin1Char('0'));
+        if (decimals < 4)
+            fraction.truncate(decimals);
+        else
+            fraction = fraction.leftJustified(decimals, QLatin1Char('0'));
+        text += separator + fraction;
+    }
+    if (negative && magnitude != 0)
+        text.prepend(QLatin1Char('-'));
+    return text;
+}
+
+// Reads "[sign]digits[,digits]" into ten-thousandths; more than four decimals
+// are rounded to four with halves to even.
+bool parseFixed(const QString &text, qint64 *out)
+{
+    int i = 0;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    QString whole;
+    QString fraction;
+    bool comma = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (isDigit(c))
+            (comma ? fraction : whole) += c;
+        else if (c == QLatin1Char(',') && !comma)
+            comma = true;
+        else
+            return false;
+    }
+    if (whole.isEmpty() && fraction.isEmpty())
+        return false;
+
+    const __int128 limit = INT64_MAX;
+    __int128 value = 0;
+    for (QChar c : whole) {
+        value = value * 10 + (c.unicode() - '0');
+        if (value * kScale > limit)
+            return false;
+    }
+    qint64 decimals = 0;
+    for (int k = 0; k < 4; ++k)
+        decimals = decimals * 10 + (k < fraction.size() ? fraction.at(k).unicode() - '0' : 0);
+    value = value * kScale + decimals;
+    if (fraction.size() > 4) {
+        const int next = fraction.at(4).unicode() - '0';
+        bool beyond = false;
+        for (int k = 5; k < fraction.size(); ++k)
+            beyond = beyond || fraction.at(k) != QLatin1Char('0');
+        if (next > 5 || (next == 5 && (beyond || value % 2 != 0)))
+            ++value;
+    }
+    if (value > limit)
+        return false;
+    *out = negative ? -static_cast<qint64>(value) : static_cast<qint64>(value);
+    return true;
+}
+
+double fixedToDouble(qint64 value)
+{
+    return value == 0 ? 0.0 : static_cast<double>(value) / kScale;
+}
+
+} // namespace
+
+ConversionError::ConversionError(const QString &text)
+    : std::runtime_error(("'" + text + "' is not a valid floating point value").toStdString())
+{
+}
+
+double roundTo(double value, int digits)
+{
+    if (!std::isfinite(value))
+        return value;
+    const qint64 step = kSteps[placesOf(digits)];
+    // The product is formed in extended precision, so 2.675 (stored as
+    // 2.67499999999999982...) still lands on 26750 ten-thousandths.
+    const long double scaled = std::fabs(static_cast<long double>(value)) * 10000.0L;
+    if (scaled >= kFixedLimit)
+        return value;
+    long double whole = std::floor(scaled);
+    const long double fraction = scaled - whole;
+    if (fraction > 0.5L || (fraction == 0.5L && std::fmod(whole, 2.0L) != 0))
+        whole += 1;
+    const auto tenThousandths = static_cast<qint64>(whole);
+    qint64 rounded = (tenThousandths + step / 2) / step * step;
+    if (value < 0)
+        rounded = -rounded;
+    return fixedToDouble(rounded);
+}
+
+QString formatAmount(double value, int digits)
+{
+    const double rounded = roundTo(value, digits);
+    const int decimals = qBound(0, digits, 18);
+    if (!std::isfinite(rounded) || std::fabs(rounded) >= 9.2e14)
+        return QString::number(rounded, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
+    const qint64 fixed = std::llround(rounded * kScale);
+    return fixedText(roundFixed(fixed, qMin(decimals, 4), false), decimals, QLatin1Char(','));
+}
+
+QString formatAmountDot(double value, int digits)
+{
+    return formatAmount(value, digits).replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+QString formatMoneyText(const QString &text, int digits)
+{
+    QString normalised = text;
+    normalised.replace(QLatin1Char('.'), QLatin1Char(','));
+    normalised.remove(QLatin1Char(' '));
+    qint64 value = 0;
+    if (!parseFixed(normalised, &value))
+        value = 0;
+    const int decimals = qBound(0, digits, 18);
+    return fixedText(roundFixed(value, qMin(decimals, 4), true), decimals, QLatin1Char(','));
+}
+
+QString sanitizeNumber(const QString &text, bool decimalMode)
+{
+    QString source = trimText(text);
+    if (decimalMode)
+        source.replace(QLatin1Char('.'), QLatin1Char(','));
+    QString kept;
+    bool digitSeen = false;
+    bool commaKept = false;
+    for (int i = 0; i < source.size(); ++i) {
+        const QChar c = source.at(i);
+        if (isDigit(c)) {
+            kept += c;
+            digitSeen = true;
+        } else if (decimalMode && i == 0
+                   && (c == QLatin1Char('-') || c == QLatin1Char('+'))) {
+            kept += c;
+        } else if (decimalMode && c == QLatin1Char(',') && !commaKept) {
+            kept += c;
+            commaKept = true;
+        }
+    }
+    return digitSeen ? kept : QStringLiteral("0");
+}
+
+bool isNumber(const QString &text)
+{
+    if (text.isEmpty() || text.count(QLatin1Char(',')) >= 2)
+        return false;
+    const int start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    for (int i = start; i < text.size(); ++i) {
+        if (!isDigit(text.at(i)) && text.at(i) != QLatin1Char(','))
+            return false;
+    }
+    return true;
+}
+
+double safeDivide(double a, double b)
+{
+    return b == 0 ? a : a / b;
+}
+
+// Reads a text that formatMoneyText wrote; such texts always read.
+static double readFixedText(const QString &text)
+{
+    qint64 value = 0;
+    return parseFixed(text, &value) ? fixedToDouble(value) : 0.0;
+}
+
+double vatRateValue(const QString &rate)
+{
+    if (rate.isEmpty() || rate == QLatin1String("zw.") || rate == QLatin1String("nd.")
+            || rate == QLatin1String("np."))
+        return 0;
+    return readFixedText(formatMoneyText(rate, 2));
+}
+
+double netFromGross(double gross, double rate, int digits)
+{
+    if (rate == -100)
+        return 0;
+    return roundTo(gross * 100 / (rate + 100), digits);
+}
+
+double grossFromNet(double net, double rate, int digits)
+{
+    return roundTo((rate * 0.01 + 1) * net, digits);
+}
+
+bool parseAmountText(const QString &text, double *value)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    int i = 0;
+    if (trimmed.at(0) == QLatin1Char('-') || trimmed.at(0) == QLatin1Char('+'))
+        ++i;
+    bool comma = false;
+    bool digit = false;
+    for (; i < trimmed.size(); ++i) {
+        const QChar c = trimmed.at(i);
+        if (isDigit(c))
+            digit = true;
+        else if (c == QLatin1Char(',') && !comma)
+            comma = true;
+        else
+            return false;
+    }
+    if (!digit)
+        return false;
+    QString cText = trimmed;
+    cText.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double result = QLocale::c().toDouble(cText, &ok);
+    if (!ok)
+        return false;
+    *value = result;
+    return true;
+}
+
+static double readStrict(const QString &text)
+{
+    double value = 0;
+    if (!parseAmountText(text, &value))
+        throw ConversionError(text);
+    return value;
+}
+
+QString netFromGrossText(const QString &gross, const QString &rate, int digits)
+{
+    return formatAmount(netFromGross(readStrict(gross), vatRateValue(rate), digits), digits);
+}
+
+QString grossFromNetText(const QString &net, const QString &rate, int digits)
+{
+    return formatAmount(grossFromNet(readStrict(net), vatRateValue(rate), digits), digits);
+}
+
+void splitVat(int mode, const QString &rate, double &vat, double &net, double &gross,
+              int digits)
+{
+    const double value = vatRateValue(rate);
+    if (mode == 1) {
+        vat = value == -100 ? 0.0 : roundTo(gross * value / (value + 100), digits);
+        net = gross - vat;
+    } else {
+        vat = roundTo(net * value * 0.01, digits);
+        gross = net + vat;
+    }
+}
+
+QString quotientText(const QString &divisor, const QString &dividend)
+{
+    const double below = readFixedText(formatMoneyText(divisor, 4));
+    const double above = readFixedText(formatMoneyText(dividend, 4));
+    if (below == 0)
+        return QStringLiteral("0");
+    return QString::number(above / below, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+// Amount arithmetic of documents: rounding, amount texts and VAT. Amounts are
+// doubles; rounding and amount texts work in four-decimal fixed point (whole
+// ten-thousandths in a 64-bit integer). Texts use the decimal comma and never
+// depend on the process locale.
+
+// Raised by the strict amount readers when a text is not a number.
+class ConversionError : public std::runtime_error
+{
+public:
+    explicit ConversionError(const QString &text);
+};
+
+// Rounds half away from zero to 0..4 decimal places (any other count means 2),
+// after first bringing the value to whole ten-thousandths (an exact half of a
+// ten-thousandth going to the even neighbour): 2.675 -> 2.68, 1.005 -> 1.01,
+// -1.005 -> -1.01, 0.03125 at 4 places -> 0.0312. Never answers -0.0.
+// Values of 9.2e14 and more, and values that are not finite, come back as they
+// are.
+double roundTo(double value, int digits);
+
+// roundTo(value, digits) written with exactly `digits` decimals and the decimal
+// comma, no thousands separator: (1234.5678, 2) -> "1234,57";
+// (1.23456, 6) -> "1,230000" (rounded to 2, written with 6).
+QString formatAmount(double value, int digits);
+// formatAmount with "." as the decimal separator (audit-file XML).
+QString formatAmountDot(double value, int digits);
+// A typed amount re-written with `digits` decimals: "." counts as ",", blanks
+// are dropped, the text is read as a decimal with at most four places (more
+// are rounded to four, halves to even) and then rounded to `digits` with
+// halves to even: "1 234.5" -> "1234,50", "1,005" -> "1,00", "1,015" -> "1,02".
+// A text that is no number gives zero: "0,00".
+QString formatMoneyText(const QString &text, int digits);
+// The characters of a typed number that may stay: digits and, in decimal
+// mode, a leading sign and the first "," ("." counts as ","); "0" when no
+// digit remains.
+QString sanitizeNumber(const QString &text, bool decimalMode);
+// Optional leading "-", then only digits and at most one ",". A lone "-" or
+// "," counts; "" and "+1" do not.
+bool isNumber(const QString &text);
+// a / b, or a when b is 0.
+double safeDivide(double a, double b);
+// The rate of a VAT-rate text: "23" -> 23, "5,5" -> 5.5; 0 for "", "zw.",
+// "np.", "nd." and for anything that is not a number ("8%").
+double vatRateValue(const QString &rate);
+// roundTo(gross * 100 / (rate + 100), digits); 0 for the rate -100.
+double netFromGross(double gross, double rate, int digits);
+// roundTo((rate * 0.01 + 1) * net, digits).
+double grossFromNet(double net, double rate, int digits);
+// The same on texts: the amount is read strictly (decimal comma, optional
+// sign, surrounding blanks) and ConversionError is raised when it is no
+// number ("12.50" with a dot, ""); the rate goes through vatRateValue.
+QString netFromGrossText(const QString &gross, const QString &rate, int digits);
+QString grossFromNetText(const QString &net, const QString &rate, int digits);
+// Completes the amounts of one VAT rate. Mode 1 (from gross):
+// vat = roundTo(gross * rate / (rate + 100)), net = gross - vat; any other
+// mode (from net): vat = roundTo(net * rate * 0.01), gross = net + vat.
+// Mode 1 with the rate -100 gives vat 0 and net = gross.
+void splitVat(int mode, const QString &rate, double &vat, double &net, double &gross,
+              int digits);
+// dividend / divisor in the shortest general form with up to 15 significant
+// digits and the decimal comma ("2", "5" -> "2,5"); "0" when the divisor is 0.
+// Both texts are first normalised with formatMoneyText(text, 4).
+QString quotientText(const QString &divisor, const QString &dividend);
+
+// Strict reader of an amount text with the decimal comma: surrounding blanks,
+// an optional sign, digits and an optional "," with more digits. Answers false
+// and leaves *value alone when the text is no number.
+bool parseAmountText(const QString &text, double *value);
