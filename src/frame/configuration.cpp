@@ -1,5 +1,7 @@
 #include "configuration.h"
 
+#include <platform/folders.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -11,13 +13,6 @@ QString programVersion()
     return QStringLiteral("2017.00");
 }
 
-static QString withSlash(QString folder)
-{
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
-
 // Appends one level and creates it when missing; a failure shows only when the path is used.
 static QString createdLevel(const QString &folder, const QString &name)
 {
@@ -26,24 +21,6 @@ static QString createdLevel(const QString &folder, const QString &name)
     if (!dir.exists(path))
         dir.mkdir(path);
     return path + QLatin1Char('/');
-}
-
-static QString environmentFolder(const char *name)
-{
-    return qEnvironmentVariable(name);
-}
-
-// PUBLIC, else ALLUSERSPROFILE, else HOME: the base of the data folder.
-static QString dataBase()
-{
-    QString base = environmentFolder("PUBLIC");
-    if (base.isEmpty())
-        base = environmentFolder("ALLUSERSPROFILE");
-    if (base.isEmpty())
-        base = environmentFolder("HOME");
-    if (base.isEmpty())
-        base = QDir::homePath();
-    return withSlash(base);
 }
 
 AConfiguration::AConfiguration(int edition, const QString &version,
@@ -69,7 +46,7 @@ QString AConfiguration::logFilePath() const
 
 QString AConfiguration::dataFolder() const
 {
-    const QString base = dataBase();
+    const QString base = publicFolder();
     static const char *const documents[] = {"Documents", "Dokumenty", "Moje Dokumenty",
                                             "My Documents"};
     for (const char *name : documents) {
@@ -199,10 +176,7 @@ QString AConfiguration::tempDatabasePath() const
 
 QString AConfiguration::tempFolder() const
 {
-    QString base = environmentFolder("TEMP");
-    if (base.isEmpty())
-        base = QDir::tempPath();
-    return createdLevel(createdLevel(withSlash(base), QStringLiteral("Selvantor")),
+    return createdLevel(createdLevel(temporaryFolder(), QStringLiteral("Selvantor")),
                         displayName());
 }
 
