@@ -1,6 +1,7 @@
 #include "notices.h"
 
 #include "configuration.h"
+#include "dateconversions.h"
 
 #include <platform/clock.h>
 #include <platform/messagepresenter.h>
@@ -182,11 +183,6 @@ const NoticeEntry s_notices[] = {
 // Notice 79 goes on with the current month's name and the year.
 const unsigned s_currentMonthNotice = 79;
 
-const char *const s_monthNames[12] = {
-    "Styczeń", "Luty", "Marzec", "Kwiecień", "Maj", "Czerwiec",
-    "Lipiec", "Sierpień", "Wrzesień", "Październik", "Listopad", "Grudzień",
-};
-
 // The bills edition speaks of a bill (masculine), the others of an invoice.
 const int s_billsEdition = 1;
 
@@ -222,8 +218,7 @@ CatalogueText noticeOf(unsigned number)
     }
     if (number == s_currentMonthNotice) {
         const QDate today = currentDate();
-        result.text += QString::fromUtf8(s_monthNames[today.month() - 1]) + QLatin1Char(' ')
-                + QString::number(today.year());
+        result.text += monthName(today, 0) + QLatin1Char(' ') + QString::number(today.year());
     }
     return result;
 }
