@@ -1,0 +1,581 @@
+#include "reportbuilder.h"
+
+#include "report.h"
+#include "reportformat.h"
+
+#include <QFontMetricsF>
+#include <QRegularExpression>
+#include <QTextLayout>
+
+#include <algorithm>
+
+// Text is measured on a 96 dpi device, so one pixel is one template unit.
+static QPaintDevice *measuringDevice()
+{
+    static QImage image = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(3780);
+        i.setDotsPerMeterY(3780);
+        return i;
+    }();
+    return &image;
+}
+
+static QString sumKey(const QString &datasetName, const QString &field)
+{
+    return datasetName.toLower() + QLatin1Char('.') + field.toUpper();
+}
+
+ReportBuilder::ReportBuilder(Report &report, int totalPages)
+    : m_report(report)
+    , m_template(report.m_template)
+    , m_totalPages(totalPages)
+{
+    for (const ReportBand &band : m_template.bands) {
+        for (const ReportObject &object : band.objects) {
+            if (object.sumScope != ReportSumScope::None)
+                m_sums[sumKey(object.sumDataset, object.sumField)] = Sum();
+        }
+    }
+    m_background = report.background();
+    const QString &variable = m_template.page.backgroundFileVariable;
+    if (m_background.isNull() && !variable.isEmpty() && report.isVariableTrue(variable)) {
+        QString path = report.variableText(variable);
+        path.replace(QLatin1String("\\\\"), QLatin1String("\\"));
+        m_background = QImage(path);
+    }
+}
+
+PreparedPages ReportBuilder::run()
+{
+    ReportBand *title = nullptr;
+    ReportBand *pageHeader = nullptr;
+    ReportBand *summary = nullptr;
+    std::vector<ReportBand *> masters;
+    for (ReportBand &band : m_template.bands) {
+        switch (band.kind) {
+        case ReportBandKind::ReportTitle:
+            if (!title)
+                title = &band;
+            break;
+        case ReportBandKind::PageHeader:
+            if (!pageHeader)
+                pageHeader = &band;
+            break;
+        case ReportBandKind::Summary:
+            if (!summary)
+                summary = &band;
+            break;
+        case ReportBandKind::MasterData:
+            masters.push_back(&band);
+            break;
+        default:
+            break;
+        }
+    }
+
+    startPage();
+    if (title)
+        printBand(*title, -1);
+    if (pageHeader && pageHeader->printOnFirstPage) {
+        m_inPageFrame = true;
+        printBand(*pageHeader, -1, false);
+        m_inPageFrame = false;
+    }
+    for (ReportBand *master : masters)
+        printMaster(*master);
+    if (summary)
+        printBand(*summary, -1);
+    endPage();
+    return std::move(m_pages);
+}
+
+// The data header goes with the master band it names, else with the next
+// master band in template order; the data footer with the one it names, else
+// with the previous one.
+void ReportBuilder::printMaster(ReportBand &master)
+{
+    ReportBand *header = nullptr;
+    ReportBand *footer = nullptr;
+    ReportBand *lastMaster = nullptr;
+    ReportBand *pendingHeader = nullptr;
+    for (ReportBand &band : m_template.bands) {
+        if (band.kind == ReportBandKind::DataHeader) {
+            if (band.master == master.name)
+                header = &band;
+            else if (band.master.isEmpty())
+                pendingHeader = &band;
+        } else if (band.kind == ReportBandKind::MasterData) {
+            if (&band == &master && !header)
+                header = pendingHeader;
+            pendingHeader = nullptr;
+            lastMaster = &band;
+        } else if (band.kind == ReportBandKind::DataFooter) {
+            if (band.master == master.name || (band.master.isEmpty() && lastMaster == &master))
+                footer = &band;
+        }
+    }
+
+    int rows = master.rowCount;
+    const ReportDataset *data = nullptr;
+    if (!master.dataset.isEmpty()) {
+        data = m_report.dataset(master.dataset);
+        rows = data ? data->rowCount() : 0;
+    }
+    if (rows <= 0)
+        return;
+
+    const QString key = master.dataset.toLower();
+    m_currentRow[key] = 0;
+    if (master.startNewPage && m_pageHasContent) {
+        endPage();
+        startPage();
+    }
+    if (header) {
+        printBand(*header, 0);
+        if (header->reprintOnNewPage)
+            m_reprintHeader = header;
+    }
+    for (int row = 0; row < rows; ++row) {
+        m_currentRow[key] = row;
+        printBand(master, row);
+        countRow(master.dataset, row);
+    }
+    m_reprintHeader = nullptr;
+    if (footer)
+        printBand(*footer, rows - 1);
+}
+
+void ReportBuilder::countRow(const QString &datasetName, int row)
+{
+    const ReportDataset *data = m_report.dataset(datasetName);
+    if (!data)
+        return;
+    for (auto &[key, sum] : m_sums) {
+        const int dot = key.indexOf(QLatin1Char('.'));
+        if (key.left(dot) == datasetName.toLower())
+            sum.page += data->value(row, key.mid(dot + 1)).toDouble();
+    }
+}
+
+qreal ReportBuilder::footerHeight()
+{
+    for (ReportBand &band : m_template.bands) {
+        if (band.kind == ReportBandKind::PageFooter)
+            return band.visible ? band.height : 0;
+    }
+    return 0;
+}
+
+void ReportBuilder::startPage()
+{
+    PreparedPage page;
+    page.width = m_template.page.width;
+    page.height = m_template.page.height;
+    page.landscape = m_template.page.landscape;
+    page.background = m_background;
+    m_pages.push_back(page);
+    ++m_pageNumber;
+    m_y = m_template.page.topMargin;
+    m_limit = m_template.page.height - m_template.page.bottomMargin - footerHeight();
+    m_pageHasContent = false;
+    if (m_pageNumber > 1) {
+        m_inPageFrame = true;
+        for (ReportBand &band : m_template.bands) {
+            if (band.kind == ReportBandKind::PageHeader) {
+                printBand(band, -1, false);
+                break;
+            }
+        }
+        if (m_reprintHeader)
+            printBand(*m_reprintHeader, -1, false);
+        m_inPageFrame = false;
+    }
+}
+
+void ReportBuilder::endPage()
+{
+    for (ReportBand &band : m_template.bands) {
+        if (band.kind != ReportBandKind::PageFooter)
+            continue;
+        if (m_report.m_bandHook)
+            m_report.m_bandHook(m_report, band, -1);
+        if (band.visible) {
+            const BandLayout layout = layoutBand(band);
+            place(layout, m_template.page.height - m_template.page.bottomMargin - band.height);
+        }
+        break;
+    }
+    for (auto &entry : m_sums) {
+        entry.second.before += entry.second.page;
+        entry.second.page = 0;
+    }
+}
+
+void ReportBuilder::printChild(const ReportBand &band, int row)
+{
+    if (band.child.isEmpty() || band.child == band.name)
+        return;
+    if (ReportBand *child = m_template.findBand(band.child))
+        printBand(*child, row);
+}
+
+void ReportBuilder::printBand(ReportBand &band, int row, bool mayBreak)
+{
+    if (m_report.m_bandHook)
+        m_report.m_bandHook(m_report, band, row);
+    if (!band.visible || !passes(band.visibleIf)) {
+        if (band.printChildIfInvisible)
+            printChild(band, row);
+        return;
+    }
+    BandLayout layout = layoutBand(band);
+    if (mayBreak && m_pageHasContent && m_y + layout.height > m_limit + 0.01) {
+        endPage();
+        startPage();
+        // Texts may hold the page number: lay out again on the new page.
+        layout = layoutBand(band);
+    }
+    place(layout, m_y);
+    m_y += layout.height;
+    if (!m_inPageFrame)
+        m_pageHasContent = true;
+    printChild(band, row);
+}
+
+void ReportBuilder::place(const BandLayout &layout, qreal y)
+{
+    PreparedPage &page = m_pages.back();
+    for (PreparedItem item : layout.items) {
+        item.rect.translate(m_template.page.leftMargin, y);
+        page.items.push_back(item);
+    }
+}
+
+bool ReportBuilder::passes(const QString &visibleIf) const
+{
+    if (visibleIf.isEmpty())
+        return true;
+    const bool negate = visibleIf.startsWith(QLatin1Char('!'));
+    return m_report.isVariableTrue(negate ? visibleIf.mid(1) : visibleIf) != negate;
+}
+
+bool ReportBuilder::isShown(const ReportObject &object) const
+{
+    if (!object.visible)
+        return false;
+    if (!passes(object.visibleIf))
+        return false;
+    if ((object.greyBar || object.greyRule) && !m_template.greyBarSwitch.isEmpty()) {
+        const ReportObject *bar = m_template.findObject(m_template.greyBarSwitch);
+        const bool barShown = !bar || bar->visible;
+        if (object.greyBar != barShown)
+            return false;
+    }
+    if (!object.follows.isEmpty()) {
+        const auto it = m_columns.constFind(object.follows);
+        if (it != m_columns.cend() && !it->visible)
+            return false;
+        if (it == m_columns.cend()) {
+            const ReportObject *caption = m_template.findObject(object.follows);
+            if (caption && caption != &object && !isShown(*caption))
+                return false;
+        }
+    }
+    return true;
+}
+
+void ReportBuilder::computeColumns()
+{
+    m_columns.clear();
+    for (const ReportColumnSet &set : m_template.columnSets) {
+        struct Member
+        {
+            QString name;
+            const ReportObject *object;
+        };
+        std::vector<Member> members;
+        for (const QString &name : set.columns) {
+            if (const ReportObject *object = m_template.findObject(name))
+                members.push_back({name, object});
+        }
+        if (members.empty())
+            continue;
+        std::stable_sort(members.begin(), members.end(), [](const Member &a, const Member &b) {
+            return a.object->left < b.object->left;
+        });
+        qreal hidden = 0;
+        bool elasticShown = false;
+        for (const Member &m : members) {
+            const bool visible = m.object->visible
+                    && (m.object->visibleIf.isEmpty() || isShown(*m.object));
+            if (!visible)
+                hidden += m.object->width;
+            else if (m.name == set.elastic)
+                elasticShown = true;
+            m_columns[m.name] = Column{visible, m.object->left, m.object->width};
+        }
+        qreal x = members.front().object->left;
+        for (const Member &m : members) {
+            Column &column = m_columns[m.name];
+            if (!column.visible)
+                continue;
+            column.left = x;
+            if (m.name == set.elastic)
+                column.width += hidden;
+            x += column.width;
+        }
+        // Without a visible elastic column the shown columns keep to the right.
+        if (!elasticShown) {
+            for (const Member &m : members) {
+                if (m_columns[m.name].visible)
+                    m_columns[m.name].left += hidden;
+            }
+        }
+    }
+}
+
+QVariant ReportBuilder::fieldValue(const QString &datasetName, const QString &field) const
+{
+    const ReportDataset *data = m_report.dataset(datasetName);
+    if (!data)
+        return QVariant();
+    return data->value(m_currentRow.value(datasetName.toLower(), 0), field);
+}
+
+double ReportBuilder::sumValue(const ReportObject &object) const
+{
+    const auto it = m_sums.find(sumKey(object.sumDataset, object.sumField));
+    if (it == m_sums.end())
+        return 0;
+    switch (object.sumScope) {
+    case ReportSumScope::Page:
+        return it->second.page;
+    case ReportSumScope::Carried:
+        return it->second.before;
+    default:
+        return it->second.before + it->second.page;
+    }
+}
+
+// "[name]", "[<name>]", "[ds."FIELD"]", "[<ds."FIELD">]", "[Page#]",
+// "[TotalPages#]" and "[Sum#]" are replaced; anything else in brackets stays.
+// Substituted values are not scanned again.
+QString ReportBuilder::substitute(const ReportObject &object) const
+{
+    static const QRegularExpression bracket(QStringLiteral("\\[([^\\[\\]]*)\\]"));
+    static const QRegularExpression variable(
+            QStringLiteral("^<?\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*>?$"));
+    static const QRegularExpression field(
+            QStringLiteral("^<?\\s*([A-Za-z_][A-Za-z0-9_]*)\\.\"([^\"]+)\"\\s*>?$"));
+    const QString &text = object.text;
+    QString out;
+    int last = 0;
+    auto it = bracket.globalMatch(text);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        out += text.mid(last, match.capturedStart() - last);
+        last = match.capturedEnd();
+        const QString inner = match.captured(1).trimmed();
+        if (inner == QLatin1String("Page#")) {
+            out += QString::number(m_pageNumber);
+        } else if (inner == QLatin1String("TotalPages#")) {
+            out += QString::number(m_totalPages > 0 ? m_totalPages : m_pageNumber);
+        } else if (inner == QLatin1String("Sum#")) {
+            out += formatReportNumber(sumValue(object), object.format);
+        } else if (const auto f = field.match(inner); f.hasMatch()) {
+            out += formatReportValue(fieldValue(f.captured(1), f.captured(2)), object.format);
+        } else if (const auto v = variable.match(inner); v.hasMatch()) {
+            out += formatReportValue(m_report.variable(v.captured(1)), object.format);
+        } else {
+            out += match.captured(0);
+        }
+    }
+    out += text.mid(last);
+    return out;
+}
+
+QImage ReportBuilder::pictureOf(const ReportObject &object) const
+{
+    if (!object.picture.isNull())
+        return object.picture;
+    if (!object.pictureDataset.isEmpty()) {
+        const QVariant value = fieldValue(object.pictureDataset, object.pictureField);
+        if (value.typeId() == QMetaType::QImage)
+            return value.value<QImage>();
+        return QImage::fromData(value.toByteArray());
+    }
+    QString path = object.pictureFile;
+    if (!object.pictureFileVariable.isEmpty()) {
+        path = m_report.variableText(object.pictureFileVariable);
+        path.replace(QLatin1String("\\\\"), QLatin1String("\\"));
+    }
+    return path.isEmpty() ? QImage() : QImage(path);
+}
+
+static QStringList wrapText(const QString &text, const QFont &font, qreal width, bool wrap)
+{
+    QStringList lines;
+    const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    for (QString paragraph : paragraphs) {
+        paragraph.remove(QLatin1Char('\r'));
+        if (!wrap || paragraph.isEmpty()) {
+            lines << paragraph;
+            continue;
+        }
+        QTextLayout layout(paragraph, font, measuringDevice());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(qMax<qreal>(width, 1));
+            QString part = paragraph.mid(line.textStart(), line.textLength());
+            while (part.endsWith(QLatin1Char(' ')))
+                part.chop(1);
+            lines << part;
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
+{
+    computeColumns();
+    BandLayout layout;
+    std::vector<const ReportObject *> shown;
+    std::vector<QRectF> rects;
+    for (const ReportObject &object : band.objects) {
+        if (!isShown(object))
+            continue;
+        QRectF rect(object.left, object.top, object.width, object.height);
+        const QString column = !object.follows.isEmpty() ? object.follows : object.name;
+        const auto it = m_columns.constFind(column);
+        if (it != m_columns.cend()) {
+            rect.moveLeft(it->left);
+            rect.setWidth(it->width);
+        }
+        shown.push_back(&object);
+        rects.push_back(rect);
+    }
+
+    // Rows of a flow group whose objects are all hidden close up.
+    qreal shrink = 0;
+    for (const ReportFlowGroup &group : band.flowGroups) {
+        std::vector<qreal> tops;
+        std::vector<bool> visible;
+        for (const QStringList &row : group.rows) {
+            qreal top = 1e9;
+            bool any = false;
+            for (const QString &name : row) {
+                const ReportObject *object = band.findObject(name);
+                if (!object)
+                    continue;
+                top = qMin(top, object->top);
+                any = any || isShown(*object);
+            }
+            tops.push_back(top);
+            visible.push_back(any);
+        }
+        qreal shift = 0;
+        for (size_t r = 0; r < group.rows.size(); ++r) {
+            if (visible[r]) {
+                for (size_t i = 0; i < shown.size(); ++i) {
+                    if (group.rows[r].contains(shown[i]->name))
+                        rects[i].translate(0, -shift);
+                }
+                continue;
+            }
+            qreal step = 0;
+            if (r + 1 < group.rows.size() && tops[r + 1] < 1e9 && tops[r] < 1e9) {
+                step = tops[r + 1] - tops[r];
+            } else {
+                for (const QString &name : group.rows[r]) {
+                    if (const ReportObject *object = band.findObject(name))
+                        step = qMax(step, object->height);
+                }
+            }
+            shift += qMax<qreal>(step, 0);
+        }
+        if (group.shrinkBand)
+            shrink += shift;
+    }
+
+    const ReportObject *switchObject = m_template.greyBarSwitch.isEmpty()
+            ? nullptr : m_template.findObject(m_template.greyBarSwitch);
+    std::vector<int> placedAt(shown.size(), -1);
+    std::vector<bool> moved(shown.size(), false);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const ReportObject &object = *shown[i];
+        PreparedItem item;
+        item.kind = object.kind;
+        item.name = object.name;
+        item.rect = rects[i];
+        item.color = object.color;
+        item.fill = object.fill;
+        if (object.greyFill && switchObject && !switchObject->visible)
+            item.fill = QColor();
+        item.frame = object.frame;
+        item.alignment = object.alignment;
+        item.gapX = object.gapX;
+        item.gapY = object.gapY;
+        if (object.kind == ReportObjectKind::Picture) {
+            item.image = pictureOf(object);
+            item.keepAspect = object.keepAspect;
+            item.centerPicture = object.centerPicture;
+            if (item.image.isNull() && !object.frame.any())
+                continue;
+        } else if (object.kind == ReportObjectKind::Text) {
+            QFont font(object.fontFamily);
+            qreal size = object.fontSize;
+            if (!object.fontSizeVariable.isEmpty()
+                && m_report.hasVariable(object.fontSizeVariable)) {
+                const int wanted = m_report.variable(object.fontSizeVariable).toInt();
+                if (wanted > 0)
+                    size = wanted;
+            }
+            font.setPointSizeF(size);
+            font.setBold(object.bold);
+            font.setItalic(object.italic);
+            font.setUnderline(object.underline);
+            font.setHintingPreference(QFont::PreferNoHinting);
+            item.font = font;
+            item.lineHeight = QFontMetricsF(font, measuringDevice()).lineSpacing();
+            item.lines = wrapText(substitute(object), font, item.rect.width() - 2 * object.gapX,
+                                  object.wordWrap);
+            if (object.stretch) {
+                const qreal needed = item.lines.size() * item.lineHeight + 2 * object.gapY;
+                if (needed > item.rect.height()) {
+                    const qreal grow = needed - item.rect.height();
+                    const QRectF before = item.rect;
+                    item.rect.setHeight(needed);
+                    moved[i] = true;
+                    // Objects below a growing text move down with it.
+                    for (size_t j = 0; j < shown.size(); ++j) {
+                        if (j != i && rects[j].top() >= before.bottom() - 0.5
+                            && rects[j].left() < before.right()
+                            && rects[j].right() > before.left()) {
+                            rects[j].translate(0, grow);
+                            moved[j] = true;
+                            if (placedAt[j] >= 0)
+                                layout.items[placedAt[j]].rect.translate(0, grow);
+                        }
+                    }
+                }
+            }
+        }
+        placedAt[i] = static_cast<int>(layout.items.size());
+        layout.items.push_back(item);
+    }
+    // A band grows to hold the objects that stretched or moved down.
+    layout.height = qMax<qreal>(0, band.height - shrink);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (moved[i] && placedAt[i] >= 0)
+            layout.height = qMax(layout.height, layout.items[placedAt[i]].rect.bottom());
+    }
+    return layout;
+}

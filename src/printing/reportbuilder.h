@@ -1,0 +1,75 @@
+#pragma once
+
+#include "preparedpage.h"
+
+#include <QMap>
+#include <QString>
+
+#include <map>
+
+class Report;
+struct ReportBand;
+struct ReportObject;
+class ReportTemplate;
+
+// One layout pass of a report: stacks the bands onto pages, breaks pages,
+// substitutes texts, closes up hidden columns and rows, counts page sums.
+// `totalPages` is what "[TotalPages#]" prints (0 in a counting pass).
+class ReportBuilder
+{
+public:
+    ReportBuilder(Report &report, int totalPages);
+
+    PreparedPages run();
+
+private:
+    struct Column
+    {
+        bool visible = true;
+        qreal left = 0;
+        qreal width = 0;
+    };
+    struct Sum
+    {
+        double page = 0;
+        double before = 0;
+    };
+    struct BandLayout
+    {
+        qreal height = 0;
+        std::vector<PreparedItem> items;
+    };
+
+    void startPage();
+    void endPage();
+    void printBand(ReportBand &band, int row, bool mayBreak = true);
+    void printChild(const ReportBand &band, int row);
+    void printMaster(ReportBand &master);
+    BandLayout layoutBand(ReportBand &band);
+    void place(const BandLayout &layout, qreal y);
+    qreal footerHeight();
+
+    bool passes(const QString &visibleIf) const;
+    bool isShown(const ReportObject &object) const;
+    void computeColumns();
+    QString substitute(const ReportObject &object) const;
+    QVariant fieldValue(const QString &datasetName, const QString &field) const;
+    double sumValue(const ReportObject &object) const;
+    QImage pictureOf(const ReportObject &object) const;
+    void countRow(const QString &datasetName, int row);
+
+    Report &m_report;
+    ReportTemplate &m_template;
+    int m_totalPages = 0;
+    PreparedPages m_pages;
+    int m_pageNumber = 0;
+    qreal m_y = 0;
+    qreal m_limit = 0;
+    bool m_pageHasContent = false;
+    bool m_inPageFrame = false;
+    ReportBand *m_reprintHeader = nullptr;
+    QMap<QString, int> m_currentRow;
+    std::map<QString, Sum> m_sums; // "DATASET.FIELD"
+    QMap<QString, Column> m_columns;
+    QImage m_background;
+};

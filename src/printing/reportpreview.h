@@ -1,0 +1,10 @@
+#pragma once
+
+#include "preparedpage.h"
+
+#include <QString>
+
+// Shows prepared pages in the print preview window (modal); printing from it
+// goes through the print dialog. Only the window side of the program calls this.
+void showReportPreview(const PreparedPages &pages, const QString &printerName,
+                       const QString &title);

@@ -1,0 +1,278 @@
+#include <printing/report.h>
+#include <printing/reportoutput.h>
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+static std::unique_ptr<Report> reportFromJson(const char *json)
+{
+    QString error;
+    auto layout = ReportTemplate::fromJson(QByteArray(json), &error);
+    EXPECT_TRUE(layout.has_value()) << error.toStdString();
+    return layout ? std::make_unique<Report>(std::move(*layout)) : nullptr;
+}
+
+// Columns: Lp 30 | Nazwa 250 (elastic) | PKWiU 80 | Rabat 50 | Ilość 60 | Wartość 100.
+static const char s_columns[] = R"({
+  "name": "Kolumny",
+  "columnSets": [{"name": "items", "elastic": "lblNazwa",
+    "columns": ["lblLp", "lblNazwa", "lblPKWiU", "lblRabat", "lblIlosc", "lblWartosc"]}],
+  "bands": [
+    {"type": "dataHeader", "name": "Header", "height": 20, "objects": [
+      {"name": "lblLp", "left": 0, "width": 30, "height": 20, "text": "Lp."},
+      {"name": "lblNazwa", "left": 30, "width": 250, "height": 20, "text": "Nazwa"},
+      {"name": "lblPKWiU", "left": 280, "width": 80, "height": 20, "text": "[sPkwiu]"},
+      {"name": "lblRabat", "left": 360, "width": 50, "height": 20, "text": "Rabat"},
+      {"name": "lblIlosc", "left": 410, "width": 60, "height": 20, "text": "Ilość"},
+      {"name": "lblWartosc", "left": 470, "width": 100, "height": 20, "text": "Wartość"}]},
+    {"type": "masterData", "name": "Rows", "dataset": "pozycje", "height": 20, "objects": [
+      {"name": "cLp", "follows": "lblLp", "left": 0, "width": 30, "height": 20,
+       "text": "[pozycje.\"LP\"]"},
+      {"name": "cNazwa", "follows": "lblNazwa", "left": 30, "width": 250, "height": 20,
+       "text": "[pozycje.\"NAZWA\"]", "fontSizeVar": "iCzcionka"},
+      {"name": "cOpis", "follows": "lblNazwa", "left": 30, "top": 20, "width": 250,
+       "height": 0, "stretch": true, "text": "[pozycje.\"OPIS\"]", "font": {"style": "i"}},
+      {"name": "cPKWiU", "follows": "lblPKWiU", "left": 280, "width": 80, "height": 20,
+       "text": "[pozycje.\"PKWIU\"]"},
+      {"name": "cRabat", "follows": "lblRabat", "left": 360, "width": 50, "height": 20,
+       "text": "[pozycje.\"RABATPR\"]%"},
+      {"name": "cIlosc", "follows": "lblIlosc", "left": 410, "width": 60, "height": 20,
+       "text": "[pozycje.\"ILOSC\"]"},
+      {"name": "cWartosc", "follows": "lblWartosc", "left": 470, "width": 100, "height": 20,
+       "text": "[pozycje.\"BRUTTO\"]", "format": "#,##0.00", "halign": "right"},
+      {"name": "cBelow", "left": 40, "top": 20, "width": 30, "height": 10, "text": "x"}]}
+  ]
+})";
+
+struct ColumnsFixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        report = reportFromJson(s_columns);
+        ASSERT_TRUE(report);
+        rows.addRow({{"LP", 1}, {"NAZWA", "Usługa"}, {"PKWIU", "62.01"}, {"RABATPR", 5},
+                     {"ILOSC", 2}, {"BRUTTO", 1234.5}, {"OPIS", ""}});
+        report->setDataset("pozycje", &rows);
+    }
+    const PreparedItem &item(const char *name)
+    {
+        static PreparedItem none;
+        const PreparedItem *found = report->pages().at(0).find(QString::fromLatin1(name));
+        EXPECT_TRUE(found) << name;
+        return found ? *found : none;
+    }
+
+    std::unique_ptr<Report> report;
+    ReportDataset rows{"pozycje"};
+};
+
+TEST_F(ColumnsFixture, allColumnsKeepTheirDesign)
+{
+    ASSERT_TRUE(report->prepare());
+    EXPECT_DOUBLE_EQ(item("lblNazwa").rect.width(), 250);
+    EXPECT_DOUBLE_EQ(item("cPKWiU").rect.left(), item("lblPKWiU").rect.left());
+    EXPECT_EQ(item("cWartosc").text(), QStringLiteral("1 234,50"));
+    EXPECT_EQ(item("cRabat").text(), QStringLiteral("5%"));
+}
+
+TEST_F(ColumnsFixture, hiddenColumnsWidenTheElasticOneAndCellsFollowCaptions)
+{
+    report->findObject("lblPKWiU")->visible = false;
+    report->findObject("lblRabat")->visible = false;
+    report->setVariable("iCzcionka", 12);
+    ASSERT_TRUE(report->prepare());
+    const PreparedPage &page = report->pages().at(0);
+    EXPECT_FALSE(page.find("lblPKWiU"));
+    EXPECT_FALSE(page.find("cPKWiU"));
+    EXPECT_FALSE(page.find("cRabat"));
+    EXPECT_DOUBLE_EQ(item("lblNazwa").rect.width(), 250 + 80 + 50);
+    EXPECT_DOUBLE_EQ(item("cNazwa").rect.width(), 250 + 80 + 50);
+    EXPECT_DOUBLE_EQ(item("cOpis").rect.width(), 250 + 80 + 50);
+    // The columns to the right keep their place: the elastic one took the room.
+    for (const char *pair : {"Ilosc", "Wartosc", "Lp", "Nazwa"}) {
+        const QString caption = QStringLiteral("lbl") + QLatin1String(pair);
+        const QString cell = QStringLiteral("c") + QLatin1String(pair);
+        EXPECT_DOUBLE_EQ(page.find(cell)->rect.left(), page.find(caption)->rect.left()) << pair;
+        EXPECT_DOUBLE_EQ(page.find(cell)->rect.width(), page.find(caption)->rect.width()) << pair;
+    }
+    EXPECT_DOUBLE_EQ(item("lblIlosc").rect.left() - item("lblNazwa").rect.left(), 380);
+    EXPECT_DOUBLE_EQ(item("cNazwa").font.pointSizeF(), 12);
+    EXPECT_DOUBLE_EQ(item("cLp").font.pointSizeF(), 9);
+}
+
+TEST_F(ColumnsFixture, movedCaptionMovesItsColumn)
+{
+    // Moving a caption left of another reorders the columns; widths stay.
+    report->findObject("lblWartosc")->left = 300;
+    ASSERT_TRUE(report->prepare());
+    EXPECT_DOUBLE_EQ(item("cWartosc").rect.left(), item("lblPKWiU").rect.left() + 80 - 80 + 0
+                     + (item("lblWartosc").rect.left() - item("lblPKWiU").rect.left()));
+    EXPECT_LT(item("lblWartosc").rect.left(), item("lblRabat").rect.left());
+    EXPECT_DOUBLE_EQ(item("lblIlosc").rect.right(), 37.8 + 570);
+}
+
+TEST_F(ColumnsFixture, stretchingTextGrowsTheRowAndPushesObjectsDown)
+{
+    rows.clear();
+    const QString longText = QString("opis ").repeated(60);
+    rows.addRow({{"LP", 1}, {"NAZWA", "A"}, {"OPIS", longText}});
+    rows.addRow({{"LP", 2}, {"NAZWA", "B"}, {"OPIS", ""}});
+    ASSERT_TRUE(report->prepare());
+    const PreparedPage &page = report->pages().at(0);
+    std::vector<const PreparedItem *> lps, descriptions, below;
+    for (const PreparedItem &i : page.items) {
+        if (i.name == "cLp")
+            lps.push_back(&i);
+        if (i.name == "cOpis")
+            descriptions.push_back(&i);
+        if (i.name == "cBelow")
+            below.push_back(&i);
+    }
+    ASSERT_EQ(lps.size(), 2u);
+    ASSERT_EQ(descriptions.size(), 2u);
+    EXPECT_GT(descriptions[0]->lines.size(), 3);
+    for (const QString &line : descriptions[0]->lines)
+        EXPECT_FALSE(line.isEmpty());
+    EXPECT_GE(lps[1]->rect.top(), descriptions[0]->rect.bottom() - 0.01);
+    // cBelow sits under the description's column and moves down with it.
+    EXPECT_GE(below[0]->rect.top(), descriptions[0]->rect.bottom() - 0.01);
+}
+
+static const char s_flow[] = R"({
+  "name": "Flow",
+  "greyBarSwitch": "grbSprzedawca",
+  "bands": [
+    {"type": "reportTitle", "name": "Bars", "height": 30, "objects": [
+      {"type": "rect", "name": "grbSprzedawca", "left": 0, "width": 300, "height": 20,
+       "fill": "#d3d3d3", "grey": "bar"},
+      {"type": "line", "name": "LiniaSprzedawca", "left": 0, "top": 20, "width": 300,
+       "grey": "rule"},
+      {"type": "rect", "name": "grbNabywca", "left": 350, "width": 300, "height": 20,
+       "fill": "#d3d3d3", "grey": "bar"},
+      {"name": "mRazem", "left": 0, "top": 0, "width": 100, "height": 20, "text": "Razem",
+       "fill": "#d3d3d3", "grey": "fill"}]},
+    {"type": "summary", "name": "Payment", "height": 100,
+     "flowGroups": [{"name": "rows", "rows": [["lblSlownie", "mSlownie"], ["mKonto"],
+                                             ["mKonto2"], ["mZlecenie"]]}],
+     "objects": [
+      {"name": "lblSlownie", "left": 0, "top": 0, "width": 80, "height": 18,
+       "text": "Słownie:", "visibleIf": "sSlownie"},
+      {"name": "mSlownie", "left": 80, "top": 0, "width": 400, "height": 18,
+       "text": "[sSlownie]", "visibleIf": "sSlownie"},
+      {"name": "mKonto", "left": 0, "top": 20, "width": 400, "height": 18,
+       "text": "Konto: [sKonto]", "visibleIf": "sKonto"},
+      {"name": "mKonto2", "left": 0, "top": 40, "width": 400, "height": 18,
+       "text": "[sKonto2]", "visibleIf": "sKonto2"},
+      {"name": "mZlecenie", "left": 0, "top": 60, "width": 400, "height": 18,
+       "text": "Zlecenie: [sZamowienie]"},
+      {"name": "mStamp", "left": 500, "top": 0, "width": 100, "height": 20,
+       "text": "ZAPŁACONA", "visibleIf": "bZaplacona", "frame": "all"},
+      {"name": "mNotStamp", "left": 500, "top": 30, "width": 100, "height": 20,
+       "text": "x", "visibleIf": "!bZaplacona"}]},
+    {"type": "pageFooter", "name": "Foot", "height": 20, "objects": [
+      {"name": "mAfter", "left": 0, "top": 0, "width": 100, "height": 20, "text": "koniec"}]}
+  ]
+})";
+
+TEST(ReportLayout, hiddenFlowRowsMoveTheRestUpAndTheBandShrinks)
+{
+    auto report = reportFromJson(s_flow);
+    ASSERT_TRUE(report);
+    report->setVariable("sSlownie", "\"jeden złoty\"");
+    report->setVariable("sKonto", "\"\"");
+    report->setVariable("sKonto2", "\"PL 12\"");
+    report->setVariable("sZamowienie", "Z/1");
+    report->setVariable("bZaplacona", true);
+    ASSERT_TRUE(report->prepare());
+    const PreparedPage &page = report->pages().at(0);
+    const qreal top = page.find("mSlownie")->rect.top();
+    EXPECT_FALSE(page.find("mKonto"));
+    EXPECT_DOUBLE_EQ(page.find("mKonto2")->rect.top() - top, 20);
+    EXPECT_DOUBLE_EQ(page.find("mZlecenie")->rect.top() - top, 40);
+    EXPECT_EQ(page.find("mSlownie")->text(), QStringLiteral("jeden złoty"));
+    EXPECT_TRUE(page.find("mStamp"));
+    EXPECT_FALSE(page.find("mNotStamp"));
+
+    report->setVariable("sSlownie", QString());
+    report->setVariable("bZaplacona", false);
+    ASSERT_TRUE(report->prepare());
+    const PreparedPage &again = report->pages().at(0);
+    EXPECT_FALSE(again.find("lblSlownie"));
+    EXPECT_DOUBLE_EQ(again.find("mKonto2")->rect.top(), top);
+    EXPECT_DOUBLE_EQ(again.find("mZlecenie")->rect.top() - top, 20);
+    EXPECT_FALSE(again.find("mStamp"));
+    EXPECT_TRUE(again.find("mNotStamp"));
+}
+
+TEST(ReportLayout, greyBarSwitchShowsBarsOrRulesAndDropsFills)
+{
+    auto report = reportFromJson(s_flow);
+    ASSERT_TRUE(report);
+    ASSERT_TRUE(report->prepare());
+    const PreparedPage &bars = report->pages().at(0);
+    EXPECT_TRUE(bars.find("grbNabywca"));
+    EXPECT_FALSE(bars.find("LiniaSprzedawca"));
+    EXPECT_TRUE(bars.find("mRazem")->fill.isValid());
+
+    report->findObject("grbSprzedawca")->visible = false;
+    ASSERT_TRUE(report->prepare());
+    const PreparedPage &rules = report->pages().at(0);
+    EXPECT_FALSE(rules.find("grbSprzedawca"));
+    EXPECT_FALSE(rules.find("grbNabywca"));
+    EXPECT_TRUE(rules.find("LiniaSprzedawca"));
+    EXPECT_FALSE(rules.find("mRazem")->fill.isValid());
+}
+
+static const char s_pictures[] = R"({
+  "name": "Obrazy",
+  "page": {"backgroundVar": "sTlo"},
+  "bands": [
+    {"type": "reportTitle", "name": "T", "height": 100, "objects": [
+      {"type": "picture", "name": "picLogo", "left": 0, "width": 100, "height": 50,
+       "picture": {"dataset": "Sprzedawcy", "field": "LOGO"}, "visibleIf": "bLogo"},
+      {"type": "picture", "name": "picFile", "left": 100, "width": 100, "height": 50,
+       "picture": {"fileVar": "sPlik"}},
+      {"type": "picture", "name": "picCode", "left": 200, "width": 100, "height": 50}]}
+  ]
+})";
+
+TEST(ReportLayout, picturesComeFromBlobsFilesAndCode)
+{
+    QImage red(20, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    QTemporaryDir dir;
+    const QString file = dir.filePath("tlo.png");
+    ASSERT_TRUE(red.save(file));
+
+    auto report = reportFromJson(s_pictures);
+    ASSERT_TRUE(report);
+    ReportDataset seller("Sprzedawcy");
+    seller.addRow({{"LOGO", png}});
+    report->setDataset("Sprzedawcy", &seller);
+    report->setVariable("bLogo", true);
+    report->setVariable("sPlik", QString("\"%1\"").arg(file));
+    report->setVariable("sTlo", QString("\"%1\"").arg(file));
+    report->findObject("picCode")->picture = red;
+    ASSERT_TRUE(report->prepare());
+    const PreparedPage &page = report->pages().at(0);
+    EXPECT_EQ(page.find("picLogo")->image.size(), QSize(20, 10));
+    EXPECT_EQ(page.find("picFile")->image.size(), QSize(20, 10));
+    EXPECT_EQ(page.find("picCode")->image.size(), QSize(20, 10));
+    EXPECT_FALSE(page.background.isNull());
+
+    // No picture: nothing printed, and a broken blob is no picture.
+    seller.clear();
+    seller.addRow({{"LOGO", QByteArray("not an image")}});
+    report->setVariable("sPlik", QString());
+    report->setVariable("sTlo", QString());
+    ASSERT_TRUE(report->prepare());
+    EXPECT_FALSE(report->pages().at(0).find("picLogo"));
+    EXPECT_FALSE(report->pages().at(0).find("picFile"));
+    EXPECT_TRUE(report->pages().at(0).background.isNull());
+}
