@@ -1,0 +1,62 @@
+#include "currency.h"
+#include "interimframe.h"
+
+currency::currency(const QString &code, int multiplier, double rate, const QString &date)
+    : m_code(code), m_multiplier(multiplier), m_rate(rate), m_date(date)
+{
+}
+
+void currency::assign(const currency &other)
+{
+    m_tableNo = other.m_tableNo;
+    m_code = other.m_code;
+    m_multiplier = other.m_multiplier;
+    m_rate = other.m_rate;
+    m_date = other.m_date;
+}
+
+void currency::setTable(const QString &tableNo)
+{
+    if (tableNo.isEmpty() || (tableNo[0] >= QLatin1Char('0') && tableNo[0] <= QLatin1Char('9')))
+        m_tableNo = tableNo;
+    else
+        m_tableNo.clear();
+}
+
+QString currency::getCode(bool localSymbol) const
+{
+    if (localSymbol && m_code == QLatin1String("PLN"))
+        return QStringLiteral("zł");
+    return m_code;
+}
+
+void currency::setRate(double rate)
+{
+    m_rate = rate > 0 ? rate : 1.0;
+}
+
+double currency::unitRate() const
+{
+    return m_multiplier > 1 ? m_rate / m_multiplier : m_rate;
+}
+
+// "yyyy-mm-dd" -> "dd.mm.yyyy"; other texts are left as they are.
+static QString isoToPl(const QString &date)
+{
+    if (date.size() != 10 || date[4] != QLatin1Char('-') || date[7] != QLatin1Char('-'))
+        return date;
+    return date.mid(8, 2) + QLatin1Char('.') + date.mid(5, 2) + QLatin1Char('.')
+        + date.left(4);
+}
+
+QString currency::describe() const
+{
+    QString text = interim::formatGeneral(m_rate) + QStringLiteral(" zł / ")
+        + QString::number(m_multiplier) + QLatin1Char(' ') + m_code;
+    if (m_printTable && !m_tableNo.isEmpty()) {
+        text += QStringLiteral("    tabela ") + m_tableNo;
+        if (!m_date.isEmpty())
+            text += QStringLiteral("   ") + isoToPl(m_date);
+    }
+    return text;
+}

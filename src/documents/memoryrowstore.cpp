@@ -1,0 +1,103 @@
+#include "memoryrowstore.h"
+
+MemoryRowStore::MemoryRowStore(const QStringList &columns) : m_columns(columns)
+{
+}
+
+QStringList MemoryRowStore::pozycjeColumns()
+{
+    return {QStringLiteral("LP"), QStringLiteral("NAZWA"), QStringLiteral("ILOSC"),
+            QStringLiteral("VAT"), QStringLiteral("JM"), QStringLiteral("NETTO_JEDN"),
+            QStringLiteral("NETTO"), QStringLiteral("KWOTAVAT"), QStringLiteral("BRUTTO"),
+            QStringLiteral("BRUTTO_JEDN"), QStringLiteral("PKWIU"), QStringLiteral("KLASA"),
+            QStringLiteral("RABATPR"), QStringLiteral("RABATOLD"), QStringLiteral("KODTARYFY"),
+            QStringLiteral("KRAJ"), QStringLiteral("IDENT"), QStringLiteral("OPIS"),
+            QStringLiteral("NETTOPR")};
+}
+
+QStringList MemoryRowStore::itemsReportColumns()
+{
+    return {QStringLiteral("LP"), QStringLiteral("NAZWA"), QStringLiteral("ILOSC"),
+            QStringLiteral("VAT"), QStringLiteral("JM"), QStringLiteral("NETTO_JEDN"),
+            QStringLiteral("NETTO"), QStringLiteral("KWOTAVAT"), QStringLiteral("BRUTTO"),
+            QStringLiteral("BRUTTO_JEDN"), QStringLiteral("PKWIU"), QStringLiteral("KLASA"),
+            QStringLiteral("RABATPR"), QStringLiteral("KODTARYFY"), QStringLiteral("KRAJ"),
+            QStringLiteral("IDENT"), QStringLiteral("OPIS"), QStringLiteral("NETTOPR"),
+            QStringLiteral("DISCOUNT")};
+}
+
+QStringList MemoryRowStore::stawkiVatColumns()
+{
+    return {QStringLiteral("VAT"), QStringLiteral("NETTO"), QStringLiteral("KWOTAVAT"),
+            QStringLiteral("BRUTTO"), QStringLiteral("ZAPLACONO"), QStringLiteral("POZOSTALO")};
+}
+
+QStringList MemoryRowStore::stawkiVatZaliczkaColumns()
+{
+    return {QStringLiteral("VAT"), QStringLiteral("NETTO"), QStringLiteral("KWOTAVAT"),
+            QStringLiteral("BRUTTO")};
+}
+
+int MemoryRowStore::columnIndex(const QString &name) const
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void MemoryRowStore::checkRow(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        throw RowStoreError("row " + std::to_string(row) + " out of range");
+}
+
+bool MemoryRowStore::hasColumn(const QString &name) const
+{
+    return columnIndex(name) >= 0;
+}
+
+QVariant MemoryRowStore::value(int row, const QString &column) const
+{
+    checkRow(row);
+    const int index = columnIndex(column);
+    if (index < 0)
+        throw RowStoreError("no column " + column.toStdString());
+    return m_rows[row][index];
+}
+
+void MemoryRowStore::setValue(int row, const QString &column, const QVariant &value)
+{
+    checkRow(row);
+    const int index = columnIndex(column);
+    if (index < 0)
+        throw RowStoreError("no column " + column.toStdString());
+    m_rows[row][index] = value;
+}
+
+int MemoryRowStore::appendRow()
+{
+    m_rows.append(QVector<QVariant>(m_columns.size()));
+    return int(m_rows.size()) - 1;
+}
+
+void MemoryRowStore::insertRow(int row)
+{
+    if (row < 0 || row > m_rows.size())
+        throw RowStoreError("row " + std::to_string(row) + " out of range");
+    m_rows.insert(row, QVector<QVariant>(m_columns.size()));
+}
+
+void MemoryRowStore::removeRow(int row)
+{
+    checkRow(row);
+    m_rows.removeAt(row);
+}
+
+void MemoryRowStore::moveRow(int from, int to)
+{
+    checkRow(from);
+    checkRow(to);
+    m_rows.move(from, to);
+}

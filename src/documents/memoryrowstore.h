@@ -1,0 +1,40 @@
+#pragma once
+
+#include "rowstore.h"
+
+#include <QList>
+#include <QVector>
+
+// A row store in memory with a fixed set of columns.
+class MemoryRowStore : public RowStore
+{
+public:
+    explicit MemoryRowStore(const QStringList &columns);
+
+    // The columns of the scratch table POZYCJE (no WYDANO).
+    static QStringList pozycjeColumns();
+    // The columns of the print tables ITEMS_REPORT and CORRECTED_ITEMS_REPORT.
+    static QStringList itemsReportColumns();
+    // The columns of the scratch table STAWKIVAT.
+    static QStringList stawkiVatColumns();
+    // The columns of the scratch table STAWKI_VAT_ZALICZKA.
+    static QStringList stawkiVatZaliczkaColumns();
+
+    QStringList columns() const override { return m_columns; }
+    bool hasColumn(const QString &name) const override;
+    int rowCount() const override { return int(m_rows.size()); }
+    QVariant value(int row, const QString &column) const override;
+    void setValue(int row, const QString &column, const QVariant &value) override;
+    int appendRow() override;
+    void insertRow(int row) override;
+    void removeRow(int row) override;
+    void moveRow(int from, int to) override;
+    void clear() override { m_rows.clear(); }
+
+private:
+    int columnIndex(const QString &name) const;
+    void checkRow(int row) const;
+
+    QStringList m_columns;
+    QList<QVector<QVariant>> m_rows;
+};

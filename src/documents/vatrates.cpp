@@ -1,0 +1,107 @@
+#include "vatrates.h"
+#include "interimframe.h"
+#include "rowstore.h"
+
+#include <algorithm>
+
+using interim::roundTo;
+
+void VatRates::add(const QString &rateText, int basis, double amount)
+{
+    auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const VatRate &rate) {
+        return rate.getVat() == rateText;
+    });
+    if (found == m_entries.end()) {
+        m_entries.append(VatRate(rateText));
+        found = m_entries.end() - 1;
+    }
+    if (basis == 0)
+        found->addNetto(amount);
+    else
+        found->addBrutto(amount);
+}
+
+double VatRates::netTotal(int basis, double factor) const
+{
+    double sum = 0;
+    for (const VatRate &rate : m_entries) {
+        if (basis != 0)
+            sum += roundTo(rate.getBrutto() * factor, 2) - roundTo(factor * rate.getKwotaVat(), 2);
+        else
+            sum += roundTo(factor * rate.getNetto(), 2);
+    }
+    return sum;
+}
+
+double VatRates::grossTotal(int basis, double factor) const
+{
+    double sum = 0;
+    for (const VatRate &rate : m_entries) {
+        if (basis == 1)
+            sum += roundTo(factor * rate.getBrutto(), 2);
+        else
+            sum += roundTo(rate.getNetto() * factor, 2) + roundTo(factor * rate.getKwotaVat(), 2);
+    }
+    return sum;
+}
+
+double VatRates::vatTotal(double factor) const
+{
+    double sum = 0;
+    for (const VatRate &rate : m_entries)
+        sum += roundTo(rate.getKwotaVat() * factor, 2);
+    return sum;
+}
+
+void VatRates::subtract(const VatRates &other)
+{
+    for (const VatRate &theirs : other.m_entries) {
+        auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const VatRate &rate) {
+            return rate.getVat() == theirs.getVat();
+        });
+        if (found != m_entries.end()) {
+            found->subtract(theirs);
+        } else {
+            VatRate negated = theirs;
+            negated.negate();
+            m_entries.append(negated);
+        }
+    }
+}
+
+void VatRates::writeTo(RowStore &table) const
+{
+    table.clear();
+    for (const VatRate &rate : m_entries) {
+        const int row = table.appendRow();
+        table.setValue(row, QStringLiteral("VAT"), interim::vatRateText(rate.getVat()));
+        table.setValue(row, QStringLiteral("KwotaVat"), rate.getKwotaVat());
+        table.setValue(row, QStringLiteral("Netto"), rate.getNetto());
+        table.setValue(row, QStringLiteral("Brutto"), rate.getBrutto());
+    }
+}
+
+void VatRates::spreadAmount(RowStore &table, double &vatSum, double &netSum,
+                            double amount) const
+{
+    table.clear();
+    const double total = grossTotal(1, 1);
+    double given = 0;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const VatRate &rate = m_entries.at(i);
+        const double share = total > 0 ? rate.getBrutto() / total : 0;
+        const bool last = i == m_entries.size() - 1;
+        const double gross = last ? amount - given : roundTo(share * amount, 2);
+        given += gross;
+        const double v = interim::vatRateValue(rate.getVat());
+        const double vat = v == -100 ? 0.0 : roundTo(v * gross / (v + 100), 2);
+        const double net = gross - vat;
+        vatSum += vat;
+        netSum += net;
+        const int row = table.appendRow();
+        table.setValue(row, QStringLiteral("VAT"), interim::vatRateText(rate.getVat()));
+        table.setValue(row, QStringLiteral("KWOTAVAT"), vat);
+        table.setValue(row, QStringLiteral("NETTO"), net);
+        table.setValue(row, QStringLiteral("BRUTTO"), gross);
+    }
+}

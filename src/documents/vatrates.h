@@ -1,0 +1,43 @@
+#pragma once
+
+#include "vatrate.h"
+
+#include <QList>
+
+class RowStore;
+
+// A document's VAT summary: one entry per rate text, in the order in which the
+// texts were first added (compared exactly, case and blanks included).
+class VatRates
+{
+public:
+    int count() const { return int(m_entries.size()); }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    const VatRate &at(int i) const { return m_entries.at(i); }
+    const QList<VatRate> &entries() const { return m_entries; }
+    QList<VatRate>::const_iterator begin() const { return m_entries.cbegin(); }
+    QList<VatRate>::const_iterator end() const { return m_entries.cend(); }
+    void clear() { m_entries.clear(); }
+
+    // Adds a line's net (basis 0) or gross (any other basis) to its rate.
+    void add(const QString &rateText, int basis, double amount);
+
+    // Totals converted by factor (1, or the exchange rate); each entry is
+    // converted and rounded to 2 places by itself, then the parts are added.
+    double netTotal(int basis, double factor) const;
+    double grossTotal(int basis, double factor) const;
+    double vatTotal(double factor) const;
+
+    // This summary becomes this minus the other.
+    void subtract(const VatRates &other);
+
+    // Replaces the rows of a print table (STAWKIVAT) by the summary.
+    void writeTo(RowStore &table) const;
+    // Spreads an amount over the rates by their share of the gross into a
+    // print table (STAWKI_VAT_ZALICZKA); the VAT and net parts are added to
+    // vatSum and netSum. The gross parts add up to the amount exactly.
+    void spreadAmount(RowStore &table, double &vatSum, double &netSum, double amount) const;
+
+private:
+    QList<VatRate> m_entries;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <documents/goodssource.h>
+#include <support/testenvironment.h>
+
+#include <QList>
+
+// Goods the tests make up, with the stock-keeping switch.
+class FakeGoods : public GoodsSource
+{
+public:
+    bool warehouse = false;
+    QList<GoodsRecord> records;
+
+    GoodsRecord &add(const QString &ident, const QString &name, double stock);
+
+    bool isWarehouseMode() const override { return warehouse; }
+    std::optional<GoodsRecord> find(const QString &ident) const override;
+    std::optional<GoodsRecord> find(const QString &ident, const QString &name) const override;
+};
+
+// A clean world for the document model: the test environment, precision 2,
+// fresh print settings, the bills edition and the fake goods installed.
+class DocumentsWorld
+{
+public:
+    DocumentsWorld();
+    ~DocumentsWorld();
+
+    TestEnvironment env;
+    FakeGoods goods;
+};
