@@ -1,0 +1,148 @@
+#include <documents/memoryrowstore.h>
+#include <documents/vatrates.h>
+
+#include <gtest/gtest.h>
+
+TEST(VatRates, RateVatComesFromTheTotalNotFromTheLines)
+{
+    VatRates rates;
+    rates.add(QStringLiteral("23"), 0, 0.07);
+    rates.add(QStringLiteral("23"), 0, 0.07);
+    ASSERT_EQ(rates.count(), 1);
+    EXPECT_DOUBLE_EQ(rates.at(0).getNetto(), 0.14);
+    EXPECT_DOUBLE_EQ(rates.at(0).getKwotaVat(), 0.03);
+    EXPECT_DOUBLE_EQ(rates.at(0).getBrutto(), 0.17);
+}
+
+TEST(VatRates, GrossBasisSplitsTheGross)
+{
+    VatRates rates;
+    rates.add(QStringLiteral("23"), 1, 36.90);
+    EXPECT_DOUBLE_EQ(rates.at(0).getKwotaVat(), 6.90);
+    EXPECT_DOUBLE_EQ(rates.at(0).getNetto(), 30.00);
+}
+
+TEST(VatRates, EntriesKeepFirstUseOrderAndExactTexts)
+{
+    VatRates rates;
+    for (const char *rate : {"8", "23", "zw.", "23 ", "8"})
+        rates.add(QString::fromUtf8(rate), 0, 1);
+    ASSERT_EQ(rates.count(), 4);
+    EXPECT_EQ(rates.at(0).getVat(), QStringLiteral("8"));
+    EXPECT_EQ(rates.at(1).getVat(), QStringLiteral("23"));
+    EXPECT_EQ(rates.at(2).getVat(), QStringLiteral("zw."));
+    EXPECT_EQ(rates.at(3).getVat(), QStringLiteral("23 "));
+    EXPECT_DOUBLE_EQ(rates.at(0).getNetto(), 2);
+}
+
+TEST(VatRates, ConvertedTotalsRoundEachEntry)
+{
+    VatRates rates;
+    rates.add(QStringLiteral("23"), 0, 10.01);
+    EXPECT_DOUBLE_EQ(rates.netTotal(0, 4.2), 42.04);
+    EXPECT_DOUBLE_EQ(rates.vatTotal(4.2), 9.66);
+    EXPECT_DOUBLE_EQ(rates.grossTotal(0, 4.2), 51.70);
+}
+
+TEST(VatRates, NetPlusVatIsGrossInBothBases)
+{
+    for (int basis : {0, 1}) {
+        VatRates rates;
+        rates.add(QStringLiteral("23"), basis, 17.33);
+        rates.add(QStringLiteral("8"), basis, 3.21);
+        rates.add(QStringLiteral("zw."), basis, 1.11);
+        for (double factor : {1.0, 4.2843}) {
+            EXPECT_NEAR(rates.netTotal(basis, factor) + rates.vatTotal(factor),
+                        rates.grossTotal(basis, factor), 1e-9)
+                << basis << " " << factor;
+        }
+    }
+}
+
+TEST(VatRates, EmptySummaryHasNoTotalsAndWritesAnEmptyTable)
+{
+    VatRates rates;
+    EXPECT_EQ(rates.netTotal(0, 1), 0);
+    EXPECT_EQ(rates.grossTotal(1, 4), 0);
+    MemoryRowStore table(MemoryRowStore::stawkiVatColumns());
+    table.appendRow();
+    rates.writeTo(table);
+    EXPECT_EQ(table.rowCount(), 0);
+    double vat = 1;
+    double net = 2;
+    rates.spreadAmount(table, vat, net, 100);
+    EXPECT_EQ(table.rowCount(), 0);
+    EXPECT_EQ(vat, 1);
+    EXPECT_EQ(net, 2);
+}
+
+TEST(VatRates, DifferenceKeepsOwnEntriesAndNegatesForeignOnes)
+{
+    VatRates after;
+    after.add(QStringLiteral("23"), 0, 100);
+    after.add(QStringLiteral("8"), 0, 50);
+    VatRates before;
+    before.add(QStringLiteral("23"), 0, 40);
+    before.add(QStringLiteral("zw."), 0, 10);
+    after.subtract(before);
+    ASSERT_EQ(after.count(), 3);
+    EXPECT_DOUBLE_EQ(after.at(0).getNetto(), 60);
+    EXPECT_DOUBLE_EQ(after.at(0).getKwotaVat(), 13.80);
+    EXPECT_DOUBLE_EQ(after.at(1).getNetto(), 50);
+    EXPECT_DOUBLE_EQ(after.at(1).getKwotaVat(), 4);
+    EXPECT_EQ(after.at(2).getVat(), QStringLiteral("zw."));
+    EXPECT_DOUBLE_EQ(after.at(2).getNetto(), -10);
+    EXPECT_DOUBLE_EQ(after.at(2).getBrutto(), -10);
+}
+
+TEST(VatRates, WritesOneRowPerRateWithTheDisplayText)
+{
+    VatRates rates;
+    rates.add(QStringLiteral("23"), 0, 10);
+    rates.add(QStringLiteral("zw."), 0, 5);
+    MemoryRowStore table(MemoryRowStore::stawkiVatColumns());
+    rates.writeTo(table);
+    ASSERT_EQ(table.rowCount(), 2);
+    EXPECT_EQ(table.value(0, QStringLiteral("VAT")).toString(), QStringLiteral("23%"));
+    EXPECT_DOUBLE_EQ(table.value(0, QStringLiteral("KWOTAVAT")).toDouble(), 2.3);
+    EXPECT_DOUBLE_EQ(table.value(0, QStringLiteral("BRUTTO")).toDouble(), 12.3);
+    EXPECT_EQ(table.value(1, QStringLiteral("VAT")).toString(), QStringLiteral("zw."));
+    EXPECT_TRUE(table.value(0, QStringLiteral("ZAPLACONO")).isNull());
+}
+
+TEST(VatRates, SpreadGivesTheRemainderToTheLastRate)
+{
+    VatRates rates;
+    rates.add(QStringLiteral("23"), 1, 50);
+    rates.add(QStringLiteral("8"), 1, 50);
+    rates.add(QStringLiteral("zw."), 1, 50);
+    MemoryRowStore table(MemoryRowStore::stawkiVatZaliczkaColumns());
+    double vat = 0;
+    double net = 0;
+    rates.spreadAmount(table, vat, net, 100.00);
+    ASSERT_EQ(table.rowCount(), 3);
+    const double gross[] = {33.33, 33.33, 33.34};
+    const double vats[] = {6.23, 2.47, 0};
+    const double nets[] = {27.10, 30.86, 33.34};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(table.value(i, QStringLiteral("BRUTTO")).toDouble(), gross[i], 1e-9);
+        EXPECT_NEAR(table.value(i, QStringLiteral("KWOTAVAT")).toDouble(), vats[i], 1e-9);
+        EXPECT_NEAR(table.value(i, QStringLiteral("NETTO")).toDouble(), nets[i], 1e-9);
+    }
+    EXPECT_NEAR(vat, 8.70, 1e-9);
+    EXPECT_NEAR(net, 91.30, 1e-9);
+}
+
+TEST(VatRates, SpreadOverAZeroTotalGivesAllToTheLast)
+{
+    VatRates rates;
+    rates.add(QStringLiteral("23"), 1, 0);
+    rates.add(QStringLiteral("8"), 1, 0);
+    MemoryRowStore table(MemoryRowStore::stawkiVatZaliczkaColumns());
+    double vat = 0;
+    double net = 0;
+    rates.spreadAmount(table, vat, net, 54);
+    EXPECT_DOUBLE_EQ(table.value(0, QStringLiteral("BRUTTO")).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(table.value(1, QStringLiteral("BRUTTO")).toDouble(), 54);
+    EXPECT_DOUBLE_EQ(table.value(1, QStringLiteral("KWOTAVAT")).toDouble(), 4);
+}
