@@ -1,12 +1,12 @@
 #include "adocumentitems.h"
 #include "goodssource.h"
 #include "iitem.h"
-#include "interimframe.h"
 #include "item.h"
 #include "printsettings.h"
 #include "rowstore.h"
 
-using interim::roundTo;
+#include <frame/amounts.h>
+#include <frame/textconversions.h>
 
 void AdocumentItems::assign(IdocumentItems &other)
 {
@@ -38,7 +38,7 @@ void AdocumentItems::writePrintItems(RowStore &table)
         table.setValue(row, QStringLiteral("Lp"), line->getLp());
         table.setValue(row, QStringLiteral("Nazwa"), line->getNazwa());
         table.setValue(row, QStringLiteral("Ilosc"), line->getIlosc());
-        table.setValue(row, QStringLiteral("VAT"), interim::vatRateText(line->getVat()));
+        table.setValue(row, QStringLiteral("VAT"), vatRateText(line->getVat()));
         table.setValue(row, QStringLiteral("Jm"), line->getJm());
         table.setValue(row, QStringLiteral("Netto"), line->getNetto());
         table.setValue(row, QStringLiteral("Netto_jedn"), line->getNettoJedn());
@@ -258,21 +258,9 @@ bool AdocumentItems::zaplaconaFlag() const
     return true;
 }
 
-// Leading and trailing blanks and control characters.
-static QString trimControls(const QString &text)
-{
-    int begin = 0;
-    int end = int(text.size());
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 QString AdocumentItems::exemptionBasis() const
 {
-    return m_exemptFound ? trimControls(m_exemptionBasis) : QString();
+    return m_exemptFound ? trimText(m_exemptionBasis) : QString();
 }
 
 void AdocumentItems::setExemption(qint16 type, const QString &basis)

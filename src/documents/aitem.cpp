@@ -1,16 +1,16 @@
 #include "aitem.h"
 #include "goodssource.h"
-#include "interimframe.h"
 #include "precision.h"
 
-using interim::roundTo;
+#include <frame/amounts.h>
+#include <frame/configuration.h>
 
 void Aitem::calculate(int basis, const QString &defaultVat)
 {
     edit();
     if (getVat().isEmpty())
         setVat(defaultVat);
-    const double v = interim::vatRateValue(getVat());
+    const double v = vatRateValue(getVat());
     const int p = getPrecision();
     const double quantity = getIlosc();
 
@@ -99,7 +99,7 @@ void Aitem::fillFromGoods(const QString &ident, bool limitToStock)
     else
         setIlosc(goods->packageCount);
 
-    setVat(interim::editionType() == 1 ? QStringLiteral("0") : goods->vatRate);
+    setVat(getConfiguration()->editionType() == 1 ? QStringLiteral("0") : goods->vatRate);
 
     if (goods->packageContent == goods->ident) {
         setNettoJedn(goods->netPrice);

@@ -1,5 +1,6 @@
 #include "currency.h"
-#include "interimframe.h"
+
+#include <frame/dateconversions.h>
 
 currency::currency(const QString &code, int multiplier, double rate, const QString &date)
     : m_code(code), m_multiplier(multiplier), m_rate(rate), m_date(date)
@@ -40,23 +41,14 @@ double currency::unitRate() const
     return m_multiplier > 1 ? m_rate / m_multiplier : m_rate;
 }
 
-// "yyyy-mm-dd" -> "dd.mm.yyyy"; other texts are left as they are.
-static QString isoToPl(const QString &date)
-{
-    if (date.size() != 10 || date[4] != QLatin1Char('-') || date[7] != QLatin1Char('-'))
-        return date;
-    return date.mid(8, 2) + QLatin1Char('.') + date.mid(5, 2) + QLatin1Char('.')
-        + date.left(4);
-}
-
 QString currency::describe() const
 {
-    QString text = interim::formatGeneral(m_rate) + QStringLiteral(" zł / ")
+    QString text = QString::number(m_rate, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')) + QStringLiteral(" zł / ")
         + QString::number(m_multiplier) + QLatin1Char(' ') + m_code;
     if (m_printTable && !m_tableNo.isEmpty()) {
         text += QStringLiteral("    tabela ") + m_tableNo;
         if (!m_date.isEmpty())
-            text += QStringLiteral("   ") + isoToPl(m_date);
+            text += QStringLiteral("   ") + isoTextToPl(m_date);
     }
     return text;
 }

@@ -1,5 +1,4 @@
 #include "goodssource.h"
-#include "interimframe.h"
 
 #include <platform/messagepresenter.h>
 
@@ -51,7 +50,7 @@ double checkStock(const GoodsRecord &goods, double quantity, bool skip)
     if (quantity > goods.stock) {
         warn(QStringLiteral("Brak wystarczającej ilości towaru ( ") + goods.name
              + QStringLiteral(" ) w magazynie !\nStan magazynu: ")
-             + interim::formatGeneral(goods.stock));
+             + QString::number(goods.stock, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')));
         return goods.stock;
     }
     return quantity;

@@ -1,6 +1,6 @@
 #include "kindtables.h"
-#include "interimframe.h"
-
+#include <frame/dateconversions.h>
+#include <frame/textconversions.h>
 #include <platform/clock.h>
 
 namespace {
@@ -162,6 +162,6 @@ QString duplicateCaption(bool duplicate)
 {
     QString caption;
     if (duplicate)
-        caption = QStringLiteral("DUPLIKAT z dnia ") + interim::formatDatePl(currentDate());
-    return interim::quoteReportText(caption);
+        caption = QStringLiteral("DUPLIKAT z dnia ") + formatDatePl(currentDate());
+    return quoteReportText(caption);
 }

@@ -1,16 +1,17 @@
 #include "vatrate.h"
-#include "interimframe.h"
+
+#include <frame/amounts.h>
 
 void VatRate::addNetto(double amount)
 {
     m_netto += amount;
-    interim::splitVat(0, m_vat, m_kwotaVat, m_netto, m_brutto, 2);
+    splitVat(0, m_vat, m_kwotaVat, m_netto, m_brutto, 2);
 }
 
 void VatRate::addBrutto(double amount)
 {
     m_brutto += amount;
-    interim::splitVat(1, m_vat, m_kwotaVat, m_netto, m_brutto, 2);
+    splitVat(1, m_vat, m_kwotaVat, m_netto, m_brutto, 2);
 }
 
 void VatRate::negate()

@@ -1,10 +1,10 @@
 #include "vatrates.h"
-#include "interimframe.h"
 #include "rowstore.h"
 
-#include <algorithm>
+#include <frame/amounts.h>
+#include <frame/textconversions.h>
 
-using interim::roundTo;
+#include <algorithm>
 
 void VatRates::add(const QString &rateText, int basis, double amount)
 {
@@ -74,7 +74,7 @@ void VatRates::writeTo(RowStore &table) const
     table.clear();
     for (const VatRate &rate : m_entries) {
         const int row = table.appendRow();
-        table.setValue(row, QStringLiteral("VAT"), interim::vatRateText(rate.getVat()));
+        table.setValue(row, QStringLiteral("VAT"), vatRateText(rate.getVat()));
         table.setValue(row, QStringLiteral("KwotaVat"), rate.getKwotaVat());
         table.setValue(row, QStringLiteral("Netto"), rate.getNetto());
         table.setValue(row, QStringLiteral("Brutto"), rate.getBrutto());
@@ -93,13 +93,13 @@ void VatRates::spreadAmount(RowStore &table, double &vatSum, double &netSum,
         const bool last = i == m_entries.size() - 1;
         const double gross = last ? amount - given : roundTo(share * amount, 2);
         given += gross;
-        const double v = interim::vatRateValue(rate.getVat());
+        const double v = vatRateValue(rate.getVat());
         const double vat = v == -100 ? 0.0 : roundTo(v * gross / (v + 100), 2);
         const double net = gross - vat;
         vatSum += vat;
         netSum += net;
         const int row = table.appendRow();
-        table.setValue(row, QStringLiteral("VAT"), interim::vatRateText(rate.getVat()));
+        table.setValue(row, QStringLiteral("VAT"), vatRateText(rate.getVat()));
         table.setValue(row, QStringLiteral("KWOTAVAT"), vat);
         table.setValue(row, QStringLiteral("NETTO"), net);
         table.setValue(row, QStringLiteral("BRUTTO"), gross);

@@ -1,8 +1,10 @@
 #include "documentsworld.h"
 
-#include <documents/interimframe.h>
 #include <documents/precision.h>
 #include <documents/printsettings.h>
+#include <frame/configuration.h>
+
+#include <QCoreApplication>
 
 GoodsRecord &FakeGoods::add(const QString &ident, const QString &name, double stock)
 {
@@ -37,14 +39,26 @@ DocumentsWorld::DocumentsWorld()
 {
     resetPrecision();
     resetPrintSettings();
-    interim::setEditionType(1);
+    setEdition(1);
     setGoodsSource(&goods);
 }
 
 DocumentsWorld::~DocumentsWorld()
 {
     setGoodsSource(nullptr);
-    interim::resetEditionType();
+    setConfiguration(nullptr);
     resetPrintSettings();
     resetPrecision();
+}
+
+void DocumentsWorld::Release::operator()(IConfiguration *configuration) const
+{
+    configuration->release();
+}
+
+void DocumentsWorld::setEdition(int edition)
+{
+    m_configuration.reset(newConfiguration(edition, programVersion(),
+                                           QCoreApplication::applicationFilePath()));
+    setConfiguration(m_configuration.get());
 }

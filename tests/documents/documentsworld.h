@@ -5,6 +5,10 @@
 
 #include <QList>
 
+#include <memory>
+
+class IConfiguration;
+
 // Goods the tests make up, with the stock-keeping switch.
 class FakeGoods : public GoodsSource
 {
@@ -27,6 +31,16 @@ public:
     DocumentsWorld();
     ~DocumentsWorld();
 
+    // Installs the configuration of another edition.
+    void setEdition(int edition);
+
     TestEnvironment env;
     FakeGoods goods;
+
+private:
+    struct Release
+    {
+        void operator()(IConfiguration *configuration) const;
+    };
+    std::unique_ptr<IConfiguration, Release> m_configuration;
 };

@@ -4,7 +4,6 @@
 #include <documents/itemdb.h>
 #include <documents/memoryrowstore.h>
 #include <documents/precision.h>
-#include <documents/interimframe.h>
 
 #include <gtest/gtest.h>
 
@@ -193,7 +192,7 @@ TEST_P(LineForms, FillFromGoodsOfAPackageTakesTheContainedPrices)
     EXPECT_DOUBLE_EQ(line().getBruttoJedn(), 3.08);
     EXPECT_EQ(line().getVat(), QStringLiteral("0"));  // bills edition
 
-    interim::setEditionType(0);
+    m_world.setEdition(0);
     line().fillFromGoods(QStringLiteral("SKR"), false);
     EXPECT_EQ(line().getVat(), QStringLiteral("8"));
 }
