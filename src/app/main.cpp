@@ -1,17 +1,15 @@
+#include "entry.h"
+
 #include <platform/ui/dialogpresenter.h>
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     DialogPresenter presenter;
     setMessagePresenter(&presenter);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Kortum Zenwick"));
-    window.show();
-    const int code = app.exec();
+    const int code = programEntry();
     setMessagePresenter(nullptr);
     return code;
 }

@@ -1,0 +1,138 @@
+#include "app.h"
+
+#include "runsequence.h"
+
+#include <frame/commonprintsettings.h>
+#include <frame/configuration.h>
+#include <frame/inifile.h>
+#include <frame/logging.h>
+#include <frame/settings.h>
+#include <frame/ui/colors.h>
+#include <masterdata/postcodes.h>
+#include <platform/mutex.h>
+
+#include <QObject>
+
+#include <exception>
+
+static PasswordCheck s_passwordCheck;
+static FirstRunDatabase s_firstRunDatabase;
+static IApp *s_app = nullptr;
+
+void setPasswordCheck(PasswordCheck check)
+{
+    s_passwordCheck = std::move(check);
+}
+
+void setFirstRunDatabase(FirstRunDatabase step)
+{
+    s_firstRunDatabase = std::move(step);
+}
+
+App::App(int edition, const QString &version, const QString &executablePath)
+    : m_configuration(newConfiguration(edition, version, executablePath))
+{
+}
+
+bool App::run()
+{
+    m_mutex = newMutex(m_configuration->mutexName());
+    if (!m_mutex)
+        return false;
+    QObject::connect(m_mutex, &Mutex::activateRequested, m_mutex, &bringMainWindowToFront);
+
+    initLogging();
+    if (!checkPassword())
+        return false;
+    // Regional formats: nothing is set process-wide; every conversion goes through the
+    // program's own formatting functions with the fixed separators and date format.
+
+    m_iniFile = newIniFile(m_configuration->iniFilePath(), &getLogging());
+    setIniFile(m_iniFile);
+    m_settings = newSettings(m_configuration->settingsFilePath());
+    m_postCodes = createPostCodes(m_configuration->postCodesDbPath(), &getLogging());
+    m_colors = newColors();
+    setColors(m_colors);
+    m_printSettings = new CommonPrintSettings;
+    setCommonPrintSettings(m_printSettings);
+    copyEmptyDatabase();
+
+    m_windowsCreated = true;
+    runApplication(m_configuration, m_postCodes, m_settings, &getLogging(), m_iniFile,
+                   m_colors, m_printSettings);
+    return true;
+}
+
+void App::initLogging()
+{
+    // The shared ini-file service does not exist yet, and nothing may be logged before
+    // the levels are known.
+    const IniFile ini(m_configuration->iniFilePath(), nullptr);
+    const int errorLevel = ini.getInt(QStringLiteral("Debug"), QStringLiteral("ErrorLogin"), 1);
+    const int debugLevel = ini.getInt(QStringLiteral("Debug"), QStringLiteral("DebugLogin"), 0);
+    ::initLogging(m_configuration->logFilePath(), errorLevel, debugLevel);
+}
+
+bool App::checkPassword()
+{
+    return !s_passwordCheck || s_passwordCheck(m_configuration);
+}
+
+void App::copyEmptyDatabase()
+{
+    if (!s_firstRunDatabase)
+        return;
+    try {
+        s_firstRunDatabase();
+    } catch (const std::exception &e) {
+        getLogging().error(QStringLiteral("CommonCode\\class\\App App::copyEmptyDatabase ")
+                           + QString::fromUtf8(e.what()));
+    }
+}
+
+void App::release()
+{
+    if (m_windowsCreated)
+        freeMainForms();
+    if (m_colors) {
+        setColors(nullptr);
+        m_colors->release();
+    }
+    if (m_postCodes)
+        m_postCodes->release();
+    if (m_settings) {
+        m_settings->save();
+        m_settings->release();
+    }
+    if (m_iniFile) {
+        setIniFile(nullptr);
+        m_iniFile->release();
+    }
+    if (m_configuration) {
+        if (getConfiguration() == m_configuration)
+            setConfiguration(nullptr);
+        m_configuration->release();
+    }
+    if (m_mutex)
+        m_mutex->release();
+    if (m_printSettings) {
+        setCommonPrintSettings(nullptr);
+        delete m_printSettings;
+    }
+    if (s_app == this)
+        s_app = nullptr;
+    delete this;
+}
+
+IApp *newApp(int edition, const QString &version, const QString &executablePath)
+{
+    auto *app = new App(edition, version, executablePath);
+    s_app = app;
+    setConfiguration(app->configuration());
+    return app;
+}
+
+IApp *getApp()
+{
+    return s_app;
+}

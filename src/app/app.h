@@ -1,0 +1,60 @@
+#pragma once
+
+#include "iapp.h"
+
+#include <QString>
+
+#include <functional>
+
+class CommonPrintSettings;
+class IPostCodes;
+class ISettings;
+class Mutex;
+
+// Asks for the start-up password; true lets start-up go on (also when no password is set).
+using PasswordCheck = std::function<bool(IConfiguration *configuration)>;
+// Prepares the working database on first run; its exceptions are logged and start-up
+// goes on.
+using FirstRunDatabase = std::function<void()>;
+
+// Empty functions restore the defaults: no password, nothing to prepare.
+void setPasswordCheck(PasswordCheck check);
+void setFirstRunDatabase(FirstRunDatabase step);
+
+// The root of ownership. The constructor builds the edition's configuration; run() creates
+// the services in a fixed order and runs the windows; release() frees everything in the
+// opposite order and deletes the object.
+class App : public IApp
+{
+public:
+    App(int edition, const QString &version, const QString &executablePath);
+
+    bool run() override;
+    void release() override;
+    IConfiguration *configuration() const override { return m_configuration; }
+    IIniFile *iniFile() const override { return m_iniFile; }
+    IColors *colors() const override { return m_colors; }
+
+    ISettings *settings() const { return m_settings; }
+    CommonPrintSettings *printSettings() const { return m_printSettings; }
+
+private:
+    ~App() override = default;
+
+    void initLogging();
+    bool checkPassword();
+    void copyEmptyDatabase();
+
+    Mutex *m_mutex = nullptr;
+    IConfiguration *m_configuration = nullptr;
+    IIniFile *m_iniFile = nullptr;
+    ISettings *m_settings = nullptr;
+    IPostCodes *m_postCodes = nullptr;
+    IColors *m_colors = nullptr;
+    CommonPrintSettings *m_printSettings = nullptr;
+    bool m_windowsCreated = false;
+};
+
+// Creates the application object and makes it the global one.
+IApp *newApp(int edition, const QString &version, const QString &executablePath);
+IApp *getApp();

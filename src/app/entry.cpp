@@ -1,0 +1,34 @@
+#include "entry.h"
+
+#include "app.h"
+
+#include <frame/configuration.h>
+#include <frame/logging.h>
+#include <frame/messages.h>
+#include <platform/messagepresenter.h>
+
+#include <QCoreApplication>
+
+#include <exception>
+
+int programEntry()
+{
+    try {
+        IApp *app = newApp(KORTUM_EDITION, programVersion(),
+                           QCoreApplication::applicationFilePath());
+        const bool ran = app->run();
+        app->release();
+        return ran ? 0 : 1;
+    } catch (const std::exception &e) {
+        getLogging().error(QStringLiteral("Kortum wWinMain ") + QString::fromUtf8(e.what()));
+        showMessage(1);
+    } catch (...) {
+        getLogging().error(QStringLiteral("Kortum wWinMain"));
+        MessageRequest request;
+        request.icon = MessageIcon::Error;
+        request.caption = QCoreApplication::applicationName();
+        messagePresenter().present(request);
+    }
+    // A failed start must not look like a normal end to whoever started the program.
+    return 2;
+}
