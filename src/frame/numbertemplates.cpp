@@ -6,7 +6,8 @@
 static QString zeroPadded(qint64 value, int width)
 {
     if (value < 0) // printf("%0*d") puts the sign before the zeros
-        return QLatin1Char('-') + QString::number(-value).rightJustified(width - 1, QLatin1Char('0'));
+        return QLatin1Char('-')
+                + QString::number(-value).rightJustified(width - 1, QLatin1Char('0'));
     return QString::number(value).rightJustified(width, QLatin1Char('0'));
 }
 

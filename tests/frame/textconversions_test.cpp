@@ -59,7 +59,8 @@ TEST(TextConversions, VatRateText)
 TEST(TextConversions, QuoteReportTextAlternatesQuotesAndWrapsSingleLines)
 {
     EXPECT_EQ(quoteReportText(QStringLiteral("a\"b\"c")),
-              QStringLiteral("\"a") + kOpen + QStringLiteral("b") + kClose + QStringLiteral("c\""));
+              QStringLiteral("\"a") + kOpen + QStringLiteral("b") + kClose
+                      + QStringLiteral("c\""));
     EXPECT_EQ(quoteReportText(QStringLiteral("a\"b\"c\nd")),
               QStringLiteral("a") + kOpen + QStringLiteral("b") + kClose + QStringLiteral("c\nd"));
     EXPECT_EQ(quoteReportText(QString()), QStringLiteral("\"\""));
@@ -105,9 +106,11 @@ TEST(TextConversions, Escapes)
 
 TEST(TextConversions, DecodeWindows1250)
 {
-    const QByteArray bytes("\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF"
+    const QByteArray bytes("\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF"
+                           "\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF"
                            "\x84x\x94");
     EXPECT_EQ(decodeWindows1250(bytes),
-              QStringLiteral("ĄĆĘŁŃÓŚŹŻąćęłńóśźż") + kOpen + QStringLiteral("x") + kClose);
+              QStringLiteral("ĄĆĘŁŃÓŚŹŻąćęłńóśźż") + kOpen + QStringLiteral("x")
+                      + kClose);
     EXPECT_EQ(decodeWindows1250(QByteArray("\x81", 1)), QString(QChar(0xFFFD)));
 }
