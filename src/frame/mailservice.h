@@ -1,0 +1,85 @@
+#pragma once
+
+#include "imailservice.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class ILogging;
+class SmtpClient;
+
+// The program's SMTP sender: one authenticated connection kept open between
+// sends, UTF-8 messages with attachments, one reconnect and retry per send,
+// and the numbered messages 12 to 15 for the user. Network waits run in a
+// worker thread while the window keeps painting.
+class MailService : public IMailService
+{
+public:
+    // logging is not owned; showMessages decides whether messages 12, 14
+    // and 15 are shown.
+    MailService(ILogging *logging, bool showMessages);
+    ~MailService() override;
+
+    bool connect(const QString &login, const QString &password, const QString &host,
+                 quint16 port) override;
+    void disconnect() override;
+    bool setMessage(const QString &senderName, const QString &recipients,
+                    const QString &subject, const QString &body, bool copyToSelf,
+                    bool printAfterSend, bool recipientPerCall) override;
+    bool send(const QStringList &attachments,
+              AttachmentFiles files = AttachmentFiles::Keep) override;
+    bool sendFile(const QString &path, AttachmentFiles files = AttachmentFiles::Keep) override;
+    bool sendReports(const QList<IBasicReport *> &reports, const QString &recipient,
+                     const QString &name, bool attachPdf) override;
+    bool sendReport(IBasicReport *report, const QString &recipient, const QString &name,
+                    bool attachPdf) override;
+    bool sendDocument(IBrindelMailReport *document, const QString &recipient,
+                      const QString &name, bool attachPdf) override;
+    bool isValidEmail(const QString &text) const override;
+
+    // The connection is open and authenticated.
+    bool isConnected() const;
+
+    // Replaces <NR>, <DATA_WYST>, <DATA_PL>, <DATA_SP>, <ZAMOWIENIE>,
+    // <WARTOSC>, <WPLACONO> and <POZOSTALO>, in that order, with the document's
+    // values: "Faktura <NR>" -> "Faktura FV 1/2017".
+    static QString fillPlaceholders(const QString &text, const IBrindelMailReport &document);
+
+    // CA certificates for verifying the server; empty: the system's store.
+    void setCaFile(const QString &path);
+    void setTimeouts(int connectMs, int totalMs);
+    // The Internet check of connect(); by default the system's network report.
+    void setInternetCheck(std::function<bool()> check);
+
+    QString subject() const { return m_subject; }
+    QString body() const { return m_body; }
+    QString recipients() const { return m_recipients; }
+
+private:
+    void createClient();
+    void logError(const char *operation, const QString &message) const;
+
+    ILogging *m_logging;
+    std::unique_ptr<SmtpClient> m_client;
+    QString m_senderName;
+    QString m_recipients;
+    QString m_subjectTemplate;
+    QString m_subject;
+    QString m_bodyTemplate;
+    QString m_body;
+    bool m_showMessages;
+    bool m_copyToSelf = false;
+    bool m_printAfterSend = false;
+    bool m_recipientPerCall = false;
+    QString m_caFile;
+    int m_connectMs = 30000;
+    int m_totalMs = 300000;
+    std::function<bool()> m_internetCheck;
+};
+
+// A new mail service; it verifies servers with the CA file named in the
+// program's ini file, section "Admin", key "em_cafile" (default "": the
+// system's certificate store).
+std::unique_ptr<MailService> newMailService(ILogging *logging, bool showMessages);

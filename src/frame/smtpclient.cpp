@@ -1,0 +1,194 @@
+#include "smtpclient.h"
+
+#include "mailaddress.h"
+
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+struct UploadSource
+{
+    const QByteArray *data = nullptr;
+    qsizetype offset = 0;
+};
+
+size_t readUpload(char *buffer, size_t size, size_t count, void *userData)
+{
+    auto *source = static_cast<UploadSource *>(userData);
+    const qsizetype left = source->data->size() - source->offset;
+    const qsizetype chunk = qMin<qsizetype>(left, qsizetype(size * count));
+    if (chunk > 0) {
+        std::memcpy(buffer, source->data->constData() + source->offset, size_t(chunk));
+        source->offset += chunk;
+    }
+    return size_t(chunk);
+}
+
+size_t discardOutput(char *, size_t size, size_t count, void *)
+{
+    return size * count;
+}
+
+} // namespace
+
+SmtpClient::SmtpClient()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+SmtpClient::~SmtpClient()
+{
+    close();
+}
+
+QList<SmtpTls> SmtpClient::tlsModesForPort(quint16 port)
+{
+    if (port == 465)
+        return {SmtpTls::Implicit, SmtpTls::Explicit};
+    return {SmtpTls::Explicit, SmtpTls::Implicit};
+}
+
+void SmtpClient::setAccount(const QString &host, quint16 port, const QString &login,
+                            const QString &password)
+{
+    m_host = host;
+    m_port = port;
+    m_login = login;
+    m_password = password;
+}
+
+void SmtpClient::setTimeouts(int connectMs, int totalMs)
+{
+    m_connectMs = connectMs;
+    m_totalMs = totalMs;
+}
+
+bool SmtpClient::prepare(QString *error)
+{
+    if (m_host.isEmpty() || MailAddress::hasControlCharacter(m_host) || MailAddress::hasControlCharacter(m_login)) {
+        *error = QStringLiteral("invalid server or login");
+        return false;
+    }
+    QUrl url;
+    url.setScheme(m_tls == SmtpTls::Implicit ? QStringLiteral("smtps")
+                                             : QStringLiteral("smtp"));
+    url.setHost(m_host, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) {
+        *error = QStringLiteral("invalid server name");
+        return false;
+    }
+    if (!m_curl)
+        m_curl = curl_easy_init();
+    if (!m_curl) {
+        *error = QStringLiteral("curl_easy_init failed");
+        return false;
+    }
+    CURL *c = m_curl;
+    curl_easy_setopt(c, CURLOPT_URL, url.toString(QUrl::FullyEncoded).toUtf8().constData());
+    curl_easy_setopt(c, CURLOPT_PORT, long(m_port));
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    if (!m_caFile.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, m_caFile.toLocal8Bit().constData());
+    curl_easy_setopt(c, CURLOPT_USERNAME, m_login.toUtf8().constData());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, m_password.toUtf8().constData());
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(m_connectMs));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(m_totalMs));
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discardOutput);
+    return true;
+}
+
+SmtpResult SmtpClient::perform()
+{
+    char buffer[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, buffer);
+    const CURLcode code = curl_easy_perform(m_curl);
+    curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, nullptr);
+    SmtpResult result;
+    result.ok = code == CURLE_OK;
+    if (!result.ok) {
+        result.loginDenied = code == CURLE_LOGIN_DENIED || code == CURLE_AUTH_ERROR;
+        result.error = QString::fromUtf8(curl_easy_strerror(code));
+        const QString detail = QString::fromUtf8(buffer).trimmed();
+        if (!detail.isEmpty())
+            result.error += QStringLiteral(": ") + detail;
+    }
+    return result;
+}
+
+SmtpResult SmtpClient::open()
+{
+    close();
+    SmtpResult result;
+    if (!prepare(&result.error))
+        return result;
+    // A harmless command proves the connection, TLS and login; curl keeps the
+    // connection in the handle for the sends that follow.
+    curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(m_curl, CURLOPT_MAIL_RCPT, nullptr);
+    curl_easy_setopt(m_curl, CURLOPT_CUSTOMREQUEST, "NOOP");
+    result = perform();
+    if (!result.ok)
+        close();
+    m_open = result.ok;
+    return result;
+}
+
+SmtpResult SmtpClient::sendMail(const QString &from, const QStringList &recipients,
+                                const QByteArray &message)
+{
+    SmtpResult result;
+    if (!m_open || !m_curl) {
+        result.error = QStringLiteral("not connected");
+        return result;
+    }
+    if (recipients.isEmpty() || MailAddress::hasControlCharacter(from)) {
+        result.error = QStringLiteral("invalid sender or recipients");
+        return result;
+    }
+    curl_slist *list = nullptr;
+    for (const QString &recipient : recipients) {
+        if (MailAddress::hasControlCharacter(recipient)) {
+            curl_slist_free_all(list);
+            result.error = QStringLiteral("invalid recipient");
+            return result;
+        }
+        list = curl_slist_append(list, ('<' + recipient.toUtf8() + '>').constData());
+    }
+    UploadSource source;
+    source.data = &message;
+    curl_easy_setopt(m_curl, CURLOPT_CUSTOMREQUEST, nullptr);
+    curl_easy_setopt(m_curl, CURLOPT_MAIL_FROM, ('<' + from.toUtf8() + '>').constData());
+    curl_easy_setopt(m_curl, CURLOPT_MAIL_RCPT, list);
+    curl_easy_setopt(m_curl, CURLOPT_READFUNCTION, readUpload);
+    curl_easy_setopt(m_curl, CURLOPT_READDATA, &source);
+    curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(message.size()));
+    curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
+    result = perform();
+    curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(m_curl, CURLOPT_MAIL_RCPT, nullptr);
+    curl_easy_setopt(m_curl, CURLOPT_READDATA, nullptr);
+    curl_slist_free_all(list);
+    if (!result.ok)
+        close();
+    return result;
+}
+
+void SmtpClient::close()
+{
+    m_open = false;
+    if (m_curl) {
+        curl_easy_cleanup(m_curl);
+        m_curl = nullptr;
+    }
+}

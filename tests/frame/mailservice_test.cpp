@@ -1,0 +1,443 @@
+#include "mailfakedocument.h"
+#include "mailtestserver.h"
+
+#include <frame/logging.h>
+#include <frame/mailservice.h>
+#include <frame/messages.h>
+#include <frame/smtpclient.h>
+#include <support/testenvironment.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString s_login = QStringLiteral("sprzedawca@firma.pl");
+const QString s_password = QStringLiteral("Tajne hasło 1");
+const QString s_recipient = QStringLiteral("klient@odbiorca.pl");
+const QString s_host = QStringLiteral("127.0.0.1");
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString messageText(int number, const QString &extra = QString())
+{
+    return messageOf(number, extra).text;
+}
+
+class MailServiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_logPath = m_env.path(QStringLiteral("mail.log"));
+        m_log.init(m_logPath, 1, 0);
+        m_service.setCaFile(MailTestServer::caFile());
+        m_service.setInternetCheck([] { return true; });
+    }
+
+    MailTestServer::Options options(MailTestServer::Mode mode = MailTestServer::Mode::StartTls)
+    {
+        MailTestServer::Options result;
+        result.mode = mode;
+        result.users = {s_login + QLatin1Char(':') + s_password,
+                        s_login + QStringLiteral(":drugie")};
+        return result;
+    }
+
+    QStringList logLines() const
+    {
+        return QString::fromUtf8(readFile(m_logPath)).split(QLatin1Char('\n'),
+                                                            Qt::SkipEmptyParts);
+    }
+
+    // A document whose PDF goes to the temporary folder.
+    void preparePdf(MailFakeDocument &document, const QString &name = "FV_1_2017.pdf")
+    {
+        document.pdfPath = m_env.path(QStringLiteral("temp/") + name);
+    }
+
+    TestEnvironment m_env;
+    Logging m_log;
+    QString m_logPath;
+    MailService m_service{&m_log, true};
+};
+
+TEST_F(MailServiceTest, DeliversPolishSubjectBodyAndPdfAttachment)
+{
+    MailTestServer server(options());
+    ASSERT_TRUE(server.isRunning());
+    ASSERT_TRUE(m_service.connect(s_login, s_password, s_host, server.port()));
+    ASSERT_TRUE(m_service.setMessage(QStringLiteral("Hurtownia Łódź"), s_recipient,
+                                     QStringLiteral("Faktura Łódź 1/2017"),
+                                     QStringLiteral("Zażółć gęślą jaźń\nDruga linia"), false,
+                                     false, false));
+    MailFakeDocument document;
+    preparePdf(document);
+
+    ASSERT_TRUE(m_service.sendReport(&document, QString(), QString(), true));
+
+    const QList<QJsonObject> mails = server.mails();
+    ASSERT_EQ(mails.size(), 1);
+    const QJsonObject mail = mails.first();
+    EXPECT_EQ(mail[QStringLiteral("envelopeFrom")].toString(), '<' + s_login + '>');
+    EXPECT_EQ(mail[QStringLiteral("from")].toString(),
+              QStringLiteral("Hurtownia Łódź <") + s_login + '>');
+    EXPECT_EQ(mail[QStringLiteral("subject")].toString(), QStringLiteral("Faktura Łódź 1/2017"));
+    EXPECT_EQ(mail[QStringLiteral("bodyCharset")].toString(), QStringLiteral("utf-8"));
+    EXPECT_EQ(mail[QStringLiteral("body")].toString().remove(QLatin1Char('\r')),
+              QStringLiteral("Zażółć gęślą jaźń\nDruga linia"));
+    EXPECT_EQ(mail[QStringLiteral("contentType")].toString(), QStringLiteral("multipart/mixed"));
+    const QJsonArray envelopeTo = mail[QStringLiteral("envelopeTo")].toArray();
+    ASSERT_EQ(envelopeTo.size(), 1);
+    EXPECT_EQ(envelopeTo[0].toString(), '<' + s_recipient + '>');
+    const QJsonArray attachments = mail[QStringLiteral("attachments")].toArray();
+    ASSERT_EQ(attachments.size(), 1);
+    const QJsonObject pdf = attachments[0].toObject();
+    EXPECT_EQ(pdf[QStringLiteral("filename")].toString(), QStringLiteral("FV_1_2017.pdf"));
+    EXPECT_EQ(pdf[QStringLiteral("contentType")].toString(), QStringLiteral("application/pdf"));
+    EXPECT_EQ(readFile(pdf[QStringLiteral("path")].toString()), document.pdfBytes);
+    // The PDF was made for the mail and is consumed by the successful send.
+    EXPECT_FALSE(QFile::exists(document.pdfPath));
+    EXPECT_EQ(document.modes, QList<int>({3}));
+    EXPECT_EQ(m_env.presenter().count(), 0);
+    EXPECT_TRUE(logLines().isEmpty());
+}
+
+TEST_F(MailServiceTest, CopyToSelfAndPrintAfterSend)
+{
+    MailTestServer server(options());
+    ASSERT_TRUE(m_service.connect(s_login, s_password, s_host, server.port()));
+    ASSERT_TRUE(m_service.setMessage(QString(), s_recipient, QStringLiteral("Temat"),
+                                     QStringLiteral("Treść"), true, true, false));
+    MailFakeDocument first;
+    MailFakeDocument second;
+    preparePdf(first, QStringLiteral("a.pdf"));
+    preparePdf(second, QStringLiteral("b.pdf"));
+
+    ASSERT_TRUE(m_service.sendReports({&first, &second}, QString(), QString(), true));
+
+    const QList<QJsonObject> mails = server.mails();
+    ASSERT_EQ(mails.size(), 1);
+    const QJsonArray to = mails.first()[QStringLiteral("envelopeTo")].toArray();
+    ASSERT_EQ(to.size(), 2);
+    EXPECT_EQ(to[1].toString(), '<' + s_login + '>');
+    EXPECT_EQ(mails.first()[QStringLiteral("attachments")].toArray().size(), 2);
+    EXPECT_EQ(first.modes, QList<int>({3, 1}));
+    EXPECT_EQ(second.modes, QList<int>({3, 1}));
+}
+
+TEST_F(MailServiceTest, ServerWithoutStartTlsNeverSeesTheLogin)
+{
+    MailTestServer server(options(MailTestServer::Mode::NoTls));
+    ASSERT_TRUE(server.isRunning());
+
+    EXPECT_FALSE(m_service.connect(s_login, s_password, s_host, server.port()));
+
+    EXPECT_EQ(server.commandCount(QStringLiteral("AUTH")), 0);
+    const QByteArray plain = server.plainTraffic();
+    EXPECT_FALSE(plain.contains(s_password.toUtf8()));
+    EXPECT_FALSE(plain.contains(QByteArray("\0", 1) + s_password.toUtf8()));
+    EXPECT_FALSE(plain.contains(s_password.toUtf8().toBase64()));
+    EXPECT_FALSE(plain.contains(("\0" + s_login + "\0" + s_password).toUtf8().toBase64()));
+    ASSERT_EQ(m_env.presenter().count(), 1);
+    EXPECT_EQ(m_env.presenter().last().text, messageText(14));
+    EXPECT_FALSE(m_service.isConnected());
+}
+
+TEST_F(MailServiceTest, WrongPasswordShowsMessage15AndLogsTheConnectLine)
+{
+    MailTestServer server(options());
+
+    EXPECT_FALSE(m_service.connect(s_login, QStringLiteral("złe"), s_host, server.port()));
+
+    ASSERT_EQ(m_env.presenter().count(), 1);
+    EXPECT_EQ(m_env.presenter().last().text, messageText(15));
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(
+            QStringLiteral("ERROR: 2017-01-31 14:05:09 "
+                           "CommonCode\\class\\MailService\\MailService MailService::connect ")))
+            << lines[0].toStdString();
+    EXPECT_FALSE(lines[0].contains(QStringLiteral("złe")));
+    // The right password afterwards connects.
+    EXPECT_TRUE(m_service.connect(s_login, s_password, s_host, server.port()));
+}
+
+TEST_F(MailServiceTest, SendsReuseOneConnectionAndAChangedPasswordReconnects)
+{
+    MailTestServer server(options());
+    ASSERT_TRUE(m_service.connect(s_login, s_password, s_host, server.port()));
+    ASSERT_TRUE(m_service.setMessage(QString(), s_recipient, QStringLiteral("1"),
+                                     QStringLiteral("x"), false, false, false));
+    ASSERT_TRUE(m_service.send({}));
+    ASSERT_TRUE(m_service.send({}));
+    EXPECT_TRUE(m_service.connect(s_login, s_password, s_host, server.port()));
+    EXPECT_EQ(server.connectionCount(), 1);
+    EXPECT_EQ(server.commandCount(QStringLiteral("AUTH")), 1);
+    EXPECT_EQ(server.mails().size(), 2);
+
+    ASSERT_TRUE(m_service.connect(s_login, QStringLiteral("drugie"), s_host, server.port()));
+    ASSERT_TRUE(m_service.send({}));
+    EXPECT_EQ(server.connectionCount(), 2);
+    EXPECT_EQ(server.mails().last()[QStringLiteral("connection")].toInt(), 2);
+}
+
+TEST_F(MailServiceTest, ImplicitTlsServerIsReachedBySecondAttemptWithoutLogLine)
+{
+    MailTestServer server(options(MailTestServer::Mode::ImplicitTls));
+
+    ASSERT_TRUE(m_service.connect(s_login, s_password, s_host, server.port()));
+    ASSERT_TRUE(m_service.setMessage(QString(), s_recipient, QStringLiteral("s"),
+                                     QStringLiteral("b"), false, false, false));
+    EXPECT_TRUE(m_service.send({}));
+    EXPECT_EQ(server.mails().size(), 1);
+    EXPECT_TRUE(logLines().isEmpty());
+    EXPECT_EQ(m_env.presenter().count(), 0);
+}
+
+TEST(SmtpClient, PortDecidesWhichTlsModeGoesFirst)
+{
+    EXPECT_EQ(SmtpClient::tlsModesForPort(465),
+              QList<SmtpTls>({SmtpTls::Implicit, SmtpTls::Explicit}));
+    for (const quint16 port : {quint16(25), quint16(587), quint16(0), quint16(2525)}) {
+        EXPECT_EQ(SmtpClient::tlsModesForPort(port),
+                  QList<SmtpTls>({SmtpTls::Explicit, SmtpTls::Implicit}));
+    }
+}
+
+struct CertificateCase
+{
+    const char *name;
+    MailTestServer::Certificate certificate;
+    bool useTestCa;
+};
+
+class MailServiceCertificateTest : public MailServiceTest,
+                                   public ::testing::WithParamInterface<CertificateCase>
+{
+};
+
+TEST_P(MailServiceCertificateTest, UnverifiedServerIsRefused)
+{
+    MailTestServer::Options serverOptions = options();
+    serverOptions.certificate = GetParam().certificate;
+    MailTestServer server(serverOptions);
+    if (!GetParam().useTestCa)
+        m_service.setCaFile(m_env.path(QStringLiteral("empty.pem")));
+
+    EXPECT_FALSE(m_service.connect(s_login, s_password, s_host, server.port()));
+
+    EXPECT_EQ(server.commandCount(QStringLiteral("AUTH")), 0);
+    ASSERT_EQ(m_env.presenter().count(), 1);
+    EXPECT_EQ(m_env.presenter().last().text, messageText(14));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Certificates, MailServiceCertificateTest,
+        ::testing::Values(CertificateCase{"UnknownCa", MailTestServer::Certificate::Good, false},
+                          CertificateCase{"WrongHost", MailTestServer::Certificate::WrongHost,
+                                          true}),
+        [](const ::testing::TestParamInfo<CertificateCase> &info) {
+            return std::string(info.param.name);
+        });
+
+TEST_F(MailServiceTest, FailedSendReconnectsAndRetriesOnce)
+{
+    MailTestServer::Options serverOptions = options();
+    serverOptions.failFirstMail = true;
+    MailTestServer server(serverOptions);
+    ASSERT_TRUE(m_service.connect(s_login, s_password, s_host, server.port()));
+    ASSERT_TRUE(m_service.setMessage(QString(), s_recipient, QStringLiteral("s"),
+                                     QStringLiteral("b"), false, false, false));
+
+    EXPECT_TRUE(m_service.send({}));
+
+    EXPECT_EQ(server.mails().size(), 1);
+    EXPECT_EQ(server.connectionCount(), 2);
+    EXPECT_TRUE(logLines().isEmpty());
+}
+
+TEST_F(MailServiceTest, RecipientPerCallWithoutAddressShowsMessage13AndSendsNothing)
+{
+    MailTestServer server(options());
+    ASSERT_TRUE(m_service.connect(s_login, s_password, s_host, server.port()));
+    ASSERT_TRUE(m_service.setMessage(QString(), QString(), QStringLiteral("s"),
+                                     QStringLiteral("b"), false, false, true));
+    MailFakeDocument document;
+    preparePdf(document);
+
+    EXPECT_FALSE(m_service.sendDocument(&document, QString(), QStringLiteral("ABC"), true));
+
+    ASSERT_EQ(m_env.presenter().count(), 1);
+    EXPECT_EQ(m_env.presenter().last().text,
+              QStringLiteral("ABC - nie posiada przypisanego adresu e-mail!"));
+    EXPECT_TRUE(document.modes.isEmpty());
+    EXPECT_EQ(server.commandCount(QStringLiteral("MAIL")), 0);
+
+    // The batch goes on with the next purchaser.
+    EXPECT_TRUE(m_service.sendDocument(&document, s_recipient, QStringLiteral("DEF"), true));
+    EXPECT_EQ(server.mails().size(), 1);
+}
+
+TEST_F(MailServiceTest, LineBreaksCannotAddHeadersOrCommands)
+{
+    MailTestServer server(options());
+    ASSERT_TRUE(m_service.connect(s_login, s_password, s_host, server.port()));
+
+    // A recipient with a line break is no address at all.
+    EXPECT_FALSE(m_service.setMessage(QString(),
+                                      s_recipient + QStringLiteral("\r\nRCPT TO:<zly@x.pl>"),
+                                      QStringLiteral("s"), QStringLiteral("b"), false, false,
+                                      false));
+    EXPECT_EQ(m_env.presenter().last().text, messageText(12));
+    EXPECT_FALSE(m_service.connect(s_login + QStringLiteral("\r\nRSET"), s_password, s_host,
+                                   server.port()));
+
+    ASSERT_TRUE(m_service.connect(s_login, s_password, s_host, server.port()));
+    ASSERT_TRUE(m_service.setMessage(QStringLiteral("Nazwa\r\nBcc: zly@x.pl"), QString(),
+                                     QStringLiteral("Faktura\r\nBcc: zly@x.pl\n\nTreść"),
+                                     QStringLiteral("b"), false, false, true));
+    MailFakeDocument document;
+    EXPECT_FALSE(m_service.sendReport(&document, s_recipient + QStringLiteral("\nRSET"),
+                                      QStringLiteral("X"), false));
+    ASSERT_TRUE(m_service.sendReport(&document, s_recipient, QStringLiteral("X"), false));
+
+    const QList<QJsonObject> mails = server.mails();
+    ASSERT_EQ(mails.size(), 1);
+    const QJsonObject mail = mails.first();
+    EXPECT_EQ(mail[QStringLiteral("headers")].toArray(),
+              QJsonArray({"From", "To", "Subject", "Date", "Message-ID", "MIME-Version",
+                          "Content-Type", "Content-Transfer-Encoding"}));
+    EXPECT_EQ(mail[QStringLiteral("subject")].toString(),
+              QStringLiteral("Faktura  Bcc: zly@x.pl  Treść"));
+    EXPECT_EQ(mail[QStringLiteral("envelopeTo")].toArray(), QJsonArray({'<' + s_recipient + '>'}));
+    EXPECT_EQ(server.commandCount(QStringLiteral("RSET")), 0);
+    EXPECT_EQ(mail[QStringLiteral("contentType")].toString(), QStringLiteral("text/plain"));
+}
+
+TEST_F(MailServiceTest, AttachmentsAreDeletedOnlyWhenTemporary)
+{
+    MailTestServer server(options());
+    ASSERT_TRUE(m_service.connect(s_login, s_password, s_host, server.port()));
+    ASSERT_TRUE(m_service.setMessage(QString(), s_recipient, QStringLiteral("s"),
+                                     QStringLiteral("b"), false, false, false));
+    const QString kept = m_env.path(QStringLiteral("public/raport.txt"));
+    const QString temporary = m_env.path(QStringLiteral("temp/log.txt"));
+    for (const QString &path : {kept, temporary}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("dane");
+    }
+
+    EXPECT_TRUE(m_service.sendFile(kept));
+    EXPECT_TRUE(QFile::exists(kept));
+    EXPECT_TRUE(m_service.sendFile(temporary, AttachmentFiles::Temporary));
+    EXPECT_FALSE(QFile::exists(temporary));
+    // A missing file goes without attachment, still as multipart.
+    EXPECT_TRUE(m_service.send({m_env.path(QStringLiteral("brak.pdf"))}));
+
+    const QList<QJsonObject> mails = server.mails();
+    ASSERT_EQ(mails.size(), 3);
+    EXPECT_EQ(mails[0][QStringLiteral("attachments")].toArray().size(), 1);
+    EXPECT_EQ(mails[1][QStringLiteral("attachments")].toArray().size(), 1);
+    EXPECT_EQ(mails[2][QStringLiteral("attachments")].toArray().size(), 0);
+    EXPECT_EQ(mails[2][QStringLiteral("contentType")].toString(),
+              QStringLiteral("multipart/mixed"));
+}
+
+TEST_F(MailServiceTest, FailedPdfOrSendKeepsNothingSent)
+{
+    MailTestServer server(options());
+    ASSERT_TRUE(m_service.connect(s_login, s_password, s_host, server.port()));
+    ASSERT_TRUE(m_service.setMessage(QString(), s_recipient, QStringLiteral("s"),
+                                     QStringLiteral("b"), false, true, false));
+    MailFakeDocument good;
+    MailFakeDocument broken;
+    preparePdf(good, QStringLiteral("good.pdf"));
+    broken.printFails = true;
+
+    EXPECT_FALSE(m_service.sendReports({&good, &broken}, QString(), QString(), true));
+    EXPECT_EQ(server.commandCount(QStringLiteral("MAIL")), 0);
+    EXPECT_EQ(good.modes, QList<int>({3}));
+    EXPECT_EQ(m_env.presenter().count(), 0);
+
+    // A send that fails after the PDF was written removes it and prints nothing.
+    m_service.disconnect();
+    MailFakeDocument single;
+    preparePdf(single, QStringLiteral("single.pdf"));
+    EXPECT_FALSE(m_service.sendReport(&single, QString(), QString(), true));
+    EXPECT_FALSE(QFile::exists(single.pdfPath));
+    EXPECT_EQ(single.modes, QList<int>({3}));
+}
+
+TEST_F(MailServiceTest, ChecksBeforeTheNetwork)
+{
+    // Never connected: false without a message.
+    EXPECT_FALSE(m_service.send({}));
+    EXPECT_EQ(m_env.presenter().count(), 0);
+
+    EXPECT_FALSE(m_service.connect(QStringLiteral("bez-kropki@host"), s_password, s_host, 25));
+    EXPECT_EQ(m_env.presenter().last().text, messageText(12));
+
+    m_service.setInternetCheck([] { return false; });
+    EXPECT_FALSE(m_service.connect(s_login, s_password, s_host, 25));
+    EXPECT_EQ(m_env.presenter().last().text, messageText(6));
+
+    MailService quiet(&m_log, false);
+    quiet.setInternetCheck([] { return false; });
+    m_env.presenter().clear();
+    EXPECT_FALSE(quiet.connect(QStringLiteral("zly"), s_password, s_host, 25));
+    EXPECT_EQ(m_env.presenter().count(), 0);
+    EXPECT_FALSE(quiet.connect(s_login, s_password, s_host, 25));
+    EXPECT_EQ(m_env.presenter().last().text, messageText(6));
+}
+
+TEST(MailServicePlaceholders, FillsDocumentValues)
+{
+    MailFakeDocument document;
+    EXPECT_EQ(MailService::fillPlaceholders(
+                      QStringLiteral("Faktura <NR> z dnia <DATA_WYST>, do zapłaty <POZOSTALO>"),
+                      document),
+              QStringLiteral("Faktura FV 1/2017 z dnia 31-01-2017, do zapłaty 99,5 zł"));
+    EXPECT_EQ(MailService::fillPlaceholders(
+                      QStringLiteral("<DATA_SP>|<DATA_PL>|<ZAMOWIENIE>|<WARTOSC>|<WPLACONO>|"
+                                     "<NR><NR>|<nr>"),
+                      document),
+              QStringLiteral("30-01-2017|14-02-2017|ZAM/7|1230 zł|1130,5 zł|"
+                             "FV 1/2017FV 1/2017|<nr>"));
+    // A value holding a later placeholder has it replaced too.
+    document.m_orderNumber = QStringLiteral("<WARTOSC>");
+    EXPECT_EQ(MailService::fillPlaceholders(QStringLiteral("<ZAMOWIENIE>"), document),
+              QStringLiteral("1230 zł"));
+}
+
+TEST_F(MailServiceTest, SendDocumentKeepsTheTemplatesForTheNextDocument)
+{
+    MailTestServer server(options());
+    ASSERT_TRUE(m_service.connect(s_login, s_password, s_host, server.port()));
+    ASSERT_TRUE(m_service.setMessage(QString(), s_recipient, QStringLiteral("Faktura <NR>"),
+                                     QStringLiteral("Do zapłaty <POZOSTALO>"), false, false,
+                                     false));
+    MailFakeDocument first;
+    MailFakeDocument second;
+    second.m_number = QStringLiteral("FV 2/2017");
+    second.m_remaining = 0;
+    ASSERT_TRUE(m_service.sendDocument(&first, QString(), QString(), false));
+    ASSERT_TRUE(m_service.sendDocument(&second, QString(), QString(), false));
+
+    const QList<QJsonObject> mails = server.mails();
+    ASSERT_EQ(mails.size(), 2);
+    EXPECT_EQ(mails[0][QStringLiteral("subject")].toString(), QStringLiteral("Faktura FV 1/2017"));
+    EXPECT_EQ(mails[1][QStringLiteral("subject")].toString(), QStringLiteral("Faktura FV 2/2017"));
+    EXPECT_EQ(mails[1][QStringLiteral("body")].toString().remove(QLatin1Char('\r')),
+              QStringLiteral("Do zapłaty 0 zł"));
+}
+
+} // namespace

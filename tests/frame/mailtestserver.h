@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A loopback SMTP server in a Python child process, with certificates from a
+// test CA made once per test run by the openssl tool. The server records its
+// events ("CONNECT 1", "CMD 1 AUTH tls=1", "MAIL 1 <json>") in a file before
+// it answers, so everything a finished client call caused is already there.
+class MailTestServer
+{
+public:
+    enum class Mode { StartTls, ImplicitTls, NoTls };
+    enum class Certificate { Good, WrongHost };
+
+    struct Options
+    {
+        Mode mode = Mode::StartTls;
+        Certificate certificate = Certificate::Good;
+        QStringList users; // "login:password"
+        bool failFirstMail = false;
+    };
+
+    explicit MailTestServer(const Options &options);
+    ~MailTestServer();
+
+    bool isRunning() const { return m_port != 0; }
+    quint16 port() const { return m_port; }
+    static QString caFile();
+
+    QStringList events() const;
+    int connectionCount() const;
+    int commandCount(const QString &verb) const;
+    // Summaries of the received mails in order (see the script's store()).
+    QList<QJsonObject> mails() const;
+    // Everything the clients sent before TLS was up, all connections together.
+    QByteArray plainTraffic() const;
+
+private:
+    static const char *const s_script;
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    quint16 m_port = 0;
+};
