@@ -119,11 +119,13 @@ static bool createTables(QSqlDatabase &db, const std::vector<TableDefinition> &t
 bool createMainSchema(QSqlDatabase &db, QString *error)
 {
     // Each statement commits on its own, so the tables exist before the rows.
+    // The remark texts are empty, not NULL.
     if (!createTables(db, MainSchema::tables(), error))
         return false;
     if (!run(db, QStringLiteral("INSERT INTO UWAGI (DODATKOWY, UWAGI, STOPKA, ZESTAWIENIE) "
                                 "VALUES (?, ?, ?, ?)"),
-             {QString(), QString(), QString(), QString()}, error))
+             {QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
+             error))
         return false;
     for (const QString &event : MainSchema::economicEvents()) {
         if (!run(db, QStringLiteral("INSERT INTO ZDARZENIA (IDENT) VALUES (?)"), {event}, error))
