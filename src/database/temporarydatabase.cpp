@@ -42,7 +42,9 @@ QString pristineFile(TemporaryDatabase::Kind kind, QString *error)
 TemporaryDatabase::TemporaryDatabase(Kind kind)
 {
     static QAtomicInt s_counter;
-    m_connectionName = QStringLiteral("temporarydatabase-%1").arg(s_counter.fetchAndAddRelaxed(1));
+    const int number = s_counter.fetchAndAddRelaxed(1);
+    m_connectionName = QStringLiteral("temporarydatabase-%1").arg(number);
+    m_keeperName = QStringLiteral("temporarydatabase-keeper-%1").arg(number);
     const QString source = pristineFile(kind, &m_error);
     if (!m_error.isEmpty())
         return;
@@ -53,13 +55,18 @@ TemporaryDatabase::TemporaryDatabase(Kind kind)
         return;
     }
     QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
-    reopen();
+    if (reopen())
+        openDatabaseConnection(m_keeperName, m_path, DatabaseCredentials(), nullptr);
 }
 
 TemporaryDatabase::~TemporaryDatabase()
 {
     close();
     QSqlDatabase::removeDatabase(m_connectionName);
+    if (QSqlDatabase::contains(m_keeperName)) {
+        QSqlDatabase::database(m_keeperName, false).close();
+        QSqlDatabase::removeDatabase(m_keeperName);
+    }
 }
 
 QSqlDatabase TemporaryDatabase::database() const

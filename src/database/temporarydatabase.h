@@ -29,8 +29,8 @@ public:
     QString connectionName() const { return m_connectionName; }
     QSqlDatabase database() const;
 
-    // Closes the connection (the embedded engine locks the file while it is
-    // open) and opens it again.
+    // Closes the connection and opens it again. A second, idle attachment
+    // stays open meanwhile so the embedded engine keeps the file warm.
     void close();
     bool reopen();
 
@@ -38,5 +38,6 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
     QString m_connectionName;
+    QString m_keeperName;
     QString m_error;
 };

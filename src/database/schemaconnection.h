@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+class ILogging;
+
+// Runs the schema statements of the table creators, the views and the upgrade
+// on the main connection. Every statement commits on its own (Firebird needs
+// DDL committed before anything uses the new objects). It keeps the texts it
+// ran and counts its reconnects, so callers and tests can see what was done.
+class SchemaConnection
+{
+public:
+    explicit SchemaConnection(const QSqlDatabase &db);
+    SchemaConnection(const QSqlDatabase &db, ILogging &log);
+
+    QSqlDatabase database() const { return m_db; }
+    ILogging &log() const { return *m_log; }
+    bool isConnected() const;
+
+    // Runs one statement without a result set. A failure writes one line,
+    // "CommonCode\database\DatabaseF TFormDatabase::useDynamic <message>", as
+    // ERROR when logAsError, else as DEBUG, and answers false. reconnectAfter
+    // closes and reopens the connection after a successful statement.
+    bool useDynamic(const QString &sql, bool reconnectAfter, bool logAsError);
+    // The same for a statement with bound values; failures are logged as ERROR.
+    bool useDynamic(const QString &sql, const QVariantList &values);
+    // The view statements' runner: a failure writes
+    // "CommonCode\database\SqlCreateViewF execSql <message>" as ERROR.
+    bool execSql(const QString &sql);
+
+    // Closes and reopens the connection. False when it cannot be reopened.
+    bool reconnect();
+
+    const QStringList &statements() const { return m_statements; }
+    int reconnects() const { return m_reconnects; }
+
+private:
+    bool run(const QString &sql, const QVariantList &values, QString *error);
+
+    QSqlDatabase m_db;
+    ILogging *m_log;
+    QStringList m_statements;
+    int m_reconnects = 0;
+};
