@@ -1,7 +1,11 @@
 #include "databasecreator.h"
 
 #include "mainschema.h"
+#include "schemaconnection.h"
 #include "scratchschema.h"
+#include "views.h"
+
+#include <frame/logging.h>
 
 #include <QAtomicInt>
 #include <QFile>
@@ -22,6 +26,19 @@ QString DatabaseCredentials::defaultPassword()
 {
     return QStringLiteral("plumtrove");
 }
+
+namespace {
+
+// Keeps the lines of a failed view creation for the caller's error text.
+class RecordingLogging : public ILogging
+{
+public:
+    void error(const QString &text) override { lines << text; }
+    void debug(const QString &text) override { lines << text; }
+    QStringList lines;
+};
+
+} // namespace
 
 static void setError(QString *error, const QString &text)
 {
@@ -139,6 +156,13 @@ bool createMainSchema(QSqlDatabase &db, QString *error)
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              terms, error))
         return false;
+    RecordingLogging viewLog;
+    SchemaConnection connection(db, viewLog);
+    if (!createAllViews(connection)) {
+        setError(error, QStringLiteral("Creating the reporting views failed: %1")
+                                .arg(viewLog.lines.join(QLatin1String("; "))));
+        return false;
+    }
     return run(db, QStringLiteral("INSERT INTO VERSION (VERSION) VALUES (?)"),
                {MainSchema::currentVersion}, error);
 }

@@ -1,0 +1,783 @@
+#include "views.h"
+
+#include "schemaconnection.h"
+
+#include <functional>
+#include <map>
+
+namespace {
+
+const QString s_numeric2 = QStringLiteral(" AS NUMERIC(18,2))");
+
+// The fourteen bucket columns of the rate-bucket views, after NR_FAKTURY.
+const QStringList s_bucketColumns = {
+    QStringLiteral("KWOTA_BRUTTO_STAWKA_23"), QStringLiteral("KWOTA_BRUTTO_STAWKA_8"),
+    QStringLiteral("KWOTA_BRUTTO_STAWKA_5"),  QStringLiteral("KWOTA_NETTO_STAWKA_23"),
+    QStringLiteral("KWOTA_NETTO_STAWKA_8"),   QStringLiteral("KWOTA_NETTO_STAWKA_5"),
+    QStringLiteral("KWOTA_NETTO_STAWKA_0"),   QStringLiteral("KWOTA_NETTO_ZWOLNIENIE"),
+    QStringLiteral("KWOTA_NETTO_NIEDOTYCZY"), QStringLiteral("KWOTA_NETTO_STAWKA_X"),
+    QStringLiteral("KWOTA_VAT_STAWKA_23"),    QStringLiteral("KWOTA_VAT_STAWKA_8"),
+    QStringLiteral("KWOTA_VAT_STAWKA_5"),     QStringLiteral("KWOTA_VAT_STAWKA_X"),
+};
+
+// The eleven bucket columns of the register rows.
+const QStringList s_registerBuckets = {
+    QStringLiteral("KWOTA_NETTO_STAWKA_23"), QStringLiteral("KWOTA_NETTO_STAWKA_8"),
+    QStringLiteral("KWOTA_NETTO_STAWKA_5"),  QStringLiteral("KWOTA_NETTO_STAWKA_0"),
+    QStringLiteral("KWOTA_NETTO_ZWOLNIENIE"), QStringLiteral("KWOTA_NETTO_NIEDOTYCZY"),
+    QStringLiteral("KWOTA_NETTO_STAWKA_X"),  QStringLiteral("KWOTA_VAT_STAWKA_23"),
+    QStringLiteral("KWOTA_VAT_STAWKA_8"),    QStringLiteral("KWOTA_VAT_STAWKA_5"),
+    QStringLiteral("KWOTA_VAT_STAWKA_X"),
+};
+
+const int s_rates[] = {23, 8, 5};
+
+QString cast2(const QString &expression)
+{
+    return QStringLiteral("CAST(") + expression + s_numeric2;
+}
+
+QString caseWhen(const QString &condition, const QString &then, const QString &otherwise)
+{
+    return QStringLiteral("CASE WHEN %1\n THEN %2\n ELSE %3\n END")
+            .arg(condition, then, otherwise);
+}
+
+QString gross(const QString &alias)
+{
+    return QStringLiteral("%1.LICZOD = 'brutto'").arg(alias);
+}
+
+QString createView(const QString &name, const QStringList &columns, const QString &body)
+{
+    return QStringLiteral("CREATE VIEW %1 (%2)\n AS\n%3\n;")
+            .arg(name, columns.join(QLatin1String(", ")), body);
+}
+
+QString select(const QStringList &values, const QString &from)
+{
+    return QStringLiteral(" SELECT\n ") + values.join(QLatin1String(",\n ")) + QLatin1Char('\n')
+           + from;
+}
+
+QString unionOf(const QStringList &selects)
+{
+    return selects.join(QLatin1String("\n UNION\n"));
+}
+
+// ID_KONTRAHENTA2 when it holds a text, else ID_KONTRAHENTA.
+QString purchaserVersion(const QString &alias)
+{
+    return caseWhen(QStringLiteral("%1.ID_KONTRAHENTA2 <> ''").arg(alias),
+                    alias + QLatin1String(".ID_KONTRAHENTA2"),
+                    alias + QLatin1String(".ID_KONTRAHENTA"));
+}
+
+QString converted(const QString &alias, const QString &column)
+{
+    return cast2(QStringLiteral("%1.%2 * %1.KURS").arg(alias, column));
+}
+
+// Header totals in the home currency: the stored total of the basis is
+// converted, the other one derived from two rounded amounts.
+QString headerNet(const QString &alias)
+{
+    return caseWhen(gross(alias),
+                    converted(alias, QStringLiteral("BRUTTO")) + QLatin1String(" - ")
+                            + converted(alias, QStringLiteral("WARTOSCVAT")),
+                    converted(alias, QStringLiteral("NETTO")));
+}
+
+QString headerGross(const QString &alias)
+{
+    return caseWhen(gross(alias), converted(alias, QStringLiteral("BRUTTO")),
+                    converted(alias, QStringLiteral("NETTO")) + QLatin1String(" + ")
+                            + converted(alias, QStringLiteral("WARTOSCVAT")));
+}
+
+// VAT of rate r contained in a gross amount, rounded: CAST(G * r/(100+r) ...).
+QString vatOfGross(const QString &grossColumn, int rate)
+{
+    return cast2(QStringLiteral("%1 * %2/%3").arg(grossColumn).arg(rate).arg(100 + rate));
+}
+
+QString vatOfNet(const QString &netColumn, int rate)
+{
+    return cast2(QStringLiteral("%1 * %2/100").arg(netColumn).arg(rate));
+}
+
+// The eleven register bucket values of one document: the per-document buckets
+// of alias `items`, converted by `factor`; a gross-based document (when
+// basisAlias is given) recomputes the VAT of 23, 8 and 5 % from the gross.
+QStringList registerBuckets(const QString &items, const QString &basisAlias,
+                            const QString &factor)
+{
+    QStringList values;
+    auto bucket = [&](const QString &kind, int rate) {
+        return QStringLiteral("%1.KWOTA_%2_STAWKA_%3").arg(items, kind).arg(rate);
+    };
+    for (int rate : s_rates) {
+        const QString net = cast2(bucket(QStringLiteral("NETTO"), rate) + QLatin1String(" * ")
+                                  + factor);
+        if (basisAlias.isEmpty()) {
+            values << net;
+            continue;
+        }
+        const QString g = bucket(QStringLiteral("BRUTTO"), rate);
+        values << caseWhen(gross(basisAlias),
+                           cast2(QStringLiteral("(%1 - (%2)) * %3")
+                                         .arg(g, vatOfGross(g, rate), factor)),
+                           net);
+    }
+    for (const char *column : {"KWOTA_NETTO_STAWKA_0", "KWOTA_NETTO_ZWOLNIENIE",
+                               "KWOTA_NETTO_NIEDOTYCZY", "KWOTA_NETTO_STAWKA_X"})
+        values << cast2(QStringLiteral("%1.%2 * %3").arg(items, QLatin1String(column), factor));
+    for (int rate : s_rates) {
+        const QString net = cast2(vatOfNet(bucket(QStringLiteral("NETTO"), rate), rate)
+                                  + QLatin1String(" * ") + factor);
+        if (basisAlias.isEmpty()) {
+            values << net;
+            continue;
+        }
+        values << caseWhen(gross(basisAlias),
+                           cast2(vatOfGross(bucket(QStringLiteral("BRUTTO"), rate), rate)
+                                 + QLatin1String(" * ") + factor),
+                           net);
+    }
+    values << cast2(QStringLiteral("%1.KWOTA_VAT_STAWKA_X * %2").arg(items, factor));
+    return values;
+}
+
+// The eleven bucket values of a correction: its corrected state converted at
+// its own rate minus the corrected document's register amounts.
+QStringList correctionBuckets()
+{
+    const QString items = QStringLiteral("AMD_ITEMS");
+    const QString basis = QStringLiteral("AMD");
+    const QString rate = QStringLiteral("AMD.KURS");
+    QStringList current = registerBuckets(items, basis, rate);
+    // The gross-based net of rates 23, 8 and 5 takes the converted gross and
+    // the converted VAT separately.
+    for (int i = 0; i < 3; ++i) {
+        const QString g = QStringLiteral("%1.KWOTA_BRUTTO_STAWKA_%2").arg(items).arg(s_rates[i]);
+        const QString n = QStringLiteral("%1.KWOTA_NETTO_STAWKA_%2").arg(items).arg(s_rates[i]);
+        current[i] = caseWhen(gross(basis),
+                              cast2(g + QLatin1String(" * ") + rate) + QLatin1String(" - ")
+                                      + cast2(vatOfGross(g, s_rates[i]) + QLatin1String(" * ")
+                                              + rate),
+                              cast2(n + QLatin1String(" * ") + rate));
+    }
+    QStringList values;
+    for (int i = 0; i < current.size(); ++i) {
+        const QString minus = QStringLiteral("INV_ITEMS.") + s_registerBuckets.at(i);
+        if (current.at(i).startsWith(QLatin1String("CASE WHEN"))) {
+            // Subtract inside both branches.
+            QString text = current.at(i);
+            text.replace(QLatin1String("\n ELSE "), QLatin1String(" - ") + minus
+                                                            + QLatin1String("\n ELSE "));
+            text.replace(QLatin1String("\n END"), QLatin1String(" - ") + minus
+                                                          + QLatin1String("\n END"));
+            values << text;
+        } else {
+            values << current.at(i) + QLatin1String(" - ") + minus;
+        }
+    }
+    return values;
+}
+
+QString lineView(const QString &name, const QString &table, const QString &alias,
+                 const QString &numberColumn)
+{
+    const QString vat = alias + QLatin1String(".VAT");
+    auto bucket = [&](const QString &test, const char *amount) {
+        return caseWhen(test, alias + QLatin1Char('.') + QLatin1String(amount),
+                        QStringLiteral("0.0"));
+    };
+    auto is = [&](const char *rate) { return QStringLiteral("%1 = '%2'").arg(vat, QLatin1String(rate)); };
+    const QString other = QStringLiteral("%1 <> '23' AND %1 <> '8' AND %1 <> '5' AND %1 <> '0' "
+                                         "AND %1 <> 'nd.' AND %1 <> 'zw.' AND %1 <> 'np.'")
+                                  .arg(vat);
+    const QString notSubject = QStringLiteral("%1 = 'np.' OR %1 = 'nd.'").arg(vat);
+    const QStringList values = {
+        alias + QLatin1Char('.') + numberColumn,
+        bucket(is("23"), "BRUTTO"),
+        bucket(is("8"), "BRUTTO"),
+        bucket(is("5"), "BRUTTO"),
+        bucket(is("23"), "NETTO"),
+        bucket(is("8"), "NETTO"),
+        bucket(is("5"), "NETTO"),
+        bucket(is("0"), "NETTO"),
+        bucket(is("zw."), "NETTO"),
+        bucket(notSubject, "NETTO"),
+        bucket(other, "NETTO"),
+        bucket(is("23"), "KWOTAVAT"),
+        bucket(is("8"), "KWOTAVAT"),
+        bucket(is("5"), "KWOTAVAT"),
+        bucket(other, "KWOTAVAT"),
+    };
+    return createView(name, QStringList{QStringLiteral("NR_FAKTURY")} + s_bucketColumns,
+                      select(values, QStringLiteral(" FROM %1 %2").arg(table, alias)));
+}
+
+QString documentView(const QString &name, const QString &lineViewName)
+{
+    QStringList values = {QStringLiteral("REJ.NR_FAKTURY")};
+    for (const QString &column : s_bucketColumns)
+        values << QStringLiteral("SUM(REJ.%1)").arg(column);
+    return createView(name, QStringList{QStringLiteral("NR_FAKTURY")} + s_bucketColumns,
+                      select(values, QStringLiteral(" FROM %1 REJ\n GROUP BY REJ.NR_FAKTURY")
+                                             .arg(lineViewName)));
+}
+
+const QStringList s_registerColumns = QStringList{
+    QStringLiteral("NR_FAKTURY"), QStringLiteral("RODZAJ"), QStringLiteral("ID_SPRZEDAWCY"),
+    QStringLiteral("DATA_WYST"), QStringLiteral("DATA_SPRZEDAZY"),
+    QStringLiteral("IDENT_KONTRAHENTA"), QStringLiteral("IDENT_KONTRAHENTA_DANE"),
+    QStringLiteral("KWOTA_BRUTTO"), QStringLiteral("KWOTA_VAT")} + s_registerBuckets;
+
+const QStringList s_purchaseRegisterColumns = QStringList{
+    QStringLiteral("IDENT"), QStringLiteral("NR_FAKTURY"), QStringLiteral("ID_SPRZEDAWCY"),
+    QStringLiteral("DATA_WYST"), QStringLiteral("IDENT_KONTRAHENTA"),
+    QStringLiteral("IDENT_KONTRAHENTA_DANE"), QStringLiteral("KWOTA_BRUTTO"),
+    QStringLiteral("KWOTA_VAT")} + s_registerBuckets;
+
+QString kindLine(int kind)
+{
+    return QString::number(kind);
+}
+
+QString vatSumaN()
+{
+    const QStringList values = QStringList{
+        QStringLiteral("VRFV.NR_FAKTURY"), QStringLiteral("FKT.RODZAJ"),
+        QStringLiteral("FKT.ID_SPRZEDAWCY"), QStringLiteral("FKT.DATA_WYST"),
+        QStringLiteral("FKT.DATA_SP"), QStringLiteral("FKT.ID_KONTRAHENTA"),
+        purchaserVersion(QStringLiteral("FKT")), headerGross(QStringLiteral("FKT")),
+        converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT"))}
+        + registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT"),
+                          QStringLiteral("FKT.KURS"));
+    return createView(QStringLiteral("V_REJESTR_FAKTUR_VAT_SUMAN"), s_registerColumns,
+                      select(values, QStringLiteral(
+                                             " FROM V_REJESTR_FAKTUR_VAT_S VRFV\n"
+                                             " LEFT JOIN FAKTURY FKT ON VRFV.NR_FAKTURY = "
+                                             "FKT.NR_FAKTURY")));
+}
+
+QString expSuma()
+{
+    const QStringList values = QStringList{
+        QStringLiteral("VRFV.NR_FAKTURY"), kindLine(12), QStringLiteral("FKT.ID_SPRZEDAWCY"),
+        QStringLiteral("FKT.DATA_WYST"), QStringLiteral("FKT.DATA_SP"),
+        QStringLiteral("FKT.ID_KONTRAHENTA"), purchaserVersion(QStringLiteral("FKT")),
+        converted(QStringLiteral("FKT"), QStringLiteral("NETTO")) + QLatin1String(" + ")
+                + converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT")),
+        converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT"))}
+        + registerBuckets(QStringLiteral("VRFV"), QString(), QStringLiteral("FKT.KURS"));
+    return createView(QStringLiteral("V_REJESTR_FAKTUR_EXP_SUMA"), s_registerColumns,
+                      select(values, QStringLiteral(
+                                             " FROM V_REJESTR_FAKTUR_EXP_S VRFV\n"
+                                             " LEFT JOIN FAKTURY_EXPO FKT ON VRFV.NR_FAKTURY = "
+                                             "FKT.NR_F_EXPO\n"
+                                             " WHERE FKT.DATA_WYST >= '2017-01-01'")));
+}
+
+QString zalDane()
+{
+    const QStringList columns = {
+        QStringLiteral("NR_F_ZAL"), QStringLiteral("ID_SPRZEDAWCY"), QStringLiteral("DATA_WYST"),
+        QStringLiteral("DATA_SPRZEDAZY"), QStringLiteral("IDENT_KONTRAHENTA"),
+        QStringLiteral("IDENT_KONTRAHENTA_DANE"), QStringLiteral("WPLACONO"),
+        QStringLiteral("NETTO"), QStringLiteral("BRUTTO"), QStringLiteral("WARTOSCVAT"),
+        QStringLiteral("LICZOD"), QStringLiteral("KURS")};
+    const QStringList values = {
+        QStringLiteral("FKT.NR_F_ZAL"), QStringLiteral("FKT.ID_SPRZEDAWCY"),
+        QStringLiteral("FKT.DATA_WYST"), QStringLiteral("FKT.DATA_SP"),
+        QStringLiteral("FKT.ID_KONTRAHENTA"), purchaserVersion(QStringLiteral("FKT")),
+        caseWhen(QStringLiteral("FKT.KONCOWA = 1"), QStringLiteral("FKT.WPLACONO + FKT.POZOSTALO"),
+                 QStringLiteral("FKT.WPLACONO")),
+        QStringLiteral("FKT.NETTO"), QStringLiteral("FKT.BRUTTO"),
+        QStringLiteral("FKT.WARTOSCVAT"), QStringLiteral("FKT.LICZOD"),
+        QStringLiteral("FKT.KURS")};
+    return createView(QStringLiteral("V_REJESTR_FAKTUR_ZAL_DANE"), columns,
+                      select(values, QStringLiteral(" FROM FAKTURY_ZAL FKT")));
+}
+
+QString zalSumaN()
+{
+    // The paid share of the advance invoice in the home currency. An advance
+    // invoice with gross 0 counts with share 0 instead of failing the whole
+    // register with a division by zero.
+    const QString f = QStringLiteral(
+            "(CASE WHEN FKT.BRUTTO = 0 THEN 0 "
+            "ELSE CAST (FKT.WPLACONO/FKT.BRUTTO*FKT.KURS as double precision) END)");
+    const QStringList values = QStringList{
+        QStringLiteral("VRFV.NR_FAKTURY"), kindLine(6), QStringLiteral("FKT.ID_SPRZEDAWCY"),
+        QStringLiteral("FKT.DATA_WYST"), QStringLiteral("FKT.DATA_SPRZEDAZY"),
+        QStringLiteral("FKT.IDENT_KONTRAHENTA"), QStringLiteral("FKT.IDENT_KONTRAHENTA_DANE"),
+        caseWhen(gross(QStringLiteral("FKT")), cast2(QStringLiteral("FKT.WPLACONO * FKT.KURS")),
+                 cast2(QStringLiteral("FKT.NETTO * ") + f) + QLatin1String(" + ")
+                         + cast2(QStringLiteral("FKT.WARTOSCVAT * ") + f)),
+        cast2(QStringLiteral("FKT.WARTOSCVAT * ") + f)}
+        + registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT"), f);
+    return createView(QStringLiteral("V_REJESTR_FAKTUR_ZAL_SUMAN"), s_registerColumns,
+                      select(values, QStringLiteral(
+                                             " FROM V_REJESTR_FAKTUR_ZAL_S VRFV\n"
+                                             " LEFT JOIN V_REJESTR_FAKTUR_ZAL_DANE FKT ON "
+                                             "FKT.NR_F_ZAL = VRFV.NR_FAKTURY")));
+}
+
+QString zalSumaNDoc()
+{
+    QStringList columns = s_registerColumns;
+    columns.removeAll(QStringLiteral("RODZAJ"));
+    columns.removeAll(QStringLiteral("DATA_SPRZEDAZY"));
+    const QStringList values = QStringList{
+        QStringLiteral("VRFV.NR_FAKTURY"), QStringLiteral("FKT.ID_SPRZEDAWCY"),
+        QStringLiteral("FKT.DATA_WYST"), QStringLiteral("FKT.ID_KONTRAHENTA"),
+        purchaserVersion(QStringLiteral("FKT")),
+        QStringLiteral("CAST ((FKT.WPLACONO * FKT.KURS) AS NUMERIC(18,2))"),
+        converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT"))}
+        + registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT"),
+                          QStringLiteral("FKT.KURS"));
+    return createView(QStringLiteral("V_REJESTR_FAKTUR_ZAL_SUMAN_DOC"), columns,
+                      select(values, QStringLiteral(
+                                             " FROM V_REJESTR_FAKTUR_ZAL_S VRFV\n"
+                                             " LEFT JOIN FAKTURY_ZAL FKT ON FKT.NR_F_ZAL = "
+                                             "VRFV.NR_FAKTURY")));
+}
+
+QStringList correctionHead(const QString &invoiceAlias)
+{
+    Q_UNUSED(invoiceAlias)
+    return {
+        caseWhen(gross(QStringLiteral("AMD")),
+                 cast2(QStringLiteral("(AMD.BRUTTO + INV.BRUTTO) * AMD.KURS - "
+                                      "INV_ITEMS.KWOTA_BRUTTO")),
+                 cast2(QStringLiteral("(AMD.NETTO + INV.NETTO) * AMD.KURS"))
+                         + QLatin1String(" + ")
+                         + cast2(QStringLiteral("(AMD.WARTOSCVAT + INV.WARTOSCVAT) * AMD.KURS - "
+                                                "INV_ITEMS.KWOTA_BRUTTO"))),
+        cast2(QStringLiteral("(AMD.WARTOSCVAT + INV.WARTOSCVAT) * AMD.KURS - "
+                             "INV_ITEMS.KWOTA_VAT")),
+    };
+}
+
+QString korSumN()
+{
+    const QStringList values = QStringList{
+        QStringLiteral("AMD_ITEMS.NR_FAKTURY"), kindLine(254),
+        QStringLiteral("INV_ITEMS.ID_SPRZEDAWCY"), QStringLiteral("AMD.DATA_WYST"),
+        QStringLiteral("AMD.DATA_WYST"), QStringLiteral("INV_ITEMS.IDENT_KONTRAHENTA"),
+        QStringLiteral("INV_ITEMS.IDENT_KONTRAHENTA_DANE")}
+        + correctionHead(QStringLiteral("INV")) + correctionBuckets();
+    const QString common = QStringLiteral(
+            " FROM V_REJESTR_FKTR_KORYGUJACYCH_S AMD_ITEMS\n"
+            " LEFT JOIN FAKTURY_KORYG AMD ON AMD.NR_F_KORYG = AMD_ITEMS.NR_FAKTURY\n");
+    const QString invoices = select(
+            values, common + QStringLiteral(
+                             " LEFT JOIN FAKTURY INV ON INV.NR_FAKTURY = AMD.NR_FAKTURY\n"
+                             " LEFT JOIN V_REJESTR_FAKTUR_VAT_SUMAN INV_ITEMS ON "
+                             "INV.NR_FAKTURY = INV_ITEMS.NR_FAKTURY\n"
+                             " WHERE AMD.RODZAJ_KOR = 'F'"));
+    const QString advances = select(
+            values, common + QStringLiteral(
+                             " LEFT JOIN FAKTURY_ZAL INV ON INV.NR_F_ZAL = AMD.NR_FAKTURY\n"
+                             " LEFT JOIN V_REJESTR_FAKTUR_ZAL_SUMAN_DOC INV_ITEMS ON "
+                             "INV.NR_F_ZAL = INV_ITEMS.NR_FAKTURY\n"
+                             " WHERE AMD.RODZAJ_KOR = 'T'"));
+    return createView(QStringLiteral("V_REJESTR_FKTR_KOR_SUMN"), s_registerColumns,
+                      unionOf({invoices, advances}));
+}
+
+QString allSumaN()
+{
+    return createView(QStringLiteral("V_REJESTR_FAKTUR_ALL_SUMAN"), s_registerColumns,
+                      unionOf({QStringLiteral(" SELECT * FROM V_REJESTR_FAKTUR_VAT_SUMAN"),
+                               QStringLiteral(" SELECT * FROM V_REJESTR_FKTR_KOR_SUMN"),
+                               QStringLiteral(" SELECT * FROM V_REJESTR_FAKTUR_ZAL_SUMAN"),
+                               QStringLiteral(" SELECT * FROM V_REJESTR_FAKTUR_EXP_SUMA")}));
+}
+
+QString orderOrNumber(const QString &alias, const QString &numberColumn)
+{
+    return caseWhen(QStringLiteral("%1.ZAMOWIENIE <> ''").arg(alias),
+                    alias + QLatin1String(".ZAMOWIENIE"), numberColumn);
+}
+
+QString zakSuma()
+{
+    const QStringList values = QStringList{
+        QStringLiteral("VRFV.NR_FAKTURY"),
+        orderOrNumber(QStringLiteral("FKT"), QStringLiteral("VRFV.NR_FAKTURY")),
+        QStringLiteral("FKT.ID_SPRZEDAWCY"), QStringLiteral("FKT.DATA_WYST"),
+        QStringLiteral("FKT.ID_KONTRAHENTA"), purchaserVersion(QStringLiteral("FKT")),
+        headerGross(QStringLiteral("FKT")),
+        converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT"))}
+        + registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT"),
+                          QStringLiteral("FKT.KURS"));
+    return createView(QStringLiteral("V_REJESTR_FAKTUR_ZAK_SUMA"), s_purchaseRegisterColumns,
+                      select(values, QStringLiteral(
+                                             " FROM V_REJESTR_FAKTUR_ZAK_S VRFV\n"
+                                             " LEFT JOIN ZAKUPOWE FKT ON VRFV.NR_FAKTURY = "
+                                             "FKT.NR_FAKTURY")));
+}
+
+QString zakKorSum()
+{
+    const QStringList values = QStringList{
+        QStringLiteral("AMD.NR_FAKTURY"),
+        orderOrNumber(QStringLiteral("AMD"), QStringLiteral("AMD.NR_FAKTURY")),
+        QStringLiteral("INV_ITEMS.ID_SPRZEDAWCY"), QStringLiteral("AMD.DATA_WYST"),
+        QStringLiteral("INV_ITEMS.IDENT_KONTRAHENTA"),
+        QStringLiteral("INV_ITEMS.IDENT_KONTRAHENTA_DANE")}
+        + correctionHead(QStringLiteral("INV")) + correctionBuckets();
+    // The corrected document's register row is found by its key, IDENT, not by
+    // the display number, which is its order number when it has one.
+    return createView(QStringLiteral("V_REJESTR_FKTR_ZAK_KOR_SUM"), s_purchaseRegisterColumns,
+                      select(values, QStringLiteral(
+                                             " FROM V_REJESTR_FKTR_ZAK_KOR_S AMD_ITEMS\n"
+                                             " LEFT JOIN FAKTURY_KORYG_RR AMD ON AMD.NR_F_KORYG = "
+                                             "AMD_ITEMS.NR_FAKTURY\n"
+                                             " LEFT JOIN ZAKUPOWE INV ON INV.NR_FAKTURY = "
+                                             "AMD.NR_FAKTURY\n"
+                                             " LEFT JOIN V_REJESTR_FAKTUR_ZAK_SUMA INV_ITEMS ON "
+                                             "INV.NR_FAKTURY = INV_ITEMS.IDENT")));
+}
+
+QString zakAll()
+{
+    return createView(QStringLiteral("V_REJESTR_FAKTUR_ZAK_ALL"), s_purchaseRegisterColumns,
+                      unionOf({QStringLiteral(" SELECT * FROM V_REJESTR_FAKTUR_ZAK_SUMA"),
+                               QStringLiteral(" SELECT * FROM V_REJESTR_FKTR_ZAK_KOR_SUM")}));
+}
+
+const QStringList s_statementColumns = {
+    QStringLiteral("NR_FAKTURY"), QStringLiteral("ID_SPRZEDAWCY"), QStringLiteral("DATA_WYST"),
+    QStringLiteral("ID_KONTRAHENTA"), QStringLiteral("ID_KONTRAHENTA_DANE"),
+    QStringLiteral("KWOTA_NETTO"), QStringLiteral("KWOTA_BRUTTO"), QStringLiteral("KWOTA_VAT"),
+    QStringLiteral("ZAPLACONA"), QStringLiteral("POZOSTALO"), QStringLiteral("FORMA_PL"),
+    QStringLiteral("RODZAJ"), QStringLiteral("DATA_PL"), QStringLiteral("DATA_SP")};
+
+QString zestawienieVat()
+{
+    const QStringList values = {
+        QStringLiteral("FKT.NR_FAKTURY"), QStringLiteral("FKT.ID_SPRZEDAWCY"),
+        QStringLiteral("FKT.DATA_WYST"), QStringLiteral("FKT.ID_KONTRAHENTA"),
+        purchaserVersion(QStringLiteral("FKT")), headerNet(QStringLiteral("FKT")),
+        headerGross(QStringLiteral("FKT")),
+        QStringLiteral("CAST(FKT.WARTOSCVAT * FKT.KURS AS NUMERIC(18, 2))"),
+        QStringLiteral("FKT.ZAPLACONA"),
+        caseWhen(QStringLiteral("WPLATY.SUMA IS NULL"),
+                 QStringLiteral("CAST((FKT.POZOSTALO)* FKT.KURS AS NUMERIC(18, 2))"),
+                 QStringLiteral("CAST(((FKT.POZOSTALO * FKT.KURS)- WPLATY.SUMA) AS "
+                                "NUMERIC(18, 2))")),
+        QStringLiteral("FKT.FORMA_PL"), QStringLiteral("FKT.RODZAJ"),
+        QStringLiteral("FKT.DATA_PL"), QStringLiteral("FKT.DATA_SP")};
+    return createView(QStringLiteral("V_ZESTAWIENIE_FAKTUR_VAT"), s_statementColumns,
+                      select(values, QStringLiteral(
+                                             " FROM FAKTURY FKT\n"
+                                             " LEFT OUTER JOIN (SELECT FAKTURA, SUM(KWOTA) AS SUMA "
+                                             "FROM KP GROUP BY FAKTURA) WPLATY ON "
+                                             "FKT.NR_FAKTURY = WPLATY.FAKTURA")));
+}
+
+// The change a sales correction makes to one total, in the home currency.
+QString salesChange(const QString &column)
+{
+    return cast2(QStringLiteral("(FKTK.%1 + FKT.%1) * FKTK.KURS - FKT.%1 * FKT.KURS")
+                         .arg(column));
+}
+
+QString zestawienieKorygujacych()
+{
+    const QString grossChange = salesChange(QStringLiteral("BRUTTO"));
+    const QString vatChange = salesChange(QStringLiteral("WARTOSCVAT"));
+    const QString netChange = salesChange(QStringLiteral("NETTO"));
+    const QStringList values = {
+        QStringLiteral("FKTK.NR_F_KORYG"), QStringLiteral("FKT.ID_SPRZEDAWCY"),
+        QStringLiteral("FKTK.DATA_WYST"), QStringLiteral("FKT.ID_KONTRAHENTA"),
+        purchaserVersion(QStringLiteral("FKT")),
+        caseWhen(gross(QStringLiteral("FKT")), grossChange + QLatin1String(" - ") + vatChange,
+                 netChange),
+        caseWhen(gross(QStringLiteral("FKT")), grossChange,
+                 netChange + QLatin1String(" + ") + vatChange),
+        vatChange, QStringLiteral("FKT.ZAPLACONA"), grossChange,
+        QStringLiteral("FKTK.FORMA_PL"), QStringLiteral("FKT.RODZAJ"),
+        QStringLiteral("FKTK.DATA_PL"), QStringLiteral("FKTK.DATA_WYST")};
+    return createView(QStringLiteral("V_ZESTAWIENIE_FKTR_KORYGUJACYCH"), s_statementColumns,
+                      select(values, QStringLiteral(
+                                             " FROM FAKTURY_KORYG FKTK\n"
+                                             " LEFT JOIN FAKTURY FKT ON FKTK.NR_FAKTURY = "
+                                             "FKT.NR_FAKTURY")));
+}
+
+QString zestawienieAll()
+{
+    const QStringList columns = {
+        QStringLiteral("NR_FAKTURY"), QStringLiteral("ID_SPRZEDAWCY"), QStringLiteral("DATA_WYST"),
+        QStringLiteral("ID_KONTRAHENTA"), QStringLiteral("KWOTA_NETTO"),
+        QStringLiteral("KWOTA_BRUTTO"), QStringLiteral("KWOTA_VAT"), QStringLiteral("ZAPLACONA"),
+        QStringLiteral("POZOSTALO"), QStringLiteral("FORMA_PL"), QStringLiteral("RODZAJ"),
+        QStringLiteral("DATA_PL"), QStringLiteral("DATA_SP"), QStringLiteral("FIRMA"),
+        QStringLiteral("NIP")};
+    QStringList selects;
+    for (const char *source : {"V_ZESTAWIENIE_FAKTUR_VAT", "V_ZESTAWIENIE_FKTR_KORYGUJACYCH"}) {
+        for (bool ownCompany : {false, true}) {
+            QStringList values;
+            for (int i = 0; i < 13; ++i)
+                values << QLatin1String("ZES.") + columns.at(i);
+            const QString party = ownCompany ? QStringLiteral("SP") : QStringLiteral("KNT");
+            values << party + QLatin1String(".FIRMA") << party + QLatin1String(".NIP");
+            const QString join =
+                    ownCompany ? QStringLiteral(" LEFT JOIN SPRZEDAWCY SP ON ZES.ID_SPRZEDAWCY = "
+                                                "SP.IDENT\n"
+                                                " WHERE ZES.RODZAJ = 3 OR ZES.RODZAJ = 5 OR "
+                                                "ZES.RODZAJ = 9")
+                               : QStringLiteral(" LEFT JOIN KONTRAHENCI KNT ON "
+                                                "ZES.ID_KONTRAHENTA_DANE = KNT.IDENT\n"
+                                                " WHERE ZES.RODZAJ <> 3 AND ZES.RODZAJ <> 5 AND "
+                                                "ZES.RODZAJ <> 9");
+            selects << select(values, QStringLiteral(" FROM %1 ZES\n").arg(QLatin1String(source))
+                                              + join);
+        }
+    }
+    return createView(QStringLiteral("V_ZESTAWIENIE_FAKTUR_ALL"), columns, unionOf(selects));
+}
+
+QString zestawienieZak()
+{
+    QStringList columns = s_statementColumns;
+    columns.removeAll(QStringLiteral("RODZAJ"));
+    columns.insert(1, QStringLiteral("ZAMOWIENIE"));
+    columns << QStringLiteral("ZDARZENIE");
+    const QString purchaseGross = headerGross(QStringLiteral("FKT"));
+    const QStringList purchases = {
+        QStringLiteral("FKT.NR_FAKTURY"), QStringLiteral("FKT.ZAMOWIENIE"),
+        QStringLiteral("FKT.ID_SPRZEDAWCY"), QStringLiteral("FKT.DATA_WYST"),
+        QStringLiteral("FKT.ID_KONTRAHENTA"), purchaserVersion(QStringLiteral("FKT")),
+        headerNet(QStringLiteral("FKT")), purchaseGross,
+        converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT")),
+        QStringLiteral("FKT.ZAPLACONA"),
+        converted(QStringLiteral("FKT"), QStringLiteral("POZOSTALO")),
+        QStringLiteral("FKT.FORMA_PL"), QStringLiteral("FKT.DATA_PL"),
+        QStringLiteral("FKT.DATA_SP"), QStringLiteral("FKT.ZDARZENIE")};
+    const QString correctionGross =
+            caseWhen(gross(QStringLiteral("FKT")),
+                     converted(QStringLiteral("FKTKRG"), QStringLiteral("BRUTTO")),
+                     converted(QStringLiteral("FKTKRG"), QStringLiteral("NETTO"))
+                             + QLatin1String(" + ")
+                             + converted(QStringLiteral("FKTKRG"), QStringLiteral("WARTOSCVAT")));
+    const QStringList corrections = {
+        QStringLiteral("FKTKRG.NR_F_KORYG"), QStringLiteral("FKT.ZAMOWIENIE"),
+        QStringLiteral("FKT.ID_SPRZEDAWCY"), QStringLiteral("FKTKRG.DATA_WYST"),
+        QStringLiteral("FKT.ID_KONTRAHENTA"), purchaserVersion(QStringLiteral("FKT")),
+        caseWhen(gross(QStringLiteral("FKT")),
+                 converted(QStringLiteral("FKTKRG"), QStringLiteral("BRUTTO"))
+                         + QLatin1String(" - ")
+                         + converted(QStringLiteral("FKTKRG"), QStringLiteral("WARTOSCVAT")),
+                 converted(QStringLiteral("FKTKRG"), QStringLiteral("NETTO"))),
+        correctionGross, converted(QStringLiteral("FKTKRG"), QStringLiteral("WARTOSCVAT")),
+        QStringLiteral("FKT.ZAPLACONA"), correctionGross, QStringLiteral("FKTKRG.FORMA_PL"),
+        QStringLiteral("FKTKRG.DATA_PL"), QStringLiteral("FKTKRG.DATA_WYST"),
+        QStringLiteral("FKT.ZDARZENIE")};
+    return createView(
+            QStringLiteral("V_ZESTAWIENIE_FAKTUR_ZAK"), columns,
+            unionOf({select(purchases, QStringLiteral(" FROM ZAKUPOWE FKT")),
+                     select(corrections,
+                            QStringLiteral(" FROM FAKTURY_KORYG_RR FKTKRG\n"
+                                           " LEFT JOIN ZAKUPOWE FKT ON FKTKRG.NR_FAKTURY = "
+                                           "FKT.NR_FAKTURY"))}));
+}
+
+QString pkpir()
+{
+    const QStringList columns = {
+        QStringLiteral("NR_FAKTURY"), QStringLiteral("IDENT_SPRZEDAWCY"),
+        QStringLiteral("DATA_WYSTAWIENIA"), QStringLiteral("IDENT_KONTRAHENTA"),
+        QStringLiteral("IDENT_KONTRAHENTA_DANE"), QStringLiteral("KWOTA_NETTO"),
+        QStringLiteral("ZDARZENIE"), QStringLiteral("KOL")};
+    auto row = [](const QString &number, const QString &date, const QString &net,
+                  const QString &from) {
+        return select({number, QStringLiteral("FKT.ID_SPRZEDAWCY"), date,
+                       QStringLiteral("FKT.ID_KONTRAHENTA"), purchaserVersion(QStringLiteral("FKT")),
+                       net, QStringLiteral("FKT.ZDARZENIE"), QStringLiteral("FKT.KOL")},
+                      from);
+    };
+    // The net change of a correction with four separately rounded terms.
+    const QString fourTerms = caseWhen(
+            gross(QStringLiteral("FKTK")),
+            cast2(QStringLiteral("(FKTK.BRUTTO + FKT.BRUTTO) * FKTK.KURS")) + QLatin1String(" - ")
+                    + cast2(QStringLiteral("FKT.BRUTTO * FKT.KURS")) + QLatin1String(" - ")
+                    + cast2(QStringLiteral("(FKTK.WARTOSCVAT + FKT.WARTOSCVAT) * FKTK.KURS"))
+                    + QLatin1String(" + ") + cast2(QStringLiteral("FKT.WARTOSCVAT * FKT.KURS")),
+            cast2(QStringLiteral("(FKTK.NETTO + FKT.NETTO) * FKTK.KURS")) + QLatin1String(" - ")
+                    + cast2(QStringLiteral("FKT.NETTO * FKT.KURS")));
+    const QString salesCorrection = caseWhen(
+            gross(QStringLiteral("FKTK")),
+            salesChange(QStringLiteral("BRUTTO")) + QLatin1String(" - ")
+                    + salesChange(QStringLiteral("WARTOSCVAT")),
+            salesChange(QStringLiteral("NETTO")));
+    const QString fktDate = QStringLiteral("FKT.DATA_WYST");
+    const QString fktkDate = QStringLiteral("FKTK.DATA_WYST");
+    const QStringList selects = {
+        row(QStringLiteral("FKT.NR_FAKTURY"), fktDate, headerNet(QStringLiteral("FKT")),
+            QStringLiteral(" FROM FAKTURY FKT")),
+        row(QStringLiteral("FKT.NR_DOKUMENTU"), fktDate, QStringLiteral("FKT.KWOTA"),
+            QStringLiteral(" FROM KSIEGA FKT")),
+        row(orderOrNumber(QStringLiteral("FKT"), QStringLiteral("FKT.NR_FAKTURY")), fktDate,
+            headerNet(QStringLiteral("FKT")), QStringLiteral(" FROM ZAKUPOWE FKT")),
+        row(QStringLiteral("FKTK.NR_F_KORYG"), fktkDate, salesCorrection,
+            QStringLiteral(" FROM FAKTURY_KORYG FKTK\n"
+                           " LEFT JOIN FAKTURY FKT ON FKTK.NR_FAKTURY = FKT.NR_FAKTURY\n"
+                           " WHERE FKTK.RODZAJ_KOR = 'F'")),
+        row(QStringLiteral("FKTK.NR_F_KORYG"), fktkDate, fourTerms,
+            QStringLiteral(" FROM FAKTURY_KORYG FKTK\n"
+                           " LEFT JOIN FAKTURY_ZAL FKT ON FKTK.NR_FAKTURY = FKT.NR_F_ZAL\n"
+                           " WHERE FKTK.RODZAJ_KOR = 'T' AND FKT.KONCOWA = 1")),
+        row(orderOrNumber(QStringLiteral("FKTK"), QStringLiteral("FKTK.NR_F_KORYG")), fktkDate,
+            fourTerms,
+            QStringLiteral(" FROM FAKTURY_KORYG_RR FKTK\n"
+                           " LEFT JOIN ZAKUPOWE FKT ON FKTK.NR_FAKTURY = FKT.NR_FAKTURY")),
+        row(QStringLiteral("FKT.NR_F_ZAL"), fktDate, headerNet(QStringLiteral("FKT")),
+            QStringLiteral(" FROM FAKTURY_ZAL FKT\n WHERE FKT.KONCOWA = 1")),
+    };
+    return createView(QStringLiteral("V_PKPIR"), columns, unionOf(selects));
+}
+
+using Builder = std::function<QString()>;
+
+const std::vector<std::pair<QString, Builder>> &builders()
+{
+    auto line = [](const char *name, const char *table, const char *alias, const char *number) {
+        return std::make_pair(QString::fromLatin1(name), Builder([=] {
+                                  return lineView(QLatin1String(name), QLatin1String(table),
+                                                  QLatin1String(alias), QLatin1String(number));
+                              }));
+    };
+    auto doc = [](const char *name, const char *lines) {
+        return std::make_pair(QString::fromLatin1(name), Builder([=] {
+                                  return documentView(QLatin1String(name), QLatin1String(lines));
+                              }));
+    };
+    auto view = [](const char *name, QString (*build)()) {
+        return std::make_pair(QString::fromLatin1(name), Builder(build));
+    };
+    static const std::vector<std::pair<QString, Builder>> s_builders = {
+        view("V_REJESTR_FAKTUR_ZAL_DANE", &zalDane),
+        line("V_REJESTR_FAKTUR_VATN", "WYST_POZYCJE", "WSTPZC", "NR_FAKTURY"),
+        doc("V_REJESTR_FAKTUR_VAT_S", "V_REJESTR_FAKTUR_VATN"),
+        view("V_REJESTR_FAKTUR_VAT_SUMAN", &vatSumaN),
+        line("V_REJESTR_FAKTUR_EXP", "WYST_POZYCJE_EXPO", "WSTPZC", "NR_F_EXPO"),
+        doc("V_REJESTR_FAKTUR_EXP_S", "V_REJESTR_FAKTUR_EXP"),
+        view("V_REJESTR_FAKTUR_EXP_SUMA", &expSuma),
+        line("V_REJESTR_FAKTUR_ZAL", "WYST_POZYCJE_ZAL", "WSTPZC", "NR_F_ZAL"),
+        doc("V_REJESTR_FAKTUR_ZAL_S", "V_REJESTR_FAKTUR_ZAL"),
+        view("V_REJESTR_FAKTUR_ZAL_SUMAN_DOC", &zalSumaNDoc),
+        view("V_REJESTR_FAKTUR_ZAL_SUMAN", &zalSumaN),
+        line("V_REJESTR_FKTR_KORYGUJACYCHN", "WYST_POZYCJE_KORYG", "WSTPZCK", "NR_F_KORYG"),
+        doc("V_REJESTR_FKTR_KORYGUJACYCH_S", "V_REJESTR_FKTR_KORYGUJACYCHN"),
+        view("V_REJESTR_FKTR_KOR_SUMN", &korSumN),
+        view("V_REJESTR_FAKTUR_ALL_SUMAN", &allSumaN),
+        line("V_REJESTR_FAKTUR_ZAK", "POZYCJE_ZAK", "WSTPZC", "NR_FAKTURY"),
+        doc("V_REJESTR_FAKTUR_ZAK_S", "V_REJESTR_FAKTUR_ZAK"),
+        view("V_REJESTR_FAKTUR_ZAK_SUMA", &zakSuma),
+        line("V_REJESTR_FKTR_ZAK_KOR", "WYST_POZYCJE_KORYG_RR", "WSTPZCK", "NR_F_KORYG"),
+        doc("V_REJESTR_FKTR_ZAK_KOR_S", "V_REJESTR_FKTR_ZAK_KOR"),
+        view("V_REJESTR_FKTR_ZAK_KOR_SUM", &zakKorSum),
+        view("V_REJESTR_FAKTUR_ZAK_ALL", &zakAll),
+        view("V_ZESTAWIENIE_FAKTUR_VAT", &zestawienieVat),
+        view("V_ZESTAWIENIE_FKTR_KORYGUJACYCH", &zestawienieKorygujacych),
+        view("V_ZESTAWIENIE_FAKTUR_ALL", &zestawienieAll),
+        view("V_ZESTAWIENIE_FAKTUR_ZAK", &zestawienieZak),
+        view("V_PKPIR", &pkpir),
+    };
+    return s_builders;
+}
+
+} // namespace
+
+QStringList Views::creationOrder()
+{
+    QStringList names;
+    for (const auto &b : builders())
+        names << b.first;
+    return names;
+}
+
+QString Views::statement(const QString &viewName)
+{
+    for (const auto &b : builders()) {
+        if (b.first == viewName)
+            return b.second();
+    }
+    return QString();
+}
+
+QStringList Views::dropOrder()
+{
+    return {
+        QStringLiteral("V_JPK_FA"),
+        QStringLiteral("V_JPK_FA_POSITIONS"),
+        QStringLiteral("V_PKPIR_ALL"),
+        QStringLiteral("V_PKPIR"),
+        QStringLiteral("V_ZESTAWIENIE_FAKTUR_ALL"),
+        QStringLiteral("V_ZESTAWIENIE_FAKTUR_VAT"),
+        QStringLiteral("V_ZESTAWIENIE_FKTR_KORYGUJACYCH"),
+        QStringLiteral("V_ZESTAWIENIE_FAKTUR_ZAK"),
+        QStringLiteral("V_REJESTR_FKTR_KOR_SUM_NEW"),
+        QStringLiteral("V_REJESTR_FAKTUR_ALL_SUMAN"),
+        QStringLiteral("V_REJESTR_FAKTUR_ALLN"),
+        QStringLiteral("V_REJESTR_FAKTUR_ZAK_ALL"),
+        QStringLiteral("V_REJESTR_FKTR_ZAK_KOR_SUM"),
+        QStringLiteral("V_REJESTR_FKTR_ZAK_KOR_S"),
+        QStringLiteral("V_REJESTR_FKTR_ZAK_KOR"),
+        QStringLiteral("V_REJESTR_FAKTUR_ZAK_SUMA"),
+        QStringLiteral("V_REJESTR_FAKTUR_ZAK_S"),
+        QStringLiteral("V_REJESTR_FAKTUR_ZAK"),
+        QStringLiteral("V_REJESTR_FKTR_KOR_SUMN"),
+        QStringLiteral("V_REJESTR_FKTR_KORYGUJACYCH_S"),
+        QStringLiteral("V_REJESTR_FKTR_KORYGUJACYCHN"),
+        QStringLiteral("V_REJESTR_FAKTUR_VAT_SUMAN"),
+        QStringLiteral("V_REJESTR_FAKTUR_VAT_S"),
+        QStringLiteral("V_REJESTR_FAKTUR_VATN"),
+        QStringLiteral("V_REJESTR_FAKTUR_EXP_SUMA"),
+        QStringLiteral("V_REJESTR_FAKTUR_EXP_S"),
+        QStringLiteral("V_REJESTR_FAKTUR_EXP"),
+        QStringLiteral("V_REJESTR_FAKTUR_ZAL_SUMAN"),
+        QStringLiteral("V_REJESTR_FAKTUR_ZAL_SUMAN_DOC"),
+        QStringLiteral("V_REJESTR_FAKTUR_ZAL_S"),
+        QStringLiteral("V_REJESTR_FAKTUR_ZAL"),
+        QStringLiteral("V_REJESTR_FAKTUR_ZAL_DANE"),
+        QStringLiteral("V_REJESTR_KORYGUJACYCH_NEW"),
+        QStringLiteral("V_REJESTR_FAKTUR_ALL_SUMA"),
+        QStringLiteral("V_REJESTR_FAKTUR_ALL"),
+        QStringLiteral("V_REJESTR_FKTR_KORYGUJACYCH_SUM"),
+        QStringLiteral("V_REJESTR_FKTR_KORYGUJACYCH"),
+        QStringLiteral("V_REJESTR_FAKTUR_VAT_SUMA"),
+        QStringLiteral("V_REJESTR_FAKTUR_VAT"),
+        QStringLiteral("V_REJESTR_ALL"),
+        QStringLiteral("V_REJESTR_FAKTUR"),
+        QStringLiteral("V_REJESTR_FKT_KORYGUJACYCH"),
+    };
+}
+
+bool createAllViews(SchemaConnection &connection)
+{
+    for (const auto &b : builders()) {
+        if (!connection.execSql(b.second()))
+            return false;
+    }
+    return true;
+}
+
+void dropView(SchemaConnection &connection, const QString &viewName)
+{
+    connection.useDynamic(QStringLiteral("DROP VIEW ") + viewName + QLatin1Char(';'), true,
+                          false);
+}
+
+void dropAllViews(SchemaConnection &connection)
+{
+    for (const QString &name : Views::dropOrder())
+        dropView(connection, name);
+}
