@@ -55,6 +55,7 @@ public:
 
     // Template hooks: once when a prepare starts, before each band prints.
     void setStartHook(Hook hook) { m_startHook = std::move(hook); }
+    Hook startHook() const { return m_startHook; }
     void setBeforeBandHook(BandHook hook) { m_bandHook = std::move(hook); }
 
     // Lays out the pages. With clearPrevious false the new pages are appended

@@ -577,5 +577,11 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
         if (moved[i] && placedAt[i] >= 0)
             layout.height = qMax(layout.height, layout.items[placedAt[i]].rect.bottom());
     }
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i]->fillBand && placedAt[i] >= 0) {
+            QRectF &rect = layout.items[placedAt[i]].rect;
+            rect.setBottom(qMax(rect.bottom(), layout.height));
+        }
+    }
     return layout;
 }

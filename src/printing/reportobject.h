@@ -58,6 +58,7 @@ struct ReportObject
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = true;
     bool stretch = false; // grows downwards to fit its text
+    bool fillBand = false; // reaches down to the band's bottom (cells of a stretched row)
     qreal gapX = 2;
     qreal gapY = 1;
     QColor color = Qt::black;

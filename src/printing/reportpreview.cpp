@@ -2,6 +2,7 @@
 
 #include "reportoutput.h"
 
+#include <QFileDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -16,4 +17,10 @@ void showReportPreview(const PreparedPages &pages, const QString &printerName,
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&pages](QPrinter *target) { printReportPages(pages, *target); });
     dialog.exec();
+}
+
+QString askPdfFileName(const QString &suggestedPath)
+{
+    return QFileDialog::getSaveFileName(nullptr, QString(), suggestedPath,
+                                        QStringLiteral("PDF (*.pdf *.PDF)"));
 }

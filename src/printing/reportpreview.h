@@ -8,3 +8,6 @@
 // goes through the print dialog. Only the window side of the program calls this.
 void showReportPreview(const PreparedPages &pages, const QString &printerName,
                        const QString &title);
+
+// Asks where to save a PDF, starting at `suggestedPath`; empty when cancelled.
+QString askPdfFileName(const QString &suggestedPath);

@@ -4,22 +4,9 @@
 
 #include <support/testenvironment.h>
 
-#include <QFile>
-#include <QProcess>
+#include "pdftext.h"
 
 #include <gtest/gtest.h>
-
-// Text of a PDF as pdftotext reads it (-layout keeps lines together).
-static QString pdfText(const QString &path)
-{
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 static std::unique_ptr<Report> reportFromJson(const char *json)
 {
