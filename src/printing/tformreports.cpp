@@ -4,6 +4,7 @@
 #include "reportpreview.h"
 #include "templatehooks.h"
 
+#include <documents/printsettings.h>
 #include <frame/commonprintsettings.h>
 #include <frame/configuration.h>
 #include <frame/logging.h>
@@ -35,19 +36,10 @@ static const char *const s_datasets[] = {
 static TFormReports *s_host = nullptr;
 
 // Print flag 0: grey caption bars, or thin rules in their place.
-#if __has_include(<documents/printsettings.h>)
-#include <documents/printsettings.h>
 static bool greyBarsWanted()
 {
     return getPrintSettings()->gradient;
 }
-#else
-// The document model's print settings are not in this build yet: their default.
-static bool greyBarsWanted()
-{
-    return true;
-}
-#endif
 
 TFormReports::TFormReports()
 {
