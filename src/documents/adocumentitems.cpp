@@ -52,7 +52,10 @@ void AdocumentItems::writePrintItems(RowStore &table)
         table.setValue(row, QStringLiteral("NettoPr"), line->getNettoPr());
         table.setValue(row, QStringLiteral("Kraj"), line->getKraj());
         table.setValue(row, QStringLiteral("KodTaryfy"), line->getKodTaryfy());
-        table.setValue(row, QStringLiteral("Discount"), line->getNettoPr() - line->getNettoJedn());
+        // CORRECTED_ITEMS_REPORT keeps no discount per unit.
+        if (table.hasColumn(QStringLiteral("Discount")))
+            table.setValue(row, QStringLiteral("Discount"),
+                           line->getNettoPr() - line->getNettoJedn());
     }
 }
 

@@ -53,13 +53,9 @@ public:
     bool loadedFromDocuments() const override { return m_loadedFromDocuments; }
     void setDefaultVat(const QString &vat) override { m_defaultVat = vat; }
 
-    // The VAT text lines are computed with: "0" on an EU invoice (kind 8),
-    // else the default VAT text.
-    QString defaultVatFor() const;
-    // Gives the line the discount for all and the next number, computes it and
-    // adds it. Every addition of the list goes through one of these.
-    void addLine(Iitem *line);
-    void addLine(std::unique_ptr<Iitem> line);
+    QString defaultVatFor() const override;
+    void addLine(Iitem *line) override;
+    void addLine(std::unique_ptr<Iitem> line) override;
 
 protected:
     // Where a table-backed list stands, so a pass can put it back.

@@ -58,7 +58,12 @@ public:
     virtual double totalBeforeDiscount() = 0;
     virtual void addEmptyLine() = 0;
     virtual void addFromGoods(const QString &ident) = 0;
-    // Puts the line answered by newLine() into the list.
+    // Gives the line the discount for all and the next number, computes it and
+    // adds it: the line answered by newLine(), or one made elsewhere, which the
+    // list takes over.
+    virtual void addLine(Iitem *line) = 0;
+    virtual void addLine(std::unique_ptr<Iitem> line) = 0;
+    // Puts the line answered by newLine() into the list as it is.
     virtual void add(Iitem *line) = 0;
     // Appends a line made elsewhere; the list takes it over.
     virtual void add(std::unique_ptr<Iitem> line) = 0;
@@ -94,6 +99,9 @@ public:
     virtual void setLoadedFromDocuments(bool loaded) = 0;
     virtual bool loadedFromDocuments() const = 0;
     virtual void setDefaultVat(const QString &vat) = 0;
+    // The VAT text lines are computed with: "0" on an EU invoice (kind 8),
+    // else the default VAT text.
+    virtual QString defaultVatFor() const = 0;
     // The row store of a table-backed list; nullptr for an in-memory list.
     virtual RowStore *dataSet() = 0;
     // Writes into the creator's modified flag (table-backed list only).

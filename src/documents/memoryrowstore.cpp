@@ -26,6 +26,13 @@ QStringList MemoryRowStore::itemsReportColumns()
             QStringLiteral("DISCOUNT")};
 }
 
+QStringList MemoryRowStore::correctedItemsReportColumns()
+{
+    QStringList columns = itemsReportColumns();
+    columns.removeAll(QStringLiteral("DISCOUNT"));
+    return columns;
+}
+
 QStringList MemoryRowStore::stawkiVatColumns()
 {
     return {QStringLiteral("VAT"), QStringLiteral("NETTO"), QStringLiteral("KWOTAVAT"),

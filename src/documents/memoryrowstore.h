@@ -15,6 +15,8 @@ public:
     static QStringList pozycjeColumns();
     // The columns of the print tables ITEMS_REPORT and CORRECTED_ITEMS_REPORT.
     static QStringList itemsReportColumns();
+    // The columns of CORRECTED_ITEMS_REPORT: those of ITEMS_REPORT but DISCOUNT.
+    static QStringList correctedItemsReportColumns();
     // The columns of the scratch table STAWKIVAT.
     static QStringList stawkiVatColumns();
     // The columns of the scratch table STAWKI_VAT_ZALICZKA.

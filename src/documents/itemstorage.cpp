@@ -1,0 +1,271 @@
+#include "itemstorage.h"
+#include "documenttypes.h"
+#include "idocumentitems.h"
+#include "iitem.h"
+#include "item.h"
+
+#include <frame/amounts.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cmath>
+
+namespace {
+
+struct ItemTable
+{
+    const char *name;
+    const char *numberColumn;
+};
+
+const ItemTable itemTables[] = {
+    {"WYST_POZYCJE", "NR_FAKTURY"},
+    {"WYST_POZYCJE_ZAL", "NR_F_ZAL"},
+    {"WYST_POZYCJE_PROFORMA", "NR_F_PROFORMA"},
+    {"WYST_POZYCJE_EXPO", "NR_F_EXPO"},
+    {"WYST_POZYCJE_KORYG", "NR_F_KORYG"},
+    {"WYST_POZYCJE_KORYG_RR", "NR_F_KORYG"},
+    {"WYST_POZYCJE_ZAGR", "NR_FAKTURY"},
+    {"POZYCJE_ZAK", "NR_FAKTURY"},
+    {"POZYCJE_ZLECENIA", "NR_FAKTURY"},
+};
+
+const ItemTable *findTable(const QString &name)
+{
+    for (const ItemTable &table : itemTables) {
+        if (name.compare(QLatin1String(table.name), Qt::CaseInsensitive) == 0)
+            return &table;
+    }
+    return nullptr;
+}
+
+// The number column a list of this kind is saved under.
+const char *numberColumnFor(const documentTypes &types)
+{
+    if (types.correctionTarget != 0)
+        return "NR_F_KORYG";
+    if (types.proForma && types.kind != 31 && types.kind != 7)
+        return "NR_F_PROFORMA";
+    if (types.kind == 12)
+        return "NR_F_EXPO";
+    if (types.kind == 6)
+        return "NR_F_ZAL";
+    return "NR_FAKTURY";
+}
+
+bool writesIssueMark(const documentTypes &types)
+{
+    const int kind = types.kind;
+    return kind != 16 && kind != 11 && kind != 12 && kind != 13;
+}
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+// Uses the caller's transaction when one is open, else opens one of its own.
+class OwnTransaction
+{
+public:
+    explicit OwnTransaction(QSqlDatabase &db) : m_db(db), m_own(db.transaction()) {}
+    ~OwnTransaction()
+    {
+        if (m_own && !m_done)
+            m_db.rollback();
+    }
+    bool commit()
+    {
+        m_done = true;
+        return !m_own || m_db.commit();
+    }
+
+private:
+    QSqlDatabase &m_db;
+    bool m_own;
+    bool m_done = false;
+};
+
+} // namespace
+
+bool isItemTable(const QString &table)
+{
+    return findTable(table) != nullptr;
+}
+
+bool saveItems(IdocumentItems &list, QSqlDatabase db, const QString &table,
+               const QString &number, QString *error)
+{
+    const ItemTable *target = findTable(table);
+    if (!target) {
+        setError(error, QStringLiteral("saving lines: %1 is no item table").arg(table));
+        return false;
+    }
+    const documentTypes &types = list.types();
+    const int kind = types.kind;
+
+    QStringList columns = {QString::fromLatin1(numberColumnFor(types)),
+                           QStringLiteral("LP"), QStringLiteral("NAZWA"),
+                           QStringLiteral("ILOSC"), QStringLiteral("VAT"),
+                           QStringLiteral("JM"), QStringLiteral("NETTO"),
+                           QStringLiteral("NETTO_JEDN"), QStringLiteral("KWOTAVAT"),
+                           QStringLiteral("BRUTTO")};
+    const bool classification = kind != 12;
+    const bool discount = classification && types.correctionTarget == 0;
+    const bool description = kind != 11;
+    const bool issueMark = writesIssueMark(types) && types.correctionTarget == 0;
+    const bool export_ = kind == 12;
+    if (classification)
+        columns << QStringLiteral("PKWIU") << QStringLiteral("KLASA");
+    if (discount)
+        columns << QStringLiteral("RABATPR");
+    if (description)
+        columns << QStringLiteral("OPIS");
+    if (issueMark)
+        columns << QStringLiteral("WYDANO");
+    if (export_)
+        columns << QStringLiteral("KODTARYFY") << QStringLiteral("KRAJ");
+
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(QLatin1String(target->name), columns.join(QLatin1Char(',')),
+                                 marks.join(QLatin1Char(',')));
+
+    OwnTransaction transaction(db);
+    QSqlQuery query(db);
+    if (!query.prepare(sql)) {
+        setError(error, QStringLiteral("saving lines of %1 into %2: %3")
+                            .arg(number, QLatin1String(target->name), query.lastError().text()));
+        return false;
+    }
+    for (Iitem *line = list.first(); line; line = list.next()) {
+        QVariantList values = {number,
+                               line->getLp(),
+                               line->getNazwa(),
+                               roundTo(line->getIlosc(), 4),
+                               line->getVat(),
+                               line->getJm(),
+                               roundTo(line->getNetto(), 4),
+                               roundTo(line->getNettoJedn(), 4),
+                               roundTo(line->getKwotaVat(), 4),
+                               roundTo(line->getBrutto(), 4)};
+        if (classification)
+            values << line->getPkwiu() << line->getKlasa();
+        if (discount)
+            values << roundTo(line->getRabatPr(), 4);
+        if (description)
+            values << line->getOpis();
+        if (issueMark)
+            values << int(std::trunc(line->getWydano()));
+        if (export_)
+            values << line->getKodTaryfy() << line->getKraj();
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, values.at(i));
+        if (!query.exec()) {
+            setError(error, QStringLiteral("saving line %1 of %2 into %3: %4")
+                                .arg(line->getLp())
+                                .arg(number, QLatin1String(target->name),
+                                     query.lastError().text()));
+            return false;
+        }
+    }
+    if (!transaction.commit()) {
+        setError(error, QStringLiteral("saving lines of %1: %2").arg(number, db.lastError().text()));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Reads a column by name; a column the result lacks reads as empty or 0.
+class RowReader
+{
+public:
+    explicit RowReader(const QSqlQuery &query) : m_query(query), m_record(query.record()) {}
+
+    QString text(const char *column) const
+    {
+        const int index = m_record.indexOf(QLatin1String(column));
+        return index < 0 ? QString() : m_query.value(index).toString();
+    }
+    double number(const char *column) const
+    {
+        const int index = m_record.indexOf(QLatin1String(column));
+        return index < 0 ? 0.0 : m_query.value(index).toDouble();
+    }
+    int integer(const char *column) const
+    {
+        const int index = m_record.indexOf(QLatin1String(column));
+        return index < 0 ? 0 : m_query.value(index).toInt();
+    }
+
+private:
+    const QSqlQuery &m_query;
+    QSqlRecord m_record;
+};
+
+} // namespace
+
+bool loadItems(IdocumentItems &list, QSqlDatabase db, const QString &table,
+               const QString &number, QString *error)
+{
+    list.clear();
+    const ItemTable *source = findTable(table);
+    if (!source) {
+        setError(error, QStringLiteral("reading lines: %1 is no item table").arg(table));
+        return false;
+    }
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY LP")
+                      .arg(QLatin1String(source->name), QLatin1String(source->numberColumn)));
+    query.addBindValue(number);
+    if (!query.exec()) {
+        setError(error, QStringLiteral("reading lines of %1 from %2: %3")
+                            .arg(number, QLatin1String(source->name), query.lastError().text()));
+        return false;
+    }
+
+    const documentTypes &types = list.types();
+    const int kind = types.kind;
+    const bool correction = types.correctionTarget != 0;
+    while (query.next()) {
+        const RowReader row(query);
+        std::unique_ptr<Iitem> line = newItem();
+        line->setNazwa(row.text("NAZWA"));
+        line->setIlosc(row.number("ILOSC"));
+        line->setVat(row.text("VAT"));
+        line->setJm(row.text("JM"));
+        line->setNetto(row.number("NETTO"));
+        line->setNettoJedn(row.number("NETTO_JEDN"));
+        line->setKwotaVat(row.number("KWOTAVAT"));
+        line->setBrutto(row.number("BRUTTO"));
+        // A line without quantity has no unit price to derive.
+        line->setBruttoJedn(line->getIlosc() != 0 ? line->getBrutto() / line->getIlosc() : 0);
+        if (kind != 12) {
+            line->setPkwiu(row.text("PKWIU"));
+            line->setKlasa(row.text("KLASA"));
+            if (correction)
+                line->setRabatPr(row.number("RABATPR"));
+        }
+        if (kind != 11)
+            line->setOpis(row.text("OPIS"));
+        if (writesIssueMark(types) && correction)
+            line->setWydano(row.integer("WYDANO"));
+        if (kind == 12) {
+            line->setKodTaryfy(row.text("KODTARYFY"));
+            line->setKraj(row.text("KRAJ"));
+        }
+        // The stored unit price already contains the stored discount; saying
+        // so keeps the next renumber from applying it a second time.
+        line->setRabatOld(line->getRabatPr());
+        list.addLine(std::move(line));
+    }
+    return true;
+}
