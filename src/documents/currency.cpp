@@ -43,8 +43,11 @@ double currency::unitRate() const
 
 QString currency::describe() const
 {
-    QString text = QString::number(m_rate, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')) + QStringLiteral(" zł / ")
-        + QString::number(m_multiplier) + QLatin1Char(' ') + m_code;
+    // The shortest general form of the rate with the decimal comma: 4,2843, 1.
+    QString rate = QString::number(m_rate, 'g', 15);
+    rate.replace(QLatin1Char('.'), QLatin1Char(','));
+    QString text = rate + QStringLiteral(" zł / ") + QString::number(m_multiplier)
+        + QLatin1Char(' ') + m_code;
     if (m_printTable && !m_tableNo.isEmpty()) {
         text += QStringLiteral("    tabela ") + m_tableNo;
         if (!m_date.isEmpty())

@@ -175,7 +175,8 @@ bool saveItems(IdocumentItems &list, QSqlDatabase db, const QString &table,
         }
     }
     if (!transaction.commit()) {
-        setError(error, QStringLiteral("saving lines of %1: %2").arg(number, db.lastError().text()));
+        setError(error,
+                 QStringLiteral("saving lines of %1: %2").arg(number, db.lastError().text()));
         return false;
     }
     return true;

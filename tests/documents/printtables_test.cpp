@@ -59,7 +59,8 @@ TEST_F(PrintTables, VatSummaryHasOneRowPerRateInFirstUseOrder)
     QString error;
     ASSERT_TRUE(writeVatRates(m_list.vatRates(), m_scratch.database(), &error))
         << error.toStdString();
-    const auto stored = rows(QStringLiteral("SELECT VAT, NETTO, KWOTAVAT, ZAPLACONO FROM STAWKIVAT"));
+    const auto stored =
+        rows(QStringLiteral("SELECT VAT, NETTO, KWOTAVAT, ZAPLACONO FROM STAWKIVAT"));
     ASSERT_EQ(stored.size(), 3);
     EXPECT_EQ(stored[0][0], QStringLiteral("8%"));
     EXPECT_EQ(stored[1][0], QStringLiteral("23%"));
