@@ -1,0 +1,35 @@
+#pragma once
+
+#include "tformdatabase.h"
+
+#include <QString>
+
+#include <memory>
+
+// For tests of every area: fresh main and scratch databases at the paths the
+// current configuration names (inside TestEnvironment's folder), and a data
+// module over them, installed as formDatabase() and connected from the
+// settings unless asked otherwise.
+class TemporaryDataModule
+{
+public:
+    explicit TemporaryDataModule(bool connect = true);
+    ~TemporaryDataModule();
+
+    TemporaryDataModule(const TemporaryDataModule &) = delete;
+    TemporaryDataModule &operator=(const TemporaryDataModule &) = delete;
+
+    bool isValid() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+    TFormDatabase *module() const { return m_module.get(); }
+    QString mainPath() const { return m_mainPath; }
+    QString scratchPath() const { return m_scratchPath; }
+    // Destroys the module now (emptying its scratch tables), as shutdown does.
+    void destroyModule();
+
+private:
+    std::unique_ptr<TFormDatabase> m_module;
+    QString m_mainPath;
+    QString m_scratchPath;
+    QString m_error;
+};

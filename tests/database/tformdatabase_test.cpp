@@ -1,0 +1,211 @@
+#include "datamodulefixture.h"
+
+#include <database/tformdatabase.h>
+#include <frame/configuration.h>
+#include <frame/inifile.h>
+
+#include <QCoreApplication>
+#include <QFile>
+
+using FormDatabase = DataModuleTest;
+
+namespace {
+
+QStringList openTables(const TFormDatabase &module)
+{
+    QStringList names;
+    for (const TableDataset *table : module.datasets().mainTables()) {
+        if (table->isOpen())
+            names << table->objectName();
+    }
+    for (const TableDataset *table : module.datasets().scratchTables()) {
+        if (table->isOpen())
+            names << table->objectName();
+    }
+    names.sort();
+    return names;
+}
+
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+const QStringList commonTables{"Numeracje", "Towary", "Kontrahenci", "Sprzedawcy", "Bank",
+                               "GrupyK", "GrupyT", "KP", "Noty", "Faktury_koryg_RR",
+                               "Faktury_koryg", "Faktury_proforma", "Faktury", "Uwagi",
+                               "Teksty", "pozycje"};
+
+} // namespace
+
+TEST_F(FormDatabase, errorStateKeepsTheGraverKind)
+{
+    setError(3, 0);
+    setError(5, 0);
+    EXPECT_EQ(getErrorKind(), 3);
+    resetErrors();
+    setError(6, 0);
+    EXPECT_TRUE(isDatabaseUsable());
+}
+
+TEST_F(FormDatabase, settingsWithoutIniAreTheDefaultsAndWriteNothing)
+{
+    TFormDatabase module;
+    EXPECT_EQ(module.getServer(), QStringLiteral("localhost"));
+    EXPECT_EQ(module.getDatabasePath(), getConfiguration()->databasePath());
+    EXPECT_FALSE(QFile::exists(getConfiguration()->iniFilePath()));
+}
+
+TEST_F(FormDatabase, missingLocalDatabaseFallsBackToTheWorkingPath)
+{
+    IIniFile *ini = getIniFile();
+    ini->setString(QStringLiteral("Connection"), QStringLiteral("Database"),
+                   env.path(QStringLiteral("gone.fdb")));
+    TFormDatabase module;
+    EXPECT_EQ(module.getDatabasePath(), getConfiguration()->databasePath());
+    EXPECT_EQ(ini->getString(QStringLiteral("Connection"), QStringLiteral("Database"), QString()),
+              getConfiguration()->databasePath());
+}
+
+TEST_F(FormDatabase, remoteDatabasePathIsUsedUnchecked)
+{
+    IIniFile *ini = getIniFile();
+    ini->setString(QStringLiteral("Connection"), QStringLiteral("Server"),
+                   QStringLiteral("serwer"));
+    ini->setString(QStringLiteral("Connection"), QStringLiteral("Database"),
+                   QStringLiteral("/srv/firma.fdb"));
+    TFormDatabase module;
+    EXPECT_EQ(module.getServer(), QStringLiteral("serwer"));
+    EXPECT_EQ(module.getDatabasePath(), QStringLiteral("/srv/firma.fdb"));
+}
+
+TEST_F(FormDatabase, billsEditionOpensExactlyItsTables)
+{
+    ASSERT_EQ(getConfiguration()->editionType(), 1);
+    TFormDatabase *module = start();
+    ASSERT_TRUE(module->isConnected());
+    EXPECT_EQ(getErrorKind(), 7);
+    EXPECT_TRUE(module->tempDatabase().isOpen());
+    EXPECT_EQ(openTables(*module), sorted(commonTables + QStringList{"Zlecenia"}));
+    EXPECT_FALSE(module->Faktury_zbiorcze()->isOpen());
+    EXPECT_FALSE(module->Ksiega()->isOpen());
+}
+
+TEST_F(FormDatabase, editionFourOpensNoOrdersButCollectiveDocuments)
+{
+    std::unique_ptr<IConfiguration, void (*)(IConfiguration *)> configuration(
+            newConfiguration(4, QStringLiteral("2017.00"),
+                             QCoreApplication::applicationFilePath()),
+            [](IConfiguration *c) { c->release(); });
+    setConfiguration(configuration.get());
+    TFormDatabase *module = start();
+    EXPECT_EQ(openTables(*module),
+              sorted(commonTables + QStringList{"Faktury_zbiorcze", "Zdarzenia"}));
+    data.reset();
+    setConfiguration(nullptr);
+}
+
+TEST_F(FormDatabase, missingColumnClosesBothConnectionsWithKindFive)
+{
+    start(false);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"),
+                                                    QStringLiteral("alter"));
+        db.setDatabaseName(data->mainPath());
+        db.setUserName(QStringLiteral("SYSDBA"));
+        db.setPassword(QStringLiteral("plumtrove"));
+        ASSERT_TRUE(db.open());
+        exec(db, QStringLiteral("ALTER TABLE FAKTURY DROP NOTATKA"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("alter"));
+
+    EXPECT_FALSE(connectFromSettings());
+    EXPECT_EQ(getErrorKind(), 5);
+    EXPECT_FALSE(isDatabaseUsable());
+    EXPECT_FALSE(data->module()->isConnected());
+    EXPECT_FALSE(data->module()->tempDatabase().isOpen());
+    EXPECT_TRUE(openTables(*data->module()).isEmpty());
+    const QStringList errors = logTexts(QStringLiteral("ERROR"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(
+            QStringLiteral("CommonCode\\database\\DatabaseF TFormDatabase::openDatabase ")));
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("NOTATKA")));
+}
+
+TEST_F(FormDatabase, connectForgetsTableErrorsButKeepsServiceErrors)
+{
+    TFormDatabase *module = start();
+    setError(5, 0);
+    EXPECT_TRUE(connectFromSettings());
+    EXPECT_EQ(getErrorKind(), 7);
+    setError(2, 0);
+    EXPECT_TRUE(connectFromSettings());
+    EXPECT_EQ(getErrorKind(), 2);
+    EXPECT_TRUE(module->isConnected());
+}
+
+TEST_F(FormDatabase, olderSchemaWithoutUpgradeRecordsKindFour)
+{
+    TFormDatabase *module = start();
+    ASSERT_TRUE(module->useDynamic(QStringLiteral("UPDATE VERSION SET VERSION = ?"), {100},
+                                   false, true));
+    EXPECT_TRUE(connectFromSettings());
+    EXPECT_EQ(getErrorKind(), 4);
+    EXPECT_EQ(getErrorCode(), 100);
+}
+
+TEST_F(FormDatabase, destroyingTheModuleEmptiesTheScratchBuffersButNotWZ)
+{
+    TFormDatabase *module = start();
+    for (const char *sql : {"INSERT INTO POZYCJE (LP, NAZWA) VALUES (1, 'a')",
+                            "INSERT INTO STAWKIVAT (VAT, NETTO) VALUES ('23', 1)",
+                            "INSERT INTO ITEMS_REPORT (LP, NAZWA) VALUES (1, 'a')",
+                            "INSERT INTO CORRECTED_ITEMS_REPORT (LP, NAZWA) VALUES (1, 'a')",
+                            "INSERT INTO WZ (NR_FAKTURY, NETTO) VALUES ('FV 1', 10)"})
+        exec(module->tempDatabase(), QLatin1String(sql));
+    const QString scratchPath = data->scratchPath();
+    data->destroyModule();
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("check"));
+    db.setDatabaseName(scratchPath);
+    db.setUserName(QStringLiteral("SYSDBA"));
+    db.setPassword(QStringLiteral("plumtrove"));
+    ASSERT_TRUE(db.open());
+    for (const char *table : {"POZYCJE", "STAWKIVAT", "ITEMS_REPORT", "CORRECTED_ITEMS_REPORT"})
+        EXPECT_EQ(rowCount(db, QLatin1String(table)), 0) << table;
+    EXPECT_EQ(rowCount(db, QStringLiteral("WZ")), 1);
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+}
+
+TEST_F(FormDatabase, destroyingADisconnectedModuleSkipsTheEmptying)
+{
+    start(false);
+    EXPECT_FALSE(data->module()->isConnected());
+    data->destroyModule();
+    EXPECT_EQ(formDatabase(), nullptr);
+    EXPECT_TRUE(logTexts(QStringLiteral("ERROR")).isEmpty());
+}
+
+TEST_F(FormDatabase, reconnectLeavesMainDatasetsClosedAndScratchOpen)
+{
+    TFormDatabase *module = start();
+    EXPECT_TRUE(reconnect());
+    EXPECT_TRUE(module->isConnected());
+    EXPECT_FALSE(module->Faktury()->isOpen());
+    EXPECT_TRUE(module->pozycje()->isOpen());
+    EXPECT_TRUE(module->tempDatabase().isOpen());
+}
+
+TEST_F(FormDatabase, freeFunctionsWithoutAModuleAnswerNeutrally)
+{
+    ASSERT_EQ(formDatabase(), nullptr);
+    EXPECT_FALSE(connectFromSettings());
+    EXPECT_FALSE(useDynamic(QStringLiteral("SELECT 1 FROM RDB$DATABASE"), false, true));
+    EXPECT_EQ(getRecordCount(QStringLiteral("SELECT 1 FROM RDB$DATABASE")), 0);
+    EXPECT_EQ(getTable(5), nullptr);
+    EXPECT_EQ(getServer(), QString());
+}
