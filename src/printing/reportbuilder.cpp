@@ -545,8 +545,11 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
             font.setHintingPreference(QFont::PreferNoHinting);
             item.font = font;
             item.lineHeight = QFontMetricsF(font, measuringDevice()).lineSpacing();
-            item.lines = wrapText(substitute(object), font, item.rect.width() - 2 * object.gapX,
-                                  object.wordWrap);
+            const QString text = substitute(object);
+            // An empty stretching text takes no lines, so it does not grow its band.
+            if (!(object.stretch && text.isEmpty()))
+                item.lines = wrapText(text, font, item.rect.width() - 2 * object.gapX,
+                                      object.wordWrap);
             if (object.stretch) {
                 const qreal needed = item.lines.size() * item.lineHeight + 2 * object.gapY;
                 if (needed > item.rect.height()) {

@@ -98,8 +98,9 @@ static void installRachunek(Report &report)
 
         const ReportObject *description = r.findObject(QStringLiteral("edtOpis"));
         if (ReportObject *name = r.findObject(QStringLiteral("cNazwa"))) {
-            name->alignment = Qt::AlignLeft
-                    | (description && description->visible ? Qt::AlignTop : Qt::AlignVCenter);
+            const bool described = description && description->visible;
+            name->alignment = Qt::AlignLeft | (described ? Qt::AlignTop : Qt::AlignVCenter);
+            name->fillBand = !described;
         }
         const int remarks = r.variable(QStringLiteral("iUwagi")).toInt();
         setVisible(r, "mUwagi", remarks == 1);
