@@ -1,5 +1,10 @@
+#include "app.h"
 #include "entry.h"
 
+#include <database/firstrundatabases.h>
+#include <frame/configuration.h>
+#include <frame/inifile.h>
+#include <frame/logging.h>
 #include <platform/ui/dialogpresenter.h>
 
 #include <QApplication>
@@ -9,6 +14,9 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     DialogPresenter presenter;
     setMessagePresenter(&presenter);
+    setFirstRunDatabase([] {
+        createMissingDatabases(*getConfiguration(), getIniFile(), getLogging());
+    });
     const int code = programEntry();
     setMessagePresenter(nullptr);
     return code;

@@ -123,42 +123,74 @@ static bool run(QSqlDatabase &db, const QString &sql, const QVariantList &values
     return true;
 }
 
+// All tables in one transaction: a commit per table costs a forced write each.
 static bool createTables(QSqlDatabase &db, const std::vector<TableDefinition> &tables,
                          QString *error)
 {
+    db.transaction();
     for (const TableDefinition &table : tables) {
-        if (!run(db, table.createStatement(), {}, error))
+        if (!run(db, table.createStatement(), {}, error)) {
+            db.rollback();
             return false;
+        }
     }
-    return true;
+    if (db.commit())
+        return true;
+    setError(error, db.lastError().text());
+    return false;
+}
+
+// The rows a fresh database starts with, in one transaction.
+static bool insertSeedRows(QSqlDatabase &db, QString *error)
+{
+    db.transaction();
+    const bool ok = [&] {
+        if (!run(db, QStringLiteral("INSERT INTO UWAGI (DODATKOWY, UWAGI, STOPKA, ZESTAWIENIE) "
+                                    "VALUES (?, ?, ?, ?)"),
+                 {QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
+                 error))
+            return false;
+        for (const QString &event : MainSchema::economicEvents()) {
+            if (!run(db, QStringLiteral("INSERT INTO ZDARZENIA (IDENT) VALUES (?)"), {event},
+                     error))
+                return false;
+        }
+        QVariantList terms;
+        for (const QString &term : MainSchema::serviceTerms())
+            terms << term;
+        if (!run(db, QStringLiteral("INSERT INTO WARUNKI_SERWISU "
+                                    "(P1, P2, P3, P4, P5, P6, P7, P8, P9, P10) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 terms, error))
+            return false;
+        return true;
+    }();
+    if (ok && db.commit())
+        return true;
+    if (ok)
+        setError(error, db.lastError().text());
+    db.rollback();
+    return false;
 }
 
 bool createMainSchema(QSqlDatabase &db, QString *error)
 {
-    // Each statement commits on its own, so the tables exist before the rows.
-    // The remark texts are empty, not NULL.
+    // The tables are committed before any row goes in. The remark texts are
+    // empty, not NULL.
     if (!createTables(db, MainSchema::tables(), error))
         return false;
-    if (!run(db, QStringLiteral("INSERT INTO UWAGI (DODATKOWY, UWAGI, STOPKA, ZESTAWIENIE) "
-                                "VALUES (?, ?, ?, ?)"),
-             {QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
-             error))
-        return false;
-    for (const QString &event : MainSchema::economicEvents()) {
-        if (!run(db, QStringLiteral("INSERT INTO ZDARZENIA (IDENT) VALUES (?)"), {event}, error))
-            return false;
-    }
-    QVariantList terms;
-    for (const QString &term : MainSchema::serviceTerms())
-        terms << term;
-    if (!run(db, QStringLiteral("INSERT INTO WARUNKI_SERWISU "
-                                "(P1, P2, P3, P4, P5, P6, P7, P8, P9, P10) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             terms, error))
+    if (!insertSeedRows(db, error))
         return false;
     RecordingLogging viewLog;
     SchemaConnection connection(db, viewLog);
-    if (!createAllViews(connection)) {
+    // One transaction for all views: a commit per view costs a forced write each.
+    db.transaction();
+    const bool viewsCreated = createAllViews(connection);
+    if (viewsCreated)
+        db.commit();
+    else
+        db.rollback();
+    if (!viewsCreated) {
         setError(error, QStringLiteral("Creating the reporting views failed: %1")
                                 .arg(viewLog.lines.join(QLatin1String("; "))));
         return false;

@@ -46,8 +46,9 @@ bool SchemaConnection::useDynamic(const QString &sql, bool reconnectAfter, bool 
         error = m_db.lastError().text();
     }
     if (!ok) {
-        const QString line =
-                QStringLiteral("CommonCode\\database\\DatabaseF TFormDatabase::useDynamic ") + error;
+        const QString line = QStringLiteral(
+                                     "CommonCode\\database\\DatabaseF TFormDatabase::useDynamic ")
+                             + error;
         if (logAsError)
             m_log->error(line);
         else

@@ -193,7 +193,9 @@ QString lineView(const QString &name, const QString &table, const QString &alias
         return caseWhen(test, alias + QLatin1Char('.') + QLatin1String(amount),
                         QStringLiteral("0.0"));
     };
-    auto is = [&](const char *rate) { return QStringLiteral("%1 = '%2'").arg(vat, QLatin1String(rate)); };
+    auto is = [&](const char *rate) {
+        return QStringLiteral("%1 = '%2'").arg(vat, QLatin1String(rate));
+    };
     const QString other = QStringLiteral("%1 <> '23' AND %1 <> '8' AND %1 <> '5' AND %1 <> '0' "
                                          "AND %1 <> 'nd.' AND %1 <> 'zw.' AND %1 <> 'np.'")
                                   .arg(vat);
@@ -476,8 +478,8 @@ QString zestawienieVat()
     return createView(QStringLiteral("V_ZESTAWIENIE_FAKTUR_VAT"), s_statementColumns,
                       select(values, QStringLiteral(
                                              " FROM FAKTURY FKT\n"
-                                             " LEFT OUTER JOIN (SELECT FAKTURA, SUM(KWOTA) AS SUMA "
-                                             "FROM KP GROUP BY FAKTURA) WPLATY ON "
+                                             " LEFT OUTER JOIN (SELECT FAKTURA, SUM(KWOTA) AS "
+                                             "SUMA FROM KP GROUP BY FAKTURA) WPLATY ON "
                                              "FKT.NR_FAKTURY = WPLATY.FAKTURA")));
 }
 
@@ -599,7 +601,8 @@ QString pkpir()
     auto row = [](const QString &number, const QString &date, const QString &net,
                   const QString &from) {
         return select({number, QStringLiteral("FKT.ID_SPRZEDAWCY"), date,
-                       QStringLiteral("FKT.ID_KONTRAHENTA"), purchaserVersion(QStringLiteral("FKT")),
+                       QStringLiteral("FKT.ID_KONTRAHENTA"),
+                       purchaserVersion(QStringLiteral("FKT")),
                        net, QStringLiteral("FKT.ZDARZENIE"), QStringLiteral("FKT.KOL")},
                       from);
     };

@@ -465,7 +465,8 @@ void compareWithCatalogue(const QSqlDatabase &db, const ExpectedTable (&expected
     expectedNames.sort();
     EXPECT_EQ(actualNames, expectedNames);
     for (auto it = keys.begin(); it != keys.end(); ++it)
-        EXPECT_FALSE(it.value().first.startsWith(QLatin1String("INTEG_"))) << it.key().toStdString();
+        EXPECT_FALSE(it.value().first.startsWith(QLatin1String("INTEG_")))
+                << it.key().toStdString();
 }
 
 } // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "databasecreator.h"
+
+class IConfiguration;
+class IIniFile;
+class ILogging;
+
+// The credentials of the ini section "Connection": "User" (default "SYSDBA")
+// and "Password" (default the administrator password). With no ini file, the
+// defaults.
+DatabaseCredentials connectionCredentials(const IIniFile *iniFile);
+
+// First run: creates the working database (IConfiguration::databasePath) and
+// the scratch database (IConfiguration::tempDatabasePath) where they are
+// missing; an existing file is never touched. A failure writes an ERROR line.
+// True when both files exist afterwards.
+bool createMissingDatabases(const IConfiguration &configuration, const IIniFile *iniFile,
+                            ILogging &log);

@@ -1,0 +1,87 @@
+#include "recordinglog.h"
+
+#include <database/firstrundatabases.h>
+#include <frame/configuration.h>
+#include <support/testenvironment.h>
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray digest(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+TEST(FirstRunDatabases, emptyDataFolderGetsBothDatabasesAndASecondStartChangesNothing)
+{
+    TestEnvironment environment;
+    IConfiguration *configuration = getConfiguration();
+    const QString mainPath = configuration->databasePath();
+    const QString scratchPath = configuration->tempDatabasePath();
+    ASSERT_TRUE(mainPath.startsWith(environment.root()));
+    ASSERT_FALSE(QFileInfo::exists(mainPath));
+    ASSERT_FALSE(QFileInfo::exists(scratchPath));
+
+    RecordingLog log;
+    ASSERT_TRUE(createMissingDatabases(*configuration, nullptr, log))
+            << log.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(log.errors.isEmpty());
+    EXPECT_TRUE(mainPath.endsWith(QLatin1String("/db/") + QFileInfo(mainPath).fileName()));
+    EXPECT_EQ(QFileInfo(mainPath).path(), QFileInfo(scratchPath).path());
+
+    const QByteArray mainBefore = digest(mainPath);
+    const QByteArray scratchBefore = digest(scratchPath);
+    const QDateTime mainTime = QFileInfo(mainPath).lastModified();
+    ASSERT_FALSE(mainBefore.isEmpty());
+    ASSERT_FALSE(scratchBefore.isEmpty());
+
+    EXPECT_TRUE(createMissingDatabases(*configuration, nullptr, log));
+    EXPECT_EQ(digest(mainPath), mainBefore);
+    EXPECT_EQ(digest(scratchPath), scratchBefore);
+    EXPECT_EQ(QFileInfo(mainPath).lastModified(), mainTime);
+    EXPECT_TRUE(log.errors.isEmpty());
+}
+
+TEST(FirstRunDatabases, onlyTheMissingDatabaseIsCreated)
+{
+    TestEnvironment environment;
+    IConfiguration *configuration = getConfiguration();
+    QFile other(configuration->databasePath());
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("kept as it is");
+    other.close();
+
+    RecordingLog log;
+    EXPECT_TRUE(createMissingDatabases(*configuration, nullptr, log));
+    EXPECT_EQ(digest(configuration->databasePath()),
+              QCryptographicHash::hash("kept as it is", QCryptographicHash::Sha256));
+    EXPECT_TRUE(QFileInfo::exists(configuration->tempDatabasePath()));
+}
+
+TEST(FirstRunDatabases, aFailureIsLoggedWithoutTheCredentials)
+{
+    TestEnvironment environment;
+    IConfiguration *configuration = getConfiguration();
+    // A dangling link where the database file should be makes creation fail.
+    ASSERT_TRUE(QFile::link(environment.path(QStringLiteral("missing/main.fdb")),
+                            configuration->databasePath()));
+    RecordingLog log;
+    EXPECT_FALSE(createMissingDatabases(*configuration, nullptr, log));
+    ASSERT_EQ(log.errors.size(), 1);
+    EXPECT_TRUE(log.errors.first().startsWith(
+            QLatin1String("CommonCode\\database\\DatabaseCreator createMissingDatabases ")));
+    EXPECT_FALSE(log.errors.first().contains(DatabaseCredentials::defaultPassword()));
+}
