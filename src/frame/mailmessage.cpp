@@ -130,6 +130,15 @@ QStringList MailMessage::splitAddresses(const QString &addresses)
     return result;
 }
 
+bool MailMessage::hasControlCharacter(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    }
+    return false;
+}
+
 QByteArray MailMessage::toBytes(const QDateTime &date) const
 {
     QByteArray out;

@@ -28,6 +28,9 @@ public:
     static QByteArray encodeHeaderText(const QString &text);
     // Splits "a@x.pl, b@y.pl" into trimmed, non-empty addresses.
     static QStringList splitAddresses(const QString &addresses);
+    // A character below 0x20 or DEL: such a text can never be an address, a
+    // header value or part of an SMTP command.
+    static bool hasControlCharacter(const QString &text);
 
 private:
     struct Attachment

@@ -2,33 +2,23 @@
 
 #include "inifile.h"
 #include "logging.h"
-#include "mailaddress.h"
+#include "filehelpers.h"
 #include "mailmessage.h"
 #include "mailreport.h"
 #include "messages.h"
-#include "networkwait.h"
+#include "network.h"
 #include "smtpclient.h"
+#include "validation.h"
 
 #include <platform/clock.h>
+#include <platform/workerthread.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkInformation>
 
 namespace {
 
 const char s_source[] = "CommonCode\\class\\MailService\\MailService MailService::";
-
-bool systemReportsInternet()
-{
-    if (!QNetworkInformation::instance())
-        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
-    const QNetworkInformation *info = QNetworkInformation::instance();
-    // Without a network backend there is nothing to ask; the connect itself tells.
-    if (!info || !info->supports(QNetworkInformation::Feature::Reachability))
-        return true;
-    return info->reachability() != QNetworkInformation::Reachability::Disconnected;
-}
 
 // dd-mm-yyyy
 QString dateText(const QDate &date)
@@ -48,17 +38,12 @@ QString amountText(double value)
     return QString::number(value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-bool deleteFileIfExists(const QString &path)
-{
-    return !path.isEmpty() && QFileInfo::exists(path) && QFile::remove(path);
-}
-
 } // namespace
 
 MailService::MailService(ILogging *logging, bool showMessages)
     : m_logging(logging)
     , m_showMessages(showMessages)
-    , m_internetCheck(systemReportsInternet)
+    , m_internetCheck(isInternetConnected)
 {
 }
 
@@ -104,8 +89,8 @@ void MailService::logError(const char *operation, const QString &message) const
 
 bool MailService::isValidEmail(const QString &text) const
 {
-    return !text.isEmpty() && !MailAddress::hasControlCharacter(text)
-            && MailAddress::isValid(text);
+    return !text.isEmpty() && !MailMessage::hasControlCharacter(text)
+            && ::isValidEmail(text);
 }
 
 bool MailService::isConnected() const
@@ -140,7 +125,7 @@ bool MailService::connect(const QString &login, const QString &password, const Q
     SmtpClient *client = m_client.get();
     for (const SmtpTls mode : modes) {
         client->setTls(mode);
-        runNetworkWait([client, &result] { result = client->open(); });
+        runInWorkerThread([client, &result] { result = client->open(); });
         // A refused login means this mode reached the server: the other mode would not help.
         if (result.ok || result.loginDenied)
             break;
@@ -165,7 +150,7 @@ void MailService::disconnect()
     if (!m_client || !m_client->isOpen())
         return;
     SmtpClient *client = m_client.get();
-    runNetworkWait([client] { client->close(); });
+    runInWorkerThread([client] { client->close(); });
 }
 
 bool MailService::setMessage(const QString &senderName, const QString &recipients,
@@ -225,7 +210,7 @@ bool MailService::send(const QStringList &attachments, AttachmentFiles files)
         const QByteArray bytes = message.toBytes(currentDateTime());
         SmtpClient *client = m_client.get();
         SmtpResult result;
-        runNetworkWait([client, &result, &login, &recipients, &bytes] {
+        runInWorkerThread([client, &result, &login, &recipients, &bytes] {
             result = client->sendMail(login, recipients, bytes);
             if (result.ok)
                 return;

@@ -1,6 +1,6 @@
 #include "smtpclient.h"
 
-#include "mailaddress.h"
+#include "mailmessage.h"
 
 #include <QUrl>
 
@@ -71,7 +71,7 @@ void SmtpClient::setTimeouts(int connectMs, int totalMs)
 
 bool SmtpClient::prepare(QString *error)
 {
-    if (m_host.isEmpty() || MailAddress::hasControlCharacter(m_host) || MailAddress::hasControlCharacter(m_login)) {
+    if (m_host.isEmpty() || MailMessage::hasControlCharacter(m_host) || MailMessage::hasControlCharacter(m_login)) {
         *error = QStringLiteral("invalid server or login");
         return false;
     }
@@ -152,13 +152,13 @@ SmtpResult SmtpClient::sendMail(const QString &from, const QStringList &recipien
         result.error = QStringLiteral("not connected");
         return result;
     }
-    if (recipients.isEmpty() || MailAddress::hasControlCharacter(from)) {
+    if (recipients.isEmpty() || MailMessage::hasControlCharacter(from)) {
         result.error = QStringLiteral("invalid sender or recipients");
         return result;
     }
     curl_slist *list = nullptr;
     for (const QString &recipient : recipients) {
-        if (MailAddress::hasControlCharacter(recipient)) {
+        if (MailMessage::hasControlCharacter(recipient)) {
             curl_slist_free_all(list);
             result.error = QStringLiteral("invalid recipient");
             return result;
