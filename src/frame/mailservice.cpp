@@ -2,6 +2,7 @@
 
 #include "inifile.h"
 #include "logging.h"
+#include "dateconversions.h"
 #include "filehelpers.h"
 #include "mailmessage.h"
 #include "mailreport.h"
@@ -19,17 +20,6 @@
 namespace {
 
 const char s_source[] = "CommonCode\\class\\MailService\\MailService MailService::";
-
-// dd-mm-yyyy
-QString dateText(const QDate &date)
-{
-    if (!date.isValid())
-        return QString();
-    return QStringLiteral("%1-%2-%3")
-            .arg(date.day(), 2, 10, QLatin1Char('0'))
-            .arg(date.month(), 2, 10, QLatin1Char('0'))
-            .arg(date.year(), 4, 10, QLatin1Char('0'));
-}
 
 // Shortest general form, up to 15 significant digits, "," as decimal separator:
 // 1230 -> "1230", 99.5 -> "99,5".
@@ -296,9 +286,9 @@ QString MailService::fillPlaceholders(const QString &text, const IBrindelMailRep
     const QString currency = document.currencyCode();
     QString result = text;
     result.replace(QLatin1String("<NR>"), document.number());
-    result.replace(QLatin1String("<DATA_WYST>"), dateText(document.issueDate()));
-    result.replace(QLatin1String("<DATA_PL>"), dateText(document.paymentDate()));
-    result.replace(QLatin1String("<DATA_SP>"), dateText(document.saleDate()));
+    result.replace(QLatin1String("<DATA_WYST>"), formatDateDmyDash(document.issueDate()));
+    result.replace(QLatin1String("<DATA_PL>"), formatDateDmyDash(document.paymentDate()));
+    result.replace(QLatin1String("<DATA_SP>"), formatDateDmyDash(document.saleDate()));
     result.replace(QLatin1String("<ZAMOWIENIE>"), document.orderNumber());
     result.replace(QLatin1String("<WARTOSC>"),
                    amountText(document.grossTotal()) + QLatin1Char(' ') + currency);

@@ -5,6 +5,12 @@
 #include <QJsonDocument>
 #include <QStandardPaths>
 
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
+
+#include <memory>
+
 namespace {
 
 struct Certificates
@@ -13,46 +19,83 @@ struct Certificates
     bool ok = false;
 };
 
-bool runOpenssl(const QString &folder, const QStringList &arguments)
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(QStringLiteral("openssl"), arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
-            && process.exitCode() == 0;
-}
-
 bool writeText(const QString &path, const QByteArray &text)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
 
-bool makeServerCertificate(const QString &folder, const QString &name, const QByteArray &san)
+using KeyPtr = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
+using CertPtr = std::unique_ptr<X509, decltype(&X509_free)>;
+
+bool addExtension(X509 *cert, X509 *issuer, int nid, const char *value)
 {
-    const QString ext = name + QStringLiteral(".cnf");
-    return writeText(folder + QLatin1Char('/') + ext,
-                     "subjectAltName=" + san + "\nbasicConstraints=CA:FALSE\n"
-                     "extendedKeyUsage=serverAuth\n")
-            && runOpenssl(folder, {QStringLiteral("req"), QStringLiteral("-newkey"),
-                                   QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                                   QStringLiteral("ec_paramgen_curve:prime256v1"),
-                                   QStringLiteral("-nodes"), QStringLiteral("-keyout"),
-                                   name + QStringLiteral(".key"), QStringLiteral("-out"),
-                                   name + QStringLiteral(".csr"), QStringLiteral("-subj"),
-                                   QStringLiteral("/CN=mail test server")})
-            && runOpenssl(folder, {QStringLiteral("x509"), QStringLiteral("-req"),
-                                   QStringLiteral("-in"), name + QStringLiteral(".csr"),
-                                   QStringLiteral("-CA"), QStringLiteral("ca.pem"),
-                                   QStringLiteral("-CAkey"), QStringLiteral("ca.key"),
-                                   QStringLiteral("-CAcreateserial"), QStringLiteral("-days"),
-                                   QStringLiteral("2"), QStringLiteral("-out"),
-                                   name + QStringLiteral(".pem"), QStringLiteral("-extfile"),
-                                   ext});
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, issuer, cert, nullptr, nullptr, 0);
+    X509_EXTENSION *extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+    if (!extension)
+        return false;
+    const bool ok = X509_add_ext(cert, extension, -1) == 1;
+    X509_EXTENSION_free(extension);
+    return ok;
 }
 
-// Made once: a CA, a certificate for 127.0.0.1 and one for another host name.
+// A certificate for key, signed by issuerKey (itself when issuer is nullptr).
+CertPtr makeCertificate(EVP_PKEY *key, const char *commonName, X509 *issuer,
+                        EVP_PKEY *issuerKey, long serial,
+                        const QList<QPair<int, const char *>> &extensions)
+{
+    CertPtr cert(X509_new(), X509_free);
+    X509_set_version(cert.get(), 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), serial);
+    X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert.get()), 2 * 24 * 3600);
+    X509_set_pubkey(cert.get(), key);
+    X509_NAME *name = X509_get_subject_name(cert.get());
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char *>(commonName), -1, -1, 0);
+    X509_set_issuer_name(cert.get(), issuer ? X509_get_subject_name(issuer) : name);
+    for (const auto &extension : extensions) {
+        if (!addExtension(cert.get(), issuer ? issuer : cert.get(), extension.first,
+                          extension.second)) {
+            return CertPtr(nullptr, X509_free);
+        }
+    }
+    if (X509_sign(cert.get(), issuerKey, EVP_sha256()) == 0)
+        return CertPtr(nullptr, X509_free);
+    return cert;
+}
+
+bool writePem(const QString &path, X509 *cert, EVP_PKEY *key)
+{
+    BIO *bio = BIO_new_file(QFile::encodeName(path).constData(), "w");
+    if (!bio)
+        return false;
+    const bool ok = cert ? PEM_write_bio_X509(bio, cert) == 1
+                         : PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr,
+                                                    nullptr) == 1;
+    BIO_free(bio);
+    return ok;
+}
+
+bool makeServerCertificate(const QString &folder, const QString &name, const char *san,
+                           X509 *ca, EVP_PKEY *caKey, long serial)
+{
+    KeyPtr key(EVP_EC_gen("P-256"), EVP_PKEY_free);
+    if (!key)
+        return false;
+    CertPtr cert = makeCertificate(key.get(), "mail test server", ca, caKey, serial,
+                                   {{NID_subject_alt_name, san},
+                                    {NID_basic_constraints, "CA:FALSE"},
+                                    {NID_ext_key_usage, "serverAuth"}});
+    const QString base = folder + QLatin1Char('/') + name;
+    return cert && writePem(base + QStringLiteral(".pem"), cert.get(), nullptr)
+            && writePem(base + QStringLiteral(".key"), nullptr, key.get());
+}
+
+// Made once per test run: a CA, a certificate for 127.0.0.1 and one for
+// another host name, all with fresh keys.
 Certificates &certificates()
 {
     static Certificates certs;
@@ -60,23 +103,17 @@ Certificates &certificates()
     if (!made) {
         made = true;
         const QString folder = certs.dir.path();
-        certs.ok = runOpenssl(folder, {QStringLiteral("req"), QStringLiteral("-x509"),
-                                       QStringLiteral("-newkey"), QStringLiteral("ec"),
-                                       QStringLiteral("-pkeyopt"),
-                                       QStringLiteral("ec_paramgen_curve:prime256v1"),
-                                       QStringLiteral("-nodes"), QStringLiteral("-keyout"),
-                                       QStringLiteral("ca.key"), QStringLiteral("-out"),
-                                       QStringLiteral("ca.pem"), QStringLiteral("-days"),
-                                       QStringLiteral("2"), QStringLiteral("-subj"),
-                                       QStringLiteral("/CN=Mail Test CA"),
-                                       QStringLiteral("-addext"),
-                                       QStringLiteral("basicConstraints=critical,CA:TRUE"),
-                                       QStringLiteral("-addext"),
-                                       QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")})
+        KeyPtr caKey(EVP_EC_gen("P-256"), EVP_PKEY_free);
+        CertPtr ca = caKey ? makeCertificate(caKey.get(), "Mail Test CA", nullptr, caKey.get(), 1,
+                                             {{NID_basic_constraints, "critical,CA:TRUE"},
+                                              {NID_key_usage, "critical,keyCertSign,cRLSign"},
+                                              {NID_subject_key_identifier, "hash"}})
+                           : CertPtr(nullptr, X509_free);
+        certs.ok = ca && writePem(folder + QStringLiteral("/ca.pem"), ca.get(), nullptr)
                 && makeServerCertificate(folder, QStringLiteral("good"),
-                                         "IP:127.0.0.1,DNS:localhost")
-                && makeServerCertificate(folder, QStringLiteral("wrong"),
-                                         "DNS:other.example");
+                                         "IP:127.0.0.1,DNS:localhost", ca.get(), caKey.get(), 2)
+                && makeServerCertificate(folder, QStringLiteral("wrong"), "DNS:other.example",
+                                         ca.get(), caKey.get(), 3);
     }
     return certs;
 }

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 // A loopback SMTP server in a Python child process, with certificates from a
-// test CA made once per test run by the openssl tool. The server records its
+// test CA made once per test run. The server records its
 // events ("CONNECT 1", "CMD 1 AUTH tls=1", "MAIL 1 <json>") in a file before
 // it answers, so everything a finished client call caused is already there.
 class MailTestServer
