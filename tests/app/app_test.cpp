@@ -115,23 +115,31 @@ TEST_F(AppTest, ClosingTheWindowWritesTheSettingsAndEndsTheRun)
 TEST_F(AppTest, AnEmptySettingsStoreWritesNoFile)
 {
     App *app = newKortum();
-    whenRunning([] { FormMain->close(); });
+    whenRunning([] {
+        getLogging().debug(QStringLiteral("not written: DebugLogin is absent"));
+        FormMain->close();
+    });
     EXPECT_TRUE(app->run());
     app->release();
     EXPECT_FALSE(QFile::exists(settingsFile()));
+    EXPECT_FALSE(QFile::exists(logFile()));
 }
 
 TEST_F(AppTest, LogLevelsComeFromTheIniFile)
 {
-    writeIni("[Debug]\nDebugLogin=1\n");
+    writeIni("[debug]\nerrorlogin=1\nDebugLogin=1\n");
     App *app = newKortum();
-    whenRunning([] { FormMain->close(); });
+    whenRunning([] {
+        getLogging().error(QStringLiteral("x"));
+        FormMain->close();
+    });
     ASSERT_TRUE(app->run());
     app->release();
     EXPECT_EQ(read(logFile()),
               QByteArray("DEBUG: 2017-01-31 14:05:09 BrindelCode\\Unit1 TFormMain::init\n"
                          "DEBUG: 2017-01-31 14:05:09 BrindelCode\\Unit1 "
-                         "TFormMain::initializeProgram\n"));
+                         "TFormMain::initializeProgram\n"
+                         "ERROR: 2017-01-31 14:05:09 x\n"));
 }
 
 TEST_F(AppTest, ASecondStartEndsAtOnceAndBringsTheRunningWindowToTheFront)
