@@ -1,10 +1,17 @@
 #pragma once
 
+#include "temporarydatabase.h"
 #include "tformdatabase.h"
 
 #include <QString>
 
 #include <memory>
+
+// Copies a fresh database of the kind to target (replacing it). The pristine
+// file is made once per test executable build and shared by its processes
+// (ctest runs every test in a process of its own), so a test pays for a file
+// copy instead of creating a Firebird database.
+bool copyFreshDatabase(TemporaryDatabase::Kind kind, const QString &target, QString *error);
 
 // For tests of every area: fresh main and scratch databases at the paths the
 // current configuration names (inside TestEnvironment's folder), and a data

@@ -1,7 +1,9 @@
 #include "datamodulefixture.h"
 
 #include <database/dataaccess.h>
-#include <database/temporarydatabase.h>
+#include <database/databasecreator.h>
+#include <database/databasetransaction.h>
+#include <database/temporarydatamodule.h>
 
 // Cursors over a fresh main database of their own.
 class DataAccessTest : public DataModuleTest
@@ -10,22 +12,36 @@ protected:
     void SetUp() override
     {
         DataModuleTest::SetUp();
-        ASSERT_TRUE(db.isValid()) << db.error().toStdString();
-        exec(db.database(), QStringLiteral("CREATE TABLE T (ID INTEGER, NAME VARCHAR(40), "
+        const QString path = env.path(QStringLiteral("main.fdb"));
+        QString error;
+        ASSERT_TRUE(copyFreshDatabase(TemporaryDatabase::Main, path, &error))
+                << error.toStdString();
+        ASSERT_TRUE(openDatabaseConnection(connection, path, DatabaseCredentials(), &error))
+                << error.toStdString();
+        exec(db(), QStringLiteral("CREATE TABLE T (ID INTEGER, NAME VARCHAR(40), "
                                            "AMOUNT NUMERIC(18,4), DZIEN DATE, MOMENT TIMESTAMP)"));
     }
 
     std::unique_ptr<DataAccess> cursor(const QString &sql, const QVariantList &values = {})
     {
-        return std::make_unique<DataAccess>(db.database(), sql, values);
+        return std::make_unique<DataAccess>(db(), sql, values);
     }
 
-    TemporaryDatabase db;
+    void TearDown() override
+    {
+        QSqlDatabase::database(connection, false).close();
+        QSqlDatabase::removeDatabase(connection);
+        DataModuleTest::TearDown();
+    }
+
+    QSqlDatabase db() const { return QSqlDatabase::database(connection, false); }
+
+    const QString connection = QStringLiteral("dataaccess-test");
 };
 
 TEST_F(DataAccessTest, nullDateIsZeroAndMisspeltColumnIsOneWithAnErrorLine)
 {
-    exec(db.database(), QStringLiteral("INSERT INTO T (ID, DZIEN) VALUES (1, NULL)"));
+    exec(db(), QStringLiteral("INSERT INTO T (ID, DZIEN) VALUES (1, NULL)"));
     auto c = cursor(QStringLiteral("SELECT ID, DZIEN FROM T"));
     EXPECT_EQ(c->getDate(QStringLiteral("DZIEN")), 0.0);
     EXPECT_TRUE(logTexts(QStringLiteral("ERROR")).isEmpty());
@@ -40,7 +56,7 @@ TEST_F(DataAccessTest, nullDateIsZeroAndMisspeltColumnIsOneWithAnErrorLine)
 
 TEST_F(DataAccessTest, valuesByColumnNameInAnyCase)
 {
-    exec(db.database(),
+    exec(db(),
          QStringLiteral("INSERT INTO T VALUES (7, ?, 12.5, '2017-01-31', '2017-01-31 12:00:00')"),
          {QStringLiteral("Zażółć")});
     auto c = cursor(QStringLiteral("SELECT * FROM T"));
@@ -55,7 +71,7 @@ TEST_F(DataAccessTest, valuesByColumnNameInAnyCase)
 
 TEST_F(DataAccessTest, neutralValuesForEachKindOfFailure)
 {
-    exec(db.database(), QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+    exec(db(), QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
     auto c = cursor(QStringLiteral("SELECT ID FROM T"));
     EXPECT_EQ(c->getString(QStringLiteral("X")), QString());
     EXPECT_EQ(c->getInt(QStringLiteral("X")), 0);
@@ -94,13 +110,15 @@ TEST_F(DataAccessTest, emptyResultReadsAsNullWithoutLogging)
 TEST_F(DataAccessTest, countIsTheFullRowCountAndMovesStopAtTheEnds)
 {
     {
-        QSqlQuery insert(db.database());
+        DatabaseTransaction transaction(db());
+        QSqlQuery insert(db());
         ASSERT_TRUE(insert.prepare(QStringLiteral("INSERT INTO T (ID) VALUES (?)")));
         QVariantList ids;
         for (int i = 1; i <= 250; ++i)
             ids << i;
         insert.addBindValue(ids);
         ASSERT_TRUE(insert.execBatch());
+        ASSERT_TRUE(transaction.commit());
     }
     auto c = cursor(QStringLiteral("SELECT ID FROM T ORDER BY ID"));
     EXPECT_EQ(c->count(), 250);
@@ -117,8 +135,8 @@ TEST_F(DataAccessTest, countIsTheFullRowCountAndMovesStopAtTheEnds)
 
 TEST_F(DataAccessTest, twoCursorsAreReadSideBySide)
 {
-    exec(db.database(), QStringLiteral("INSERT INTO T (ID, NAME) VALUES (1, 'a')"));
-    exec(db.database(), QStringLiteral("INSERT INTO T (ID, NAME) VALUES (2, 'b')"));
+    exec(db(), QStringLiteral("INSERT INTO T (ID, NAME) VALUES (1, 'a')"));
+    exec(db(), QStringLiteral("INSERT INTO T (ID, NAME) VALUES (2, 'b')"));
     auto a = cursor(QStringLiteral("SELECT NAME FROM T WHERE ID = ?"), {1});
     auto b = cursor(QStringLiteral("SELECT NAME FROM T WHERE ID = ?"), {2});
     b.reset();
@@ -128,7 +146,7 @@ TEST_F(DataAccessTest, twoCursorsAreReadSideBySide)
 
 TEST_F(DataAccessTest, apostropheInABoundValue)
 {
-    exec(db.database(), QStringLiteral("INSERT INTO T (ID, NAME) VALUES (1, ?)"),
+    exec(db(), QStringLiteral("INSERT INTO T (ID, NAME) VALUES (1, ?)"),
          {QStringLiteral("O'Neil")});
     auto c = cursor(QStringLiteral("SELECT ID, NAME FROM T WHERE NAME = ?"),
                     {QStringLiteral("O'Neil")});
