@@ -25,8 +25,9 @@ QString sharedFolder()
 QString sharedPristine(TemporaryDatabase::Kind kind, QString *error)
 {
     const QString folder = sharedFolder();
-    const QString path = folder + (kind == TemporaryDatabase::Main ? QStringLiteral("/main.fdb")
-                                                                   : QStringLiteral("/scratch.fdb"));
+    const QString name = kind == TemporaryDatabase::Main ? QStringLiteral("/main.fdb")
+                                                         : QStringLiteral("/scratch.fdb");
+    const QString path = folder + name;
     if (QFileInfo::exists(path))
         return path;
     TemporaryDatabase source(kind);

@@ -163,7 +163,8 @@ QString TFormDatabase::getDatabasePath() const
     try {
         iniFile()->setString(connectionSection, QStringLiteral("Database"), configured);
     } catch (const std::exception &e) {
-        logError(QStringLiteral("TFormDatabase::getDatabasePath"), QString::fromLocal8Bit(e.what()));
+        logError(QStringLiteral("TFormDatabase::getDatabasePath"),
+                 QString::fromLocal8Bit(e.what()));
     }
     return configured;
 }
@@ -481,13 +482,13 @@ int TFormDatabase::locate(int kind, const QString &column, const QString &value)
     if (value.isEmpty() || !table)
         return -1;
     if (!(table->isOpen() ? table->select() : table->open())) {
-        logError(QStringLiteral("locate"), table->lastError().text());
+        logError(QStringLiteral("locate"), table->isOpen() ? table->lastError().text()
+                                                           : table->errorText());
         return -1;
     }
     // Only a column of the table itself can be searched.
     if (table->columnOf(column) < 0) {
-        logging()->error(QStringLiteral("CommonCode\\database\\DatabaseF locate Field '%1' not found")
-                                 .arg(column));
+        logError(QStringLiteral("locate"), QStringLiteral("Field '%1' not found").arg(column));
         return -1;
     }
     return table->locate(column, value);

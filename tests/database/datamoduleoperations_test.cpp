@@ -10,10 +10,11 @@ TEST_F(DataModuleOperations, failingStatementWritesOneLineAtTheAskedLevel)
 {
     start();
     EXPECT_FALSE(useDynamic(QStringLiteral("SELEC 1"), false, false));
-    const QStringList debug = logTexts(QStringLiteral("DEBUG"));
+    const QString prefix =
+            QStringLiteral("CommonCode\\database\\DatabaseF TFormDatabase::useDynamic ");
     QStringList useDynamicLines;
-    for (const QString &line : debug) {
-        if (line.startsWith(QStringLiteral("CommonCode\\database\\DatabaseF TFormDatabase::useDynamic ")))
+    for (const QString &line : logTexts(QStringLiteral("DEBUG"))) {
+        if (line.startsWith(prefix))
             useDynamicLines << line;
     }
     EXPECT_EQ(useDynamicLines.size(), 1);
