@@ -2,6 +2,8 @@
 #include "entry.h"
 
 #include <database/firstrundatabases.h>
+#include <database/schemaupgrade.h>
+#include <database/tformdatabase.h>
 #include <frame/configuration.h>
 #include <frame/inifile.h>
 #include <frame/logging.h>
@@ -17,6 +19,7 @@ int main(int argc, char **argv)
     setFirstRunDatabase([] {
         createMissingDatabases(*getConfiguration(), getIniFile(), getLogging());
     });
+    TFormDatabase::setSchemaUpgrade(&runSchemaUpgrade);
     const int code = programEntry();
     setMessagePresenter(nullptr);
     return code;

@@ -2,6 +2,7 @@
 
 #include "mainschema.h"
 #include "schemaconnection.h"
+#include "schemaupgrade.h"
 #include "scratchschema.h"
 #include "views.h"
 
@@ -163,7 +164,9 @@ static bool insertSeedRows(QSqlDatabase &db, QString *error)
                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  terms, error))
             return false;
-        return true;
+        // A new database has no old data for the upgrade's one-time rewrites.
+        return run(db, QStringLiteral("INSERT INTO MIGRACJE (NAZWA) VALUES (?)"),
+                   {createdAtCurrentVersionMark()}, error);
     }();
     if (ok && db.commit())
         return true;

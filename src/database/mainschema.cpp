@@ -815,6 +815,10 @@ const std::vector<TableDefinition> &MainSchema::tables()
             numeric("BRUTTO"),
             numeric("RABAT"),
         }},
+        // The program's own record of the one-time data rewrites of the upgrade.
+        {"MIGRACJE", {"NAZWA"}, {
+            varchar("NAZWA", 60, NotNull),
+        }},
     };
     return s_tables;
 }

@@ -9,7 +9,8 @@
 // The tables of the main database at the current schema version, in the order
 // a fresh database creates them. SAMOCHODY, SERWIS and WARUNKI_SERWISU belong
 // to the workshop editions but every fresh database carries them; POZYCJE is
-// the line table of earlier versions that the upgrade still touches.
+// the line table of earlier versions that the upgrade still touches; MIGRACJE
+// records the upgrade's one-time data rewrites.
 class MainSchema
 {
 public:

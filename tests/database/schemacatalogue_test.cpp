@@ -309,6 +309,8 @@ const ExpectedTable s_mainTables[] = {
      "ILOSC NUMERIC(18,4); VAT VARCHAR(5); JM VARCHAR(10); NETTO_JEDN NUMERIC(18,4); "
      "NETTO NUMERIC(18,4); KWOTAVAT NUMERIC(18,4); BRUTTO NUMERIC(18,4); "
      "RABAT NUMERIC(18,4)"},
+    // Not a designed table: the record of the upgrade's one-time data rewrites.
+    {"MIGRACJE", "NAZWA", "NAZWA VARCHAR(60) not null"},
 };
 
 const ExpectedTable s_scratchTables[] = {

@@ -1,0 +1,297 @@
+#include "schemaupgrade.h"
+
+#include "mainschema.h"
+#include "schemaconnection.h"
+#include "tablecreators.h"
+#include "tformdatabase.h"
+#include "views.h"
+
+#include <frame/configuration.h>
+#include <frame/inifile.h>
+#include <frame/logging.h>
+#include <frame/startuperrorstate.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariant>
+
+namespace {
+
+const QString s_source = QStringLiteral("CommonCode\\database\\UpdateDatabaseF updateDatabase");
+const QString s_migrationTable = QStringLiteral("MIGRACJE");
+
+bool containsIgnoringCase(const QStringList &names, const QString &name)
+{
+    for (const QString &n : names) {
+        if (n.trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool formatsBelowLimit(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT MAX(RDB$FORMAT) FROM RDB$FORMATS")) || !q.next())
+        return true;
+    return q.value(0).toInt() != 255;
+}
+
+} // namespace
+
+QString createdAtCurrentVersionMark()
+{
+    return QStringLiteral("*%1").arg(MainSchema::currentVersion);
+}
+
+SchemaUpgrade::SchemaUpgrade(SchemaConnection &connection, IIniFile *iniFile)
+    : m_connection(connection)
+    , m_iniFile(iniFile)
+{
+}
+
+bool SchemaUpgrade::run(const QString &sql)
+{
+    return m_connection.useDynamic(sql, true, true);
+}
+
+bool SchemaUpgrade::tableExists(const QString &table) const
+{
+    if (!m_connection.isConnected())
+        return false;
+    return containsIgnoringCase(m_connection.database().tables(QSql::Tables), table);
+}
+
+bool SchemaUpgrade::columnExists(const QString &table, const QString &column) const
+{
+    if (!m_connection.isConnected())
+        return false;
+    const QSqlRecord record = m_connection.database().record(table.toUpper());
+    for (int i = 0; i < record.count(); ++i) {
+        if (record.fieldName(i).trimmed().compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+SchemaUpgrade::AddResult SchemaUpgrade::addColumn(const QString &table, const QString &column,
+                                                  const QString &type)
+{
+    if (!m_connection.isConnected())
+        return AddFailed;
+    if (columnExists(table, column))
+        return AlreadyThere;
+    return run(QStringLiteral("ALTER TABLE %1 ADD %2 %3;").arg(table, column, type)) ? Added
+                                                                                   : AddFailed;
+}
+
+bool SchemaUpgrade::alterColumnType(const QString &table, const QString &column,
+                                    const QString &type)
+{
+    if (!columnExists(table, column))
+        return false;
+    return run(QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE %3;").arg(table, column, type));
+}
+
+bool SchemaUpgrade::dropColumn(const QString &table, const QString &column)
+{
+    if (!m_connection.isConnected())
+        return false;
+    if (!columnExists(table, column))
+        return true;
+    return run(QStringLiteral("ALTER TABLE %1 DROP %2;").arg(table, column));
+}
+
+bool SchemaUpgrade::dropTable(const QString &table)
+{
+    if (!m_connection.isConnected())
+        return false;
+    if (!tableExists(table))
+        return true;
+    return run(QStringLiteral("DROP TABLE %1;").arg(table));
+}
+
+bool SchemaUpgrade::setColumnValue(const QString &table, const QString &column,
+                                   const QString &value)
+{
+    if (!m_connection.isConnected())
+        return false;
+    if (!columnExists(table, column))
+        return true;
+    // The value is a constant of the step tables; apostrophes are doubled all
+    // the same so no text can end the literal.
+    QString literal = value;
+    literal.replace(QLatin1Char('\''), QLatin1String("''"));
+    return run(QStringLiteral("UPDATE %1 SET %2 = '%3';").arg(table, column, literal));
+}
+
+void SchemaUpgrade::addOrAlter(const QString &table, const QString &column, const QString &type)
+{
+    if (addColumn(table, column, type) == AlreadyThere)
+        alterColumnType(table, column, type);
+}
+
+bool SchemaUpgrade::addWithDefault(const QString &table, const QString &column,
+                                   const QString &type, const QString &value)
+{
+    const AddResult result = addColumn(table, column, type);
+    if (result == Added)
+        setColumnValue(table, column, value);
+    return result != AddFailed;
+}
+
+bool SchemaUpgrade::addPrintCurrencyColumns(const QString &table)
+{
+    for (const char *column : {"DRUKUJ_KURS", "DRUKUJ_TABELE", "PRZELICZ_WALUTE"}) {
+        if (!addWithDefault(table, QLatin1String(column), QStringLiteral("SMALLINT"),
+                            QStringLiteral("-1")))
+            return false;
+    }
+    return true;
+}
+
+bool SchemaUpgrade::ensureTable(const QString &table, bool (*create)(SchemaConnection &))
+{
+    if (!m_connection.isConnected())
+        return false;
+    return tableExists(table) || create(m_connection);
+}
+
+bool SchemaUpgrade::isApplied(const QString &name) const
+{
+    if (!tableExists(s_migrationTable))
+        return false;
+    QSqlQuery q(m_connection.database());
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM MIGRACJE WHERE NAZWA = ? OR NAZWA = ?"));
+    q.addBindValue(name);
+    q.addBindValue(createdAtCurrentVersionMark());
+    return q.exec() && q.next() && q.value(0).toInt() > 0;
+}
+
+bool SchemaUpgrade::runOnce(const QString &name, const std::function<bool()> &rewrite)
+{
+    if (isApplied(name))
+        return true;
+    if (!rewrite())
+        return false;
+    if (!tableExists(s_migrationTable)) {
+        const TableDefinition *table = MainSchema::table(s_migrationTable);
+        if (!table || !run(table->createStatement()))
+            return false;
+    }
+    return m_connection.useDynamic(QStringLiteral("INSERT INTO MIGRACJE (NAZWA) VALUES (?)"),
+                                   {name});
+}
+
+int runUpgradeChain(SchemaUpgrade &upgrade, int version, const UpgradeSteps &steps)
+{
+    for (const UpgradeStep &step : steps) {
+        if (version < step.fromLow || version > step.fromHigh)
+            continue;
+        if (step.actions(upgrade))
+            version = step.sets;
+        else
+            break;
+    }
+    return version;
+}
+
+static bool openWithRetry(QSqlDatabase &db, QString *message)
+{
+    if (db.isOpen() || db.open())
+        return true;
+    startDatabaseService();
+    if (db.open())
+        return true;
+    *message = db.lastError().text();
+    return false;
+}
+
+static int readVersion(SchemaConnection &connection)
+{
+    QSqlQuery q(connection.database());
+    if (q.exec(QStringLiteral("SELECT VERSION FROM VERSION")) && q.next())
+        return q.value(0).toInt();
+    q.finish();
+    connection.useDynamic(QStringLiteral("INSERT INTO VERSION (VERSION) VALUES (0);"), false,
+                          true);
+    return 0;
+}
+
+bool updateDatabase(const QSqlDatabase &database, ILogging &log,
+                    const IConfiguration *configuration, IIniFile *iniFile,
+                    const UpgradeSteps &steps)
+{
+    SchemaConnection connection(database, log);
+    return updateDatabase(connection, configuration, iniFile, steps);
+}
+
+bool updateDatabase(SchemaConnection &connection, const IConfiguration *configuration,
+                    IIniFile *iniFile, const UpgradeSteps &steps)
+{
+    ILogging &log = connection.log();
+    log.debug(s_source);
+    QSqlDatabase db = connection.database();
+    QString message;
+    if (!openWithRetry(db, &message)) {
+        setError(3, 0);
+        log.error(s_source + QLatin1String(" 205 ") + message);
+        return false;
+    }
+    SchemaUpgrade upgrade(connection, iniFile);
+
+    const int edition = configuration ? configuration->editionType() : -1;
+    if (edition == 3) {
+        if (!upgrade.tableExists(QStringLiteral("SERWIS")))
+            createSERWIS(connection);
+        if (!upgrade.tableExists(QStringLiteral("WARUNKI_SERWISU")))
+            createWARUNKI_SERWISU(connection);
+    } else if (edition == 2) {
+        if (!upgrade.tableExists(QStringLiteral("SAMOCHODY")))
+            createSAMOCHODY(connection);
+    }
+    if (!upgrade.tableExists(QStringLiteral("VERSION")))
+        createVERSION(connection);
+
+    const int start = readVersion(connection);
+    int version = start;
+    const int current = MainSchema::currentVersion;
+    if (version < current) {
+        dropAllViews(connection);
+        connection.reconnect();
+        version = runUpgradeChain(upgrade, version, steps);
+        if (version == current - 2 || version == current - 1) {
+            // The views go in one transaction; those made before a failure are
+            // kept, as the next connect drops them all again anyway.
+            db.transaction();
+            const bool created = createAllViews(connection);
+            db.commit();
+            if (created)
+                version = current;
+        }
+        if (version < current)
+            setError(4, version);
+    }
+    if (start != current) {
+        connection.useDynamic(QStringLiteral("UPDATE VERSION SET VERSION=%1").arg(version), false,
+                              true);
+        connection.reconnect();
+    }
+    log.debug(s_source + QLatin1String(" New version: ") + QString::number(version));
+    return getErrorKind() == 7 && formatsBelowLimit(db);
+}
+
+void runSchemaUpgrade(TFormDatabase &module)
+{
+    updateDatabase(module.mainDatabase(), getLogging(), getConfiguration(), getIniFile());
+}
+
+const UpgradeSteps &upgradeSteps()
+{
+    // The numbered blocks from version 0 to 124 come here, in ascending order
+    // of their entry versions.
+    static const UpgradeSteps s_steps;
+    return s_steps;
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class IConfiguration;
+class IIniFile;
+class ILogging;
+class SchemaConnection;
+class TFormDatabase;
+
+// The helpers the numbered upgrade steps are written with. Names are passed
+// into the statements as they are: they come only from the step tables in
+// code, never from outside. Every statement runs with a reconnect after it and
+// a failure logged as ERROR. While not connected every helper answers 0/false
+// without a statement.
+class SchemaUpgrade
+{
+public:
+    explicit SchemaUpgrade(SchemaConnection &connection, IIniFile *iniFile = nullptr);
+
+    SchemaConnection &connection() const { return m_connection; }
+    IIniFile *iniFile() const { return m_iniFile; }
+
+    // User tables only (views do not count); case ignored.
+    bool tableExists(const QString &table) const;
+    bool columnExists(const QString &table, const QString &column) const;
+
+    enum AddResult { AddFailed = 0, AlreadyThere = 1, Added = 2 };
+    AddResult addColumn(const QString &table, const QString &column, const QString &type);
+    // False for a missing column.
+    bool alterColumnType(const QString &table, const QString &column, const QString &type);
+    // True for a missing column or table.
+    bool dropColumn(const QString &table, const QString &column);
+    bool dropTable(const QString &table);
+    bool setColumnValue(const QString &table, const QString &column, const QString &value);
+    void addOrAlter(const QString &table, const QString &column, const QString &type);
+    bool addWithDefault(const QString &table, const QString &column, const QString &type,
+                        const QString &value);
+    bool addPrintCurrencyColumns(const QString &table);
+    // The table is there, or its creator made it.
+    bool ensureTable(const QString &table, bool (*create)(SchemaConnection &));
+
+    // One-time data rewrites: runs rewrite unless name is recorded as applied
+    // (or the database was created at the current version, so no old data
+    // needs it), and records it when rewrite answers true. True when the
+    // rewrite is done, now or before.
+    bool runOnce(const QString &name, const std::function<bool()> &rewrite);
+    bool isApplied(const QString &name) const;
+
+private:
+    bool run(const QString &sql);
+
+    SchemaConnection &m_connection;
+    IIniFile *m_iniFile;
+};
+
+// One numbered block of the upgrade: entered when the working version is
+// between fromLow and fromHigh; its actions answer its success condition, and
+// on success the working version becomes sets.
+struct UpgradeStep
+{
+    int fromLow;
+    int fromHigh;
+    int sets;
+    std::function<bool(SchemaUpgrade &)> actions;
+};
+
+using UpgradeSteps = std::vector<UpgradeStep>;
+
+// The program's steps in ascending order of their entry versions.
+const UpgradeSteps &upgradeSteps();
+
+// Runs the chain from version and answers the version reached.
+int runUpgradeChain(SchemaUpgrade &upgrade, int version, const UpgradeSteps &steps);
+
+// Brings the main database to the current schema version (the upgrade driver).
+// A stopped upgrade records start-up error kind 4 with the version reached and
+// writes that version to VERSION; a database at the current version runs no
+// step and changes nothing. True when the error state is still "no error" and
+// no table is near the server's limit of record formats.
+bool updateDatabase(const QSqlDatabase &db, ILogging &log, const IConfiguration *configuration,
+                    IIniFile *iniFile, const UpgradeSteps &steps = upgradeSteps());
+
+// The same over a given statement runner, which keeps what was run.
+bool updateDatabase(SchemaConnection &connection, const IConfiguration *configuration,
+                    IIniFile *iniFile, const UpgradeSteps &steps = upgradeSteps());
+
+// The data module's hook (TFormDatabase::setSchemaUpgrade): upgrades its main
+// connection with the program's configuration, ini file and log.
+void runSchemaUpgrade(TFormDatabase &module);
+
+// The name a database created at the current version is recorded under in
+// MIGRACJE: every one-time rewrite counts as applied there.
+QString createdAtCurrentVersionMark();

@@ -1,0 +1,264 @@
+#include "recordinglog.h"
+
+#include <database/schemaconnection.h>
+#include <database/schemaupgrade.h>
+#include <database/temporarydatabase.h>
+#include <database/views.h>
+#include <frame/startuperrorstate.h>
+
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SchemaUpgradeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetErrors();
+        ASSERT_TRUE(m_db.isValid()) << m_db.error().toStdString();
+    }
+    void TearDown() override { resetErrors(); }
+
+    int scalar(const QString &sql)
+    {
+        QSqlQuery q(m_db.database());
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+    int viewCount()
+    {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS "
+                                     "WHERE RDB$VIEW_BLR IS NOT NULL "
+                                     "AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+    }
+    void setVersion(int version)
+    {
+        QSqlQuery q(m_db.database());
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE VERSION SET VERSION = %1").arg(version)));
+    }
+    int version() { return scalar(QStringLiteral("SELECT VERSION FROM VERSION")); }
+
+    TemporaryDatabase m_db;
+    RecordingLog m_log;
+};
+
+bool hasStatementStarting(const QStringList &statements, const char *start)
+{
+    for (const QString &s : statements) {
+        if (s.trimmed().startsWith(QLatin1String(start), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(SchemaUpgradeTest, freshDatabaseHoldsEveryViewInOrder)
+{
+    EXPECT_EQ(viewCount(), 27);
+    EXPECT_EQ(Views::creationOrder().size(), 27);
+    EXPECT_EQ(Views::dropOrder().size(), 42);
+    // Every created view is among the names dropped, each before the views it reads.
+    const QStringList drop = Views::dropOrder();
+    const QStringList create = Views::creationOrder();
+    for (int i = 0; i < create.size(); ++i) {
+        ASSERT_TRUE(drop.contains(create.at(i))) << create.at(i).toStdString();
+        for (int j = 0; j < i; ++j) {
+            if (Views::statement(create.at(i)).contains(create.at(j) + QLatin1Char(' ')))
+                EXPECT_LT(drop.indexOf(create.at(i)), drop.indexOf(create.at(j)))
+                        << create.at(i).toStdString() << " reads " << create.at(j).toStdString();
+        }
+    }
+}
+
+TEST_F(SchemaUpgradeTest, dropAllViewsLeavesNoneAndIsQuietWithoutViews)
+{
+    SchemaConnection connection(m_db.database(), m_log);
+    dropAllViews(connection);
+    EXPECT_EQ(viewCount(), 0);
+    EXPECT_TRUE(m_log.errors.isEmpty());
+
+    const int tables = scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS "
+                                             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+    m_log.debugs.clear();
+    dropAllViews(connection);
+    EXPECT_TRUE(m_log.errors.isEmpty());
+    EXPECT_EQ(m_log.debugs.size(), 42);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS "
+                                    "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")),
+              tables);
+
+    EXPECT_TRUE(createAllViews(connection));
+    EXPECT_EQ(viewCount(), 27);
+}
+
+TEST_F(SchemaUpgradeTest, createAllViewsStopsAtTheFirstFailure)
+{
+    SchemaConnection connection(m_db.database(), m_log);
+    dropAllViews(connection);
+    ASSERT_TRUE(connection.execSql(Views::statement(QStringLiteral("V_REJESTR_FAKTUR_VATN"))));
+    m_log.errors.clear();
+    EXPECT_FALSE(createAllViews(connection));
+    ASSERT_EQ(m_log.errors.size(), 1);
+    EXPECT_TRUE(m_log.errors.first().startsWith(
+            QLatin1String("CommonCode\\database\\SqlCreateViewF execSql ")));
+    EXPECT_EQ(viewCount(), 2); // V_REJESTR_FAKTUR_ZAL_DANE and the one that was there
+}
+
+TEST_F(SchemaUpgradeTest, currentVersionRunsNoStepAndChangesNothing)
+{
+    SchemaConnection connection(m_db.database(), m_log);
+    bool stepRan = false;
+    const UpgradeSteps steps = {{0, 200, 200, [&](SchemaUpgrade &) {
+                                     stepRan = true;
+                                     return true;
+                                 }}};
+    EXPECT_TRUE(updateDatabase(connection, nullptr, nullptr, steps));
+    EXPECT_FALSE(stepRan);
+    EXPECT_FALSE(hasStatementStarting(connection.statements(), "DROP"));
+    EXPECT_FALSE(hasStatementStarting(connection.statements(), "UPDATE"));
+    EXPECT_FALSE(hasStatementStarting(connection.statements(), "INSERT"));
+    EXPECT_EQ(connection.reconnects(), 0);
+    EXPECT_EQ(version(), 126);
+    EXPECT_EQ(viewCount(), 27);
+    EXPECT_EQ(getErrorKind(), 7);
+    ASSERT_FALSE(m_log.debugs.isEmpty());
+    EXPECT_TRUE(m_log.debugs.last().endsWith(QLatin1String("New version: 126")));
+}
+
+TEST_F(SchemaUpgradeTest, laterVersionIsKeptWithoutError)
+{
+    setVersion(127);
+    SchemaConnection connection(m_db.database(), m_log);
+    EXPECT_TRUE(updateDatabase(connection, nullptr, nullptr, upgradeSteps()));
+    EXPECT_EQ(version(), 127);
+    EXPECT_EQ(getErrorKind(), 7);
+    EXPECT_EQ(viewCount(), 27);
+    EXPECT_FALSE(hasStatementStarting(connection.statements(), "DROP"));
+}
+
+TEST_F(SchemaUpgradeTest, failedStepKeepsItsEntryVersionAndIsRetried)
+{
+    setVersion(120);
+    QString secondType = QStringLiteral("NO_SUCH_TYPE");
+    const UpgradeSteps steps = {
+        {119, 119, 120, [](SchemaUpgrade &) { return false; }},
+        {120, 120, 124, [&](SchemaUpgrade &u) {
+             return u.addColumn(QStringLiteral("FAKTURY"), QStringLiteral("TEST_A"),
+                                QStringLiteral("INTEGER"))
+                            != SchemaUpgrade::AddFailed
+                    && u.addColumn(QStringLiteral("FAKTURY"), QStringLiteral("TEST_B"), secondType)
+                            != SchemaUpgrade::AddFailed
+                    && u.addColumn(QStringLiteral("FAKTURY"), QStringLiteral("TEST_C"),
+                                   QStringLiteral("INTEGER"))
+                            != SchemaUpgrade::AddFailed;
+         }},
+    };
+    {
+        SchemaConnection connection(m_db.database(), m_log);
+        EXPECT_FALSE(updateDatabase(connection, nullptr, nullptr, steps));
+        SchemaUpgrade upgrade(connection);
+        EXPECT_TRUE(upgrade.columnExists(QStringLiteral("FAKTURY"), QStringLiteral("TEST_A")));
+        EXPECT_FALSE(upgrade.columnExists(QStringLiteral("FAKTURY"), QStringLiteral("TEST_B")));
+        EXPECT_FALSE(upgrade.columnExists(QStringLiteral("FAKTURY"), QStringLiteral("test_c")));
+    }
+    EXPECT_EQ(version(), 120);
+    EXPECT_EQ(getErrorKind(), 4);
+    EXPECT_EQ(getErrorCode(), 120);
+    EXPECT_EQ(viewCount(), 0);
+    EXPECT_FALSE(m_log.errors.isEmpty());
+
+    resetErrors();
+    secondType = QStringLiteral("VARCHAR(10)");
+    SchemaConnection connection(m_db.database(), m_log);
+    EXPECT_TRUE(updateDatabase(connection, nullptr, nullptr, steps));
+    EXPECT_EQ(version(), 126);
+    EXPECT_EQ(getErrorKind(), 7);
+    EXPECT_EQ(viewCount(), 27);
+    SchemaUpgrade upgrade(connection);
+    EXPECT_TRUE(upgrade.columnExists(QStringLiteral("FAKTURY"), QStringLiteral("TEST_B")));
+    EXPECT_TRUE(upgrade.columnExists(QStringLiteral("FAKTURY"), QStringLiteral("TEST_C")));
+}
+
+TEST_F(SchemaUpgradeTest, stepsChainAndVersionRowIsSeededWhenMissing)
+{
+    QSqlQuery q(m_db.database());
+    ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM VERSION")));
+    std::vector<int> entered;
+    auto step = [&](int from, int sets) {
+        return UpgradeStep{from, from, sets, [&entered, from](SchemaUpgrade &) {
+                               entered.push_back(from);
+                               return true;
+                           }};
+    };
+    // 9 is an entry point the chain never writes: its step is skipped.
+    const UpgradeSteps steps = {step(0, 8), {9, 11, 14, [&](SchemaUpgrade &) {
+                                                 entered.push_back(9);
+                                                 return true;
+                                             }},
+                                step(8, 125)};
+    SchemaConnection connection(m_db.database(), m_log);
+    EXPECT_TRUE(updateDatabase(connection, nullptr, nullptr, steps));
+    EXPECT_EQ(entered, (std::vector<int>{0, 8}));
+    EXPECT_EQ(version(), 126);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM VERSION")), 1);
+    EXPECT_EQ(viewCount(), 27);
+}
+
+TEST_F(SchemaUpgradeTest, helpersAnswerAsTheStepsExpect)
+{
+    SchemaConnection connection(m_db.database(), m_log);
+    SchemaUpgrade u(connection);
+    EXPECT_TRUE(u.tableExists(QStringLiteral("faktury")));
+    EXPECT_FALSE(u.tableExists(QStringLiteral("V_PKPIR"))); // views do not count
+    EXPECT_EQ(u.addColumn(QStringLiteral("FAKTURY"), QStringLiteral("NETTO"),
+                          QStringLiteral("INTEGER")),
+              SchemaUpgrade::AlreadyThere);
+    const int before = connection.statements().size();
+    EXPECT_TRUE(u.dropColumn(QStringLiteral("FAKTURY"), QStringLiteral("NO_SUCH")));
+    EXPECT_TRUE(u.dropTable(QStringLiteral("NO_SUCH")));
+    EXPECT_FALSE(u.alterColumnType(QStringLiteral("FAKTURY"), QStringLiteral("NO_SUCH"),
+                                   QStringLiteral("INTEGER")));
+    EXPECT_TRUE(u.setColumnValue(QStringLiteral("FAKTURY"), QStringLiteral("NO_SUCH"),
+                                 QStringLiteral("1")));
+    EXPECT_EQ(connection.statements().size(), before);
+
+    EXPECT_TRUE(u.addPrintCurrencyColumns(QStringLiteral("FAKTURY_EXPO")));
+    EXPECT_TRUE(u.columnExists(QStringLiteral("FAKTURY_EXPO"), QStringLiteral("PRZELICZ_WALUTE")));
+
+    m_db.close();
+    EXPECT_EQ(u.addColumn(QStringLiteral("FAKTURY"), QStringLiteral("X"),
+                          QStringLiteral("INTEGER")),
+              SchemaUpgrade::AddFailed);
+    EXPECT_FALSE(u.tableExists(QStringLiteral("FAKTURY")));
+}
+
+TEST_F(SchemaUpgradeTest, oneTimeRewritesRunOnceAndNeverOnAFreshDatabase)
+{
+    SchemaConnection connection(m_db.database(), m_log);
+    SchemaUpgrade u(connection);
+    int runs = 0;
+    auto rewrite = [&] {
+        ++runs;
+        return true;
+    };
+    // A fresh database has no old data to rewrite.
+    EXPECT_TRUE(u.runOnce(QStringLiteral("negateDiscounts"), rewrite));
+    EXPECT_EQ(runs, 0);
+
+    QSqlQuery q(m_db.database());
+    ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM MIGRACJE")));
+    EXPECT_TRUE(u.runOnce(QStringLiteral("negateDiscounts"), rewrite));
+    EXPECT_TRUE(u.runOnce(QStringLiteral("negateDiscounts"), rewrite));
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(u.isApplied(QStringLiteral("negateDiscounts")));
+
+    // A rewrite that fails is not recorded and runs again next time.
+    int failing = 0;
+    EXPECT_FALSE(u.runOnce(QStringLiteral("relinkParties"), [&] { return ++failing > 1; }));
+    EXPECT_TRUE(u.runOnce(QStringLiteral("relinkParties"), [&] { return ++failing > 1; }));
+    EXPECT_EQ(failing, 2);
+}

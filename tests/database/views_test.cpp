@@ -1,0 +1,225 @@
+#include <database/temporarydatabase.h>
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ViewValues : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_db.isValid()) << m_db.error().toStdString(); }
+
+    void exec(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery q(m_db.database());
+        ASSERT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString() << " " << sql.toStdString();
+    }
+
+    // All rows of a query as column name -> text, amounts with two decimals.
+    std::vector<QVariantMap> rows(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery q(m_db.database());
+        EXPECT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        std::vector<QVariantMap> result;
+        while (q.next()) {
+            QVariantMap row;
+            const QSqlRecord record = q.record();
+            for (int i = 0; i < record.count(); ++i)
+                row[record.fieldName(i)] = q.value(i);
+            result.push_back(row);
+        }
+        return result;
+    }
+
+    static double amount(const QVariantMap &row, const char *column)
+    {
+        return row.value(QLatin1String(column)).toDouble();
+    }
+
+    void invoice(const QString &number, const QString &basis, double rate, double net,
+                 double vat, double gross, double remaining = 0)
+    {
+        exec(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, "
+                            "RODZAJ, NETTO, WARTOSCVAT, BRUTTO, DATA_WYST, DATA_SP, KURS, "
+                            "LICZOD, POZOSTALO, ZAPLACONA) "
+                            "VALUES (?, 'firma', 'klient', 1, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+             {number, net, vat, gross, QDate(2017, 1, 10), QDate(2017, 1, 10), rate, basis,
+              remaining});
+    }
+
+    void line(const char *table, const char *numberColumn, const QString &number, int lp,
+              const QString &vatRate, double net, double vat)
+    {
+        exec(QStringLiteral("INSERT INTO %1 (%2, LP, VAT, NETTO, KWOTAVAT, BRUTTO) "
+                            "VALUES (?, ?, ?, ?, ?, ?)")
+                     .arg(QLatin1String(table), QLatin1String(numberColumn)),
+             {number, lp, vatRate, net, vat, net + vat});
+    }
+
+    TemporaryDatabase m_db;
+};
+
+} // namespace
+
+TEST_F(ViewValues, statementConvertsAGrossBasedInvoice)
+{
+    invoice(QStringLiteral("FV/1"), QStringLiteral("brutto"), 4.3, 81.30, 18.70, 100.00);
+    invoice(QStringLiteral("FV/2"), QStringLiteral("netto"), 4.3, 81.30, 18.70, 100.00);
+    const auto result = rows(QStringLiteral("SELECT * FROM V_ZESTAWIENIE_FAKTUR_VAT "
+                                            "ORDER BY NR_FAKTURY"));
+    ASSERT_EQ(result.size(), 2u);
+    for (const QVariantMap &row : result) {
+        EXPECT_DOUBLE_EQ(amount(row, "KWOTA_BRUTTO"), 430.00);
+        EXPECT_DOUBLE_EQ(amount(row, "KWOTA_VAT"), 80.41);
+        EXPECT_DOUBLE_EQ(amount(row, "KWOTA_NETTO"), 349.59);
+    }
+}
+
+TEST_F(ViewValues, statementSubtractsCashReceipts)
+{
+    invoice(QStringLiteral("FV/3"), QStringLiteral("netto"), 1, 813.01, 186.99, 1000, 1000);
+    invoice(QStringLiteral("FV/4"), QStringLiteral("netto"), 1, 813.01, 186.99, 1000, 1000);
+    exec(QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA) VALUES ('KP/1', 'FV/3', 300)"));
+    exec(QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA) VALUES ('KP/2', 'FV/3', 200)"));
+    const auto result = rows(QStringLiteral("SELECT NR_FAKTURY, POZOSTALO "
+                                            "FROM V_ZESTAWIENIE_FAKTUR_VAT ORDER BY NR_FAKTURY"));
+    ASSERT_EQ(result.size(), 2u);
+    EXPECT_DOUBLE_EQ(amount(result[0], "POZOSTALO"), 500.00);
+    EXPECT_DOUBLE_EQ(amount(result[1], "POZOSTALO"), 1000.00);
+}
+
+TEST_F(ViewValues, linesFallIntoTheirRateBuckets)
+{
+    invoice(QStringLiteral("FV/5"), QStringLiteral("netto"), 1, 180, 34.5, 214.5);
+    line("WYST_POZYCJE", "NR_FAKTURY", QStringLiteral("FV/5"), 1, QStringLiteral("23"), 100, 23);
+    line("WYST_POZYCJE", "NR_FAKTURY", QStringLiteral("FV/5"), 2, QStringLiteral("23"), 50, 11.5);
+    line("WYST_POZYCJE", "NR_FAKTURY", QStringLiteral("FV/5"), 3, QStringLiteral("zw."), 30, 0);
+    const auto buckets = rows(QStringLiteral("SELECT * FROM V_REJESTR_FAKTUR_VAT_S"));
+    ASSERT_EQ(buckets.size(), 1u);
+    const QVariantMap &row = buckets.front();
+    EXPECT_DOUBLE_EQ(amount(row, "KWOTA_NETTO_STAWKA_23"), 150);
+    EXPECT_DOUBLE_EQ(amount(row, "KWOTA_NETTO_ZWOLNIENIE"), 30);
+    EXPECT_DOUBLE_EQ(amount(row, "KWOTA_VAT_STAWKA_23"), 34.5);
+    EXPECT_DOUBLE_EQ(amount(row, "KWOTA_BRUTTO_STAWKA_23"), 184.5);
+    for (const char *zero : {"KWOTA_NETTO_STAWKA_8", "KWOTA_NETTO_STAWKA_5", "KWOTA_NETTO_STAWKA_0",
+                             "KWOTA_NETTO_NIEDOTYCZY", "KWOTA_NETTO_STAWKA_X",
+                             "KWOTA_VAT_STAWKA_X"})
+        EXPECT_DOUBLE_EQ(amount(row, zero), 0) << zero;
+
+    const auto register_ = rows(QStringLiteral("SELECT * FROM V_REJESTR_FAKTUR_ALL_SUMAN"));
+    ASSERT_EQ(register_.size(), 1u);
+    EXPECT_DOUBLE_EQ(amount(register_.front(), "KWOTA_NETTO_STAWKA_23"), 150);
+    EXPECT_DOUBLE_EQ(amount(register_.front(), "KWOTA_VAT_STAWKA_23"), 34.5);
+}
+
+TEST_F(ViewValues, exportInvoicesEnterTheRegisterFrom2017)
+{
+    for (const auto &[number, day] : {std::make_pair("EX/1", QDate(2016, 12, 31)),
+                                      std::make_pair("EX/2", QDate(2017, 1, 1))}) {
+        exec(QStringLiteral("INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, NETTO, "
+                            "WARTOSCVAT, BRUTTO, DATA_WYST, KURS) VALUES (?, 'firma', 100, 0, "
+                            "100, ?, 1)"),
+             {QLatin1String(number), day});
+        line("WYST_POZYCJE_EXPO", "NR_F_EXPO", QLatin1String(number), 1, QStringLiteral("0"),
+             100, 0);
+    }
+    const auto result = rows(QStringLiteral("SELECT NR_FAKTURY, RODZAJ, KWOTA_NETTO_STAWKA_0 "
+                                            "FROM V_REJESTR_FAKTUR_ALL_SUMAN"));
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_EQ(result.front().value(QStringLiteral("NR_FAKTURY")).toString(),
+              QStringLiteral("EX/2"));
+    EXPECT_EQ(result.front().value(QStringLiteral("RODZAJ")).toInt(), 12);
+    EXPECT_DOUBLE_EQ(amount(result.front(), "KWOTA_NETTO_STAWKA_0"), 100);
+}
+
+TEST_F(ViewValues, advanceInvoicesCountTheirPaidShareAndAZeroGrossIsHarmless)
+{
+    exec(QStringLiteral("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NETTO, WARTOSCVAT, BRUTTO, "
+                        "WPLACONO, POZOSTALO, KURS, LICZOD, KONCOWA, DATA_WYST) VALUES "
+                        "('ZAL/1', 813.01, 186.99, 1000, 300, 700, 1, 'netto', 0, ?)"),
+         {QDate(2017, 1, 5)});
+    line("WYST_POZYCJE_ZAL", "NR_F_ZAL", QStringLiteral("ZAL/1"), 1, QStringLiteral("23"),
+         813.01, 186.99);
+    exec(QStringLiteral("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NETTO, WARTOSCVAT, BRUTTO, "
+                        "WPLACONO, POZOSTALO, KURS, LICZOD, KONCOWA, DATA_WYST) VALUES "
+                        "('ZAL/2', 0, 0, 0, 0, 0, 1, 'netto', 0, ?)"),
+         {QDate(2017, 1, 6)});
+    line("WYST_POZYCJE_ZAL", "NR_F_ZAL", QStringLiteral("ZAL/2"), 1, QStringLiteral("23"), 0, 0);
+
+    const auto result = rows(QStringLiteral("SELECT * FROM V_REJESTR_FAKTUR_ALL_SUMAN "
+                                            "ORDER BY NR_FAKTURY"));
+    ASSERT_EQ(result.size(), 2u);
+    EXPECT_EQ(result[0].value(QStringLiteral("RODZAJ")).toInt(), 6);
+    EXPECT_DOUBLE_EQ(amount(result[0], "KWOTA_NETTO_STAWKA_23"), 243.90);
+    EXPECT_DOUBLE_EQ(amount(result[0], "KWOTA_VAT_STAWKA_23"), 56.10);
+    EXPECT_DOUBLE_EQ(amount(result[0], "KWOTA_VAT"), 56.10);
+    EXPECT_DOUBLE_EQ(amount(result[1], "KWOTA_NETTO_STAWKA_23"), 0);
+    EXPECT_DOUBLE_EQ(amount(result[1], "KWOTA_BRUTTO"), 0);
+}
+
+TEST_F(ViewValues, purchaseCorrectionFindsItsDocumentByKey)
+{
+    exec(QStringLiteral("INSERT INTO ZAKUPOWE (NR_FAKTURY, ZAMOWIENIE, ID_SPRZEDAWCY, "
+                        "ID_KONTRAHENTA, NETTO, WARTOSCVAT, BRUTTO, KURS, LICZOD, DATA_WYST) "
+                        "VALUES ('RR/1/2017', 'FV/12/2017', 'firma', 'rolnik', 100, 7, 107, 1, "
+                        "'netto', ?)"),
+         {QDate(2017, 1, 3)});
+    line("POZYCJE_ZAK", "NR_FAKTURY", QStringLiteral("RR/1/2017"), 1, QStringLiteral("7"), 100,
+         7);
+    exec(QStringLiteral("INSERT INTO FAKTURY_KORYG_RR (NR_F_KORYG, NR_FAKTURY, ZAMOWIENIE, "
+                        "NETTO, WARTOSCVAT, BRUTTO, KURS, LICZOD, DATA_WYST) "
+                        "VALUES ('K/1/2017', 'RR/1/2017', '', -50, -3.5, -53.5, 1, 'netto', ?)"),
+         {QDate(2017, 1, 20)});
+    line("WYST_POZYCJE_KORYG_RR", "NR_F_KORYG", QStringLiteral("K/1/2017"), 1,
+         QStringLiteral("7"), 50, 3.5);
+
+    const auto result = rows(QStringLiteral("SELECT * FROM V_REJESTR_FAKTUR_ZAK_ALL "
+                                            "ORDER BY DATA_WYST"));
+    ASSERT_EQ(result.size(), 2u);
+    EXPECT_EQ(result[0].value(QStringLiteral("IDENT")).toString(), QStringLiteral("RR/1/2017"));
+    EXPECT_EQ(result[0].value(QStringLiteral("NR_FAKTURY")).toString(),
+              QStringLiteral("FV/12/2017"));
+    EXPECT_DOUBLE_EQ(amount(result[0], "KWOTA_NETTO_STAWKA_X"), 100);
+
+    const QVariantMap &correction = result[1];
+    EXPECT_EQ(correction.value(QStringLiteral("IDENT")).toString(), QStringLiteral("RR/1/2017"));
+    EXPECT_EQ(correction.value(QStringLiteral("ID_SPRZEDAWCY")).toString(),
+              QStringLiteral("firma"));
+    EXPECT_EQ(correction.value(QStringLiteral("IDENT_KONTRAHENTA")).toString(),
+              QStringLiteral("rolnik"));
+    EXPECT_DOUBLE_EQ(amount(correction, "KWOTA_NETTO_STAWKA_X"), -50);
+    EXPECT_DOUBLE_EQ(amount(correction, "KWOTA_VAT_STAWKA_X"), -3.5);
+    EXPECT_DOUBLE_EQ(amount(correction, "KWOTA_VAT"), -3.5);
+}
+
+TEST_F(ViewValues, ledgerTakesFinalAdvanceCorrectionsWithFourRoundedTerms)
+{
+    exec(QStringLiteral("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, ID_SPRZEDAWCY, NETTO, WARTOSCVAT, "
+                        "BRUTTO, KURS, LICZOD, KONCOWA, DATA_WYST) VALUES "
+                        "('ZALK/1', 'firma', 100, 23, 123, 1, 'brutto', 1, ?)"),
+         {QDate(2017, 1, 5)});
+    exec(QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, RODZAJ_KOR, NETTO, "
+                        "WARTOSCVAT, BRUTTO, KURS, LICZOD, DATA_WYST) VALUES "
+                        "('KOR/1', 'ZALK/1', 'T', -50, -11.5, -61.5, 1, 'brutto', ?)"),
+         {QDate(2017, 1, 9)});
+    exec(QStringLiteral("INSERT INTO KSIEGA (NR_KSIEGA, ID_SPRZEDAWCY, NR_DOKUMENTU, KWOTA, "
+                        "DATA_WYST) VALUES ('1', 'firma', 'PK/1', 55.5, ?)"),
+         {QDate(2017, 1, 5)});
+    const auto result = rows(QStringLiteral("SELECT NR_FAKTURY, KWOTA_NETTO FROM V_PKPIR "
+                                            "ORDER BY NR_FAKTURY"));
+    ASSERT_EQ(result.size(), 3u);
+    EXPECT_DOUBLE_EQ(amount(result[0], "KWOTA_NETTO"), -50);
+    EXPECT_DOUBLE_EQ(amount(result[1], "KWOTA_NETTO"), 55.5);
+    EXPECT_DOUBLE_EQ(amount(result[2], "KWOTA_NETTO"), 100);
+}
