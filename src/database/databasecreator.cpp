@@ -65,8 +65,33 @@ static QByteArray quoted(const QString &text)
     return "'" + doubled.toUtf8() + "'";
 }
 
+// Attaching with a force-write entry in the parameter block switches the
+// database's forced writes on or off for good.
+static bool setForcedWrites(const QString &path, const DatabaseCredentials &credentials,
+                            bool on, QString *error)
+{
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    const QByteArray user = credentials.user.toUtf8();
+    const QByteArray password = credentials.password.toUtf8();
+    dpb.append(char(isc_dpb_user_name)).append(char(user.size())).append(user);
+    dpb.append(char(isc_dpb_password)).append(char(password.size())).append(password);
+    dpb.append(char(isc_dpb_force_write)).append(char(1)).append(char(on ? 1 : 0));
+    const QByteArray file = path.toUtf8();
+    ISC_STATUS_ARRAY status = {};
+    isc_db_handle db = 0;
+    if (isc_attach_database(status, 0, file.constData(), &db, short(dpb.size()),
+                            dpb.constData())) {
+        setError(error, QStringLiteral("Opening the new database %1 failed: %2")
+                                .arg(path, statusText(status)));
+        return false;
+    }
+    isc_detach_database(status, &db);
+    return true;
+}
+
 bool createEmptyDatabase(const QString &path, const DatabaseCredentials &credentials,
-                         QString *error)
+                         QString *error, WriteMode mode)
 {
     if (QFileInfo::exists(path)) {
         setError(error, QStringLiteral("The database file already exists: %1").arg(path));
@@ -87,6 +112,10 @@ bool createEmptyDatabase(const QString &path, const DatabaseCredentials &credent
     if (isc_detach_database(status, &db)) {
         setError(error, QStringLiteral("Closing the new database %1 failed: %2")
                                 .arg(path, statusText(status)));
+        return false;
+    }
+    if (mode == WriteMode::Buffered && !setForcedWrites(path, credentials, false, error)) {
+        QFile::remove(path);
         return false;
     }
     return true;
@@ -214,9 +243,10 @@ static QString nextConnectionName()
 }
 
 static bool createDatabase(const QString &path, const DatabaseCredentials &credentials,
-                           bool (*createSchema)(QSqlDatabase &, QString *), QString *error)
+                           WriteMode mode, bool (*createSchema)(QSqlDatabase &, QString *),
+                           QString *error)
 {
-    if (!createEmptyDatabase(path, credentials, error))
+    if (!createEmptyDatabase(path, credentials, error, mode))
         return false;
     const QString name = nextConnectionName();
     bool ok = openDatabaseConnection(name, path, credentials, error);
@@ -232,13 +262,13 @@ static bool createDatabase(const QString &path, const DatabaseCredentials &crede
 }
 
 bool createMainDatabase(const QString &path, QString *error,
-                        const DatabaseCredentials &credentials)
+                        const DatabaseCredentials &credentials, WriteMode mode)
 {
-    return createDatabase(path, credentials, &createMainSchema, error);
+    return createDatabase(path, credentials, mode, &createMainSchema, error);
 }
 
 bool createScratchDatabase(const QString &path, QString *error,
-                           const DatabaseCredentials &credentials)
+                           const DatabaseCredentials &credentials, WriteMode mode)
 {
-    return createDatabase(path, credentials, &createScratchSchema, error);
+    return createDatabase(path, credentials, mode, &createScratchSchema, error);
 }

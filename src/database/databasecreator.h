@@ -21,14 +21,20 @@ struct DatabaseCredentials
 // a Qt connection. A plain path is created by the embedded engine in process.
 // Each create refuses an existing file; on failure no file is left behind and
 // *error (when given) says why.
+// Buffered writes (no forced write at each commit) are for throw-away test
+// databases only.
+enum class WriteMode { Forced, Buffered };
+
 bool createMainDatabase(const QString &path, QString *error,
-                        const DatabaseCredentials &credentials = DatabaseCredentials());
+                        const DatabaseCredentials &credentials = DatabaseCredentials(),
+                        WriteMode mode = WriteMode::Forced);
 bool createScratchDatabase(const QString &path, QString *error,
-                           const DatabaseCredentials &credentials = DatabaseCredentials());
+                           const DatabaseCredentials &credentials = DatabaseCredentials(),
+                           WriteMode mode = WriteMode::Forced);
 
 // Only the empty database file, no tables.
 bool createEmptyDatabase(const QString &path, const DatabaseCredentials &credentials,
-                         QString *error);
+                         QString *error, WriteMode mode = WriteMode::Forced);
 
 // Adds a QIBASE connection named connectionName to the database file at path
 // and opens it. The caller removes the connection (QSqlDatabase::removeDatabase)

@@ -19,14 +19,15 @@ DatabaseCredentials connectionCredentials(const IIniFile *iniFile)
     return credentials;
 }
 
-static bool ensure(const QString &path, bool (*create)(const QString &, QString *,
-                                                       const DatabaseCredentials &),
-                   const DatabaseCredentials &credentials, ILogging &log)
+using Creator = bool (*)(const QString &, QString *, const DatabaseCredentials &, WriteMode);
+
+static bool ensure(const QString &path, Creator create, const DatabaseCredentials &credentials,
+                   ILogging &log)
 {
     if (QFileInfo::exists(path))
         return true;
     QString error;
-    if (create(path, &error, credentials))
+    if (create(path, &error, credentials, WriteMode::Forced))
         return true;
     log.error(QStringLiteral("CommonCode\\database\\DatabaseCreator createMissingDatabases ")
               + error);

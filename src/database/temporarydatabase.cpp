@@ -27,8 +27,11 @@ QString pristineFile(TemporaryDatabase::Kind kind, QString *error)
         p.dir = std::make_unique<QTemporaryDir>();
         p.path = p.dir->filePath(kind == TemporaryDatabase::Main ? QStringLiteral("main.fdb")
                                                                 : QStringLiteral("scratch.fdb"));
-        const bool ok = kind == TemporaryDatabase::Main ? createMainDatabase(p.path, &p.error)
-                                                        : createScratchDatabase(p.path, &p.error);
+        // A test database need not survive a power cut: no forced writes.
+        const DatabaseCredentials credentials;
+        const bool ok = kind == TemporaryDatabase::Main
+                ? createMainDatabase(p.path, &p.error, credentials, WriteMode::Buffered)
+                : createScratchDatabase(p.path, &p.error, credentials, WriteMode::Buffered);
         if (!ok && p.error.isEmpty())
             p.error = QStringLiteral("Creating the database failed");
     }

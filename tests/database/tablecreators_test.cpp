@@ -53,7 +53,8 @@ TEST(TableCreators, createEachTableOnceAndRefuseASecondTime)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("empty.fdb"));
     QString error;
-    ASSERT_TRUE(createEmptyDatabase(path, DatabaseCredentials(), &error)) << error.toStdString();
+    ASSERT_TRUE(createEmptyDatabase(path, DatabaseCredentials(), &error, WriteMode::Buffered))
+            << error.toStdString();
     ASSERT_TRUE(openDatabaseConnection(QStringLiteral("creators"), path, DatabaseCredentials(),
                                        &error))
             << error.toStdString();

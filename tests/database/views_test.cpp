@@ -112,9 +112,9 @@ TEST_F(ViewValues, linesFallIntoTheirRateBuckets)
     EXPECT_DOUBLE_EQ(amount(row, "KWOTA_NETTO_ZWOLNIENIE"), 30);
     EXPECT_DOUBLE_EQ(amount(row, "KWOTA_VAT_STAWKA_23"), 34.5);
     EXPECT_DOUBLE_EQ(amount(row, "KWOTA_BRUTTO_STAWKA_23"), 184.5);
-    for (const char *zero : {"KWOTA_NETTO_STAWKA_8", "KWOTA_NETTO_STAWKA_5", "KWOTA_NETTO_STAWKA_0",
-                             "KWOTA_NETTO_NIEDOTYCZY", "KWOTA_NETTO_STAWKA_X",
-                             "KWOTA_VAT_STAWKA_X"})
+    for (const char *zero : {"KWOTA_NETTO_STAWKA_8", "KWOTA_NETTO_STAWKA_5",
+                             "KWOTA_NETTO_STAWKA_0", "KWOTA_NETTO_NIEDOTYCZY",
+                             "KWOTA_NETTO_STAWKA_X", "KWOTA_VAT_STAWKA_X"})
         EXPECT_DOUBLE_EQ(amount(row, zero), 0) << zero;
 
     const auto register_ = rows(QStringLiteral("SELECT * FROM V_REJESTR_FAKTUR_ALL_SUMAN"));
