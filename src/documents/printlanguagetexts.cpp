@@ -1,0 +1,344 @@
+#include "printlanguagetexts.h"
+
+#include <frame/amounts.h>
+#include <frame/dictionary.h>
+#include <frame/textconversions.h>
+
+namespace {
+
+struct FormTranslation
+{
+    const char *form;
+    const char *texts[5]; // English, German, Czech, French, Slovak
+};
+
+const FormTranslation formTranslations[] = {
+    {"gotówką", {"cash", "Bargeld", "hotovost", "cash", "hotovost"}},
+    {"zapłacono gotówką",
+     {"paid by cash", "Bargeld bezahlt", "splatné v hotovosti", "payable en especes",
+      "splatné v hotovosti"}},
+    {"przelewem",
+     {"money transfer", "Überweisung", "Bankovní převod", "virement bancaires",
+      "Bankový prevod"}},
+    {"zapłacono przelewem",
+     {"paid by money transfer", "per Überweisung bezahlt", "splatné v bankovní převod",
+      "virement bancaires", "splatné v bankový prevod"}},
+    {"czekiem", {"cheque", "Scheck", "šekem", "cheque", "šekem"}},
+    {"kartą płatniczą",
+     {"charge card", "Zahlungskarte", "kreditní karta", "carte de paiement",
+      "platobnou kartou"}},
+    {"kartą kredytową",
+     {"credit card", "Kreditkarte", "kreditní karta", "carte bancaire", "platobnou kartou"}},
+    {"za pobraniem",
+     {"cash on delivery", "Nachnahme", "dobírka", "paiement a la livraison", "na dobierku"}},
+    {"przekaz pocztowy",
+     {"postal order", "Postanweisung", "poštovní poukázku", "mandat postal", "poštové"}},
+    {"wekslem", {"promissory note", "Wechsel", "směnka", "lettre de change", "zmenka"}},
+    {"akredytywą",
+     {"letter of credit", "Akkreditiv", "akreditivu", "accréditif", "akreditív"}},
+    {"kompensata",
+     {"compensation", "Entschädigung", "vzájemný zápočet", "compensation", "odškodnenie"}},
+};
+
+QString formTranslation(const QString &form, int language)
+{
+    if (form == QLatin1String("bacs") || form == QLatin1String("paypall"))
+        return form;
+    for (const FormTranslation &entry : formTranslations) {
+        if (form == QString::fromUtf8(entry.form))
+            return QString::fromUtf8(entry.texts[language - 1]);
+    }
+    return QString();
+}
+
+// Dictionary rows of the procedure notes, by procedure code; -1 for none.
+int procedureRow(int procedure)
+{
+    switch (procedure) {
+    case 1: return 7;
+    case 3: return 26;
+    case 4: return 29;
+    case 5: return 27;
+    case 6: return 28;
+    case 7: return 19;
+    case 8: return 13;
+    case 9: return 32;
+    default: return -1;
+    }
+}
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+int digitAt(const QString &text, int index)
+{
+    return index < text.size() ? text.at(index).digitValue() : 0;
+}
+
+const char *const polishHundreds[] = {"", " sto", " dwieście", " trzysta", " czterysta",
+                                      " pięćset", " sześćset", " siedemset", " osiemset",
+                                      " dziewięćset"};
+const char *const polishTens[] = {"", "", " dwadzieścia", " trzydzieści", " czterdzieści",
+                                  " pięćdziesiąt", " sześćdziesiąt", " siedemdziesiąt",
+                                  " osiemdziesiąt", " dziewięćdziesiąt"};
+const char *const polishTeens[] = {" dziesięć", " jedenaście", " dwanaście", " trzynaście",
+                                   " czternaście", " piętnaście", " szesnaście",
+                                   " siedemnaście", " osiemnaście", " dziewiętnaście"};
+const char *const polishUnits[] = {"", " jeden", " dwa", " trzy", " cztery", " pięć",
+                                   " sześć", " siedem", " osiem", " dziewięć"};
+
+const char *const czechHundreds[] = {"", "sto ", "dvěstě ", "třista ", "čtyřista ",
+                                     "pět set ", "šestset ", "sedm set ", "osm set ",
+                                     "devět set "};
+const char *const czechTens[] = {"", "", "dvacet ", "třicet ", "čtyřicet ", "padesát ",
+                                 "šedesát ", "sedmdesát ", "osmdesát ", "devadesát "};
+const char *const czechTeens[] = {"deset ", "jedenáct ", "dvanáct ", "třináct ", "čtrnáct ",
+                                  "patnáct ", "šestnáct ", "sedmnáct ", "osmnáct ",
+                                  "devatenáct "};
+const char *const czechUnits[] = {"", "jeden", "dvě", "tři", "čtyři", "pět", "šest", "sedm",
+                                  "osm", "devět"};
+
+const char *const slovakHundreds[] = {"", " sto", " dvesto", " tristo", " štyristo",
+                                      " päťsto", " šesťsto", " sedemsto", " osemsto",
+                                      " deväťsto"};
+const char *const slovakTens[] = {"", "", " dvadsať", " tridsať", " štyridsať",
+                                  " päťdesiat", " šesťdesiat", " sedemdesiat", " osemdesiat",
+                                  " deväťdesiat"};
+const char *const slovakTeens[] = {" desať", " jedenásť", " dvanásť", " trinásť", " štrnásť",
+                                   " pätnásť", " šestnásť", " sedemnásť", " osemnásť",
+                                   " devätnásť"};
+const char *const slovakUnits[] = {"", " jeden", " dva", " tri", " štyri", " päť", " šesť",
+                                   " sedem", " osem", " deväť"};
+
+const char *const englishHundreds[] = {"", "one hundred ", "two hundred ", "three hundred ",
+                                       "four hundred ", "five hundred ", "six hundred ",
+                                       "seven hundred ", "eight hundred ", "nine hundred "};
+const char *const englishTens[] = {"", "", "twenty", "thirty", "forty", "fifty", "sixty",
+                                   "seventy", "eighty", "ninety"};
+const char *const englishTeens[] = {"ten", "eleven", "twelve", "thirteen", "fourteen",
+                                    "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+const char *const englishUnits[] = {"", "one", "two", "three", "four", "five", "six",
+                                    "seven", "eight", "nine"};
+
+const char *const germanHundreds[] = {"", "einhundert", "zweihundert", "dreihundert",
+                                      "vierhundert", "fünfhundert", "sechshundert",
+                                      "siebenhundert", "achthundert", "neunhundert"};
+const char *const germanTens[] = {"", "", "zwanzig", "dreißig", "vierzig", "fünfzig",
+                                  "sechzig", "siebzig", "achtzig", "neunzig"};
+const char *const germanTeens[] = {"zehn", "elf", "zwölf", "dreizehn", "vierzehn",
+                                   "fünfzehn", "sechzehn", "siebzehn", "achtzehn", "neunzehn"};
+const char *const germanUnits[] = {"", "ein", "zwei", "drei", "vier", "fünf", "sechs",
+                                   "sieben", "acht", "neun"};
+
+const char *const frenchHundreds[] = {"", "cent ", "deux cents ", "trois cents ",
+                                      "quatre cents ", "cinq cents ", "six cents ",
+                                      "sept cents ", "huit cents ", "neuf cents "};
+const char *const frenchTens[] = {"", "", "vingt", "trente", "quarante", "cinquante",
+                                  "soixante", "soixante", "quatre-vingt", "quatre-vingt"};
+const char *const frenchTeens[] = {"dix ", "onze ", "douze ", "treize ", "quatorze ",
+                                   "quinze ", "seize ", "dix-sept ", "dix-huit ", "dix-neuf "};
+// Units suffixes by units digit, for tens 0, tens 2 to 6, tens 7, tens 8, tens 9.
+const char *const frenchSuffixes[10][5] = {
+    {"", "", "-dix", "", "-dix"},
+    {"une", " et un", " et onze", "-un", "-onze"},
+    {"deux", "-deux", "-douze", "-deux", "-douze"},
+    {"trois", "-trois", "-treize", "-trois", "-treize"},
+    {"quatre", "-quatre", "-quatorze", "-quatre", "-quatorze"},
+    {"cinq", "-cinq", "-quinze", "-cinq", "-quinze"},
+    {"six", "-six", "-seize", "-six", "-seize"},
+    {"sept", "-sept", "-dix-sept", "-sept", "-dix-sept"},
+    {"huit", "-huit", "-dix-huit", "-huit", "-dix-huit"},
+    {"neuf", "-neuf", "-dix-neuf", "-neuf", "-dix-neuf"},
+};
+
+QString simpleTriple(int h, int t, int n, const char *const hundreds[],
+                     const char *const tens[], const char *const teens[],
+                     const char *const units[])
+{
+    QString words = u(hundreds[h]);
+    if (t == 1)
+        return words + u(teens[n]);
+    return words + u(tens[t]) + u(units[n]);
+}
+
+int frenchColumn(int tens)
+{
+    if (tens == 0)
+        return 0;
+    if (tens <= 6)
+        return 1;
+    return tens - 5;
+}
+
+// The words of the first three digits of the text.
+QString tripleInWords(const QString &text, int language)
+{
+    const int h = digitAt(text, 0);
+    const int t = digitAt(text, 1);
+    const int n = digitAt(text, 2);
+    if (h == 0 && t == 0 && n == 0)
+        return QString();
+    switch (language) {
+    case 1: {
+        QString words = u(englishHundreds[h]);
+        if (t == 1)
+            return words + u(englishTeens[n]);
+        words += u(englishTens[t]);
+        if (t > 1 && n != 0)
+            words += QLatin1Char('-');
+        return words + u(englishUnits[n]);
+    }
+    case 2: {
+        QString words = u(germanHundreds[h]);
+        if (t == 1)
+            return words + u(germanTeens[n]);
+        words += u(germanUnits[n]);
+        if (t >= 2 && n != 0)
+            words += QLatin1String("und");
+        return words + u(germanTens[t]);
+    }
+    case 3:
+        return simpleTriple(h, t, n, czechHundreds, czechTens, czechTeens, czechUnits);
+    case 4: {
+        QString words = u(frenchHundreds[h]);
+        if (t == 1)
+            return words + u(frenchTeens[n]);
+        return words + u(frenchTens[t]) + u(frenchSuffixes[n][frenchColumn(t)]);
+    }
+    case 5:
+        return simpleTriple(h, t, n, slovakHundreds, slovakTens, slovakTeens, slovakUnits);
+    default:
+        return simpleTriple(h, t, n, polishHundreds, polishTens, polishTeens, polishUnits);
+    }
+}
+
+enum class Group { Billions, Millions, Thousands };
+
+QString polishGroupWord(const QString &text, Group group)
+{
+    static const char *const singular[] = {"miliard", "milion", "tysiąc"};
+    static const char *const nominativePlural[] = {"miliardy", "miliony", "tysiące"};
+    static const char *const genitivePlural[] = {"miliardów", "milionów", "tysięcy"};
+    const int index = int(group);
+    const int t = digitAt(text, 1);
+    const int n = digitAt(text, 2);
+    if (t == 1)
+        return u(genitivePlural[index]);
+    if (n == 1)
+        return u(t == 0 ? singular[index] : genitivePlural[index]);
+    if (n >= 2 && n <= 4)
+        return u(nominativePlural[index]);
+    return u(genitivePlural[index]);
+}
+
+QString groupWord(const QString &text, Group group, int language)
+{
+    static const char *const words[5][3] = {
+        {"billion ", "million ", "thousand "},
+        {"milliarden ", "millionen ", "tausend "},
+        {"miliarda ", "milion ", "tisíc "},
+        {"milliard ", "million ", "mille "},
+        {"miliarda", "milión", "tisíc"},
+    };
+    if (language >= 1 && language <= 5)
+        return u(words[language - 1][int(group)]);
+    return polishGroupWord(text, group);
+}
+
+void padToTriples(QString &text)
+{
+    while (text.size() % 3 != 0)
+        text.prepend(QLatin1Char('0'));
+}
+
+} // namespace
+
+QString paymentFormText(const QString &form, int language, bool withSeparator)
+{
+    if (language < 1 || language > 5)
+        return QString();
+    const QString translation = formTranslation(form, language);
+    return withSeparator ? QStringLiteral(" - ") + translation : translation;
+}
+
+QString translatePaymentTerm(const QString &term, int language)
+{
+    const QString lower = term.toLower();
+    if (lower == u("w dniu dostawy"))
+        return dictionaryText(42, language);
+    if (lower == u("zgodnie z umową"))
+        return dictionaryText(44, language);
+    if (lower.count(QLatin1Char('.')) == 2) {
+        if (language == 1)
+            return QString(lower).replace(QLatin1Char('.'), QLatin1Char('/'));
+        return lower;
+    }
+    static const char *const days[] = {"days", "Tage", "dny", "jours"};
+    const int at = lower.indexOf(QLatin1String(" dni"));
+    if (at < 0 || language < 1 || language > 4)
+        return lower;
+    return QString(lower).replace(at + 1, 3, u(days[language - 1]));
+}
+
+QString remarksCaption(int language)
+{
+    return QStringLiteral("Uwagi (") + dictionaryText(36, language) + QStringLiteral("):");
+}
+
+QString vatProcedureNote(int procedure, int language)
+{
+    const int row = procedureRow(procedure);
+    if (row < 0)
+        return QString();
+    return quoteReportText(dictionaryText(row, language));
+}
+
+QString amountInWords(double value, int language, const QString &currencyWord)
+{
+    return numberTextInWords(formatAmount(value, 2), language, currencyWord);
+}
+
+QString numberTextInWords(const QString &numberText, int language,
+                          const QString &currencyWord)
+{
+    QString text = numberText;
+    QString result;
+    double value = 0;
+    if (parseAmountText(text, &value) && value < 0) {
+        text.remove(QLatin1Char('-'));
+        result = language == 4 ? QStringLiteral("moins ") : QStringLiteral("minus ");
+    }
+    const int comma = text.indexOf(QLatin1Char(','));
+    int n = comma >= 0 ? comma : int(text.size());
+    if (n > 12 || text.isEmpty())
+        return result;
+
+    const struct
+    {
+        int above;
+        Group group;
+    } groups[] = {{9, Group::Billions}, {6, Group::Millions}, {3, Group::Thousands}};
+    for (const auto &step : groups) {
+        if (n <= step.above)
+            continue;
+        padToTriples(text);
+        const QString words = tripleInWords(text, language);
+        result += words;
+        if (!words.trimmed().isEmpty())
+            result += QLatin1Char(' ') + groupWord(text, step.group, language);
+        text.remove(0, 3);
+        n -= 3;
+    }
+    if (n > 0) {
+        padToTriples(text);
+        result += tripleInWords(text, language) + QLatin1Char(' ') + currencyWord;
+        text.remove(0, 3);
+    }
+    if (!text.isEmpty()) {
+        text.remove(0, 1);
+        result += QLatin1Char(' ') + text.left(2) + QStringLiteral("/100");
+    }
+    return result.trimmed();
+}

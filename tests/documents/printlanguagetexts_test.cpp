@@ -1,0 +1,106 @@
+#include <documents/printlanguagetexts.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+struct WordsCase
+{
+    const char *name;
+    double value;
+    int language;
+    const char *expected;
+};
+
+class AmountInWords : public ::testing::TestWithParam<WordsCase>
+{
+};
+
+} // namespace
+
+TEST_P(AmountInWords, WritesTheAmountWithTheCurrencyWordAndGrosze)
+{
+    const WordsCase &c = GetParam();
+    EXPECT_EQ(amountInWords(c.value, c.language, u("zł")), u(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, AmountInWords,
+    ::testing::Values(
+        WordsCase{"PolishThousands", 1234.56, 0,
+                  "jeden tysiąc dwieście trzydzieści cztery zł 56/100"},
+        WordsCase{"PolishTens", 36.90, 0, "trzydzieści sześć zł 90/100"},
+        WordsCase{"PolishNominativePlural", 22000, 0, "dwadzieścia dwa tysiące zł 00/100"},
+        WordsCase{"PolishZero", 0, 0, "zł 00/100"},
+        WordsCase{"PolishGenitiveTeens", 12000, 0, "dwanaście tysięcy zł 00/100"},
+        WordsCase{"PolishOnlyTensAndUnitsDecide", 101000, 0, "sto jeden tysiąc zł 00/100"},
+        WordsCase{"PolishEmptyGroupHasNoWord", 1000000, 0, "jeden milion zł 00/100"},
+        WordsCase{"PolishRoundsHalfAwayFromZero", 2.675, 0, "dwa zł 68/100"},
+        WordsCase{"PolishNegative", -5, 0, "minus  pięć zł 00/100"},
+        WordsCase{"PolishLargest", 999999999999.99, 0,
+                  "dziewięćset dziewięćdziesiąt dziewięć miliardów dziewięćset "
+                  "dziewięćdziesiąt dziewięć milionów dziewięćset dziewięćdziesiąt dziewięć "
+                  "tysięcy dziewięćset dziewięćdziesiąt dziewięć zł 99/100"},
+        WordsCase{"PolishTooLarge", 1000000000000.0, 0, ""},
+        WordsCase{"EnglishHyphen", 21, 1, "twenty-one zł 00/100"},
+        WordsCase{"EnglishRoundTens", 20, 1, "twenty zł 00/100"},
+        WordsCase{"EnglishHundredKeepsItsBlank", 100, 1, "one hundred  zł 00/100"},
+        WordsCase{"EnglishHundredTen", 110, 1, "one hundred ten zł 00/100"},
+        WordsCase{"GermanOneWord", 21, 2, "einundzwanzig zł 00/100"},
+        WordsCase{"GermanHundredOne", 101, 2, "einhundertein zł 00/100"},
+        WordsCase{"GermanHundredTen", 110, 2, "einhundertzehn zł 00/100"},
+        WordsCase{"CzechHundreds", 700, 3, "sedm set  zł 00/100"},
+        WordsCase{"FrenchSeventyOne", 71, 4, "soixante et onze zł 00/100"},
+        WordsCase{"FrenchEighty", 80, 4, "quatre-vingt zł 00/100"},
+        WordsCase{"FrenchNinetyOne", 91, 4, "quatre-vingt-onze zł 00/100"},
+        WordsCase{"FrenchHundredEleven", 111, 4, "cent onze  zł 00/100"},
+        WordsCase{"FrenchOne", 1, 4, "une zł 00/100"},
+        WordsCase{"FrenchNegative", -1, 4, "moins une zł 00/100"},
+        WordsCase{"SlovakThousands", 2500, 5, "dva tisíc päťsto zł 00/100"}),
+    [](const ::testing::TestParamInfo<WordsCase> &info) { return info.param.name; });
+
+TEST(AmountInWordsCurrency, TheCallerChoosesTheCurrencyWord)
+{
+    EXPECT_EQ(amountInWords(3, 1, QStringLiteral("EUR")), QStringLiteral("three EUR 00/100"));
+    EXPECT_EQ(numberTextInWords(QStringLiteral("-1000000000000,00"), 0, u("zł")),
+              QStringLiteral("minus "));
+}
+
+TEST(PaymentFormText, TranslationWithAndWithoutSeparator)
+{
+    EXPECT_EQ(paymentFormText(u("przelewem"), 0, true), QString());
+    EXPECT_EQ(paymentFormText(u("przelewem"), 2, true), u(" - Überweisung"));
+    EXPECT_EQ(paymentFormText(u("przelewem"), 2, false), u("Überweisung"));
+    EXPECT_EQ(paymentFormText(u("kartą kredytową"), 4, false), u("carte bancaire"));
+    EXPECT_EQ(paymentFormText(u("paypall"), 3, false), u("paypall"));
+    EXPECT_EQ(paymentFormText(u("barter"), 1, true), u(" - "));
+    EXPECT_EQ(paymentFormText(u("Przelewem"), 1, false), QString());
+}
+
+TEST(TranslatePaymentTerm, KeywordsDaysAndDates)
+{
+    EXPECT_EQ(translatePaymentTerm(u("14 dni"), 4), u("14 jours"));
+    EXPECT_EQ(translatePaymentTerm(u("7 dni"), 1), u("7 days"));
+    EXPECT_EQ(translatePaymentTerm(u("7 dni"), 5), u("7 dni"));
+    EXPECT_EQ(translatePaymentTerm(u("31.01.2017"), 1), u("31/01/2017"));
+    EXPECT_EQ(translatePaymentTerm(u("31.01.2017"), 2), u("31.01.2017"));
+    EXPECT_EQ(translatePaymentTerm(u("W dniu dostawy"), 3), u("v den dodání"));
+    EXPECT_EQ(translatePaymentTerm(u("zgodnie z umową"), 2),
+              u("Übereinstimmung mit dem Vertrag"));
+    EXPECT_EQ(translatePaymentTerm(u("przy odbiorze"), 1), u("przy odbiorze"));
+}
+
+TEST(PrintLanguageNotes, RemarksCaptionAndProcedureNotes)
+{
+    EXPECT_EQ(remarksCaption(1), u("Uwagi (remarks):"));
+    EXPECT_EQ(remarksCaption(0), u("Uwagi (uwagi):"));
+    EXPECT_EQ(vatProcedureNote(2, 0), QString());
+    EXPECT_EQ(vatProcedureNote(0, 1), QString());
+    EXPECT_EQ(vatProcedureNote(7, 0), u("\"Odwrotne obciążenie\""));
+    EXPECT_EQ(vatProcedureNote(9, 4), u("\"Auto-facturation\""));
+}
