@@ -1,0 +1,296 @@
+#include "bank.h"
+
+#include "choicelist.h"
+#include "rowvalues.h"
+#include "writescope.h"
+
+#include <frame/logging.h>
+#include <frame/messages.h>
+#include <frame/questions.h>
+#include <frame/startuperrorstate.h>
+#include <frame/textconversions.h>
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+const QString table = QStringLiteral("KONTO_BANKOWE");
+const QString keyColumn = QStringLiteral("ID_BANKU");
+const QString source = QStringLiteral("CommonCode\\classDb\\ClassBank ");
+const QString bullet = QStringLiteral(" \u2022 ");
+const QString lineBreak = QStringLiteral("\r\n");
+
+enum Message {
+    IdentifierEmpty = 44,
+    NotFound = 67,
+    HiddenSellerUses = 68,
+    OthersUse = 69,
+    IdentifierTaken = 70,
+    SaveFailed = 71,
+    LoadFailed = 72,
+};
+constexpr unsigned removeQuestion = 10;
+
+void logFailure(const char *operation, const QString &text)
+{
+    getLogging().error(source + QLatin1String(operation) + QLatin1Char(' ') + text);
+}
+
+} // namespace
+
+Bank::Bank(const QString &id, const QString &name, const QString &number, const QString &swift,
+           const QString &address, const QString &loadedId)
+    : m_id(id), m_name(name), m_number(number), m_swift(swift), m_address(address),
+      m_loadedId(loadedId)
+{
+}
+
+bool Bank::equals(const Bank &other) const
+{
+    return m_id == other.m_id && m_name == other.m_name && m_number == other.m_number
+           && m_swift == other.m_swift && m_address == other.m_address;
+}
+
+bool Bank::exists(const QString &id, bool report, const DbContext &context)
+{
+    QString error;
+    const bool found = !id.isEmpty()
+                       && context.hasRow(QStringLiteral("SELECT ID_BANKU FROM KONTO_BANKOWE "
+                                                        "WHERE ID_BANKU = ?"),
+                                         {id}, &error);
+    if (!error.isEmpty())
+        logFailure("Bank::exists", error);
+    if (!found && report)
+        showMessage(NotFound);
+    return found;
+}
+
+bool Bank::load(const QString &id, bool report, const DbContext &context)
+{
+    if (!exists(id, report, context)) {
+        clear();
+        return false;
+    }
+    try {
+        QSqlQuery query;
+        QString error;
+        if (!context.exec(query,
+                          QStringLiteral("SELECT * FROM KONTO_BANKOWE WHERE ID_BANKU = ?"), {id},
+                          &error))
+            throw std::runtime_error(error.toStdString());
+        if (!query.next())
+            throw std::runtime_error("the account is gone");
+        const QSqlRecord row = query.record();
+        m_id = RowReader::text(row, QStringLiteral("ID_BANKU"));
+        m_loadedId = m_id;
+        m_name = RowReader::text(row, QStringLiteral("NAZWA"));
+        m_number = RowReader::text(row, QStringLiteral("NUMER"));
+        m_swift = RowReader::text(row, QStringLiteral("SWIFT"));
+        m_address = RowReader::text(row, QStringLiteral("ADRES"));
+        return true;
+    } catch (const std::exception &failure) {
+        logFailure("Bank::load", QString::fromStdString(failure.what()));
+        showMessage(LoadFailed);
+        clear();
+        return false;
+    }
+}
+
+bool Bank::save(const DbContext &context)
+{
+    if (m_id.isEmpty()) {
+        showMessage(IdentifierEmpty);
+        return false;
+    }
+    return m_loadedId.isEmpty() ? insert(context) : update(context);
+}
+
+bool Bank::insert(const DbContext &context)
+{
+    if (exists(m_id, false, context)) {
+        showMessage(IdentifierTaken);
+        return false;
+    }
+    RowValues row;
+    row.setText(keyColumn, m_id);
+    row.setText(QStringLiteral("NAZWA"), m_name);
+    row.setText(QStringLiteral("NUMER"), m_number);
+    row.setText(QStringLiteral("SWIFT"), m_swift);
+    row.setText(QStringLiteral("ADRES"), m_address);
+    QString error;
+    if (!context.exec(row.insertSql(table), row.values(), &error)) {
+        logFailure("Bank::post", error);
+        showMessage(SaveFailed);
+        return false;
+    }
+    return true;
+}
+
+bool Bank::update(const DbContext &context)
+{
+    if (m_id != m_loadedId && exists(m_id, false, context)) {
+        showMessage(IdentifierTaken);
+        return false;
+    }
+    WriteScope scope(context);
+    QString error = scope.errorText();
+    int changed = 0;
+    if (scope.isActive()) {
+        RowValues row;
+        row.setText(keyColumn, m_id);
+        row.setText(QStringLiteral("NAZWA"), m_name);
+        row.setText(QStringLiteral("NUMER"), m_number);
+        row.setText(QStringLiteral("SWIFT"), m_swift);
+        row.setText(QStringLiteral("ADRES"), m_address);
+        QVariantList values = row.values();
+        values.append(m_loadedId);
+        if (context.exec(row.updateSql(table, keyColumn), values, &error, &changed)
+            && changed == 0) {
+            // The stored row was removed meanwhile: nothing else may be written.
+            showMessage(NotFound);
+            return false;
+        }
+    }
+    if (!error.isEmpty() || !updateReferences(context) || !scope.commit()) {
+        scope.rollback();
+        logFailure("Bank::post", error.isEmpty() ? scope.errorText() : error);
+        showMessage(SaveFailed);
+        return false;
+    }
+    return true;
+}
+
+bool Bank::updateReferences(const DbContext &context) const
+{
+    if (m_id == m_loadedId)
+        return true;
+    static const char *const statements[] = {
+        "UPDATE SPRZEDAWCY SET ID_BANK_POD = ? WHERE ID_BANK_POD = ?",
+        "UPDATE SPRZEDAWCY SET ID_BANK_ZAG = ? WHERE ID_BANK_ZAG = ?",
+        "UPDATE KONTRAHENCI SET DOMYSLNE_KONTO = ? WHERE DOMYSLNE_KONTO = ?",
+    };
+    for (const char *statement : statements) {
+        QString error;
+        if (!context.exec(QLatin1String(statement), {m_id, m_loadedId}, &error)) {
+            logFailure("Bank::updateReferences", error);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Bank::remove(const QString &sellerId, const DbContext &context)
+{
+    if (!askQuestion(removeQuestion))
+        return false;
+    if (isUsedByHiddenSeller(m_id, context)) {
+        showMessage(HiddenSellerUses);
+        return false;
+    }
+    if (isUsedByOthers(m_id, sellerId, context)) {
+        showMessage(OthersUse);
+        return false;
+    }
+    if (!exists(m_id, false, context))
+        return false;
+    QString error;
+    int removed = 0;
+    if (!context.exec(QStringLiteral("DELETE FROM KONTO_BANKOWE WHERE ID_BANKU = ?"), {m_id},
+                      &error, &removed)) {
+        logFailure("Bank::remove", error);
+        return false;
+    }
+    if (removed == 0)
+        return false;
+    clear();
+    return true;
+}
+
+bool Bank::isUsedByHiddenSeller(const QString &id, const DbContext &context)
+{
+    QString error;
+    const bool used = context.hasRow(
+        QStringLiteral("SELECT IDENT FROM SPRZEDAWCY WHERE (ID_BANK_POD = ? OR ID_BANK_ZAG = ?) "
+                       "AND WIDOCZNY = 0"),
+        {id, id}, &error);
+    if (!error.isEmpty())
+        logFailure("Bank::isUsedByHiddenSeller", error);
+    return used || !error.isEmpty();
+}
+
+bool Bank::isUsedByOthers(const QString &id, const QString &sellerId, const DbContext &context)
+{
+    QString error;
+    bool used = context.hasRow(
+        QStringLiteral("SELECT IDENT FROM SPRZEDAWCY WHERE (ID_BANK_POD = ? OR ID_BANK_ZAG = ?) "
+                       "AND IDENT <> ?"),
+        {id, id, sellerId}, &error);
+    if (!used && error.isEmpty())
+        used = context.hasRow(
+            QStringLiteral("SELECT IDENT FROM KONTRAHENCI WHERE DOMYSLNE_KONTO = ?"), {id},
+            &error);
+    if (!error.isEmpty())
+        logFailure("Bank::isUsedByOthers", error);
+    return used || !error.isEmpty();
+}
+
+void Bank::fillComboBox(IChoiceList &list, const QString &select, const DbContext &context)
+{
+    list.clear();
+    list.addItem(QString());
+    if (isDatabaseUsable()) {
+        QSqlQuery query;
+        QString error;
+        if (context.exec(query,
+                         QStringLiteral("SELECT ID_BANKU FROM KONTO_BANKOWE "
+                                        "ORDER BY LOWER(ID_BANKU)"),
+                         {}, &error)) {
+            while (query.next()) {
+                const QString id = trimText(query.value(0).toString());
+                if (!id.isEmpty())
+                    list.addItem(id);
+            }
+        } else {
+            logFailure("Bank::fillComboBox", error);
+        }
+    }
+    const int index = select.isEmpty() ? -1 : list.findText(select);
+    list.setCurrentIndex(index > 0 ? index : 0);
+}
+
+QString Bank::formatAccountNumber(const QString &number)
+{
+    QString digits = number;
+    digits.remove(QLatin1Char(' '));
+    digits = trimText(digits);
+    if (digits.isEmpty() || digits.size() > 28)
+        return number;
+    const bool shortFirst = digits.at(0).isDigit() || (digits.size() > 1 && digits.at(1).isDigit());
+    for (int position = shortFirst ? 3 : 5; position < digits.size(); position += 5)
+        digits.insert(position - 1, QLatin1Char(' '));
+    return digits;
+}
+
+QString Bank::toText(bool withSwift) const
+{
+    QString text = m_name;
+    if (!m_name.isEmpty() && !m_number.isEmpty())
+        text += m_name.size() <= 16 ? bullet : lineBreak;
+    text += formatAccountNumber(m_number);
+    if (withSwift && !m_swift.isEmpty()) {
+        text += lineBreak + m_swift;
+        if (!m_address.isEmpty())
+            text += bullet + m_address;
+    } else if (!m_address.isEmpty()) {
+        text += lineBreak + m_address;
+    }
+    return text;
+}
+
+QString Bank::getShortText() const
+{
+    if (m_name.isEmpty() && m_number.isEmpty())
+        return QString();
+    return trimText(m_name + QLatin1Char(' ') + m_number);
+}

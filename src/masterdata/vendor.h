@@ -1,0 +1,169 @@
+#pragma once
+
+#include "address.h"
+#include "bank.h"
+#include "dbcontext.h"
+#include "envelope.h"
+#include "identitycard.h"
+#include "ismartclass.h"
+
+#include <QByteArray>
+#include <QPair>
+#include <QString>
+
+class QImage;
+struct MailServiceSenderData;
+
+// One seller, a company of the firm in whose name documents are issued (row
+// of SPRZEDAWCY): identity, persons, address, contacts, two bank accounts,
+// numbering scheme, mail account and templates, logo and signature pictures
+// (whole BMP files; empty for none) and print flags. Shared through
+// ISmartClass.
+class Vendor : public ISmartClass
+{
+public:
+    Vendor() = default;
+    // The pictures are stored as BMP files; a null image stores none.
+    Vendor(const QString &ident, const QString &numerationId, const QString &nip,
+           const Address &address, const IdentityCard &identityCard, const QString &personName,
+           const QString &personName2, const QString &personName3, const QString &personName4,
+           const QString &company, const QString &phone, const QString &fax,
+           const QString &email, const QString &regon, const QString &www,
+           const QString &pesel, const QString &smtpServer, int smtpPort, const QImage &logo,
+           bool logoPrinted, const QImage &signature, bool signaturePrinted,
+           bool backgroundPrinted, const QString &senderName, const QString &mailSubject1,
+           const QString &mailText1, const QString &mailSubject2, const QString &mailText2,
+           const QString &mailSubject3, const QString &mailText3, const QString &mailSubject4,
+           const QString &mailText4, bool foreignAccountAuto, const Bank &mainBank,
+           const Bank &foreignBank, bool twoAccounts, const QString &defaultDocumentKind,
+           const QString &note, const QString &loadedIdent);
+
+    // Storage, on the given connection (by default the data module's main one).
+    // Loading leaves the loaded identifier as it was.
+    bool load(const QString &ident, bool report, const DbContext &context = DbContext::main());
+    // Empties everything but the pictures.
+    void clear();
+    // False when nothing was stored (the user was told why).
+    bool save(int mode, const DbContext &context = DbContext::main());
+    bool insert(const DbContext &context = DbContext::main());
+    bool update(int mode, const DbContext &context = DbContext::main());
+    // Sets the LOGO or PODPIS column of the stored seller to NULL.
+    static bool clearImage(const QString &ident, const QString &column,
+                           const DbContext &context = DbContext::main());
+    // 0 equal, 1 a printed field differs, 2 only other fields (pictures and
+    // the loaded identifier take no part).
+    int differs(const Vendor &other) const;
+    static bool exists(const QString &ident, bool report,
+                       const DbContext &context = DbContext::main());
+    static bool isUsed(const QString &ident, const DbContext &context = DbContext::main());
+    static bool L_locate(const QString &ident, bool partial, bool report);
+    static bool setNumeration(const QString &ident, const QString &numerationId,
+                              const DbContext &context = DbContext::main());
+    static void setDefault(const QString &ident);
+    static QString getDefault();
+    // NIP, company and town all filled.
+    bool hasRequiredData() const;
+    // The account and template 0..3 (templates 1..4); another number leaves
+    // subject and text empty.
+    void fillMailSenderData(MailServiceSenderData &data, int templateNumber) const;
+
+    const Bank *getMainBank() const { return &m_mainBank; }
+    const Bank *getForeignBank() const { return &m_foreignBank; }
+    const Address *getAddress() const { return &m_address; }
+    const IdentityCard *getIdentityCard() const { return &m_identityCard; }
+    QString getIdent() const { return m_ident; }
+    QString getLoadedIdent() const { return m_loadedIdent; }
+    QString getNumerationId() const { return m_numerationId; }
+    QString getNip() const { return m_nip; }
+    QString getPersonName() const { return m_personName; }
+    QString getPersonName2() const { return m_personName2; }
+    QString getPersonName3() const { return m_personName3; }
+    QString getPersonName4() const { return m_personName4; }
+    QString getCompany() const { return m_company; }
+    QString getPhone() const { return m_phone; }
+    QString getFax() const { return m_fax; }
+    QString getEmail() const { return m_email; }
+    QString getRegon() const { return m_regon; }
+    QString getWww() const { return m_www; }
+    QString getPesel() const { return m_pesel; }
+    QString getSmtpServer() const { return m_smtpServer; }
+    QString getSenderName() const { return m_senderName; }
+    int getSmtpPort() const { return m_smtpPort; }
+    QString getMailText1() const { return m_mailTexts[0]; }
+    QString getMailText2() const { return m_mailTexts[1]; }
+    QString getMailText3() const { return m_mailTexts[2]; }
+    QString getMailText4() const { return m_mailTexts[3]; }
+    QString getMailSubject1() const { return m_mailSubjects[0]; }
+    QString getMailSubject2() const { return m_mailSubjects[1]; }
+    QString getMailSubject3() const { return m_mailSubjects[2]; }
+    QString getMailSubject4() const { return m_mailSubjects[3]; }
+    QString getDefaultDocumentKind() const { return m_defaultDocumentKind; }
+    QString getNote() const { return m_note; }
+    QByteArray getLogo() const { return m_logo; }
+    QByteArray getSignature() const { return m_signature; }
+    bool isLogoPrinted() const { return m_logoPrinted; }
+    bool isSignaturePrinted() const { return m_signaturePrinted; }
+    bool isBackgroundPrinted() const { return m_backgroundPrinted; }
+    bool isForeignAccountAuto() const { return m_foreignAccountAuto; }
+    bool isTwoAccounts() const { return m_twoAccounts; }
+    bool isVisible() const { return m_visible; }
+
+    // Printed texts.
+    QString getDocumentText(int language) const;
+    QString getForeignDetailsText(int mode) const;
+    QString getIssuerText() const;
+    QString getDisplayName() const;
+    QString getNameAndAddress() const;
+    // The foreign account when KONTOW is set and the currency is not "zł".
+    Bank getBankForCurrency(const QString &currency) const;
+    // (first, second) account blocks for a document in the currency.
+    QPair<QString, QString> getAccountTexts(const QString &currency, bool withSwift) const;
+    void fillEnvelopeSender(Envelope::Sender &sender) const;
+    // Where the seller's background picture lies: the data folder and
+    // "bg_" + the cleaned identifier + ".bmp"; empty when that name would not
+    // stay inside the data folder.
+    static QString backgroundFilePath(const QString &ident);
+    // The picture's path when the file exists (for a report: only with D_TLO,
+    // escaped and quoted as a report text); else empty.
+    QString getBackgroundPath(bool forReport) const;
+
+private:
+    bool post(bool inserting, const DbContext &context);
+    bool updateInPlace(const DbContext &context);
+    bool updateVersioned(const DbContext &context);
+
+    Bank m_mainBank;
+    Bank m_foreignBank;
+    Address m_address;
+    IdentityCard m_identityCard;
+    QString m_ident;
+    QString m_numerationId;
+    QString m_loadedIdent;
+    QString m_nip;
+    QString m_personName;
+    QString m_personName2;
+    QString m_personName3;
+    QString m_personName4;
+    QString m_company;
+    QString m_phone;
+    QString m_fax;
+    QString m_email;
+    QString m_regon;
+    QString m_www;
+    QString m_pesel;
+    QString m_smtpServer;
+    QString m_senderName;
+    QString m_mailTexts[4];
+    QString m_mailSubjects[4];
+    QString m_defaultDocumentKind;
+    QString m_note;
+    QByteArray m_logo;
+    QByteArray m_signature;
+    int m_smtpPort = 0;
+    bool m_logoPrinted = false;
+    bool m_signaturePrinted = false;
+    bool m_backgroundPrinted = false;
+    bool m_foreignAccountAuto = false;
+    bool m_twoAccounts = false;
+    bool m_visible = true;
+};
