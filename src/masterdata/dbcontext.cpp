@@ -1,10 +1,6 @@
 #include "dbcontext.h"
 
-// The data module may not be part of every build yet.
-#if __has_include(<database/tformdatabase.h>)
 #include <database/tformdatabase.h>
-#define KORTUM_HAS_DATA_MODULE 1
-#endif
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,12 +12,8 @@ DbContext::DbContext(const QSqlDatabase &database, bool callerTransaction)
 
 DbContext DbContext::main()
 {
-#ifdef KORTUM_HAS_DATA_MODULE
     TFormDatabase *module = formDatabase();
     return module ? DbContext(module->mainDatabase()) : DbContext();
-#else
-    return DbContext();
-#endif
 }
 
 bool DbContext::exec(QSqlQuery &query, const QString &sql, const QVariantList &values,

@@ -1,14 +1,10 @@
 #include "masterlists.h"
 
-// The data module may not be part of every build yet.
-#if __has_include(<database/tformdatabase.h>)
+#include <database/listquery.h>
 #include <database/tformdatabase.h>
-#define KORTUM_HAS_DATA_MODULE 1
-#endif
 
 namespace MasterLists {
 
-#ifdef KORTUM_HAS_DATA_MODULE
 namespace {
 
 ListQuery *listOf(Kind kind)
@@ -51,15 +47,5 @@ void reopen(Kind kind, const QString &ident)
     list->refresh();
     locate(kind, ident, false);
 }
-#else
-LocateResult locate(Kind, const QString &, bool)
-{
-    return LocateResult::Failed;
-}
-
-void reopen(Kind, const QString &)
-{
-}
-#endif
 
 } // namespace MasterLists
