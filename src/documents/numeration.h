@@ -1,0 +1,155 @@
+#pragma once
+
+#include "documenttypes.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+// The counter families of a numbering scheme. Every document kind numbers in
+// one family; goods-issue notes (kind 16) have none and count the purchaser's
+// notes of the year instead.
+enum class CounterFamily {
+    Invoice,
+    ProForma,
+    Purchase,
+    Correction,
+    Order,
+    Receipt,
+    Export,
+    Internal,
+    Advance,
+    Rr,
+    CorrectionNote,
+    AccountingNote,
+    CashReceipt,
+    TaxBook,
+    Foreign,
+    Eu,
+    RrCorrection,
+    GoodsIssue,
+};
+
+// A statement text with its bound values.
+struct NumerationQuery
+{
+    QString sql;
+    QVariantList values;
+};
+
+// A numbering scheme: one row of NUMERACJE with its number template, one
+// counter per family and the monthly-restart and shared-EU switches. A
+// counter holds the number the next document of its family gets. The object
+// is a short-lived copy of the row; the row is the record of truth.
+class Numeration
+{
+public:
+    static constexpr int CounterCount = 17;
+
+    Numeration();
+    Numeration(const QString &ident, const QString &format, const QString &previousIdent);
+    // Counters in the order of CounterFamily (Invoice .. RrCorrection).
+    Numeration(const QString &ident, const QString &format, const QString &previousIdent,
+               const int (&counters)[CounterCount], bool monthlyRestart,
+               bool sharedEuNumbering);
+
+    static QString defaultFormat() { return QStringLiteral("#N/#MM/#YYYY"); }
+
+    // Reads the row (message 90 when missing, 92 when reading fails); the
+    // object is back at its defaults when this answers false.
+    bool load(const QString &ident);
+    void clear();
+    // Message 44 for an empty identifier; inserts a scheme not yet stored,
+    // else updates (and renames) the row of previousIdent.
+    bool save();
+    bool insert();
+    bool update();
+    // Whether a row with the identifier exists (message 90 when not and asked).
+    static bool locate(const QString &ident, bool report);
+    // Deletes the scheme after question 11 unless another visible seller uses
+    // it (message 91).
+    static bool remove(const QString &ident, const QString &sellerIdent);
+    static bool isUnusedByOthers(const QString &ident, const QString &sellerIdent);
+
+    QString getIdent() const { return m_ident; }
+    void setIdent(const QString &ident) { m_ident = ident; }
+    QString getPreviousIdent() const { return m_previousIdent; }
+    QString getFormat() const { return m_format; }
+    void setFormat(const QString &format) { m_format = format; }
+    bool isMonthlyRestart() const { return m_monthlyRestart; }
+    void setMonthlyRestart(bool on) { m_monthlyRestart = on; }
+    bool isSharedEuNumbering() const { return m_sharedEuNumbering; }
+    void setSharedEuNumbering(bool on) { m_sharedEuNumbering = on; }
+    // GoodsIssue answers the invoice counter.
+    int counter(CounterFamily family) const;
+    void setCounter(CounterFamily family, int value);
+
+    // The family of a kind descriptor under this scheme's shared-EU switch.
+    CounterFamily familyOf(const documentTypes &types) const;
+    // The counter of the descriptor's family (kind 16: the invoice counter).
+    int &counterFor(const documentTypes &types);
+    // The number the family's counter gives on the date, with the family's
+    // suffix; cut to 25 characters.
+    QString formatNumber(const documentTypes &types, const QDate &date,
+                         const QString &purchaserIdent) const;
+
+    // True when the scheme does not restart monthly or the date lies in the
+    // current month.
+    bool advancesFor(const QDate &date) const;
+    // increment when advancesFor(date); true when nothing was due or it worked.
+    bool advance(const documentTypes &types, const QDate &date);
+    // Adds 1 to the family's counter in the stored row (one UPDATE of that
+    // column only) and reads it back; kind 16 changes nothing. False when the
+    // row is missing or the write failed.
+    bool increment(const documentTypes &types);
+
+    // The number to propose; changes neither the object nor the table.
+    QString nextNumber(const documentTypes &types, const QDate &issueDate,
+                       const QString &purchaserIdent, const QString &sellerIdent,
+                       bool refresh) const;
+    // The seller's numbers (NR, DATA_WYST) of the descriptor's family in the
+    // month, by date, number length and number.
+    NumerationQuery monthNumbersQuery(const documentTypes &types, int month, int year,
+                                      const QString &sellerIdent) const;
+    // The counter read back out of a number made from the template, or -1:
+    // ("FV/12/03/2017", "FV/#N/#MM/#YYYY") -> 12.
+    static int counterOf(const QString &number, const QString &numberTemplate);
+    // Whether the number exists in its family's table among the documents
+    // dated in the current year.
+    bool isNumberUsed(const documentTypes &types, const QString &number) const;
+
+    // Moves counters back over numbers that are free again, in every stored
+    // scheme, for each family named (kind codes pick their family through a
+    // descriptor of that kind alone).
+    static void rewindCounters(const QList<CounterFamily> &families);
+    static void rewindCounters(const QList<int> &kinds);
+
+    // A descriptor whose family is the given one.
+    static documentTypes descriptorOf(CounterFamily family);
+
+private:
+    // Writes every column of the object into the row of rowIdent (an insert
+    // when inserting).
+    bool post(bool inserting, const QString &rowIdent);
+
+    QString m_ident;
+    QString m_format;
+    QString m_previousIdent;
+    int m_counters[CounterCount];
+    bool m_monthlyRestart = false;
+    bool m_sharedEuNumbering = false;
+};
+
+// Every scheme identifier, trimmed, non-empty, in identifier order.
+QStringList numerationIdentifiers();
+// The entry a scheme list selects: the current text when listed, else
+// "standard" when listed, else the first identifier ("" for none).
+QString chooseNumerationEntry(const QStringList &identifiers, const QString &current);
+
+// Restarts counters at the first start in a new month: every counter of
+// every scheme when the year changed since the previous start, otherwise the
+// counters of the monthly schemes (with "#M" in their format) when the month
+// changed.
+void resetNumerationCounters(const QDate &previousStart);

@@ -1,0 +1,405 @@
+#include "documentsworld.h"
+
+#include <database/temporarydatamodule.h>
+#include <documents/numeration.h>
+
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+documentTypes kindOf(int kind)
+{
+    return documentTypes(kind);
+}
+
+struct FormatCase
+{
+    const char *name;
+    documentTypes types;
+    bool sharedEu;
+    const char *expected;
+};
+
+documentTypes with(documentTypes types, void (*change)(documentTypes &))
+{
+    change(types);
+    return types;
+}
+
+class FormatNumber : public ::testing::TestWithParam<FormatCase>
+{
+};
+
+} // namespace
+
+TEST_P(FormatNumber, FamilyCounterAndSuffix)
+{
+    const FormatCase &c = GetParam();
+    int counters[Numeration::CounterCount];
+    for (int &counter : counters)
+        counter = 7;
+    Numeration scheme(QStringLiteral("A"), QStringLiteral("#NNN/#YYYY"), QString(), counters,
+                      false, c.sharedEu);
+    EXPECT_EQ(scheme.formatNumber(c.types, QDate(2017, 3, 5), QString()),
+              QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, FormatNumber,
+    ::testing::Values(
+        FormatCase{"Basic", kindOf(0), false, "007/2017"},
+        FormatCase{"Correction", kindOf(254), false, "007/2017/KOR"},
+        FormatCase{"CorrectionOfAdvance",
+                   with(kindOf(6), [](documentTypes &t) { t.correctionTarget = 2; }), false,
+                   "007/2017/KOR"},
+        FormatCase{"RrCorrection",
+                   with(kindOf(5), [](documentTypes &t) { t.correctionTarget = 3; }), false,
+                   "007/2017/RR/KOR"},
+        FormatCase{"ProForma", with(kindOf(0), [](documentTypes &t) { t.proForma = true; }),
+                   false, "007/2017/pro"},
+        FormatCase{"Receipt", kindOf(7), false, "007/2017/PAR"},
+        FormatCase{"Export", kindOf(12), false, "007/2017/E"},
+        FormatCase{"Internal", kindOf(3), false, "007/2017/W"},
+        FormatCase{"RrFund", kindOf(33), false, "007/2017/RR"},
+        FormatCase{"Advance", kindOf(6), false, "007/2017/ZAL"},
+        FormatCase{"FinalAdvance",
+                   with(kindOf(6), [](documentTypes &t) { t.advanceStage = 2; }), false,
+                   "007/2017/ZALK"},
+        FormatCase{"Purchase", kindOf(11), false, "007/2017/ZAK"},
+        FormatCase{"CashReceipt", kindOf(20), false, "007/2017/KP"},
+        FormatCase{"AccountingNote", kindOf(17), false, "007/2017"},
+        FormatCase{"EuOwnCounter", kindOf(8), false, "007/2017/U"},
+        FormatCase{"EuShared", kindOf(8), true, "007/2017"}),
+    [](const ::testing::TestParamInfo<FormatCase> &info) { return info.param.name; });
+
+TEST(NumerationFormat, TemplateTokensAndLengthLimit)
+{
+    Numeration scheme(QStringLiteral("A"), QStringLiteral("#N/#MM/#YYYY"), QString());
+    scheme.setCounter(CounterFamily::Invoice, 12);
+    EXPECT_EQ(scheme.formatNumber(kindOf(0), QDate(2017, 3, 5), QString()),
+              QStringLiteral("12/03/2017"));
+    scheme.setCounter(CounterFamily::Correction, 12);
+    EXPECT_EQ(scheme.formatNumber(kindOf(254), QDate(2017, 3, 5), QString()),
+              QStringLiteral("12/03/2017/KOR"));
+
+    scheme.setFormat(QStringLiteral("FAKTURA-SPRZEDAZY-#NNNNNN/#YYYY"));
+    EXPECT_EQ(scheme.formatNumber(kindOf(0), QDate(2017, 3, 5), QString()),
+              QStringLiteral("FAKTURA-SPRZEDAZY-000012/"));
+}
+
+TEST(NumerationFamilies, EuInvoicesUseTheBasicCounterOnlyWhenShared)
+{
+    Numeration scheme;
+    scheme.setCounter(CounterFamily::Invoice, 4);
+    scheme.setCounter(CounterFamily::Eu, 9);
+    EXPECT_EQ(scheme.counterFor(kindOf(8)), 9);
+    scheme.setSharedEuNumbering(true);
+    EXPECT_EQ(scheme.counterFor(kindOf(8)), 4);
+    EXPECT_EQ(scheme.counterFor(kindOf(16)), 4);
+    EXPECT_EQ(scheme.familyOf(kindOf(16)), CounterFamily::GoodsIssue);
+}
+
+TEST(NumerationCounterOf, ReadsTheCounterBackOutOfANumber)
+{
+    struct Case
+    {
+        const char *number;
+        const char *format;
+        int expected;
+    };
+    const Case cases[] = {
+        {"12/03/2017", "#N/#MM/#YYYY", 12},
+        {"FV/12/03/2017", "FV/#N/#MM/#YYYY", 12},
+        {"03/12", "#MM/#N", 12},
+        {"2017/12", "#YYYY/#N", 12},
+        {"12/03/2017", "#MM/#YYYY", -1},
+        {"FV/12/17", "FV/#N/#YY", -1},
+        {"007", "#NNN", 7},
+        {"12,5", "#N", -1},
+        {"", "#N/#MM", -1},
+        {"FV", "FV/#N", -1},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(Numeration::counterOf(QString::fromUtf8(c.number), QString::fromUtf8(c.format)),
+                  c.expected)
+            << c.number << " " << c.format;
+    }
+}
+
+TEST(NumerationChoice, CurrentThenStandardThenFirst)
+{
+    const QStringList both = {QStringLiteral("A1"), QStringLiteral("standard")};
+    EXPECT_EQ(chooseNumerationEntry(both, QString()), QStringLiteral("standard"));
+    EXPECT_EQ(chooseNumerationEntry(both, QStringLiteral("A1")), QStringLiteral("A1"));
+    EXPECT_EQ(chooseNumerationEntry({QStringLiteral("A1"), QStringLiteral("B")}, QString()),
+              QStringLiteral("A1"));
+    EXPECT_EQ(chooseNumerationEntry({}, QStringLiteral("x")), QString());
+}
+
+namespace {
+
+// The document world with fresh databases and a data module.
+class NumerationStore : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_data.isValid()) << m_data.error().toStdString(); }
+
+    QSqlDatabase db() const { return m_data.module()->mainDatabase(); }
+
+    void exec(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery query(db());
+        ASSERT_TRUE(query.prepare(sql)) << sql.toStdString();
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        ASSERT_TRUE(query.exec()) << sql.toStdString();
+    }
+
+    QVariant value(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery query(db());
+        query.prepare(sql);
+        for (const QVariant &v : values)
+            query.addBindValue(v);
+        if (!query.exec() || !query.next())
+            return QVariant();
+        return query.value(0);
+    }
+
+    int stored(const QString &ident, const QString &column)
+    {
+        return value(QStringLiteral("SELECT %1 FROM NUMERACJE WHERE ID_NUMERACJI = ?").arg(column),
+                     {ident})
+            .toInt();
+    }
+
+    void addInvoice(const QString &number, const QDate &date, int kind = 0,
+                    const QString &seller = QStringLiteral("S1"))
+    {
+        exec(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, RODZAJ, DATA_WYST) "
+                            "VALUES (?, ?, ?, ?)"),
+             {number, seller, kind, date});
+    }
+
+    Numeration storedScheme(const QString &ident, const QString &format, bool monthly)
+    {
+        Numeration scheme(ident, format, QString());
+        scheme.setMonthlyRestart(monthly);
+        EXPECT_TRUE(scheme.save());
+        return scheme;
+    }
+
+    DocumentsWorld m_world;
+    TemporaryDataModule m_data;
+};
+
+} // namespace
+
+TEST_F(NumerationStore, SaveLoadRenameAndDuplicates)
+{
+    Numeration scheme(QStringLiteral("A1"), QString(), QString());
+    scheme.setCounter(CounterFamily::Receipt, 5);
+    scheme.setSharedEuNumbering(true);
+    ASSERT_TRUE(scheme.save());
+    EXPECT_EQ(scheme.getFormat(), QStringLiteral("#N/#MM/#YYYY"));
+
+    Numeration loaded;
+    ASSERT_TRUE(loaded.load(QStringLiteral("A1")));
+    EXPECT_EQ(loaded.getFormat(), QStringLiteral("#N/#MM/#YYYY"));
+    EXPECT_EQ(loaded.counter(CounterFamily::Receipt), 5);
+    EXPECT_EQ(loaded.counter(CounterFamily::Invoice), 1);
+    EXPECT_TRUE(loaded.isSharedEuNumbering());
+    EXPECT_EQ(loaded.getPreviousIdent(), QStringLiteral("A1"));
+
+    Numeration twin(QStringLiteral("A1"), QString(), QString());
+    EXPECT_FALSE(twin.save());
+    EXPECT_TRUE(m_world.env.presenter().last().text.contains(
+        QString::fromUtf8("Numeracja o takim identyfikatorze już istnieje!")));
+
+    loaded.setIdent(QStringLiteral("B2"));
+    ASSERT_TRUE(loaded.save());
+    EXPECT_FALSE(Numeration::locate(QStringLiteral("A1"), false));
+    EXPECT_TRUE(Numeration::locate(QStringLiteral("B2"), false));
+
+    Numeration missing;
+    missing.setCounter(CounterFamily::Invoice, 9);
+    EXPECT_FALSE(missing.load(QStringLiteral("nope")));
+    EXPECT_EQ(missing.counter(CounterFamily::Invoice), 1);
+}
+
+TEST_F(NumerationStore, AdvanceWritesOnlyItsOwnCounter)
+{
+    Numeration first = storedScheme(QStringLiteral("A1"), QStringLiteral("#N/#YYYY"), false);
+    Numeration second;
+    ASSERT_TRUE(second.load(QStringLiteral("A1")));
+
+    ASSERT_TRUE(first.advance(kindOf(7), QDate(2017, 1, 10)));
+    ASSERT_TRUE(second.advance(kindOf(0), QDate(2017, 1, 10)));
+    ASSERT_TRUE(second.advance(kindOf(0), QDate(2017, 1, 10)));
+
+    // The second object never knew of the receipt, yet it does not undo it.
+    EXPECT_EQ(stored(QStringLiteral("A1"), QStringLiteral("NRPARAGONU")), 2);
+    EXPECT_EQ(stored(QStringLiteral("A1"), QStringLiteral("AKTUALNY_NUMER")), 3);
+    EXPECT_EQ(second.counter(CounterFamily::Invoice), 3);
+    EXPECT_TRUE(second.advance(kindOf(16), QDate(2017, 1, 10)));
+    EXPECT_EQ(stored(QStringLiteral("A1"), QStringLiteral("AKTUALNY_NUMER")), 3);
+
+    Numeration gone(QStringLiteral("gone"), QString(), QString());
+    EXPECT_FALSE(gone.increment(kindOf(0)));
+}
+
+TEST_F(NumerationStore, BackDatedDocumentOfAMonthlySchemeLeavesTheCounters)
+{
+    Numeration scheme = storedScheme(QStringLiteral("M"), QStringLiteral("#N/#MM/#YYYY"), true);
+    EXPECT_TRUE(scheme.advance(kindOf(0), QDate(2016, 12, 30)));
+    EXPECT_EQ(stored(QStringLiteral("M"), QStringLiteral("AKTUALNY_NUMER")), 1);
+    EXPECT_TRUE(scheme.advance(kindOf(0), QDate(2017, 1, 2)));
+    EXPECT_EQ(stored(QStringLiteral("M"), QStringLiteral("AKTUALNY_NUMER")), 2);
+}
+
+TEST_F(NumerationStore, MonthScanContinuesTheNumbersOfTheIssueMonth)
+{
+    m_world.env.setNow(QDateTime(QDate(2017, 3, 10), QTime(9, 0)));
+    Numeration scheme = storedScheme(QStringLiteral("M"), QStringLiteral("#N/#MM/#YYYY"), true);
+    scheme.setCounter(CounterFamily::Invoice, 40);
+    const QString seller = QStringLiteral("S1");
+
+    EXPECT_EQ(scheme.nextNumber(kindOf(0), QDate(2017, 2, 20), QString(), seller, false),
+              QStringLiteral("1/02/2017"));
+
+    addInvoice(QStringLiteral("5/02/2017"), QDate(2017, 2, 3));
+    addInvoice(QStringLiteral("7/02/2017"), QDate(2017, 2, 14));
+    addInvoice(QStringLiteral("R1/02/2017"), QDate(2017, 2, 15), 7);
+    addInvoice(QStringLiteral("9/02/2017"), QDate(2017, 2, 16), 0, QStringLiteral("S2"));
+    EXPECT_EQ(scheme.nextNumber(kindOf(0), QDate(2017, 2, 20), QString(), seller, false),
+              QStringLiteral("8/02/2017"));
+    // The current month follows the stored counter; refresh scans it too.
+    EXPECT_EQ(scheme.nextNumber(kindOf(0), QDate(2017, 3, 10), QString(), seller, false),
+              QStringLiteral("40/03/2017"));
+
+    addInvoice(QStringLiteral("9/03/2017"), QDate(2017, 3, 1));
+    addInvoice(QStringLiteral("10/03/2017"), QDate(2017, 3, 1));
+    EXPECT_EQ(scheme.nextNumber(kindOf(0), QDate(2017, 3, 10), QString(), seller, true),
+              QStringLiteral("11/03/2017"));
+    EXPECT_EQ(stored(QStringLiteral("M"), QStringLiteral("AKTUALNY_NUMER")), 1);
+}
+
+TEST_F(NumerationStore, UsedNumbersCountOnlyInTheirFamilyAndTheCurrentYear)
+{
+    Numeration scheme;
+    addInvoice(QStringLiteral("1/01/2017"), QDate(2017, 1, 5));
+    addInvoice(QStringLiteral("2/01/2017/PAR"), QDate(2017, 1, 5), 7);
+    addInvoice(QStringLiteral("3/12/2016"), QDate(2016, 12, 5));
+    EXPECT_TRUE(scheme.isNumberUsed(kindOf(0), QStringLiteral("1/01/2017")));
+    EXPECT_FALSE(scheme.isNumberUsed(kindOf(3), QStringLiteral("1/01/2017")));
+    EXPECT_TRUE(scheme.isNumberUsed(kindOf(7), QStringLiteral("2/01/2017/PAR")));
+    EXPECT_FALSE(scheme.isNumberUsed(kindOf(0), QStringLiteral("2/01/2017/PAR")));
+    EXPECT_FALSE(scheme.isNumberUsed(kindOf(0), QStringLiteral("3/12/2016")));
+}
+
+TEST_F(NumerationStore, RewindStepsBackOverFreedNumbers)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList present;
+        int expected;
+    };
+    const Case cases[] = {
+        {"ThreeAndFourFreed", {QStringLiteral("2/01/2017")}, 3},
+        {"AllFreed", {}, 1},
+        {"HighestStillUsed", {QStringLiteral("2/01/2017"), QStringLiteral("4/01/2017")}, 5},
+    };
+    for (const Case &c : cases) {
+        exec(QStringLiteral("DELETE FROM FAKTURY"));
+        exec(QStringLiteral("DELETE FROM NUMERACJE"));
+        Numeration scheme(QStringLiteral("A"), QStringLiteral("#N/#MM/#YYYY"), QString());
+        scheme.setCounter(CounterFamily::Invoice, 5);
+        scheme.setCounter(CounterFamily::Receipt, 3);
+        ASSERT_TRUE(scheme.save());
+        for (const QString &number : c.present)
+            addInvoice(number, QDate(2017, 1, 10));
+        Numeration::rewindCounters(QList<int>{0});
+        EXPECT_EQ(stored(QStringLiteral("A"), QStringLiteral("AKTUALNY_NUMER")), c.expected)
+            << c.name;
+        EXPECT_EQ(stored(QStringLiteral("A"), QStringLiteral("NRPARAGONU")), 3) << c.name;
+    }
+}
+
+TEST_F(NumerationStore, RewindGoesByFamily)
+{
+    Numeration scheme(QStringLiteral("A"), QStringLiteral("#N/#MM/#YYYY"), QString());
+    scheme.setCounter(CounterFamily::Invoice, 3);
+    scheme.setCounter(CounterFamily::ProForma, 3);
+    ASSERT_TRUE(scheme.save());
+    addInvoice(QStringLiteral("2/01/2017"), QDate(2017, 1, 10));
+    Numeration::rewindCounters(QList<CounterFamily>{CounterFamily::ProForma});
+    EXPECT_EQ(stored(QStringLiteral("A"), QStringLiteral("NRFAKTURYPR")), 1);
+    EXPECT_EQ(stored(QStringLiteral("A"), QStringLiteral("AKTUALNY_NUMER")), 3);
+}
+
+TEST_F(NumerationStore, ResetFollowsTheChangeSinceThePreviousStart)
+{
+    auto prepare = [this]() {
+        exec(QStringLiteral("DELETE FROM NUMERACJE"));
+        Numeration monthly(QStringLiteral("M"), QStringLiteral("#N/#MM/#YYYY"), QString());
+        monthly.setMonthlyRestart(true);
+        Numeration yearly(QStringLiteral("Y"), QStringLiteral("#N/#YYYY"), QString());
+        yearly.setMonthlyRestart(true);
+        Numeration plain(QStringLiteral("P"), QStringLiteral("#N/#MM/#YYYY"), QString());
+        for (Numeration *scheme : {&monthly, &yearly, &plain}) {
+            scheme->setCounter(CounterFamily::Invoice, 9);
+            scheme->setCounter(CounterFamily::Export, 4);
+            ASSERT_TRUE(scheme->save());
+        }
+    };
+    auto counters = [this]() {
+        QList<int> result;
+        for (const char *ident : {"M", "Y", "P"}) {
+            result << stored(QString::fromLatin1(ident), QStringLiteral("AKTUALNY_NUMER"))
+                   << stored(QString::fromLatin1(ident), QStringLiteral("NRFAKTURYEXPO"));
+        }
+        return result;
+    };
+
+    // A new month: only the monthly schemes with a month token restart, even
+    // though the latest invoice already lies in the new month.
+    m_world.env.setNow(QDateTime(QDate(2017, 3, 1), QTime(8, 0)));
+    prepare();
+    addInvoice(QStringLiteral("1/03/2017"), QDate(2017, 3, 1));
+    resetNumerationCounters(QDate(2017, 2, 27));
+    EXPECT_EQ(counters(), (QList<int>{1, 1, 9, 4, 9, 4}));
+
+    // The same month: nothing.
+    prepare();
+    resetNumerationCounters(QDate(2017, 3, 1));
+    EXPECT_EQ(counters(), (QList<int>{9, 4, 9, 4, 9, 4}));
+
+    // A new year: every counter of every scheme, whatever the invoices say.
+    m_world.env.setNow(QDateTime(QDate(2017, 1, 2), QTime(8, 0)));
+    prepare();
+    addInvoice(QStringLiteral("5/01/2017"), QDate(2017, 1, 2));
+    resetNumerationCounters(QDate(2016, 12, 30));
+    EXPECT_EQ(counters(), (QList<int>{1, 1, 1, 1, 1, 1}));
+}
+
+TEST_F(NumerationStore, RemoveRefusesASchemeOfAnotherVisibleSeller)
+{
+    storedScheme(QStringLiteral("A"), QString(), false);
+    exec(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, WIDOCZNY, ID_NUMERACJI) VALUES (?, 1, ?)"),
+         {QStringLiteral("S1"), QStringLiteral("A")});
+    exec(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, WIDOCZNY, ID_NUMERACJI) VALUES (?, 0, ?)"),
+         {QStringLiteral("S2"), QStringLiteral("A")});
+
+    m_world.env.presenter().queueAnswer(MessageAnswer::Yes);
+    EXPECT_FALSE(Numeration::remove(QStringLiteral("A"), QStringLiteral("S3")));
+    EXPECT_TRUE(Numeration::locate(QStringLiteral("A"), false));
+
+    m_world.env.presenter().queueAnswer(MessageAnswer::Yes);
+    EXPECT_TRUE(Numeration::remove(QStringLiteral("A"), QStringLiteral("S1")));
+    EXPECT_FALSE(Numeration::locate(QStringLiteral("A"), false));
+}
