@@ -1,15 +1,22 @@
 #include "templatehooks.h"
 
 #include "report.h"
+#include "reportdataset.h"
 #include "reportformat.h"
 
-#include <QHash>
+#include <frame/textconversions.h>
 
+#include <QHash>
+#include <QRectF>
+
+#include <algorithm>
 #include <memory>
 
 static constexpr qreal s_unitsPerMm = 96.0 / 25.4;
 // Mirrored header: the title block moves right by 100 mm.
 static constexpr qreal s_mirrorShift = 377.95;
+// One line of the small texts of a title or payment block.
+static constexpr qreal s_lineHeight = 16;
 
 // Templates without a start script keep their stored margins.
 static bool takesMarginVariable(int index)
@@ -108,9 +115,236 @@ static void installRachunek(Report &report)
     });
 }
 
+// Left edge and width of every shown column of a column set, laid out as the
+// report layer lays them: edge to edge in the order of their left edges, the
+// elastic column taking the widths of the hidden ones.
+static QHash<QString, QRectF> columnGeometry(Report &report, const QString &setName)
+{
+    QHash<QString, QRectF> geometry;
+    for (const ReportColumnSet &set : report.layout().columnSets) {
+        if (set.name != setName)
+            continue;
+        std::vector<const ReportObject *> members;
+        for (const QString &name : set.columns) {
+            if (const ReportObject *object = report.findObject(name))
+                members.push_back(object);
+        }
+        if (members.empty())
+            return geometry;
+        std::stable_sort(members.begin(), members.end(),
+                         [](const ReportObject *a, const ReportObject *b) {
+                             return a->left < b->left;
+                         });
+        qreal hidden = 0;
+        for (const ReportObject *object : members) {
+            if (!object->visible)
+                hidden += object->width;
+        }
+        qreal x = members.front()->left;
+        for (const ReportObject *object : members) {
+            if (!object->visible)
+                continue;
+            const qreal width = object->width + (object->name == set.elastic ? hidden : 0);
+            geometry.insert(object->name, QRectF(x, 0, width, 0));
+            x += width;
+        }
+    }
+    return geometry;
+}
+
+// The VAT rate as printed: "23" -> "23%", "zw." stays.
+static void setRateVariable(Report &report, const char *variable, const char *dataset, int row)
+{
+    const ReportDataset *data = report.dataset(QLatin1String(dataset));
+    const QString rate = data && row >= 0 && row < data->rowCount()
+            ? data->value(row, QStringLiteral("VAT")).toString() : QString();
+    report.setVariable(QLatin1String(variable), rate.isEmpty() ? QString() : vatRateText(rate));
+}
+
+static void alignNameCell(Report &report)
+{
+    const ReportObject *description = report.findObject(QStringLiteral("edtOpis"));
+    if (ReportObject *name = report.findObject(QStringLiteral("cNazwa"))) {
+        const bool described = description && description->visible;
+        name->alignment = Qt::AlignLeft | (described ? Qt::AlignTop : Qt::AlignVCenter);
+        name->fillBand = !described;
+    }
+}
+
+// Template 0 "Faktura".
+static void installFaktura(Report &report)
+{
+    const QStringList titleBlock = {
+        QStringLiteral("lblTytul"), QStringLiteral("mNumer"), QStringLiteral("mNaglowek"),
+        QStringLiteral("lblDataWyst"), QStringLiteral("mDataWyst"),
+        QStringLiteral("lblDataDost"), QStringLiteral("mDataDost"),
+        QStringLiteral("lblForma"), QStringLiteral("mForma"),
+        QStringLiteral("lblPodtypFaktury")};
+    const QStringList belowHeading = titleBlock.mid(3);
+    // Totals and converted amounts with the column each stands under.
+    const QList<QPair<QStringList, QString>> amountCells = {
+        {{QStringLiteral("mRazemNetto"), QStringLiteral("mNettoP")},
+         QStringLiteral("lblWartoscNetto")},
+        {{QStringLiteral("mRazemVAT"), QStringLiteral("mVATP")}, QStringLiteral("lblKwotaVAT")},
+        {{QStringLiteral("mRazemBrutto"), QStringLiteral("mBruttoP")},
+         QStringLiteral("lblWartoscBrutto")}};
+    QStringList moved = titleBlock;
+    moved << QStringLiteral("picLogo") << QStringLiteral("mZaplacona")
+          << QStringLiteral("lblRazem") << QStringLiteral("lblPrzeliczenie");
+    for (const auto &cells : amountCells)
+        moved << cells.first;
+    auto design = std::make_shared<DesignPositions>(report, moved);
+    QHash<QString, qreal> widths;
+    for (const auto &cells : amountCells) {
+        for (const QString &name : cells.first)
+            widths.insert(name, report.findObject(name) ? report.findObject(name)->width : 0);
+    }
+    const ReportBand *title = report.findBand(QStringLiteral("Tytul"));
+    const qreal titleHeight = title ? title->height : 0;
+
+    report.setStartHook([design, titleBlock, belowHeading, amountCells, widths,
+                         titleHeight](Report &r) {
+        const bool mirrored = r.isVariableTrue(QStringLiteral("bStylNaglowka"));
+        const qreal shift = mirrored ? s_mirrorShift : 0;
+        QString heading = r.variableText(QStringLiteral("sNaglowek"));
+        if (!heading.isEmpty())
+            heading += QStringLiteral("        ");
+        if (r.isVariableTrue(QStringLiteral("bOryginal")))
+            heading += QStringLiteral("ORYGINAŁ/KOPIA");
+        r.setVariable(QStringLiteral("sLiniaNaglowka"), heading);
+        const qreal down = heading.isEmpty() ? 0 : s_lineHeight;
+        for (const QString &name : titleBlock)
+            design->place(r, name, shift, belowHeading.contains(name) ? down : 0);
+        if (ReportObject *logo = r.findObject(QStringLiteral("picLogo"))) {
+            if (mirrored)
+                logo->left = 0;
+            else
+                design->place(r, QStringLiteral("picLogo"), 0, 0);
+        }
+        if (ReportBand *band = r.findBand(QStringLiteral("Tytul")))
+            band->height = titleHeight + down;
+        if (ReportObject *number = r.findObject(QStringLiteral("mNumer"))) {
+            QString prefix;
+            if (r.variable(QStringLiteral("iRodzaj")).toInt() == 3)
+                prefix = QStringLiteral("wewnętrzna ");
+            else if (r.isVariableTrue(QStringLiteral("bProforma")))
+                prefix = QStringLiteral("proforma ");
+            number->text = prefix + QStringLiteral("[sNumer]");
+        }
+        alignNameCell(r);
+        const int remarks = r.variable(QStringLiteral("iUwagi")).toInt();
+        setVisible(r, "mUwagi", remarks == 1);
+        setVisible(r, "picUwagi", remarks == 2);
+
+        const int procedure = r.variable(QStringLiteral("iTypFaktury")).toInt();
+        if (ReportObject *stamp = r.findObject(QStringLiteral("mZaplacona"))) {
+            // Paid means exactly nothing left.
+            stamp->visible = r.isVariableTrue(QStringLiteral("bZaplacona"))
+                    && r.hasVariable(QStringLiteral("sPozostalo"))
+                    && r.variable(QStringLiteral("sPozostalo")).toDouble() == 0.0;
+            design->place(r, QStringLiteral("mZaplacona"), 0,
+                          procedure >= 3 && procedure <= 7 ? s_lineHeight : 0);
+        }
+
+        // With the VAT summary the totals keep to its block at the right;
+        // without it each total stands under its own column.
+        const ReportObject *vatColumn = r.findObject(QStringLiteral("lblVAT"));
+        const bool summary = vatColumn && vatColumn->visible;
+        const QHash<QString, QRectF> columns = columnGeometry(r, QStringLiteral("pozycje"));
+        setVisible(r, "mRazemStawka", summary);
+        qreal leftmost = 1e9;
+        for (const auto &cells : amountCells) {
+            const bool shown = summary || columns.contains(cells.second);
+            for (const QString &name : cells.first) {
+                ReportObject *object = r.findObject(name);
+                if (!object)
+                    continue;
+                object->visible = shown;
+                design->place(r, name, 0, 0);
+                object->width = widths.value(name);
+                if (shown && !summary) {
+                    object->left = columns.value(cells.second).left();
+                    object->width = columns.value(cells.second).width();
+                }
+                if (shown)
+                    leftmost = qMin(leftmost, object->left);
+            }
+        }
+        if (leftmost < 1e9) {
+            for (const char *label : {"lblRazem", "lblPrzeliczenie"}) {
+                if (ReportObject *object = r.findObject(QLatin1String(label))) {
+                    design->place(r, object->name, 0, 0);
+                    object->left = leftmost - object->width;
+                }
+            }
+        }
+        const bool inPln = r.isVariableTrue(QStringLiteral("bWalutowaPLN"));
+        const QString currencyText = r.variableText(QStringLiteral("sWaluta"));
+        if (ReportObject *label = r.findObject(QStringLiteral("lblRazem")))
+            label->fontSize = inPln ? 7 : 8;
+        r.setVariable(QStringLiteral("sRazem"),
+                      inPln ? QStringLiteral("Razem (%1)").arg(currencyText)
+                            : QStringLiteral("Razem"));
+
+        // The amount to pay: net for reverse charge, in PLN when converted.
+        const bool net = procedure == 7;
+        const QString amount = QLatin1String(net ? "sNetto" : "sBrutto")
+                + QLatin1String(inPln ? "P" : "");
+        r.setVariable(QStringLiteral("sKwotaDoZaplaty"),
+                      formatReportNumber(r.variable(amount).toDouble(),
+                                         QStringLiteral("#,##0.00"))
+                              + (inPln ? QStringLiteral(" zł")
+                                       : QLatin1Char(' ') + currencyText));
+        r.setVariable(QStringLiteral("sSlownieDruk"),
+                      r.variable(QLatin1String(inPln ? "sSlownieP" : "sSlownie")));
+
+        // The payment block is as tall as its taller column.
+        int leftRows = 0;
+        for (const char *name : {"sSlownieDruk", "sKonto", "sKonto2"})
+            leftRows += r.isVariableTrue(QLatin1String(name)) ? 1 : 0;
+        const ReportObject *balance = r.findObject(QStringLiteral("mBalanceAmount"));
+        leftRows += balance && balance->visible ? 1 : 0;
+        int rightRows = 0;
+        for (const char *name : {"bPozostalo", "sZamowienie", "sPodstawaZwolnienia"})
+            rightRows += r.isVariableTrue(QLatin1String(name)) ? 1 : 0;
+        const qreal remarksHeight = remarks == 1 ? 20 : remarks == 2 ? 60 : 0;
+        if (ReportBand *payment = r.findBand(QStringLiteral("Platnosc"))) {
+            payment->height = qMax(28 + s_lineHeight * leftRows,
+                                   4 + 1.5 * s_lineHeight * rightRows + remarksHeight)
+                    + 6;
+        }
+    });
+    report.setBeforeBandHook([](Report &r, ReportBand &band, int row) {
+        if (band.name == QLatin1String("Pozycje")) {
+            setRateVariable(r, "sStawka", "pozycje", row);
+        } else if (band.name == QLatin1String("DataStawkiVat")) {
+            setRateVariable(r, "sStawkaVat", "stawkiVAT", row);
+            setVisible(r, "lblWTym", row == 0);
+        }
+    });
+}
+
+// Template 15 "Paragon".
+static void installParagon(Report &report)
+{
+    report.setStartHook([](Report &r) { alignNameCell(r); });
+    report.setBeforeBandHook([](Report &r, ReportBand &band, int row) {
+        if (band.name == QLatin1String("Pozycje")) {
+            setRateVariable(r, "sStawka", "pozycje", row);
+        } else if (band.name == QLatin1String("DataStawkiVat")) {
+            setRateVariable(r, "sStawkaVat", "stawkiVAT", row);
+            setVisible(r, "lblWTym", row == 0);
+        }
+    });
+}
+
 void installTemplateHooks(int index, Report &report)
 {
-    if (index == 16)
+    if (index == 0)
+        installFaktura(report);
+    else if (index == 15)
+        installParagon(report);
+    else if (index == 16)
         installRachunek(report);
     if (!takesMarginVariable(index))
         return;

@@ -1,0 +1,137 @@
+#include "documentprintout.h"
+
+#include "report.h"
+#include "reportdataset.h"
+
+#include <documents/idocumentitems.h>
+#include <documents/iitem.h>
+#include <documents/currency.h>
+#include <documents/vatrates.h>
+#include <frame/numbertemplates.h>
+#include <frame/textconversions.h>
+
+#include <documents/printlanguagetexts.h>
+
+DocumentPrintout::DocumentPrintout(PrintoutData data)
+    : m_data(std::move(data))
+{
+}
+
+DocumentPrintout::~DocumentPrintout() = default;
+
+QString DocumentPrintout::fileName(const QString &prefix, const QString &number,
+                                   const QString &company)
+{
+    return leftText(prefix + slashesToUnderscores(number) + QLatin1Char('_')
+                            + documentNumberToFileName(company),
+                    100);
+}
+
+bool DocumentPrintout::sellerFound() const
+{
+    return !m_data.sellerExists || m_data.sellerExists(true);
+}
+
+bool DocumentPrintout::buyerFound(bool report) const
+{
+    return !m_data.buyerExists || m_data.buyerExists(report);
+}
+
+QString DocumentPrintout::currencyWord() const
+{
+    return m_data.items ? m_data.items->getCurrency().getCode(true) : QStringLiteral("zł");
+}
+
+QString DocumentPrintout::inWords(double amount, const QString &currencyWord)
+{
+    return amountInWords(amount, 0, currencyWord);
+}
+
+void DocumentPrintout::setText(Report &report, const char *name, const QString &value)
+{
+    report.setVariable(QString::fromLatin1(name), quoteReportText(value));
+}
+
+void DocumentPrintout::setBankAccountVariables(Report &report, bool secondAccount) const
+{
+    setText(report, "sKonto", m_data.account);
+    if (secondAccount)
+        setText(report, "sKonto2", m_data.account2);
+}
+
+static void fillLines(ReportDataset &lines, IdocumentItems &items)
+{
+    lines.clear();
+    for (Iitem *line = items.first(); line; line = items.next()) {
+        lines.addRow({{QStringLiteral("LP"), line->getLp()},
+                      {QStringLiteral("IDENT"), line->getIdent()},
+                      {QStringLiteral("NAZWA"), line->getNazwa()},
+                      {QStringLiteral("ILOSC"), line->getIlosc()},
+                      {QStringLiteral("VAT"), line->getVat()},
+                      {QStringLiteral("JM"), line->getJm()},
+                      {QStringLiteral("NETTO_JEDN"), line->getNettoJedn()},
+                      {QStringLiteral("NETTO"), line->getNetto()},
+                      {QStringLiteral("KWOTAVAT"), line->getKwotaVat()},
+                      {QStringLiteral("BRUTTO"), line->getBrutto()},
+                      {QStringLiteral("BRUTTO_JEDN"), line->getBruttoJedn()},
+                      {QStringLiteral("PKWIU"), line->getPkwiu()},
+                      {QStringLiteral("KLASA"), line->getKlasa()},
+                      {QStringLiteral("RABATPR"), line->getRabatPr()},
+                      {QStringLiteral("RABATOLD"), line->getRabatOld()},
+                      {QStringLiteral("KODTARYFY"), line->getKodTaryfy()},
+                      {QStringLiteral("KRAJ"), line->getKraj()},
+                      {QStringLiteral("OPIS"), line->getOpis()},
+                      {QStringLiteral("NETTOPR"), line->getNettoPr()}});
+    }
+}
+
+static void fillRates(ReportDataset &rates, const VatRates &summary)
+{
+    rates.clear();
+    for (const VatRate &rate : summary) {
+        rates.addRow({{QStringLiteral("VAT"), rate.getVat()},
+                      {QStringLiteral("NETTO"), rate.getNetto()},
+                      {QStringLiteral("KWOTAVAT"), rate.getKwotaVat()},
+                      {QStringLiteral("BRUTTO"), rate.getBrutto()}});
+    }
+}
+
+static QVariantMap partyRow(const PrintoutParty &party)
+{
+    return {{QStringLiteral("IDENT"), party.ident},
+            {QStringLiteral("FIRMA"), party.company},
+            {QStringLiteral("ULICA"), party.street},
+            {QStringLiteral("KOD"), party.postCode},
+            {QStringLiteral("MIEJSCOWOSC"), party.town},
+            {QStringLiteral("NIP"), party.nip}};
+}
+
+void DocumentPrintout::fillDatasets(TFormReports &host) const
+{
+    if (ReportDataset *lines = host.dataset(QStringLiteral("pozycje"))) {
+        lines->clear();
+        if (m_data.items)
+            fillLines(*lines, *m_data.items);
+    }
+    if (ReportDataset *rates = host.dataset(QStringLiteral("stawkiVAT"))) {
+        rates->clear();
+        if (m_data.items)
+            fillRates(*rates, m_data.items->vatRates());
+    }
+    if (ReportDataset *sellers = host.dataset(QStringLiteral("Sprzedawcy"))) {
+        sellers->clear();
+        QVariantMap row = partyRow(m_data.seller);
+        row.insert(QStringLiteral("LOGO"), m_data.seller.logo);
+        row.insert(QStringLiteral("PODPIS"), m_data.seller.signaturePicture);
+        sellers->addRow(row);
+    }
+    if (ReportDataset *buyers = host.dataset(QStringLiteral("Kontrahenci"))) {
+        buyers->clear();
+        if (m_data.buyer.isDefined())
+            buyers->addRow(partyRow(m_data.buyer));
+    }
+    if (ReportDataset *remarks = host.dataset(QStringLiteral("Uwagi"))) {
+        remarks->clear();
+        remarks->addRow({{QStringLiteral("OBRAZ"), m_data.signature.remarksPicture}});
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "printoutdata.h"
+#include "tformreports.h"
+
+#include <QString>
+
+class Report;
+class ReportDataset;
+
+// What the document printouts share: the party checks, the report datasets
+// filled from the item list and the parties, the text variables, the bank
+// account variables and the PDF file name. A printout lives for one action.
+class DocumentPrintout
+{
+public:
+    using Result = TFormReports::Result;
+
+    explicit DocumentPrintout(PrintoutData data);
+    virtual ~DocumentPrintout();
+
+    // Fills the template and outputs it in a mode of the report host;
+    // (false, "") whenever it stops before output.
+    virtual Result prepare(int mode) = 0;
+
+    const PrintoutData &data() const { return m_data; }
+
+    // prefix + number with "/" as "_" + "_" + the buyer's company in file-name
+    // form, cut to 100 characters: ("Faktura_", "1/03/2017", "A.B/C Sp. z o.o.")
+    // -> "Faktura_1_03_2017_A_BC_Sp__z_o_o".
+    static QString fileName(const QString &prefix, const QString &number,
+                            const QString &company);
+
+protected:
+    bool sellerFound() const;
+    bool buyerFound(bool report) const;
+
+    // The currency code with PLN as "zł".
+    QString currencyWord() const;
+    // The amount in Polish words with the currency word.
+    static QString inWords(double amount, const QString &currencyWord);
+
+    // Sets a text variable in report-text quoting.
+    static void setText(Report &report, const char *name, const QString &value);
+    // sKonto, and sKonto2 when the second account is wanted.
+    void setBankAccountVariables(Report &report, bool secondAccount) const;
+
+    // The report datasets: "pozycje" from the lines, "stawkiVAT" from the VAT
+    // summary, "Sprzedawcy" and "Kontrahenci" with the seller's and buyer's
+    // row, "Uwagi" with the remarks picture.
+    void fillDatasets(TFormReports &host) const;
+
+    PrintoutData m_data;
+};

@@ -1,0 +1,108 @@
+#include "rachunek.h"
+
+#include "report.h"
+
+#include <documents/currency.h>
+#include <documents/documenttypes.h>
+#include <documents/idocumentitems.h>
+#include <documents/kindtables.h>
+#include <documents/printsettings.h>
+#include <frame/dateconversions.h>
+
+static constexpr int s_template = 16;
+
+rachunek::rachunek(PrintoutData data)
+    : DocumentPrintout(std::move(data))
+{
+}
+
+DocumentPrintout::Result rachunek::prepare(int mode)
+{
+    TFormReports *host = getFormReports();
+    if (!host || !m_data.items)
+        return {false, QString()};
+    std::unique_ptr<Report> report = host->getReport(s_template);
+    if (!report)
+        return {false, QString()};
+    if (!sellerFound() || !buyerFound(true))
+        return {false, QString()};
+    setColumns(report.get());
+    setVariables(*report);
+    fillDatasets(*host);
+    return host->outputReport(mode, report.get(),
+                              fileName(QStringLiteral("Rachunek_"), m_data.number,
+                                       m_data.buyer.company));
+}
+
+void rachunek::setColumns(Report *report)
+{
+    if (!report || !m_data.items)
+        return;
+    IdocumentItems &items = *m_data.items;
+    if (ReportObject *discount = report->findObject(QStringLiteral("lblRabat")))
+        discount->visible = items.hasPartialDiscount();
+    if (ReportObject *pkwiu = report->findObject(QStringLiteral("lblPKWiU")))
+        pkwiu->visible = items.hasPkwiu();
+    if (ReportObject *description = report->findObject(QStringLiteral("edtOpis")))
+        description->visible = getPrintSettings()->drukujOpisTowaru && items.hasDescription();
+}
+
+void rachunek::setVariables(Report &report)
+{
+    IdocumentItems &items = *m_data.items;
+    const documentTypes &types = items.types();
+    const currency &money = items.getCurrency();
+    const printSettings &flags = *getPrintSettings();
+    const PrintoutHeader &header = m_data.header;
+
+    report.setVariable(QStringLiteral("bNapisFaktura"), types.printBillHeader);
+    report.setVariable(QStringLiteral("bLogo"), m_data.seller.logoPrinted);
+    report.setVariable(QStringLiteral("bProforma"), types.proForma);
+    setText(report, "sNumer", QStringLiteral("nr ") + m_data.number);
+    setText(report, "dDataWystawienia", formatDatePl(header.issueDate));
+    setText(report, "sDataWykonaniaUsl", header.saleDateText);
+    setText(report, "sDataPlatnosci", header.paymentTermText);
+    setText(report, "sMiejsce", header.place);
+    setText(report, "sForma", header.paymentForm);
+    setBankAccountVariables(report, true);
+    report.setVariable(QStringLiteral("sNetto"), items.netTotal(false));
+    report.setVariable(QStringLiteral("sVAT"), items.vatTotal(false));
+    report.setVariable(QStringLiteral("sBrutto"), items.grossTotal(false));
+    setText(report, "sWaluta", currencyWord());
+    const bool converted = money.getCode() != QLatin1String("PLN") && money.printRate();
+    report.setVariable(QStringLiteral("bPrzelicz"), converted);
+    if (converted) {
+        setText(report, "sKurs", money.describe());
+        report.setVariable(QStringLiteral("sNettoP"), items.netTotal(true));
+        report.setVariable(QStringLiteral("sVATP"), items.vatTotal(true));
+        report.setVariable(QStringLiteral("sBruttoP"), items.grossTotal(true));
+    }
+    setText(report, "sSlownie", inWords(items.grossTotal(false), currencyWord()));
+    setText(report, "sBoldNaglSprzedawca", m_data.seller.displayName);
+    setText(report, "sNaglSprzedawca", m_data.seller.documentText);
+    setText(report, "sBoldNaglKontrahent", m_data.buyer.displayName);
+    setText(report, "sNaglKontrahent", m_data.buyer.documentText);
+    setText(report, "sBoldNaglOdbiorca", m_data.receiver.displayName);
+    setText(report, "sNaglOdbiorca", m_data.receiver.documentText);
+    report.setVariable(QStringLiteral("bOdbiorca"), m_data.receiver.isDefined());
+    report.setVariable(QStringLiteral("bPozostalo"), flags.wplacono);
+    if (flags.wplacono) {
+        report.setVariable(QStringLiteral("sWplacono"), items.paid());
+        report.setVariable(QStringLiteral("sPozostalo"), items.remaining());
+    }
+    setText(report, "sZamowienie", header.order);
+    report.setVariable(QStringLiteral("iUwagi"), m_data.signature.remarksType);
+    setText(report, "sUwagi", m_data.signature.remarks);
+    setText(report, "sDodatkowy", header.additional);
+    setText(report, "sSprzedawca", m_data.signature.issuer);
+    setText(report, "sKontrahent", m_data.signature.receiver);
+    report.setVariable(QStringLiteral("bKontrahent"), m_data.signature.buyerSignature);
+    report.setVariable(QStringLiteral("bPodpis"), m_data.seller.signaturePrinted);
+    setText(report, "sPkwiu", flags.getNaglowekPkwiu());
+    setText(report, "sMiara", flags.getNaglowekMiara());
+    report.setVariable(QStringLiteral("bOryginal"), flags.drukujOryginal);
+    report.setVariable(QStringLiteral("sNaglowek"), duplicateCaption(types.duplicate));
+    report.setVariable(QStringLiteral("sTlo"), m_data.seller.backgroundPath);
+    // Exactly nothing left: 0.004 still counts as unpaid.
+    report.setVariable(QStringLiteral("bZaplacona"), flags.zaplacona && items.remaining() == 0.0);
+}
