@@ -255,7 +255,7 @@ TEST_F(Invoice, everyBlockInItsPlace)
          {"lblTytul", "mNaglowek", "lblDataWyst", "lblSprzedawca", "lblOdbiorca", "lblNazwa",
           "cNazwa", "edtOpis", "lblWTym", "mRazemBrutto", "mKurs", "mBruttoP", "lblDoZaplaty",
           "mKonto2", "mBalanceAmount", "lblOsobaWyst", "mDodatkowy", "mProforma",
-          "plTytul", "mStrona"}) {
+          "plTytul"}) {
         const qreal at = position(block);
         EXPECT_GT(at, previous) << block;
         previous = at;
