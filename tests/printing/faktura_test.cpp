@@ -50,6 +50,13 @@ struct Invoice : ::testing::Test
     PrintoutData invoice() { return world.data(QStringLiteral("1/03/2017"), buyer); }
 
     static QString dump(const Report &report) { return reportTextDump(report.pages()); }
+    // Keeps a rendering for a look by eye when KORTUM_KEEP_SAMPLE names a folder.
+    static void keep(const Report &report, const char *name)
+    {
+        if (qEnvironmentVariableIsSet("KORTUM_KEEP_SAMPLE"))
+            writeReportPdf(report.pages(), qEnvironmentVariable("KORTUM_KEEP_SAMPLE") + "/"
+                                                   + QLatin1String(name) + ".pdf");
+    }
     static bool printed(const Report &report, const char *name)
     {
         return report.pages().at(0).find(QLatin1String(name)) != nullptr;
@@ -116,6 +123,7 @@ TEST_F(Invoice, reverseChargeShowsNoVatAndPaysTheNet)
     world.items->types().vatProcedure = 7;
     PreparedFaktura document(invoice());
     auto report = document.prepared();
+    keep(*report, "reverse");
     for (const char *absent : {"lblVAT", "lblKwotaVAT", "lblWartoscBrutto", "cStawkaNetto",
                                "lblWTym", "cVAT", "cKwotaVAT", "mRazemVAT", "mRazemBrutto"})
         EXPECT_FALSE(printed(*report, absent)) << absent;
@@ -137,6 +145,7 @@ TEST_F(Invoice, marginSchemeShowsOnlyGrossPriceAndValue)
     world.items->types().vatProcedure = 4;
     PreparedFaktura document(invoice());
     auto report = document.prepared();
+    keep(*report, "margin");
     for (const char *absent : {"lblCenaNetto", "lblWartoscNetto", "lblVAT", "lblKwotaVAT",
                                "cStawkaNetto", "mRazemNetto", "mRazemVAT"})
         EXPECT_FALSE(printed(*report, absent)) << absent;
@@ -154,6 +163,7 @@ TEST_F(Invoice, cashMethodKeepsTheSummaryBlockWithCaptions)
     getPrintSettings()->extraKolumny = true;
     PreparedFaktura document(invoice());
     auto report = document.prepared();
+    keep(*report, "cash");
     const PreparedPage &page = report->pages().at(0);
     ASSERT_TRUE(page.find("lblPodsBrutto"));
     ASSERT_TRUE(page.find("lblPodsKwotaVAT"));
