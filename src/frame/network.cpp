@@ -98,7 +98,10 @@ size_t appendBody(char *data, size_t size, size_t count, void *target)
     return bytes;
 }
 
-void performGet(const QByteArray &url, int timeoutMs, HttpResponse &response)
+// A GET, or a POST of `body` when `post` is set; `headers` are whole
+// "Name: value" lines.
+void performRequest(const QByteArray &url, int timeoutMs, bool post, const QByteArray &body,
+                    const QList<QByteArray> &headers, HttpResponse &response)
 {
     static std::once_flag initialised;
     std::call_once(initialised, []() { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -122,6 +125,16 @@ void performGet(const QByteArray &url, int timeoutMs, HttpResponse &response)
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Kortum");
+    if (post) {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.constData());
+    }
+    curl_slist *headerList = nullptr;
+    for (const QByteArray &header : headers)
+        headerList = curl_slist_append(headerList, header.constData());
+    if (headerList)
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
 
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
@@ -137,6 +150,7 @@ void performGet(const QByteArray &url, int timeoutMs, HttpResponse &response)
         response.ok = true;
     }
     curl_easy_cleanup(curl);
+    curl_slist_free_all(headerList);
 }
 
 } // namespace
@@ -150,7 +164,59 @@ HttpResponse httpGet(const QString &address, int timeoutMs)
         return response;
     }
     const QByteArray encoded = QUrl(url).toEncoded();
-    runInWorkerThread([&]() { performGet(encoded, timeoutMs, response); });
+    runInWorkerThread([&]() {
+        performRequest(encoded, timeoutMs, false, QByteArray(), {}, response);
+    });
+    if (!response.ok)
+        response.body.clear();
+    return response;
+}
+
+static bool isHeaderName(const QByteArray &name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                || c == '-' || c == '_';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+static bool isHeaderValue(const QByteArray &value)
+{
+    for (const char c : value) {
+        if (c == '\r' || c == '\n' || c == '\0')
+            return false;
+    }
+    return true;
+}
+
+HttpResponse httpPost(const QString &address, const QByteArray &body,
+                      const QList<HttpHeader> &headers, int timeoutMs)
+{
+    HttpResponse response;
+    const QString url = httpUrlFor(address);
+    if (url.isEmpty()) {
+        response.error = QStringLiteral("scheme not allowed");
+        return response;
+    }
+    QList<QByteArray> lines;
+    // A body of any size goes at once, without waiting for "100 Continue".
+    lines.append("Expect:");
+    for (const HttpHeader &header : headers) {
+        if (!isHeaderName(header.name) || !isHeaderValue(header.value)) {
+            response.error = QStringLiteral("invalid header");
+            return response;
+        }
+        // curl drops a header written "Name:"; "Name;" sends it empty.
+        lines.append(header.value.isEmpty() ? header.name + ';'
+                                            : header.name + ": " + header.value);
+    }
+    const QByteArray encoded = QUrl(url).toEncoded();
+    runInWorkerThread([&]() { performRequest(encoded, timeoutMs, true, body, lines, response); });
     if (!response.ok)
         response.body.clear();
     return response;

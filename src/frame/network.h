@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // Internet state, database-server probe and HTTP downloads. The blocking
@@ -41,5 +42,16 @@ QString httpGetText(const QString &address, int timeoutMs = kHttpTimeoutMs);
 // The body read as UTF-16 little-endian with its byte-order mark dropped;
 // "" on any failure.
 QString httpGetUnicodeText(const QString &address, int timeoutMs = kHttpTimeoutMs);
+struct HttpHeader
+{
+    QByteArray name;  // letters, digits, "-" and "_"
+    QByteArray value; // no CR, LF or NUL; may be empty
+};
+
+// POST of body with the given headers (a "User-Agent" or "Content-Type" among
+// them replaces the default), under the same rules as httpGet. A header that
+// is not well formed fails the call before anything is sent.
+HttpResponse httpPost(const QString &address, const QByteArray &body,
+                      const QList<HttpHeader> &headers, int timeoutMs = kHttpTimeoutMs);
 // Decodes a body by the charset parameter of a Content-Type value.
 QString decodeHttpBody(const QByteArray &body, const QString &contentType);

@@ -37,6 +37,8 @@ public:
         return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
     }
     QList<QByteArray> requestLines;
+    QList<QByteArray> heads;
+    QList<QByteArray> bodies;
 
 private:
     void accept()
@@ -51,15 +53,27 @@ private:
     {
         QByteArray &buffer = m_buffers[socket];
         buffer += socket->readAll();
-        if (buffer.size() >= 4 && !buffer.startsWith("GET ")) { // a TLS hello, say
+        if (buffer.size() >= 5 && !buffer.startsWith("GET ")
+                && !buffer.startsWith("POST ")) { // a TLS hello, say
             m_buffers.remove(socket);
             socket->disconnectFromHost();
             return;
         }
-        if (!buffer.contains("\r\n\r\n"))
+        const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            return;
+        const QByteArray head = buffer.left(headEnd);
+        qsizetype length = 0;
+        for (const QByteArray &line : head.split('\n')) {
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        }
+        if (buffer.size() < headEnd + 4 + length)
             return;
         const QByteArray requestLine = buffer.left(buffer.indexOf("\r\n"));
         requestLines.append(requestLine);
+        heads.append(head);
+        bodies.append(buffer.mid(headEnd + 4, length));
         const QByteArray path = requestLine.split(' ').value(1);
         socket->write(m_answers.value(
                 path, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"));
@@ -149,4 +163,53 @@ TEST(Network, ServerProbe)
     ASSERT_TRUE(database.listen(QHostAddress::LocalHost, 0));
     EXPECT_TRUE(isServerReachable(QStringLiteral("127.0.0.1"), database.serverPort()));
     EXPECT_FALSE(isServerReachable(QStringLiteral("127.0.0.1"), closedPort()));
+}
+
+TEST(Network, HttpPostSendsBodyAndHeaders)
+{
+    LoopbackHttpServer server;
+    server.answer("/svc/Zaloguj", "200 OK", "application/json", "{\"d\":\"abc\"}");
+    const QByteArray body = "{\"b\":\"\xC5\x82\",\"a\":1}";
+    const HttpResponse response = httpPost(
+            server.address(QStringLiteral("/svc/Zaloguj")), body,
+            {{"Content-Type", "application/json; charset=utf-8"},
+             {"User-Agent", "Browser/1.0"},
+             {"sid", "\"\""},
+             {"empty", ""}});
+    EXPECT_TRUE(response.ok) << response.error.toStdString();
+    EXPECT_EQ(response.body, QByteArray("{\"d\":\"abc\"}"));
+    ASSERT_EQ(server.bodies.size(), 1);
+    EXPECT_EQ(server.requestLines.first(), QByteArray("POST /svc/Zaloguj HTTP/1.1"));
+    EXPECT_EQ(server.bodies.first(), body);
+    const QList<QByteArray> lines = server.heads.first().split('\n');
+    auto has = [&lines](const QByteArray &line) {
+        return lines.contains(line + '\r') || lines.contains(line);
+    };
+    EXPECT_TRUE(has("Content-Type: application/json; charset=utf-8"));
+    EXPECT_TRUE(has("User-Agent: Browser/1.0"));
+    EXPECT_TRUE(has("sid: \"\""));
+    EXPECT_TRUE(has("empty:"));
+    EXPECT_FALSE(server.heads.first().toLower().contains("expect:"));
+}
+
+TEST(Network, HttpPostRefusesBadHeadersAndReportsFailures)
+{
+    LoopbackHttpServer server;
+    server.answer("/error", "500 Internal Server Error", "text/plain", "oops");
+    const HttpResponse injected = httpPost(server.address(QStringLiteral("/x")), "{}",
+                                           {{"sid", "a\r\nX-Other: 1"}});
+    EXPECT_FALSE(injected.ok);
+    const HttpResponse badName = httpPost(server.address(QStringLiteral("/x")), "{}",
+                                          {{"s id", "a"}});
+    EXPECT_FALSE(badName.ok);
+    EXPECT_TRUE(server.requestLines.isEmpty());
+
+    const HttpResponse error = httpPost(server.address(QStringLiteral("/error")), "{}", {});
+    EXPECT_FALSE(error.ok);
+    EXPECT_EQ(error.status, 500);
+    EXPECT_TRUE(error.body.isEmpty());
+    EXPECT_FALSE(httpPost(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort()), "{}", {},
+                          5000)
+                         .ok);
+    EXPECT_FALSE(httpPost(QStringLiteral("file:///etc/passwd"), "{}", {}).ok);
 }
