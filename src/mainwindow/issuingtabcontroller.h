@@ -1,0 +1,318 @@
+#pragma once
+
+#include <documents/memoryrowstore.h>
+#include <masterdata/dbcontext.h>
+
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class IdocumentItems;
+class IssuingTabHooks;
+class documentItemsDB;
+class Purchaser;
+class Vendor;
+
+// The header fields of the document being composed, as the tab's controls
+// hold them.
+struct IssuingHeader
+{
+    QString number;
+    QString placeOfIssue = QStringLiteral("Kraków");
+    QString paymentForm = QStringLiteral("przelewem");
+    QString paymentTerm = QStringLiteral("Zgodnie z umową");
+    QDate issueDate;
+    QDate saleDate;
+    QDate paymentDate;
+    bool paymentDateEnabled = false;  // the payment date picker takes input
+    QString kind;                     // text of the kind combo
+};
+
+// The parties and goods combos of the tab: their texts, lists and hints.
+struct IssuingParties
+{
+    QString vendor;
+    QString vendorHint;
+    QStringList vendorChoices;
+    QString purchaserGroup;
+    QString purchaserGroupHint;
+    QStringList purchaserGroupChoices;
+    QString purchaser;                // an identifier or a typed tax number
+    QString purchaserHint;
+    QStringList purchaserChoices;
+    bool recipientEnabled = false;    // "Odbiorca" ticked
+    QString recipient;
+    QStringList recipientChoices;
+    QString goodsGroup;
+    QString goodsGroupHint;
+    QStringList goodsGroupChoices;
+    QString goods;
+    QString goodsHint;
+    QStringList goodsChoices;
+    QString registration;             // vehicle or device number (editions 2 and 3)
+    QStringList registrationChoices;
+};
+
+// The persons printed on the document and the settings-tab print combos the
+// value setters fill.
+struct IssuingSignatures
+{
+    QString vendorSignature;          // the issuing person (issuer combo)
+    QStringList issuerChoices;        // the seller's persons authorised to issue
+    QString purchaserSignature;       // the receiving person
+    bool printPurchaserName = false;  // "Imię i nazwisko nabywcy"
+    int headerStyle = 0;              // 0 "standardowy", 1 "lustrzany (numer po prawej)"
+    QString fontSize = QStringLiteral("9");
+    int fontSizeIndex = -1;
+};
+
+// Totals of the "Podsumowanie" sheet as shown (two decimals, decimal comma)
+// and the correction differences of "Dane korekty".
+struct IssuingTotals
+{
+    QString net = QStringLiteral("0");
+    QString vat = QStringLiteral("0");
+    QString gross = QStringLiteral("0");
+    QString paid = QStringLiteral("0");             // the editable "Wpłacono"
+    QString previousAdvances = QStringLiteral("0"); // "Dotychczas wpłacono"
+    QString remaining = QStringLiteral("0");
+    QString correctionNet;
+    QString correctionVat;
+    QString correctionGross;
+    bool printPaid = false;                          // "Drukuj wpłacono/pozostało"
+};
+
+// The issuing tab ("Wystaw") without its widgets: the document's header,
+// parties, lines and totals, and every handler a user's input runs. The tab's
+// widgets show this state and forward their edits to the same handlers the
+// tests call; a value setter puts a value into the state and runs the handler
+// a user edit of that control runs.
+//
+// The lines are the rows of an in-memory POZYCJE store seen through a
+// table-backed item list; saving copies them into the scratch table.
+class IssuingTabController : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit IssuingTabController(QObject *parent = nullptr);
+    ~IssuingTabController() override;
+
+    // Where parties and goods are read (default: the data module's main
+    // connection).
+    void setDbContext(const DbContext &context);
+    DbContext dbContext() const { return m_context; }
+    // Not owned; nullptr: no hooks.
+    void setHooks(IssuingTabHooks *hooks);
+    // Whether the issuing tab is the active main tab (the payment form's paid
+    // rule applies only then).
+    void setTabActive(bool active);
+    bool isTabActive() const { return m_tabActive; }
+    // The edition number (2 and 3 read registration numbers).
+    void setEdition(int edition) { m_edition = edition; }
+
+    // Opens the purchaser editor for a new purchaser with a preset (a tax
+    // number); answers the new identifier, nothing when cancelled. The window
+    // installs the master-data dialog here.
+    using PurchaserAddOpener = std::function<std::optional<QString>(const QString &preset)>;
+    void setPurchaserAddOpener(PurchaserAddOpener opener);
+
+    // ---- State -----------------------------------------------------------
+    const IssuingHeader &header() const { return m_header; }
+    const IssuingParties &parties() const { return m_parties; }
+    const IssuingSignatures &signatures() const { return m_signatures; }
+    const IssuingTotals &totals() const { return m_totals; }
+    IdocumentItems &items() { return *m_items; }
+    const IdocumentItems &items() const { return *m_items; }
+    // The lines' store (POZYCJE columns).
+    RowStore &positions() { return *m_positions; }
+    const RowStore &positions() const { return *m_positions; }
+    // The lines of the stored document before correction.
+    IdocumentItems &originalItems() { return *m_originalItems; }
+    Vendor &currentVendor() { return *m_vendor; }
+    Purchaser &currentPurchaser() { return *m_purchaser; }
+    // "netto" or "brutto".
+    QString calculationBasisText() const;
+    QStringList paymentFormChoices() const { return m_paymentFormChoices; }
+    QStringList paymentTermChoices() const { return m_paymentTermChoices; }
+    QStringList kindChoices() const { return m_kindChoices; }
+    double previousAdvancesPaid() const { return m_previousAdvancesPaid; }
+    bool numberStillProposed() const { return m_numberStillProposed; }
+    QString advanceBaseNumber() const { return m_advanceBaseNumber; }
+    bool showsTaxExemption() const { return m_showsTaxExemption; }
+    // The change guard of the lines: while clear, cell edits are stored but
+    // start no recalculation.
+    bool positionsEventsEnabled() const { return m_positionsEventsEnabled; }
+
+    // The text a grid cell shows: amounts with the line precision, quantities
+    // and discounts as typed, texts as stored.
+    QString cellText(int row, int column) const;
+    // The grid's current row (-1 none) and its selected rows.
+    int currentRow() const;
+    void setCurrentRow(int row);
+    QList<int> selectedRows() const { return m_selectedRows; }
+    void setSelectedRows(const QList<int> &rows);
+    // The grid columns' visibility (the column pop-up's ticks).
+    bool isColumnVisible(int column) const;
+
+    // State other handlers set.
+    void setPaymentFormChoices(const QStringList &choices);
+    void setPaymentTermChoices(const QStringList &choices);
+    void setKindChoices(const QStringList &choices);
+    void setNumberStillProposed(bool proposed) { m_numberStillProposed = proposed; }
+    void setAdvanceBaseNumber(const QString &number) { m_advanceBaseNumber = number; }
+    void setPlaceOfIssue(const QString &place);
+    void setHeaderNumber(const QString &number);
+    void setHeaderDates(const QDate &issue, const QDate &sale, const QDate &payment);
+    void setHeaderKind(const QString &kind);
+
+    // ---- Positions grid ----------------------------------------------------
+    // "Potwierdź zmianę": renumbers and recomputes every line, takes over the
+    // typed paid amount and refreshes the totals.
+    void confirmItems();
+    // A cell of the current line changed: recomputes it and the totals.
+    void onItemsChanged();
+    // A cell typed in the grid (grid column index): stores the text (numbers
+    // cleaned) and, while the guard is on, runs the line's change rules.
+    // False when the cell cannot be written.
+    bool editCell(int row, int column, const QString &text);
+    // "Licz od".
+    void calculationBasisChanged(const QString &text);
+    // "Dodaj pozycję".
+    void addPosition();
+    // "Usuń pozycję" and the Delete key.
+    void removePositions();
+    // "Przenieś w górę" / "Przenieś w dół".
+    void moveUp();
+    void moveDown();
+    // A click on the column pop-up item of that caption.
+    void columnPopupClicked(const QString &caption);
+
+    // ---- Totals, paid and remaining -----------------------------------------
+    void refreshTotals();
+    void setPaidAmount(double value);
+    void setPreviousAdvances(double value);
+    void setRemainingAmount(double value);
+    void recalculatePayment();
+    // The paid field's text as typed, and leaving it (or Enter).
+    void paidTextEdited(const QString &text);
+    void paidEditFinished();
+    // "Drukuj wpłacono/pozostało".
+    void printPaidClicked(bool checked);
+
+    // ---- Payment form and term -----------------------------------------------
+    void paymentFormChanged(const QString &text);
+    void paymentTermChanged(const QString &text);
+    // The user picked a payment date.
+    void paymentDatePicked(const QDate &date);
+
+    // ---- Seller, purchaser, goods ----------------------------------------------
+    void vendorChanged(const QString &ident);
+    void purchaserGroupChanged(const QString &group);
+    void purchaserChanged(const QString &ident);
+    // The purchaser text left (or Enter): an identifier, or a tax number
+    // looked up in its three spellings.
+    void purchaserTextLeft(const QString &text);
+    void recipientToggled(bool checked);
+    void recipientChanged(const QString &ident);
+    void goodsGroupChanged(const QString &group);
+    void goodsChanged(const QString &ident);
+    // "Dodaj wpis": the goods of the goods combo as a new line.
+    void addGoods();
+    // After the purchaser, seller or goods editors: refill and select.
+    void reloadVendors(const QString &ident);
+    void reloadPurchasers(const QString &ident);
+    void reloadWares(const QString &ident);
+    void refillIssuingCombos();
+    void fillRegistrationNumbers();
+
+    // ---- Value setters -----------------------------------------------------------
+    void setVendorSignature(const QString &text);
+    void setPurchaserSignature(const QString &text, bool setPrintFlag);
+    void setVendor(const QString &ident);
+    bool setPurchaser(const QString &ident);
+    void setRecipient(const QString &ident);
+    void setHeaderStyle(int index);
+    void setFontSize(const QString &text);
+    void setCurrency(const QString &code, const QString &rateText);
+    void setPrecision(int places);
+    void raisePrecisionToValues(const QString &gross, const QString &net, const QString &vat,
+                                int &maxPlaces);
+
+    // ---- Handlers of the number, dates, kind, currency and signatures -------
+    // (hand on to the hooks)
+    void numberEdited(const QString &text);
+    void issueDateChanged(const QDate &date);
+    void saleDateChanged(const QDate &date);
+    void documentKindChanged(const QString &text);
+    void currencyChanged(const QString &code);
+    void vendorSignatureChanged(const QString &text);
+    void purchaserSignatureChanged(const QString &text);
+    void printPurchaserNameClicked(bool checked);
+    void headerStyleChanged(int index);
+    void fontSizeChanged(const QString &text);
+    QString currencyCode() const { return m_currencyCode; }
+    QStringList currencyChoices() const { return m_currencyChoices; }
+    QString rateText() const { return m_rateText; }
+    void setCurrencyChoices(const QStringList &codes);
+
+signals:
+    // Something of the header, parties, totals or signatures changed.
+    void stateChanged();
+    // Lines were added, removed, moved or recomputed.
+    void positionsChanged();
+    // The grid's current row changed.
+    void currentRowChanged(int row);
+    // The column pop-up showed or hid columns.
+    void columnsChanged();
+    // The decimal places of the line arithmetic changed.
+    void precisionChanged(int places);
+
+private:
+    bool storedDocumentLoaded() const;
+    // Puts the item list's line cursor on the grid's current row.
+    void placeCursor();
+    // The change rules of a typed cell, run with the guard on.
+    void positionDataChanged(int row, const QString &field);
+    // Message 60 when the lines of the kind may not change.
+    bool refuseLockedItems();
+    void moveCurrent(int step);
+
+    IssuingHeader m_header;
+    IssuingParties m_parties;
+    IssuingSignatures m_signatures;
+    IssuingTotals m_totals;
+    std::unique_ptr<MemoryRowStore> m_positions;
+    std::unique_ptr<IdocumentItems> m_items;
+    documentItemsDB *m_itemsDB = nullptr;
+    int m_currentRow = -1;
+    std::unique_ptr<IdocumentItems> m_originalItems;
+    Vendor *m_vendor = nullptr;
+    Purchaser *m_purchaser = nullptr;
+    DbContext m_context;
+    IssuingTabHooks *m_hooks = nullptr;
+    PurchaserAddOpener m_purchaserAddOpener;
+    QStringList m_paymentFormChoices;
+    QStringList m_paymentTermChoices;
+    QStringList m_kindChoices;
+    QStringList m_currencyChoices;
+    QString m_currencyCode;
+    QString m_rateText;
+    QString m_paidText = QStringLiteral("0");
+    QList<int> m_selectedRows;
+    QVector<bool> m_columnVisible;
+    double m_previousAdvancesPaid = 0;
+    QString m_advanceBaseNumber;
+    int m_edition = 1;
+    bool m_positionsEventsEnabled = true;
+    bool m_numberStillProposed = true;
+    bool m_showsTaxExemption = false;
+    bool m_tabActive = true;
+};
