@@ -153,3 +153,8 @@ QString chooseNumerationEntry(const QStringList &identifiers, const QString &cur
 // counters of the monthly schemes (with "#M" in their format) when the month
 // changed.
 void resetNumerationCounters(const QDate &previousStart);
+
+class IChoiceList;
+// Fills the list with numerationIdentifiers() and selects
+// chooseNumerationEntry. Nothing happens unless the database may be used.
+void fillNumerationCombo(IChoiceList &combo);

@@ -1,0 +1,372 @@
+#include "ifaktura.h"
+
+#include "currency.h"
+#include "documentheader.h"
+#include "documenttypes.h"
+#include "idocumentitems.h"
+#include "iitem.h"
+#include "itemstorage.h"
+#include "kindtables.h"
+#include "numeration.h"
+#include "printsettings.h"
+#include "signature.h"
+
+#include <database/databasetransaction.h>
+#include <database/tformdatabase.h>
+#include <frame/amounts.h>
+#include <frame/configuration.h>
+#include <frame/logging.h>
+#include <frame/messages.h>
+#include <frame/questions.h>
+#include <masterdata/purchaser.h>
+#include <masterdata/towar.h>
+#include <masterdata/vendor.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+const char *const logSource = "BrindelCode\\reports\\IFakturaDocument ";
+
+void logFailure(const char *operationAndLine, const QString &text)
+{
+    QString line = QString::fromLatin1(logSource) + QString::fromLatin1(operationAndLine);
+    if (!text.isEmpty())
+        line += QLatin1Char(' ') + text;
+    getLogging().error(line);
+}
+
+QSqlDatabase mainDatabase()
+{
+    TFormDatabase *module = formDatabase();
+    return module ? module->mainDatabase() : QSqlDatabase();
+}
+
+bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
+{
+    query.setForwardOnly(true);
+    bool ok = query.prepare(sql);
+    if (ok) {
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        ok = query.exec();
+    }
+    if (!ok && error)
+        *error = query.lastError().text();
+    return ok;
+}
+
+QVariant amount(double value)
+{
+    return roundTo(value, 4);
+}
+
+QList<StockLine> stockLinesOf(IdocumentItems &items)
+{
+    QList<StockLine> lines;
+    for (Iitem *line = items.first(); line; line = items.next())
+        lines.append(StockLine{line->getIdent(), line->getNazwa(), line->getIlosc()});
+    return lines;
+}
+
+// The stored WPLACONO_KP of the invoice; 0 for none.
+double storedKpPayment(QSqlDatabase &db, const QString &number)
+{
+    QSqlQuery query(db);
+    if (run(query, QStringLiteral("SELECT WPLACONO_KP FROM FAKTURY WHERE NR_FAKTURY = ?"),
+            {number}, nullptr)
+        && query.next())
+        return query.value(0).toDouble();
+    return 0;
+}
+
+} // namespace
+
+double minimum(double a, double b)
+{
+    return a > b ? b : a;
+}
+
+IFaktura::IFaktura(const QString &number, IdocumentItems *items, Vendor *seller,
+                   Purchaser *buyer, signature *sign, documentHeader *header,
+                   Purchaser *receiver, bool showBalance)
+    : IMainDocument(number, items, header, seller, buyer, receiver, sign)
+    , m_showBalance(showBalance)
+{
+}
+
+bool IFaktura::save(bool ask)
+{
+    if (!Vendor::exists(seller()->getIdent(), true))
+        return false;
+    const bool receipt = items()->types().kind == 7;
+    if (!Purchaser::exists(buyer()->getIdent(), !receipt) && !receipt)
+        return false;
+
+    const bool stored = locate(m_number, false);
+    if (stored && ask && !askQuestion(8))
+        return false;
+
+    QSqlDatabase db = mainDatabase();
+    QString error;
+    DatabaseTransaction transaction(db);
+    bool ok = transaction.isActive();
+    if (!ok)
+        error = transaction.errorText();
+    if (ok && !stored) {
+        if (!items()->loadedFromDocuments()
+            && !towar::updateStock(stockLinesOf(*items()), 1, DbContext(db, true))) {
+            ok = false;
+            error = QStringLiteral("stock");
+        }
+        Numeration numeration;
+        if (ok && numeration.load(seller()->getNumerationId())
+            && !numeration.advance(items()->types(), header()->getIssueDate().date())) {
+            ok = false;
+            error = QStringLiteral("numbering");
+        }
+    }
+    ok = ok && post(db, !stored, &error);
+    if (ok && !transaction.commit()) {
+        ok = false;
+        error = transaction.errorText();
+    }
+    if (!ok) {
+        transaction.rollback();
+        logFailure("IFaktura::post 253", error);
+        showMessage(62);
+    }
+    return ok;
+}
+
+bool IFaktura::post(QSqlDatabase &db, bool inserting, QString *error)
+{
+    IdocumentItems &list = *items();
+    const currency &money = list.getCurrency();
+    const documentTypes &types = list.types();
+    documentHeader &head = *header();
+    signature &sign = *getSignature();
+    const printSettings &print = *getPrintSettings();
+
+    const double kpPayment = inserting ? 0.0 : storedKpPayment(db, m_number);
+    QString remarks;
+    QByteArray picture;
+    bool withPicture = false;
+    if (sign.getUwagiType() == signature::RemarksPicture) {
+        remarks = QStringLiteral("Wczytano logo");
+        withPicture = sign.saveUwagiPicture(picture);
+    } else if (sign.getUwagiType() == signature::RemarksText) {
+        remarks = sign.getUwagi(0);
+    }
+    int itype = types.vatProcedure;
+    if (types.kind == 7)
+        itype = types.printBuyerNip && !buyer()->getNip().isEmpty() ? 1 : 0;
+
+    const QVariant none(QMetaType::fromType<QString>());
+    QList<QPair<QString, QVariant>> columns = {
+        {QStringLiteral("NR_FAKTURY"), m_number},
+        {QStringLiteral("ID_SPRZEDAWCY"), seller()->getIdent()},
+        {QStringLiteral("ID_KONTRAHENTA"), buyer()->getIdent()},
+        {QStringLiteral("ID_SPRZEDAWCY2"), none},
+        {QStringLiteral("ID_KONTRAHENTA2"), none},
+        {QStringLiteral("ID_ODBIORCY"), receiver()->getIdent()},
+        {QStringLiteral("DATA_WYST"), head.getIssueDate().date()},
+        {QStringLiteral("DATA_PL"), head.getPaymentDate().date()},
+        {QStringLiteral("DATA_SP"), head.getSaleDate().date()},
+        {QStringLiteral("TERMIN_PL"), head.paymentTermText(false, 0)},
+        {QStringLiteral("FORMA_PL"), head.getPaymentForm()},
+        {QStringLiteral("DODATKOWYTEKST"), head.getAdditionalText()},
+        {QStringLiteral("NETTO"), amount(list.netTotal(false))},
+        {QStringLiteral("WARTOSCVAT"), amount(list.vatTotal(false))},
+        {QStringLiteral("BRUTTO"), amount(list.grossTotal(false))},
+        {QStringLiteral("WPLACONO"), amount(list.paid())},
+        {QStringLiteral("POZOSTALO"), amount(list.remaining())},
+        {QStringLiteral("WALUTA"), money.getCode(true)},
+        {QStringLiteral("KURSZ"), money.getTable()},
+        {QStringLiteral("KURS"), amount(money.getRate())},
+        {QStringLiteral("KURS_DATA"), money.getDate()},
+        {QStringLiteral("ZAPLACONA"), list.zaplaconaFlag() ? 1 : 0},
+        {QStringLiteral("LICZOD"), calculationBasisName(list.calculationBasis())},
+        {QStringLiteral("IN_SPRZED"), sign.sellerPerson},
+        {QStringLiteral("IN_NAB"), sign.getInNab()},
+        {QStringLiteral("MIES_SP"), print.miesiacDostawy ? 1 : 0},
+        {QStringLiteral("ZAMOWIENIE"), head.getOrderNumber()},
+        {QStringLiteral("MIEJSCE_WYST"), head.getPlaceOfIssue()},
+        {QStringLiteral("ZDARZENIE"), head.getEconomicEvent()},
+        {QStringLiteral("KOL"), head.getTaxBookColumn()},
+        {QStringLiteral("BSALDO"), m_showBalance ? 1 : 0},
+        {QStringLiteral("SALDO"), amount(buyerBalance())},
+        {QStringLiteral("WPLACONO_KP"), amount(minimum(kpPayment, list.remaining()))},
+        {QStringLiteral("RODZAJ"), documentKind()},
+        {QStringLiteral("ITYP"), itype},
+        {QStringLiteral("JEZYK"), types.printLanguage},
+        {QStringLiteral("UWAGI"), remarks},
+        {QStringLiteral("DRUKUJ_KURS"), money.printRate() ? 1 : 0},
+        {QStringLiteral("DRUKUJ_TABELE"), money.printTable() ? 1 : 0},
+        {QStringLiteral("PRZELICZ_WALUTE"), money.convert() ? 1 : 0},
+        {QStringLiteral("PODSTAWA_ZWOLNIENIA"), list.exemptionBasis()},
+        {QStringLiteral("TYP_ZWOLNIENIA"), list.exemptionType()},
+    };
+    const int edition = getConfiguration() ? getConfiguration()->editionType() : 1;
+    if (edition == 2 || edition == 3)
+        columns.append({QStringLiteral("SP_WYSYLKI"), head.getRegistration()});
+    if (withPicture)
+        columns.append({QStringLiteral("UWAGI_OBRAZ"), picture});
+
+    QStringList names;
+    QVariantList values;
+    for (const auto &column : columns) {
+        names.append(column.first);
+        values.append(column.second);
+    }
+    QString sql;
+    if (inserting) {
+        sql = QStringLiteral("INSERT INTO FAKTURY (%1) VALUES (%2)")
+                  .arg(names.join(QLatin1Char(',')),
+                       QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+    } else {
+        sql = QStringLiteral("UPDATE FAKTURY SET %1 = ? WHERE NR_FAKTURY = ?")
+                  .arg(names.join(QStringLiteral(" = ?, ")));
+        values.append(m_number);
+    }
+    QSqlQuery header(db);
+    if (!run(header, sql, values, error))
+        return false;
+    QSqlQuery lines(db);
+    if (!run(lines, QStringLiteral("DELETE FROM WYST_POZYCJE WHERE NR_FAKTURY = ?"), {m_number},
+             error))
+        return false;
+    return saveItems(list, db, QStringLiteral("WYST_POZYCJE"), m_number, error);
+}
+
+bool IFaktura::load(const QString &number, bool showMessage)
+{
+    if (!locate(number, showMessage))
+        return false;
+    QSqlDatabase db = mainDatabase();
+    QSqlQuery query(db);
+    QString error;
+    if (!run(query, QStringLiteral("SELECT * FROM FAKTURY WHERE NR_FAKTURY = ?"), {number},
+             &error)
+        || !query.next()) {
+        logFailure("IFaktura::load 301", error);
+        return false;
+    }
+    const QSqlRecord row = query.record();
+    auto text = [&row](const char *column) { return row.value(QLatin1String(column)).toString(); };
+    auto number_ = [&row](const char *column) { return row.value(QLatin1String(column)); };
+
+    IdocumentItems &list = *items();
+    m_number = text("NR_FAKTURY");
+    list.setPaid(number_("WPLACONO").toDouble());
+    list.setRemaining(number_("POZOSTALO").toDouble());
+    currency &money = list.getCurrency();
+    money.setCode(text("WALUTA"));
+    money.setTable(text("KURSZ"));
+    money.setRate(number_("KURS").toDouble());
+    money.setDate(text("KURS_DATA"));
+    list.setZaplacona(number_("ZAPLACONA").toInt() != 0);
+    list.setCalculationBasis(isGrossBasis(text("LICZOD")) ? 1 : 0);
+    list.types().kind = qint16(number_("RODZAJ").toInt());
+    list.types().vatProcedure = qint16(number_("ITYP").toInt());
+    list.types().printLanguage = number_("JEZYK").toInt();
+    list.setExemption(qint16(number_("TYP_ZWOLNIENIA").toInt()), text("PODSTAWA_ZWOLNIENIA"));
+    if (!loadItems(list, db, QStringLiteral("WYST_POZYCJE"), number, &error)) {
+        logFailure("IFaktura::load 301", error);
+        return false;
+    }
+    return true;
+}
+
+bool IFaktura::locate(const QString &number, bool showMessage)
+{
+    QSqlQuery query(mainDatabase());
+    QString error;
+    if (!run(query, QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY WHERE NR_FAKTURY = ?"),
+             {number}, &error)) {
+        logFailure("IFaktura::locate 53", error);
+        ::showMessage(61);
+        return false;
+    }
+    const bool found = query.next();
+    if (!found && showMessage)
+        ::showMessage(61);
+    return found;
+}
+
+bool IFaktura::Q_locate(const QString &number, bool showMessage)
+{
+    TFormDatabase *module = formDatabase();
+    ListQuery *list = module ? module->Q_Faktury() : nullptr;
+    if (!list) {
+        logFailure("IFaktura::Q_locate 77", QStringLiteral("no invoice list"));
+        ::showMessage(61);
+        return false;
+    }
+    const bool found = list->locate(QStringLiteral("NR_FAKTURY"), number) >= 0;
+    if (!found && showMessage)
+        ::showMessage(61);
+    return found;
+}
+
+void IFaktura::updatePaymentKP(const QString &number)
+{
+    if (!locate(number, true))
+        return;
+    QSqlDatabase db = mainDatabase();
+    QSqlQuery sum(db);
+    QSqlQuery remaining(db);
+    if (!run(sum, QStringLiteral("SELECT SUM(KWOTA) AS SUMA FROM KP WHERE FAKTURA = ?"), {number},
+             nullptr)
+        || !sum.next()
+        || !run(remaining, QStringLiteral("SELECT POZOSTALO FROM FAKTURY WHERE NR_FAKTURY = ?"),
+                {number}, nullptr)
+        || !remaining.next()) {
+        logFailure("IFaktura::updatePaymentKP 335", QString());
+        return;
+    }
+    const double paid = minimum(sum.value(0).toDouble(), remaining.value(0).toDouble());
+    QSqlQuery update(db);
+    if (!run(update, QStringLiteral("UPDATE FAKTURY SET WPLACONO_KP = ? WHERE NR_FAKTURY = ?"),
+             {amount(paid), number}, nullptr))
+        logFailure("IFaktura::updatePaymentKP 335", QString());
+}
+
+int IFaktura::documentKind() const
+{
+    const int kind = items()->types().kind;
+    if (kind == 14 && items()->grossTotal(true) > 450.0)
+        return 0;
+    return kind;
+}
+
+double IFaktura::queryBuyerBalance() const
+{
+    double balance = 0;
+    QSqlDatabase db = mainDatabase();
+    QSqlQuery query(db);
+    QString error;
+    if (run(query,
+            QStringLiteral("SELECT SUM((COALESCE(POZOSTALO, 0) - COALESCE(WPLACONO_KP, 0)) * "
+                           "COALESCE(NULLIF(KURS, 0), 1)) AS SUMA FROM FAKTURY WHERE "
+                           "ZAPLACONA = 1 AND ID_KONTRAHENTA = ?"),
+            {buyer()->getIdent()}, &error)) {
+        if (query.next())
+            balance = query.value(0).toDouble();
+    } else {
+        logFailure("IFaktura::queryBuyerBalance", error);
+    }
+    QSqlQuery self(db);
+    if (run(self, QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY WHERE NR_FAKTURY = ?"),
+            {m_number}, nullptr)
+        && !self.next())
+        balance += items()->remaining() * items()->getCurrency().getRate();
+    return roundTo(balance, 2);
+}
+
+double IFaktura::buyerBalance() const
+{
+    return m_showBalance ? queryBuyerBalance() : 0.0;
+}
