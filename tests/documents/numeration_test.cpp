@@ -2,6 +2,8 @@
 
 #include <database/temporarydatamodule.h>
 #include <documents/numeration.h>
+#include <frame/startuperrorstate.h>
+#include <masterdata/choicelist.h>
 
 #include <QSqlQuery>
 
@@ -402,4 +404,24 @@ TEST_F(NumerationStore, RemoveRefusesASchemeOfAnotherVisibleSeller)
     m_world.env.presenter().queueAnswer(MessageAnswer::Yes);
     EXPECT_TRUE(Numeration::remove(QStringLiteral("A"), QStringLiteral("S1")));
     EXPECT_FALSE(Numeration::locate(QStringLiteral("A"), false));
+}
+
+TEST_F(NumerationStore, FillNumerationComboPrefersStandard)
+{
+    resetErrors();
+    storedScheme(QStringLiteral("A1"), QString(), false);
+    StringChoiceList combo;
+    fillNumerationCombo(combo);
+    EXPECT_EQ(combo.items(), QStringList{QStringLiteral("A1")});
+    EXPECT_EQ(combo.text(), QStringLiteral("A1"));
+
+    storedScheme(QStringLiteral("standard"), QString(), false);
+    combo.setText(QStringLiteral("gone"));
+    fillNumerationCombo(combo);
+    EXPECT_EQ(combo.items(), (QStringList{QStringLiteral("A1"), QStringLiteral("standard")}));
+    EXPECT_EQ(combo.text(), QStringLiteral("standard"));
+
+    combo.setText(QStringLiteral("A1"));
+    fillNumerationCombo(combo);
+    EXPECT_EQ(combo.text(), QStringLiteral("A1"));
 }
