@@ -5,15 +5,20 @@
 #include <frame/commonprintsettings.h>
 #include <frame/configuration.h>
 #include <frame/inifile.h>
+#include <frame/ipassword.h>
 #include <frame/logging.h>
+#include <frame/mailservice.h>
+#include <frame/password.h>
 #include <frame/settings.h>
 #include <frame/ui/colors.h>
+#include <frame/ui/tformtextbox.h>
 #include <masterdata/postcodes.h>
 #include <platform/mutex.h>
 
 #include <QObject>
 
 #include <exception>
+#include <memory>
 
 static PasswordCheck s_passwordCheck;
 static FirstRunDatabase s_firstRunDatabase;
@@ -22,6 +27,14 @@ static IApp *s_app = nullptr;
 void setPasswordCheck(PasswordCheck check)
 {
     s_passwordCheck = std::move(check);
+}
+
+bool askStartupPassword(IConfiguration *configuration)
+{
+    const std::unique_ptr<IPassword, void (*)(IPassword *)> password(
+            newPassword(1, configuration->passwordFilePath(), &getLogging()),
+            [](IPassword *object) { object->release(); });
+    return !password->isSet() || showTextBox(nullptr, password.get(), QString());
 }
 
 void setFirstRunDatabase(FirstRunDatabase step)
@@ -53,13 +66,14 @@ bool App::run()
     m_postCodes = createPostCodes(m_configuration->postCodesDbPath(), &getLogging());
     m_colors = newColors();
     setColors(m_colors);
+    m_mailService = newMailService(&getLogging(), true).release();
     m_printSettings = new CommonPrintSettings;
     setCommonPrintSettings(m_printSettings);
     copyEmptyDatabase();
 
     m_windowsCreated = true;
-    runApplication(m_configuration, m_postCodes, m_settings, &getLogging(), m_iniFile,
-                   m_colors, m_printSettings);
+    runApplication(m_configuration, m_postCodes, m_settings, &getLogging(), m_mailService,
+                   m_iniFile, m_colors, m_printSettings);
     return true;
 }
 
@@ -75,7 +89,8 @@ void App::initLogging()
 
 bool App::checkPassword()
 {
-    return !s_passwordCheck || s_passwordCheck(m_configuration);
+    return s_passwordCheck ? s_passwordCheck(m_configuration)
+                           : askStartupPassword(m_configuration);
 }
 
 void App::copyEmptyDatabase()
@@ -94,6 +109,8 @@ void App::release()
 {
     if (m_windowsCreated)
         freeMainForms();
+    delete m_mailService;
+    m_mailService = nullptr;
     if (m_colors) {
         setColors(nullptr);
         m_colors->release();

@@ -7,17 +7,21 @@
 #include <functional>
 
 class CommonPrintSettings;
+class IMailService;
 class IPostCodes;
 class ISettings;
 class Mutex;
 
 // Asks for the start-up password; true lets start-up go on (also when no password is set).
 using PasswordCheck = std::function<bool(IConfiguration *configuration)>;
+// The program's own check: when the password file exists, the password window until the
+// right password is given (true) or the window is cancelled (false).
+bool askStartupPassword(IConfiguration *configuration);
 // Prepares the working database on first run; its exceptions are logged and start-up
 // goes on.
 using FirstRunDatabase = std::function<void()>;
 
-// Empty functions restore the defaults: no password, nothing to prepare.
+// Empty functions restore the defaults: askStartupPassword, nothing to prepare.
 void setPasswordCheck(PasswordCheck check);
 void setFirstRunDatabase(FirstRunDatabase step);
 
@@ -36,6 +40,7 @@ public:
     IColors *colors() const override { return m_colors; }
 
     ISettings *settings() const { return m_settings; }
+    IMailService *mailService() const { return m_mailService; }
     CommonPrintSettings *printSettings() const { return m_printSettings; }
 
 private:
@@ -51,6 +56,7 @@ private:
     ISettings *m_settings = nullptr;
     IPostCodes *m_postCodes = nullptr;
     IColors *m_colors = nullptr;
+    IMailService *m_mailService = nullptr;
     CommonPrintSettings *m_printSettings = nullptr;
     bool m_windowsCreated = false;
 };

@@ -1,24 +1,63 @@
 #include "runsequence.h"
 
+#include <database/tformdatabase.h>
 #include <frame/configuration.h>
+#include <frame/ui/tformsplashscreen.h>
 #include <mainwindow/ui/tformmain.h>
 #include <printing/tformreports.h>
 
 #include <QApplication>
+#include <QThread>
+
+#include <memory>
 
 TFormMain *FormMain = nullptr;
+TFormDatabase *FormDatabase = nullptr;
 TFormReports *FormReports = nullptr;
 
-void runApplication(IConfiguration *configuration, IPostCodes *postCodes, ISettings *settings,
-                    ILogging *log, IIniFile *iniFile, IColors *colors,
-                    CommonPrintSettings *printSettings)
+// Paints the splash window now: the message loop is not running yet.
+static void paintNow(TFormSplashScreen *splash)
 {
-    QGuiApplication::setApplicationDisplayName(configuration->displayName());
+    splash->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void runApplication(IConfiguration *configuration, IPostCodes *postCodes, ISettings *settings,
+                    ILogging *log, IMailService *mailService, IIniFile *iniFile,
+                    IColors *colors, CommonPrintSettings *printSettings)
+{
+    QCoreApplication::setApplicationName(configuration->displayName());
+
+    auto splash = std::make_unique<TFormSplashScreen>(nullptr, configuration->editionType());
+    splash->show();
+    paintNow(splash.get());
+    splash->stepProgress();
+
     FormMain = new TFormMain;
-    FormMain->init(configuration, postCodes, settings, log, iniFile, colors, printSettings);
+    FormMain->init(configuration, postCodes, settings, log, mailService, iniFile, colors,
+                   printSettings);
+    splash->stepProgress();
+    paintNow(splash.get());
+
+    FormDatabase = new TFormDatabase;
+    FormDatabase->setup(configuration, iniFile, log);
+    connectFromSettings();
+    splash->stepProgress();
+    paintNow(splash.get());
+
     FormReports = new TFormReports;
     FormReports->setup(printSettings, configuration);
+    splash->stepProgress();
+    paintNow(splash.get());
+
     FormMain->initializeProgram();
+    splash->stepProgress();
+    paintNow(splash.get());
+
+    QThread::msleep(100);
+    splash->hide();
+    splash.reset();
+
     FormMain->show();
     QApplication::exec();
 }
@@ -27,18 +66,14 @@ void freeMainForms()
 {
     delete FormReports;
     FormReports = nullptr;
+    delete FormDatabase;
+    FormDatabase = nullptr;
     delete FormMain;
     FormMain = nullptr;
 }
 
 void bringMainWindowToFront()
 {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (!widget->inherits("TFormMain"))
-            continue;
-        widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
-        widget->show();
-        widget->raise();
-        widget->activateWindow();
-    }
+    if (FormMain)
+        FormMain->bringToFront();
 }

@@ -5,21 +5,29 @@ class IColors;
 class IConfiguration;
 class IIniFile;
 class ILogging;
+class IMailService;
 class IPostCodes;
 class ISettings;
+class TFormDatabase;
 class TFormMain;
 class TFormReports;
 
 // The long-lived forms, set by runApplication() and cleared by freeMainForms().
 extern TFormMain *FormMain;
+extern TFormDatabase *FormDatabase;
 extern TFormReports *FormReports;
 
-// Creates the forms, hands them the services, runs the window's start-up and then the
-// message loop; returns when the main window has closed.
+// The run sequence: splash window with its five-step gauge; the main window with the
+// services; the data module, connected (the schema upgrade runs before the tables open);
+// the report host; the main window's start-up; a 100 ms pause with the full gauge; then
+// the message loop. Returns when the main window has closed. Nothing here tests a result:
+// a failed connection is recorded in the start-up error state, to which the main window
+// reacts. An exception leaves the sequence (the splash window is freed).
 void runApplication(IConfiguration *configuration, IPostCodes *postCodes, ISettings *settings,
-                    ILogging *log, IIniFile *iniFile, IColors *colors,
-                    CommonPrintSettings *printSettings);
-// Deletes the report host and the main window, each only when it exists.
+                    ILogging *log, IMailService *mailService, IIniFile *iniFile,
+                    IColors *colors, CommonPrintSettings *printSettings);
+// Deletes the report host, the data module and the main window, in that order, each only
+// when it exists.
 void freeMainForms();
 // Shows the main window in its normal state and in front of the others (a second start
 // of the program asked for it).

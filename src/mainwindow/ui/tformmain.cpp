@@ -1,29 +1,395 @@
 #include "tformmain.h"
 
+#include <documents/documentitems.h>
+#include <documents/idocumentitems.h>
+#include <documents/printsettings.h>
 #include <frame/configuration.h>
+#include <frame/inifile.h>
+#include <frame/ipassword.h>
 #include <frame/logging.h>
+#include <frame/messages.h>
+#include <frame/password.h>
+#include <frame/startuperrorstate.h>
+#include <mainwindow/mainpages.h>
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+
+static const char s_unit[] = "BrindelCode\\Unit1 ";
 
 TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
 {
-    resize(1036, 685);
+    setObjectName(QStringLiteral("FormMain"));
+    setMinimumSize(MainWindowController::minimumWidth, MainWindowController::minimumHeight);
+    resize(MainWindowController::defaultWidth, MainWindowController::defaultHeight);
+    createPages();
+    m_originalItems = newDocumentItems();
 }
 
-void TFormMain::init(IConfiguration *configuration, IPostCodes *postCodes,
-                     ISettings *settings, ILogging *log, IIniFile *iniFile, IColors *colors,
-                     CommonPrintSettings *printSettings)
+TFormMain::~TFormMain()
+{
+    if (m_startupPassword)
+        m_startupPassword->release();
+}
+
+void TFormMain::createPages()
+{
+    static const char *const names[MainPageCount] = {
+            "tabWystaw", "TabSheet2", "tabSprzedawcy", "tabNabywcy", "tabTowary",
+            "tabZlecenia", "tabNaprawy", "tabPojazdy", "tabKsiega", "tabUstawienia"};
+    ZakladkaMain = new QTabWidget(this);
+    ZakladkaMain->setObjectName(QStringLiteral("ZakladkaMain"));
+    for (int index = 0; index < MainPageCount; ++index) {
+        auto *page = new QWidget;
+        page->setObjectName(QLatin1String(names[index]));
+        auto *layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_pages[index] = page;
+        ZakladkaMain->addTab(page, mainPageCaption(index));
+    }
+    setCentralWidget(ZakladkaMain);
+}
+
+QWidget *TFormMain::page(int index) const
+{
+    return index >= 0 && index < MainPageCount ? m_pages[index] : nullptr;
+}
+
+void TFormMain::setPageContent(int index, QWidget *content)
+{
+    QWidget *host = page(index);
+    if (!host || !content)
+        return;
+    host->layout()->addWidget(content);
+}
+
+void TFormMain::init(IConfiguration *configuration, IPostCodes *postCodes, ISettings *settings,
+                     ILogging *log, IMailService *mailService, IIniFile *iniFile,
+                     IColors *colors, CommonPrintSettings *printSettings)
 {
     m_configuration = configuration;
     m_postCodes = postCodes;
     m_settings = settings;
-    m_log = log;
+    m_logging = log;
+    m_mailService = mailService;
     m_iniFile = iniFile;
     m_colors = colors;
-    m_printSettings = printSettings;
+    m_commonPrintSettings = printSettings;
+    m_startupPassword = newPassword(0, configuration->passwordFilePath(), log);
+    m_controller = std::make_unique<MainWindowController>(configuration, iniFile);
     setWindowTitle(configuration->displayName());
-    m_log->debug(QStringLiteral("BrindelCode\\Unit1 TFormMain::init"));
+    debugLine(QStringLiteral("TFormMain::init"));
 }
 
 void TFormMain::initializeProgram()
 {
-    m_log->debug(QStringLiteral("BrindelCode\\Unit1 TFormMain::initializeProgram"));
+    debugLine(QStringLiteral("TFormMain::initializeProgram"));
+    createIssuingItems();
+    loadWindowSize();
+    setBallonTips();
+    setTabsVisibility();
+    loadColumns();
+    loadSettings();
+    setSpecialValuesForModul();
+    loadIni();
+    sortInit();
+    try {
+        loadSortConfiguration();
+    } catch (const std::exception &e) {
+        errorLine("initializeProgram", __LINE__, QString::fromUtf8(e.what()));
+    }
+    addTavrimoButton();
+    loadTextTable();
+    fillMainComboBoxes();
+    loadMainComboBoxes();
+    loadDateCurrentNumeration();
+    loadCurrencies();
+    loadPrintSettings();
+    if (checkProgramState())
+        refreshFieldsMainWindow();
+    checkVersion();
+}
+
+// The issuing tab's lines over the scratch table POZYCJE come with the issuing tab.
+void TFormMain::createIssuingItems()
+{
+}
+
+void TFormMain::loadWindowSize()
+{
+    debugLine(QStringLiteral("TFormMain::loadWindowSize"));
+    const WindowPlacement placement = m_controller->windowPlacement();
+    resize(placement.size);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    if (placement.maximised)
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    else
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized
+                                          | Qt::WindowFullScreen));
+    ZakladkaMain->setCurrentIndex(PageWystaw);
+    m_archiveSubPage = m_controller->archiveSubPage();
+}
+
+// The balloon tips belong to the toolbar buttons of the top-right corner.
+void TFormMain::setBallonTips()
+{
+    debugLine(QStringLiteral("TFormMain::setBallonTips"));
+}
+
+void TFormMain::setTabsVisibility()
+{
+    debugLine(QStringLiteral("TFormMain::setTabsVisibility"));
+    const QMap<int, QString> tabs = editionMainTabs(m_configuration->editionType());
+    for (int index = 0; index < ZakladkaMain->count(); ++index)
+        ZakladkaMain->setTabVisible(index, tabs.contains(index));
+}
+
+void TFormMain::loadColumns()
+{
+    debugLine(QStringLiteral("TFormMain::loadColumns"));
+}
+
+void TFormMain::loadSettings()
+{
+    debugLine(QStringLiteral("TFormMain::loadSettings"));
+}
+
+// The edition's captions; the controls each tab relabels come with the tabs.
+void TFormMain::setSpecialValuesForModul()
+{
+    debugLine(QStringLiteral("TFormMain::setSpecialValuesForModul"));
+    try {
+        const int edition = m_configuration->editionType();
+        for (int index = 0; index < MainPageCount; ++index)
+            ZakladkaMain->setTabText(index, editionPageCaption(edition, index));
+    } catch (const std::exception &e) {
+        setError(6, 0);
+        errorLine("setSpecialValuesForModul", __LINE__, QString::fromUtf8(e.what()));
+    }
+}
+
+void TFormMain::loadIni()
+{
+    debugLine(QStringLiteral("TFormMain::loadIni"));
+}
+
+void TFormMain::sortInit()
+{
+    debugLine(QStringLiteral("sortInit"));
+}
+
+void TFormMain::loadSortConfiguration()
+{
+    debugLine(QStringLiteral("TFormMain::loadSortConfiguration"));
+}
+
+void TFormMain::addTavrimoButton()
+{
+    debugLine(QStringLiteral("addTavrimoButton"));
+}
+
+void TFormMain::loadTextTable()
+{
+    debugLine(QStringLiteral("TFormMain::loadTextTable"));
+}
+
+void TFormMain::fillMainComboBoxes()
+{
+    debugLine(QStringLiteral("TFormMain::fillMainComboBoxes"));
+}
+
+void TFormMain::loadMainComboBoxes()
+{
+    debugLine(QStringLiteral("TFormMain::loadMainComboBoxes"));
+}
+
+// The previous start date goes to the numbering's counter reset, which comes with the
+// numbering; the date is written only together with that reset, so no month's reset is
+// lost.
+void TFormMain::loadDateCurrentNumeration()
+{
+    debugLine(QStringLiteral("TFormMain::loadDateCurrentNumeration"));
+}
+
+void TFormMain::loadCurrencies()
+{
+    debugLine(QStringLiteral("TFormMain::loadCurrencies"));
+}
+
+void TFormMain::loadPrintSettings()
+{
+    debugLine(QStringLiteral("TFormMain::loadPrintSettings"));
+}
+
+bool TFormMain::checkProgramState()
+{
+    loadCaption();
+    const ProgramState state = MainWindowController::programState();
+    ZakladkaMain->setTabEnabled(PageWystaw, state.usable);
+    ZakladkaMain->setCurrentIndex(state.page);
+    if (state.showStartupMessage)
+        showMessage(0);
+    return state.usable;
+}
+
+void TFormMain::loadCaption()
+{
+    setWindowTitle(m_configuration->displayName());
+}
+
+void TFormMain::refreshFieldsMainWindow()
+{
+    debugLine(QStringLiteral("TFormMain::refreshFieldsMainWindow"));
+}
+
+void TFormMain::checkVersion()
+{
+    debugLine(QStringLiteral("TFormMain::checkVersion"));
+}
+
+QString TFormMain::getDatabaseDir() const
+{
+    return m_controller->databaseDir();
+}
+
+// The issuing tab keeps its own texts and choices while a stored document is shown; it
+// writes them back here.
+void TFormMain::restoreIssuingState()
+{
+    if (!getPrintSettings()->editingStored)
+        return;
+    debugLine(QStringLiteral("TFormMain::restoreIssuingState"));
+}
+
+void TFormMain::bringToFront()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+bool TFormMain::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QMainWindow::event(event);
+}
+
+void TFormMain::FormActivate()
+{
+    if (!m_controller || !m_controller->activationApplies())
+        return;
+    showPlannerReminder();
+    try {
+        if (m_controller->greetingsDue()) {
+            showGreetings();
+            m_controller->markGreetingsShown();
+        }
+    } catch (const std::exception &e) {
+        errorLine("FormActivate", __LINE__, QString::fromUtf8(e.what()));
+    }
+}
+
+void TFormMain::showPlannerReminder()
+{
+    debugLine(QStringLiteral("showPlannerReminder"));
+}
+
+void TFormMain::showGreetings()
+{
+    debugLine(QStringLiteral("showGreetings"));
+}
+
+void TFormMain::closeEvent(QCloseEvent *event)
+{
+    if (!m_closed) {
+        m_closed = true;
+        FormClose();
+    }
+    event->accept();
+}
+
+void TFormMain::FormClose()
+{
+    if (!m_controller)
+        return;
+    saveOnClose();
+    if (m_startupPassword) {
+        m_startupPassword->release();
+        m_startupPassword = nullptr;
+    }
+    try {
+        m_issuingItems.reset();
+        m_originalItems.reset();
+    } catch (const std::exception &e) {
+        errorLine("FormClose", __LINE__, QString::fromUtf8(e.what()));
+    }
+}
+
+// Each step is guarded on its own: a file that cannot be written must not keep the
+// others from saving.
+void TFormMain::saveOnClose()
+{
+    const std::pair<const char *, void (TFormMain::*)()> steps[] = {
+            {"restoreIssuingState", &TFormMain::restoreIssuingState},
+            {"saveBackupSettings", &TFormMain::saveBackupSettings},
+            {"saveColumn", &TFormMain::saveColumn},
+            {"saveWindowSize", &TFormMain::saveWindowSize},
+            {"saveIniSettings", &TFormMain::saveIniSettings}};
+    for (const auto &step : steps) {
+        try {
+            (this->*step.second)();
+        } catch (const std::exception &e) {
+            errorLine(step.first, __LINE__, QString::fromUtf8(e.what()));
+        }
+    }
+}
+
+void TFormMain::saveBackupSettings()
+{
+    debugLine(QStringLiteral("TFormMain::saveBackupSettings"));
+}
+
+void TFormMain::saveColumn()
+{
+    debugLine(QStringLiteral("TFormMain::saveColumn"));
+}
+
+void TFormMain::saveWindowSize()
+{
+    debugLine(QStringLiteral("TFormMain::saveWindowSize"));
+    const Qt::WindowStates state = windowState();
+    const bool normal = !(state & (Qt::WindowMinimized | Qt::WindowMaximized
+                                   | Qt::WindowFullScreen));
+    m_controller->saveWindowPlacement(state & Qt::WindowMaximized, normal, size());
+}
+
+void TFormMain::saveIniSettings()
+{
+    debugLine(QStringLiteral("TFormMain::saveIniSettings"));
+    m_controller->saveArchiveSubPage(m_archiveSubPage);
+}
+
+void TFormMain::debugLine(const QString &name) const
+{
+    if (m_logging)
+        m_logging->debug(QLatin1String(s_unit) + name);
+}
+
+void TFormMain::errorLine(const char *method, int line, const QString &message) const
+{
+    if (m_logging)
+        m_logging->error(QLatin1String(s_unit) + QLatin1String("TFormMain::")
+                         + QLatin1String(method) + QLatin1Char(' ') + QString::number(line)
+                         + QLatin1Char(' ') + message);
 }

@@ -1,37 +1,156 @@
 #pragma once
 
+#include <mainwindow/mainpages.h>
+#include <mainwindow/mainwindowcontroller.h>
+
 #include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
 
 class CommonPrintSettings;
 class IColors;
 class IConfiguration;
 class IIniFile;
 class ILogging;
+class IMailService;
+class IPassword;
 class IPostCodes;
 class ISettings;
+class IdocumentItems;
+class QTabWidget;
 
-// The main window.
+// The program's one main window: the page control with the edition's tabs, the services
+// it is handed at start, its start-up sequence, and what it saves and frees when it
+// closes. Each tab brings its own widget (setPageContent); the window only hosts them.
 class TFormMain : public QMainWindow
 {
     Q_OBJECT
 
 public:
     explicit TFormMain(QWidget *parent = nullptr);
+    ~TFormMain() override;
 
-    // Keeps the services for the window's whole life; frees none of them.
+    // Keeps the services for the window's whole life (frees none of them) and creates the
+    // start-up password object of the settings tab. Called once, before anything else.
     void init(IConfiguration *configuration, IPostCodes *postCodes, ISettings *settings,
-              ILogging *log, IIniFile *iniFile, IColors *colors,
+              ILogging *log, IMailService *mailService, IIniFile *iniFile, IColors *colors,
               CommonPrintSettings *printSettings);
-    // The window's own start-up, once the data module is connected and the report host
-    // is set up.
+    // The start-up sequence, once the data module is connected and the report host is set
+    // up. No step stops it.
     void initializeProgram();
 
+    // "MainForm"/"DatabaseDir", default the data folder.
+    QString getDatabaseDir() const;
+    // Caption, then the issuing page enabled and shown exactly when the database may be
+    // used; otherwise the settings page and message 0. True when usable.
+    bool checkProgramState();
+    void refreshFieldsMainWindow();
+    // Writes the issuing tab's own state back while a stored document is shown.
+    void restoreIssuingState();
+    // A second start of the program asked for the window: restored and in front.
+    void bringToFront();
+
+    // The page control; pages by MainPage index.
+    QTabWidget *mainPages() const { return ZakladkaMain; }
+    QWidget *page(int index) const;
+    // Puts a tab's own widget into its page, filling it; the page takes ownership. A
+    // widget set before replaces nothing: call once per page.
+    void setPageContent(int index, QWidget *content);
+    // Archive sub-page to show; read from the ini at start and written back at close.
+    int archiveSubPage() const { return m_archiveSubPage; }
+    void setArchiveSubPage(int subPage) { m_archiveSubPage = subPage; }
+
+    IConfiguration *configuration() const { return m_configuration; }
+    IPostCodes *postCodes() const { return m_postCodes; }
+    ISettings *settings() const { return m_settings; }
+    ILogging *logging() const { return m_logging; }
+    IMailService *mailService() const { return m_mailService; }
+    IIniFile *iniFile() const { return m_iniFile; }
+    IColors *colors() const { return m_colors; }
+    CommonPrintSettings *commonPrintSettings() const { return m_commonPrintSettings; }
+    // The settings tab sets and clears the start-up password through it; null after the
+    // window closed.
+    IPassword *startupPassword() const { return m_startupPassword; }
+    IdocumentItems *issuingItems() const { return m_issuingItems.get(); }
+    IdocumentItems *originalItems() const { return m_originalItems.get(); }
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    void createPages();
+    void FormActivate();
+    void FormClose();
+    void saveOnClose();
+
+    // Start-up steps, in the order initializeProgram runs them.
+    void createIssuingItems();
+    void loadWindowSize();
+    void setBallonTips();
+    void setTabsVisibility();
+    void loadColumns();
+    void loadSettings();
+    void setSpecialValuesForModul();
+    void loadIni();
+    void sortInit();
+    void loadSortConfiguration();
+    void addTavrimoButton();
+    void loadTextTable();
+    void fillMainComboBoxes();
+    void loadMainComboBoxes();
+    void loadDateCurrentNumeration();
+    void loadCurrencies();
+    void loadPrintSettings();
+    void loadCaption();
+    void checkVersion();
+
+    // Closing steps.
+    void saveBackupSettings();
+    void saveColumn();
+    void saveWindowSize();
+    void saveIniSettings();
+
+    void showPlannerReminder();
+    void showGreetings();
+
+    // "BrindelCode\Unit1 <name>"
+    void debugLine(const QString &name) const;
+    // "BrindelCode\Unit1 TFormMain::<method> <line> <message>"
+    void errorLine(const char *method, int line, const QString &message) const;
+
+    QTabWidget *ZakladkaMain = nullptr;
+    QWidget *m_pages[MainPageCount] = {};
+
+    QStringList m_mergedWzNumbers;
+    QStringList m_mergedProFormaNumbers;
+    std::unique_ptr<IdocumentItems> m_originalItems;
+    QString m_storedRecipientIdent;
+    QString m_storedVendorIdent;
+    QString m_storedPurchaserIdent;
+    double m_previousAdvancesPaid = 0.0;
+    int m_remarksMode = 0;
     IConfiguration *m_configuration = nullptr;
     IPostCodes *m_postCodes = nullptr;
     ISettings *m_settings = nullptr;
-    ILogging *m_log = nullptr;
+    ILogging *m_logging = nullptr;
+    IPassword *m_startupPassword = nullptr;
+    IMailService *m_mailService = nullptr;
     IIniFile *m_iniFile = nullptr;
     IColors *m_colors = nullptr;
-    CommonPrintSettings *m_printSettings = nullptr;
+    CommonPrintSettings *m_commonPrintSettings = nullptr;
+    QString m_loadedDocumentNumber;
+    QString m_lastProposedNumber;
+    std::unique_ptr<IdocumentItems> m_issuingItems;
+    QString m_advanceBaseNumber;
+    bool m_numberStillProposed = false;
+    bool m_interactiveMode = true;
+    bool m_documentShowsBalance = false;
+    bool m_issueDateLocked = false;
+
+    std::unique_ptr<MainWindowController> m_controller;
+    int m_archiveSubPage = 0;
+    bool m_closed = false;
 };
