@@ -72,8 +72,10 @@ void freeMainForms()
     FormMain = nullptr;
 }
 
+// A request that arrives while the splash window is still up finds the window not yet
+// shown; the window comes up by itself moments later.
 void bringMainWindowToFront()
 {
-    if (FormMain)
+    if (FormMain && (FormMain->isVisible() || FormMain->isMinimized()))
         FormMain->bringToFront();
 }

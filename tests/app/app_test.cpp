@@ -1,3 +1,5 @@
+#include "apptest.h"
+
 #include <app/app.h>
 #include <app/entry.h>
 #include <app/runsequence.h>
@@ -5,6 +7,7 @@
 #include <frame/inifile.h>
 #include <frame/logging.h>
 #include <frame/settings.h>
+#include <frame/startuperrorstate.h>
 #include <mainwindow/ui/tformmain.h>
 #include <support/testenvironment.h>
 
@@ -17,76 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-
-namespace {
-
-// Each test gets its own data folders and its own runtime folder, so its single-instance
-// guard meets neither a running program nor another test.
-class AppTest : public ::testing::Test
-{
-protected:
-    AppTest()
-    {
-        const QString run = env.path(QStringLiteral("run"));
-        QDir().mkpath(run);
-        QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                           | QFileDevice::ExeOwner);
-        m_hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-        m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", run.toUtf8());
-    }
-
-    ~AppTest() override
-    {
-        setPasswordCheck({});
-        setFirstRunDatabase({});
-        setConfiguration(nullptr);
-        setIniFile(nullptr);
-        initLogging(QString(), 0, 0);
-        if (m_hadRuntime)
-            qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
-        else
-            qunsetenv("XDG_RUNTIME_DIR");
-    }
-
-    QString dataFolder() const { return env.path(QStringLiteral("public/Selvantor/Kortum Zenwick/")); }
-    QString settingsFile() const { return dataFolder() + QLatin1String("Settings/Settings.xml"); }
-    QString logFile() const { return dataFolder() + QLatin1String("logs"); }
-
-    static QByteArray read(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    void writeIni(const QByteArray &text)
-    {
-        QDir().mkpath(dataFolder());
-        QFile file(dataFolder() + QLatin1String("Kortum.ini"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-
-    // Runs f once the message loop has started.
-    static void whenRunning(std::function<void()> f)
-    {
-        QTimer::singleShot(0, qApp, std::move(f));
-    }
-
-    static App *newKortum()
-    {
-        return static_cast<App *>(newApp(1, QStringLiteral("2017.00"),
-                                         QStringLiteral("/opt/kortum/kortum")));
-    }
-
-    TestEnvironment env;
-
-private:
-    QByteArray m_savedRuntime;
-    bool m_hadRuntime = false;
-};
-
-} // namespace
 
 TEST_F(AppTest, ClosingTheWindowWritesTheSettingsAndEndsTheRun)
 {
@@ -135,11 +68,13 @@ TEST_F(AppTest, LogLevelsComeFromTheIniFile)
     });
     ASSERT_TRUE(app->run());
     app->release();
-    EXPECT_EQ(read(logFile()),
-              QByteArray("DEBUG: 2017-01-31 14:05:09 BrindelCode\\Unit1 TFormMain::init\n"
-                         "DEBUG: 2017-01-31 14:05:09 BrindelCode\\Unit1 "
-                         "TFormMain::initializeProgram\n"
-                         "ERROR: 2017-01-31 14:05:09 x\n"));
+    // Without a database the data module adds its own lines after the window's first one.
+    const QByteArray log = read(logFile());
+    EXPECT_TRUE(log.startsWith("DEBUG: 2017-01-31 14:05:09 BrindelCode\\Unit1 TFormMain::init\n"))
+            << log.constData();
+    EXPECT_TRUE(log.contains("DEBUG: 2017-01-31 14:05:09 BrindelCode\\Unit1 "
+                             "TFormMain::initializeProgram\n"));
+    EXPECT_TRUE(log.endsWith("ERROR: 2017-01-31 14:05:09 x\n"));
 }
 
 TEST_F(AppTest, ASecondStartEndsAtOnceAndBringsTheRunningWindowToTheFront)
@@ -207,8 +142,8 @@ TEST_F(AppTest, FirstRunStepRunsAndItsFailureIsLoggedWithoutStoppingStartUp)
     EXPECT_TRUE(app->run());
     app->release();
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(read(logFile()), QByteArray("ERROR: 2017-01-31 14:05:09 CommonCode\\class\\App "
-                                          "App::copyEmptyDatabase no space\n"));
+    EXPECT_TRUE(read(logFile()).startsWith("ERROR: 2017-01-31 14:05:09 CommonCode\\class\\App "
+                                           "App::copyEmptyDatabase no space\n"));
 }
 
 TEST_F(AppTest, EntryEndsWithZeroAfterANormalRun)

@@ -48,16 +48,16 @@ TEST(Program, ASecondStartEndsWithCodeOneAndWritesNothingToTheLog)
     first.start(QStringLiteral(KORTUM_BINARY), {});
     ASSERT_TRUE(first.waitForStarted());
 
-    // The window's start-up writes its last debug line once everything is set up. The
+    // The window's start-up ends with the version check's debug line. The
     // deadline is an upper bound only.
     const QString log = data + QLatin1String("logs");
     const QDeadlineTimer deadline(30000);
-    while (!read(log).contains("TFormMain::initializeProgram") && !deadline.hasExpired()
+    while (!read(log).contains("TFormMain::checkVersion") && !deadline.hasExpired()
            && first.state() == QProcess::Running) {
         QThread::msleep(20);
     }
     const QByteArray before = read(log);
-    ASSERT_TRUE(before.contains("TFormMain::initializeProgram"))
+    ASSERT_TRUE(before.contains("TFormMain::checkVersion"))
             << first.readAllStandardError().toStdString();
 
     QProcess second;
