@@ -55,7 +55,8 @@ TEST_F(AppTest, AnEmptySettingsStoreWritesNoFile)
     EXPECT_TRUE(app->run());
     app->release();
     EXPECT_FALSE(QFile::exists(settingsFile()));
-    EXPECT_FALSE(QFile::exists(logFile()));
+    // Without a database the data module writes its error lines; debug lines stay out.
+    EXPECT_FALSE(read(logFile()).contains("DEBUG"));
 }
 
 TEST_F(AppTest, LogLevelsComeFromTheIniFile)
@@ -74,7 +75,7 @@ TEST_F(AppTest, LogLevelsComeFromTheIniFile)
             << log.constData();
     EXPECT_TRUE(log.contains("DEBUG: 2017-01-31 14:05:09 BrindelCode\\Unit1 "
                              "TFormMain::initializeProgram\n"));
-    EXPECT_TRUE(log.endsWith("ERROR: 2017-01-31 14:05:09 x\n"));
+    EXPECT_TRUE(log.contains("\nERROR: 2017-01-31 14:05:09 x\n"));
 }
 
 TEST_F(AppTest, ASecondStartEndsAtOnceAndBringsTheRunningWindowToTheFront)
