@@ -1,0 +1,107 @@
+#include "remarksstore.h"
+
+#include <database/databasetransaction.h>
+#include <database/tformdatabase.h>
+#include <frame/amounts.h>
+#include <frame/logging.h>
+
+#include <QBuffer>
+#include <QSqlError>
+#include <QSqlQuery>
+
+static const char *const s_source = "BrindelCode\\Unit1 RemarksStore::";
+
+static bool databaseReady()
+{
+    return formDatabase() && formDatabase()->isConnected();
+}
+
+RemarksStore::Texts RemarksStore::loadTexts()
+{
+    Texts texts;
+    if (!databaseReady())
+        return texts;
+    QSqlQuery query = formDatabase()->getDynamicQuery();
+    if (query.exec(QStringLiteral("SELECT UWAGI, DODATKOWY FROM UWAGI")) && query.next()) {
+        texts.remarks = query.value(0).toString();
+        texts.additional = query.value(1).toString();
+    }
+    return texts;
+}
+
+static bool saveTextColumn(const char *column, const QString &text)
+{
+    if (!databaseReady())
+        return false;
+    // UWAGI has one row; a database without it gets one.
+    const QString name = QString::fromLatin1(column);
+    if (formDatabase()->getRecordCount(QStringLiteral("SELECT * FROM UWAGI")) == 0)
+        return formDatabase()->useDynamic(
+            QStringLiteral("INSERT INTO UWAGI (%1) VALUES (?)").arg(name), {text}, false, true);
+    return formDatabase()->useDynamic(QStringLiteral("UPDATE UWAGI SET %1 = ?").arg(name),
+                                      {text}, false, true);
+}
+
+bool RemarksStore::saveRemarks(const QString &text)
+{
+    return saveTextColumn("UWAGI", text);
+}
+
+bool RemarksStore::saveAdditional(const QString &text)
+{
+    return saveTextColumn("DODATKOWY", text);
+}
+
+QImage RemarksStore::loadPicture()
+{
+    if (!databaseReady())
+        return QImage();
+    QSqlQuery query = formDatabase()->getDynamicQuery();
+    if (!query.exec(QStringLiteral("SELECT OBRAZ FROM UWAGI_OBRAZ WHERE ID = 1")) || !query.next())
+        return QImage();
+    return QImage::fromData(query.value(0).toByteArray());
+}
+
+bool RemarksStore::savePicture(const QImage &picture)
+{
+    if (!databaseReady() || picture.isNull())
+        return false;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG"))
+        return false;
+    QSqlDatabase db = formDatabase()->mainDatabase();
+    DatabaseTransaction transaction(db);
+    if (!transaction.isActive())
+        return false;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("DELETE FROM UWAGI_OBRAZ"))) {
+        getLogging().error(QString::fromLatin1(s_source) + QStringLiteral("savePicture ")
+                           + query.lastError().text());
+        return false;
+    }
+    query.prepare(QStringLiteral("insert into UWAGI_OBRAZ (ID, OBRAZ) values(1, ?)"));
+    query.addBindValue(bytes);
+    if (!query.exec()) {
+        getLogging().error(QString::fromLatin1(s_source) + QStringLiteral("savePicture ")
+                           + query.lastError().text());
+        return false;
+    }
+    return transaction.commit();
+}
+
+int RemarksStore::copiesFromText(const QString &text)
+{
+    bool ok = false;
+    const int copies = sanitizeNumber(text, false).trimmed().toInt(&ok);
+    bool hasDigit = false;
+    for (const QChar c : text)
+        hasDigit = hasDigit || c.isDigit();
+    if (!ok || !hasDigit) {
+        getLogging().error(QString::fromLatin1(s_source) + QStringLiteral("copiesFromText '")
+                           + text + QStringLiteral("' is not a whole number"));
+        return 1;
+    }
+    return copies < 1 ? 1 : copies;
+}

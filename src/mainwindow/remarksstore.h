@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// The texts and the picture printed around a document's lines that the
+// issuing tab keeps between documents: the remarks text and the additional
+// text in the one row of UWAGI, the remarks picture in UWAGI_OBRAZ (row ID
+// 1). Reads and writes go through the data module's main connection.
+class RemarksStore
+{
+public:
+    struct Texts
+    {
+        QString remarks;
+        QString additional;
+    };
+
+    // The UWAGI row's "uwagi" and "dodatkowy"; empty texts when there is none.
+    static Texts loadTexts();
+    // Writes one column of the UWAGI row; false when the write failed.
+    static bool saveRemarks(const QString &text);
+    static bool saveAdditional(const QString &text);
+
+    // The stored remarks picture; a null image when there is none.
+    static QImage loadPicture();
+    // Replaces UWAGI_OBRAZ by one row ID 1 with the picture (PNG bytes), in
+    // one transaction.
+    static bool savePicture(const QImage &picture);
+
+    // The copies combo's text as a number of copies: cleaned as a number and
+    // read whole; a text that is no whole number logs an error and counts as
+    // 1; below 1 becomes 1. ("3" -> 3, "0" -> 1, "abc" -> 1)
+    static int copiesFromText(const QString &text);
+};

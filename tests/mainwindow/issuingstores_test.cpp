@@ -1,0 +1,118 @@
+#include <database/temporarydatamodule.h>
+#include <documents/numeration.h>
+#include <mainwindow/mergedgoodsissue.h>
+#include <mainwindow/numberproposal.h>
+#include <mainwindow/remarksstore.h>
+#include <support/testenvironment.h>
+
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class IssuingStoresTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(data.isValid()) << data.error().toStdString(); }
+
+    bool run(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery query(data.module()->mainDatabase());
+        query.prepare(sql);
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        return query.exec();
+    }
+    int count(const QString &sql)
+    {
+        QSqlQuery query(data.module()->mainDatabase());
+        return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
+    }
+
+    TestEnvironment env;
+    TemporaryDataModule data;
+};
+
+} // namespace
+
+TEST_F(IssuingStoresTest, ProposalFollowsTheCounterAndTheLockKeepsDates)
+{
+    int counters[Numeration::CounterCount];
+    for (int &counter : counters)
+        counter = 1;
+    counters[int(CounterFamily::Invoice)] = 5;
+    Numeration scheme(QStringLiteral("mój"), QStringLiteral("#N/#MM/#YYYY"), QString(), counters,
+                      false, false);
+    ASSERT_TRUE(scheme.save());
+
+    NumberProposal proposal;
+    const QString number = proposal.propose(scheme, documentTypes(4), QDate(2017, 1, 31),
+                                            QString(), QStringLiteral("S1"), false);
+    EXPECT_EQ(number, QStringLiteral("5/01/2017"));
+    EXPECT_EQ(proposal.lastProposedNumber(), number);
+    EXPECT_TRUE(proposal.stillProposedAfterLeaving(number));
+    EXPECT_FALSE(proposal.stillProposedAfterLeaving(QStringLiteral("5/01/2017 ")));
+    EXPECT_FALSE(NumberProposal::reproposes(true, true, true));
+    EXPECT_FALSE(NumberProposal::reproposes(false, false, true));
+    EXPECT_TRUE(NumberProposal::reproposes(true, false, true));
+
+    QDateTime dates;
+    EXPECT_TRUE(proposal.newDocumentDates(&dates));
+    EXPECT_EQ(dates.date(), QDate(2017, 1, 31));
+    proposal.setIssueDateLock(true);
+    EXPECT_FALSE(proposal.newDocumentDates(&dates));
+}
+
+TEST_F(IssuingStoresTest, RemarksTextsAndPictureRoundTrip)
+{
+    EXPECT_TRUE(RemarksStore::saveRemarks(QStringLiteral("Dziękujemy – zapraszamy")));
+    EXPECT_TRUE(RemarksStore::saveAdditional(QStringLiteral("Tekst dodatkowy")));
+    const RemarksStore::Texts texts = RemarksStore::loadTexts();
+    EXPECT_EQ(texts.remarks, QStringLiteral("Dziękujemy – zapraszamy"));
+    EXPECT_EQ(texts.additional, QStringLiteral("Tekst dodatkowy"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM UWAGI")), 1);
+
+    EXPECT_TRUE(RemarksStore::loadPicture().isNull());
+    QImage picture(25, 9, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(RemarksStore::savePicture(picture));
+    ASSERT_TRUE(RemarksStore::savePicture(picture));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM UWAGI_OBRAZ")), 1);
+    const QImage stored = RemarksStore::loadPicture();
+    EXPECT_EQ(stored.size(), picture.size());
+    EXPECT_EQ(stored.pixelColor(3, 3), QColor(Qt::red));
+}
+
+TEST(RemarksStore, CopiesText)
+{
+    TestEnvironment env;
+    const std::pair<const char *, int> cases[] = {
+        {"3", 3}, {"1", 1}, {"0", 1}, {"abc", 1}, {"", 1}, {"6", 6}, {"2 szt.", 2}};
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(RemarksStore::copiesFromText(QString::fromLatin1(text)), expected) << text;
+}
+
+TEST_F(IssuingStoresTest, MergedGoodsIssueDeletesExactlyTheListedNumbers)
+{
+    for (const char *number : {"WZ 1/2017", "WZ 2/2017", "WZ 3/2017"}) {
+        ASSERT_TRUE(run(QStringLiteral("INSERT INTO ZBIORCZE (NR_FAKTURY) VALUES (?)"),
+                        {QString::fromLatin1(number)}));
+        ASSERT_TRUE(run(QStringLiteral("INSERT INTO POZYCJE_ZBIORCZE (NR_FAKTURY, LP, NAZWA) "
+                                       "VALUES (?, 1, 'x')"),
+                        {QString::fromLatin1(number)}));
+    }
+    EXPECT_EQ(MergedGoodsIssue::questionText({QStringLiteral("WZ 1/2017"),
+                                              QStringLiteral("WZ 3/2017")}),
+              QStringLiteral("Usunąć wczytane dokumenty o numerach:\n-  WZ 1/2017\n-  WZ 3/2017"
+                             "    ?"));
+    ASSERT_TRUE(MergedGoodsIssue::deleteDocuments(
+        {QStringLiteral("WZ 1/2017"), QStringLiteral("WZ 3/2017"), QStringLiteral("brak")}));
+    QSqlQuery query(data.module()->mainDatabase());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT NR_FAKTURY FROM ZBIORCZE")));
+    QStringList left;
+    while (query.next())
+        left << query.value(0).toString().trimmed();
+    EXPECT_EQ(left, QStringList{QStringLiteral("WZ 2/2017")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM POZYCJE_ZBIORCZE")), 1);
+}
