@@ -1,5 +1,7 @@
 #include "documentfactory.h"
 
+#include "issuingactions.h"
+
 #include <documents/documenttypes.h>
 
 QString documentClassName(DocumentClass documentClass)
@@ -97,7 +99,7 @@ bool DocumentFactory::hasCreator(DocumentClass documentClass) const
     return m_creators.contains(int(documentClass));
 }
 
-std::unique_ptr<IssuedDocument> DocumentFactory::create(const documentTypes &types, int action,
+std::unique_ptr<IMainDocument> DocumentFactory::create(const documentTypes &types, int action,
                                                         DocumentParts parts) const
 {
     const DocumentClass documentClass = chooseClass(types, action);
@@ -114,6 +116,10 @@ std::unique_ptr<IssuedDocument> DocumentFactory::create(const documentTypes &typ
 
 DocumentFactory &documentFactory()
 {
-    static DocumentFactory factory;
+    static DocumentFactory factory = [] {
+        DocumentFactory made;
+        registerDocumentClasses(made);
+        return made;
+    }();
     return factory;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "issueddocument.h"
+#include <documents/imaindocument.h>
 
 #include <QDateTime>
 #include <QHash>
@@ -93,13 +93,13 @@ struct DocumentParts
 // provides it, so a kind whose class this build lacks yields no object.
 //
 //     DocumentFactory &factory = documentFactory();
-//     std::unique_ptr<IssuedDocument> document = factory.create(types, ActionSave, parts);
+//     std::unique_ptr<IMainDocument> document = factory.create(types, ActionSave, parts);
 //     if (document)
 //         document->save(ask);
 class DocumentFactory
 {
 public:
-    using Creator = std::function<std::unique_ptr<IssuedDocument>(const documentTypes &,
+    using Creator = std::function<std::unique_ptr<IMainDocument>(const documentTypes &,
                                                                   const DocumentParts &)>;
 
     // The class for the kind descriptor and action: a pro-forma save (no
@@ -113,12 +113,12 @@ public:
     // The document, or none when the kind has no class or this build has no
     // creator for it. The parts' number is trimmed; the recipient is handed on
     // only when given.
-    std::unique_ptr<IssuedDocument> create(const documentTypes &types, int action,
+    std::unique_ptr<IMainDocument> create(const documentTypes &types, int action,
                                            DocumentParts parts) const;
 
 private:
     QHash<int, Creator> m_creators;
 };
 
-// The program's factory; the document classes register their creators here.
+// The program's factory with the document classes of this build.
 DocumentFactory &documentFactory();

@@ -30,21 +30,15 @@ documentTypes typesOf(const ClassCase &c)
 }
 
 // A document that records what it was built from.
-class RecordedDocument : public IssuedDocument
+class RecordedDocument : public IMainDocument
 {
 public:
-    explicit RecordedDocument(DocumentParts parts) : parts(std::move(parts)) {}
+    explicit RecordedDocument(DocumentParts given) : parts(std::move(given))
+    {
+        setNumber(parts.number);
+    }
     bool save(bool) override { return true; }
     std::pair<bool, QString> print(int) override { return {true, QString()}; }
-    QString number() const override { return parts.number; }
-    QDate issueDate() const override { return QDate(); }
-    QDate saleDate() const override { return QDate(); }
-    QDate paymentDate() const override { return QDate(); }
-    QString orderNumber() const override { return QString(); }
-    double grossTotal() const override { return 0; }
-    double paid() const override { return 0; }
-    double remaining() const override { return 0; }
-    QString currencyCode() const override { return QString(); }
 
     DocumentParts parts;
 };
@@ -102,7 +96,7 @@ TEST(DocumentFactory, BuildsOnlyRegisteredClassesWithTrimmedNumber)
                             [](const documentTypes &, const DocumentParts &given) {
                                 return std::make_unique<RecordedDocument>(given);
                             });
-    std::unique_ptr<IssuedDocument> document = factory.create(bill, ActionPdf, parts);
+    std::unique_ptr<IMainDocument> document = factory.create(bill, ActionPdf, parts);
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->number(), QStringLiteral("1/01/2017"));
     EXPECT_EQ(factory.create(documentTypes(13), ActionSave, parts), nullptr);

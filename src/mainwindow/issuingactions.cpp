@@ -1,0 +1,542 @@
+#include "issuingactions.h"
+
+#include "billdocument.h"
+#include "issuingtabcontroller.h"
+#include "mergedgoodsissue.h"
+#include "remarksstore.h"
+
+#include <database/databasetransaction.h>
+#include <database/tformdatabase.h>
+#include <documents/documentheader.h>
+#include <documents/documenttypes.h>
+#include <documents/idocumentitems.h>
+#include <documents/kindtables.h>
+#include <documents/printsettings.h>
+#include <documents/printtables.h>
+#include <documents/signature.h>
+#include <frame/commonprintsettings.h>
+#include <frame/imailservice.h>
+#include <frame/logging.h>
+#include <frame/mailservicesenderdata.h>
+#include <frame/messages.h>
+#include <frame/notices.h>
+#include <frame/pictures.h>
+#include <frame/startuperrorstate.h>
+#include <masterdata/purchaser.h>
+#include <masterdata/vendor.h>
+#include <platform/clock.h>
+#include <platform/messagepresenter.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <exception>
+
+static const QString s_allPurchasers = QStringLiteral("-- wszyscy --");
+
+static void logFailure(const char *method, int line, const QString &text)
+{
+    getLogging().error(QStringLiteral("BrindelCode\\Unit1 TFormMain::%1 %2 %3")
+                           .arg(QString::fromLatin1(method))
+                           .arg(line)
+                           .arg(text));
+}
+
+static bool databaseUsable()
+{
+    return formDatabase() && formDatabase()->isConnected() && isDatabaseUsable();
+}
+
+IssuingActions::IssuingActions(IssuingTabController &tab, DocumentFactory &factory)
+    : m_tab(tab)
+    , m_factory(factory)
+    , m_signature(new signature)
+{
+    m_tab.setHooks(this);
+    if (formDatabase() && formDatabase()->isConnected()) {
+        const RemarksStore::Texts texts = RemarksStore::loadTexts();
+        m_remarksText = texts.remarks;
+        m_additionalText = texts.additional;
+        m_remarksPicture = RemarksStore::loadPicture();
+    }
+    m_signature->remarksText = m_remarksText;
+}
+
+IssuingActions::~IssuingActions()
+{
+    m_tab.setHooks(nullptr);
+    m_signature->setRemarksPicture(nullptr);
+    m_signature->release();
+}
+
+bool IssuingActions::storedDocumentLoaded() const
+{
+    return getPrintSettings()->editingStored;
+}
+
+void IssuingActions::setLoadedDocument(const QString &number)
+{
+    m_loadedNumber = number;
+    getPrintSettings()->editingStored = !number.isEmpty();
+}
+
+bool IssuingActions::allPurchasers() const
+{
+    return m_tab.parties().purchaser == s_allPurchasers;
+}
+
+// ---- "Nowy" ----------------------------------------------------------------------
+
+void IssuingActions::newDocument()
+{
+    if (!databaseUsable())
+        return;
+    m_tab.setNumberStillProposed(true);
+    QDateTime now;
+    if (m_proposal.newDocumentDates(&now))
+        setDocumentDates(now);
+    m_tab.paymentTermChanged(m_tab.header().paymentTerm);
+    m_tab.items().clear();
+    m_tab.originalItems().clear();
+    setLoadedDocument(QString());
+    m_tab.setAdvanceBaseNumber(QString());
+    m_tab.setPaidAmount(0);
+    m_tab.setPreviousAdvances(0);
+    m_tab.setRemainingAmount(0);
+    m_tab.items().types().advanceStage = 0;
+    m_tab.items().clearCorrection();
+    m_mergedWz.clear();
+    documentKindChanged(m_tab);
+    // The purchaser is chosen anew for every document.
+    m_tab.purchaserGroupChanged(m_tab.parties().purchaserGroup);
+    m_tab.purchaserChanged(QString());
+    m_tab.refillIssuingCombos();
+    const QString preferred = Vendor::getDefault();
+    if (m_tab.parties().vendorChoices.contains(preferred))
+        m_tab.setVendor(preferred);
+    m_tab.refreshTotals();
+}
+
+void IssuingActions::setDocumentDates(const QDateTime &moment)
+{
+    m_tab.setHeaderDates(moment.date(), moment.date(), moment.date());
+}
+
+// ---- Validation --------------------------------------------------------------------
+
+bool IssuingActions::writeScratchTables()
+{
+    QSqlDatabase scratch = formDatabase()->tempDatabase();
+    const QSqlRecord record = scratch.record(QStringLiteral("POZYCJE"));
+    const RowStore &rows = m_tab.positions();
+    QStringList columns;
+    for (const QString &column : rows.columns()) {
+        if (record.indexOf(column) >= 0)
+            columns.append(column);
+    }
+    DatabaseTransaction transaction(scratch);
+    if (!transaction.isActive())
+        return false;
+    QSqlQuery query(scratch);
+    if (!query.exec(QStringLiteral("DELETE FROM POZYCJE"))) {
+        logFailure("validateIssuingTab", __LINE__, query.lastError().text());
+        return false;
+    }
+    // Column names come from the scratch table's own record.
+    const QString insert = QStringLiteral("INSERT INTO POZYCJE (%1) VALUES (%2)")
+                               .arg(columns.join(QLatin1Char(',')),
+                                    QStringList(columns.size(), QStringLiteral("?"))
+                                        .join(QLatin1Char(',')));
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        query.prepare(insert);
+        for (const QString &column : columns)
+            query.addBindValue(rows.value(row, column));
+        if (!query.exec()) {
+            logFailure("validateIssuingTab", __LINE__, query.lastError().text());
+            return false;
+        }
+    }
+    if (!transaction.commit())
+        return false;
+    IdocumentItems &items = m_tab.items();
+    if (items.types().hasVatSummary()) {
+        QString error;
+        if (!writeVatRates(items.vatRates(), scratch, &error)) {
+            logFailure("validateIssuingTab", __LINE__, error);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IssuingActions::validate()
+{
+    const IssuingHeader &header = m_tab.header();
+    const IssuingParties &parties = m_tab.parties();
+    IdocumentItems &items = m_tab.items();
+    if (header.kind.trimmed().isEmpty()) {
+        showMessage(49);
+        return false;
+    }
+    if (parties.vendor.trimmed().isEmpty()) {
+        showMessage(50);
+        return false;
+    }
+    const int kind = items.types().kind;
+    if (kind != 7 && parties.purchaser.trimmed().isEmpty()) {
+        showMessage(51);
+        return false;
+    }
+    if (!Vendor::exists(parties.vendor, true))
+        return false;
+    if (m_tab.currentVendor().getIdent() != parties.vendor)
+        m_tab.vendorChanged(parties.vendor);
+    if ((kind != 7 || items.types().printBuyerNip) && !allPurchasers()) {
+        if (!Purchaser::exists(parties.purchaser, true))
+            return false;
+        if (m_tab.currentPurchaser().getIdent() != parties.purchaser)
+            m_tab.purchaserChanged(parties.purchaser);
+    }
+    if (m_tab.positions().rowCount() == 0) {
+        showNotice(32);
+        return false;
+    }
+    m_tab.confirmItems();
+    if (!storedDocumentLoaded() && kind == 6 && items.types().correctionTarget == 0
+        && items.types().advanceStage != 2) {
+        m_tab.paidEditFinished();
+        if (items.paid() == 0 && items.types().advanceStage == 0) {
+            showMessage(56);
+            return false;
+        }
+    }
+    if (!items.hasExemptItem())
+        items.setExemption(0, QString());
+    return writeScratchTables();
+}
+
+// ---- Documents -----------------------------------------------------------------------
+
+std::unique_ptr<IMainDocument> IssuingActions::createDocument(int action)
+{
+    const IssuingHeader &header = m_tab.header();
+    const IssuingParties &parties = m_tab.parties();
+    Purchaser *recipient = new Purchaser;
+    if (parties.recipientEnabled && !parties.recipient.isEmpty())
+        recipient->load(parties.recipient, true);
+
+    DocumentParts parts;
+    parts.number = header.number;
+    parts.items = &m_tab.items();
+    parts.originalItems = &m_tab.originalItems();
+    parts.seller = &m_tab.currentVendor();
+    parts.buyer = &m_tab.currentPurchaser();
+    parts.recipient = recipient;
+    parts.documentSignature = m_signature;
+    parts.showBalance = getPrintSettings()->saldo;
+    parts.advanceBaseNumber = m_tab.advanceBaseNumber();
+    parts.previousAdvancesPaid = m_tab.previousAdvancesPaid();
+    parts.placeOfIssue = header.placeOfIssue;
+    parts.paymentForm = header.paymentForm;
+    parts.paymentTerm = header.paymentTerm;
+    parts.issueDate = QDateTime(header.issueDate, QTime(0, 0));
+    parts.paymentDate = QDateTime(header.paymentDate, QTime(0, 0));
+    parts.saleDate = QDateTime(header.saleDate, QTime(0, 0));
+    parts.additionalText = m_additionalTextOn ? m_additionalText : QString();
+    parts.registration = parties.registration;
+
+    const documentTypes &types = m_tab.items().types();
+    std::unique_ptr<IMainDocument> document = m_factory.create(types, action, parts);
+    recipient->release();
+    if (!document) {
+        showMessageText(MessageType::Information,
+                        QStringLiteral("Dokumentu rodzaju \"%1\" nie można jeszcze zapisać ani "
+                                       "wydrukować.")
+                            .arg(documentKindName(types.kind)));
+    }
+    return document;
+}
+
+bool IssuingActions::runDocumentAction(int action)
+{
+    std::unique_ptr<IMainDocument> document = createDocument(action);
+    if (!document)
+        return false;
+    return document->print(action).first;
+}
+
+bool IssuingActions::save(bool validateFirst)
+{
+    if (validateFirst && !validate())
+        return false;
+    try {
+        std::unique_ptr<IMainDocument> document = createDocument(ActionSave);
+        if (!document)
+            return false;
+        bool ask = true;
+        if (storedDocumentLoaded())
+            ask = m_tab.header().number.trimmed() != m_loadedNumber;
+        const bool saved = document->save(ask);
+        document.reset();
+        if (!saved)
+            return false;
+        removeMergedGoodsIssue();
+    } catch (const std::exception &e) {
+        logFailure("ZapiszWystaw", __LINE__, QString::fromUtf8(e.what()));
+        showNotice(28);
+        return false;
+    }
+    return true;
+}
+
+void IssuingActions::removeMergedGoodsIssue()
+{
+    if (!m_tab.items().loadedFromDocuments())
+        return;
+    MessageRequest request;
+    request.icon = MessageIcon::Question;
+    request.caption = QStringLiteral("Pytanie");
+    request.text = MergedGoodsIssue::questionText(m_mergedWz);
+    request.buttons = MessageButtons::YesNo;
+    request.defaultButton = MessageAnswer::No;
+    if (messagePresenter().present(request) == MessageAnswer::Yes)
+        MergedGoodsIssue::deleteDocuments(m_mergedWz);
+    m_mergedWz.clear();
+}
+
+void IssuingActions::proposeNextAfterOutput()
+{
+    if (storedDocumentLoaded())
+        return;
+    m_tab.setNumberStillProposed(true);
+    proposeDocumentNumber(m_tab, false);
+}
+
+bool IssuingActions::printIssued(int action)
+{
+    if (!validate())
+        return false;
+    bool ok = true;
+    if (action != ActionPreview && m_interactive)
+        ok = save(false);
+    if (ok && action != ActionSave) {
+        try {
+            ok = runDocumentAction(action);
+        } catch (const std::exception &e) {
+            logFailure("DrukujWystaw", __LINE__, QString::fromUtf8(e.what()));
+        }
+    }
+    if (ok)
+        proposeNextAfterOutput();
+    return ok;
+}
+
+bool IssuingActions::output(int action)
+{
+    bool result = true;
+    if (allPurchasers()) {
+        const QStringList purchasers = m_tab.parties().purchaserChoices;
+        for (int i = 1; i < purchasers.size(); ++i) {
+            m_tab.setPurchaser(purchasers.at(i));
+            if (!printIssued(action)) {
+                // Every purchaser's document counts, not only the last one.
+                logFailure("outputIssuedDocument", __LINE__,
+                           QStringLiteral("failed for ") + purchasers.at(i));
+                result = false;
+            }
+        }
+    } else {
+        result = printIssued(action);
+    }
+    if (result && m_refreshAfterSave && action != ActionPreview)
+        newDocument();
+    return result;
+}
+
+// ---- E-mail -----------------------------------------------------------------------------
+
+void IssuingActions::mail()
+{
+    if (!validate())
+        return;
+    const bool all = allPurchasers();
+    Vendor seller;
+    if (!seller.load(m_tab.parties().vendor, true))
+        return;
+    Purchaser buyer;
+    if (!all && !buyer.load(m_tab.parties().purchaser, true))
+        return;
+    MailServiceSenderData sender;
+    seller.fillMailSenderData(sender, 0);
+    if (!m_mailDialog || !m_mailDialog(sender, all, all ? QString() : buyer.getEmail2()))
+        return;
+    bool saved = true;
+    if (all) {
+        const QStringList purchasers = m_tab.parties().purchaserChoices;
+        for (int i = 1; i < purchasers.size(); ++i) {
+            m_tab.setPurchaser(purchasers.at(i));
+            saved = save(true);
+            if (!saved)
+                continue;
+            std::unique_ptr<IMainDocument> document = createDocument(ActionMailPdf);
+            Purchaser recipient;
+            recipient.load(purchasers.at(i), true);
+            if (document && m_mailService)
+                m_mailService->sendDocument(document.get(), recipient.getEmail2(),
+                                            recipient.getIdent(), true);
+        }
+    } else {
+        saved = save(true);
+        if (saved) {
+            std::unique_ptr<IMainDocument> document = createDocument(ActionMailPdf);
+            if (document && m_mailService)
+                m_mailService->sendDocument(document.get(), QString(), QString(), true);
+        }
+    }
+    if (saved)
+        proposeNextAfterOutput();
+    if (m_mailService)
+        m_mailService->disconnect();
+    if (saved && m_refreshAfterSave)
+        newDocument();
+}
+
+// ---- Number and dates ----------------------------------------------------------------------
+
+void IssuingActions::proposeDocumentNumber(IssuingTabController &tab, bool scan)
+{
+    const QString numerationId = tab.currentVendor().getNumerationId();
+    if (tab.currentVendor().getIdent().isEmpty() || numerationId.isEmpty())
+        return;
+    if (!m_numeration.load(numerationId))
+        return;
+    const QString number =
+        m_proposal.propose(m_numeration, tab.items().types(), tab.header().issueDate,
+                           tab.parties().purchaser, tab.parties().vendor, scan);
+    tab.setHeaderNumber(number);
+}
+
+void IssuingActions::numberEdited(IssuingTabController &tab)
+{
+    tab.setNumberStillProposed(m_proposal.stillProposedAfterLeaving(tab.header().number));
+}
+
+void IssuingActions::numberFieldLeft()
+{
+    numberEdited(m_tab);
+}
+
+void IssuingActions::refreshNumber()
+{
+    if (!storedDocumentLoaded() && m_tab.isTabActive())
+        proposeDocumentNumber(m_tab, true);
+}
+
+void IssuingActions::issueDateChanged(IssuingTabController &tab)
+{
+    const IssuingHeader &header = tab.header();
+    tab.setHeaderDates(header.issueDate, header.issueDate, header.paymentDate);
+    if (NumberProposal::reproposes(tab.numberStillProposed(), storedDocumentLoaded(),
+                                   tab.isTabActive()))
+        proposeDocumentNumber(tab, false);
+    tab.paymentTermChanged(tab.header().paymentTerm);
+}
+
+void IssuingActions::documentKindChanged(IssuingTabController &tab)
+{
+    const QString kind = tab.header().kind.trimmed();
+    if (kind.isEmpty())
+        return;
+    tab.items().types().kind = documentKindOf(kind);
+    if (NumberProposal::reproposes(tab.numberStillProposed(), storedDocumentLoaded(),
+                                   tab.isTabActive()))
+        proposeDocumentNumber(tab, false);
+}
+
+void IssuingActions::selectDocumentKind(IssuingTabController &tab, const QString &kind)
+{
+    tab.setHeaderKind(kind);
+    documentKindChanged(tab);
+}
+
+// ---- Signature, remarks and texts --------------------------------------------------------------
+
+void IssuingActions::vendorSignatureChanged(IssuingTabController &tab)
+{
+    m_signature->sellerPerson = tab.signatures().vendorSignature;
+}
+
+void IssuingActions::purchaserSignatureChanged(IssuingTabController &tab)
+{
+    m_signature->buyerPerson = tab.signatures().purchaserSignature;
+}
+
+void IssuingActions::printPurchaserNameClicked(IssuingTabController &tab)
+{
+    m_signature->buyerSignature = tab.signatures().printPurchaserName;
+}
+
+void IssuingActions::setRemarksMode(int mode)
+{
+    m_remarksMode = mode;
+    m_signature->remarksMode = qint16(mode);
+    m_signature->setRemarksPicture(mode == 2 ? &m_remarksPicture : nullptr);
+}
+
+void IssuingActions::remarksTextChanged(const QString &text)
+{
+    m_remarksText = text;
+    m_signature->remarksText = text;
+}
+
+void IssuingActions::remarksTextLeft()
+{
+    RemarksStore::saveRemarks(m_remarksText);
+}
+
+void IssuingActions::additionalTextLeft()
+{
+    RemarksStore::saveAdditional(m_additionalText);
+}
+
+bool IssuingActions::loadRemarksPicture(const QString &path)
+{
+    QImage picture;
+    if (!LoadPicture(path, picture)) {
+        showMessage(28);
+        return false;
+    }
+    if (!RemarksStore::savePicture(picture)) {
+        logFailure("btnUwagiObrazClick", __LINE__, QStringLiteral("the picture was not stored"));
+        return false;
+    }
+    m_remarksPicture = picture;
+    setRemarksMode(2);
+    return true;
+}
+
+void IssuingActions::copiesChanged(const QString &text)
+{
+    m_copies = RemarksStore::copiesFromText(text);
+    getCommonPrintSettings()->setCopies(m_copies);
+}
+
+// ---- Document classes ---------------------------------------------------------------------------
+
+void registerDocumentClasses(DocumentFactory &factory)
+{
+    factory.registerCreator(
+        DocumentClass::Rachunek,
+        [](const documentTypes &, const DocumentParts &parts) -> std::unique_ptr<IMainDocument> {
+            auto *header = new documentHeader(
+                parts.placeOfIssue, parts.paymentForm, parts.paymentTerm, parts.issueDate,
+                parts.paymentDate, parts.saleDate, parts.orderNumber, parts.additionalText,
+                parts.economicEvent, parts.taxBookColumn, parts.registration);
+            auto document = std::make_unique<BillDocument>(
+                parts.number, parts.items, parts.seller, parts.buyer, parts.recipient,
+                parts.documentSignature, header);
+            header->release();
+            return document;
+        });
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "documentfactory.h"
+#include "issuingtabhooks.h"
+#include "numberproposal.h"
+
+#include <documents/numeration.h>
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class IMailService;
+class IssuingTabController;
+class signature;
+struct MailServiceSenderData;
+
+// The road from the issuing tab's action buttons to a saved, printed or
+// mailed document: "Nowy", the validation every action runs first, saving
+// with its overwrite rule, output through the document classes and the
+// report host, the "-- wszyscy --" loop and the e-mail road. It also keeps
+// the number proposal, the dates, the signature and the remarks, handed on
+// by the controller's hooks.
+//
+//     IssuingActions actions(controller);   // installs itself as the hooks
+//     actions.newDocument();
+//     actions.output(ActionSave);
+class IssuingActions : public IssuingTabHooks
+{
+public:
+    explicit IssuingActions(IssuingTabController &tab, DocumentFactory &factory = documentFactory());
+    ~IssuingActions() override;
+
+    IssuingActions(const IssuingActions &) = delete;
+    IssuingActions &operator=(const IssuingActions &) = delete;
+
+    // ---- Actions --------------------------------------------------------------
+    // "Nowy": an empty tab for a new document; nothing without a usable database.
+    void newDocument();
+    // The four output buttons (0 preview, 1 print, 2 PDF, 4 save), over every
+    // purchaser when the purchaser reads "-- wszyscy --"; "Nowy" follows a
+    // success when "Odśwież po zapisie" is on and the action is no preview.
+    bool output(int action);
+    // Validate, save first (interactive, not for a preview), output, propose
+    // the next number.
+    bool printIssued(int action);
+    // Optionally validate, then save through a document built for action 4.
+    // A kind without a document class saves nothing and answers false with a
+    // message.
+    bool save(bool validate);
+    bool validate();
+    // Builds the document for the action, prints it and deletes it.
+    bool runDocumentAction(int action);
+    // The document of the tab for an action (none for a kind without a
+    // class, after the message).
+    std::unique_ptr<IMainDocument> createDocument(int action);
+
+    // The mail dialog: sender data (editable), one recipient per document,
+    // proposed recipient; false when cancelled.
+    using MailDialog = std::function<bool(MailServiceSenderData &, bool, const QString &)>;
+    void setMailDialog(MailDialog dialog) { m_mailDialog = std::move(dialog); }
+    void setMailService(IMailService *service) { m_mailService = service; }
+    // "E - mail".
+    void mail();
+
+    // ---- State ------------------------------------------------------------------
+    bool refreshAfterSave() const { return m_refreshAfterSave; }
+    void setRefreshAfterSave(bool on) { m_refreshAfterSave = on; }
+    bool interactiveMode() const { return m_interactive; }
+    void setInteractiveMode(bool on) { m_interactive = on; }
+    // A stored document loaded under this number (the loaders set it).
+    void setLoadedDocument(const QString &number);
+    QString loadedDocumentNumber() const { return m_loadedNumber; }
+    bool storedDocumentLoaded() const;
+    void setMergedGoodsIssueNumbers(const QStringList &numbers) { m_mergedWz = numbers; }
+    QStringList mergedGoodsIssueNumbers() const { return m_mergedWz; }
+    NumberProposal &numberProposal() { return m_proposal; }
+    // Leaving the number field.
+    void numberFieldLeft();
+    // "Odśwież numer dokumentu".
+    void refreshNumber();
+    // The lock buttons.
+    void setIssueDateLock(bool locked) { m_proposal.setIssueDateLock(locked); }
+    void setDocumentDates(const QDateTime &moment);
+
+    // ---- Signature, remarks and texts ------------------------------------------
+    signature &documentSignature() { return *m_signature; }
+    void setRemarksMode(int mode);
+    int remarksMode() const { return m_remarksMode; }
+    void remarksTextChanged(const QString &text);
+    // Leaving the remarks memo stores the text.
+    void remarksTextLeft();
+    QString remarksText() const { return m_remarksText; }
+    // The remarks picture from a file; false (message 28) when it cannot be read.
+    bool loadRemarksPicture(const QString &path);
+    void setAdditionalText(const QString &text) { m_additionalText = text; }
+    void additionalTextLeft();
+    QString additionalText() const { return m_additionalText; }
+    void setAdditionalTextEnabled(bool on) { m_additionalTextOn = on; }
+    void copiesChanged(const QString &text);
+    int copies() const { return m_copies; }
+
+    // ---- Hooks of the controller ------------------------------------------------
+    void proposeDocumentNumber(IssuingTabController &tab, bool scan) override;
+    void numberEdited(IssuingTabController &tab) override;
+    void issueDateChanged(IssuingTabController &tab) override;
+    void documentKindChanged(IssuingTabController &tab) override;
+    void selectDocumentKind(IssuingTabController &tab, const QString &kind) override;
+    void vendorSignatureChanged(IssuingTabController &tab) override;
+    void purchaserSignatureChanged(IssuingTabController &tab) override;
+    void printPurchaserNameClicked(IssuingTabController &tab) override;
+
+private:
+    bool allPurchasers() const;
+    void proposeNextAfterOutput();
+    bool writeScratchTables();
+    void removeMergedGoodsIssue();
+
+    IssuingTabController &m_tab;
+    DocumentFactory &m_factory;
+    signature *m_signature = nullptr;
+    NumberProposal m_proposal;
+    Numeration m_numeration;
+    MailDialog m_mailDialog;
+    IMailService *m_mailService = nullptr;
+    QString m_loadedNumber;
+    QStringList m_mergedWz;
+    QString m_remarksText;
+    QString m_additionalText;
+    QImage m_remarksPicture;
+    int m_remarksMode = 0;
+    int m_copies = 1;
+    bool m_additionalTextOn = false;
+    bool m_interactive = true;
+    bool m_refreshAfterSave = true;
+};
+
+// Registers the document classes of this build with the factory (bills).
+void registerDocumentClasses(DocumentFactory &factory);
