@@ -1,46 +1,61 @@
 #include "temporarydatabase.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSqlError>
 
-#include <memory>
-
 namespace {
 
-struct Pristine
+// One folder per build of the running executable, shared by its test
+// processes (ctest runs every test in a process of its own).
+QString sharedFolder()
 {
-    std::unique_ptr<QTemporaryDir> dir;
-    QString path;
-    QString error;
-};
-
-QString pristineFile(TemporaryDatabase::Kind kind, QString *error)
-{
-    static QMutex s_mutex;
-    static Pristine s_pristine[2];
-    QMutexLocker locker(&s_mutex);
-    Pristine &p = s_pristine[kind];
-    if (!p.dir) {
-        p.dir = std::make_unique<QTemporaryDir>();
-        p.path = p.dir->filePath(kind == TemporaryDatabase::Main ? QStringLiteral("main.fdb")
-                                                                : QStringLiteral("scratch.fdb"));
-        // A test database need not survive a power cut: no forced writes.
-        const DatabaseCredentials credentials;
-        const bool ok = kind == TemporaryDatabase::Main
-                ? createMainDatabase(p.path, &p.error, credentials, WriteMode::Buffered)
-                : createScratchDatabase(p.path, &p.error, credentials, WriteMode::Buffered);
-        if (!ok && p.error.isEmpty())
-            p.error = QStringLiteral("Creating the database failed");
-    }
-    if (error)
-        *error = p.error;
-    return p.error.isEmpty() ? p.path : QString();
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QByteArray key = program.absoluteFilePath().toUtf8() + '@'
+            + QByteArray::number(program.lastModified().toMSecsSinceEpoch());
+    const QString hash = QString::fromLatin1(
+            QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
+    return QDir::tempPath() + QStringLiteral("/kortum-pristine-") + hash;
 }
 
 } // namespace
+
+QString TemporaryDatabase::pristineFile(Kind kind, QString *error)
+{
+    static QMutex s_mutex;
+    QMutexLocker locker(&s_mutex);
+    const QString folder = sharedFolder();
+    const QString path = folder
+            + (kind == Main ? QStringLiteral("/main.fdb") : QStringLiteral("/scratch.fdb"));
+    if (QFileInfo::exists(path))
+        return path;
+    QDir().mkpath(folder);
+    // Another process may be making the same file: create aside, then rename.
+    const QString partial =
+            path + QStringLiteral(".%1.fdb").arg(QCoreApplication::applicationPid());
+    QFile::remove(partial);
+    QString failure;
+    // A test database need not survive a power cut: no forced writes.
+    const DatabaseCredentials credentials;
+    const bool ok = kind == Main
+            ? createMainDatabase(partial, &failure, credentials, WriteMode::Buffered)
+            : createScratchDatabase(partial, &failure, credentials, WriteMode::Buffered);
+    if (!ok) {
+        QFile::remove(partial);
+        if (error)
+            *error = failure.isEmpty() ? QStringLiteral("Creating the database failed") : failure;
+        return QString();
+    }
+    if (!QFile::rename(partial, path))
+        QFile::remove(partial); // the other process was first
+    return path;
+}
 
 TemporaryDatabase::TemporaryDatabase(Kind kind)
 {
@@ -49,7 +64,7 @@ TemporaryDatabase::TemporaryDatabase(Kind kind)
     m_connectionName = QStringLiteral("temporarydatabase-%1").arg(number);
     m_keeperName = QStringLiteral("temporarydatabase-keeper-%1").arg(number);
     const QString source = pristineFile(kind, &m_error);
-    if (!m_error.isEmpty())
+    if (source.isEmpty())
         return;
     m_path = m_dir.filePath(kind == Main ? QStringLiteral("main.fdb")
                                          : QStringLiteral("scratch.fdb"));

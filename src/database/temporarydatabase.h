@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 
 // A fresh database file in its own temporary folder with an open QIBASE
-// connection, for tests of every area. The first one of a kind in a process
-// is created from scratch; later ones copy that pristine file, which is much
-// faster than creating a Firebird database.
+// connection, for tests of every area. Each one is a copy of a pristine file
+// that the first test process of a build creates and all later ones share,
+// which is much faster than creating a Firebird database every time.
 class TemporaryDatabase
 {
 public:
@@ -33,6 +33,9 @@ public:
     // stays open meanwhile so the embedded engine keeps the file warm.
     void close();
     bool reopen();
+
+    // The shared pristine file of the kind, made on first use; empty on failure.
+    static QString pristineFile(Kind kind, QString *error);
 
 private:
     QTemporaryDir m_dir;
