@@ -1,0 +1,281 @@
+#include "../masterdata/vendorbuilder.h"
+#include "../printing/pdftext.h"
+
+#include <database/temporarydatamodule.h>
+#include <documents/documenttypes.h>
+#include <documents/idocumentitems.h>
+#include <documents/numeration.h>
+#include <documents/precision.h>
+#include <documents/printsettings.h>
+#include <frame/commonprintsettings.h>
+#include <frame/messages.h>
+#include <frame/notices.h>
+#include <frame/startuperrorstate.h>
+#include <mainwindow/issuingactions.h>
+#include <mainwindow/issuingtabcontroller.h>
+#include <mainwindow/positionscolumns.h>
+#include <masterdata/purchaser.h>
+#include <printing/tformreports.h>
+#include <support/testenvironment.h>
+
+#include <QDir>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Purchaser *makePurchaser(const QString &ident, const QString &company)
+{
+    return new Purchaser(
+        ident, QStringLiteral("123-456-32-18"),
+        Address(QStringLiteral("Polna"), QStringLiteral("5"), QStringLiteral("12"),
+                QStringLiteral("00-950"), QStringLiteral("Warszawa"), QStringLiteral("Polska"),
+                QStringLiteral("PL")),
+        IdentityCard(), QStringLiteral("Jan Kowalski"), company, QString(), QString(),
+        QStringLiteral("biuro@acme.pl"), QString(), QString(), QString(), 0, QString(),
+        QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+        QString(), QString(), QString(), QStringLiteral("faktury@acme.pl"), QString(),
+        QString(), QString());
+}
+
+// A fresh data folder with one numbering scheme, a seller using it and two
+// purchasers, a report host writing PDFs into the test folder, and the
+// issuing tab with its actions composing a bill.
+class IssuingActionsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetErrors();
+        resetPrecision();
+        resetPrintSettings();
+        ASSERT_TRUE(data.isValid()) << data.error().toStdString();
+        settings.setAutoPdf(true);
+        settings.setPdfFolder(env.root());
+        host.setup(&settings, nullptr);
+        host.setPreviewer(
+            [this](const PreparedPages &, const QString &, const QString &) { ++previews; });
+        setFormReports(&host);
+        setCommonPrintSettings(&settings);
+
+        int counters[Numeration::CounterCount];
+        for (int &counter : counters)
+            counter = 1;
+        Numeration scheme(QStringLiteral("standard"), QStringLiteral("#N/#MM/#YYYY"), QString(),
+                          counters, false, false);
+        ASSERT_TRUE(scheme.save());
+        VendorBuilder builder;
+        Vendor *vendor = builder.build();
+        ASSERT_TRUE(vendor->insert());
+        vendor->release();
+        for (const char *ident : {"ACME", "BETA"}) {
+            Purchaser *purchaser = makePurchaser(QString::fromLatin1(ident),
+                                                 QString::fromLatin1(ident) + " Sp. z o.o.");
+            ASSERT_TRUE(purchaser->insert());
+            purchaser->release();
+        }
+        Vendor::setDefault(QStringLiteral("FIRMA"));
+
+        tab = std::make_unique<IssuingTabController>();
+        tab->setKindChoices({QStringLiteral("rachunek"), QStringLiteral("zlecenie")});
+        actions = std::make_unique<IssuingActions>(*tab);
+        tab->setHeaderKind(QStringLiteral("rachunek"));
+        actions->newDocument();
+    }
+    void TearDown() override
+    {
+        actions.reset();
+        tab.reset();
+        setFormReports(nullptr);
+        setCommonPrintSettings(nullptr);
+        resetPrintSettings();
+        resetPrecision();
+    }
+
+    void compose(const QString &purchaser = QStringLiteral("ACME"))
+    {
+        tab->setPurchaser(purchaser);
+        addLine(QStringLiteral("Usługa księgowa"), QStringLiteral("2"), QStringLiteral("150"));
+        addLine(QStringLiteral("Doradztwo podatkowe"), QStringLiteral("1"), QStringLiteral("99,5"));
+    }
+    void addLine(const QString &name, const QString &quantity, const QString &price)
+    {
+        tab->addPosition();
+        const int row = tab->positions().rowCount() - 1;
+        tab->editCell(row, positionColumnOf(QLatin1String("NAZWA")), name);
+        tab->editCell(row, positionColumnOf(QLatin1String("ILOSC")), quantity);
+        tab->editCell(row, positionColumnOf(QLatin1String("NETTO_JEDN")), price);
+        tab->confirmItems();
+    }
+    int count(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery query(data.module()->mainDatabase());
+        query.prepare(sql);
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        return query.exec() && query.next() ? query.value(0).toInt() : -1;
+    }
+    int invoiceCounter()
+    {
+        Numeration scheme;
+        return scheme.load(QStringLiteral("standard")) ? scheme.counter(CounterFamily::Invoice)
+                                                       : -1;
+    }
+    bool shown(const QString &text)
+    {
+        for (const MessageRequest &request : env.presenter().requests()) {
+            if (request.text == text)
+                return true;
+        }
+        return false;
+    }
+    QStringList pdfFiles() const
+    {
+        return QDir(env.root()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    }
+
+    TestEnvironment env;
+    TemporaryDataModule data;
+    CommonPrintSettings settings;
+    TFormReports host;
+    int previews = 0;
+    std::unique_ptr<IssuingTabController> tab;
+    std::unique_ptr<IssuingActions> actions;
+};
+
+} // namespace
+
+TEST_F(IssuingActionsTest, SaveStoresTheBillAdvancesTheCounterAndStartsANewOne)
+{
+    EXPECT_EQ(tab->parties().vendor, QStringLiteral("FIRMA"));
+    EXPECT_EQ(tab->header().number, QStringLiteral("1/01/2017"));
+    compose();
+    EXPECT_EQ(tab->totals().net, QStringLiteral("399,50"));
+
+    ASSERT_TRUE(actions->output(ActionSave));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = ? "
+                                   "AND RODZAJ = 4"),
+                    {QStringLiteral("1/01/2017")}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = ?"),
+                    {QStringLiteral("1/01/2017")}),
+              2);
+    EXPECT_EQ(invoiceCounter(), 2);
+    // "Nowy" followed: empty lines, zero totals, the default seller, the next number.
+    EXPECT_EQ(tab->positions().rowCount(), 0);
+    EXPECT_EQ(tab->totals().net, QStringLiteral("0,00"));
+    EXPECT_EQ(tab->totals().gross, QStringLiteral("0,00"));
+    EXPECT_EQ(tab->parties().vendor, QStringLiteral("FIRMA"));
+    EXPECT_EQ(tab->header().number, QStringLiteral("2/01/2017"));
+    EXPECT_TRUE(tab->numberStillProposed());
+}
+
+TEST_F(IssuingActionsTest, PdfSavesAndWritesTheBillWithItsLinesAndTotals)
+{
+    compose();
+    ASSERT_TRUE(actions->output(ActionPdf));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1);
+    const QStringList files = pdfFiles();
+    ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(files.first().startsWith(QStringLiteral("Rachunek_1_01_2017")));
+    const QString text = pdfText(env.path(files.first()));
+    EXPECT_TRUE(text.contains(QStringLiteral("Usługa księgowa"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Doradztwo podatkowe")));
+    EXPECT_TRUE(text.contains(QStringLiteral("491,39"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1/01/2017")));
+}
+
+TEST_F(IssuingActionsTest, PreviewNeverSavesNorStartsANewDocument)
+{
+    compose();
+    actions->output(ActionPreview);
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 0);
+    EXPECT_EQ(tab->positions().rowCount(), 2);
+    EXPECT_EQ(tab->header().number, QStringLiteral("1/01/2017"));
+    EXPECT_EQ(invoiceCounter(), 1);
+}
+
+TEST_F(IssuingActionsTest, ValidationStopsOnMissingKindPartiesAndLines)
+{
+    tab->setPurchaser(QStringLiteral("ACME"));
+    EXPECT_FALSE(actions->output(ActionSave));
+    EXPECT_TRUE(shown(noticeOf(32).text));
+
+    compose();
+    tab->setHeaderKind(QString());
+    EXPECT_FALSE(actions->output(ActionSave));
+    EXPECT_TRUE(shown(messageOf(49).text));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 0);
+}
+
+TEST_F(IssuingActionsTest, ValidationWritesPositionsIntoTheScratchTable)
+{
+    compose();
+    ASSERT_TRUE(actions->validate());
+    QSqlQuery query(data.module()->tempDatabase());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT NAZWA FROM POZYCJE ORDER BY LP")));
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Usługa księgowa"),
+                                  QStringLiteral("Doradztwo podatkowe")}));
+}
+
+TEST_F(IssuingActionsTest, StoredNumberOverwritesSilentlyAnotherExistingNumberAsks)
+{
+    actions->setRefreshAfterSave(false);
+    compose();
+    ASSERT_TRUE(actions->output(ActionSave));
+    tab->setHeaderNumber(QStringLiteral("9/01/2017"));
+    tab->setNumberStillProposed(false);
+    ASSERT_TRUE(actions->output(ActionSave));
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 2);
+
+    // Loaded under its own number: overwritten without question 8.
+    actions->setLoadedDocument(QStringLiteral("9/01/2017"));
+    tab->setHeaderNumber(QStringLiteral("9/01/2017"));
+    env.presenter().clear();
+    ASSERT_TRUE(actions->save(true));
+    EXPECT_EQ(env.presenter().count(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 2);
+
+    // Renumbered to an existing number: question 8, No writes nothing.
+    tab->setHeaderNumber(QStringLiteral("1/01/2017"));
+    addLine(QStringLiteral("Trzecia"), QStringLiteral("1"), QStringLiteral("1"));
+    env.presenter().queueAnswer(MessageAnswer::No);
+    EXPECT_FALSE(actions->save(true));
+    EXPECT_EQ(env.presenter().count(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = ?"),
+                    {QStringLiteral("1/01/2017")}),
+              2);
+    EXPECT_EQ(invoiceCounter(), 3);
+}
+
+TEST_F(IssuingActionsTest, KindWithoutDocumentClassSaysSoAndSavesNothing)
+{
+    compose();
+    tab->setHeaderKind(QStringLiteral("zlecenie"));
+    actions->documentKindChanged(*tab);
+    EXPECT_FALSE(actions->output(ActionSave));
+    EXPECT_TRUE(shown(QStringLiteral("Dokumentu rodzaju \"zlecenie\" nie można jeszcze zapisać "
+                                     "ani wydrukować.")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 0);
+}
+
+TEST_F(IssuingActionsTest, TypedNumberIsNotReproposedButRefreshIs)
+{
+    tab->numberEdited(QStringLiteral("X/1"));
+    EXPECT_FALSE(tab->numberStillProposed());
+    tab->issueDateChanged(QDate(2017, 1, 15));
+    EXPECT_EQ(tab->header().number, QStringLiteral("X/1"));
+    EXPECT_EQ(tab->header().saleDate, QDate(2017, 1, 15));
+    actions->refreshNumber();
+    EXPECT_EQ(tab->header().number, QStringLiteral("1/01/2017"));
+
+    actions->setIssueDateLock(true);
+    tab->issueDateChanged(QDate(2017, 1, 10));
+    actions->newDocument();
+    EXPECT_EQ(tab->header().issueDate, QDate(2017, 1, 10));
+}
