@@ -165,6 +165,8 @@ bool Purchaser::update(int mode, const DbContext &context)
     }
     if (mode == 1 && isUsed(m_loadedIdent, context))
         return updateVersioned(context);
+    if (m_ident != m_loadedIdent)
+        return updateRenamed(context);
     return updateInPlace(context);
 }
 

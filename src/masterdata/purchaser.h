@@ -8,6 +8,12 @@
 #include "ismartclass.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class IChoiceList;
+class ListQuery;
+class Vendor;
 
 // One purchaser (row of KONTRAHENCI): identifier, names, tax and registry
 // numbers, contacts, address, identity card, own bank account and the
@@ -98,12 +104,48 @@ public:
     QString getBankText(bool withSwift) const;
     void fillEnvelopePerson(Envelope::Person &person) const;
 
+    // Lists, pickers and search (purchaserlists.cpp). The group filter
+    // ("-- wszyscy --" for none) and the sort column serve the register list.
+    static void setGroupFilter(const QString &group);
+    static QString getGroupFilter();
+    // A register column; other names than the list's own sort by identifier.
+    static void setSortColumn(const QString &column);
+    static QString getSortColumn();
+    // The WHERE part of the register and search lists; appends the values it
+    // binds.
+    static QString searchCondition(const QString &text, QVariantList &values);
+    // Reopens the register list (kind 5) on the first row; the row count.
+    static int sort(const QString &text);
+    // Reopens the search dialog's list (not deleted purchasers only).
+    static int find(ListQuery *dataset, const QString &text);
+    // The visible purchaser with exactly this NIP, one not deleted first;
+    // empty when none.
+    static QString locateNip(const QString &nip, const DbContext &context = DbContext::main());
+    static void fillComboBox(IChoiceList &combo, const QString &group, bool leadingEmpty,
+                             const DbContext &context = DbContext::main());
+    static void fillListBox(QStringList &items, const QString &group,
+                            const DbContext &context = DbContext::main());
+    // Deletes the purchaser of the list's current row with its group links, or,
+    // when documents name it, flags it USUNIETY (message 79) and answers false.
+    static bool remove(ListQuery *dataset, const DbContext &context = DbContext::main());
+    // Joins the purchaser group (nothing for "-- wszyscy --").
+    bool addToGroup(const QString &group, const DbContext &context = DbContext::main()) const;
+    // Fills an empty record from the seller under the first free identifier
+    // of "ABC", "ABC_1", "ABC_2", ...
+    void copyFromVendor(const Vendor &vendor, const DbContext &context = DbContext::main());
+
 private:
     // Writes every column of the record (USUNIETY included when inserting).
     bool post(bool inserting, const DbContext &context);
     bool updateInPlace(const DbContext &context);
     // The versioned update of a used purchaser whose printed data changed.
     bool updateVersioned(const DbContext &context);
+    // A changed identifier of a purchaser no document uses: the row and the
+    // records that name it (groups, notes) change together.
+    bool updateRenamed(const DbContext &context);
+    // The identifier cascade of the versioned update, inside its transaction.
+    bool updateReferences(const QString &versionIdent, const DbContext &context,
+                          QString *error);
 
     Bank m_bank;
     Address m_address;

@@ -206,8 +206,16 @@ bool towar::save(const DbContext &context)
         if (!query.next())
             return true;
     }
-    if (!post(inserting, m_loadedIdent, context, &error)) {
-        logFailure(QStringLiteral("towar::post "), error);
+    // A changed identifier takes the packages and group links along.
+    WriteScope scope(context);
+    const DbContext joined(context.database(), true);
+    const bool renamed = !inserting && m_ident != m_loadedIdent;
+    bool written = scope.isActive() && post(inserting, m_loadedIdent, joined, &error)
+                   && (!renamed || renameReferences(m_ident, m_loadedIdent, joined, &error));
+    if (written)
+        written = scope.commit();
+    if (!written) {
+        logFailure(QStringLiteral("towar::post "), error.isEmpty() ? scope.errorText() : error);
         showMessage(saveFailed);
         return false;
     }

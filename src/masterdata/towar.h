@@ -5,6 +5,11 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class IChoiceList;
+class ListQuery;
 
 // One line of a document as the stock moves see it.
 struct StockLine
@@ -90,10 +95,33 @@ public:
     static void setGroupFilter(const QString &group);
     static QString getGroupFilter();
 
+    // Lists, pickers and search (towarlists.cpp).
+    // A register column; "VAT" orders "5", "8", "23", "zw.".
+    static void setSortColumn(const QString &column);
+    static QString getSortColumn();
+    // Empty for an empty phrase; appends the values it binds.
+    static QString searchCondition(const QString &phrase, QVariantList &values);
+    // Reopens the goods list L_Towary on the first row; the row count.
+    static int sort(const QString &phrase);
+    static int find(ListQuery *dataset, const QString &phrase);
+    // Deletes the goods of the list's current row with its group links;
+    // refused (notice 69) for goods a package contains.
+    static bool remove(ListQuery *dataset, const DbContext &context = DbContext::main());
+    static void fillComboBox(IChoiceList &combo, const QString &group, bool onlySingle,
+                             const DbContext &context = DbContext::main());
+    static void fillListBox(QStringList &items, const QString &group,
+                            const DbContext &context = DbContext::main());
+    // New single goods join the filtered group; a new package joins every
+    // group of the goods it contains.
+    static bool addToGroups(const towar &goods, const QString &groupFilter,
+                            const DbContext &context = DbContext::main());
+
 private:
     void clear();
     bool post(bool inserting, const QString &rowIdent, const DbContext &context,
               QString *error) const;
+    static bool renameReferences(const QString &newIdent, const QString &oldIdent,
+                                 const DbContext &context, QString *error);
     static bool moveStock(const QList<StockLine> &lines, int mode, const DbContext &context);
 
     QString m_ident;

@@ -10,7 +10,11 @@
 #include <QByteArray>
 #include <QPair>
 #include <QString>
+#include <QVariantList>
 
+class IChoiceList;
+class ListQuery;
+class Purchaser;
 class QImage;
 struct MailServiceSenderData;
 
@@ -119,6 +123,28 @@ public:
     // (first, second) account blocks for a document in the currency.
     QPair<QString, QString> getAccountTexts(const QString &currency, bool withSwift) const;
     void fillEnvelopeSender(Envelope::Sender &sender) const;
+
+    // Lists and pickers (vendorlists.cpp).
+    // The sellers that may issue documents, with an empty first item when asked.
+    static void fillComboBox(IChoiceList &combo, bool withEmpty,
+                             const DbContext &context = DbContext::main());
+    static void fillEmailComboBox(IChoiceList &combo, const QString &select,
+                                  const DbContext &context = DbContext::main());
+    // Persons 1 to 4 that are set; the previous choice or person 1 selected.
+    void fillIssuersComboBox(IChoiceList &combo) const;
+    static void setSortColumn(const QString &column);
+    static QString getSortColumn();
+    static QString searchCondition(const QString &text, QVariantList &values);
+    // Reopens the seller register list (kind 8) on the first row; the row count.
+    static int sort(const QString &text);
+    // Deletes the seller of the list's current row, or, when documents name
+    // it, flags it USUNIETY (message 75) and answers false.
+    static bool remove(ListQuery *dataset, const DbContext &context = DbContext::main());
+    // Fills an empty record from the purchaser under a free identifier and
+    // stores what it needs first: the "standard" numbering scheme and, for a
+    // purchaser with bank data, the main account. False when those failed.
+    bool copyFromPurchaser(const Purchaser &purchaser,
+                           const DbContext &context = DbContext::main());
     // Where the seller's background picture lies: the data folder and
     // "bg_" + the cleaned identifier + ".bmp"; empty when that name would not
     // stay inside the data folder.
@@ -131,6 +157,9 @@ private:
     bool post(bool inserting, const DbContext &context);
     bool updateInPlace(const DbContext &context);
     bool updateVersioned(const DbContext &context);
+    bool updateRenamed(const DbContext &context);
+    bool updateReferences(const QString &versionIdent, const DbContext &context,
+                          QString *error);
 
     Bank m_mainBank;
     Bank m_foreignBank;

@@ -1,0 +1,90 @@
+#include "partyversions.h"
+
+#include "dbcontext.h"
+
+#include <frame/dateconversions.h>
+#include <platform/clock.h>
+
+namespace PartyVersions {
+
+namespace {
+
+// Room left in IDENT (100 characters) for the date and time.
+const int identifierPart = 80;
+
+} // namespace
+
+QString versionIdentifier(const QString &loadedIdent)
+{
+    const QDateTime now = currentDateTime();
+    return loadedIdent.left(identifierPart) + formatDateIso(now.date()) + QLatin1Char(' ')
+           + now.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+bool isNamed(const QList<PartyColumn> &columns, const QString &ident,
+             const DbContext &context, QString *error)
+{
+    if (ident.isEmpty())
+        return false;
+    for (const PartyColumn &party : columns) {
+        QString sql = QStringLiteral("SELECT FIRST 1 ") + party.column + QStringLiteral(" FROM ")
+                      + party.table + QStringLiteral(" WHERE ") + party.column
+                      + QStringLiteral(" = ?");
+        QVariantList values{ident};
+        if (!party.versionColumn.isEmpty()) {
+            sql += QStringLiteral(" OR ") + party.versionColumn + QStringLiteral(" = ?");
+            values.append(ident);
+        }
+        QString failure;
+        const bool found = context.hasRow(sql, values, &failure);
+        if (!failure.isEmpty()) {
+            if (error)
+                *error = party.table + QStringLiteral(": ") + failure;
+            return true;
+        }
+        if (found)
+            return true;
+    }
+    return false;
+}
+
+bool rename(const QList<PartyColumn> &columns, const QString &newIdent,
+            const QString &oldIdent, const DbContext &context, QString *error)
+{
+    for (const PartyColumn &party : columns) {
+        const QString sql = QStringLiteral("UPDATE ") + party.table + QStringLiteral(" SET ")
+                            + party.column + QStringLiteral(" = ? WHERE ") + party.column
+                            + QStringLiteral(" = ?");
+        QString failure;
+        if (!context.exec(sql, {newIdent, oldIdent}, &failure)) {
+            if (error)
+                *error = party.table + QStringLiteral(": ") + failure;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool setVersion(const QList<PartyColumn> &columns, const QString &versionIdent,
+                const QString &ident, const DbContext &context, QString *error)
+{
+    for (const PartyColumn &party : columns) {
+        if (party.versionColumn.isEmpty())
+            continue;
+        // An empty text in a version column counts as no version.
+        const QString sql = QStringLiteral("UPDATE ") + party.table + QStringLiteral(" SET ")
+                            + party.versionColumn + QStringLiteral(" = ? WHERE ")
+                            + party.column + QStringLiteral(" = ? AND (")
+                            + party.versionColumn + QStringLiteral(" IS NULL OR ")
+                            + party.versionColumn + QStringLiteral(" = '')");
+        QString failure;
+        if (!context.exec(sql, {versionIdent, ident}, &failure)) {
+            if (error)
+                *error = party.table + QStringLiteral(": ") + failure;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace PartyVersions

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class DbContext;
+
+// The document columns that name a party (purchaser, recipient, seller) and
+// the statements that carry a party's change into them. Table and column
+// names come only from the lists in code; identifiers are always bound.
+namespace PartyVersions {
+
+// One party column of a table and its version column (empty for none).
+struct PartyColumn
+{
+    QString table;
+    QString column;
+    QString versionColumn;
+};
+
+// The identifier a version row takes: the first 80 characters of the loaded
+// identifier followed by the clock's date and time,
+// "ACME" -> "ACME2017-01-31 14:05:09".
+QString versionIdentifier(const QString &loadedIdent);
+
+// Whether a row of one of the tables names ident in the party column or in
+// the version column. A test that cannot be run counts as a use (so nothing
+// named by documents is ever deleted); *error then says why.
+bool isNamed(const QList<PartyColumn> &columns, const QString &ident,
+             const DbContext &context, QString *error);
+
+// Every party column that holds oldIdent is set to newIdent.
+bool rename(const QList<PartyColumn> &columns, const QString &newIdent,
+            const QString &oldIdent, const DbContext &context, QString *error);
+
+// The rows that name ident and have no version yet (NULL or an empty text)
+// take versionIdent in their version column.
+bool setVersion(const QList<PartyColumn> &columns, const QString &versionIdent,
+                const QString &ident, const DbContext &context, QString *error);
+
+} // namespace PartyVersions
