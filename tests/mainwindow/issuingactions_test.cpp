@@ -1,4 +1,5 @@
 #include "../masterdata/vendorbuilder.h"
+#include "../frame/mailtestserver.h"
 #include "../printing/pdftext.h"
 
 #include <database/temporarydatamodule.h>
@@ -8,6 +9,9 @@
 #include <documents/precision.h>
 #include <documents/printsettings.h>
 #include <frame/commonprintsettings.h>
+#include <frame/logging.h>
+#include <frame/mailservice.h>
+#include <frame/mailservicesenderdata.h>
 #include <frame/messages.h>
 #include <frame/notices.h>
 #include <frame/startuperrorstate.h>
@@ -19,6 +23,8 @@
 #include <support/testenvironment.h>
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -278,4 +284,48 @@ TEST_F(IssuingActionsTest, TypedNumberIsNotReproposedButRefreshIs)
     tab->issueDateChanged(QDate(2017, 1, 10));
     actions->newDocument();
     EXPECT_EQ(tab->header().issueDate, QDate(2017, 1, 10));
+}
+
+TEST_F(IssuingActionsTest, MailSendsTheSavedBillWithItsPdfAndCancelSavesNothing)
+{
+    const QString login = QStringLiteral("sprzedawca@firma.pl");
+    const QString password = QStringLiteral("Tajne hasło 1");
+    MailTestServer::Options options;
+    options.users = {login + QLatin1Char(':') + password};
+    MailTestServer server(options);
+    ASSERT_TRUE(server.isRunning());
+    Logging log;
+    MailService service(&log, true);
+    service.setCaFile(MailTestServer::caFile());
+    service.setInternetCheck([] { return true; });
+    actions->setMailService(&service);
+    compose();
+
+    // Cancelled: nothing saved, nothing sent.
+    actions->setMailDialog([](MailServiceSenderData &, bool, const QString &) { return false; });
+    actions->mail();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 0);
+    EXPECT_EQ(tab->positions().rowCount(), 2);
+
+    // The dialog connects and sets the message, as the real one does on "Wyślij".
+    QString proposed;
+    actions->setMailDialog([&](MailServiceSenderData &sender, bool all, const QString &to) {
+        proposed = to;
+        EXPECT_FALSE(all);
+        return service.connect(login, password, QStringLiteral("127.0.0.1"), server.port())
+            && service.setMessage(sender.senderName, to, QStringLiteral("Rachunek %nr%"),
+                                  QStringLiteral("W załączeniu rachunek."), false, false,
+                                  false);
+    });
+    actions->mail();
+    EXPECT_EQ(proposed, QStringLiteral("faktury@acme.pl"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1);
+    const QList<QJsonObject> mails = server.mails();
+    ASSERT_EQ(mails.size(), 1);
+    const QJsonArray attachments = mails.first()[QStringLiteral("attachments")].toArray();
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_TRUE(attachments.first()[QStringLiteral("filename")].toString().startsWith(
+        QStringLiteral("Rachunek_1_01_2017")));
+    EXPECT_EQ(tab->positions().rowCount(), 0);
+    EXPECT_EQ(tab->header().number, QStringLiteral("2/01/2017"));
 }
