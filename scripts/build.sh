@@ -3,5 +3,10 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$here/build}"
+# Automatic moc output can go stale when the file globs pick up a new Q_OBJECT
+# header in an existing build folder; regenerating it is cheap with ccache.
+if [ -d "$build" ]; then
+    find "$build" -type d -name '*_autogen' -prune -exec rm -rf {} +
+fi
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 cmake --build "$build" -j "$(nproc)"
