@@ -263,8 +263,10 @@ void CountriesCodes::fill()
         {QStringLiteral("ZW"), QStringLiteral("ZIMBABWE")},
         {QStringLiteral("AE"), QStringLiteral("ZJEDNOCZONE EMIRATY ARABSKIE")},
     };
-    for (const auto &entry : entries)
+    for (const auto &entry : entries) {
         m_codes.emplace(entry.code, entry.name);
+        m_names.append(entry.name);
+    }
 }
 
 QString CountriesCodes::codeOf(const QString &name) const
@@ -297,4 +299,9 @@ QString countryCodeOf(const QString &name)
 QString countryNameOf(const QString &code)
 {
     return countriesCodes().nameOf(code);
+}
+
+QStringList countryNames()
+{
+    return countriesCodes().names();
 }

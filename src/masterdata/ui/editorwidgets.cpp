@@ -1,0 +1,84 @@
+#include "editorwidgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace EditorWidgets {
+
+QLabel *label(const QString &text, QWidget *parent, bool bold)
+{
+    auto *result = new QLabel(text, parent);
+    if (bold) {
+        QFont font = result->font();
+        font.setBold(true);
+        result->setFont(font);
+    }
+    return result;
+}
+
+QLineEdit *edit(QWidget *parent, int maxLength)
+{
+    auto *result = new QLineEdit(parent);
+    if (maxLength > 0)
+        result->setMaxLength(maxLength);
+    return result;
+}
+
+static QString tipText(const QString &title, const QString &text)
+{
+    if (title.isEmpty())
+        return text.toHtmlEscaped();
+    return QStringLiteral("<b>%1</b><br>%2").arg(title.toHtmlEscaped(), text.toHtmlEscaped());
+}
+
+QToolButton *infoButton(const QString &title, const QString &text, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setText(QStringLiteral("i"));
+    button->setToolTip(tipText(title, text));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRaise(true);
+    button->setFixedSize(16, 16);
+    return button;
+}
+
+QToolButton *linkButton(const QString &title, const QString &text, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setText(QStringLiteral("→"));
+    button->setToolTip(tipText(title, text));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedSize(22, 22);
+    return button;
+}
+
+QWidget *labelWithInfo(QLabel *label, QToolButton *info, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    label->setParent(row);
+    info->setParent(row);
+    layout->addWidget(label);
+    layout->addWidget(info);
+    layout->addStretch();
+    return row;
+}
+
+QWidget *fieldWithButton(QWidget *field, QWidget *button, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    field->setParent(row);
+    button->setParent(row);
+    layout->addWidget(field, 1);
+    layout->addWidget(button);
+    return row;
+}
+
+} // namespace EditorWidgets

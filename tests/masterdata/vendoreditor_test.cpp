@@ -1,0 +1,156 @@
+#include "editorfixture.h"
+
+#include <frame/logging.h>
+#include <masterdata/postcodes.h>
+#include <masterdata/vendor.h>
+#include <masterdata/ui/tformvendor.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+class VendorEditorTest : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        if (!HasFatalFailure())
+            addScheme(QStringLiteral("standard"));
+    }
+    // A picture file of the given kind in the test folder.
+    QString pictureFile(const QString &name, const char *format, QColor colour)
+    {
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = m_env.path(name);
+        EXPECT_TRUE(image.save(path, format));
+        return path;
+    }
+    std::unique_ptr<TFormVendor> makeForm(QString &ident)
+    {
+        auto form = std::make_unique<TFormVendor>(nullptr, &m_colors, m_configuration, nullptr,
+                                                  nullptr, ident);
+        form->setFileChooser([this](QWidget *, const QString &) { return m_chosen; });
+        return form;
+    }
+    QStringList backgroundsIn(const QString &folder)
+    {
+        return QDir(folder).entryList({QStringLiteral("bg_*")}, QDir::Files);
+    }
+
+    QString m_ident;
+    QString m_chosen;
+};
+
+} // namespace
+
+TEST_F(VendorEditorTest, withoutANumberingSchemeOkShowsMessage52)
+{
+    auto form = makeForm(m_ident);
+    form->show();
+    EXPECT_FALSE(form->cbbNumeracja->currentText().isEmpty());
+    form->edtIdent->setText(QStringLiteral("Firma"));
+    form->cbbNumeracja->setCurrentIndex(-1);
+    form->btnOK->click();
+    EXPECT_TRUE(messageShown(52));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SPRZEDAWCY WHERE IDENT = 'Firma'"))
+                      .toInt(),
+              0);
+}
+
+TEST_F(VendorEditorTest, onlyASixCharacterPostCodeFillsTheTowns)
+{
+#ifndef KORTUM_POSTCODES_LIST
+    GTEST_SKIP() << "the build had no post-code list";
+#endif
+    const QString path = m_env.path(QStringLiteral("kody.fdb"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KORTUM_POSTCODES_DB), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    IPostCodes *postCodes = createPostCodes(path, &getLogging());
+    TFormVendor form(nullptr, &m_colors, m_configuration, postCodes, nullptr, m_ident);
+    form.edtKod->setText(QStringLiteral("05074"));
+    leave(form.edtKod);
+    EXPECT_EQ(form.cbbMiejscowosc->count(), 0);
+    form.edtKod->setText(QStringLiteral("05-074"));
+    leave(form.edtKod);
+    EXPECT_EQ(form.cbbMiejscowosc->count(), 17);
+    EXPECT_GE(form.cbbMiejscowosc->findText(QStringLiteral("Halinów")), 0);
+    postCodes->release();
+}
+
+TEST_F(VendorEditorTest, aJpegLogoIsStoredAsABitmapAndAPngIsRefused)
+{
+    {
+        auto form = makeForm(m_ident);
+        form->edtIdent->setText(QStringLiteral("Firma"));
+        m_chosen = pictureFile(QStringLiteral("logo.jpg"), "JPG", Qt::red);
+        form->sbtnWczytajLogo->click();
+        EXPECT_TRUE(form->picturesChanged());
+        form->btnOK->click();
+        ASSERT_EQ(form->result(), QDialog::Accepted) << shownTexts().join('\n').toStdString();
+        EXPECT_EQ(m_ident, QStringLiteral("Firma"));
+    }
+    const QByteArray stored =
+            scalar(QStringLiteral("SELECT LOGO FROM SPRZEDAWCY WHERE IDENT = 'Firma'"))
+                    .toByteArray();
+    ASSERT_TRUE(stored.startsWith("BM")) << stored.left(4).toHex().toStdString();
+    QImage storedImage;
+    ASSERT_TRUE(storedImage.loadFromData(stored, "BMP"));
+    EXPECT_EQ(storedImage.size(), QSize(40, 20));
+
+    auto form = makeForm(m_ident);
+    ASSERT_TRUE(form->loadVendor(m_ident));
+    const QImage before = form->logo();
+    m_chosen = pictureFile(QStringLiteral("logo.png"), "PNG", Qt::blue);
+    form->sbtnWczytajLogo->click();
+    EXPECT_TRUE(messageShown(28));
+    EXPECT_FALSE(form->picturesChanged());
+    EXPECT_EQ(form->logo(), before);
+    form->btnOK->click();
+    EXPECT_EQ(form->result(), QDialog::Rejected);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LOGO FROM SPRZEDAWCY WHERE IDENT = 'Firma'"))
+                      .toByteArray(),
+              stored);
+    grabTo(form.get(), QStringLiteral("vendor.png"));
+}
+
+TEST_F(VendorEditorTest, aBackgroundIsWrittenOnlyUnderAFreeIdentifierInsideTheDataFolder)
+{
+    const QString dataFolder = m_configuration->dataFolder();
+    {
+        auto form = makeForm(m_ident);
+        form->edtIdent->setText(QStringLiteral("Firma"));
+        form->btnOK->click();
+        ASSERT_EQ(form->result(), QDialog::Accepted);
+    }
+    // A new seller under a taken identifier: refused, and the other seller's
+    // background is left alone.
+    m_ident.clear();
+    auto form = makeForm(m_ident);
+    form->show();
+    form->edtIdent->setText(QStringLiteral("Firma"));
+    m_chosen = pictureFile(QStringLiteral("tlo.bmp"), "BMP", Qt::green);
+    form->btnWczytajTlo->click();
+    EXPECT_TRUE(form->backgroundChanged());
+    form->btnOK->click();
+    EXPECT_TRUE(messageShown(77));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(backgroundsIn(dataFolder).isEmpty());
+
+    // A free identifier that names folders: the file stays in the data folder.
+    form->edtIdent->setText(QStringLiteral("../Druga"));
+    form->btnOK->click();
+    ASSERT_EQ(form->result(), QDialog::Accepted) << shownTexts().join('\n').toStdString();
+    const QStringList written = backgroundsIn(dataFolder);
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_FALSE(written.first().contains(QLatin1Char('/')));
+    EXPECT_TRUE(backgroundsIn(QDir(dataFolder).absoluteFilePath(QStringLiteral(".."))).isEmpty());
+}
