@@ -525,6 +525,8 @@ void TFormPurchaser::btnOkClick()
         return;
     }
     m_identifier = edtIdent->text();
+    if (m_joinListGroup)
+        edited.addToGroup(Purchaser::getGroupFilter());
     accept();
 }
 

@@ -1,5 +1,6 @@
 #include "tformware.h"
 
+#include "combochoicelist.h"
 #include "editorwidgets.h"
 #include "fieldevents.h"
 #include "memotext.h"
@@ -12,7 +13,6 @@
 #include <frame/ui/configurablelistcontrols.h>
 #include <frame/ui/formhelpers.h>
 #include <masterdata/editorrules.h>
-#include <masterdata/goodschoices.h>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -104,8 +104,8 @@ void TFormWare::buildControls(const IConfigurableList &vatRates)
     panelName = panel(this, nameLayout);
 
     cbbPackageContent = new QComboBox(this);
-    cbbPackageContent->addItem(QString());
-    cbbPackageContent->addItems(singleGoodsIdentifiers());
+    ComboChoiceList contents(cbbPackageContent);
+    towar::fillComboBox(contents, QStringLiteral("--wszystkie--"), true);
     edtPackageContentQuantity = edit(this);
     numbersOnly(edtPackageContentQuantity, QStringLiteral("-?\\d*"));
     auto *packageLayout = new QGridLayout;
@@ -415,6 +415,8 @@ void TFormWare::btnOkClick()
         return;
     }
     m_identOut = edtIdent->text();
+    if (m_goods->getIdent().isEmpty())
+        towar::addToGroups(saved, towar::getGroupFilter());
     accept();
 }
 
