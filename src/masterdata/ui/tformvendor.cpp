@@ -70,6 +70,9 @@ QComboBox *makeCombo(QWidget *parent, bool editable, const QStringList &items, i
     combo->setEditable(editable);
     combo->addItems(items);
     combo->setMaxVisibleItems(16);
+    // Long entries (country names) must not widen the column the combo is in.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(6);
     if (editable && maxLength > 0)
         combo->lineEdit()->setMaxLength(maxLength);
     return combo;
