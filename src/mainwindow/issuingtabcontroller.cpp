@@ -593,7 +593,8 @@ void IssuingTabController::recalculatePayment()
     // Four decimals, the last one rounded to nearest with ties to even.
     const double remaining = std::nearbyint((due - paid) * 10000.0) / 10000.0;
     setRemainingAmount(remaining);
-    m_items->setZaplacona(remaining > 0);
+    m_unpaid = remaining > 0;
+    m_items->setZaplacona(m_unpaid);
     emit stateChanged();
 }
 
@@ -621,7 +622,7 @@ void IssuingTabController::paymentFormChanged(const QString &text)
 {
     m_header.paymentForm = text;
     confirmItems();
-    if (text == QLatin1String("gotówką") && m_paymentTermChoices.size() > 8)
+    if (text == QStringLiteral("gotówką") && m_paymentTermChoices.size() > 8)
         m_header.paymentTerm = m_paymentTermChoices.at(8);
     const documentTypes &types = m_items->types();
     if (m_tabActive) {

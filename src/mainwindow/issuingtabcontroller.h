@@ -147,6 +147,8 @@ public:
     bool numberStillProposed() const { return m_numberStillProposed; }
     QString advanceBaseNumber() const { return m_advanceBaseNumber; }
     bool showsTaxExemption() const { return m_showsTaxExemption; }
+    // The ZAPLACONA rule of the last payment recalculation: something remains.
+    bool unpaid() const { return m_unpaid; }
     // The change guard of the lines: while clear, cell edits are stored but
     // start no recalculation.
     bool positionsEventsEnabled() const { return m_positionsEventsEnabled; }
@@ -314,5 +316,6 @@ private:
     bool m_positionsEventsEnabled = true;
     bool m_numberStillProposed = true;
     bool m_showsTaxExemption = false;
+    bool m_unpaid = false;
     bool m_tabActive = true;
 };

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QWidget>
+
+class IssuingTabController;
+class PositionsModel;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QMenu;
+class QTableView;
+class QToolButton;
+
+// The "Wystaw" page of the main window: shows the issuing tab controller's
+// state and forwards every edit to the controller's handler of that control.
+// The buttons that open master-data editors and list editors only announce
+// the request; the main window runs the dialog and hands the result back to
+// the controller.
+class IssuingTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The controller is not owned and must outlive the page.
+    explicit IssuingTab(IssuingTabController *controller, QWidget *parent = nullptr);
+
+    IssuingTabController *controller() const { return m_controller; }
+    QTableView *positionsGrid() const { return m_grid; }
+    QMenu *columnPopup() const { return m_popup; }
+
+signals:
+    void editVendorRequested(const QString &ident);
+    void addPurchaserRequested();
+    void findPurchaserRequested();
+    void editPurchaserRequested(const QString &ident);
+    void findGoodsRequested();
+    void editGoodsRequested(const QString &ident);
+    void configurePaymentFormsRequested();
+    void configurePaymentTermsRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildParties();
+    QWidget *buildHeader();
+    QWidget *buildPositions();
+    QWidget *buildSummary();
+    QWidget *buildSignatures();
+    void syncFromState();
+    void syncColumns();
+    void syncCurrentRow(int row);
+    void onSelectionChanged();
+    // The open cell editor of the grid, if any.
+    QWidget *openEditor() const;
+    // Ends an open cell editor, so its text reaches the line first.
+    void commitGridEdit();
+
+    IssuingTabController *m_controller;
+    PositionsModel *m_model = nullptr;
+
+    QComboBox *m_vendor = nullptr;
+    QComboBox *m_purchaserGroup = nullptr;
+    QComboBox *m_purchaser = nullptr;
+    QCheckBox *m_recipientEnabled = nullptr;
+    QComboBox *m_recipient = nullptr;
+    QComboBox *m_goodsGroup = nullptr;
+    QComboBox *m_goods = nullptr;
+    QLineEdit *m_placeOfIssue = nullptr;
+
+    QComboBox *m_paymentForm = nullptr;
+    QComboBox *m_paymentTerm = nullptr;
+    QDateEdit *m_paymentDate = nullptr;
+
+    QComboBox *m_basis = nullptr;
+    QTableView *m_grid = nullptr;
+    QMenu *m_popup = nullptr;
+
+    QLineEdit *m_net = nullptr;
+    QLineEdit *m_vat = nullptr;
+    QLineEdit *m_gross = nullptr;
+    QLineEdit *m_paid = nullptr;
+    QLineEdit *m_previousAdvances = nullptr;
+    QLineEdit *m_remaining = nullptr;
+    QCheckBox *m_printPaid = nullptr;
+
+    QComboBox *m_issuer = nullptr;
+    QLineEdit *m_receiver = nullptr;
+    QCheckBox *m_printReceiver = nullptr;
+};
