@@ -1,7 +1,6 @@
 #include "issuingtabcontroller.h"
 #include "issuinglookups.h"
 #include "issuingtabhooks.h"
-#include "paymentchoices.h"
 #include "positionscolumns.h"
 
 #include <documents/documentitems.h>
@@ -13,6 +12,7 @@
 #include <documents/kindtables.h>
 #include <documents/printsettings.h>
 #include <frame/commonprintsettings.h>
+#include <frame/configurablelist.h>
 #include <frame/amounts.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
@@ -123,8 +123,6 @@ IssuingTabController::IssuingTabController(QObject *parent)
       m_vendor(new Vendor),
       m_purchaser(new Purchaser),
       m_context(DbContext::main()),
-      m_paymentFormChoices(defaultPaymentForms()),
-      m_paymentTermChoices(defaultPaymentTerms()),
       m_columnVisible(positionColumns().size(), true)
 {
     auto items = std::make_unique<documentItemsDB>(m_positions.get(), &m_positionsEventsEnabled);
@@ -226,6 +224,16 @@ void IssuingTabController::placeCursor()
 }
 
 // ---- Other state ------------------------------------------------------------
+
+void IssuingTabController::loadPaymentChoices(const QString &settingsFolder)
+{
+    m_settingsFolder = settingsFolder;
+    const ConfigurableListPtr forms(newConfigurableList(0, settingsFolder));
+    const ConfigurableListPtr terms(newConfigurableList(1, settingsFolder));
+    m_paymentFormChoices = forms->enabledTexts();
+    m_paymentTermChoices = terms->enabledTexts();
+    emit stateChanged();
+}
 
 void IssuingTabController::setPaymentFormChoices(const QStringList &choices)
 {

@@ -164,6 +164,9 @@ public:
     // The grid columns' visibility (the column pop-up's ticks).
     bool isColumnVisible(int column) const;
 
+    // The payment forms and terms the lists of the settings folder switch on.
+    void loadPaymentChoices(const QString &settingsFolder);
+    QString settingsFolder() const { return m_settingsFolder; }
     // State other handlers set.
     void setPaymentFormChoices(const QStringList &choices);
     void setPaymentTermChoices(const QStringList &choices);
@@ -301,6 +304,7 @@ private:
     DbContext m_context;
     IssuingTabHooks *m_hooks = nullptr;
     PurchaserAddOpener m_purchaserAddOpener;
+    QString m_settingsFolder;
     QStringList m_paymentFormChoices;
     QStringList m_paymentTermChoices;
     QStringList m_kindChoices;

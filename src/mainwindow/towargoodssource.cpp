@@ -21,8 +21,14 @@ static GoodsRecord recordOf(const towar &goods)
     return record;
 }
 
-TowarGoodsSource::TowarGoodsSource(const DbContext &context) : m_context(context)
+TowarGoodsSource::TowarGoodsSource(const DbContext &context)
+    : m_context(context), m_ownContext(true)
 {
+}
+
+DbContext TowarGoodsSource::context() const
+{
+    return m_ownContext ? m_context : DbContext::main();
 }
 
 bool TowarGoodsSource::isWarehouseMode() const
@@ -33,7 +39,7 @@ bool TowarGoodsSource::isWarehouseMode() const
 std::optional<GoodsRecord> TowarGoodsSource::find(const QString &ident) const
 {
     towar goods;
-    if (ident.isEmpty() || !goods.load(ident, false, m_context))
+    if (ident.isEmpty() || !goods.load(ident, false, context()))
         return std::nullopt;
     return recordOf(goods);
 }
@@ -42,7 +48,7 @@ std::optional<GoodsRecord> TowarGoodsSource::find(const QString &ident,
                                                   const QString &name) const
 {
     towar goods;
-    if (!goods.load(ident, name, false, m_context))
+    if (!goods.load(ident, name, false, context()))
         return std::nullopt;
     return recordOf(goods);
 }

@@ -2,6 +2,7 @@
 
 #include <documents/documentitems.h>
 #include <documents/iitem.h>
+#include <frame/configurablelist.h>
 
 using IssuingPaymentTest = IssuingTabTest;
 
@@ -186,4 +187,21 @@ TEST_F(IssuingPaymentTest, printPaidFlagGoesIntoThePrintSettings)
     EXPECT_TRUE(getPrintSettings()->wplacono);
     c().printPaidClicked(false);
     EXPECT_FALSE(getPrintSettings()->wplacono);
+}
+
+TEST_F(IssuingPaymentTest, combosOfferTheEntriesTheListsSwitchOn)
+{
+    EXPECT_EQ(c().paymentFormChoices().size(), 15);
+    EXPECT_EQ(c().paymentTermChoices().value(8), "Dzisiaj");
+
+    const QString folder = m_env.path(QStringLiteral("Settings/"));
+    const ConfigurableListPtr forms(newConfigurableList(0, folder));
+    QList<ConfigurableEntry> checks = forms->entries();
+    for (ConfigurableEntry &entry : checks)
+        entry.enabled = entry.text != QStringLiteral("bacs");
+    ASSERT_TRUE(forms->saveChecks(checks));
+
+    c().loadPaymentChoices(folder);
+    EXPECT_EQ(c().paymentFormChoices().size(), 14);
+    EXPECT_FALSE(c().paymentFormChoices().contains("bacs"));
 }

@@ -37,6 +37,7 @@ protected:
         resetPrintSettings();
         setCommonPrintSettings(nullptr);
         setGoodsSource(nullptr);
+        m_controller->loadPaymentChoices(m_env.path(QStringLiteral("Settings/")));
     }
     ~IssuingTabTest() override
     {

@@ -1,5 +1,7 @@
 #include "issuingtab.h"
 
+#include <frame/configurablelist.h>
+#include <frame/ui/configurablelistcontrols.h>
 #include <mainwindow/issuingtabcontroller.h>
 #include <mainwindow/positionscolumns.h>
 #include <mainwindow/positionsmodel.h>
@@ -257,8 +259,7 @@ QWidget *IssuingTab::buildHeader()
             &IssuingTabController::paymentFormChanged);
     connect(m_paymentForm->lineEdit(), &QLineEdit::textEdited, m_controller,
             &IssuingTabController::paymentFormChanged);
-    connect(configForms, &QToolButton::clicked, this,
-            &IssuingTab::configurePaymentFormsRequested);
+    connect(configForms, &QToolButton::clicked, this, [this] { configurePaymentList(0); });
 
     m_paymentTerm = makeCombo(QStringLiteral("cbbWystawPaymentDate"), true);
     m_paymentTerm->lineEdit()->setMaxLength(20);
@@ -271,8 +272,7 @@ QWidget *IssuingTab::buildHeader()
             &IssuingTabController::paymentTermChanged);
     connect(m_paymentTerm->lineEdit(), &QLineEdit::textEdited, m_controller,
             &IssuingTabController::paymentTermChanged);
-    connect(configTerms, &QToolButton::clicked, this,
-            &IssuingTab::configurePaymentTermsRequested);
+    connect(configTerms, &QToolButton::clicked, this, [this] { configurePaymentList(1); });
 
     m_paymentDate = new QDateEdit;
     m_paymentDate->setObjectName(QStringLiteral("dtpPaymentDate"));
@@ -520,6 +520,17 @@ void IssuingTab::onSelectionChanged()
     for (const QModelIndex &index : m_grid->selectionModel()->selectedRows())
         rows.append(index.row());
     m_controller->setSelectedRows(rows);
+}
+
+void IssuingTab::configurePaymentList(int kind)
+{
+    const ConfigurableListPtr list(newConfigurableList(kind, m_controller->settingsFolder()));
+    if (!list || !showCheckListBox(this, *list))
+        return;
+    if (kind == 0)
+        m_controller->setPaymentFormChoices(list->enabledTexts());
+    else
+        m_controller->setPaymentTermChoices(list->enabledTexts());
 }
 
 QWidget *IssuingTab::openEditor() const

@@ -36,8 +36,6 @@ signals:
     void editPurchaserRequested(const QString &ident);
     void findGoodsRequested();
     void editGoodsRequested(const QString &ident);
-    void configurePaymentFormsRequested();
-    void configurePaymentTermsRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -56,6 +54,8 @@ private:
     QWidget *openEditor() const;
     // Ends an open cell editor, so its text reaches the line first.
     void commitGridEdit();
+    // Edits the payment-form (0) or payment-term (1) list and refills its combo.
+    void configurePaymentList(int kind);
 
     IssuingTabController *m_controller;
     PositionsModel *m_model = nullptr;

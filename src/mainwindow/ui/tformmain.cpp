@@ -10,7 +10,10 @@
 #include <frame/messages.h>
 #include <frame/password.h>
 #include <frame/startuperrorstate.h>
+#include <mainwindow/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
+#include <mainwindow/towargoodssource.h>
+#include <mainwindow/ui/issuingtab.h>
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -118,6 +121,20 @@ void TFormMain::initializeProgram()
 // The issuing tab's lines over the scratch table POZYCJE come with the issuing tab.
 void TFormMain::createIssuingItems()
 {
+    if (m_issuingTab)
+        return;
+    static TowarGoodsSource goods;
+    setGoodsSource(&goods);
+    m_issuingTab = new IssuingTabController(this);
+    if (IConfiguration *configuration = m_configuration ? m_configuration : getConfiguration())
+        m_issuingTab->loadPaymentChoices(configuration->settingsFolder());
+    setPageContent(PageWystaw, new IssuingTab(m_issuingTab));
+    m_issuingTab->refillIssuingCombos();
+}
+
+IdocumentItems *TFormMain::issuingItems() const
+{
+    return m_issuingTab ? &m_issuingTab->items() : nullptr;
 }
 
 void TFormMain::loadWindowSize()
@@ -329,7 +346,6 @@ void TFormMain::FormClose()
         m_startupPassword = nullptr;
     }
     try {
-        m_issuingItems.reset();
         m_originalItems.reset();
     } catch (const std::exception &e) {
         errorLine("FormClose", __LINE__, QString::fromUtf8(e.what()));

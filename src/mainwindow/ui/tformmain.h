@@ -19,6 +19,7 @@ class IPassword;
 class IPostCodes;
 class ISettings;
 class IdocumentItems;
+class IssuingTabController;
 class QTabWidget;
 
 // The program's one main window: the page control with the edition's tabs, the services
@@ -73,7 +74,8 @@ public:
     // The settings tab sets and clears the start-up password through it; null after the
     // window closed.
     IPassword *startupPassword() const { return m_startupPassword; }
-    IdocumentItems *issuingItems() const { return m_issuingItems.get(); }
+    IssuingTabController *issuingTab() const { return m_issuingTab; }
+    IdocumentItems *issuingItems() const;
     IdocumentItems *originalItems() const { return m_originalItems.get(); }
 
 protected:
@@ -143,7 +145,8 @@ private:
     CommonPrintSettings *m_commonPrintSettings = nullptr;
     QString m_loadedDocumentNumber;
     QString m_lastProposedNumber;
-    std::unique_ptr<IdocumentItems> m_issuingItems;
+    // A child of the window, so the pages that show it go first.
+    IssuingTabController *m_issuingTab = nullptr;
     QString m_advanceBaseNumber;
     bool m_numberStillProposed = false;
     bool m_interactiveMode = true;
