@@ -5,6 +5,8 @@
 #include <frame/dateconversions.h>
 #include <platform/clock.h>
 
+#include <QSqlQuery>
+
 namespace PartyVersions {
 
 namespace {
@@ -85,6 +87,32 @@ bool setVersion(const QList<PartyColumn> &columns, const QString &versionIdent,
         }
     }
     return true;
+}
+
+HideResult hideAsVersion(const QString &partyTable, const QString &loadedIdent,
+                         const QString &versionIdent, const DbContext &context, bool *deleted,
+                         QString *error)
+{
+    *deleted = false;
+    if (partyTable != QLatin1String("KONTRAHENCI") && partyTable != QLatin1String("SPRZEDAWCY")) {
+        *error = QStringLiteral("Not a party table: ") + partyTable;
+        return HideResult::Failed;
+    }
+    QSqlQuery query;
+    if (!context.exec(query,
+                      QStringLiteral("SELECT USUNIETY FROM ") + partyTable
+                              + QStringLiteral(" WHERE IDENT = ?"),
+                      {loadedIdent}, error))
+        return HideResult::Failed;
+    if (!query.next())
+        return HideResult::Missing;
+    *deleted = query.value(0).toInt() != 0;
+    query.finish();
+    if (!context.exec(QStringLiteral("UPDATE ") + partyTable
+                              + QStringLiteral(" SET IDENT = ?, WIDOCZNY = 0 WHERE IDENT = ?"),
+                      {versionIdent, loadedIdent}, error))
+        return HideResult::Failed;
+    return HideResult::Hidden;
 }
 
 } // namespace PartyVersions

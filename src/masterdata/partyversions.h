@@ -38,4 +38,15 @@ bool rename(const QList<PartyColumn> &columns, const QString &newIdent,
 bool setVersion(const QList<PartyColumn> &columns, const QString &versionIdent,
                 const QString &ident, const DbContext &context, QString *error);
 
+// What became of a party's stored row when it was turned into a version row.
+enum class HideResult { Hidden, Missing, Failed };
+
+// The stored row of loadedIdent in the party table (KONTRAHENCI or
+// SPRZEDAWCY) keeps its data as the hidden version row versionIdent.
+// *deleted tells whether that row was flagged USUNIETY. Missing: the row was
+// removed meanwhile and nothing was written.
+HideResult hideAsVersion(const QString &partyTable, const QString &loadedIdent,
+                         const QString &versionIdent, const DbContext &context, bool *deleted,
+                         QString *error);
+
 } // namespace PartyVersions

@@ -9,7 +9,6 @@
 #include <frame/logging.h>
 #include <frame/messages.h>
 
-#include <QSqlQuery>
 
 using PartyVersions::PartyColumn;
 
@@ -77,25 +76,20 @@ bool Vendor::updateVersioned(const DbContext &context)
     WriteScope scope(context);
     const DbContext joined(context.database(), true);
     QString error = scope.errorText();
+    bool deleted = false;
     bool done = scope.isActive();
-    QSqlQuery query;
     if (done) {
-        done = joined.exec(query,
-                           QStringLiteral("SELECT USUNIETY FROM SPRZEDAWCY WHERE IDENT = ?"),
-                           {m_loadedIdent}, &error);
+        // The old row keeps the old data as the hidden version row.
+        const auto result =
+                PartyVersions::hideAsVersion(QStringLiteral("SPRZEDAWCY"), m_loadedIdent,
+                                             versionIdent, joined, &deleted, &error);
+        if (result == PartyVersions::HideResult::Missing) {
+            // Removed meanwhile: write into no other row.
+            showMessage(NotFound);
+            return false;
+        }
+        done = result == PartyVersions::HideResult::Hidden;
     }
-    if (done && !query.next()) {
-        // Removed meanwhile: write into no other row.
-        showMessage(NotFound);
-        return false;
-    }
-    const bool deleted = done && query.value(0).toInt() != 0;
-    query.finish();
-    // The old row keeps the old data as the hidden version row.
-    done = done
-           && joined.exec(QStringLiteral("UPDATE SPRZEDAWCY SET IDENT = ?, WIDOCZNY = 0 "
-                                         "WHERE IDENT = ?"),
-                          {versionIdent, m_loadedIdent}, &error);
     if (!done) {
         logFailure("Vendor::update", error);
         showMessage(SaveFailed);
