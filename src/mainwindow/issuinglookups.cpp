@@ -1,80 +1,49 @@
 #include "issuinglookups.h"
 
-#include <frame/logging.h>
+#include <masterdata/choicelist.h>
+#include <masterdata/group.h>
+#include <masterdata/purchaser.h>
+#include <masterdata/towar.h>
+#include <masterdata/vendor.h>
 
-#include <QSqlQuery>
-#include <QVariant>
+#include <memory>
 
 namespace IssuingLookups {
 
-static QStringList firstColumn(const DbContext &context, const QString &sql,
-                               const QVariantList &values)
-{
-    QStringList result;
-    if (!context.isOpen())
-        return result;
-    QSqlQuery query(context.database());
-    QString error;
-    if (!context.exec(query, sql, values, &error)) {
-        getLogging().error(QStringLiteral("BrindelCode\\Unit1 IssuingLookups ") + error);
-        return result;
-    }
-    while (query.next())
-        result.append(query.value(0).toString().trimmed());
-    return result;
-}
-
-static const char *const visibleRow = "COALESCE(WIDOCZNY, 1) <> 0 AND COALESCE(USUNIETY, 0) = 0";
-
 QStringList vendorIdents(const DbContext &context)
 {
-    return firstColumn(context,
-                       QStringLiteral("SELECT IDENT FROM SPRZEDAWCY WHERE %1 "
-                                      "ORDER BY LOWER(IDENT)").arg(QLatin1String(visibleRow)),
-                       {});
+    if (!context.isOpen())
+        return {};
+    StringChoiceList list;
+    Vendor::fillComboBox(list, false, context);
+    return list.items();
 }
 
 QStringList purchaserIdents(const DbContext &context, const QString &group)
 {
-    if (group.isEmpty() || group == allPurchasersEntry()) {
-        return firstColumn(context,
-                           QStringLiteral("SELECT IDENT FROM KONTRAHENCI WHERE %1 "
-                                          "ORDER BY LOWER(IDENT)")
-                               .arg(QLatin1String(visibleRow)),
-                           {});
-    }
-    QStringList members = firstColumn(
-        context,
-        QStringLiteral("SELECT K.IDENT FROM KONTRAHENCI K JOIN GRUPY_KONTR G "
-                       "ON G.ID_KONTRAHENTA = K.IDENT WHERE G.ID_GRUPY = ? AND "
-                       "COALESCE(K.WIDOCZNY, 1) <> 0 AND COALESCE(K.USUNIETY, 0) = 0 "
-                       "ORDER BY LOWER(K.IDENT)"),
-        {group});
-    members.prepend(allPurchasersEntry());
-    return members;
+    if (!context.isOpen())
+        return {};
+    StringChoiceList list;
+    Purchaser::fillComboBox(list, group, false, context);
+    return list.items();
 }
 
 QStringList goodsIdents(const DbContext &context, const QString &group)
 {
-    if (group.isEmpty() || group == allGoodsEntry()) {
-        return firstColumn(context,
-                           QStringLiteral("SELECT IDENT FROM TOWARY WHERE "
-                                          "COALESCE(USUNIETY, 0) = 0 ORDER BY LOWER(IDENT)"),
-                           {});
-    }
-    return firstColumn(context,
-                       QStringLiteral("SELECT T.IDENT FROM TOWARY T JOIN GRUPY_TOWARY G "
-                                      "ON G.ID_TOWARU = T.IDENT WHERE G.ID_GRUPY = ? AND "
-                                      "COALESCE(T.USUNIETY, 0) = 0 ORDER BY LOWER(T.IDENT)"),
-                       {group});
+    if (!context.isOpen())
+        return {};
+    StringChoiceList list;
+    towar::fillComboBox(list, group, false, context);
+    return list.items();
 }
 
-QStringList groupNames(const DbContext &context, int kind)
+QStringList groupChoices(const DbContext &context, int kind)
 {
-    const QString sql = kind == 1
-        ? QStringLiteral("SELECT IDENT FROM GRUPYK ORDER BY LOWER(IDENT)")
-        : QStringLiteral("SELECT IDENT FROM GRUPYT ORDER BY LOWER(IDENT)");
-    return firstColumn(context, sql, {});
+    if (!context.isOpen())
+        return {};
+    StringChoiceList list;
+    fillGroupComboBox(kind, list, true, context);
+    return list.items();
 }
 
 bool groupDescription(const DbContext &context, int kind, const QString &group,
@@ -82,25 +51,19 @@ bool groupDescription(const DbContext &context, int kind, const QString &group,
 {
     if (!context.isOpen() || group.isEmpty())
         return false;
-    const QString sql = kind == 1
-        ? QStringLiteral("SELECT OPIS FROM GRUPYK WHERE IDENT = ?")
-        : QStringLiteral("SELECT OPIS FROM GRUPYT WHERE IDENT = ?");
-    QSqlQuery query(context.database());
-    QString error;
-    if (!context.exec(query, sql, {group}, &error) || !query.next())
+    const std::unique_ptr<Group> loaded(createEmptyGroup(kind, context));
+    if (!loaded || !loaded->load(group, false))
         return false;
     if (description)
-        *description = query.value(0).toString();
+        *description = loaded->getDescription();
     return true;
 }
 
 QString locateNip(const DbContext &context, const QString &nip)
 {
-    if (nip.isEmpty())
+    if (!context.isOpen() || nip.isEmpty())
         return QString();
-    const QStringList found = firstColumn(
-        context, QStringLiteral("SELECT IDENT FROM KONTRAHENCI WHERE NIP = ?"), {nip});
-    return found.value(0);
+    return Purchaser::locateNip(nip, context);
 }
 
 } // namespace IssuingLookups

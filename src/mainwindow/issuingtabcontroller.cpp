@@ -21,6 +21,7 @@
 #include <frame/startuperrorstate.h>
 #include <frame/textconversions.h>
 #include <frame/validation.h>
+#include <masterdata/choicelist.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/towar.h>
 #include <masterdata/vendor.h>
@@ -694,17 +695,11 @@ void IssuingTabController::vendorChanged(const QString &ident)
         *m_vendor = loaded;
         Vendor::setDefault(ident);
         m_parties.vendorHint = m_vendor->getNameAndAddress();
-        QStringList issuers;
-        for (const QString &person :
-             {m_vendor->getPersonName(), m_vendor->getPersonName2(),
-              m_vendor->getPersonName3(), m_vendor->getPersonName4()}) {
-            if (!person.isEmpty())
-                issuers.append(person);
-        }
-        m_signatures.issuerChoices = issuers;
-        if (!issuers.contains(m_signatures.vendorSignature))
-            m_signatures.vendorSignature = issuers.value(0);
-        vendorSignatureChanged(m_signatures.vendorSignature);
+        StringChoiceList issuers;
+        issuers.setText(m_signatures.vendorSignature);
+        m_vendor->fillIssuersComboBox(issuers);
+        m_signatures.issuerChoices = issuers.items();
+        vendorSignatureChanged(issuers.text());
         if (!storedDocumentLoaded()) {
             m_header.placeOfIssue = m_vendor->getAddress()->getTown(true);
             if (m_numberStillProposed && m_hooks)
@@ -863,6 +858,15 @@ void IssuingTabController::reloadPurchasers(const QString &ident)
     setPurchaser(ident);
 }
 
+void IssuingTabController::refreshPurchaserLists()
+{
+    m_parties.purchaserChoices =
+        IssuingLookups::purchaserIdents(m_context, m_parties.purchaserGroup);
+    m_parties.recipientChoices = m_parties.purchaserChoices;
+    m_parties.recipientChoices.prepend(QString());
+    emit stateChanged();
+}
+
 void IssuingTabController::reloadWares(const QString &ident)
 {
     m_parties.goodsChoices = IssuingLookups::goodsIdents(m_context, m_parties.goodsGroup);
@@ -880,14 +884,12 @@ void IssuingTabController::refillIssuingCombos()
     }
     vendorChanged(m_parties.vendor);
 
-    m_parties.purchaserGroupChoices = IssuingLookups::groupNames(m_context, 1);
-    m_parties.purchaserGroupChoices.prepend(IssuingLookups::allPurchasersEntry());
+    m_parties.purchaserGroupChoices = IssuingLookups::groupChoices(m_context, 1);
     if (!m_parties.purchaserGroupChoices.contains(m_parties.purchaserGroup))
         m_parties.purchaserGroup = m_parties.purchaserGroupChoices.value(0);
     purchaserGroupChanged(m_parties.purchaserGroup);
 
-    m_parties.goodsGroupChoices = IssuingLookups::groupNames(m_context, 0);
-    m_parties.goodsGroupChoices.prepend(IssuingLookups::allGoodsEntry());
+    m_parties.goodsGroupChoices = IssuingLookups::groupChoices(m_context, 0);
     if (!m_parties.goodsGroupChoices.contains(m_parties.goodsGroup))
         m_parties.goodsGroup = m_parties.goodsGroupChoices.value(0);
     goodsGroupChanged(m_parties.goodsGroup);

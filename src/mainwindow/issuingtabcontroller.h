@@ -235,6 +235,8 @@ public:
     void reloadVendors(const QString &ident);
     void reloadPurchasers(const QString &ident);
     void reloadWares(const QString &ident);
+    // After the purchaser search: the purchaser and recipient lists anew.
+    void refreshPurchaserLists();
     void refillIssuingCombos();
     void fillRegistrationNumbers();
 

@@ -229,7 +229,7 @@ TEST_F(IssuingPartiesTest, groupsNarrowThePurchaserAndGoodsCombos)
     EXPECT_EQ(c().parties().purchaserGroupChoices, (QStringList{"-- wszyscy --", "Stali"}));
     EXPECT_EQ(c().parties().purchaserChoices, (QStringList{"ACME", "BETA"}));
     EXPECT_EQ(c().parties().goodsGroupChoices, QStringList{"--wszystkie--"});
-    EXPECT_EQ(c().parties().goodsChoices, QStringList{"KRZESLO"});
+    EXPECT_EQ(c().parties().goodsChoices, (QStringList{"", "KRZESLO"}));
 
     c().purchaserGroupChanged("Stali");
     EXPECT_EQ(c().parties().purchaserChoices, (QStringList{"-- wszyscy --", "BETA"}));

@@ -2,7 +2,13 @@
 
 #include <frame/configurablelist.h>
 #include <frame/ui/configurablelistcontrols.h>
+#include <documents/idocumentitems.h>
 #include <mainwindow/issuingtabcontroller.h>
+#include <masterdata/ui/tformfindpurchaser.h>
+#include <masterdata/ui/tformfindtowary.h>
+#include <masterdata/ui/tformpurchaser.h>
+#include <masterdata/ui/tformvendor.h>
+#include <masterdata/ui/tformware.h>
 #include <mainwindow/positionscolumns.h>
 #include <mainwindow/positionsmodel.h>
 
@@ -156,8 +162,7 @@ QWidget *IssuingTab::buildParties()
     grid->addWidget(editVendor, 0, 2);
     connect(m_vendor, &QComboBox::textActivated, m_controller,
             &IssuingTabController::vendorChanged);
-    connect(editVendor, &QToolButton::clicked, this,
-            [this] { emit editVendorRequested(m_vendor->currentText()); });
+    connect(editVendor, &QToolButton::clicked, this, &IssuingTab::editVendor);
 
     m_purchaserGroup = makeCombo(QStringLiteral("cbbWystawGrupyNabywcow"), false);
     grid->addWidget(new QLabel(QStringLiteral("Gr. nabywców")), 1, 0);
@@ -185,10 +190,9 @@ QWidget *IssuingTab::buildParties()
     connect(m_purchaser->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         m_controller->purchaserTextLeft(m_purchaser->currentText());
     });
-    connect(addPurchaser, &QToolButton::clicked, this, &IssuingTab::addPurchaserRequested);
-    connect(findPurchaser, &QToolButton::clicked, this, &IssuingTab::findPurchaserRequested);
-    connect(editPurchaser, &QToolButton::clicked, this,
-            [this] { emit editPurchaserRequested(m_purchaser->currentText()); });
+    connect(addPurchaser, &QToolButton::clicked, this, &IssuingTab::addPurchaser);
+    connect(findPurchaser, &QToolButton::clicked, this, &IssuingTab::findPurchaser);
+    connect(editPurchaser, &QToolButton::clicked, this, &IssuingTab::editPurchaser);
 
     m_recipientEnabled = new QCheckBox(QStringLiteral("Odbiorca"));
     m_recipientEnabled->setObjectName(QStringLiteral("checkOdbiorca"));
@@ -228,9 +232,8 @@ QWidget *IssuingTab::buildParties()
         m_controller->goodsChanged(m_goods->currentText());
         m_controller->addGoods();
     });
-    connect(findGoods, &QToolButton::clicked, this, &IssuingTab::findGoodsRequested);
-    connect(editGoods, &QToolButton::clicked, this,
-            [this] { emit editGoodsRequested(m_goods->currentText()); });
+    connect(findGoods, &QToolButton::clicked, this, &IssuingTab::findGoods);
+    connect(editGoods, &QToolButton::clicked, this, &IssuingTab::editGoods);
     m_goods->installEventFilter(this);
 
     m_placeOfIssue = new QLineEdit;
@@ -520,6 +523,76 @@ void IssuingTab::onSelectionChanged()
     for (const QModelIndex &index : m_grid->selectionModel()->selectedRows())
         rows.append(index.row());
     m_controller->setSelectedRows(rows);
+}
+
+void IssuingTab::setServices(IColors *colors, IConfiguration *configuration,
+                             IPostCodes *postCodes, IIniFile *iniFile)
+{
+    m_colors = colors;
+    m_configuration = configuration;
+    m_postCodes = postCodes;
+    m_iniFile = iniFile;
+    m_controller->setPurchaserAddOpener([this](const QString &preset) -> std::optional<QString> {
+        QString ident = preset;
+        if (!hasServices()
+            || !showPurchaserAddDialog(this, m_colors, m_configuration, m_postCodes, ident,
+                                       false))
+            return std::nullopt;
+        return ident;
+    });
+}
+
+void IssuingTab::editVendor()
+{
+    QString ident = m_vendor->currentText();
+    if (hasServices()
+        && showVendorEditDialog(this, m_colors, m_configuration, m_postCodes, m_iniFile, ident))
+        m_controller->reloadVendors(ident);
+}
+
+void IssuingTab::addPurchaser()
+{
+    QString ident;
+    if (hasServices()
+        && showPurchaserAddDialog(this, m_colors, m_configuration, m_postCodes, ident, false))
+        m_controller->reloadPurchasers(ident);
+}
+
+void IssuingTab::findPurchaser()
+{
+    if (!hasServices())
+        return;
+    showFindPurchaserDialog(this, m_colors, m_configuration, m_postCodes,
+                            [this](const QString &ident) { m_controller->setPurchaser(ident); });
+    m_controller->refreshPurchaserLists();
+}
+
+void IssuingTab::editPurchaser()
+{
+    QString ident = m_purchaser->currentText();
+    if (hasServices()
+        && showPurchaserEditDialog(this, m_colors, m_configuration, m_postCodes, ident))
+        m_controller->reloadPurchasers(ident);
+}
+
+void IssuingTab::findGoods()
+{
+    if (!hasServices())
+        return;
+    commitGridEdit();
+    const int priceMode = m_controller->items().calculationBasis();
+    if (showFindGoodsDialog(this, &m_controller->items(), priceMode, m_configuration, m_colors))
+        m_controller->reloadWares(m_goods->currentText());
+    m_controller->confirmItems();
+}
+
+void IssuingTab::editGoods()
+{
+    QString ident = m_goods->currentText();
+    if (hasServices()
+        && showWareEditDialog(this, m_colors, m_configuration,
+                              m_controller->items().calculationBasis(), ident))
+        m_controller->reloadWares(ident);
 }
 
 void IssuingTab::configurePaymentList(int kind)

@@ -2,6 +2,10 @@
 
 #include <QWidget>
 
+class IColors;
+class IConfiguration;
+class IIniFile;
+class IPostCodes;
 class IssuingTabController;
 class PositionsModel;
 class QCheckBox;
@@ -14,9 +18,8 @@ class QToolButton;
 
 // The "Wystaw" page of the main window: shows the issuing tab controller's
 // state and forwards every edit to the controller's handler of that control.
-// The buttons that open master-data editors and list editors only announce
-// the request; the main window runs the dialog and hands the result back to
-// the controller.
+// Its buttons run the master-data editors and search dialogs and the list
+// editors, and hand what they chose back to the controller.
 class IssuingTab : public QWidget
 {
     Q_OBJECT
@@ -25,17 +28,13 @@ public:
     // The controller is not owned and must outlive the page.
     explicit IssuingTab(IssuingTabController *controller, QWidget *parent = nullptr);
 
+    // The services the master-data dialogs need; none of them is owned. Until
+    // they are set the editor buttons do nothing.
+    void setServices(IColors *colors, IConfiguration *configuration, IPostCodes *postCodes,
+                     IIniFile *iniFile);
     IssuingTabController *controller() const { return m_controller; }
     QTableView *positionsGrid() const { return m_grid; }
     QMenu *columnPopup() const { return m_popup; }
-
-signals:
-    void editVendorRequested(const QString &ident);
-    void addPurchaserRequested();
-    void findPurchaserRequested();
-    void editPurchaserRequested(const QString &ident);
-    void findGoodsRequested();
-    void editGoodsRequested(const QString &ident);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -46,6 +45,13 @@ private:
     QWidget *buildPositions();
     QWidget *buildSummary();
     QWidget *buildSignatures();
+    void editVendor();
+    void addPurchaser();
+    void findPurchaser();
+    void editPurchaser();
+    void findGoods();
+    void editGoods();
+    bool hasServices() const { return m_configuration != nullptr; }
     void syncFromState();
     void syncColumns();
     void syncCurrentRow(int row);
@@ -58,6 +64,10 @@ private:
     void configurePaymentList(int kind);
 
     IssuingTabController *m_controller;
+    IColors *m_colors = nullptr;
+    IConfiguration *m_configuration = nullptr;
+    IPostCodes *m_postCodes = nullptr;
+    IIniFile *m_iniFile = nullptr;
     PositionsModel *m_model = nullptr;
 
     QComboBox *m_vendor = nullptr;

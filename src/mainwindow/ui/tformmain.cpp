@@ -128,7 +128,9 @@ void TFormMain::createIssuingItems()
     m_issuingTab = new IssuingTabController(this);
     if (IConfiguration *configuration = m_configuration ? m_configuration : getConfiguration())
         m_issuingTab->loadPaymentChoices(configuration->settingsFolder());
-    setPageContent(PageWystaw, new IssuingTab(m_issuingTab));
+    auto *page = new IssuingTab(m_issuingTab);
+    page->setServices(m_colors, m_configuration, m_postCodes, m_iniFile);
+    setPageContent(PageWystaw, page);
     m_issuingTab->refillIssuingCombos();
 }
 
