@@ -7,12 +7,16 @@
 #include <frame/inifile.h>
 #include <frame/ipassword.h>
 #include <frame/logging.h>
+#include <frame/mailservicesenderdata.h>
 #include <frame/messages.h>
 #include <frame/password.h>
 #include <frame/startuperrorstate.h>
+#include <frame/ui/tformmailserviceconfig.h>
+#include <mainwindow/issuingactions.h>
 #include <mainwindow/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
 #include <mainwindow/towargoodssource.h>
+#include <mainwindow/ui/issuingbuttons.h>
 #include <mainwindow/ui/issuingtab.h>
 
 #include <QCloseEvent>
@@ -93,6 +97,7 @@ void TFormMain::initializeProgram()
 {
     debugLine(QStringLiteral("TFormMain::initializeProgram"));
     createIssuingItems();
+    createIssuingActions();
     loadWindowSize();
     setBallonTips();
     setTabsVisibility();
@@ -132,6 +137,29 @@ void TFormMain::createIssuingItems()
     page->setServices(m_colors, m_configuration, m_postCodes, m_iniFile);
     setPageContent(PageWystaw, page);
     m_issuingTab->refillIssuingCombos();
+}
+
+// The row of action buttons under the issuing page, over the actions that save, print and
+// mail what the page composes.
+void TFormMain::createIssuingActions()
+{
+    if (m_issuingActions || !m_issuingTab)
+        return;
+    m_issuingActions = std::make_unique<IssuingActions>(*m_issuingTab);
+    m_issuingActions->setMailService(m_mailService);
+    m_issuingActions->setMailDialog(
+        [this](MailServiceSenderData &sender, bool recipientPerCall, const QString &recipient) {
+            return showMailServiceConfig(this, m_mailService, m_configuration, m_iniFile,
+                                         m_colors, m_logging, sender, recipientPerCall,
+                                         recipient);
+        });
+    // Until the page has its kind panel, the bills edition composes bills.
+    if (m_issuingTab->kindChoices().isEmpty() && m_configuration
+        && m_configuration->editionType() == 1) {
+        m_issuingTab->setKindChoices({QStringLiteral("rachunek"), QStringLiteral("zlecenie")});
+        m_issuingTab->setHeaderKind(QStringLiteral("rachunek"));
+    }
+    page(PageWystaw)->layout()->addWidget(new IssuingButtons(m_issuingActions.get()));
 }
 
 IdocumentItems *TFormMain::issuingItems() const
@@ -268,6 +296,8 @@ void TFormMain::loadCaption()
 void TFormMain::refreshFieldsMainWindow()
 {
     debugLine(QStringLiteral("TFormMain::refreshFieldsMainWindow"));
+    if (m_issuingActions)
+        m_issuingActions->newDocument();
 }
 
 void TFormMain::checkVersion()

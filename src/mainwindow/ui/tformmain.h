@@ -19,6 +19,7 @@ class IPassword;
 class IPostCodes;
 class ISettings;
 class IdocumentItems;
+class IssuingActions;
 class IssuingTabController;
 class QTabWidget;
 
@@ -75,6 +76,8 @@ public:
     // window closed.
     IPassword *startupPassword() const { return m_startupPassword; }
     IssuingTabController *issuingTab() const { return m_issuingTab; }
+    // The road from the issuing tab's buttons to saved, printed and mailed documents.
+    IssuingActions *issuingActions() const { return m_issuingActions.get(); }
     IdocumentItems *issuingItems() const;
     IdocumentItems *originalItems() const { return m_originalItems.get(); }
 
@@ -90,6 +93,7 @@ private:
 
     // Start-up steps, in the order initializeProgram runs them.
     void createIssuingItems();
+    void createIssuingActions();
     void loadWindowSize();
     void setBallonTips();
     void setTabsVisibility();
@@ -147,6 +151,8 @@ private:
     QString m_lastProposedNumber;
     // A child of the window, so the pages that show it go first.
     IssuingTabController *m_issuingTab = nullptr;
+    // Goes before the controller it hooks into (a member, freed before the children).
+    std::unique_ptr<IssuingActions> m_issuingActions;
     QString m_advanceBaseNumber;
     bool m_numberStillProposed = false;
     bool m_interactiveMode = true;
