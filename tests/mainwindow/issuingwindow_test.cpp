@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -234,4 +235,41 @@ TEST_F(IssuingWindowTest, ButtonsSaveThePreviewedBillAndWriteItsPdf)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 2);
     EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 2);
     EXPECT_EQ(tab->header().number, QStringLiteral("3/01/2017"));
+}
+
+TEST_F(IssuingWindowTest, HeaderRowShowsAndForwardsNumberKindAndDates)
+{
+    IssuingTabController *tab = form->issuingTab();
+    QComboBox *kind = find<QComboBox>("comboRodzaj");
+    ASSERT_EQ(kind->count(), 2);
+    EXPECT_EQ(kind->itemText(0), QStringLiteral("rachunek"));
+    EXPECT_EQ(kind->itemText(1), QStringLiteral("zlecenie"));
+    EXPECT_EQ(kind->currentText(), QStringLiteral("rachunek"));
+    EXPECT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("1/01/2017"));
+    QDateEdit *issue = find<QDateEdit>("dtWystawDataWystawienia");
+    QDateEdit *sale = find<QDateEdit>("DateTimePicker3");
+    EXPECT_EQ(issue->date(), QDate(2017, 1, 31));
+    EXPECT_EQ(sale->date(), QDate(2017, 1, 31));
+    EXPECT_EQ(issue->displayFormat(), QStringLiteral("yyyy-MM-dd"));
+
+    // A new issue date reaches the controller, which moves the sale date along.
+    issue->setDate(QDate(2017, 2, 15));
+    EXPECT_EQ(tab->header().issueDate, QDate(2017, 2, 15));
+    EXPECT_EQ(tab->header().saleDate, QDate(2017, 2, 15));
+    EXPECT_EQ(sale->date(), QDate(2017, 2, 15));
+    EXPECT_EQ(shown("edtWystawNumerDokumentu"), tab->header().number);
+
+    sale->setDate(QDate(2017, 2, 10));
+    EXPECT_EQ(tab->header().saleDate, QDate(2017, 2, 10));
+
+    // A typed number reaches the header.
+    QLineEdit *number = find<QLineEdit>("edtWystawNumerDokumentu");
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("R 7/2017"));
+    EXPECT_EQ(tab->header().number, QStringLiteral("R 7/2017"));
+    EXPECT_EQ(number->text(), QStringLiteral("R 7/2017"));
+
+    emit kind->textActivated(QStringLiteral("zlecenie"));
+    EXPECT_EQ(tab->header().kind, QStringLiteral("zlecenie"));
 }

@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // The VAT cell offers the pick list and still takes any typed text.
@@ -129,6 +131,7 @@ IssuingTab::IssuingTab(IssuingTabController *controller, QWidget *parent)
 {
     setObjectName(QStringLiteral("tsWystaw"));
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(buildDocumentRow());
     auto *top = new QHBoxLayout;
     top->addWidget(buildParties(), 3);
     top->addWidget(buildHeader(), 2);
@@ -147,6 +150,48 @@ IssuingTab::IssuingTab(IssuingTabController *controller, QWidget *parent)
             &IssuingTab::syncCurrentRow);
     syncFromState();
     syncColumns();
+}
+
+static QDateEdit *makeDateEdit(const QString &name)
+{
+    auto *edit = new QDateEdit;
+    edit->setObjectName(name);
+    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    edit->setCalendarPopup(true);
+    return edit;
+}
+
+QWidget *IssuingTab::buildDocumentRow()
+{
+    auto *box = new QGroupBox;
+    auto *row = new QHBoxLayout(box);
+
+    m_kind = makeCombo(QStringLiteral("comboRodzaj"), false);
+    row->addWidget(new QLabel(QStringLiteral("Rodzaj dokumentu")));
+    row->addWidget(m_kind);
+    connect(m_kind, &QComboBox::textActivated, m_controller,
+            &IssuingTabController::documentKindChanged);
+
+    m_number = new QLineEdit;
+    m_number->setObjectName(QStringLiteral("edtWystawNumerDokumentu"));
+    m_number->setMaxLength(25);
+    row->addWidget(new QLabel(QStringLiteral("Numer dokumentu")));
+    row->addWidget(m_number, 1);
+    connect(m_number, &QLineEdit::textEdited, m_controller,
+            &IssuingTabController::numberEdited);
+
+    m_issueDate = makeDateEdit(QStringLiteral("dtWystawDataWystawienia"));
+    row->addWidget(new QLabel(QStringLiteral("Data wystawienia")));
+    row->addWidget(m_issueDate);
+    connect(m_issueDate, &QDateEdit::userDateChanged, m_controller,
+            &IssuingTabController::issueDateChanged);
+
+    m_saleDate = makeDateEdit(QStringLiteral("DateTimePicker3"));
+    row->addWidget(new QLabel(QStringLiteral("Data dostawy/wyk. usługi")));
+    row->addWidget(m_saleDate);
+    connect(m_saleDate, &QDateEdit::userDateChanged, m_controller,
+            &IssuingTabController::saleDateChanged);
+    return box;
 }
 
 QWidget *IssuingTab::buildParties()
@@ -456,6 +501,15 @@ void IssuingTab::syncFromState()
     m_goods->setToolTip(parties.goodsHint);
 
     const IssuingHeader &header = m_controller->header();
+    fillCombo(m_kind, m_controller->kindChoices(), header.kind);
+    setText(m_number, header.number);
+    for (const auto &[edit, date] : {std::pair(m_issueDate, header.issueDate),
+                                      std::pair(m_saleDate, header.saleDate)}) {
+        if (edit->date() == date)
+            continue;
+        const QSignalBlocker block(edit);
+        edit->setDate(date);
+    }
     setText(m_placeOfIssue, header.placeOfIssue);
     fillCombo(m_paymentForm, m_controller->paymentFormChoices(), header.paymentForm);
     fillCombo(m_paymentTerm, m_controller->paymentTermChoices(), header.paymentTerm);

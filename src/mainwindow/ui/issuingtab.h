@@ -40,6 +40,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QWidget *buildDocumentRow();
     QWidget *buildParties();
     QWidget *buildHeader();
     QWidget *buildPositions();
@@ -69,6 +70,11 @@ private:
     IPostCodes *m_postCodes = nullptr;
     IIniFile *m_iniFile = nullptr;
     PositionsModel *m_model = nullptr;
+
+    QComboBox *m_kind = nullptr;
+    QLineEdit *m_number = nullptr;
+    QDateEdit *m_issueDate = nullptr;
+    QDateEdit *m_saleDate = nullptr;
 
     QComboBox *m_vendor = nullptr;
     QComboBox *m_purchaserGroup = nullptr;
