@@ -8,5 +8,8 @@ build="${BUILD_DIR:-$here/build}"
 if [ -d "$build" ]; then
     find "$build" -type d -name '*_autogen' -prune -exec rm -rf {} +
 fi
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+# Optimised without debug information: the whole set-up, build and test run must
+# stay short on a two-core machine.
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" "$@" >/dev/null
 cmake --build "$build" -j "$(nproc)"
