@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+// File-local: another test of this executable has a fixture named Bill.
+namespace {
+
 // What a bill printout hands to template 16: a plain stand-in for the
 // document until the printout class feeds it from the item list.
 struct BillLine
@@ -40,6 +43,8 @@ struct Bill
          QString()},
         {QStringLiteral("Przejazd"), 1, QStringLiteral("km"), 21.9, QString()}};
 };
+
+} // namespace
 
 static void fillBill(Report &report, ReportDataset &lines, const Bill &bill)
 {
