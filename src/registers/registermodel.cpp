@@ -1,0 +1,483 @@
+#include "registermodel.h"
+
+#include <database/databasetransaction.h>
+#include <frame/amounts.h>
+#include <frame/dateconversions.h>
+#include <frame/logging.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QFont>
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+namespace {
+// A cursor reads on rather than starting anew when the wanted block lies at
+// most this many blocks ahead of it.
+constexpr int readAheadBlocks = 4;
+} // namespace
+
+struct RegisterModel::Block
+{
+    QVector<QVector<QVariant>> rows;
+    quint64 lastUse = 0;
+};
+
+RegisterModel::RegisterModel(const QSqlDatabase &database, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_database(database)
+{
+}
+
+RegisterModel::~RegisterModel() = default;
+
+void RegisterModel::setColumns(const QList<RegisterColumn> &columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    m_columnFields.clear();
+    for (const RegisterColumn &column : m_columns)
+        m_columnFields.append(column.isNoteColumn() ? -1 : fieldIndex(column.field));
+    if (m_sortedColumn >= m_columns.size())
+        m_sortedColumn = -1;
+    endResetModel();
+}
+
+int RegisterModel::columnOfCaption(const QString &caption) const
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns.at(i).title == caption)
+            return i;
+    }
+    return -1;
+}
+
+void RegisterModel::setStatement(const QString &sql, const QVariantList &values)
+{
+    QString text = sql.trimmed();
+    while (text.endsWith(QLatin1Char(';')))
+        text.chop(1);
+    m_statement = text;
+    m_values = values;
+}
+
+static QSqlQuery preparedQuery(const QSqlDatabase &database, const QString &sql,
+                               const QVariantList &values, bool *ok)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    *ok = query.prepare(sql);
+    if (*ok) {
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+    }
+    return query;
+}
+
+bool RegisterModel::open()
+{
+    beginResetModel();
+    m_cursor.reset();
+    m_blocks.clear();
+    m_cursorRow = -1;
+    m_open = false;
+    m_rowCount = 0;
+    m_currentRow = -1;
+    m_fields.clear();
+    m_error.clear();
+
+    // The driver describes the result columns only for an executed statement;
+    // an empty row range executes it without reading or sorting a row.
+    bool ok = false;
+    QSqlQuery probe = preparedQuery(m_database, m_statement + QStringLiteral(" ROWS 1 TO 0"),
+                                    m_values, &ok);
+    ok = ok && probe.exec();
+    if (ok) {
+        const QSqlRecord record = probe.record();
+        for (int i = 0; i < record.count(); ++i)
+            m_fields.append(record.fieldName(i).toUpper());
+    }
+    probe.finish();
+    if (!ok || m_fields.isEmpty()) {
+        fail(probe.lastError().text());
+    } else {
+        // A derived table needs distinct column names; the statement may select
+        // one column twice ("FKT.NR_FAKTURY, FKT.*").
+        QStringList aliases;
+        for (int i = 1; i <= m_fields.size(); ++i)
+            aliases.append(QStringLiteral("C%1").arg(i));
+        const QString countSql = QStringLiteral("SELECT COUNT(*) FROM (%1) REGISTER_ROWS (%2)")
+                                         .arg(m_statement, aliases.join(QLatin1Char(',')));
+        QSqlQuery count = preparedQuery(m_database, countSql, m_values, &ok);
+        ok = ok && count.exec() && count.next();
+        if (!ok) {
+            fail(count.lastError().text());
+        } else {
+            m_rowCount = count.value(0).toInt();
+            m_open = true;
+        }
+    }
+    m_columnFields.clear();
+    for (const RegisterColumn &column : m_columns)
+        m_columnFields.append(column.isNoteColumn() ? -1 : fieldIndex(column.field));
+    m_noteField = fieldIndex(QStringLiteral("NOTATKA"));
+    endResetModel();
+    emit reloaded();
+    return m_open;
+}
+
+void RegisterModel::close()
+{
+    beginResetModel();
+    m_cursor.reset();
+    m_blocks.clear();
+    m_cursorRow = -1;
+    m_open = false;
+    m_rowCount = 0;
+    m_currentRow = -1;
+    endResetModel();
+    emit reloaded();
+}
+
+bool RegisterModel::refresh()
+{
+    const int current = m_currentRow;
+    const bool ok = open();
+    if (ok && m_rowCount > 0 && current >= 0)
+        setCurrentRow(std::min(current, m_rowCount - 1));
+    return ok;
+}
+
+void RegisterModel::fail(const QString &message) const
+{
+    m_error = objectName() + QLatin1String(": ") + message;
+    getLogging().error(QStringLiteral("BrindelCode\\registers\\RegisterModel ") + m_error);
+}
+
+int RegisterModel::fieldIndex(const QString &field) const
+{
+    return m_fields.indexOf(field.toUpper());
+}
+
+bool RegisterModel::startCursor(int firstRow) const
+{
+    m_cursor.reset();
+    m_cursorRow = -1;
+    QVariantList values = m_values;
+    values << firstRow + 1 << m_rowCount;
+    bool ok = false;
+    auto query = std::make_unique<QSqlQuery>(
+            preparedQuery(m_database, m_statement + QStringLiteral(" ROWS ? TO ?"), values, &ok));
+    if (!ok || !query->exec()) {
+        fail(query->lastError().text());
+        return false;
+    }
+    m_cursor = std::move(query);
+    m_cursorRow = firstRow;
+    return true;
+}
+
+bool RegisterModel::readBlock(int index) const
+{
+    const int firstRow = index * blockSize();
+    const bool readOn = m_cursor && m_cursorRow <= firstRow
+            && firstRow - m_cursorRow <= readAheadBlocks * blockSize();
+    if (!readOn && !startCursor(firstRow))
+        return false;
+    const int endRow = std::min(firstRow + blockSize(), m_rowCount);
+    const int fieldCount = int(m_fields.size());
+    while (m_cursorRow < endRow) {
+        if (!m_cursor->next()) {
+            // Rows deleted since the count: the list ends early.
+            m_cursor.reset();
+            break;
+        }
+        auto &slot = m_blocks[m_cursorRow / blockSize()];
+        // A block read before is read again whole, not appended to.
+        if (!slot || m_cursorRow % blockSize() == 0)
+            slot = std::make_shared<Block>();
+        QVector<QVariant> row(fieldCount);
+        for (int i = 0; i < fieldCount; ++i)
+            row[i] = m_cursor->value(i);
+        slot->rows.append(std::move(row));
+        slot->lastUse = ++m_useCounter;
+        ++m_cursorRow;
+    }
+    if (m_cursor && m_cursorRow >= m_rowCount)
+        m_cursor.reset(); // everything read: end the cursor's transaction
+    while (m_blocks.size() > m_maxBlocks) {
+        auto oldest = m_blocks.end();
+        for (auto it = m_blocks.begin(); it != m_blocks.end(); ++it) {
+            if (it.key() != index && (oldest == m_blocks.end()
+                                      || it.value()->lastUse < oldest.value()->lastUse))
+                oldest = it;
+        }
+        if (oldest == m_blocks.end())
+            break;
+        m_blocks.erase(oldest);
+    }
+    return m_blocks.contains(index);
+}
+
+const RegisterModel::Block *RegisterModel::block(int index) const
+{
+    if (!m_blocks.contains(index) && !readBlock(index))
+        return nullptr;
+    const auto it = m_blocks.constFind(index);
+    if (it == m_blocks.constEnd())
+        return nullptr;
+    it.value()->lastUse = ++m_useCounter;
+    return it.value().get();
+}
+
+int RegisterModel::cachedRowCount() const
+{
+    int rows = 0;
+    for (const auto &entry : m_blocks)
+        rows += int(entry->rows.size());
+    return rows;
+}
+
+QVariant RegisterModel::value(int row, const QString &field) const
+{
+    const int column = fieldIndex(field);
+    if (!m_open || column < 0 || row < 0 || row >= m_rowCount)
+        return QVariant();
+    const Block *rows = block(row / blockSize());
+    const int offset = row % blockSize();
+    if (!rows || offset >= rows->rows.size())
+        return QVariant();
+    return rows->rows.at(offset).at(column);
+}
+
+int RegisterModel::locate(const QString &field, const QString &text, int hintRow)
+{
+    const int column = fieldIndex(field);
+    if (!m_open || column < 0)
+        return -1;
+    auto find = [&](int blockIndex) {
+        const Block *rows = block(blockIndex);
+        if (!rows)
+            return -1;
+        for (int i = 0; i < rows->rows.size(); ++i) {
+            const QVariant &cell = rows->rows.at(i).at(column);
+            if (!cell.isNull() && cell.toString() == text)
+                return blockIndex * blockSize() + i;
+        }
+        return -1;
+    };
+    const int blockCount = (m_rowCount + blockSize() - 1) / blockSize();
+    QList<int> tried;
+    if (hintRow >= 0 && blockCount > 0) {
+        const int hint = std::min(hintRow, m_rowCount - 1) / blockSize();
+        for (int b : {hint, hint - 1, hint + 1}) {
+            if (b < 0 || b >= blockCount)
+                continue;
+            tried.append(b);
+            const int row = find(b);
+            if (row >= 0)
+                return row;
+        }
+    }
+    for (int b = 0; b < blockCount; ++b) {
+        if (tried.contains(b))
+            continue;
+        const int row = find(b);
+        if (row >= 0)
+            return row;
+    }
+    return -1;
+}
+
+void RegisterModel::setCurrentRow(int row)
+{
+    if (row < -1 || row >= m_rowCount)
+        return;
+    m_currentRow = row;
+    emit currentRowChanged(row);
+}
+
+void RegisterModel::setSortedColumn(int column)
+{
+    if (column < -1 || column >= m_columns.size())
+        column = -1;
+    m_sortedColumn = column;
+    if (!m_columns.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
+}
+
+QString RegisterModel::editableField(const QString &field) const
+{
+    for (const QString &name : m_rule.editableColumns) {
+        if (name.compare(field, Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    return QString();
+}
+
+bool RegisterModel::write(const QList<QPair<QString, QVariantList>> &statements)
+{
+    m_cursor.reset();
+    {
+        DatabaseTransaction transaction(m_database);
+        if (!transaction.isActive()) {
+            fail(transaction.errorText());
+            return false;
+        }
+        for (const auto &statement : statements) {
+            QSqlQuery query(m_database);
+            bool ok = query.prepare(statement.first);
+            if (ok) {
+                for (const QVariant &value : statement.second)
+                    query.addBindValue(value);
+                ok = query.exec();
+            }
+            if (!ok) {
+                fail(query.lastError().text());
+                return false;
+            }
+        }
+        if (!transaction.commit()) {
+            fail(transaction.errorText());
+            return false;
+        }
+    }
+    refresh();
+    return true;
+}
+
+bool RegisterModel::setValues(const QList<int> &rows, const QString &field,
+                              const std::function<QVariant(const QVariant &old)> &newValue)
+{
+    const QString name = editableField(field);
+    if (m_rule.table.isEmpty() || name.isEmpty() || rows.isEmpty())
+        return false;
+    // Table and column names come from the rule written in code, never from input.
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                                .arg(m_rule.table, name, m_rule.keyColumn);
+    QList<QPair<QString, QVariantList>> statements;
+    for (int row : rows) {
+        if (row < 0 || row >= m_rowCount)
+            return false;
+        statements.append({sql, {newValue(value(row, name)), value(row, m_rule.keyColumn)}});
+    }
+    return write(statements);
+}
+
+bool RegisterModel::setValue(int row, const QString &field, const QVariant &value)
+{
+    return setValues({row}, field, [&value](const QVariant &) { return value; });
+}
+
+bool RegisterModel::deleteRows(const QList<int> &rows)
+{
+    if (m_rule.table.isEmpty() || rows.isEmpty())
+        return false;
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                .arg(m_rule.table, m_rule.keyColumn);
+    QList<QPair<QString, QVariantList>> statements;
+    for (int row : rows) {
+        const QVariant key = value(row, m_rule.keyColumn);
+        if (key.isNull())
+            return false;
+        statements.append({sql, {key}});
+    }
+    return write(statements);
+}
+
+int RegisterModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rowCount;
+}
+
+int RegisterModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QString RegisterModel::displayText(const RegisterColumn &column, const QVariant &value) const
+{
+    if (value.isNull())
+        return QString();
+    switch (column.kind) {
+    case RegisterColumn::Kind::Date: {
+        const QDate date = value.typeId() == QMetaType::QDateTime ? value.toDateTime().date()
+                                                                   : value.toDate();
+        return date.isValid() ? formatDateIso(date) : value.toString();
+    }
+    case RegisterColumn::Kind::Amount:
+        return formatAmount(value.toDouble(), 2);
+    case RegisterColumn::Kind::Rate:
+        return formatAmount(value.toDouble(), 4);
+    case RegisterColumn::Kind::Text:
+        break;
+    }
+    return value.toString();
+}
+
+QVariant RegisterModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rowCount || index.column() >= m_columns.size())
+        return QVariant();
+    const RegisterColumn &column = m_columns.at(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: {
+        const int field = m_columnFields.value(index.column(), -1);
+        if (field < 0)
+            return QVariant();
+        const Block *rows = block(index.row() / blockSize());
+        const int offset = index.row() % blockSize();
+        if (!rows || offset >= rows->rows.size())
+            return QVariant();
+        const QVariant &cell = rows->rows.at(offset).at(field);
+        return role == Qt::EditRole ? cell : QVariant(displayText(column, cell));
+    }
+    case Qt::DecorationRole:
+        if (column.isNoteColumn() && m_noteField >= 0
+                && !value(index.row(), m_fields.at(m_noteField)).toString().isEmpty())
+            return m_noteIcon;
+        return QVariant();
+    case Qt::ToolTipRole:
+        if (column.isNoteColumn() && m_noteField >= 0) {
+            const QString note = value(index.row(), m_fields.at(m_noteField)).toString();
+            return note.isEmpty() ? QVariant() : QVariant(note);
+        }
+        return QVariant();
+    case Qt::ForegroundRole:
+        if (m_rowColor) {
+            const QColor color = m_rowColor(*this, index.row());
+            if (color.isValid())
+                return color;
+        }
+        return QVariant();
+    case Qt::TextAlignmentRole:
+        if (column.kind == RegisterColumn::Kind::Amount || column.kind == RegisterColumn::Kind::Rate)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant RegisterModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const RegisterColumn &column = m_columns.at(section);
+    switch (role) {
+    case Qt::DisplayRole:
+        return column.title;
+    case Qt::FontRole: {
+        QFont font;
+        font.setBold(section == m_sortedColumn);
+        return font;
+    }
+    case Qt::TextAlignmentRole:
+        return int((column.rightAlignedTitle ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    default:
+        return QVariant();
+    }
+}

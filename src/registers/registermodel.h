@@ -1,0 +1,162 @@
+#pragma once
+
+#include "registercolumn.h"
+
+#include <database/listquery.h>
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariantList>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The rows of one register statement as a table model, read lazily.
+//
+// open() counts the rows of the statement and reads nothing else; the rows
+// are read in blocks of blockSize() when the grid asks for them, through one
+// forward cursor that keeps reading while the grid scrolls down, and through
+// a new cursor that starts at the wanted block ("ROWS m TO n") when it jumps
+// elsewhere (to the last row, for instance). Only a bounded number of blocks
+// stays in memory. Opening a register of 100,000 documents thus costs a
+// COUNT and the SELECT of the rows on screen.
+//
+// The statement is a plain SELECT without FIRST, SKIP or ROWS (it may end
+// with ORDER BY); every value in it is a bound '?' parameter. The model's
+// columns are the RegisterColumn list; each shows the result field of its
+// name, so a register may change its statement and keep its columns.
+//
+// The model also keeps the register's current row, the cursor of the old
+// data-aware lists: every move announces currentRowChanged(), on which the
+// detail fields of the register are filled.
+//
+// With an update rule the model writes a few columns of rows and deletes
+// rows by their key; each such write runs in one transaction and then the
+// list is read again.
+class RegisterModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    // Colour of a row's text, or an invalid colour for the default.
+    using RowColor = std::function<QColor(const RegisterModel &model, int row)>;
+
+    explicit RegisterModel(const QSqlDatabase &database, QObject *parent = nullptr);
+    ~RegisterModel() override;
+
+    void setColumns(const QList<RegisterColumn> &columns);
+    const QList<RegisterColumn> &columns() const { return m_columns; }
+    // The first column whose title equals caption exactly, or -1.
+    int columnOfCaption(const QString &caption) const;
+
+    // Replaces the statement; the list is not reopened.
+    void setStatement(const QString &sql, const QVariantList &values = {});
+    QString statement() const { return m_statement; }
+    QVariantList statementValues() const { return m_values; }
+
+    void setUpdateRule(const ListQuery::UpdateRule &rule) { m_rule = rule; }
+    const ListQuery::UpdateRule &updateRule() const { return m_rule; }
+    // The field that identifies a row (the update rule's key column).
+    QString keyField() const { return m_rule.keyColumn; }
+
+    // Counts the rows of the statement and resets the view; no row is current
+    // afterwards. False (with errorText()) when the statement fails: the
+    // list is then empty.
+    bool open();
+    void close();
+    // Reads the statement again; the current row keeps its index (the last
+    // row when the list became shorter) and is announced again.
+    bool refresh();
+    bool isOpen() const { return m_open; }
+    QString errorText() const { return m_error; }
+
+    // Field names of the statement's result, upper case as Firebird gives them.
+    QStringList fieldNames() const { return m_fields; }
+    int fieldIndex(const QString &field) const;
+    // The stored value of a field of a row; invalid for an unknown row or field.
+    QVariant value(int row, const QString &field) const;
+    // The row whose field's text equals text exactly, or -1. The rows around
+    // hintRow are looked at first; then the list is read from the top.
+    int locate(const QString &field, const QString &text, int hintRow = -1);
+
+    int currentRow() const { return m_currentRow; }
+    // Makes row current (−1 for none) and announces it, also when it was
+    // current already (a locate shows the found row once more).
+    void setCurrentRow(int row);
+
+    void setRowColor(RowColor color) { m_rowColor = std::move(color); }
+    void setNoteIcon(const QIcon &icon) { m_noteIcon = icon; }
+    // The column whose title is drawn bold (the sorted one), −1 for none.
+    void setSortedColumn(int column);
+    int sortedColumn() const { return m_sortedColumn; }
+
+    // Sets an editable field of the rows in one transaction and reads the list
+    // again; false, with nothing changed, when any write fails.
+    bool setValues(const QList<int> &rows, const QString &field,
+                   const std::function<QVariant(const QVariant &old)> &newValue);
+    bool setValue(int row, const QString &field, const QVariant &value);
+    // Deletes the rows by their keys in one transaction and reads the list
+    // again; false, with every row kept, when any delete fails.
+    bool deleteRows(const QList<int> &rows);
+
+    static int blockSize() { return 256; }
+    // At most this many blocks stay in memory besides the one being read
+    // (64 unless set).
+    void setMaxCachedBlocks(int blocks) { m_maxBlocks = std::max(1, blocks); }
+    // How many rows are held in memory now (tests check the lazy reading).
+    int cachedRowCount() const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+signals:
+    // The current row moved (or was announced again); −1 for an empty list.
+    void currentRowChanged(int row);
+    // The list was opened, refreshed or closed.
+    void reloaded();
+
+private:
+    struct Block;
+    const Block *block(int index) const;
+    bool readBlock(int index) const;
+    bool startCursor(int firstRow) const;
+    QString displayText(const RegisterColumn &column, const QVariant &value) const;
+    QString editableField(const QString &field) const;
+    bool write(const QList<QPair<QString, QVariantList>> &statements);
+    void fail(const QString &message) const;
+
+    QSqlDatabase m_database;
+    QString m_statement;
+    QVariantList m_values;
+    ListQuery::UpdateRule m_rule;
+    QList<RegisterColumn> m_columns;
+    QVector<int> m_columnFields; // result field of each column, −1 for none
+    QStringList m_fields;
+    int m_noteField = -1;
+    int m_rowCount = 0;
+    bool m_open = false;
+    int m_currentRow = -1;
+    int m_sortedColumn = -1;
+    RowColor m_rowColor;
+    QIcon m_noteIcon;
+
+    // The lazily read rows: blocks by index, the forward cursor and the row it
+    // reads next, and a use counter for dropping the oldest block.
+    mutable QHash<int, std::shared_ptr<Block>> m_blocks;
+    mutable std::unique_ptr<QSqlQuery> m_cursor;
+    mutable int m_cursorRow = -1;
+    mutable quint64 m_useCounter = 0;
+    int m_maxBlocks = 64;
+    mutable QString m_error;
+};

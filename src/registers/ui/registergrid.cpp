@@ -1,0 +1,189 @@
+#include "registergrid.h"
+
+#include <registers/gridhelpers.h>
+#include <registers/gridselection.h>
+#include <registers/registermodel.h>
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+// The icon of a row with a note: a small folded sheet.
+static QIcon noteIcon()
+{
+    QPixmap pixmap(14, 14);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPolygon sheet({QPoint(1, 1), QPoint(9, 1), QPoint(12, 4), QPoint(12, 12),
+                          QPoint(1, 12)});
+    painter.setPen(QColor(0x80, 0x60, 0x00));
+    painter.setBrush(QColor(0xFF, 0xE8, 0x80));
+    painter.drawPolygon(sheet);
+    painter.drawLine(3, 5, 10, 5);
+    painter.drawLine(3, 7, 10, 7);
+    painter.drawLine(3, 9, 8, 9);
+    return QIcon(pixmap);
+}
+
+RegisterGrid::RegisterGrid(RegisterModel *model, QWidget *parent)
+    : QTableView(parent)
+    , m_model(model)
+    , m_selection(new GridSelection(model, this))
+{
+    model->setNoteIcon(noteIcon());
+    setModel(model);
+    QItemSelectionModel *standard = selectionModel();
+    setSelectionModel(m_selection->itemSelection());
+    delete standard;
+
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The selection is kept by GridSelection; the view only shows it.
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setAlternatingRowColors(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setMinimumSectionSize(8);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setMouseTracking(true); // hot-tracked titles
+    setStyleSheet(QStringLiteral(
+            "QTableView { selection-background-color: #3874d8; selection-color: white; }"));
+
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &RegisterGrid::titleClicked);
+    connect(model, &RegisterModel::currentRowChanged, this, &RegisterGrid::showCurrentRow);
+    connect(model, &QAbstractItemModel::modelReset, this, &RegisterGrid::applyColumnWidths);
+    applyColumnWidths();
+}
+
+void RegisterGrid::applyColumnWidths()
+{
+    // The widths are those of a font five pixels wide on average; a wider font
+    // widens the columns in proportion, the note column excepted.
+    const double scale = std::max(1.0, fontMetrics().averageCharWidth() / 5.0);
+    const auto &columns = m_model->columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        const RegisterColumn &column = columns.at(i);
+        setColumnWidth(i, column.isNoteColumn() ? column.width : int(column.width * scale));
+    }
+}
+
+void RegisterGrid::showCurrentRow(int row)
+{
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    if (row < 0) {
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    } else {
+        const int column = std::max(0, currentIndex().column());
+        const QModelIndex index = m_model->index(row, column);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        scrollTo(index);
+    }
+    m_syncing = false;
+}
+
+void RegisterGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_syncing || !current.isValid() || current.row() == m_model->currentRow())
+        return;
+    m_syncing = true;
+    m_model->setCurrentRow(current.row());
+    m_syncing = false;
+}
+
+bool RegisterGrid::isOverColumn(int column, const QPoint &point) const
+{
+    return column >= 0 && columnAt(point.x()) == column && rowAt(point.y()) >= 0;
+}
+
+void RegisterGrid::keyboardSearch(const QString &search)
+{
+    // The standard search would read the whole list; registers search their own way.
+    emit textTyped(search);
+}
+
+void RegisterGrid::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_selection->selectCurrent();
+        if (m_model->currentRow() >= 0)
+            emit activated(m_model->currentRow());
+        return;
+    case Qt::Key_Delete:
+        m_selection->selectCurrent();
+        emit deleteRequested();
+        return;
+    default:
+        break;
+    }
+    const int before = m_model->currentRow();
+    QTableView::keyPressEvent(event);
+    if (m_model->currentRow() != before && !(event->modifiers() & Qt::ShiftModifier)
+            && !(event->modifiers() & Qt::ControlModifier)) {
+        m_selection->clear();
+        m_selection->setAnchor(m_model->currentRow());
+    }
+    m_selection->selectCurrent();
+}
+
+void RegisterGrid::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    m_pressedRow = index.isValid() ? index.row() : -1;
+    if (index.isValid()) {
+        setFocus(Qt::MouseFocusReason);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    } else {
+        QTableView::mousePressEvent(event);
+    }
+}
+
+void RegisterGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    // No drag selection: a range is chosen with Shift.
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void RegisterGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint point = event->position().toPoint();
+    const QModelIndex index = indexAt(point);
+    if (!index.isValid() || index.row() != m_pressedRow) {
+        m_pressedRow = -1;
+        QTableView::mouseReleaseEvent(event);
+        return;
+    }
+    m_pressedRow = -1;
+    m_selection->click(index.row(), event->modifiers());
+    const int noteColumn = findColumnByCaption(*m_model, QString());
+    if (noteColumn >= 1 && isOverColumn(noteColumn, point))
+        emit noteClicked(index.row());
+}
+
+void RegisterGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid())
+        emit activated(index.row());
+}
+
+void repaintControl(QWidget *control)
+{
+    if (!control)
+        return;
+    control->update();
+    control->repaint();
+}

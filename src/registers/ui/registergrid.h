@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QTableView>
+
+class GridSelection;
+class RegisterModel;
+
+// The grid of a register: a read-only table over a RegisterModel with
+// whole-row multi-selection, clickable titles and the note column.
+//
+// The grid keeps the model's current row and its own current cell in step
+// and keeps the current row selected as the user moves with the keyboard
+// (plain moves select only the new row, Shift moves add it). Mouse clicks go
+// through GridSelection::click: a plain click selects the row, Ctrl toggles
+// it, Shift adds the range from the anchor. Everything a register does with
+// the rows goes through the signals below and the helpers of gridhelpers.h
+// on selection():
+//
+//     auto *grid = new RegisterGrid(model, page);
+//     connect(grid, &RegisterGrid::deleteRequested, this, &Page::deleteSelected);
+//     connect(grid, &RegisterGrid::titleClicked, this, &Page::sortBy);
+//     ... basicDelete(grid->selection());
+class RegisterGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    // The model stays the caller's; the grid sizes its columns from the
+    // model's RegisterColumn widths (scaled to the grid's font) each time the
+    // model is reloaded.
+    explicit RegisterGrid(RegisterModel *model, QWidget *parent = nullptr);
+
+    RegisterModel *registerModel() const { return m_model; }
+    GridSelection &selection() const { return *m_selection; }
+
+    // True when the point (viewport coordinates) lies on the data cells of
+    // column.
+    bool isOverColumn(int column, const QPoint &point) const;
+
+signals:
+    // Double click on a row, or Enter.
+    void activated(int row);
+    // The Delete key.
+    void deleteRequested();
+    // A click on a column title (the note column's title included).
+    void titleClicked(int column);
+    // A click on the note column's cell of row (the row is current by then).
+    void noteClicked(int row);
+    // Printable text typed into the grid (type-ahead search of a register).
+    void textTyped(const QString &text);
+
+public:
+    void keyboardSearch(const QString &search) override;
+
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    void applyColumnWidths();
+    void showCurrentRow(int row);
+
+    RegisterModel *m_model;
+    GridSelection *m_selection;
+    bool m_syncing = false;
+    int m_pressedRow = -1;
+};
+
+// Repaints a control at once (a grid after its list was bound again).
+void repaintControl(QWidget *control);

@@ -1,0 +1,136 @@
+#include "registersfixture.h"
+
+#include <registers/gridselection.h>
+#include <registers/registermodel.h>
+#include <registers/ui/registergrid.h>
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+class RegisterGridTest : public RegistersTest
+{
+protected:
+    void TearDown() override
+    {
+        m_grid.reset();
+        m_model.reset();
+        RegistersTest::TearDown();
+    }
+
+    void SetUp() override
+    {
+        RegistersTest::SetUp();
+        for (int i = 1; i <= 12; ++i)
+            addInvoice(QStringLiteral("%1/01/2017").arg(i), QDate(2017, 1, i));
+        run(QStringLiteral("UPDATE FAKTURY SET NOTATKA = 'pilne' WHERE NR_FAKTURY = '3/01/2017'"));
+        m_model = std::make_unique<RegisterModel>(database());
+        m_model->setColumns({{QStringLiteral("NR_FAKTURY"), QStringLiteral("Numer faktury"), 85},
+                             {QStringLiteral("DATA_WYST"), QStringLiteral("Data wyst."), 70,
+                              RegisterColumn::Kind::Date},
+                             {QStringLiteral("BRUTTO"), QStringLiteral("Wartość brutto"), 80,
+                              RegisterColumn::Kind::Amount, true},
+                             {QString(), QString(), 20}});
+        m_model->setStatement(QStringLiteral(
+                "SELECT * FROM FAKTURY ORDER BY char_length(NR_FAKTURY), NR_FAKTURY"));
+        ASSERT_TRUE(m_model->open());
+        m_grid = std::make_unique<RegisterGrid>(m_model.get());
+        m_grid->resize(400, 400);
+        m_grid->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_grid.get()));
+    }
+
+    QPoint cell(int row, int column)
+    {
+        return m_grid->visualRect(m_model->index(row, column)).center();
+    }
+    void click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int column = 0)
+    {
+        QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, modifiers, cell(row, column));
+    }
+    QList<int> selected() { return m_grid->selection().selectedRows(); }
+
+    std::unique_ptr<RegisterModel> m_model;
+    std::unique_ptr<RegisterGrid> m_grid;
+};
+
+} // namespace
+
+TEST_F(RegisterGridTest, MouseSelectsRowsAndKeepsTheModelsCurrentRow)
+{
+    QSignalSpy moved(m_model.get(), &RegisterModel::currentRowChanged);
+    click(2);
+    EXPECT_EQ(m_model->currentRow(), 2);
+    EXPECT_EQ(m_grid->currentIndex().row(), 2);
+    EXPECT_GE(moved.count(), 1);
+    click(5, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), QList<int>({2, 3, 4, 5}));
+    click(9, Qt::ControlModifier);
+    EXPECT_EQ(selected(), QList<int>({2, 3, 4, 5, 9}));
+    click(3, Qt::ControlModifier);
+    EXPECT_EQ(selected(), QList<int>({2, 4, 5, 9}));
+    click(7);
+    EXPECT_EQ(selected(), QList<int>({7}));
+    EXPECT_GE(m_grid->columnWidth(0), 85);
+    EXPECT_EQ(m_grid->columnWidth(3), 20);
+}
+
+TEST_F(RegisterGridTest, KeysMoveSelectActivateAndAskToDelete)
+{
+    QSignalSpy activated(m_grid.get(), &RegisterGrid::activated);
+    QSignalSpy deleteRequested(m_grid.get(), &RegisterGrid::deleteRequested);
+    QSignalSpy typed(m_grid.get(), &RegisterGrid::textTyped);
+    click(0);
+    QTest::keyClick(m_grid.get(), Qt::Key_Down);
+    QTest::keyClick(m_grid.get(), Qt::Key_Down);
+    EXPECT_EQ(m_model->currentRow(), 2);
+    EXPECT_EQ(selected(), QList<int>{2});
+    QTest::keyClick(m_grid.get(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), QList<int>({2, 3}));
+    QTest::keyClick(m_grid.get(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(m_model->currentRow(), 11);
+
+    QTest::keyClick(m_grid.get(), Qt::Key_Return);
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated.at(0).at(0).toInt(), 11);
+    QTest::keyClick(m_grid.get(), Qt::Key_Delete);
+    EXPECT_EQ(deleteRequested.count(), 1);
+    QTest::keyClicks(m_grid.get(), QStringLiteral("ab"));
+    EXPECT_GE(typed.count(), 1);
+    // Type-ahead is left to the register: the list is not read to search it.
+    EXPECT_EQ(m_model->currentRow(), 11);
+
+    QTest::mouseDClick(m_grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell(4, 0));
+    EXPECT_EQ(activated.count(), 2);
+}
+
+TEST_F(RegisterGridTest, TitlesNoteColumnAndTheModelMovingTheGrid)
+{
+    QSignalSpy titles(m_grid.get(), &RegisterGrid::titleClicked);
+    QSignalSpy notes(m_grid.get(), &RegisterGrid::noteClicked);
+    QHeaderView *header = m_grid->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    ASSERT_EQ(titles.count(), 1);
+    EXPECT_EQ(titles.at(0).at(0).toInt(), 1);
+
+    click(2, Qt::NoModifier, 3);
+    ASSERT_EQ(notes.count(), 1);
+    EXPECT_EQ(notes.at(0).at(0).toInt(), 2);
+    click(2, Qt::NoModifier, 0);
+    EXPECT_EQ(notes.count(), 1);
+    EXPECT_FALSE(m_model->data(m_model->index(2, 3), Qt::DecorationRole).isNull());
+    EXPECT_TRUE(m_model->data(m_model->index(1, 3), Qt::DecorationRole).isNull());
+
+    m_model->setCurrentRow(10);
+    EXPECT_EQ(m_grid->currentIndex().row(), 10);
+    EXPECT_TRUE(m_grid->isOverColumn(0, cell(10, 0)));
+    EXPECT_FALSE(m_grid->isOverColumn(1, cell(10, 0)));
+
+    // A reload empties the selection.
+    ASSERT_TRUE(m_model->refresh());
+    EXPECT_TRUE(selected().isEmpty());
+    EXPECT_EQ(m_grid->currentIndex().row(), 10);
+}

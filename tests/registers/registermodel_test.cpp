@@ -1,0 +1,167 @@
+#include "registersfixture.h"
+
+#include <registers/registermodel.h>
+
+#include <QFont>
+#include <QSignalSpy>
+
+namespace {
+
+const QString invoicesByNumber = QStringLiteral(
+        "SELECT DISTINCT FKT.NR_FAKTURY, FKT.* FROM FAKTURY FKT ORDER BY "
+        "extract (year from data_wyst), extract (month from data_wyst), "
+        "char_length(trim(FKT.NR_FAKTURY)), trim(FKT.NR_FAKTURY)");
+
+QList<RegisterColumn> invoiceColumns()
+{
+    return {
+        {QStringLiteral("NR_FAKTURY"), QStringLiteral("Numer faktury"), 85},
+        {QStringLiteral("DATA_WYST"), QStringLiteral("Data wyst."), 70,
+         RegisterColumn::Kind::Date},
+        {QStringLiteral("BRUTTO"), QStringLiteral("Wartość brutto"), 80,
+         RegisterColumn::Kind::Amount, true},
+        {QString(), QString(), 20},
+    };
+}
+
+class RegisterModelTest : public RegistersTest
+{
+protected:
+    void TearDown() override
+    {
+        m_model.reset();
+        RegistersTest::TearDown();
+    }
+
+    void SetUp() override
+    {
+        RegistersTest::SetUp();
+        m_model = std::make_unique<RegisterModel>(database());
+        m_model->setColumns(invoiceColumns());
+        m_model->setUpdateRule({QStringLiteral("FAKTURY"), QStringLiteral("NR_FAKTURY"),
+                                {QStringLiteral("ZAPLACONA"), QStringLiteral("NOTATKA")}});
+    }
+
+    QString text(int row, int column)
+    {
+        return m_model->data(m_model->index(row, column)).toString();
+    }
+
+    std::unique_ptr<RegisterModel> m_model;
+};
+
+} // namespace
+
+TEST_F(RegisterModelTest, OpeningCountsRowsAndReadsOnlyWhatIsShown)
+{
+    addManyInvoices(1000);
+    m_model->setStatement(invoicesByNumber);
+    m_model->setMaxCachedBlocks(1);
+    ASSERT_TRUE(m_model->open()) << m_model->errorText().toStdString();
+
+    EXPECT_EQ(m_model->rowCount(), 1000);
+    EXPECT_EQ(m_model->cachedRowCount(), 0);
+
+    // The last row alone reads one block from a cursor started there.
+    const QString last = text(999, 0);
+    EXPECT_LE(m_model->cachedRowCount(), RegisterModel::blockSize());
+    EXPECT_EQ(last, m_model->value(999, QStringLiteral("NR_FAKTURY")).toString());
+
+    // Reading down from the top gives every row once, in the statement's order.
+    QStringList all;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        all.append(text(row, 0));
+    QStringList expected = column(invoicesByNumber);
+    EXPECT_EQ(all, expected);
+    EXPECT_EQ(all.size(), 1000);
+    EXPECT_EQ(last, expected.last());
+    // Blocks read long ago are dropped.
+    EXPECT_LE(m_model->cachedRowCount(), 2 * RegisterModel::blockSize());
+    EXPECT_EQ(text(0, 0), expected.first());
+}
+
+TEST_F(RegisterModelTest, CellsShowDatesAmountsAndTheNoteIcon)
+{
+    addInvoice(QStringLiteral("1/01/2017"), QDate(2017, 1, 5));
+    run(QStringLiteral("UPDATE FAKTURY SET BRUTTO = 1234.5, NOTATKA = 'zadzwonić'"));
+    addInvoice(QStringLiteral("2/01/2017"), QDate(2017, 1, 6));
+    m_model->setNoteIcon(QIcon());
+    m_model->setStatement(invoicesByNumber);
+    ASSERT_TRUE(m_model->open());
+
+    EXPECT_EQ(text(0, 1), QStringLiteral("2017-01-05"));
+    EXPECT_EQ(text(0, 2), QStringLiteral("1234,50"));
+    EXPECT_EQ(text(1, 2), QStringLiteral("123,00"));
+    EXPECT_EQ(m_model->data(m_model->index(0, 3), Qt::ToolTipRole).toString(),
+              QStringLiteral("zadzwonić"));
+    EXPECT_FALSE(m_model->data(m_model->index(1, 3), Qt::ToolTipRole).isValid());
+    EXPECT_EQ(m_model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Wartość brutto"));
+    EXPECT_EQ(m_model->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
+              int(Qt::AlignRight));
+}
+
+TEST_F(RegisterModelTest, BoundValuesAndAFailingStatement)
+{
+    addInvoice(QStringLiteral("O'1/01/2017"), QDate(2017, 1, 5));
+    addInvoice(QStringLiteral("2/01/2017"), QDate(2017, 1, 6));
+    m_model->setStatement(QStringLiteral("SELECT * FROM FAKTURY WHERE NR_FAKTURY LIKE ?;"),
+                          {QStringLiteral("%'%")});
+    ASSERT_TRUE(m_model->open());
+    EXPECT_EQ(m_model->rowCount(), 1);
+    EXPECT_EQ(text(0, 0), QStringLiteral("O'1/01/2017"));
+
+    m_model->setStatement(QStringLiteral("SELECT * FROM NO_SUCH_TABLE"));
+    EXPECT_FALSE(m_model->open());
+    EXPECT_FALSE(m_model->isOpen());
+    EXPECT_EQ(m_model->rowCount(), 0);
+    EXPECT_FALSE(m_model->errorText().isEmpty());
+}
+
+TEST_F(RegisterModelTest, LocateRefreshAndTheCurrentRow)
+{
+    addManyInvoices(700);
+    m_model->setStatement(invoicesByNumber);
+    ASSERT_TRUE(m_model->open());
+    QSignalSpy moved(m_model.get(), &RegisterModel::currentRowChanged);
+
+    const QStringList numbers = column(invoicesByNumber);
+    const int row = m_model->locate(QStringLiteral("NR_FAKTURY"), numbers.at(650), 10);
+    EXPECT_EQ(row, 650);
+    EXPECT_EQ(m_model->locate(QStringLiteral("NR_FAKTURY"), QStringLiteral("none"), 650), -1);
+
+    m_model->setCurrentRow(row);
+    m_model->setCurrentRow(row);
+    EXPECT_EQ(moved.count(), 2); // announced again when already current
+
+    run(QStringLiteral("DELETE FROM FAKTURY WHERE NR_FAKTURY <> ?"), {numbers.at(0)});
+    ASSERT_TRUE(m_model->refresh());
+    EXPECT_EQ(m_model->rowCount(), 1);
+    EXPECT_EQ(m_model->currentRow(), 0); // the last row when the list became shorter
+}
+
+TEST_F(RegisterModelTest, WritesRunInOneTransactionThroughTheUpdateRule)
+{
+    addInvoice(QStringLiteral("1/01/2017"), QDate(2017, 1, 5), 1);
+    addInvoice(QStringLiteral("2/01/2017"), QDate(2017, 1, 6), 0);
+    m_model->setStatement(invoicesByNumber);
+    ASSERT_TRUE(m_model->open());
+
+    EXPECT_TRUE(m_model->setValue(1, QStringLiteral("zaplacona"), 1));
+    EXPECT_EQ(column(QStringLiteral("SELECT ZAPLACONA FROM FAKTURY ORDER BY NR_FAKTURY")),
+              QStringList({QStringLiteral("1"), QStringLiteral("1")}));
+    // Only the rule's columns are written.
+    EXPECT_FALSE(m_model->setValue(0, QStringLiteral("BRUTTO"), 1));
+    EXPECT_FALSE(m_model->setValue(0, QStringLiteral("ZAPLACONA = 0, BRUTTO"), 1));
+    EXPECT_EQ(column(QStringLiteral("SELECT BRUTTO FROM FAKTURY ORDER BY NR_FAKTURY")),
+              QStringList({QStringLiteral("123"), QStringLiteral("123")}));
+}
+
+TEST_F(RegisterModelTest, SortedTitleIsBold)
+{
+    m_model->setSortedColumn(1);
+    EXPECT_TRUE(m_model->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(m_model->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(m_model->columnOfCaption(QStringLiteral("Data wyst.")), 1);
+    EXPECT_EQ(m_model->columnOfCaption(QStringLiteral("data wyst.")), -1);
+    EXPECT_EQ(m_model->columnOfCaption(QString()), 3);
+}
