@@ -1,0 +1,324 @@
+#include "registersfixture.h"
+
+#include <registers/gridselection.h>
+#include <registers/registermodel.h>
+#include <registers/registerqueries.h>
+
+namespace {
+
+class RegisterQueriesTest : public RegistersTest
+{
+protected:
+    void SetUp() override
+    {
+        RegistersTest::SetUp();
+        sortReset();
+        m_model = std::make_unique<RegisterModel>(database());
+        m_model->setColumns({{QStringLiteral("NR_FAKTURY"), QStringLiteral("Numer"), 80}});
+        m_selection = std::make_unique<GridSelection>(m_model.get());
+    }
+    void TearDown() override
+    {
+        m_selection.reset();
+        m_model.reset();
+        sortReset();
+        RegistersTest::TearDown();
+    }
+
+    // The numbers list 0 shows now, in its order.
+    QStringList invoices(int listId = 0, const QString &numberField = QStringLiteral("NR_FAKTURY"))
+    {
+        EXPECT_TRUE(sortRefresh(listId, *m_model, m_selection.get()))
+                << m_model->errorText().toStdString();
+        QStringList numbers;
+        for (int row = 0; row < m_model->rowCount(); ++row)
+            numbers.append(m_model->value(row, numberField).toString());
+        return numbers;
+    }
+
+    std::unique_ptr<RegisterModel> m_model;
+    std::unique_ptr<GridSelection> m_selection;
+};
+
+} // namespace
+
+TEST_F(RegisterQueriesTest, ListZeroSortedByNumberIsNumericWithinAMonth)
+{
+    for (int i : {10, 2, 12, 1, 11, 3, 9, 4, 8, 5, 7, 6})
+        addInvoice(QStringLiteral("%1/01/2017").arg(i), QDate(2017, 1, 13 - i));
+    addInvoice(QStringLiteral("2/02/2017"), QDate(2017, 2, 1));
+    addInvoice(QStringLiteral("1/02/2017"), QDate(2017, 2, 2));
+
+    QStringList expected;
+    for (int i = 1; i <= 12; ++i)
+        expected.append(QStringLiteral("%1/01/2017").arg(i));
+    expected << QStringLiteral("1/02/2017") << QStringLiteral("2/02/2017");
+    EXPECT_EQ(invoices(), expected);
+
+    // The refresh ends on the last row, selected.
+    EXPECT_EQ(m_model->currentRow(), 13);
+    EXPECT_EQ(m_selection->selectedRows(), QList<int>{13});
+
+    sortSetOrder(sortGetConfig(0), QStringLiteral("DATA_WYST"));
+    EXPECT_EQ(invoices().first(), QStringLiteral("12/01/2017"));
+}
+
+namespace {
+
+struct FilterCase
+{
+    const char *name;
+    std::function<void(sortConfig &)> set;
+    QStringList expected;
+};
+
+class RegisterFilters : public RegisterQueriesTest,
+                        public ::testing::WithParamInterface<FilterCase>
+{
+protected:
+    void SetUp() override
+    {
+        RegisterQueriesTest::SetUp();
+        // Today is 2017-01-31.
+        run(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT) VALUES (?)"), {QStringLiteral("O'Neil")});
+        run(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT) VALUES (?)"), {QStringLiteral("K2")});
+        addInvoice("A", QDate(2017, 1, 2), 0, QDate(2017, 1, 10));
+        addInvoice("B", QDate(2017, 1, 3), 1, QDate(2017, 1, 30));
+        addInvoice("C", QDate(2017, 1, 4), 1, QDate(2017, 1, 31));
+        addInvoice("D", QDate(2017, 1, 5), 1);
+        addInvoice("E", QDate(2017, 1, 6), 0, QDate(2017, 1, 20), "S1", "K2", 0, "przelewem");
+        addInvoice("F", QDate(2017, 1, 7), 0, QDate(2017, 1, 20), "O'Neil", "K1", 4, "gotówką",
+                   QDate(2016, 12, 20));
+        addInvoice("G", QDate(2016, 12, 30), 0, QDate(2017, 1, 20));
+        sortConfig &record = sortGetConfig(0);
+        record.filterOn = true;
+        record.dateFrom = QDate(2017, 1, 1);
+        record.dateTo = QDate(2017, 1, 31);
+    }
+};
+
+} // namespace
+
+TEST_P(RegisterFilters, ListZeroShowsTheExpectedRows)
+{
+    GetParam().set(sortGetConfig(0));
+    EXPECT_EQ(invoices(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Cases, RegisterFilters,
+        ::testing::Values(
+                FilterCase{"dateRange", [](sortConfig &) {}, {"A", "B", "C", "D", "E", "F"}},
+                FilterCase{"filterOff", [](sortConfig &r) { r.filterOn = false; },
+                           {"G", "A", "B", "C", "D", "E", "F"}},
+                FilterCase{"unpaid", [](sortConfig &r) { r.unpaidOnly = true; }, {"B", "C", "D"}},
+                FilterCase{"overdueDueYesterdayInDueTodayOut",
+                           [](sortConfig &r) { r.overdueOnly = true; }, {"B"}},
+                FilterCase{"transfer", [](sortConfig &r) { r.transferOnly = true; }, {"E"}},
+                FilterCase{"saleDate", [](sortConfig &r) { r.bySaleDate = true; },
+                           {"A", "B", "C", "D", "E"}},
+                FilterCase{"kindWithoutItsBox", [](sortConfig &r) { r.kind = 4; },
+                           {"A", "B", "C", "D", "E", "F"}},
+                FilterCase{"kindWithItsBox",
+                           [](sortConfig &r) {
+                               r.kind = 4;
+                               r.checkKind = true;
+                           },
+                           {"F"}},
+                FilterCase{"sellerWithoutItsBox",
+                           [](sortConfig &r) { r.seller = QStringLiteral("O'Neil"); },
+                           {"A", "B", "C", "D", "E", "F"}},
+                FilterCase{"sellerOfONeil",
+                           [](sortConfig &r) {
+                               r.seller = QStringLiteral("O'Neil");
+                               r.checkSeller = true;
+                           },
+                           {"F"}},
+                FilterCase{"purchaser",
+                           [](sortConfig &r) {
+                               r.purchaser = QStringLiteral("K2");
+                               r.checkPurchaser = true;
+                           },
+                           {"E"}},
+                FilterCase{"purchaserThatNoLongerExists",
+                           [](sortConfig &r) {
+                               r.purchaser = QStringLiteral("K1");
+                               r.checkPurchaser = true;
+                           },
+                           {"A", "B", "C", "D", "E", "F"}},
+                FilterCase{"searchWithFilter",
+                           [](sortConfig &r) {
+                               r.searchText = QStringLiteral("B");
+                               r.unpaidOnly = true;
+                           },
+                           {"B"}}),
+        [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(RegisterQueriesTest, OtherRegistersFilterBySellerWithoutABox)
+{
+    run(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT) VALUES (?)"), {QStringLiteral("O'Neil")});
+    run(QStringLiteral("INSERT INTO ZAKUPOWE (NR_FAKTURY, DATA_WYST, ID_SPRZEDAWCY) VALUES "
+                       "('Z1', '2017-01-05', 'O''Neil')"));
+    run(QStringLiteral("INSERT INTO ZAKUPOWE (NR_FAKTURY, DATA_WYST, ID_SPRZEDAWCY) VALUES "
+                       "('Z2', '2017-01-06', 'S1')"));
+    sortConfig &record = sortGetConfig(3);
+    record.filterOn = true;
+    record.seller = QStringLiteral("O'Neil");
+    EXPECT_EQ(invoices(3), QStringList{"Z1"});
+
+    // A register whose table keeps no parties ignores the stored seller.
+    run(QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, DATA_WYST) VALUES "
+                       "('K/1', '2017-01-05')"));
+    sortConfig &corrections = sortGetConfig(4);
+    corrections.filterOn = true;
+    corrections.seller = QStringLiteral("O'Neil");
+    corrections.unpaidOnly = true;
+    EXPECT_EQ(invoices(4, QStringLiteral("NR_F_KORYG")), QStringList{"K/1"});
+}
+
+TEST_F(RegisterQueriesTest, SearchTextsAreTakenLiterally)
+{
+    run(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA, NIP) VALUES (?, ?, ?)"),
+        {QStringLiteral("O'Neil"), QStringLiteral("100% _Firma_"), QStringLiteral("123-456-78-90")});
+    addInvoice("A_1", QDate(2017, 1, 2), 0, QDate(), "S1", "O'Neil");
+    addInvoice("AB1", QDate(2017, 1, 3));
+    addInvoice("C%2", QDate(2017, 1, 4));
+    addInvoice("O'3", QDate(2017, 1, 5));
+    run(QStringLiteral("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA) VALUES "
+                       "('AB1', 1, 'Rabat 50% na _wszystko_')"));
+
+    sortConfig &record = sortGetConfig(0);
+    auto search = [&](int mode, const QString &text) {
+        record.searchMode = mode;
+        record.searchText = text;
+        return invoices();
+    };
+    EXPECT_EQ(search(0, "_"), QStringList{"A_1"});
+    EXPECT_EQ(search(0, "%"), QStringList{"C%2"});
+    EXPECT_EQ(search(0, "'"), QStringList{"O'3"});
+    EXPECT_EQ(search(0, "\\"), QStringList{});
+    EXPECT_EQ(search(0, QString(300, QLatin1Char('x'))), QStringList{});
+    EXPECT_EQ(search(0, QStringLiteral("漢字")), QStringList{});
+    EXPECT_EQ(search(1, "o'n"), QStringList{"A_1"});
+    EXPECT_EQ(search(1, "100%"), QStringList{"A_1"});
+    EXPECT_EQ(search(1, "1234567890"), QStringList{"A_1"}); // tax number typed without dashes
+    EXPECT_EQ(search(1, "_"), QStringList{"A_1"});
+    EXPECT_EQ(search(1, "x_y"), QStringList{});
+    EXPECT_EQ(search(2, "50%"), QStringList{"AB1"});
+    EXPECT_EQ(search(2, "'"), QStringList{});
+    EXPECT_EQ(search(2, "_wsz"), QStringList{"AB1"});
+
+    // Every register takes the same texts without an error.
+    for (int listId = 1; listId <= 9; ++listId) {
+        for (int mode = 0; mode <= 2; ++mode) {
+            sortConfig &other = sortGetConfig(listId);
+            other.searchMode = mode;
+            other.searchText = QStringLiteral("'%_\\");
+            other.filterOn = true;
+            other.unpaidOnly = other.overdueOnly = other.transferOnly = true;
+            SCOPED_TRACE(listId * 10 + mode);
+            EXPECT_TRUE(sortRefresh(listId, *m_model, m_selection.get()))
+                    << m_model->errorText().toStdString();
+        }
+    }
+}
+
+TEST_F(RegisterQueriesTest, StatementShapes)
+{
+    sortConfig &record = sortGetConfig(0);
+    RegisterStatement plain = sortSqlInvoices(record);
+    EXPECT_TRUE(plain.sql.startsWith(QStringLiteral("SELECT DISTINCT FKT.nr_faktury")));
+    EXPECT_FALSE(plain.sql.contains(QStringLiteral("WHERE")));
+    EXPECT_TRUE(plain.sql.contains(QStringLiteral(" ORDER BY extract (year from data_wyst)")));
+    EXPECT_TRUE(plain.values.isEmpty());
+
+    record.filterOn = true;
+    record.searchText = QStringLiteral("7");
+    const RegisterStatement both = sortSqlInvoices(record);
+    EXPECT_LT(both.sql.indexOf(QStringLiteral("NR_FAKTURY LIKE")),
+              both.sql.indexOf(QStringLiteral(" AND  FKT.Data_wyst >=")));
+    EXPECT_EQ(both.values.size(), 3);
+
+    record.searchMode = 1;
+    const RegisterStatement purchaser = sortSqlInvoices(record);
+    EXPECT_FALSE(purchaser.sql.contains(QStringLiteral("DISTINCT")));
+    EXPECT_TRUE(purchaser.sql.contains(QStringLiteral("KNT.usuniety, KNT.ident")));
+}
+
+TEST_F(RegisterQueriesTest, TheOrderColumnComesFromAWhitelist)
+{
+    const QString number = QStringLiteral("FKT.nr_faktury");
+    const QString table = QStringLiteral("FAKTURY");
+    EXPECT_EQ(sortOrderBy(QStringLiteral("BRUTTO"), number, table),
+              QStringLiteral(" ORDER BY BRUTTO"));
+    EXPECT_EQ(sortOrderBy(QString(), number, table), QStringLiteral(" ORDER BY NOTATKA"));
+    EXPECT_EQ(sortOrderBy(QStringLiteral("ID_SPRZEDAWCY"), number, table),
+              QStringLiteral(" ORDER BY UPPER(ID_SPRZEDAWCY)"));
+    EXPECT_EQ(sortOrderBy(QStringLiteral("DATA_WYST"), number, table),
+              QStringLiteral(" ORDER BY DATA_WYST, char_length(trim(FKT.nr_faktury)), "
+                             "trim(FKT.nr_faktury)"));
+    const QString byNumber = sortOrderBy(QStringLiteral("NR_FAKTURY"), number, table);
+    EXPECT_EQ(byNumber, QStringLiteral(" ORDER BY extract (year from data_wyst), extract (month "
+                                       "from data_wyst), char_length(trim(FKT.nr_faktury)), "
+                                       "trim(FKT.nr_faktury)"));
+    // A stored name that is no column of the table sorts by number.
+    EXPECT_EQ(sortOrderBy(QStringLiteral("BRUTTO; DELETE FROM FAKTURY"), number, table), byNumber);
+    EXPECT_EQ(sortOrderBy(QStringLiteral("NO_SUCH"), number, table), byNumber);
+
+    addInvoice("1", QDate(2017, 1, 1));
+    sortSetOrder(sortGetConfig(0), QStringLiteral("1) FROM FAKTURY; --"));
+    EXPECT_EQ(invoices(), QStringList{"1"});
+}
+
+TEST_F(RegisterQueriesTest, CashReceiptsKeepOnlyTheirSortColumns)
+{
+    sortKasa &kasa = sortGetKasa();
+    sortSetOrder(kasa, QStringLiteral("NOTATKA"));
+    RegisterStatement statement = sortSqlKasa(kasa);
+    EXPECT_EQ(kasa.order, QStringLiteral("ID"));
+    EXPECT_TRUE(statement.sql.endsWith(QStringLiteral(
+            " ORDER BY extract (year from data), extract (month from data), "
+            "char_length(trim(ID)), trim(ID)")));
+    sortSetOrder(kasa, QStringLiteral("KWOTA"));
+    kasa.filterOn = true;
+    kasa.amount = QStringLiteral("12,5");
+    kasa.amountCmp = 2;
+    kasa.invoiceText = QStringLiteral("fv'%");
+    statement = sortSqlKasa(kasa);
+    EXPECT_EQ(kasa.order, QStringLiteral("KWOTA"));
+    EXPECT_TRUE(statement.sql.contains(QStringLiteral("KWOTA > ?")));
+    EXPECT_EQ(statement.values.at(2).toDouble(), 12.5);
+    EXPECT_EQ(statement.values.at(3).toString(), QStringLiteral("%FV'\\%%"));
+    EXPECT_TRUE(sortRefresh(kasaListId, *m_model, m_selection.get()))
+            << m_model->errorText().toStdString();
+}
+
+TEST_F(RegisterQueriesTest, RowColourFollowsPaymentState)
+{
+    addInvoice("paid", QDate(2017, 1, 2), 0, QDate(2017, 1, 10));
+    addInvoice("yesterday", QDate(2017, 1, 3), 1, QDate(2017, 1, 30));
+    addInvoice("noDue", QDate(2017, 1, 4), 1);
+    addInvoice("today", QDate(2017, 1, 5), 1, QDate(2017, 1, 31));
+    addInvoice("later", QDate(2017, 1, 6), 1, QDate(2017, 2, 10));
+    sortSetOrder(sortGetConfig(0), QStringLiteral("DATA_WYST"));
+    ASSERT_EQ(invoices(), QStringList({"paid", "yesterday", "noDue", "today", "later"}));
+
+    sortSetColor(false);
+    EXPECT_FALSE(sortRowColor(*m_model, 1).isValid());
+    sortSetColor(true);
+    EXPECT_EQ(sortRowColor(*m_model, 0), QColor(Qt::black));
+    EXPECT_EQ(sortRowColor(*m_model, 1), QColor(Qt::red));
+    EXPECT_EQ(sortRowColor(*m_model, 2), QColor(Qt::red));
+    EXPECT_EQ(sortRowColor(*m_model, 3), QColor(0, 0x80, 0));
+    EXPECT_EQ(sortRowColor(*m_model, 4), QColor(0, 0x80, 0));
+}
+
+TEST_F(RegisterQueriesTest, NoRefreshWithoutAUsableDatabase)
+{
+    addInvoice("1", QDate(2017, 1, 1));
+    setError(1, 0);
+    EXPECT_FALSE(sortRefresh(0, *m_model, m_selection.get()));
+    EXPECT_FALSE(m_model->isOpen());
+    resetErrors();
+    EXPECT_FALSE(sortRefresh(17, *m_model, m_selection.get()));
+}
