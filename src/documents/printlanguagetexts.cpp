@@ -216,6 +216,13 @@ QString tripleInWords(const QString &text, int language)
 
 enum class Group { Billions, Millions, Thousands };
 
+int tripleValue(const QString &text)
+{
+    return digitAt(text, 0) * 100 + digitAt(text, 1) * 10 + digitAt(text, 2);
+}
+
+// The singular belongs to exactly one thousand (million, billion): 101 000 is
+// "sto jeden tysięcy", 1 000 is "jeden tysiąc".
 QString polishGroupWord(const QString &text, Group group)
 {
     static const char *const singular[] = {"miliard", "milion", "tysiąc"};
@@ -227,7 +234,7 @@ QString polishGroupWord(const QString &text, Group group)
     if (t == 1)
         return u(genitivePlural[index]);
     if (n == 1)
-        return u(t == 0 ? singular[index] : genitivePlural[index]);
+        return u(tripleValue(text) == 1 ? singular[index] : genitivePlural[index]);
     if (n >= 2 && n <= 4)
         return u(nominativePlural[index]);
     return u(genitivePlural[index]);
@@ -237,14 +244,48 @@ QString groupWord(const QString &text, Group group, int language)
 {
     static const char *const words[5][3] = {
         {"billion ", "million ", "thousand "},
-        {"milliarden ", "millionen ", "tausend "},
+        {"Milliarden ", "Millionen ", "tausend"},
         {"miliarda ", "milion ", "tisíc "},
-        {"milliard ", "million ", "mille "},
+        {"milliards ", "millions ", "mille "},
         {"miliarda", "milión", "tisíc"},
     };
     if (language >= 1 && language <= 5)
         return u(words[language - 1][int(group)]);
     return polishGroupWord(text, group);
+}
+
+// The words of a non-empty group of thousands, millions or billions with its
+// group word. German joins a thousand into one word with what follows
+// ("eintausendzweihundert"); one thousand is "mille" in French, one million
+// "eine Million" in German and "un million" in French.
+QString groupInWords(const QString &text, Group group, int language)
+{
+    const QString words = tripleInWords(text, language);
+    if (words.trimmed().isEmpty())
+        return words;
+    const bool one = tripleValue(text) == 1;
+    if (language == 2) {
+        if (group == Group::Thousands)
+            return words + groupWord(text, group, language);
+        if (one)
+            return group == Group::Millions ? QStringLiteral(" eine Million ")
+                                            : QStringLiteral(" eine Milliarde ");
+        return QLatin1Char(' ') + words + QLatin1Char(' ') + groupWord(text, group, language);
+    }
+    if (language == 4 && one) {
+        switch (group) {
+        case Group::Thousands: return QStringLiteral("mille ");
+        case Group::Millions: return QStringLiteral("un million ");
+        case Group::Billions: return QStringLiteral("un milliard ");
+        }
+    }
+    return words + QLatin1Char(' ') + groupWord(text, group, language);
+}
+
+QString zeroWord(int language)
+{
+    static const char *const words[] = {"zero", "zero", "null", "nula", "zéro", "nula"};
+    return u(words[language >= 1 && language <= 5 ? language : 0]);
 }
 
 void padToTriples(QString &text)
@@ -320,25 +361,29 @@ QString numberTextInWords(const QString &numberText, int language,
         int above;
         Group group;
     } groups[] = {{9, Group::Billions}, {6, Group::Millions}, {3, Group::Thousands}};
+    bool anyWords = false;
     for (const auto &step : groups) {
         if (n <= step.above)
             continue;
         padToTriples(text);
-        const QString words = tripleInWords(text, language);
+        const QString words = groupInWords(text, step.group, language);
+        anyWords = anyWords || !words.trimmed().isEmpty();
         result += words;
-        if (!words.trimmed().isEmpty())
-            result += QLatin1Char(' ') + groupWord(text, step.group, language);
         text.remove(0, 3);
         n -= 3;
     }
     if (n > 0) {
         padToTriples(text);
-        result += tripleInWords(text, language) + QLatin1Char(' ') + currencyWord;
+        QString words = tripleInWords(text, language);
+        if (words.isEmpty() && !anyWords)
+            words = zeroWord(language);
+        result += words + QLatin1Char(' ') + currencyWord;
         text.remove(0, 3);
     }
     if (!text.isEmpty()) {
         text.remove(0, 1);
         result += QLatin1Char(' ') + text.left(2) + QStringLiteral("/100");
     }
-    return result.trimmed();
+    // The word tables carry their own blanks; joined, they never leave two in a row.
+    return result.simplified();
 }

@@ -27,7 +27,8 @@ QString vatProcedureNote(int procedure, int language);
 
 // The value rounded to 2 places in words, the currency word after the whole
 // units and the grosze as "NN/100":
-// (1234.56, 0, "zł") -> "jeden tysiąc dwieście trzydzieści cztery zł 56/100".
+// (1234.56, 0, "zł") -> "jeden tysiąc dwieście trzydzieści cztery zł 56/100",
+// (0.76, 0, "zł") -> "zero zł 76/100"; words are joined by single blanks.
 // Values of 10^12 and more give "" ("minus " alone when negative).
 QString amountInWords(double value, int language, const QString &currencyWord);
 
