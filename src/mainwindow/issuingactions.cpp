@@ -98,6 +98,7 @@ void IssuingActions::newDocument()
         setDocumentDates(now);
     m_tab.paymentTermChanged(m_tab.header().paymentTerm);
     m_tab.items().clear();
+    m_tab.currencyChanged(m_tab.currencyCode());
     m_tab.originalItems().clear();
     setLoadedDocument(QString());
     m_tab.setAdvanceBaseNumber(QString());

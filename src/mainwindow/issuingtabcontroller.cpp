@@ -3,6 +3,7 @@
 #include "issuingtabhooks.h"
 #include "positionscolumns.h"
 
+#include <documents/currency.h>
 #include <documents/documentitems.h>
 #include <documents/documentitemsdb.h>
 #include <documents/goodssource.h>
@@ -107,6 +108,17 @@ QString amountText(double value)
     return formatAmount(value, 2);
 }
 
+// The lines carry the currency the printouts name beside their amounts; a
+// zloty document's rate is always 1.
+void currencyOfLines(currency &money, const QString &code)
+{
+    money.setCode(code);
+    if (code == QLatin1String("PLN")) {
+        money.setRate(1);
+        money.setMultiplier(1);
+    }
+}
+
 void logFailure(const char *method, int line, const QString &message)
 {
     getLogging().error(QStringLiteral("BrindelCode\\Unit1 TFormMain::%1 %2 %3")
@@ -131,6 +143,8 @@ IssuingTabController::IssuingTabController(QObject *parent)
     m_items = std::move(items);
     m_items->setDefaultVat(QStringLiteral("23"));
     m_positionsEventsEnabled = true;
+    m_currencyChoices = {QStringLiteral("PLN")};
+    currencyOfLines(m_items->getCurrency(), QStringLiteral("PLN"));
     const QDate today = currentDate();
     m_header.issueDate = today;
     m_header.saleDate = today;
@@ -141,6 +155,18 @@ IssuingTabController::~IssuingTabController()
 {
     m_vendor->release();
     m_purchaser->release();
+}
+
+void IssuingTabController::setEdition(int edition)
+{
+    m_edition = edition;
+    if (edition == 1)
+        setDefaultVatRate(QStringLiteral("0"));
+}
+
+void IssuingTabController::setDefaultVatRate(const QString &rate)
+{
+    m_items->setDefaultVat(rate);
 }
 
 void IssuingTabController::setDbContext(const DbContext &context)
@@ -1057,8 +1083,20 @@ void IssuingTabController::documentKindChanged(const QString &text)
 void IssuingTabController::currencyChanged(const QString &code)
 {
     m_currencyCode = code;
+    // A code the list lacks falls back to the list's first entry.
+    QString listed = code;
+    if (listed.isEmpty())
+        listed = m_currencyChoices.value(0, QStringLiteral("PLN"));
+    if (m_items->getCurrency().getCode() != listed)
+        currencyOfLines(m_items->getCurrency(), listed);
     if (m_hooks)
         m_hooks->currencyChanged(*this);
+    emit stateChanged();
+}
+
+void IssuingTabController::printBillHeaderClicked(bool checked)
+{
+    m_items->types().printBillHeader = checked;
     emit stateChanged();
 }
 

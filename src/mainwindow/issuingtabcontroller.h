@@ -115,8 +115,13 @@ public:
     // rule applies only then).
     void setTabActive(bool active);
     bool isTabActive() const { return m_tabActive; }
-    // The edition number (2 and 3 read registration numbers).
-    void setEdition(int edition) { m_edition = edition; }
+    // The edition number (2 and 3 read registration numbers). The bills
+    // edition (1) gives every line the VAT rate "0" unless the user picks
+    // another; the other editions keep the rate of the settings.
+    void setEdition(int edition);
+    int edition() const { return m_edition; }
+    // The VAT rate of a line that has none ("Domyślna stawka VAT").
+    void setDefaultVatRate(const QString &rate);
 
     // Opens the purchaser editor for a new purchaser with a preset (a tax
     // number); answers the new identifier, nothing when cancelled. The window
@@ -265,6 +270,10 @@ public:
     void printPurchaserNameClicked(bool checked);
     void headerStyleChanged(int index);
     void fontSizeChanged(const QString &text);
+    // "drukuj nagłówek "Rachunek"": a bill is titled "Rachunek", not "Faktura".
+    void printBillHeaderClicked(bool checked);
+    // The selected currency code ("" when the list lacks the chosen one; the
+    // lines then keep the list's first code).
     QString currencyCode() const { return m_currencyCode; }
     QStringList currencyChoices() const { return m_currencyChoices; }
     QString rateText() const { return m_rateText; }
@@ -318,7 +327,7 @@ private:
     QVector<bool> m_columnVisible;
     double m_previousAdvancesPaid = 0;
     QString m_advanceBaseNumber;
-    int m_edition = 1;
+    int m_edition = 0;
     bool m_positionsEventsEnabled = true;
     bool m_numberStillProposed = true;
     bool m_showsTaxExemption = false;

@@ -84,6 +84,7 @@ protected:
         Vendor::setDefault(QStringLiteral("FIRMA"));
 
         tab = std::make_unique<IssuingTabController>();
+        tab->setEdition(1);
         tab->setKindChoices({QStringLiteral("rachunek"), QStringLiteral("zlecenie")});
         actions = std::make_unique<IssuingActions>(*tab);
         tab->setHeaderKind(QStringLiteral("rachunek"));
@@ -188,7 +189,9 @@ TEST_F(IssuingActionsTest, PdfSavesAndWritesTheBillWithItsLinesAndTotals)
     const QString text = pdfText(env.path(files.first()));
     EXPECT_TRUE(text.contains(QStringLiteral("Usługa księgowa"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Doradztwo podatkowe")));
-    EXPECT_TRUE(text.contains(QStringLiteral("491,39"))) << text.toStdString();
+    // A bill carries no VAT: what is due is the sum of the prices.
+    EXPECT_TRUE(text.contains(QStringLiteral("399,50 zł"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("491,39")));
     EXPECT_TRUE(text.contains(QStringLiteral("1/01/2017")));
 }
 

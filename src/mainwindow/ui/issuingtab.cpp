@@ -2,6 +2,7 @@
 
 #include <frame/configurablelist.h>
 #include <frame/ui/configurablelistcontrols.h>
+#include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
 #include <mainwindow/issuingtabcontroller.h>
 #include <masterdata/ui/tformfindpurchaser.h>
@@ -171,6 +172,12 @@ QWidget *IssuingTab::buildDocumentRow()
     row->addWidget(m_kind);
     connect(m_kind, &QComboBox::textActivated, m_controller,
             &IssuingTabController::documentKindChanged);
+
+    m_printBillHeader = new QCheckBox(QStringLiteral("drukuj nagłówek \"Rachunek\""));
+    m_printBillHeader->setObjectName(QStringLiteral("chkDrukujRachunek"));
+    row->addWidget(m_printBillHeader);
+    connect(m_printBillHeader, &QCheckBox::clicked, m_controller,
+            &IssuingTabController::printBillHeaderClicked);
 
     m_number = new QLineEdit;
     m_number->setObjectName(QStringLiteral("edtWystawNumerDokumentu"));
@@ -502,6 +509,13 @@ void IssuingTab::syncFromState()
 
     const IssuingHeader &header = m_controller->header();
     fillCombo(m_kind, m_controller->kindChoices(), header.kind);
+    {
+        // Only a bill has the choice between the titles "Rachunek" and "Faktura".
+        const documentTypes &types = m_controller->items().types();
+        const QSignalBlocker block(m_printBillHeader);
+        m_printBillHeader->setChecked(types.printBillHeader);
+        m_printBillHeader->setVisible(types.kind == 4);
+    }
     setText(m_number, header.number);
     for (const auto &[edit, date] : {std::pair(m_issueDate, header.issueDate),
                                       std::pair(m_saleDate, header.saleDate)}) {

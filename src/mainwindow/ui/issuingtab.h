@@ -72,6 +72,7 @@ private:
     PositionsModel *m_model = nullptr;
 
     QComboBox *m_kind = nullptr;
+    QCheckBox *m_printBillHeader = nullptr;
     QLineEdit *m_number = nullptr;
     QDateEdit *m_issueDate = nullptr;
     QDateEdit *m_saleDate = nullptr;

@@ -131,8 +131,17 @@ void TFormMain::createIssuingItems()
     static TowarGoodsSource goods;
     setGoodsSource(&goods);
     m_issuingTab = new IssuingTabController(this);
-    if (IConfiguration *configuration = m_configuration ? m_configuration : getConfiguration())
+    if (IConfiguration *configuration = m_configuration ? m_configuration : getConfiguration()) {
         m_issuingTab->loadPaymentChoices(configuration->settingsFolder());
+        // Bills carry no VAT: their lines take the rate "0"; the other editions the
+        // default rate of the settings.
+        const int edition = configuration->editionType();
+        m_issuingTab->setEdition(edition);
+        if (edition != 1 && m_iniFile)
+            m_issuingTab->setDefaultVatRate(m_iniFile->getString(
+                    QStringLiteral("Admin"), QStringLiteral("DomyslnyVatWart"),
+                    QStringLiteral("23")));
+    }
     auto *page = new IssuingTab(m_issuingTab);
     page->setServices(m_colors, m_configuration, m_postCodes, m_iniFile);
     setPageContent(PageWystaw, page);
