@@ -443,6 +443,24 @@ static QStringList wrapText(const QString &text, const QFont &font, qreal width,
     return lines;
 }
 
+// A value that must stay on one line gets a smaller font until its widest line
+// fits the cell: amounts, quantities and numbers are never broken nor clipped.
+static void fitToWidth(QFont &font, const QString &text, qreal width)
+{
+    static constexpr qreal smallest = 2;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QFontMetricsF metrics(font, measuringDevice());
+        qreal widest = 0;
+        for (const QString &line : lines)
+            widest = qMax(widest, metrics.horizontalAdvance(line));
+        if (widest <= width || font.pointSizeF() <= smallest)
+            return;
+        // A little below the exact ratio: the printer's metrics may differ by a hair.
+        font.setPointSizeF(qMax(smallest, font.pointSizeF() * width / widest * 0.98));
+    }
+}
+
 ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
 {
     computeColumns();
@@ -505,6 +523,26 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
             shrink += shift;
     }
 
+    // The flow-group row of every shown object: when an object grows, the later
+    // rows of its group move down with it, labels beside their values included.
+    struct RowPlace
+    {
+        int group = -1;
+        int row = -1;
+    };
+    std::vector<RowPlace> rowOf(shown.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        for (size_t g = 0; g < band.flowGroups.size() && rowOf[i].group < 0; ++g) {
+            const auto &rows = band.flowGroups[g].rows;
+            for (size_t r = 0; r < rows.size(); ++r) {
+                if (rows[r].contains(shown[i]->name)) {
+                    rowOf[i] = RowPlace{int(g), int(r)};
+                    break;
+                }
+            }
+        }
+    }
+
     const ReportObject *switchObject = m_template.greyBarSwitch.isEmpty()
             ? nullptr : m_template.findObject(m_template.greyBarSwitch);
     std::vector<int> placedAt(shown.size(), -1);
@@ -543,25 +581,33 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
             font.setItalic(object.italic);
             font.setUnderline(object.underline);
             font.setHintingPreference(QFont::PreferNoHinting);
+            const QString text = substitute(object);
+            const qreal textWidth = item.rect.width() - 2 * object.gapX;
+            if (!object.wordWrap)
+                fitToWidth(font, text, textWidth);
             item.font = font;
             item.lineHeight = QFontMetricsF(font, measuringDevice()).lineSpacing();
-            const QString text = substitute(object);
             // An empty stretching text takes no lines, so it does not grow its band.
             if (!(object.stretch && text.isEmpty()))
-                item.lines = wrapText(text, font, item.rect.width() - 2 * object.gapX,
-                                      object.wordWrap);
-            if (object.stretch) {
+                item.lines = wrapText(text, font, textWidth, object.wordWrap);
+            // No text loses a line: one that needs more room than its cell grows,
+            // as a stretching one does.
+            if (object.stretch || !text.isEmpty()) {
                 const qreal needed = item.lines.size() * item.lineHeight + 2 * object.gapY;
-                if (needed > item.rect.height()) {
+                if (needed > item.rect.height() + 0.5) {
                     const qreal grow = needed - item.rect.height();
                     const QRectF before = item.rect;
                     item.rect.setHeight(needed);
                     moved[i] = true;
                     // Objects below a growing text move down with it.
                     for (size_t j = 0; j < shown.size(); ++j) {
-                        if (j != i && rects[j].top() >= before.bottom() - 0.5
-                            && rects[j].left() < before.right()
-                            && rects[j].right() > before.left()) {
+                        const bool below = rects[j].top() >= before.bottom() - 0.5
+                                && rects[j].left() < before.right()
+                                && rects[j].right() > before.left();
+                        const bool laterRow = rowOf[i].group >= 0
+                                && rowOf[j].group == rowOf[i].group
+                                && rowOf[j].row > rowOf[i].row;
+                        if (j != i && (below || laterRow)) {
                             rects[j].translate(0, grow);
                             moved[j] = true;
                             if (placedAt[j] >= 0)
