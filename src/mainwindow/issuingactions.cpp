@@ -26,6 +26,7 @@
 #include <masterdata/vendor.h>
 #include <platform/clock.h>
 #include <platform/messagepresenter.h>
+#include <printing/tformreports.h>
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -319,13 +320,25 @@ bool IssuingActions::printIssued(int action)
     if (!validate())
         return false;
     bool ok = true;
-    if (action != ActionPreview && m_interactive)
+    const bool saveFirst = action != ActionPreview && m_interactive;
+    if (saveFirst)
         ok = save(false);
     if (ok && action != ActionSave) {
+        // A print or PDF that fails after the save tells the user what failed and that the
+        // document itself is stored.
+        QString failure;
         try {
             ok = runDocumentAction(action);
+            if (!ok && getFormReports())
+                failure = getFormReports()->outputError();
         } catch (const std::exception &e) {
             logFailure("DrukujWystaw", __LINE__, QString::fromUtf8(e.what()));
+            failure = QStringLiteral("Błąd podczas przygotowania wydruku.");
+        }
+        if (!failure.isEmpty()) {
+            if (saveFirst)
+                failure += QStringLiteral("\n\nDokument został zapisany.");
+            showMessageText(MessageType::Error, failure);
         }
     }
     if (ok)

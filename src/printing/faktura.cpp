@@ -113,6 +113,7 @@ DocumentPrintout::Result faktura::prepare(int mode)
         return {false, QString()};
     setVariables(*report);
     fillDatasets(*host);
+    report->setDocumentTitle(m_data.number);
     return host->outputReport(mode, report.get(),
                               fileName(QStringLiteral("Faktura_"), m_data.number,
                                        m_data.buyer.company));

@@ -42,6 +42,7 @@ DocumentPrintout::Result paragon::prepare(int mode)
     }
     setVariables(*report);
     fillDatasets(*host);
+    report->setDocumentTitle(m_data.number);
     return host->outputReport(mode, report.get(),
                               fileName(QStringLiteral("Paragon_"), m_data.number,
                                        m_data.buyer.company));

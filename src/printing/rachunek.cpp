@@ -29,6 +29,7 @@ DocumentPrintout::Result rachunek::prepare(int mode)
     setColumns(report.get());
     setVariables(*report);
     fillDatasets(*host);
+    report->setDocumentTitle(m_data.number);
     return host->outputReport(mode, report.get(),
                               fileName(QStringLiteral("Rachunek_"), m_data.number,
                                        m_data.buyer.company));

@@ -30,6 +30,10 @@ public:
     static std::unique_ptr<Report> load(const QString &path, QString *error = nullptr);
 
     QString name() const { return m_template.name; }
+    // What the outputs call the document: the PDF's title, the print job's
+    // name, the preview's caption. Empty: the template's name.
+    void setDocumentTitle(const QString &title) { m_documentTitle = title; }
+    QString documentTitle() const { return m_documentTitle.isEmpty() ? name() : m_documentTitle; }
     ReportTemplate &layout() { return m_template; }
     const ReportTemplate &layout() const { return m_template; }
     ReportObject *findObject(const QString &objectName);
@@ -68,6 +72,7 @@ private:
     friend class ReportBuilder;
 
     ReportTemplate m_template;
+    QString m_documentTitle;
     QVariantMap m_variables;
     QMap<QString, const ReportDataset *> m_datasets;
     QImage m_background;

@@ -581,6 +581,8 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
             font.setItalic(object.italic);
             font.setUnderline(object.underline);
             font.setHintingPreference(QFont::PreferNoHinting);
+            // Plain letters, no ligatures: a PDF's text copies and searches as typed.
+            font.setStyleStrategy(QFont::PreferNoShaping);
             const QString text = substitute(object);
             const qreal textWidth = item.rect.width() - 2 * object.gapX;
             if (!object.wordWrap)

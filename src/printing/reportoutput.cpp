@@ -55,7 +55,8 @@ static QPageLayout pageLayout(const PreparedPage &page)
                        QMarginsF(0, 0, 0, 0));
 }
 
-bool writeReportPdf(const PreparedPages &pages, const QString &path, QString *error)
+bool writeReportPdf(const PreparedPages &pages, const QString &path, QString *error,
+                    const QString &title)
 {
     if (pages.empty()) {
         if (error)
@@ -71,6 +72,7 @@ bool writeReportPdf(const PreparedPages &pages, const QString &path, QString *er
     {
         QPdfWriter writer(&file);
         writer.setResolution(600);
+        writer.setTitle(title);
         writer.setPageLayout(pageLayout(pages.front()));
         QPainter painter;
         if (!painter.begin(&writer)) {

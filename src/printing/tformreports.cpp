@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 static void initPrintingResources()
 {
@@ -109,6 +110,7 @@ void TFormReports::setCommonVariables(Report &report)
 {
     m_currentReport = &report;
     m_pdfWritten = false;
+    m_outputError.clear();
     CommonPrintSettings *settings = m_settings ? m_settings : getCommonPrintSettings();
     report.setVariable(QStringLiteral("Program"), settings->getProgramLine());
     report.setVariable(QStringLiteral("iModul"),
@@ -147,7 +149,7 @@ TFormReports::Result TFormReports::outputReport(int mode, Report *report,
     case ReportPreview:
         report->prepare();
         if (m_previewer)
-            m_previewer(report->pages(), settings->getPrinter(), report->name());
+            m_previewer(report->pages(), settings->getPrinter(), report->documentTitle());
         return {false, QString()};
     case ReportPrint:
         return {print(*report), QString()};
@@ -176,33 +178,52 @@ TFormReports::Result TFormReports::outputReport(int mode, Report *report,
 TFormReports::Result TFormReports::writePdf(Report &report, const QString &path)
 {
     QString error;
-    if (!report.prepare() || !writeReportPdf(report.pages(), path, &error)) {
-        getLogging().error(QString::fromLatin1(s_source) + QStringLiteral("outputReport ")
-                           + path + QStringLiteral(": ") + error);
-        return {false, path};
+    if (!report.prepare()) {
+        error = QStringLiteral("no pages");
+    } else if (writeReportPdf(report.pages(), path, &error, report.documentTitle())) {
+        m_pdfWritten = true;
+        return {m_pdfWritten, path};
     }
-    m_pdfWritten = true;
-    return {m_pdfWritten, path};
+    getLogging().error(QString::fromLatin1(s_source) + QStringLiteral("outputReport ") + path
+                       + QStringLiteral(": ") + error);
+    m_outputError = QStringLiteral("Nie udało się zapisać pliku PDF:\n%1\n(%2)")
+                            .arg(QDir::toNativeSeparators(path), error);
+    return {false, path};
 }
 
 bool TFormReports::print(Report &report)
 {
-    if (!report.prepare() || !m_printerFactory)
-        return false;
-    std::unique_ptr<QPrinter> printer = m_printerFactory();
-    if (!printer)
-        return false;
     CommonPrintSettings *settings = m_settings ? m_settings : getCommonPrintSettings();
-    if (!settings->getPrinter().isEmpty())
-        printer->setPrinterName(settings->getPrinter());
-    printer->setCopyCount(settings->getCopies());
-    printer->setDocName(report.name());
-    const bool printed = printReportPages(report.pages(), *printer);
-    if (!printed) {
+    const QString wanted = settings->getPrinter();
+    const auto fail = [this](const QString &logText, const QString &userText) {
         getLogging().error(QString::fromLatin1(s_source) + QStringLiteral("outputReport ")
-                           + QStringLiteral("printing failed on ") + printer->printerName());
-    }
-    return printed;
+                           + logText);
+        m_outputError = userText;
+        return false;
+    };
+    if (!report.prepare())
+        return fail(QStringLiteral("no pages"),
+                    QStringLiteral("Nie udało się przygotować wydruku."));
+    // A printer that is gone must not send the pages to another one unasked.
+    if (!wanted.isEmpty() && QPrinterInfo::printerInfo(wanted).isNull())
+        return fail(QStringLiteral("no printer ") + wanted,
+                    QStringLiteral("Nie znaleziono drukarki \"%1\".").arg(wanted));
+    std::unique_ptr<QPrinter> printer = m_printerFactory
+            ? m_printerFactory() : std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!printer)
+        return fail(QStringLiteral("no printer"), QStringLiteral("Brak drukarki."));
+    if (!wanted.isEmpty())
+        printer->setPrinterName(wanted);
+    if (printer->outputFormat() == QPrinter::NativeFormat && !printer->isValid())
+        return fail(QStringLiteral("no printer ") + printer->printerName(),
+                    QStringLiteral("Brak drukarki."));
+    printer->setCopyCount(settings->getCopies());
+    printer->setDocName(report.documentTitle());
+    if (!printReportPages(report.pages(), *printer))
+        return fail(QStringLiteral("printing failed on ") + printer->printerName(),
+                    QStringLiteral("Drukowanie na drukarce \"%1\" nie powiodło się.")
+                            .arg(printer->printerName()));
+    return true;
 }
 
 TFormReports *getFormReports()

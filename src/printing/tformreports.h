@@ -35,6 +35,7 @@ public:
                                          const QString &title)>;
     // Answers the chosen path, or an empty text when the user cancelled.
     using PdfFileAsker = std::function<QString(const QString &suggestedPath)>;
+    // The printer to print on; without one the system's printer in high resolution.
     using PrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
 
     static constexpr int templateCount = 32;
@@ -70,6 +71,9 @@ public:
     IConfiguration *configuration() const { return m_configuration; }
     Report *currentReport() const { return m_currentReport; }
     bool isPdfWritten() const { return m_pdfWritten; }
+    // Why the last output wrote or printed nothing, in words for the user; empty
+    // when it succeeded, was cancelled or stopped before output.
+    QString outputError() const { return m_outputError; }
 
     // The window side, replaceable for tests.
     void setPreviewer(Previewer previewer) { m_previewer = std::move(previewer); }
@@ -82,6 +86,7 @@ private:
 
     Report *m_currentReport = nullptr;
     bool m_pdfWritten = false;
+    QString m_outputError;
     CommonPrintSettings *m_settings = nullptr;
     IConfiguration *m_configuration = nullptr;
     QMap<QString, ReportDataset> m_datasets;

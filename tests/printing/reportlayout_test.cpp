@@ -2,6 +2,8 @@
 #include <printing/reportoutput.h>
 
 #include <QBuffer>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -275,4 +277,63 @@ TEST(ReportLayout, picturesComeFromBlobsFilesAndCode)
     EXPECT_FALSE(report->pages().at(0).find("picLogo"));
     EXPECT_FALSE(report->pages().at(0).find("picFile"));
     EXPECT_TRUE(report->pages().at(0).background.isNull());
+}
+
+// A label and value row over a narrow amount cell and a wrapping value.
+static const char s_fit[] = R"({
+  "name": "Dopasowanie",
+  "bands": [
+    {"type": "reportTitle", "name": "Title", "height": 60,
+     "flowGroups": [{"name": "rows", "shrinkBand": false,
+                     "rows": [["lblForma", "mForma"], ["lblData", "mData"]]}],
+     "objects": [
+      {"name": "lblForma", "left": 0, "top": 0, "width": 100, "height": 16, "text": "Forma:"},
+      {"name": "mForma", "left": 100, "top": 0, "width": 90, "height": 16,
+       "text": "[sForma]", "font": {"size": 8, "style": "b"}},
+      {"name": "lblData", "left": 0, "top": 16, "width": 100, "height": 16, "text": "Data:"},
+      {"name": "mData", "left": 100, "top": 16, "width": 90, "height": 16, "text": "[sData]"},
+      {"name": "mKwota", "left": 200, "top": 0, "width": 40, "height": 16, "wordWrap": false,
+       "halign": "right", "text": "[sKwota]", "format": "#,##0.00"}]}
+  ]
+})";
+
+// No value is broken or clipped: a one-line value takes a smaller font until it
+// fits, a wrapping value grows its cell and the rows after it move down, labels too.
+TEST(ReportLayout, valuesPrintWholeShrinkingOrGrowing)
+{
+    auto report = reportFromJson(s_fit);
+    ASSERT_TRUE(report);
+    report->setVariable("sForma", "przelewem, zgodnie z umową");
+    report->setVariable("sData", "01.03.2017");
+    report->setVariable("sKwota", 20000.0);
+    ASSERT_TRUE(report->prepare());
+    const PreparedPage &page = report->pages().at(0);
+
+    const PreparedItem *amount = page.find("mKwota");
+    ASSERT_TRUE(amount);
+    EXPECT_EQ(amount->lines, QStringList{QStringLiteral("20 000,00")});
+    EXPECT_LT(amount->font.pointSizeF(), 9);
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(3780);
+    device.setDotsPerMeterY(3780);
+    EXPECT_LE(QFontMetricsF(amount->font, &device).horizontalAdvance(amount->lines.first()),
+              amount->rect.width() - 2 * amount->gapX);
+
+    const PreparedItem *form = page.find("mForma");
+    ASSERT_TRUE(form);
+    EXPECT_GE(form->lines.size(), 2);
+    EXPECT_EQ(form->lines.join(' '), QStringLiteral("przelewem, zgodnie z umową"));
+    EXPECT_GE(form->rect.height(), form->lines.size() * form->lineHeight);
+    EXPECT_GE(page.find("mData")->rect.top(), form->rect.bottom() - 0.5);
+    EXPECT_DOUBLE_EQ(page.find("lblData")->rect.top(), page.find("mData")->rect.top());
+    EXPECT_DOUBLE_EQ(page.find("lblForma")->rect.top(), form->rect.top());
+
+    // Short values keep the design: one line, the template's font and height.
+    report->setVariable("sForma", "gotówką");
+    report->setVariable("sKwota", 5.0);
+    ASSERT_TRUE(report->prepare());
+    const PreparedPage &plain = report->pages().at(0);
+    EXPECT_DOUBLE_EQ(plain.find("mKwota")->font.pointSizeF(), 9);
+    EXPECT_DOUBLE_EQ(plain.find("mForma")->rect.height(), 16);
+    EXPECT_DOUBLE_EQ(plain.find("mData")->rect.top() - plain.find("mForma")->rect.top(), 16);
 }
