@@ -39,7 +39,9 @@ bool DocumentPrintout::buyerFound(bool report) const
 
 QString DocumentPrintout::currencyWord() const
 {
-    return m_data.items ? m_data.items->getCurrency().getCode(true) : QStringLiteral("zł");
+    // Lines that were never given a currency are in zloty.
+    const QString code = m_data.items ? m_data.items->getCurrency().getCode(true) : QString();
+    return code.isEmpty() ? QStringLiteral("zł") : code;
 }
 
 QString DocumentPrintout::inWords(double amount, const QString &currencyWord)

@@ -23,6 +23,7 @@
 #include <support/testenvironment.h>
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSqlQuery>
@@ -193,6 +194,45 @@ TEST_F(IssuingActionsTest, PdfSavesAndWritesTheBillWithItsLinesAndTotals)
     EXPECT_TRUE(text.contains(QStringLiteral("399,50 zł"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("491,39")));
     EXPECT_TRUE(text.contains(QStringLiteral("1/01/2017")));
+}
+
+// A PDF or print that fails after the save says so; the bill stays saved.
+TEST_F(IssuingActionsTest, FailedPdfOrPrintAfterTheSaveTellsTheUser)
+{
+    actions->setRefreshAfterSave(false);
+    // A folder that cannot exist: its parent is a file.
+    QFile blocker(env.path(QStringLiteral("plik")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    settings.setPdfFolder(env.path(QStringLiteral("plik/pdf")));
+    compose();
+    EXPECT_FALSE(actions->output(ActionPdf));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = ?"),
+                    {QStringLiteral("1/01/2017")}),
+              1);
+    ASSERT_EQ(env.presenter().requests().size(), 1);
+    const QString pdfMessage = env.presenter().requests().last().text;
+    EXPECT_TRUE(pdfMessage.startsWith(QStringLiteral("Nie udało się zapisać pliku PDF:")))
+            << pdfMessage.toStdString();
+    EXPECT_TRUE(pdfMessage.contains(QStringLiteral("plik/pdf/Rachunek_1_01_2017")));
+    EXPECT_TRUE(pdfMessage.endsWith(QStringLiteral("Dokument został zapisany.")));
+    EXPECT_TRUE(pdfFiles().isEmpty());
+
+    // The printer of the settings is gone: nothing goes to another printer.
+    settings.setPrinter(QStringLiteral("Drukarka w piwnicy"));
+    tab->setHeaderNumber(QStringLiteral("2/01/2017"));
+    EXPECT_FALSE(actions->output(ActionPrint));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 2);
+    ASSERT_EQ(env.presenter().requests().size(), 2);
+    EXPECT_EQ(env.presenter().requests().last().text,
+              QStringLiteral("Nie znaleziono drukarki \"Drukarka w piwnicy\".\n\n"
+                             "Dokument został zapisany."));
+
+    // A PDF that can be written again shows nothing more.
+    settings.setPdfFolder(env.root());
+    tab->setHeaderNumber(QStringLiteral("3/01/2017"));
+    EXPECT_TRUE(actions->output(ActionPdf));
+    EXPECT_EQ(env.presenter().requests().size(), 2);
 }
 
 TEST_F(IssuingActionsTest, PreviewNeverSavesNorStartsANewDocument)

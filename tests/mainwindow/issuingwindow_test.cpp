@@ -1,6 +1,9 @@
 #include "../masterdata/vendorbuilder.h"
+#include "../printing/pdftext.h"
 
 #include <database/temporarydatamodule.h>
+#include <documents/documenttypes.h>
+#include <documents/idocumentitems.h>
 #include <documents/numeration.h>
 #include <documents/precision.h>
 #include <documents/printsettings.h>
@@ -24,6 +27,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -272,4 +276,54 @@ TEST_F(IssuingWindowTest, HeaderRowShowsAndForwardsNumberKindAndDates)
 
     emit kind->textActivated(QStringLiteral("zlecenie"));
     EXPECT_EQ(tab->header().kind, QStringLiteral("zlecenie"));
+}
+
+// A bill composed in the window of the bills edition and written as PDF: no VAT
+// is added to the typed prices, the title follows the "Rachunek" box, and the
+// amount due and in words carry the currency.
+TEST_F(IssuingWindowTest, BillPdfFromTheWindowIsTitledRachunekAndDueItsNetTotalInZloty)
+{
+    find<QCheckBox>("checkCzysc")->click();
+    QCheckBox *title = find<QCheckBox>("chkDrukujRachunek");
+    ASSERT_TRUE(title->isVisible());
+    EXPECT_EQ(title->text(), QStringLiteral("drukuj nagłówek \"Rachunek\""));
+    EXPECT_FALSE(title->isChecked());
+    QTest::mouseClick(title, Qt::LeftButton);
+    EXPECT_TRUE(title->isChecked());
+    EXPECT_TRUE(form->issuingTab()->items().types().printBillHeader);
+
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("Usługa księgowa"), "2", "150");
+    addLine(QStringLiteral("Doradztwo podatkowe"), "1", "99,5");
+    addLine(QStringLiteral("Opłata pocztowa"), "1", "20");
+    QAbstractItemModel *grid = page->positionsGrid()->model();
+    ASSERT_EQ(grid->rowCount(), 3);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(grid->index(row, positionColumnOf(QStringLiteral("VAT"))).data().toString(),
+                  QStringLiteral("0"));
+    EXPECT_EQ(shown("ED_Netto"), QStringLiteral("419,50"));
+    EXPECT_EQ(shown("ED_VAT"), QStringLiteral("0,00"));
+    EXPECT_EQ(shown("ED_Brutto"), QStringLiteral("419,50"));
+
+    press("sbtnDrukujPDF");
+    const QStringList files =
+        QDir(env.root()).entryList({QStringLiteral("Rachunek_1_01_2017*.pdf")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1) << QDir(env.root()).entryList().join(' ').toStdString();
+    const QString keep = qEnvironmentVariable("KORTUM_KEEP_SAMPLE");
+    if (!keep.isEmpty()) {
+        form->grab().save(QDir(keep).filePath(QStringLiteral("okno-rachunek.png")));
+        QFile::copy(env.path(files.first()), QDir(keep).filePath(QStringLiteral("okno-rachunek.pdf")));
+    }
+    const QString text = pdfText(env.path(files.first())).simplified();
+    for (const char *expected : {"Rachunek", "nr 1/01/2017", "Do zapłaty: 419,50 zł",
+                                 "czterysta dziewiętnaście zł 50/100", "Razem 419,50"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                               << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Faktura")));
+    EXPECT_FALSE(text.contains(QStringLiteral("VAT")));
+    EXPECT_FALSE(text.contains(QStringLiteral("515,99")));
+
+    // Unticked, the next bill is titled "Faktura".
+    QTest::mouseClick(title, Qt::LeftButton);
+    EXPECT_FALSE(form->issuingTab()->items().types().printBillHeader);
 }

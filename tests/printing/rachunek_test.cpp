@@ -156,3 +156,12 @@ TEST_F(Bill, receiverPrintsOnlyWithAnIdentifier)
     EXPECT_TRUE(reportTextDump(PreparedBill(data).prepared()->pages())
                         .contains(QStringLiteral("|Magazyn Centralny|")));
 }
+
+TEST_F(Bill, linesWithoutACurrencyAreInZloty)
+{
+    world.items->getCurrency().setCode(QString());
+    auto report = PreparedBill(bill()).prepared();
+    const QString dump = reportTextDump(report->pages());
+    EXPECT_TRUE(dump.contains(QStringLiteral("|1 256,40 zł|"))) << dump.toStdString();
+    EXPECT_TRUE(report->variableText(QStringLiteral("sSlownie")).endsWith(QStringLiteral("zł 40/100")));
+}
