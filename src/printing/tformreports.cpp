@@ -214,7 +214,10 @@ bool TFormReports::print(Report &report)
         return fail(QStringLiteral("no printer"), QStringLiteral("Brak drukarki."));
     if (!wanted.isEmpty())
         printer->setPrinterName(wanted);
-    if (printer->outputFormat() == QPrinter::NativeFormat && !printer->isValid())
+    // Without any printer the system printer is a PDF printer with nowhere to write.
+    const bool nowhere = printer->outputFormat() == QPrinter::PdfFormat
+            ? printer->outputFileName().isEmpty() : !printer->isValid();
+    if (nowhere)
         return fail(QStringLiteral("no printer ") + printer->printerName(),
                     QStringLiteral("Brak drukarki."));
     printer->setCopyCount(settings->getCopies());

@@ -125,6 +125,8 @@ TEST_F(ReportHost, pdfWithoutAutomaticFolderAsksAndACancelWritesNothing)
     const auto cancelled = outputReport(ReportPdf, bill.get(), QStringLiteral("Rachunek_1"));
     EXPECT_FALSE(cancelled.first);
     EXPECT_FALSE(host.isPdfWritten());
+    // A cancel is the user's choice, not a failure to report.
+    EXPECT_TRUE(host.outputError().isEmpty());
     EXPECT_EQ(suggestedPath, configuration->dataFolder() + QStringLiteral("Rachunek_1.pdf"));
 
     answer = env.path(QStringLiteral("wybrany.pdf"));
@@ -138,6 +140,13 @@ TEST_F(ReportHost, pdfWithoutAutomaticFolderAsksAndACancelWritesNothing)
     EXPECT_FALSE(failed.first);
     EXPECT_FALSE(host.isPdfWritten());
     EXPECT_FALSE(QFile::exists(answer));
+    EXPECT_TRUE(host.outputError().startsWith(QStringLiteral("Nie udało się zapisać pliku PDF:\n")
+                                              + answer))
+            << host.outputError().toStdString();
+    // The next output starts without the old failure.
+    answer = env.path(QStringLiteral("drugi.pdf"));
+    EXPECT_TRUE(outputReport(ReportPdf, bill.get(), QStringLiteral("Rachunek_1")).first);
+    EXPECT_TRUE(host.outputError().isEmpty());
 }
 
 TEST_F(ReportHost, mailPdfGoesIntoTheDataFolderAndNamesStayInside)
@@ -209,4 +218,23 @@ TEST_F(ReportHost, printGoesToThePrinterWithTheCopiesAndNoDialog)
     // Nothing was shown.
     EXPECT_EQ(previewedPages, -1);
     EXPECT_TRUE(suggestedPath.isEmpty());
+}
+
+TEST_F(ReportHost, printWithoutAPrinterFailsAndSaysWhy)
+{
+    auto bill = getReport(16);
+    ASSERT_TRUE(bill);
+    // A system without printers hands out a PDF printer with nowhere to write.
+    host.setPrinterFactory([] {
+        auto printer = std::make_unique<QPrinter>();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        return printer;
+    });
+    EXPECT_EQ(outputReport(ReportPrint, bill.get(), QStringLiteral("x")),
+              TFormReports::Result(false, QString()));
+    EXPECT_EQ(host.outputError(), QStringLiteral("Brak drukarki."));
+
+    settings.setPrinter(QStringLiteral("Nie ma takiej"));
+    EXPECT_FALSE(outputReport(ReportPrint, bill.get(), QStringLiteral("x")).first);
+    EXPECT_EQ(host.outputError(), QStringLiteral("Nie znaleziono drukarki \"Nie ma takiej\"."));
 }
