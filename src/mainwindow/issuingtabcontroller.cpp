@@ -144,7 +144,8 @@ IssuingTabController::IssuingTabController(QObject *parent)
     m_items->setDefaultVat(QStringLiteral("23"));
     m_positionsEventsEnabled = true;
     m_currencyChoices = {QStringLiteral("PLN")};
-    currencyOfLines(m_items->getCurrency(), QStringLiteral("PLN"));
+    m_currencyCode = QStringLiteral("PLN");
+    currencyOfLines(m_items->getCurrency(), m_currencyCode);
     const QDate today = currentDate();
     m_header.issueDate = today;
     m_header.saleDate = today;

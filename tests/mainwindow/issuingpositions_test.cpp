@@ -346,3 +346,28 @@ TEST_F(IssuingPositionsTest, gridColumnsAndVatPickList)
     EXPECT_EQ(popup, (QStringList{"PKWiU", "Rabat/Narzut %", "Klasa", "Kraj",
                                   "Kod taryfy celnej", "Opis"}));
 }
+
+// Bills carry no VAT: a line typed in the bills edition gets the rate "0" and
+// the totals are its prices; the other editions take the settings' default rate.
+TEST_F(IssuingPositionsTest, billsEditionLinesTakeVatZeroOthersTheDefaultRate)
+{
+    c().setEdition(1);
+    c().addPosition();
+    ASSERT_TRUE(type(0, "NETTO_JEDN", "419,5"));
+    EXPECT_EQ(value(0, "VAT").toString(), "0");
+    EXPECT_EQ(c().totals().net, "419,50");
+    EXPECT_EQ(c().totals().vat, "0,00");
+    EXPECT_EQ(c().totals().gross, "419,50");
+
+    // The user may still pick a rate.
+    ASSERT_TRUE(type(0, "VAT", "8"));
+    EXPECT_EQ(c().totals().gross, "453,06");
+
+    IssuingTabController invoices;
+    invoices.setEdition(0);
+    invoices.addPosition();
+    EXPECT_EQ(invoices.positions().value(0, QStringLiteral("VAT")).toString(), "23");
+    invoices.setDefaultVatRate(QStringLiteral("8"));
+    invoices.addPosition();
+    EXPECT_EQ(invoices.positions().value(1, QStringLiteral("VAT")).toString(), "8");
+}

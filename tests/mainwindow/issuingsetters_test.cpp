@@ -77,3 +77,18 @@ TEST_F(IssuingSettersTest, fontSizeAndHeaderStyleReachThePrintSettings)
     c().setHeaderStyle(0);
     EXPECT_FALSE(getCommonPrintSettings()->isMirroredHeader());
 }
+
+// The lines carry the tab's currency, which the printouts name beside amounts.
+TEST_F(IssuingSettersTest, theChosenCurrencyReachesTheLines)
+{
+    EXPECT_EQ(c().currencyCode(), "PLN");
+    EXPECT_EQ(c().items().getCurrency().getCode(true), "zł");
+
+    c().setCurrencyChoices({"PLN", "EUR"});
+    c().currencyChanged("EUR");
+    EXPECT_EQ(c().items().getCurrency().getCode(), "EUR");
+    // A code the list lacks leaves the list's first one on the lines.
+    c().currencyChanged("");
+    EXPECT_EQ(c().items().getCurrency().getCode(), "PLN");
+    EXPECT_DOUBLE_EQ(c().items().getCurrency().getRate(), 1.0);
+}
