@@ -221,37 +221,61 @@ int tripleValue(const QString &text)
     return digitAt(text, 0) * 100 + digitAt(text, 1) * 10 + digitAt(text, 2);
 }
 
-// The singular belongs to exactly one thousand (million, billion): 101 000 is
-// "sto jeden tysięcy", 1 000 is "jeden tysiąc".
-QString polishGroupWord(const QString &text, Group group)
+// Group words that follow the count: Polish, Czech and Slovak take the
+// singular for exactly one, the nominative plural after 2, 3 and 4 (in Polish
+// also after 22, 103 ..., not after 12 to 14) and the genitive plural
+// otherwise, so 101 000 is "sto jeden tysięcy" and 1 000 "jeden tysiąc".
+// Forms: billions, millions, thousands.
+struct GroupForms
 {
-    static const char *const singular[] = {"miliard", "milion", "tysiąc"};
-    static const char *const nominativePlural[] = {"miliardy", "miliony", "tysiące"};
-    static const char *const genitivePlural[] = {"miliardów", "milionów", "tysięcy"};
+    const char *singular[3];
+    const char *nominativePlural[3];
+    const char *genitivePlural[3];
+    // Czech and Slovak compounds (22, 103) take the genitive plural.
+    bool pluralOnlyForTwoToFour;
+};
+
+const GroupForms polishForms = {{"miliard", "milion", "tysiąc"},
+                                {"miliardy", "miliony", "tysiące"},
+                                {"miliardów", "milionów", "tysięcy"},
+                                false};
+const GroupForms czechForms = {{"miliarda ", "milion ", "tisíc "},
+                               {"miliardy ", "miliony ", "tisíce "},
+                               {"miliard ", "milionů ", "tisíc "},
+                               true};
+const GroupForms slovakForms = {{"miliarda", "milión", "tisíc"},
+                                {"miliardy", "milióny", "tisíc"},
+                                {"miliárd", "miliónov", "tisíc"},
+                                true};
+
+QString countedGroupWord(const QString &text, Group group, const GroupForms &forms)
+{
     const int index = int(group);
     const int t = digitAt(text, 1);
     const int n = digitAt(text, 2);
-    if (t == 1)
-        return u(genitivePlural[index]);
-    if (n == 1)
-        return u(tripleValue(text) == 1 ? singular[index] : genitivePlural[index]);
-    if (n >= 2 && n <= 4)
-        return u(nominativePlural[index]);
-    return u(genitivePlural[index]);
+    const int value = tripleValue(text);
+    if (value == 1)
+        return u(forms.singular[index]);
+    if (forms.pluralOnlyForTwoToFour ? value >= 2 && value <= 4 : t != 1 && n >= 2 && n <= 4)
+        return u(forms.nominativePlural[index]);
+    return u(forms.genitivePlural[index]);
 }
 
 QString groupWord(const QString &text, Group group, int language)
 {
-    static const char *const words[5][3] = {
+    static const char *const words[3][3] = {
         {"billion ", "million ", "thousand "},
         {"Milliarden ", "Millionen ", "tausend"},
-        {"miliarda ", "milion ", "tisíc "},
         {"milliards ", "millions ", "mille "},
-        {"miliarda", "milión", "tisíc"},
     };
-    if (language >= 1 && language <= 5)
-        return u(words[language - 1][int(group)]);
-    return polishGroupWord(text, group);
+    switch (language) {
+    case 1: return u(words[0][int(group)]);
+    case 2: return u(words[1][int(group)]);
+    case 3: return countedGroupWord(text, group, czechForms);
+    case 4: return u(words[2][int(group)]);
+    case 5: return countedGroupWord(text, group, slovakForms);
+    default: return countedGroupWord(text, group, polishForms);
+    }
 }
 
 // The words of a non-empty group of thousands, millions or billions with its
@@ -272,6 +296,13 @@ QString groupInWords(const QString &text, Group group, int language)
                                             : QStringLiteral(" eine Milliarde ");
         return QLatin1Char(' ') + words + QLatin1Char(' ') + groupWord(text, group, language);
     }
+    // Two thousand and two million are masculine in Czech ("dva tisíce"), two
+    // billion feminine in Slovak ("dve miliardy").
+    QString counted = words;
+    if (language == 3 && group != Group::Billions && counted.endsWith(u("dvě")))
+        counted.replace(counted.size() - 3, 3, QStringLiteral("dva"));
+    if (language == 5 && group == Group::Billions && tripleValue(text) == 2)
+        counted.replace(counted.size() - 3, 3, QStringLiteral("dve"));
     if (language == 4 && one) {
         switch (group) {
         case Group::Thousands: return QStringLiteral("mille ");
@@ -279,7 +310,7 @@ QString groupInWords(const QString &text, Group group, int language)
         case Group::Billions: return QStringLiteral("un milliard ");
         }
     }
-    return words + QLatin1Char(' ') + groupWord(text, group, language);
+    return counted + QLatin1Char(' ') + groupWord(text, group, language);
 }
 
 QString zeroWord(int language)

@@ -78,7 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"FrenchMillions", 2000000, 4, "deux millions zł 00/100"},
         WordsCase{"FrenchOne", 1, 4, "une zł 00/100"},
         WordsCase{"FrenchNegative", -1, 4, "moins une zł 00/100"},
-        WordsCase{"SlovakThousands", 2500, 5, "dva tisíc päťsto zł 00/100"}),
+        WordsCase{"SlovakThousands", 2500, 5, "dva tisíc päťsto zł 00/100"},
+        WordsCase{"SlovakMillions", 5000000, 5, "päť miliónov zł 00/100"},
+        WordsCase{"SlovakTwoBillion", 2000000000, 5, "dve miliardy zł 00/100"},
+        WordsCase{"CzechTwoThousand", 2000, 3, "dva tisíce zł 00/100"},
+        WordsCase{"CzechFiveThousand", 5000, 3, "pět tisíc zł 00/100"},
+        WordsCase{"CzechOneMillion", 1000000, 3, "jeden milion zł 00/100"},
+        WordsCase{"CzechTwentyTwoMillion", 22000000, 3, "dvacet dva milionů zł 00/100"}),
     [](const ::testing::TestParamInfo<WordsCase> &info) { return info.param.name; });
 
 TEST(AmountInWordsCurrency, TheCallerChoosesTheCurrencyWord)
