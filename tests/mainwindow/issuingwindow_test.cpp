@@ -326,4 +326,14 @@ TEST_F(IssuingWindowTest, BillPdfFromTheWindowIsTitledRachunekAndDueItsNetTotalI
     // Unticked, the next bill is titled "Faktura".
     QTest::mouseClick(title, Qt::LeftButton);
     EXPECT_FALSE(form->issuingTab()->items().types().printBillHeader);
+
+    // "Druk" to a printer that is gone saves the bill and says what failed.
+    settings.setPrinter(QStringLiteral("Drukarka w piwnicy"));
+    const int boxes = env.presenter().requests().size();
+    press("btnDrukujSmall");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 2);
+    ASSERT_EQ(env.presenter().requests().size(), boxes + 1);
+    EXPECT_EQ(env.presenter().requests().last().text,
+              QStringLiteral("Nie znaleziono drukarki \"Drukarka w piwnicy\".\n\n"
+                             "Dokument został zapisany."));
 }

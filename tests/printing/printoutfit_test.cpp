@@ -203,4 +203,9 @@ TEST_F(PrintoutFit, receiptAmountsPrintWhole)
     expectWhole(reportTextDump(previewed),
                 {"|151|", "|1234,5|", "|20 000,00|", "|30 368 822,39|",
                  "|30 368 822,39 zł|"});
+
+    const auto [written, path] = paragon(data).prepare(ReportPdf);
+    ASSERT_TRUE(written);
+    expectWhole(pdfText(path), {"151", "1234,5", "20 000,00", "30 368 822,39 zł"});
+    keepPicture(path, QStringLiteral("paragon-duze-kwoty"));
 }
