@@ -75,8 +75,18 @@ static void installRachunek(Report &report)
         const bool mirrored = r.isVariableTrue(QStringLiteral("bStylNaglowka"));
         const qreal shift = mirrored ? s_mirrorShift : 0;
         const bool original = r.isVariableTrue(QStringLiteral("bOryginal"));
+        // The heading line is built here and handed on as plain data.
+        QString heading = r.variableText(QStringLiteral("sNaglowek"));
+        if (!heading.isEmpty())
+            heading += QStringLiteral("        ");
+        if (original)
+            heading += QStringLiteral("ORYGINAŁ/KOPIA");
+        r.setVariable(QStringLiteral("sLiniaNaglowka"), heading);
+        // The date rows make room for a heading line of any text, a duplicate
+        // caption alone included, so the two never print over each other.
+        const qreal down = heading.isEmpty() ? 0 : 14;
         for (const QString &name : titleBlock)
-            design->place(r, name, shift, dateRows.contains(name) && original ? 14 : 0);
+            design->place(r, name, shift, dateRows.contains(name) ? down : 0);
         if (ReportObject *logo = r.findObject(QStringLiteral("picLogo"))) {
             if (mirrored)
                 logo->left = 0;
@@ -84,7 +94,7 @@ static void installRachunek(Report &report)
                 design->place(r, QStringLiteral("picLogo"), 0, 0);
         }
         if (ReportBand *band = r.findBand(QStringLiteral("Tytul")))
-            band->height = titleHeight + (original ? 14 : 0);
+            band->height = titleHeight + down;
 
         const bool bill = r.isVariableTrue(QStringLiteral("bNapisFaktura"));
         if (ReportObject *caption = r.findObject(QStringLiteral("lblTytul")))
@@ -95,14 +105,6 @@ static void installRachunek(Report &report)
             if (bill)
                 number->left += 15;
         }
-        // The heading line is built here and handed on as plain data.
-        QString heading = r.variableText(QStringLiteral("sNaglowek"));
-        if (!heading.isEmpty())
-            heading += QStringLiteral("        ");
-        if (original)
-            heading += QStringLiteral("ORYGINAŁ/KOPIA");
-        r.setVariable(QStringLiteral("sLiniaNaglowka"), heading);
-
         const ReportObject *description = r.findObject(QStringLiteral("edtOpis"));
         if (ReportObject *name = r.findObject(QStringLiteral("cNazwa"))) {
             const bool described = description && description->visible;

@@ -165,3 +165,23 @@ TEST_F(Bill, linesWithoutACurrencyAreInZloty)
     EXPECT_TRUE(dump.contains(QStringLiteral("|1 256,40 zł|"))) << dump.toStdString();
     EXPECT_TRUE(report->variableText(QStringLiteral("sSlownie")).endsWith(QStringLiteral("zł 40/100")));
 }
+
+// The heading line and the date rows never print over each other: a duplicate
+// caption alone moves the dates down as "ORYGINAŁ/KOPIA" does.
+TEST_F(Bill, duplicateCaptionMakesRoomAboveTheDates)
+{
+    getPrintSettings()->drukujOryginal = false;
+    world.items->types().duplicate = true;
+    auto report = PreparedBill(bill()).prepared();
+    const PreparedPage &page = report->pages().at(0);
+    const PreparedItem *heading = page.find(QStringLiteral("mNaglowek"));
+    const PreparedItem *dates = page.find(QStringLiteral("lblDataWyst"));
+    ASSERT_TRUE(heading && dates);
+    EXPECT_TRUE(heading->text().startsWith(QStringLiteral("DUPLIKAT z dnia ")));
+    EXPECT_LE(heading->rect.bottom(), dates->rect.top() + 2);
+
+    world.items->types().duplicate = false;
+    auto plain = PreparedBill(bill()).prepared();
+    EXPECT_DOUBLE_EQ(plain->pages().at(0).find(QStringLiteral("lblDataWyst"))->rect.top(),
+                     dates->rect.top() - 14);
+}
