@@ -202,10 +202,17 @@ QString tripleInWords(const QString &text, int language)
     case 3:
         return simpleTriple(h, t, n, czechHundreds, czechTens, czechTeens, czechUnits);
     case 4: {
+        // "cents" and "quatre-vingts" take their s only at the end of the number
+        // ("deux cents", "deux cent cinquante", "quatre-vingt-un").
         QString words = u(frenchHundreds[h]);
+        if (h >= 2 && (t != 0 || n != 0))
+            words.replace(QLatin1String("cents"), QLatin1String("cent"));
         if (t == 1)
             return words + u(frenchTeens[n]);
-        return words + u(frenchTens[t]) + u(frenchSuffixes[n][frenchColumn(t)]);
+        words += u(frenchTens[t]) + u(frenchSuffixes[n][frenchColumn(t)]);
+        if (t == 8 && n == 0)
+            words += QLatin1Char('s');
+        return words;
     }
     case 5:
         return simpleTriple(h, t, n, slovakHundreds, slovakTens, slovakTeens, slovakUnits);
@@ -303,6 +310,12 @@ QString groupInWords(const QString &text, Group group, int language)
         counted.replace(counted.size() - 3, 3, QStringLiteral("dva"));
     if (language == 5 && group == Group::Billions && tripleValue(text) == 2)
         counted.replace(counted.size() - 3, 3, QStringLiteral("dve"));
+    // Before "mille" the s of "cents" and "quatre-vingts" goes: "deux cent mille".
+    if (language == 4 && group == Group::Thousands) {
+        counted = counted.trimmed();
+        if (counted.endsWith(QLatin1String("cents")) || counted.endsWith(QLatin1String("vingts")))
+            counted.chop(1);
+    }
     if (language == 4 && one) {
         switch (group) {
         case Group::Thousands: return QStringLiteral("mille ");
