@@ -63,6 +63,32 @@ void RegisterModel::setStatement(const QString &sql, const QVariantList &values)
     m_values = values;
 }
 
+// The statement without its closing ORDER BY (the order does not change a
+// count, and sorting is most of a count's cost); the statement itself when its
+// last ORDER BY lies inside parentheses or a quoted text.
+static QString withoutOrder(const QString &sql)
+{
+    const int at = int(sql.lastIndexOf(QLatin1String(" ORDER BY "), -1, Qt::CaseInsensitive));
+    if (at < 0)
+        return sql;
+    int depth = 0;
+    QChar quote;
+    for (int i = 0; i < at; ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        }
+    }
+    return depth == 0 && quote.isNull() ? sql.left(at) : sql;
+}
+
 static QSqlQuery preparedQuery(const QSqlDatabase &database, const QString &sql,
                                const QVariantList &values, bool *ok)
 {
@@ -109,7 +135,8 @@ bool RegisterModel::open()
         for (int i = 1; i <= m_fields.size(); ++i)
             aliases.append(QStringLiteral("C%1").arg(i));
         const QString countSql = QStringLiteral("SELECT COUNT(*) FROM (%1) REGISTER_ROWS (%2)")
-                                         .arg(m_statement, aliases.join(QLatin1Char(',')));
+                                         .arg(withoutOrder(m_statement),
+                                              aliases.join(QLatin1Char(',')));
         QSqlQuery count = preparedQuery(m_database, countSql, m_values, &ok);
         ok = ok && count.exec() && count.next();
         if (!ok) {

@@ -1,0 +1,132 @@
+// Opening the basic-invoice register of 100,000 documents, compared with the
+// raw SELECT of the rows a grid shows after opening (the last screenful) and
+// with the raw SELECT of every row.
+//
+//     registeropen_bench [documents]
+
+#include <database/temporarydatamodule.h>
+#include <frame/startuperrorstate.h>
+#include <platform/clock.h>
+#include <registers/gridselection.h>
+#include <registers/registermodel.h>
+#include <registers/registerqueries.h>
+#include <registers/registerstore.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+static constexpr int visibleRows = 30;
+
+static double bestOf(int runs, const std::function<void()> &work)
+{
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int documents = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
+    QTemporaryDir folder;
+    qputenv("PUBLIC", folder.path().toUtf8());
+    qputenv("HOME", folder.path().toUtf8());
+    qputenv("TEMP", folder.path().toUtf8());
+    resetErrors();
+    TemporaryDataModule data;
+    if (!data.isValid()) {
+        std::fprintf(stderr, "%s\n", qPrintable(data.error()));
+        return 1;
+    }
+    const QSqlDatabase database = data.module()->mainDatabase();
+    // The query's own transaction commits when the query ends.
+    auto fill = std::make_unique<QSqlQuery>(database);
+    if (!fill->exec(QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                "INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST, DATA_PL, ZAPLACONA, NETTO, "
+                "WARTOSCVAT, BRUTTO, ID_SPRZEDAWCY, ID_KONTRAHENTA, WALUTA, KURS, RODZAJ) VALUES "
+                "((MOD(:I, 1000) + 1) || '/' || (:I / 1000) || '/2016', "
+                "DATEADD(:I / 100 DAY TO DATE '2014-01-01'), DATE '2017-01-31', MOD(:I, 2), 100, "
+                "23, 123, 'S1', 'K' || MOD(:I, 500), 'PLN', 1, 0); I = I + 1; END END")
+                        .arg(documents))) {
+        std::fprintf(stderr, "%s\n", qPrintable(fill->lastError().text()));
+        return 1;
+    }
+    fill.reset();
+
+    sortReset();
+    const RegisterStatement statement = sortStatement(0);
+    RegisterModel model(database);
+    model.setColumns({{QStringLiteral("NR_FAKTURY"), QStringLiteral("Numer faktury"), 85},
+                      {QStringLiteral("BRUTTO"), QStringLiteral("Wartość brutto"), 80,
+                       RegisterColumn::Kind::Amount}});
+    GridSelection selection(&model);
+
+    int rawVisibleCount = 0;
+    int rawAllCount = 0;
+    auto rawVisible = [&] {
+        rawVisibleCount = 0;
+        QSqlQuery query(database);
+        query.setForwardOnly(true);
+        query.prepare(statement.sql + QStringLiteral(" ROWS ? TO ?"));
+        query.addBindValue(documents - visibleRows + 1);
+        query.addBindValue(documents);
+        if (!query.exec())
+            std::fprintf(stderr, "%s\n", qPrintable(query.lastError().text()));
+        while (query.next()) {
+            query.value(0);
+            ++rawVisibleCount;
+        }
+    };
+    auto rawAll = [&] {
+        rawAllCount = 0;
+        QSqlQuery query(database);
+        query.setForwardOnly(true);
+        if (!query.exec(statement.sql))
+            std::fprintf(stderr, "%s\n", qPrintable(query.lastError().text()));
+        while (query.next()) {
+            query.value(0);
+            ++rawAllCount;
+        }
+    };
+    auto open = [&] {
+        sortRefresh(0, model, &selection);
+        for (int row = model.rowCount() - visibleRows; row < model.rowCount(); ++row) {
+            model.data(model.index(row, 0));
+            model.data(model.index(row, 1));
+        }
+    };
+
+    auto probe = [&] {
+        QSqlQuery query(database);
+        query.setForwardOnly(true);
+        query.exec(statement.sql + QStringLiteral(" ROWS 1 TO 0"));
+    };
+    auto countOnly = [&] { model.setStatement(statement.sql, statement.values); model.open(); };
+    std::printf("probe %.2f ms, open without rows %.2f ms\n", bestOf(3, probe), bestOf(3, countOnly));
+    const double visible = bestOf(5, rawVisible);
+    const double all = bestOf(3, rawAll);
+    const double opened = bestOf(5, open);
+    std::printf("documents                         %d\n", documents);
+    std::printf("rows read: visible %d, all %d, register %d (%d held)\n", rawVisibleCount,
+                rawAllCount, model.rowCount(), model.cachedRowCount());
+    std::printf("raw SELECT of the last %d rows    %9.2f ms\n", visibleRows, visible);
+    std::printf("raw SELECT of every row           %9.2f ms\n", all);
+    std::printf("register open (count + last rows) %9.2f ms\n", opened);
+    std::printf("ratio to the visible rows         %9.2f\n", opened / visible);
+    std::printf("ratio to every row                %9.2f\n", opened / all);
+    return 0;
+}
