@@ -17,6 +17,11 @@ namespace {
 // A cursor reads on rather than starting anew when the wanted block lies at
 // most this many blocks ahead of it.
 constexpr int readAheadBlocks = 4;
+// A new cursor starts this many blocks before the wanted one: starting costs
+// the statement's whole sort, reading a few more rows costs little, and the
+// rows just above are what a user scrolls to next (a register opens on its
+// last row).
+constexpr int readBackBlocks = 8;
 } // namespace
 
 struct RegisterModel::Block
@@ -54,8 +59,10 @@ int RegisterModel::columnOfCaption(const QString &caption) const
     return -1;
 }
 
-void RegisterModel::setStatement(const QString &sql, const QVariantList &values)
+void RegisterModel::setStatement(const QString &sql, const QVariantList &values,
+                                 const QString &countSql)
 {
+    m_countStatement = countSql;
     QString text = sql.trimmed();
     while (text.endsWith(QLatin1Char(';')))
         text.chop(1);
@@ -129,14 +136,16 @@ bool RegisterModel::open()
     if (!ok || m_fields.isEmpty()) {
         fail(probe.lastError().text());
     } else {
-        // A derived table needs distinct column names; the statement may select
-        // one column twice ("FKT.NR_FAKTURY, FKT.*").
-        QStringList aliases;
-        for (int i = 1; i <= m_fields.size(); ++i)
-            aliases.append(QStringLiteral("C%1").arg(i));
-        const QString countSql = QStringLiteral("SELECT COUNT(*) FROM (%1) REGISTER_ROWS (%2)")
-                                         .arg(withoutOrder(m_statement),
-                                              aliases.join(QLatin1Char(',')));
+        QString countSql = m_countStatement;
+        if (countSql.isEmpty()) {
+            // A derived table needs distinct column names; the statement may
+            // select one column twice ("FKT.NR_FAKTURY, FKT.*").
+            QStringList aliases;
+            for (int i = 1; i <= m_fields.size(); ++i)
+                aliases.append(QStringLiteral("C%1").arg(i));
+            countSql = QStringLiteral("SELECT COUNT(*) FROM (%1) REGISTER_ROWS (%2)")
+                               .arg(withoutOrder(m_statement), aliases.join(QLatin1Char(',')));
+        }
         QSqlQuery count = preparedQuery(m_database, countSql, m_values, &ok);
         ok = ok && count.exec() && count.next();
         if (!ok) {
@@ -211,7 +220,7 @@ bool RegisterModel::readBlock(int index) const
     const int firstRow = index * blockSize();
     const bool readOn = m_cursor && m_cursorRow <= firstRow
             && firstRow - m_cursorRow <= readAheadBlocks * blockSize();
-    if (!readOn && !startCursor(firstRow))
+    if (!readOn && !startCursor(std::max(0, index - readBackBlocks) * blockSize()))
         return false;
     const int endRow = std::min(firstRow + blockSize(), m_rowCount);
     const int fieldCount = int(m_fields.size());

@@ -24,10 +24,11 @@
 // open() counts the rows of the statement and reads nothing else; the rows
 // are read in blocks of blockSize() when the grid asks for them, through one
 // forward cursor that keeps reading while the grid scrolls down, and through
-// a new cursor that starts at the wanted block ("ROWS m TO n") when it jumps
-// elsewhere (to the last row, for instance). Only a bounded number of blocks
-// stays in memory. Opening a register of 100,000 documents thus costs a
-// COUNT and the SELECT of the rows on screen.
+// a new cursor that starts a few blocks before the wanted one ("ROWS m TO n")
+// when it jumps elsewhere (to the last row, for instance). Only a bounded
+// number of blocks stays in memory. Opening a register of 100,000 documents
+// thus costs a COUNT and the SELECT of the rows on screen and a few thousand
+// above them. Each jump to rows not held runs the statement again.
 //
 // The statement is a plain SELECT without FIRST, SKIP or ROWS (it may end
 // with ORDER BY); every value in it is a bound '?' parameter. The model's
@@ -57,8 +58,12 @@ public:
     // The first column whose title equals caption exactly, or -1.
     int columnOfCaption(const QString &caption) const;
 
-    // Replaces the statement; the list is not reopened.
-    void setStatement(const QString &sql, const QVariantList &values = {});
+    // Replaces the statement; the list is not reopened. countSql, when given,
+    // counts the same rows with the same values more cheaply (without the
+    // sort of a DISTINCT or ORDER BY); otherwise the statement is counted as
+    // a derived table.
+    void setStatement(const QString &sql, const QVariantList &values = {},
+                      const QString &countSql = QString());
     QString statement() const { return m_statement; }
     QVariantList statementValues() const { return m_values; }
 
@@ -138,6 +143,7 @@ private:
 
     QSqlDatabase m_database;
     QString m_statement;
+    QString m_countStatement;
     QVariantList m_values;
     ListQuery::UpdateRule m_rule;
     QList<RegisterColumn> m_columns;

@@ -137,6 +137,15 @@ QString appendSearch(RegisterStatement &statement, const sortConfig &record,
     return QStringLiteral(" AND ");
 }
 
+// The count of a statement whose rows are unique without its DISTINCT (every
+// table has a primary key, and the purchaser join meets at most one row):
+// the same FROM and WHERE under COUNT(*).
+QString countOf(const RegisterStatement &statement)
+{
+    const int from = int(statement.sql.indexOf(QLatin1String(" FROM ")));
+    return from < 0 ? QString() : QStringLiteral("SELECT COUNT(*)") + statement.sql.mid(from);
+}
+
 } // namespace
 
 RegisterStatement &RegisterStatement::append(const QString &text, const QVariantList &more)
@@ -274,6 +283,8 @@ RegisterStatement sortSqlInvoices(const sortConfig &record)
                                      "FKT.ID_KONTRAHENTA = KNT.IDENT "));
     if (record.filterOn)
         statement.append(joiner).append(sortWhere(record, 0));
+    if (record.searchText.isEmpty() || record.searchMode != 2)
+        statement.countSql = countOf(statement);
     statement.append(sortOrderBy(record.order, QStringLiteral("FKT.nr_faktury"),
                                  QStringLiteral("FAKTURY")));
     return statement;
@@ -296,6 +307,8 @@ RegisterStatement sortSqlDocuments(int listId, const QString &table, const QStri
                                         purchaserSelect);
     if (record.filterOn)
         statement.append(joiner).append(sortWhere(record, listId));
+    if (record.searchText.isEmpty() || record.searchMode != 2 || itemsTable.isEmpty())
+        statement.countSql = countOf(statement);
     statement.append(sortOrderBy(record.order, QStringLiteral("FKT.") + numberColumn, table));
     return statement;
 }
@@ -324,6 +337,7 @@ RegisterStatement sortSqlOrders(const sortConfig &record)
             {}};
     if (record.filterOn)
         statement.append(QStringLiteral(" WHERE ")).append(sortWhere(record, 8));
+    statement.countSql = countOf(statement);
     statement.append(sortOrderBy(record.order, QStringLiteral("FKT.NR_FAKTURY"),
                                  QStringLiteral("ZLECENIA")));
     return statement;
@@ -352,6 +366,7 @@ RegisterStatement sortSqlKasa(sortKasa &record)
                                   QStringLiteral("DATA"), QStringLiteral("FAKTURA")};
     if (!kept.contains(record.order))
         record.order = QStringLiteral("ID");
+    statement.countSql = countOf(statement);
     statement.append(sortOrderBy(record.order, QStringLiteral("ID"), QStringLiteral("KP")));
     return statement;
 }
@@ -382,7 +397,7 @@ bool sortRefresh(int listId, RegisterModel &model, GridSelection *selection)
         return false;
     if (selection)
         selection->clear();
-    model.setStatement(statement.sql, statement.values);
+    model.setStatement(statement.sql, statement.values, statement.countSql);
     const bool ok = model.open();
     if (model.rowCount() > 0) {
         model.setCurrentRow(model.rowCount() - 1);

@@ -15,6 +15,9 @@ struct RegisterStatement
 {
     QString sql;
     QVariantList values;
+    // Counts the rows of sql with the same values without sorting them; empty
+    // when only sql itself can count them (a DISTINCT over joined positions).
+    QString countSql;
 
     RegisterStatement &append(const QString &text, const QVariantList &more = {});
     RegisterStatement &append(const RegisterStatement &other);
