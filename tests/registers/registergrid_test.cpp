@@ -73,6 +73,9 @@ TEST_F(RegisterGridTest, MouseSelectsRowsAndKeepsTheModelsCurrentRow)
     EXPECT_EQ(selected(), QList<int>({2, 4, 5, 9}));
     click(7);
     EXPECT_EQ(selected(), QList<int>({7}));
+    QTest::mouseClick(m_grid->viewport(), Qt::RightButton, Qt::NoModifier, cell(1, 0));
+    EXPECT_EQ(selected(), QList<int>({7}));
+    EXPECT_EQ(m_model->currentRow(), 7);
     EXPECT_GE(m_grid->columnWidth(0), 85);
     EXPECT_EQ(m_grid->columnWidth(3), 20);
 }
@@ -91,6 +94,7 @@ TEST_F(RegisterGridTest, KeysMoveSelectActivateAndAskToDelete)
     EXPECT_EQ(selected(), QList<int>({2, 3}));
     QTest::keyClick(m_grid.get(), Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(m_model->currentRow(), 11);
+    EXPECT_EQ(selected(), QList<int>{11});
 
     QTest::keyClick(m_grid.get(), Qt::Key_Return);
     ASSERT_EQ(activated.count(), 1);

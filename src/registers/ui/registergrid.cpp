@@ -131,8 +131,7 @@ void RegisterGrid::keyPressEvent(QKeyEvent *event)
     }
     const int before = m_model->currentRow();
     QTableView::keyPressEvent(event);
-    if (m_model->currentRow() != before && !(event->modifiers() & Qt::ShiftModifier)
-            && !(event->modifiers() & Qt::ControlModifier)) {
+    if (m_model->currentRow() != before && !(event->modifiers() & Qt::ShiftModifier)) {
         m_selection->clear();
         m_selection->setAnchor(m_model->currentRow());
     }
@@ -142,10 +141,14 @@ void RegisterGrid::keyPressEvent(QKeyEvent *event)
 void RegisterGrid::mousePressEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
-    m_pressedRow = index.isValid() ? index.row() : -1;
-    if (index.isValid()) {
+    // Only the left button chooses rows; the others leave the selection to
+    // the register's pop-up menu.
+    m_pressedRow = index.isValid() && event->button() == Qt::LeftButton ? index.row() : -1;
+    if (m_pressedRow >= 0) {
         setFocus(Qt::MouseFocusReason);
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    } else if (index.isValid()) {
+        event->accept();
     } else {
         QTableView::mousePressEvent(event);
     }

@@ -10,9 +10,9 @@ class RegisterModel;
 //
 // The grid keeps the model's current row and its own current cell in step
 // and keeps the current row selected as the user moves with the keyboard
-// (plain moves select only the new row, Shift moves add it). Mouse clicks go
+// (plain moves select only the new row, Shift moves add it). Left clicks go
 // through GridSelection::click: a plain click selects the row, Ctrl toggles
-// it, Shift adds the range from the anchor. Everything a register does with
+// it, Shift adds the range from the anchor; other buttons leave the rows. Everything a register does with
 // the rows goes through the signals below and the helpers of gridhelpers.h
 // on selection():
 //
