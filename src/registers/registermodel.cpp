@@ -268,6 +268,15 @@ const RegisterModel::Block *RegisterModel::block(int index) const
     return it.value().get();
 }
 
+void RegisterModel::setReadingSuspended(bool suspended)
+{
+    if (m_readingSuspended == suspended)
+        return;
+    m_readingSuspended = suspended;
+    if (!suspended && m_rowCount > 0 && !m_columns.isEmpty())
+        emit dataChanged(index(0, 0), index(m_rowCount - 1, int(m_columns.size()) - 1));
+}
+
 int RegisterModel::cachedRowCount() const
 {
     int rows = 0;
@@ -456,6 +465,8 @@ QString RegisterModel::displayText(const RegisterColumn &column, const QVariant 
 QVariant RegisterModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rowCount || index.column() >= m_columns.size())
+        return QVariant();
+    if (m_readingSuspended && !m_blocks.contains(index.row() / blockSize()))
         return QVariant();
     const RegisterColumn &column = m_columns.at(index.column());
     switch (role) {

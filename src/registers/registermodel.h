@@ -112,6 +112,12 @@ public:
     // again; false, with every row kept, when any delete fails.
     bool deleteRows(const QList<int> &rows);
 
+    // While suspended, cells of rows not held show empty instead of being read
+    // (the grid suspends reading while its scroll bar is dragged, so that the
+    // rows passed over are not read). Resuming repaints.
+    void setReadingSuspended(bool suspended);
+    bool isReadingSuspended() const { return m_readingSuspended; }
+
     static int blockSize() { return 256; }
     // At most this many blocks stay in memory besides the one being read
     // (64 unless set).
@@ -164,5 +170,6 @@ private:
     mutable int m_cursorRow = -1;
     mutable quint64 m_useCounter = 0;
     int m_maxBlocks = 64;
+    bool m_readingSuspended = false;
     mutable QString m_error;
 };

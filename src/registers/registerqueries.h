@@ -74,7 +74,8 @@ bool sortRefresh(int listId, RegisterModel &model, GridSelection *selection = nu
 // Text colour of a register row while rows are coloured (sortColorRows):
 // black for a paid document (ZAPLACONA 0), red for an unpaid one whose
 // payment date has passed or is missing, green for one due today or later;
-// an invalid colour (the grid's own) while colouring is off.
+// an invalid colour (the grid's own) while colouring is off. The registers of
+// lists 0, 1, 2, 3, 5, 6, 7 and 8 set it as their model's row colour.
 QColor sortRowColor(const RegisterModel &model, int row);
 
 // A search text as a LIKE pattern that finds it anywhere, its own "%", "_"

@@ -5,6 +5,7 @@
 #include <registers/ui/registergrid.h>
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -132,6 +133,12 @@ TEST_F(RegisterGridTest, TitlesNoteColumnAndTheModelMovingTheGrid)
     EXPECT_EQ(m_grid->currentIndex().row(), 10);
     EXPECT_TRUE(m_grid->isOverColumn(0, cell(10, 0)));
     EXPECT_FALSE(m_grid->isOverColumn(1, cell(10, 0)));
+
+    // Dragging the scroll bar suspends reading rows until it is let go.
+    emit m_grid->verticalScrollBar()->sliderPressed();
+    EXPECT_TRUE(m_model->isReadingSuspended());
+    emit m_grid->verticalScrollBar()->sliderReleased();
+    EXPECT_FALSE(m_model->isReadingSuspended());
 
     // A reload empties the selection.
     ASSERT_TRUE(m_model->refresh());

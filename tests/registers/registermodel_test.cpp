@@ -67,6 +67,12 @@ TEST_F(RegisterModelTest, OpeningCountsRowsAndReadsOnlyWhatIsShown)
     EXPECT_LE(m_model->cachedRowCount(), RegisterModel::blockSize());
     EXPECT_EQ(last, m_model->value(999, QStringLiteral("NR_FAKTURY")).toString());
 
+    // While suspended (a dragged scroll bar) rows not held are not read.
+    m_model->setReadingSuspended(true);
+    EXPECT_TRUE(text(500, 0).isEmpty());
+    EXPECT_EQ(text(999, 0), last);
+    m_model->setReadingSuspended(false);
+
     // Reading down from the top gives every row once, in the statement's order.
     QStringList all;
     for (int row = 0; row < m_model->rowCount(); ++row)

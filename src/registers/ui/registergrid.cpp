@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 
 // The icon of a row with a note: a small folded sheet.
 static QIcon noteIcon()
@@ -59,6 +60,11 @@ RegisterGrid::RegisterGrid(RegisterModel *model, QWidget *parent)
             "QTableView { selection-background-color: #3874d8; selection-color: white; }"));
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &RegisterGrid::titleClicked);
+    // Rows passed over while the scroll bar is dragged are not read.
+    connect(verticalScrollBar(), &QScrollBar::sliderPressed, model,
+            [model] { model->setReadingSuspended(true); });
+    connect(verticalScrollBar(), &QScrollBar::sliderReleased, model,
+            [model] { model->setReadingSuspended(false); });
     connect(model, &RegisterModel::currentRowChanged, this, &RegisterGrid::showCurrentRow);
     connect(model, &QAbstractItemModel::modelReset, this, &RegisterGrid::applyColumnWidths);
     applyColumnWidths();
