@@ -42,9 +42,7 @@ void RegisterModel::setColumns(const QList<RegisterColumn> &columns)
 {
     beginResetModel();
     m_columns = columns;
-    m_columnFields.clear();
-    for (const RegisterColumn &column : m_columns)
-        m_columnFields.append(column.isNoteColumn() ? -1 : fieldIndex(column.field));
+    mapColumns();
     if (m_sortedColumn >= m_columns.size())
         m_sortedColumn = -1;
     endResetModel();
@@ -109,15 +107,27 @@ static QSqlQuery preparedQuery(const QSqlDatabase &database, const QString &sql,
     return query;
 }
 
-bool RegisterModel::open()
+void RegisterModel::forgetRows()
 {
-    beginResetModel();
     m_cursor.reset();
     m_blocks.clear();
     m_cursorRow = -1;
     m_open = false;
     m_rowCount = 0;
     m_currentRow = -1;
+}
+
+void RegisterModel::mapColumns()
+{
+    m_columnFields.clear();
+    for (const RegisterColumn &column : m_columns)
+        m_columnFields.append(column.isNoteColumn() ? -1 : fieldIndex(column.field));
+}
+
+bool RegisterModel::open()
+{
+    beginResetModel();
+    forgetRows();
     m_fields.clear();
     m_error.clear();
 
@@ -155,9 +165,7 @@ bool RegisterModel::open()
             m_open = true;
         }
     }
-    m_columnFields.clear();
-    for (const RegisterColumn &column : m_columns)
-        m_columnFields.append(column.isNoteColumn() ? -1 : fieldIndex(column.field));
+    mapColumns();
     m_noteField = fieldIndex(QStringLiteral("NOTATKA"));
     endResetModel();
     emit reloaded();
@@ -167,12 +175,7 @@ bool RegisterModel::open()
 void RegisterModel::close()
 {
     beginResetModel();
-    m_cursor.reset();
-    m_blocks.clear();
-    m_cursorRow = -1;
-    m_open = false;
-    m_rowCount = 0;
-    m_currentRow = -1;
+    forgetRows();
     endResetModel();
     emit reloaded();
 }

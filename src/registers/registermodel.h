@@ -139,6 +139,8 @@ signals:
 
 private:
     struct Block;
+    void forgetRows();
+    void mapColumns();
     const Block *block(int index) const;
     bool readBlock(int index) const;
     bool startCursor(int firstRow) const;
