@@ -2,6 +2,7 @@
 
 #include "mainschema.h"
 #include "schemaconnection.h"
+#include "schemaupgradeactions.h"
 #include "tablecreators.h"
 #include "tformdatabase.h"
 #include "views.h"
@@ -159,6 +160,19 @@ bool SchemaUpgrade::ensureTable(const QString &table, bool (*create)(SchemaConne
     return tableExists(table) || create(m_connection);
 }
 
+QStringList SchemaUpgrade::appliedNames() const
+{
+    QStringList names;
+    if (!tableExists(s_migrationTable))
+        return names;
+    QSqlQuery q(m_connection.database());
+    if (q.exec(QStringLiteral("SELECT NAZWA FROM MIGRACJE"))) {
+        while (q.next())
+            names << q.value(0).toString().trimmed();
+    }
+    return names;
+}
+
 bool SchemaUpgrade::isApplied(const QString &name) const
 {
     if (!tableExists(s_migrationTable))
@@ -170,19 +184,66 @@ bool SchemaUpgrade::isApplied(const QString &name) const
     return q.exec() && q.next() && q.value(0).toInt() > 0;
 }
 
+bool SchemaUpgrade::ensureMigrationTable()
+{
+    if (tableExists(s_migrationTable))
+        return true;
+    const TableDefinition *table = MainSchema::table(s_migrationTable);
+    return table && run(table->createStatement());
+}
+
+static bool commitOrRollBack(QSqlDatabase &db, bool ok)
+{
+    if (ok && db.commit())
+        return true;
+    db.rollback();
+    return false;
+}
+
 bool SchemaUpgrade::runOnce(const QString &name, const std::function<bool()> &rewrite)
 {
+    if (!m_connection.isConnected())
+        return false;
     if (isApplied(name))
         return true;
-    if (!rewrite())
+    // The record's table is made (and committed) before the rewrite starts.
+    if (!ensureMigrationTable())
         return false;
-    if (!tableExists(s_migrationTable)) {
-        const TableDefinition *table = MainSchema::table(s_migrationTable);
-        if (!table || !run(table->createStatement()))
-            return false;
+    QSqlDatabase db = m_connection.database();
+    if (!db.transaction())
+        return false;
+    const bool ok = rewrite()
+            && m_connection.useDynamic(QStringLiteral("INSERT INTO MIGRACJE (NAZWA) VALUES (?)"),
+                                       {name});
+    return commitOrRollBack(db, ok);
+}
+
+bool SchemaUpgrade::recordApplied(const QStringList &names)
+{
+    if (!m_connection.isConnected())
+        return false;
+    const QStringList applied = appliedNames();
+    if (applied.contains(createdAtCurrentVersionMark()))
+        return true;
+    QStringList missing;
+    for (const QString &name : names) {
+        if (!applied.contains(name) && !missing.contains(name))
+            missing << name;
     }
-    return m_connection.useDynamic(QStringLiteral("INSERT INTO MIGRACJE (NAZWA) VALUES (?)"),
-                                   {name});
+    if (missing.isEmpty())
+        return true;
+    if (!ensureMigrationTable())
+        return false;
+    QSqlDatabase db = m_connection.database();
+    if (!db.transaction())
+        return false;
+    bool ok = true;
+    for (const QString &name : missing) {
+        ok = ok
+                && m_connection.useDynamic(
+                        QStringLiteral("INSERT INTO MIGRACJE (NAZWA) VALUES (?)"), {name});
+    }
+    return commitOrRollBack(db, ok);
 }
 
 int runUpgradeChain(SchemaUpgrade &upgrade, int version, const UpgradeSteps &steps)
@@ -258,6 +319,16 @@ bool updateDatabase(SchemaConnection &connection, const IConfiguration *configur
     const int start = readVersion(connection);
     int version = start;
     const int current = MainSchema::currentVersion;
+    // A database stored past a step has had that step's one-time rewrites,
+    // whichever program ran them: recording them keeps a later version reset
+    // (the repair) from running them over already rewritten data.
+    QStringList done;
+    for (const UpgradeStep &step : steps) {
+        if (step.sets <= start)
+            done << step.rewrites;
+    }
+    if (!done.isEmpty())
+        upgrade.recordApplied(done);
     if (version < current) {
         dropAllViews(connection);
         connection.reconnect();
@@ -290,8 +361,11 @@ void runSchemaUpgrade(TFormDatabase &module)
 
 const UpgradeSteps &upgradeSteps()
 {
-    // The numbered blocks from version 0 to 124 come here, in ascending order
-    // of their entry versions.
-    static const UpgradeSteps s_steps;
+    static const UpgradeSteps s_steps = [] {
+        UpgradeSteps steps;
+        appendStepsFrom0(steps);
+        appendStepsFrom30(steps);
+        return steps;
+    }();
     return s_steps;
 }

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -46,13 +47,18 @@ public:
 
     // One-time data rewrites: runs rewrite unless name is recorded as applied
     // (or the database was created at the current version, so no old data
-    // needs it), and records it when rewrite answers true. True when the
-    // rewrite is done, now or before.
+    // needs it), and records it when rewrite answers true. The rewrite and its
+    // record commit together, so rewrite must not reconnect; a failure of
+    // either rolls both back. True when the rewrite is done, now or before.
     bool runOnce(const QString &name, const std::function<bool()> &rewrite);
     bool isApplied(const QString &name) const;
+    // Records the names as applied, those already recorded left alone.
+    bool recordApplied(const QStringList &names);
 
 private:
     bool run(const QString &sql);
+    bool ensureMigrationTable();
+    QStringList appliedNames() const;
 
     SchemaConnection &m_connection;
     IIniFile *m_iniFile;
@@ -60,13 +66,15 @@ private:
 
 // One numbered block of the upgrade: entered when the working version is
 // between fromLow and fromHigh; its actions answer its success condition, and
-// on success the working version becomes sets.
+// on success the working version becomes sets. rewrites names the one-time
+// rewrites the block runs through SchemaUpgrade::runOnce.
 struct UpgradeStep
 {
     int fromLow;
     int fromHigh;
     int sets;
     std::function<bool(SchemaUpgrade &)> actions;
+    QStringList rewrites = {};
 };
 
 using UpgradeSteps = std::vector<UpgradeStep>;

@@ -1,0 +1,287 @@
+#include "legacydatabase.h"
+
+#include "recordinglog.h"
+
+#include <database/databasecreator.h>
+#include <database/schemaconnection.h>
+#include <database/schemaupgrade.h>
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRecursiveMutex>
+#include <QMutexLocker>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+// Made once per build of the test executable and copied for every test, by
+// all its processes (ctest runs each test in a process of its own): taking a
+// file through the steps costs far more than copying one.
+QString sharedFolder()
+{
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QByteArray key = program.absoluteFilePath().toUtf8() + '@'
+            + QByteArray::number(program.lastModified().toMSecsSinceEpoch());
+    const QString hash = QString::fromLatin1(
+            QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
+    return QDir::tempPath() + QStringLiteral("/kortum-legacy-") + hash;
+}
+
+QString pristineFile(int version, QString *error);
+
+QString buildVersionZero(const QString &path, QString *error)
+{
+    const DatabaseCredentials credentials;
+    if (!createEmptyDatabase(path, credentials, error, WriteMode::Buffered))
+        return QString();
+    const QString name = QStringLiteral("legacydatabase-build");
+    bool ok = openDatabaseConnection(name, path, credentials, error);
+    if (ok) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        QStringList statements = LegacyDatabase::baseTables();
+        statements << QStringLiteral("CREATE TABLE VERSION (VERSION INT)");
+        // The tables are committed before any row goes in.
+        for (const QString &sql : statements) {
+            QSqlQuery q(db);
+            if (!q.exec(sql)) {
+                *error = q.lastError().text() + QLatin1String(" in: ") + sql;
+                ok = false;
+                break;
+            }
+        }
+        QSqlQuery q(db);
+        if (ok && !q.exec(QStringLiteral("INSERT INTO VERSION (VERSION) VALUES (0)"))) {
+            *error = q.lastError().text();
+            ok = false;
+        }
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok ? path : QString();
+}
+
+// The version-0 file taken through the steps that lead up to version.
+QString buildLaterVersion(int version, const QString &path, QString *error)
+{
+    const QString zero = pristineFile(0, error);
+    if (zero.isEmpty() || !QFile::copy(zero, path)) {
+        if (error->isEmpty())
+            *error = QStringLiteral("Copying the legacy database failed");
+        return QString();
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QString name = QStringLiteral("legacydatabase-build");
+    const QString keeper = QStringLiteral("legacydatabase-build-keeper");
+    if (!openDatabaseConnection(name, path, DatabaseCredentials(), error))
+        return QString();
+    // An idle second attachment keeps the engine from closing the file at
+    // every reconnect of the steps.
+    openDatabaseConnection(keeper, path, DatabaseCredentials(), nullptr);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        RecordingLog log;
+        SchemaConnection connection(db, log);
+        SchemaUpgrade upgrade(connection);
+        UpgradeSteps before;
+        for (const UpgradeStep &step : upgradeSteps()) {
+            if (step.sets <= version)
+                before.push_back(step);
+        }
+        const int reached = runUpgradeChain(upgrade, 0, before);
+        int expected = 0;
+        for (const UpgradeStep &step : before)
+            expected = std::max(expected, step.sets);
+        ok = reached == expected;
+        if (!ok)
+            *error = QStringLiteral("The steps stopped at %1: %2")
+                             .arg(reached)
+                             .arg(log.errors.join(QLatin1Char('\n')));
+        QSqlQuery q(db);
+        ok = ok && q.exec(QStringLiteral("UPDATE VERSION SET VERSION = %1").arg(version));
+        q.finish();
+        if (ok && upgrade.tableExists(QStringLiteral("MIGRACJE")))
+            ok = q.exec(QStringLiteral("DROP TABLE MIGRACJE"));
+        if (!ok && error->isEmpty())
+            *error = q.lastError().text();
+        q.finish();
+        db.close();
+        QSqlDatabase::database(keeper, false).close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QSqlDatabase::removeDatabase(keeper);
+    return ok ? path : QString();
+}
+
+QString pristineFile(int version, QString *error)
+{
+    static QRecursiveMutex s_mutex; // a later version builds on version 0
+    QMutexLocker<QRecursiveMutex> locker(&s_mutex);
+    const QString folder = sharedFolder();
+    const QString path = folder + QStringLiteral("/legacy-%1.fdb").arg(version);
+    if (QFileInfo::exists(path))
+        return path;
+    QDir().mkpath(folder);
+    // Another process may be making the same file: build aside, then rename.
+    const QString partial =
+            path + QStringLiteral(".%1.fdb").arg(QCoreApplication::applicationPid());
+    QFile::remove(partial);
+    const QString built = version == 0 ? buildVersionZero(partial, error)
+                                       : buildLaterVersion(version, partial, error);
+    if (built.isEmpty()) {
+        QFile::remove(partial);
+        return QString();
+    }
+    if (!QFile::rename(partial, path))
+        QFile::remove(partial); // the other process was first
+    return path;
+}
+
+} // namespace
+
+QStringList LegacyDatabase::baseTables()
+{
+    // Column widths are at most those the steps set: Firebird does not narrow.
+    const char *const tables[] = {
+        "CREATE TABLE FAKTURY (NR_FAKTURY VARCHAR(25) NOT NULL, RODZAJ INTEGER,"
+        " ZAMOWIENIE VARCHAR(100), UWAGI VARCHAR(200), MIEJSCE_WYST VARCHAR(20),"
+        " CONSTRAINT PK_FAKTURY PRIMARY KEY (NR_FAKTURY))",
+        "CREATE TABLE FAKTURY_KORYG (NR_F_KORYG VARCHAR(25) NOT NULL, PRZYCZ_KOR VARCHAR(100),"
+        " CONSTRAINT PK_FAKTURY_KORYG PRIMARY KEY (NR_F_KORYG))",
+        "CREATE TABLE FAKTURY_ZAL (NR_F_ZAL VARCHAR(25) NOT NULL, ZAMOWIENIE VARCHAR(100),"
+        " NR_POD VARCHAR(20), MIEJSCE_WYST VARCHAR(20),"
+        " CONSTRAINT PK_FAKTURY_ZAL PRIMARY KEY (NR_F_ZAL))",
+        "CREATE TABLE FAKTURY_PROFORMA (NR_F_PROFORMA VARCHAR(25) NOT NULL,"
+        " ZAMOWIENIE VARCHAR(100), UWAGI VARCHAR(200), MIEJSCE_WYST VARCHAR(20),"
+        " CONSTRAINT PK_FAKTURY_PROFORMA PRIMARY KEY (NR_F_PROFORMA))",
+        "CREATE TABLE FAKTURY_EXPO (NR_F_EXPO VARCHAR(25) NOT NULL, MIEJSCE_WYST VARCHAR(20),"
+        " CONSTRAINT PK_FAKTURY_EXPO PRIMARY KEY (NR_F_EXPO))",
+        "CREATE TABLE FAKTURY_NOTY (NR_NOTY VARCHAR(25) NOT NULL,"
+        " CONSTRAINT PK_FAKTURY_NOTY PRIMARY KEY (NR_NOTY))",
+        "CREATE TABLE SPRZEDAWCY (IDENT VARCHAR(100) NOT NULL, NAZWISKO VARCHAR(50),"
+        " SIEDLISKO VARCHAR(50), CONSTRAINT PK_SPRZEDAWCY PRIMARY KEY (IDENT))",
+        "CREATE TABLE KONTRAHENCI (IDENT VARCHAR(100) NOT NULL, EMAIL VARCHAR(50),"
+        " CONSTRAINT PK_KONTRAHENCI PRIMARY KEY (IDENT))",
+        "CREATE TABLE NUMERACJE (ID_NUMERACJI VARCHAR(30) NOT NULL,"
+        " CONSTRAINT PK_NUMERACJE PRIMARY KEY (ID_NUMERACJI))",
+        "CREATE TABLE TOWARY (IDENT VARCHAR(100) NOT NULL, NAZWA VARCHAR(100),"
+        " CONSTRAINT PK_TOWARY PRIMARY KEY (IDENT))",
+        "CREATE TABLE POZYCJE (NR_FAKTURY VARCHAR(25) NOT NULL, LP INTEGER NOT NULL,"
+        " NAZWA VARCHAR(100))",
+        "CREATE TABLE WYST_POZYCJE (NR_FAKTURY VARCHAR(25) NOT NULL, LP INTEGER NOT NULL,"
+        " NAZWA VARCHAR(100))",
+        "CREATE TABLE WYST_POZYCJE_EXPO (NR_F_EXPO VARCHAR(25) NOT NULL, LP INTEGER NOT NULL,"
+        " NAZWA VARCHAR(100))",
+        "CREATE TABLE WYST_POZYCJE_KORYG (NR_F_KORYG VARCHAR(25) NOT NULL,"
+        " LP INTEGER NOT NULL, NAZWA VARCHAR(100))",
+        "CREATE TABLE WYST_POZYCJE_PROFORMA (NR_F_PROFORMA VARCHAR(25) NOT NULL,"
+        " LP INTEGER NOT NULL, NAZWA VARCHAR(100))",
+        "CREATE TABLE WYST_POZYCJE_ZAL (NR_F_ZAL VARCHAR(25) NOT NULL, LP INTEGER NOT NULL,"
+        " NAZWA VARCHAR(100))",
+    };
+    QStringList statements;
+    for (const char *sql : tables)
+        statements << QLatin1String(sql);
+    return statements;
+}
+
+LegacyDatabase::LegacyDatabase(int version)
+{
+    static QAtomicInt s_counter;
+    m_connectionName = QStringLiteral("legacydatabase-%1").arg(s_counter.fetchAndAddRelaxed(1));
+    const QString source = pristineFile(version, &m_error);
+    if (source.isEmpty()) {
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("Building the legacy database at %1 failed").arg(version);
+        return;
+    }
+    m_path = m_dir.filePath(QStringLiteral("legacy.fdb"));
+    if (!QFile::copy(source, m_path)) {
+        m_error = QStringLiteral("Copying the legacy database to %1 failed").arg(m_path);
+        return;
+    }
+    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    if (openDatabaseConnection(m_connectionName, m_path, DatabaseCredentials(), &m_error))
+        openDatabaseConnection(m_connectionName + QLatin1String("-keeper"), m_path,
+                               DatabaseCredentials(), nullptr);
+}
+
+LegacyDatabase::~LegacyDatabase()
+{
+    for (const QString &name : {m_connectionName, m_connectionName + QLatin1String("-keeper")}) {
+        if (QSqlDatabase::contains(name)) {
+            QSqlDatabase::database(name, false).close();
+            QSqlDatabase::removeDatabase(name);
+        }
+    }
+}
+
+QSqlDatabase LegacyDatabase::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+bool LegacyDatabase::exec(const QString &sql, const QVariantList &values)
+{
+    QSqlDatabase db = database();
+    if (!db.isOpen())
+        db.open();
+    QSqlQuery q(db);
+    bool ok = q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    ok = ok && q.exec();
+    if (!ok)
+        m_error = q.lastError().text() + QLatin1String(" in: ") + sql;
+    return ok;
+}
+
+QVariant LegacyDatabase::value(const QString &sql, const QVariantList &values)
+{
+    QSqlDatabase db = database();
+    if (!db.isOpen())
+        db.open();
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec() || !q.next())
+        return QVariant();
+    return q.value(0);
+}
+
+int LegacyDatabase::version()
+{
+    const QVariant v = value(QStringLiteral("SELECT VERSION FROM VERSION"));
+    return v.isValid() ? v.toInt() : -1;
+}
+
+void LegacyDatabase::setVersion(int version)
+{
+    exec(QStringLiteral("UPDATE VERSION SET VERSION = ?"), {version});
+}
+
+bool LegacyDatabase::columnExists(const QString &table, const QString &column) const
+{
+    const QSqlRecord record = database().record(table.toUpper());
+    for (int i = 0; i < record.count(); ++i) {
+        if (record.fieldName(i).trimmed().compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool LegacyDatabase::tableExists(const QString &table) const
+{
+    return database().tables(QSql::Tables).contains(table.toUpper());
+}
