@@ -262,3 +262,74 @@ TEST_F(SchemaUpgradeTest, oneTimeRewritesRunOnceAndNeverOnAFreshDatabase)
     EXPECT_TRUE(u.runOnce(QStringLiteral("relinkParties"), [&] { return ++failing > 1; }));
     EXPECT_EQ(failing, 2);
 }
+
+TEST_F(SchemaUpgradeTest, rewriteAndItsRecordCommitTogether)
+{
+    QSqlQuery q(m_db.database());
+    ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM MIGRACJE")));
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO ZDARZENIA (IDENT) VALUES ('stare')")));
+    SchemaConnection connection(m_db.database(), m_log);
+    SchemaUpgrade u(connection);
+    auto rename = [&] {
+        return connection.useDynamic(
+                QStringLiteral("UPDATE ZDARZENIA SET IDENT = 'nowe' WHERE IDENT = 'stare'"),
+                false, true);
+    };
+    const QString events = QStringLiteral(
+            "SELECT COUNT(*) FROM ZDARZENIA WHERE IDENT = 'nowe'");
+
+    // The record cannot be written (the name is longer than its column): the
+    // rewrite is rolled back with it and runs again at the next connect.
+    const QString tooLong(61, QLatin1Char('x'));
+    EXPECT_FALSE(u.runOnce(tooLong, rename));
+    EXPECT_EQ(scalar(events), 0);
+    EXPECT_FALSE(u.isApplied(tooLong));
+    EXPECT_FALSE(m_log.errors.isEmpty());
+
+    // A rewrite whose second statement fails leaves nothing of the first.
+    EXPECT_FALSE(u.runOnce(QStringLiteral("twoStatements"), [&] {
+        return rename()
+                && connection.useDynamic(QStringLiteral("UPDATE NO_SUCH SET X = 1"), false, true);
+    }));
+    EXPECT_EQ(scalar(events), 0);
+
+    EXPECT_TRUE(u.runOnce(QStringLiteral("renameEvent"), rename));
+    EXPECT_EQ(scalar(events), 1);
+    EXPECT_TRUE(u.isApplied(QStringLiteral("renameEvent")));
+}
+
+// The repair's version reset on a database of the current schema: every step
+// finds its tables and columns in place and rewrites nothing.
+TEST_F(SchemaUpgradeTest, currentSchemaResetToZeroPassesTheStepsQuietly)
+{
+    QSqlQuery q(m_db.database());
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, RODZAJ, ITYP) "
+                                      "VALUES ('F/1', 0, 3)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, RODZAJ, ITYP) "
+                                      "VALUES ('F/2', 7, 2)")));
+    setVersion(0);
+    UpgradeSteps steps;
+    for (const UpgradeStep &step : upgradeSteps()) {
+        if (step.sets <= 57)
+            steps.push_back(step);
+    }
+    SchemaConnection connection(m_db.database(), m_log);
+    updateDatabase(connection, nullptr, nullptr, steps);
+    EXPECT_EQ(version(), 57);
+    EXPECT_TRUE(m_log.errors.isEmpty()) << m_log.errors.join('\n').toStdString();
+    // Only the table that a later step drops again is missing.
+    QStringList created;
+    for (const QString &s : connection.statements()) {
+        if (s.startsWith(QLatin1String("CREATE")))
+            created << s.section(QLatin1Char(' '), 2, 2);
+    }
+    EXPECT_EQ(created, QStringList{"STAWKIVAT_ZAL_ROZL"});
+    EXPECT_TRUE(connection.statements().contains(
+            QStringLiteral("ALTER TABLE FAKTURY_KORYG DROP CONSTRAINT INTEG_47;")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM UWAGI")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ZDARZENIA")), 6);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(ITYP) FROM FAKTURY")), 5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS "
+                                    "WHERE RDB$RELATION_NAME = 'FAKTURY_KORYG'")),
+              2);
+}
