@@ -47,10 +47,17 @@ QString createdAtCurrentVersionMark()
     return QStringLiteral("*%1").arg(MainSchema::currentVersion);
 }
 
-SchemaUpgrade::SchemaUpgrade(SchemaConnection &connection, IIniFile *iniFile)
+SchemaUpgrade::SchemaUpgrade(SchemaConnection &connection, IIniFile *iniFile,
+                             const IConfiguration *configuration)
     : m_connection(connection)
     , m_iniFile(iniFile)
+    , m_configuration(configuration)
 {
+}
+
+int SchemaUpgrade::editionType() const
+{
+    return m_configuration ? m_configuration->editionType() : -1;
 }
 
 bool SchemaUpgrade::run(const QString &sql)
@@ -301,7 +308,7 @@ bool updateDatabase(SchemaConnection &connection, const IConfiguration *configur
         log.error(s_source + QLatin1String(" 205 ") + message);
         return false;
     }
-    SchemaUpgrade upgrade(connection, iniFile);
+    SchemaUpgrade upgrade(connection, iniFile, configuration);
 
     const int edition = configuration ? configuration->editionType() : -1;
     if (edition == 3) {
@@ -365,6 +372,8 @@ const UpgradeSteps &upgradeSteps()
         UpgradeSteps steps;
         appendStepsFrom0(steps);
         appendStepsFrom30(steps);
+        appendStepsFrom57(steps);
+        appendStepsFrom89(steps);
         return steps;
     }();
     return s_steps;

@@ -21,10 +21,13 @@ class TFormDatabase;
 class SchemaUpgrade
 {
 public:
-    explicit SchemaUpgrade(SchemaConnection &connection, IIniFile *iniFile = nullptr);
+    explicit SchemaUpgrade(SchemaConnection &connection, IIniFile *iniFile = nullptr,
+                           const IConfiguration *configuration = nullptr);
 
     SchemaConnection &connection() const { return m_connection; }
     IIniFile *iniFile() const { return m_iniFile; }
+    // The edition type of the configuration, -1 without one.
+    int editionType() const;
 
     // User tables only (views do not count); case ignored.
     bool tableExists(const QString &table) const;
@@ -62,6 +65,7 @@ private:
 
     SchemaConnection &m_connection;
     IIniFile *m_iniFile;
+    const IConfiguration *m_configuration;
 };
 
 // One numbered block of the upgrade: entered when the working version is

@@ -165,6 +165,28 @@ Action once(const char *name, std::initializer_list<const char *> statements)
             false, text(name)};
 }
 
+Action sequence(std::initializer_list<const char *> statements, int flags)
+{
+    const std::vector<const char *> list(statements);
+    return {[=](SchemaUpgrade &upgrade) {
+                for (const char *statement : list) {
+                    if (!upgrade.connection().useDynamic(text(statement), flags & Reconnect,
+                                                         !(flags & DebugOnly)))
+                        return false;
+                }
+                return true;
+            },
+            false, {}};
+}
+
+Action onceBy(const char *name, bool (*rewrite)(SchemaUpgrade &))
+{
+    return {[=](SchemaUpgrade &upgrade) {
+                return upgrade.runOnce(text(name), [&] { return rewrite(upgrade); });
+            },
+            false, text(name)};
+}
+
 Action tested(Action action)
 {
     action.tested = true;

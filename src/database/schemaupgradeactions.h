@@ -66,6 +66,13 @@ Action reconnect();
 Action once(const char *name, std::initializer_list<const char *> statements);
 Action tested(Action action);
 
+// Runs the statements one after the other, each only when the one before
+// succeeded; true when all did.
+Action sequence(std::initializer_list<const char *> statements, int flags = Plain);
+// A one-time rewrite done by code: rewrite runs in the transaction that
+// records name and must not reconnect.
+Action onceBy(const char *name, bool (*rewrite)(SchemaUpgrade &));
+
 // The parts one after the other.
 Actions join(std::initializer_list<Actions> parts);
 
@@ -74,3 +81,5 @@ Actions join(std::initializer_list<Actions> parts);
 // The step tables by block of versions, in ascending order of entry versions.
 void appendStepsFrom0(UpgradeSteps &steps);
 void appendStepsFrom30(UpgradeSteps &steps);
+void appendStepsFrom57(UpgradeSteps &steps);
+void appendStepsFrom89(UpgradeSteps &steps);

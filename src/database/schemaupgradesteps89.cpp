@@ -1,0 +1,173 @@
+#include "schemaupgradeactions.h"
+
+#include "schemaconnection.h"
+#include "schemaupgrademigrations.h"
+#include "tablecreators.h"
+
+using namespace UpgradeActions;
+
+namespace {
+
+Action dropTable(const char *table)
+{
+    return {[=](SchemaUpgrade &upgrade) { return upgrade.dropTable(QLatin1String(table)); }, true,
+            {}};
+}
+
+Action printCurrencyColumns(const char *table)
+{
+    return {[=](SchemaUpgrade &upgrade) {
+                return upgrade.addPrintCurrencyColumns(QLatin1String(table));
+            },
+            true, {}};
+}
+
+// The two tables of corrections to VAT RR invoices; the reconnect follows
+// whatever the creations answered.
+Action ensureRrCorrectionTables()
+{
+    const Action invoices = ensure("FAKTURY_KORYG_RR", createFAKTURY_KORYG_RR);
+    const Action lines = ensure("WYST_POZYCJE_KORYG_RR", createWYST_POZYCJE_KORYG_RR);
+    return {[=](SchemaUpgrade &upgrade) {
+                const bool ok = invoices.run(upgrade) && lines.run(upgrade);
+                upgrade.connection().reconnect();
+                return ok;
+            },
+            true, {}};
+}
+
+// The export invoices' sale date starts as their issue date, once the rate is
+// in place.
+Action addExportSaleDate()
+{
+    return {[](SchemaUpgrade &upgrade) {
+                const SchemaUpgrade::AddResult date = upgrade.addColumn(
+                        QStringLiteral("FAKTURY_EXPO"), QStringLiteral("DATA_SP"),
+                        QStringLiteral("Date"));
+                if (date == SchemaUpgrade::AddFailed)
+                    return false;
+                if (!upgrade.addWithDefault(QStringLiteral("FAKTURY_EXPO"), QStringLiteral("KURS"),
+                                            QStringLiteral("NUMERIC(18,4)"), QStringLiteral("1")))
+                    return false;
+                if (date == SchemaUpgrade::Added)
+                    upgrade.connection().useDynamic(
+                            QStringLiteral("UPDATE FAKTURY_EXPO SET DATA_SP = DATA_WYST;"), false,
+                            true);
+                return true;
+            },
+            true, {}};
+}
+
+} // namespace
+
+void appendStepsFrom89(UpgradeSteps &steps)
+{
+    // The old bank columns go only after every account was moved.
+    steps.push_back(step(89, 90, 91, {
+        ensure("KONTO_BANKOWE", createKONTO_BANKOWE),
+        add("SPRZEDAWCY", "ID_BANK_POD", "VARCHAR(20)"),
+        add("SPRZEDAWCY", "ID_BANK_ZAG", "VARCHAR(20)"),
+        tested(onceBy("move bank accounts", migrateBankAccounts)),
+        drop("SPRZEDAWCY", "BANK"),
+        drop("SPRZEDAWCY", "NR_RKU1"),
+        drop("SPRZEDAWCY", "NR_RKU2"),
+        drop("SPRZEDAWCY", "NR_RKU3"),
+        drop("SPRZEDAWCY", "SWIFT"),
+        drop("SPRZEDAWCY", "ADRES_BANKU"),
+        drop("SPRZEDAWCY", "BANKW"),
+        drop("SPRZEDAWCY", "ADRES_BANKUW"),
+        drop("SPRZEDAWCY", "SWIFTW"),
+        drop("SPRZEDAWCY", "NR_RKUW"),
+    }));
+    steps.push_back(step(91, 92, {
+        drop("FAKTURY_ZAL", "UWAGI_OBRAZ"),
+        drop("FAKTURY_ZAL", "UWAGI"),
+    }));
+    steps.push_back(step(92, 94, {add("FAKTURY_NOTY", "TYP", "SMALLINT")}));
+    steps.push_back(step(93, 94, 95, {add("NUMERACJE", "WSP_UNIJNE_PODST", "SMALLINT")}));
+    steps.push_back(step(95, 101, 102, {add("SPRZEDAWCY", "DWA_KONTA", "SMALLINT")}));
+    steps.push_back(step(102, 103, {addFilled("TOWARY", "USUNIETY", "SMALLINT", "0")}));
+    steps.push_back(step(103, 104, {add("SPRZEDAWCY", "DOMYSLNY_DOKUMENT", "VARCHAR(30)")}));
+    steps.push_back(step(104, 105, {drop("FAKTURY_NOTY", "CALYNUMER")}));
+    steps.push_back(step(105, 106, {
+        dropTable("POZYCJEWD"),
+        dropTable("PODPIS"),
+        dropTable("REJESTRVAT"),
+        dropTable("STAWKIVAT"),
+        dropTable("STAWKIVAT_KORYG"),
+        dropTable("WYSYLKI"),
+        drop("SPRZEDAWCY", "GG"),
+        drop("KONTRAHENCI", "GG"),
+    }));
+    steps.push_back(step(106, 107, {
+        add("SPRZEDAWCY", "USUNIETY", "SMALLINT", {
+            reconnect(),
+            {[](SchemaUpgrade &u) {
+                 return u.setColumnValue(QStringLiteral("SPRZEDAWCY"), QStringLiteral("USUNIETY"),
+                                         QStringLiteral("0"));
+             },
+             false, {}},
+        }),
+    }));
+    steps.push_back(step(107, 108, {
+        addFilled("ZAKUPOWE", "RODZAJ", "INTEGER", "11"),
+        add("ZAKUPOWE", "KURSZ", "VARCHAR(20)"),
+        add("ZAKUPOWE", "KURS_DATA", "VARCHAR(25)"),
+        add("POZYCJE_ZAK", "OPIS", "VARCHAR(1000)"),
+        add("POZYCJE_ZAK", "WYDANO", "SMALLINT"),
+        addFilled("NUMERACJE", "NR_KORYGUJACE_RR", "INTEGER", "1"),
+        add("FAKTURY_KORYG", "ZAMOWIENIE", "VARCHAR(255)"),
+        ensureRrCorrectionTables(),
+    }));
+    steps.push_back(step(108, 109, {add("KONTRAHENCI", "DOMYSLNE_KONTO", "VARCHAR(20)")}));
+    steps.push_back(step(109, 113, {
+        add("ZAKUPOWE", "MIES_SP", "SMALLINT"),
+        printCurrencyColumns("ZAKUPOWE"),
+        printCurrencyColumns("FAKTURY"),
+        printCurrencyColumns("FAKTURY_PROFORMA"),
+        printCurrencyColumns("FAKTURY_ZAL"),
+        printCurrencyColumns("FAKTURY_KORYG"),
+        printCurrencyColumns("FAKTURY_KORYG_RR"),
+    }));
+    steps.push_back(step(110, 113, 114, {
+        addFilled("KONTRAHENCI", "COUNTRY_CODE", "VARCHAR(2)", "PL"),
+        add("KONTRAHENCI", "NR_DOMU", "VARCHAR(9)"),
+        add("KONTRAHENCI", "NR_LOKALU", "VARCHAR(10)"),
+        addFilled("SPRZEDAWCY", "COUNTRY_CODE", "VARCHAR(2)", "PL"),
+        add("SPRZEDAWCY", "NR_DOMU", "VARCHAR(9)"),
+        add("SPRZEDAWCY", "NR_LOKALU", "VARCHAR(10)"),
+        add("SPRZEDAWCY", "POWIAT", "VARCHAR(36)"),
+        add("SPRZEDAWCY", "GMINA", "VARCHAR(36)"),
+        add("SPRZEDAWCY", "WOJEWODZTWO", "VARCHAR(36)"),
+    }));
+    steps.push_back(step(114, 115, 116,
+                         addToEach({"FAKTURY", "FAKTURY_KORYG", "FAKTURY_KORYG_RR", "FAKTURY_ZAL",
+                                    "FAKTURY_PROFORMA", "ZAKUPOWE"},
+                                   "PODSTAWA_ZWOLNIENIA", "VARCHAR (255)")));
+    steps.push_back(step(116, 117, {
+        add("KONTRAHENCI", "NR_DOWODU", "VARCHAR (11)"),
+        add("KONTRAHENCI", "DOWOD_DATA", "DATE"),
+        add("KONTRAHENCI", "DOWOD_WYDAWCA", "VARCHAR(100)"),
+    }));
+    steps.push_back(step(117, 118, 119,
+                         addToEach({"FAKTURY", "FAKTURY_KORYG", "FAKTURY_KORYG_RR", "FAKTURY_ZAL",
+                                    "FAKTURY_PROFORMA", "ZAKUPOWE"},
+                                   "TYP_ZWOLNIENIA", "SMALLINT")));
+    steps.push_back(step(119, 120, {
+        alter("NOTYKSG", "WYSTAWCA", "VARCHAR(100)"),
+        alter("NOTYKSG", "ODBIORCA", "VARCHAR(100)"),
+    }));
+    steps.push_back(step(120, 121, {addExportSaleDate()}));
+    steps.push_back(step(121, 122, {
+        once("add event Zakup środków trwałych",
+             {"INSERT INTO ZDARZENIA (IDENT) VALUES ('Zakup środków trwałych');"}),
+        reconnect(),
+    }));
+    steps.push_back(step(122, 123, {alter("TOWARY", "VAT", "VARCHAR(4)")}));
+    steps.push_back(step(123, 125, {
+        add("FAKTURY_KORYG", "DATA_SP", "Date",
+            {sql("UPDATE FAKTURY_KORYG SET DATA_SP = DATA_WYST;")}),
+        add("FAKTURY_KORYG_RR", "DATA_SP", "Date",
+            {sql("UPDATE FAKTURY_KORYG_RR SET DATA_SP = DATA_WYST;")}),
+    }));
+}
