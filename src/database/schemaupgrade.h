@@ -71,7 +71,8 @@ private:
 // One numbered block of the upgrade: entered when the working version is
 // between fromLow and fromHigh; its actions answer its success condition, and
 // on success the working version becomes sets. rewrites names the one-time
-// rewrites the block runs through SchemaUpgrade::runOnce.
+// rewrites the block runs through SchemaUpgrade::runOnce; adds the tables
+// ("T") and columns ("T.C") it creates when they are missing.
 struct UpgradeStep
 {
     int fromLow;
@@ -79,6 +80,7 @@ struct UpgradeStep
     int sets;
     std::function<bool(SchemaUpgrade &)> actions;
     QStringList rewrites = {};
+    QStringList adds = {};
 };
 
 using UpgradeSteps = std::vector<UpgradeStep>;

@@ -13,6 +13,11 @@ static QString text(const char *s)
     return QString::fromUtf8(s);
 }
 
+static QString columnName(const char *table, const char *column)
+{
+    return (text(table) + QLatin1Char('.') + text(column)).toUpper();
+}
+
 static void runUntested(const Actions &actions, SchemaUpgrade &upgrade)
 {
     for (const Action &action : actions)
@@ -22,9 +27,11 @@ static void runUntested(const Actions &actions, SchemaUpgrade &upgrade)
 UpgradeStep step(int fromLow, int fromHigh, int sets, Actions actions)
 {
     QStringList rewrites;
+    QStringList adds;
     for (const Action &action : actions) {
         if (!action.rewrite.isEmpty())
             rewrites << action.rewrite;
+        adds << action.adds;
     }
     auto run = [actions = std::move(actions)](SchemaUpgrade &upgrade) {
         for (const Action &action : actions) {
@@ -33,7 +40,7 @@ UpgradeStep step(int fromLow, int fromHigh, int sets, Actions actions)
         }
         return true;
     };
-    return UpgradeStep{fromLow, fromHigh, sets, std::move(run), rewrites};
+    return UpgradeStep{fromLow, fromHigh, sets, std::move(run), rewrites, adds};
 }
 
 Action add(const char *table, const char *column, const char *type, Actions whenAdded)
@@ -45,7 +52,7 @@ Action add(const char *table, const char *column, const char *type, Actions when
                     runUntested(whenAdded, upgrade);
                 return result != SchemaUpgrade::AddFailed;
             },
-            true, {}};
+            true, {}, {columnName(table, column)}};
 }
 
 Actions addToEach(std::initializer_list<const char *> tables, const char *column,
@@ -63,7 +70,7 @@ Action addFilled(const char *table, const char *column, const char *type, const 
                 return upgrade.addWithDefault(text(table), text(column), text(type),
                                               text(value));
             },
-            true, {}};
+            true, {}, {columnName(table, column)}};
 }
 
 Action alter(const char *table, const char *column, const char *type)
@@ -89,7 +96,7 @@ Action addOrAlter(const char *table, const char *column, const char *type)
                 upgrade.addOrAlter(text(table), text(column), text(type));
                 return true;
             },
-            false, {}};
+            false, {}, {columnName(table, column)}};
 }
 
 Actions addOrAlterInEach(std::initializer_list<const char *> tables, const char *column,
@@ -118,7 +125,7 @@ Action ensure(const char *table, Creator create, Actions whenCreated)
                 runUntested(whenCreated, upgrade);
                 return created;
             },
-            true, {}};
+            true, {}, {text(table)}};
 }
 
 Action sql(const char *statement, int flags)
@@ -185,6 +192,12 @@ Action onceBy(const char *name, bool (*rewrite)(SchemaUpgrade &))
                 return upgrade.runOnce(text(name), [&] { return rewrite(upgrade); });
             },
             false, text(name)};
+}
+
+Action adding(Action action, const QStringList &adds)
+{
+    action.adds << adds;
+    return action;
 }
 
 Action tested(Action action)

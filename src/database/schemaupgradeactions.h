@@ -20,6 +20,8 @@ struct Action
     bool tested = true;
     // The one-time rewrite this action records, if any.
     QString rewrite;
+    // The tables ("T") and columns ("T.C") it creates when missing.
+    QStringList adds = {};
 };
 
 using Actions = std::vector<Action>;
@@ -72,6 +74,9 @@ Action sequence(std::initializer_list<const char *> statements, int flags = Plai
 // A one-time rewrite done by code: rewrite runs in the transaction that
 // records name and must not reconnect.
 Action onceBy(const char *name, bool (*rewrite)(SchemaUpgrade &));
+
+// The action, declared as creating these tables and columns.
+Action adding(Action action, const QStringList &adds);
 
 // The parts one after the other.
 Actions join(std::initializer_list<Actions> parts);

@@ -242,7 +242,7 @@ void appendStepsFrom57(UpgradeSteps &steps)
     }));
     steps.push_back(step(81, 82, {add("SPRZEDAWCY", "D_TLO", "SMALLINT")}));
     steps.push_back(step(82, 83, {
-        ensureForeignInvoiceTables(),
+        adding(ensureForeignInvoiceTables(), {"FAKTURY_ZAGR", "WYST_POZYCJE_ZAGR"}),
         add("NUMERACJE", "NR_ZAGRANICZNA", "INTEGER"),
         add("NUMERACJE", "NR_UNIJNA", "INTEGER"),
         once("fill NUMERACJE.NR_ZAGRANICZNA",

@@ -16,10 +16,13 @@ Action dropTable(const char *table)
 
 Action printCurrencyColumns(const char *table)
 {
+    QStringList adds;
+    for (const char *column : {"DRUKUJ_KURS", "DRUKUJ_TABELE", "PRZELICZ_WALUTE"})
+        adds << QLatin1String(table) + QLatin1Char('.') + QLatin1String(column);
     return {[=](SchemaUpgrade &upgrade) {
                 return upgrade.addPrintCurrencyColumns(QLatin1String(table));
             },
-            true, {}};
+            true, {}, adds};
 }
 
 // The two tables of corrections to VAT RR invoices; the reconnect follows
@@ -33,7 +36,7 @@ Action ensureRrCorrectionTables()
                 upgrade.connection().reconnect();
                 return ok;
             },
-            true, {}};
+            true, {}, invoices.adds + lines.adds};
 }
 
 // The export invoices' sale date starts as their issue date, once the rate is
@@ -55,7 +58,7 @@ Action addExportSaleDate()
                             true);
                 return true;
             },
-            true, {}};
+            true, {}, {QStringLiteral("FAKTURY_EXPO.DATA_SP"), QStringLiteral("FAKTURY_EXPO.KURS")}};
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "recordinglog.h"
 
 #include <database/databasecreator.h>
+#include <database/mainschema.h>
 #include <database/schemaconnection.h>
 #include <database/schemaupgrade.h>
 
@@ -20,6 +21,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -151,47 +153,59 @@ QString pristineFile(int version, QString *error)
 
 QStringList LegacyDatabase::baseTables()
 {
-    // Column widths are at most those the steps set: Firebird does not narrow.
-    const char *const tables[] = {
-        "CREATE TABLE FAKTURY (NR_FAKTURY VARCHAR(25) NOT NULL, RODZAJ INTEGER,"
-        " ZAMOWIENIE VARCHAR(100), UWAGI VARCHAR(200), MIEJSCE_WYST VARCHAR(20),"
-        " CONSTRAINT PK_FAKTURY PRIMARY KEY (NR_FAKTURY))",
-        "CREATE TABLE FAKTURY_KORYG (NR_F_KORYG VARCHAR(25) NOT NULL, PRZYCZ_KOR VARCHAR(100),"
-        " CONSTRAINT PK_FAKTURY_KORYG PRIMARY KEY (NR_F_KORYG))",
-        "CREATE TABLE FAKTURY_ZAL (NR_F_ZAL VARCHAR(25) NOT NULL, ZAMOWIENIE VARCHAR(100),"
-        " NR_POD VARCHAR(20), MIEJSCE_WYST VARCHAR(20),"
-        " CONSTRAINT PK_FAKTURY_ZAL PRIMARY KEY (NR_F_ZAL))",
-        "CREATE TABLE FAKTURY_PROFORMA (NR_F_PROFORMA VARCHAR(25) NOT NULL,"
-        " ZAMOWIENIE VARCHAR(100), UWAGI VARCHAR(200), MIEJSCE_WYST VARCHAR(20),"
-        " CONSTRAINT PK_FAKTURY_PROFORMA PRIMARY KEY (NR_F_PROFORMA))",
-        "CREATE TABLE FAKTURY_EXPO (NR_F_EXPO VARCHAR(25) NOT NULL, MIEJSCE_WYST VARCHAR(20),"
-        " CONSTRAINT PK_FAKTURY_EXPO PRIMARY KEY (NR_F_EXPO))",
-        "CREATE TABLE FAKTURY_NOTY (NR_NOTY VARCHAR(25) NOT NULL,"
-        " CONSTRAINT PK_FAKTURY_NOTY PRIMARY KEY (NR_NOTY))",
-        "CREATE TABLE SPRZEDAWCY (IDENT VARCHAR(100) NOT NULL, NAZWISKO VARCHAR(50),"
-        " SIEDLISKO VARCHAR(50), CONSTRAINT PK_SPRZEDAWCY PRIMARY KEY (IDENT))",
-        "CREATE TABLE KONTRAHENCI (IDENT VARCHAR(100) NOT NULL, EMAIL VARCHAR(50),"
-        " CONSTRAINT PK_KONTRAHENCI PRIMARY KEY (IDENT))",
-        "CREATE TABLE NUMERACJE (ID_NUMERACJI VARCHAR(30) NOT NULL,"
-        " CONSTRAINT PK_NUMERACJE PRIMARY KEY (ID_NUMERACJI))",
-        "CREATE TABLE TOWARY (IDENT VARCHAR(100) NOT NULL, NAZWA VARCHAR(100),"
-        " CONSTRAINT PK_TOWARY PRIMARY KEY (IDENT))",
-        "CREATE TABLE POZYCJE (NR_FAKTURY VARCHAR(25) NOT NULL, LP INTEGER NOT NULL,"
-        " NAZWA VARCHAR(100))",
-        "CREATE TABLE WYST_POZYCJE (NR_FAKTURY VARCHAR(25) NOT NULL, LP INTEGER NOT NULL,"
-        " NAZWA VARCHAR(100))",
-        "CREATE TABLE WYST_POZYCJE_EXPO (NR_F_EXPO VARCHAR(25) NOT NULL, LP INTEGER NOT NULL,"
-        " NAZWA VARCHAR(100))",
-        "CREATE TABLE WYST_POZYCJE_KORYG (NR_F_KORYG VARCHAR(25) NOT NULL,"
-        " LP INTEGER NOT NULL, NAZWA VARCHAR(100))",
-        "CREATE TABLE WYST_POZYCJE_PROFORMA (NR_F_PROFORMA VARCHAR(25) NOT NULL,"
-        " LP INTEGER NOT NULL, NAZWA VARCHAR(100))",
-        "CREATE TABLE WYST_POZYCJE_ZAL (NR_F_ZAL VARCHAR(25) NOT NULL, LP INTEGER NOT NULL,"
-        " NAZWA VARCHAR(100))",
+    // What the steps create is left out: their tables and their columns.
+    QStringList created = {QStringLiteral("VERSION"), QStringLiteral("MIGRACJE"),
+                           QStringLiteral("SAMOCHODY"), QStringLiteral("SERWIS"),
+                           QStringLiteral("WARUNKI_SERWISU")};
+    QStringList added;
+    for (const UpgradeStep &step : upgradeSteps()) {
+        for (const QString &name : step.adds)
+            (name.contains(QLatin1Char('.')) ? added : created) << name.toUpper();
+    }
+    // Columns and tables of earlier versions that the steps remove.
+    const std::map<QString, QStringList> removed = {
+        {QStringLiteral("SPRZEDAWCY"),
+         {QStringLiteral("SIEDLISKO VARCHAR(50)"), QStringLiteral("BANK VARCHAR(50)"),
+          QStringLiteral("NR_RKU1 VARCHAR(2)"), QStringLiteral("NR_RKU2 VARCHAR(8)"),
+          QStringLiteral("NR_RKU3 VARCHAR(100)"), QStringLiteral("GG VARCHAR(20)")}},
+        {QStringLiteral("KONTRAHENCI"), {QStringLiteral("GG VARCHAR(20)")}},
+        {QStringLiteral("FAKTURY_NOTY"), {QStringLiteral("CALYNUMER VARCHAR(50)")}},
+        {QStringLiteral("FAKTURY_ZAL"),
+         {QStringLiteral("UWAGI VARCHAR(200)"), QStringLiteral("UWAGI_OBRAZ BLOB SUB_TYPE 0")}},
     };
     QStringList statements;
-    for (const char *sql : tables)
-        statements << QLatin1String(sql);
+    for (const TableDefinition &table : MainSchema::tables()) {
+        const QString name = QLatin1String(table.name);
+        if (created.contains(name))
+            continue;
+        QStringList columns;
+        for (const ColumnDefinition &column : table.columns) {
+            const QString columnName = QLatin1String(column.name);
+            if (added.contains(name + QLatin1Char('.') + columnName))
+                continue;
+            // Only key columns are NOT NULL, so tests insert just what they need.
+            const bool key = std::find_if(table.primaryKey.begin(), table.primaryKey.end(),
+                                          [&](const char *k) { return columnName == k; })
+                    != table.primaryKey.end();
+            columns << columnName + QLatin1Char(' ') + column.sqlType()
+                            + (key || (column.notNull && table.primaryKey.empty())
+                                       ? QStringLiteral(" NOT NULL")
+                                       : QString());
+        }
+        const auto extra = removed.find(name);
+        if (extra != removed.end())
+            columns << extra->second;
+        if (!table.primaryKey.empty()) {
+            QStringList key;
+            for (const char *k : table.primaryKey)
+                key << QLatin1String(k);
+            columns << QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (%2)")
+                               .arg(name, key.join(QStringLiteral(", ")));
+        }
+        statements << QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns.join(", "));
+    }
+    for (const char *table : {"POZYCJEWD", "STAWKIVAT", "WYSYLKI"})
+        statements << QStringLiteral("CREATE TABLE %1 (ID INTEGER)").arg(QLatin1String(table));
     return statements;
 }
 

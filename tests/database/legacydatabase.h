@@ -7,8 +7,9 @@
 
 // A main database as an earlier version of the program left it at a stored
 // schema version, for the tests of the upgrade steps. At version 0 it holds
-// only the base tables, each with just the columns the steps assume (the keys,
-// the columns the steps alter, copy or select on), and VERSION with 0. A later
+// the base tables that no step creates, each with the columns of the current
+// schema that no step adds (only key columns NOT NULL) and the columns that
+// the steps remove, a few of the tables the steps drop, and VERSION with 0. A later
 // version is the version-0 database taken through the program's own steps up
 // to that version; a version the steps never write (9, 12, 53...) holds what
 // the steps below it made. It carries no record of one-time rewrites, as a
