@@ -95,11 +95,7 @@ QString buildLaterVersion(int version, const QString &path, QString *error)
         RecordingLog log;
         SchemaConnection connection(db, log);
         SchemaUpgrade upgrade(connection);
-        UpgradeSteps before;
-        for (const UpgradeStep &step : upgradeSteps()) {
-            if (step.sets <= version)
-                before.push_back(step);
-        }
+        const UpgradeSteps before = LegacyDatabase::stepsUpTo(version);
         const int reached = runUpgradeChain(upgrade, 0, before);
         int expected = 0;
         for (const UpgradeStep &step : before)
@@ -207,6 +203,16 @@ QStringList LegacyDatabase::baseTables()
     for (const char *table : {"POZYCJEWD", "STAWKIVAT", "WYSYLKI"})
         statements << QStringLiteral("CREATE TABLE %1 (ID INTEGER)").arg(QLatin1String(table));
     return statements;
+}
+
+UpgradeSteps LegacyDatabase::stepsUpTo(int version)
+{
+    UpgradeSteps steps;
+    for (const UpgradeStep &step : upgradeSteps()) {
+        if (step.sets <= version)
+            steps.push_back(step);
+    }
+    return steps;
 }
 
 LegacyDatabase::LegacyDatabase(int version)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <database/schemaupgrade.h>
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
@@ -39,6 +41,9 @@ public:
 
     // The base tables at version 0, one CREATE TABLE statement each.
     static QStringList baseTables();
+    // The program's steps up to those that set version: a chain run over
+    // them stops there.
+    static UpgradeSteps stepsUpTo(int version);
 
 private:
     QTemporaryDir m_dir;

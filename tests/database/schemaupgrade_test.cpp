@@ -1,3 +1,4 @@
+#include "legacydatabase.h"
 #include "recordinglog.h"
 
 #include <database/schemaconnection.h>
@@ -308,13 +309,8 @@ TEST_F(SchemaUpgradeTest, currentSchemaResetToZeroPassesTheStepsQuietly)
     ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, RODZAJ, ITYP) "
                                       "VALUES ('F/2', 7, 2)")));
     setVersion(0);
-    UpgradeSteps steps;
-    for (const UpgradeStep &step : upgradeSteps()) {
-        if (step.sets <= 57)
-            steps.push_back(step);
-    }
     SchemaConnection connection(m_db.database(), m_log);
-    updateDatabase(connection, nullptr, nullptr, steps);
+    updateDatabase(connection, nullptr, nullptr, LegacyDatabase::stepsUpTo(57));
     EXPECT_EQ(version(), 57);
     EXPECT_TRUE(m_log.errors.isEmpty()) << m_log.errors.join('\n').toStdString();
     // Only the table that a later step drops again is missing.

@@ -79,13 +79,13 @@ protected:
     void SetUp() override { resetErrors(); }
     void TearDown() override { resetErrors(); }
 
-    int upgrade(const QSqlDatabase &db, int edition = 1)
+    int upgrade(const QSqlDatabase &db, int edition = 1, int until = 125)
     {
         resetErrors();
         IConfiguration *configuration =
                 newConfiguration(edition, QStringLiteral("1.0"), QString());
         SchemaConnection connection(db, m_log);
-        updateDatabase(connection, configuration, nullptr, upgradeSteps());
+        updateDatabase(connection, configuration, nullptr, LegacyDatabase::stepsUpTo(until));
         configuration->release();
         QSqlQuery q(db);
         return q.exec(QStringLiteral("SELECT VERSION FROM VERSION")) && q.next()
@@ -143,4 +143,113 @@ TEST_F(SchemaUpgradeChainTest, legacyDatabaseReachesTheCurrentSchemaWithItsDocum
                                     " JOIN SPRZEDAWCY s ON s.ID_BANK_POD = k.ID_BANKU"),
               QStringList{"bank1_Firma 12345678901234"});
     EXPECT_EQ(column(db.database(), "SELECT COUNT(*) FROM ZDARZENIA"), QStringList{"6"});
+}
+
+TEST_F(SchemaUpgradeChainTest, discountsAreNegatedOnceAndAllOrNothing)
+{
+    const QStringList places = {
+        "KONTRAHENCI.RABAT",        "POZYCJE.RABAT",           "POZYCJE_ZAK.RABATPR",
+        "POZYCJE_ZBIORCZE.RABATPR", "POZYCJE_ZLECENIA.RABATPR", "WYST_POZYCJE.RABATPR",
+        "WYST_POZYCJE_PROFORMA.RABATPR", "WYST_POZYCJE_ZAL.RABATPR", "ZBIORCZE.RABAT"};
+    LegacyDatabase db(77);
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    ASSERT_EXEC(db, "INSERT INTO KONTRAHENCI (IDENT, RABAT) VALUES ('K', 5)");
+    ASSERT_EXEC(db, "INSERT INTO ZBIORCZE (NR_FAKTURY, RABAT) VALUES ('Z', 5)");
+    for (const char *table : {"POZYCJE", "POZYCJE_ZAK", "POZYCJE_ZBIORCZE", "POZYCJE_ZLECENIA",
+                              "WYST_POZYCJE", "WYST_POZYCJE_PROFORMA", "WYST_POZYCJE_ZAL"}) {
+        const QString column = QLatin1String(table) == QLatin1String("POZYCJE")
+                ? QStringLiteral("RABAT")
+                : QStringLiteral("RABATPR");
+        ASSERT_EXEC(db, QStringLiteral("INSERT INTO %1 (NR_FAKTURY, LP, %2) VALUES ('F', 1, 5)")
+                                .arg(QLatin1String(table), column)
+                                .replace("WYST_POZYCJE_PROFORMA (NR_FAKTURY",
+                                         "WYST_POZYCJE_PROFORMA (NR_F_PROFORMA")
+                                .replace("WYST_POZYCJE_ZAL (NR_FAKTURY",
+                                         "WYST_POZYCJE_ZAL (NR_F_ZAL"));
+    }
+    auto discounts = [&] {
+        QStringList values;
+        for (const QString &place : places)
+            values << db.value(QStringLiteral("SELECT CAST(%2 AS INTEGER) FROM %1")
+                                       .arg(place.section('.', 0, 0), place.section('.', 1)))
+                              .toString();
+        return values;
+    };
+    const QStringList positive(places.size(), QStringLiteral("5"));
+    const QStringList negative(places.size(), QStringLiteral("-5"));
+
+    // The last table refuses: nothing is negated, the version stays.
+    ASSERT_EXEC(db, "ALTER TABLE ZBIORCZE ALTER RABAT TO RABAT_X");
+    EXPECT_EQ(upgrade(db.database(), 1, 79), 77);
+    EXPECT_EQ(getErrorCode(), 77);
+    ASSERT_EXEC(db, "ALTER TABLE ZBIORCZE ALTER RABAT_X TO RABAT");
+    EXPECT_EQ(discounts(), positive);
+
+    EXPECT_EQ(upgrade(db.database(), 1, 79), 79);
+    EXPECT_EQ(discounts(), negative);
+    db.setVersion(77);
+    EXPECT_EQ(upgrade(db.database(), 1, 79), 79);
+    EXPECT_EQ(discounts(), negative);
+}
+
+TEST_F(SchemaUpgradeChainTest, blocksSeventyToEightyEight)
+{
+    LegacyDatabase db(70);
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    ASSERT_EXEC(db, "ALTER TABLE WYST_POZYCJE ADD CONSTRAINT FK_LINES FOREIGN KEY (NR_FAKTURY)"
+                    " REFERENCES FAKTURY (NR_FAKTURY)");
+    ASSERT_EXEC(db, "INSERT INTO FAKTURY (NR_FAKTURY, POZOSTALO) VALUES ('F/1', 60)");
+    ASSERT_EXEC(db, "INSERT INTO FAKTURY (NR_FAKTURY, POZOSTALO) VALUES ('F/2', 100)");
+    ASSERT_EXEC(db, "INSERT INTO KP (ID, FAKTURA, KWOTA) VALUES ('KP 1', 'F/1', 30)");
+    ASSERT_EXEC(db, "INSERT INTO KP (ID, FAKTURA, KWOTA) VALUES ('KP 2', 'F/1', 50)");
+    ASSERT_EXEC(db, "INSERT INTO TOWARY (IDENT, VAT, NETTO, BRUTTO) VALUES ('T', '23', 10, 12.3)");
+    // Entered at 74 in the bills edition (76 in the others skips the goods).
+    EXPECT_EQ(upgrade(db.database(), 1, 74), 74);
+    EXPECT_EQ(column(db.database(), "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS"
+                                    " WHERE RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'"),
+              QStringList{"0"});
+    EXPECT_EQ(upgrade(db.database(), 1, 89), 89);
+    EXPECT_EQ(column(db.database(), "SELECT VAT || ' ' || BRUTTO FROM TOWARY"),
+              QStringList{"0 10.0000"});
+    EXPECT_EQ(column(db.database(), "SELECT WPLACONO_KP FROM FAKTURY ORDER BY NR_FAKTURY"),
+              (QStringList{"60", "0"}));
+}
+
+TEST_F(SchemaUpgradeChainTest, goodsKeepTheirVatOutsideTheBillsEdition)
+{
+    LegacyDatabase db(74);
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    ASSERT_EXEC(db, "INSERT INTO TOWARY (IDENT, VAT, NETTO, BRUTTO) VALUES ('T', '23', 10, 12.3)");
+    EXPECT_EQ(upgrade(db.database(), 0, 79), 79);
+    EXPECT_EQ(column(db.database(), "SELECT VAT || ' ' || BRUTTO FROM TOWARY"),
+              QStringList{"23 12.3000"});
+}
+
+// The repair's version reset on a database of the current program.
+TEST_F(SchemaUpgradeChainTest, currentDatabaseResetToZeroKeepsItsData)
+{
+    TemporaryDatabase db;
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    QSqlQuery q(db.database());
+    for (const char *sql :
+         {"INSERT INTO FAKTURY (NR_FAKTURY, RODZAJ, ITYP) VALUES ('F/1', 7, 2)",
+          "INSERT INTO FAKTURY (NR_FAKTURY, RODZAJ, ITYP) VALUES ('F/2', 14, 8)",
+          "INSERT INTO FAKTURY (NR_FAKTURY, RODZAJ, ITYP) VALUES ('F/3', 0, 1)",
+          "INSERT INTO TOWARY (IDENT, VAT, NETTO, BRUTTO) VALUES ('T', '23', 10, 12.3)",
+          "INSERT INTO ZBIORCZE (NR_FAKTURY, NAGLOWEK, IRODZAJ) VALUES ('Z', 'WZ', 0)",
+          "INSERT INTO KONTRAHENCI (IDENT, RABAT) VALUES ('K', 5)",
+          "UPDATE VERSION SET VERSION = 0"})
+        ASSERT_TRUE(q.exec(QLatin1String(sql))) << sql;
+    const QString data = QStringLiteral(
+            "SELECT (SELECT LIST(NR_FAKTURY || ':' || RODZAJ || ':' || ITYP) FROM FAKTURY)"
+            " || ' ' || (SELECT LIST(VAT || ':' || BRUTTO) FROM TOWARY)"
+            " || ' ' || (SELECT LIST(NAGLOWEK) FROM ZBIORCZE)"
+            " || ' ' || (SELECT COUNT(*) FROM ZDARZENIA)"
+            " || ' ' || (SELECT LIST(RABAT) FROM KONTRAHENCI) FROM RDB$DATABASE");
+    const QStringList before = column(db.database(), data);
+
+    EXPECT_EQ(upgrade(db.database()), 126);
+    EXPECT_EQ(getErrorKind(), 7);
+    EXPECT_EQ(column(db.database(), data), before);
+    EXPECT_TRUE(m_log.errors.isEmpty()) << m_log.errors.join('\n').toStdString();
 }

@@ -13,17 +13,6 @@
 
 namespace {
 
-// The program's steps up to those that set version; the chain stops there.
-UpgradeSteps stepsUpTo(int version)
-{
-    UpgradeSteps steps;
-    for (const UpgradeStep &step : upgradeSteps()) {
-        if (step.sets <= version)
-            steps.push_back(step);
-    }
-    return steps;
-}
-
 class SchemaUpgradeStepsTest : public ::testing::Test
 {
 protected:
@@ -34,7 +23,7 @@ protected:
     // one that sets until.
     int upgrade(LegacyDatabase &db, int until = 57, IIniFile *ini = nullptr)
     {
-        return upgrade(db, stepsUpTo(until), ini);
+        return upgrade(db, LegacyDatabase::stepsUpTo(until), ini);
     }
     int upgrade(LegacyDatabase &db, const UpgradeSteps &steps, IIniFile *ini = nullptr)
     {
@@ -272,7 +261,7 @@ TEST_F(SchemaUpgradeStepsTest, failedStepStopsAtItsEntryVersionAndARerunComplete
 
     // Step 40 meets a server that refuses its column type.
     bool broken = true;
-    UpgradeSteps steps = stepsUpTo(57);
+    UpgradeSteps steps = LegacyDatabase::stepsUpTo(57);
     for (UpgradeStep &step : steps) {
         if (step.fromLow != 40)
             continue;
