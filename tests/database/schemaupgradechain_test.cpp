@@ -253,3 +253,74 @@ TEST_F(SchemaUpgradeChainTest, currentDatabaseResetToZeroKeepsItsData)
     EXPECT_EQ(column(db.database(), data), before);
     EXPECT_TRUE(m_log.errors.isEmpty()) << m_log.errors.join('\n').toStdString();
 }
+
+TEST_F(SchemaUpgradeChainTest, documentsOfHiddenPartyVersionsMoveToTheCurrentParty)
+{
+    LegacyDatabase db(61);
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    const QString hidden = QStringLiteral("Firma ABC2012-05-06 10:11:12");
+    const QString quoted = QStringLiteral("Kowalski's2012-05-06 10:11:12");
+    ASSERT_EXEC(db, "INSERT INTO KONTRAHENCI (IDENT, WIDOCZNY) VALUES (?, 0)", {hidden});
+    ASSERT_EXEC(db, "INSERT INTO KONTRAHENCI (IDENT, WIDOCZNY) VALUES (?, 0)", {quoted});
+    ASSERT_EXEC(db, "INSERT INTO KONTRAHENCI (IDENT, WIDOCZNY) VALUES ('Krótki', 0)");
+    ASSERT_EXEC(db, "INSERT INTO SPRZEDAWCY (IDENT, WIDOCZNY) VALUES (?, 0)", {hidden});
+    ASSERT_EXEC(db, "INSERT INTO FAKTURY (NR_FAKTURY, ID_KONTRAHENTA, ID_SPRZEDAWCY)"
+                    " VALUES ('F/1', ?, ?)",
+                {hidden, hidden});
+    ASSERT_EXEC(db, "INSERT INTO FAKTURY (NR_FAKTURY, ID_KONTRAHENTA, ID_KONTRAHENTA2)"
+                    " VALUES ('F/2', ?, 'inna wersja')",
+                {hidden});
+    ASSERT_EXEC(db, "INSERT INTO FAKTURY_ZAL (NR_F_ZAL, ID_KONTRAHENTA) VALUES ('Z/1', ?)",
+                {quoted});
+    ASSERT_EXEC(db, "INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_KONTRAHENTA) VALUES ('P/1', 'Krótki')");
+
+    EXPECT_EQ(upgrade(db.database(), 1, 63), 63);
+    EXPECT_EQ(column(db.database(), "SELECT ID_KONTRAHENTA || '|' || ID_KONTRAHENTA2 || '|'"
+                                    " || COALESCE(ID_SPRZEDAWCY, '') || '|'"
+                                    " || COALESCE(ID_SPRZEDAWCY2, '') FROM FAKTURY ORDER BY 1"),
+              (QStringList{hidden + "|inna wersja||",
+                           "Firma ABC|" + hidden + "|Firma ABC|" + hidden}));
+    EXPECT_EQ(column(db.database(), "SELECT ID_KONTRAHENTA || '|' || ID_KONTRAHENTA2"
+                                    " FROM FAKTURY_ZAL"),
+              QStringList{"Kowalski's|" + quoted});
+    EXPECT_EQ(column(db.database(), "SELECT ID_KONTRAHENTA || '|'"
+                                    " || COALESCE(ID_KONTRAHENTA2, '-') FROM ZAKUPOWE"),
+              QStringList{"Krótki|-"});
+}
+
+TEST_F(SchemaUpgradeChainTest, bankAccountsMoveOutOfTheSellerRows)
+{
+    LegacyDatabase db(89);
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    const char *insert = "INSERT INTO SPRZEDAWCY (IDENT, WIDOCZNY, BANK, NR_RKU1, NR_RKU2,"
+                         " NR_RKU3, SWIFT, ADRES_BANKU, BANKW, NR_RKUW, SWIFTW, ADRES_BANKUW)"
+                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    ASSERT_EXEC(db, insert,
+                {"A", 1, "Bank A", "12", "3456", "7890", "SWA", "Adres A", "Bank W", "DE99",
+                 "SWW", QString(95, QLatin1Char('x'))});
+    ASSERT_EXEC(db, insert,
+                {"B/2", 1, "Bank B", QVariant(), "11", "22", "", "", "", "", "", ""});
+    ASSERT_EXEC(db, insert,
+                {"C", 1, "Bank C", "1", "2", "", "", "", "", "", "", ""});
+    ASSERT_EXEC(db, insert,
+                {"D", 0, "Bank D", "1", "2", "3", "", "", "", "", "", ""});
+
+    // A foreign bank address longer than the account's column: nothing moves
+    // and the seller keeps its bank columns.
+    EXPECT_EQ(upgrade(db.database(), 1, 91), 89);
+    EXPECT_EQ(column(db.database(), "SELECT COUNT(*) FROM KONTO_BANKOWE"), QStringList{"0"});
+    EXPECT_TRUE(db.columnExists("SPRZEDAWCY", "NR_RKU3"));
+
+    ASSERT_EXEC(db, "UPDATE SPRZEDAWCY SET ADRES_BANKUW = 'Adres W' WHERE IDENT = 'A'");
+    EXPECT_EQ(upgrade(db.database(), 1, 91), 91);
+    EXPECT_EQ(column(db.database(), "SELECT ID_BANKU || '|' || NAZWA || '|' || NUMER || '|'"
+                                    " || SWIFT || '|' || ADRES FROM KONTO_BANKOWE ORDER BY 1"),
+              (QStringList{"bank1_A|Bank A|1234567890|SWA|Adres A", "bank2_B_2|Bank B|1122||",
+                           "bank3_A|Bank W|DE99|SWW|Adres W"}));
+    // B/2 is linked by its own ident although its key had to be cleaned.
+    EXPECT_EQ(column(db.database(), "SELECT IDENT || '|' || COALESCE(ID_BANK_POD, '-') || '|'"
+                                    " || COALESCE(ID_BANK_ZAG, '-') FROM SPRZEDAWCY ORDER BY 1"),
+              (QStringList{"A|bank1_A|bank3_A", "B/2|bank2_B_2|-", "C|-|-", "D|-|-"}));
+    for (const char *c : {"BANK", "NR_RKU1", "NR_RKU3", "SWIFT", "NR_RKUW", "ADRES_BANKUW"})
+        EXPECT_FALSE(db.columnExists("SPRZEDAWCY", c)) << c;
+}
