@@ -199,8 +199,21 @@ bool SchemaUpgrade::ensureMigrationTable()
     return table && run(table->createStatement());
 }
 
-static bool commitOrRollBack(QSqlDatabase &db, bool ok)
+// Writes the records of names together with what write does, in one
+// transaction; the table of the records is made (and committed) first.
+bool SchemaUpgrade::recordWith(const QStringList &names, const std::function<bool()> &write)
 {
+    if (!ensureMigrationTable())
+        return false;
+    QSqlDatabase db = m_connection.database();
+    if (!db.transaction())
+        return false;
+    bool ok = write();
+    for (const QString &name : names) {
+        ok = ok
+                && m_connection.useDynamic(
+                        QStringLiteral("INSERT INTO MIGRACJE (NAZWA) VALUES (?)"), {name});
+    }
     if (ok && db.commit())
         return true;
     db.rollback();
@@ -213,16 +226,7 @@ bool SchemaUpgrade::runOnce(const QString &name, const std::function<bool()> &re
         return false;
     if (isApplied(name))
         return true;
-    // The record's table is made (and committed) before the rewrite starts.
-    if (!ensureMigrationTable())
-        return false;
-    QSqlDatabase db = m_connection.database();
-    if (!db.transaction())
-        return false;
-    const bool ok = rewrite()
-            && m_connection.useDynamic(QStringLiteral("INSERT INTO MIGRACJE (NAZWA) VALUES (?)"),
-                                       {name});
-    return commitOrRollBack(db, ok);
+    return recordWith({name}, rewrite);
 }
 
 bool SchemaUpgrade::recordApplied(const QStringList &names)
@@ -237,20 +241,7 @@ bool SchemaUpgrade::recordApplied(const QStringList &names)
         if (!applied.contains(name) && !missing.contains(name))
             missing << name;
     }
-    if (missing.isEmpty())
-        return true;
-    if (!ensureMigrationTable())
-        return false;
-    QSqlDatabase db = m_connection.database();
-    if (!db.transaction())
-        return false;
-    bool ok = true;
-    for (const QString &name : missing) {
-        ok = ok
-                && m_connection.useDynamic(
-                        QStringLiteral("INSERT INTO MIGRACJE (NAZWA) VALUES (?)"), {name});
-    }
-    return commitOrRollBack(db, ok);
+    return missing.isEmpty() || recordWith(missing, [] { return true; });
 }
 
 int runUpgradeChain(SchemaUpgrade &upgrade, int version, const UpgradeSteps &steps)

@@ -61,6 +61,7 @@ public:
 private:
     bool run(const QString &sql);
     bool ensureMigrationTable();
+    bool recordWith(const QStringList &names, const std::function<bool()> &write);
     QStringList appliedNames() const;
 
     SchemaConnection &m_connection;

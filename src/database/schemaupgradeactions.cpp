@@ -18,6 +18,17 @@ static QString columnName(const char *table, const char *column)
     return (text(table) + QLatin1Char('.') + text(column)).toUpper();
 }
 
+using ColumnAction = Action (*)(const char *, const char *, const char *);
+
+static Actions forEachTable(std::initializer_list<const char *> tables, const char *column,
+                            const char *type, ColumnAction action)
+{
+    Actions actions;
+    for (const char *table : tables)
+        actions.push_back(action(table, column, type));
+    return actions;
+}
+
 static void runUntested(const Actions &actions, SchemaUpgrade &upgrade)
 {
     for (const Action &action : actions)
@@ -58,10 +69,8 @@ Action add(const char *table, const char *column, const char *type, Actions when
 Actions addToEach(std::initializer_list<const char *> tables, const char *column,
                   const char *type)
 {
-    Actions actions;
-    for (const char *table : tables)
-        actions.push_back(add(table, column, type));
-    return actions;
+    return forEachTable(tables, column, type,
+                        [](const char *t, const char *c, const char *ty) { return add(t, c, ty); });
 }
 
 Action addFilled(const char *table, const char *column, const char *type, const char *value)
@@ -84,10 +93,7 @@ Action alter(const char *table, const char *column, const char *type)
 Actions alterInEach(std::initializer_list<const char *> tables, const char *column,
                     const char *type)
 {
-    Actions actions;
-    for (const char *table : tables)
-        actions.push_back(alter(table, column, type));
-    return actions;
+    return forEachTable(tables, column, type, alter);
 }
 
 Action addOrAlter(const char *table, const char *column, const char *type)
@@ -102,10 +108,7 @@ Action addOrAlter(const char *table, const char *column, const char *type)
 Actions addOrAlterInEach(std::initializer_list<const char *> tables, const char *column,
                          const char *type)
 {
-    Actions actions;
-    for (const char *table : tables)
-        actions.push_back(addOrAlter(table, column, type));
-    return actions;
+    return forEachTable(tables, column, type, addOrAlter);
 }
 
 Action drop(const char *table, const char *column)

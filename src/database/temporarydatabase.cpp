@@ -10,11 +10,9 @@
 #include <QMutexLocker>
 #include <QSqlError>
 
-namespace {
-
 // One folder per build of the running executable, shared by its test
 // processes (ctest runs every test in a process of its own).
-QString sharedFolder()
+QString TemporaryDatabase::sharedFolder()
 {
     const QFileInfo program(QCoreApplication::applicationFilePath());
     const QByteArray key = program.absoluteFilePath().toUtf8() + '@'
@@ -23,8 +21,6 @@ QString sharedFolder()
             QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
     return QDir::tempPath() + QStringLiteral("/kortum-pristine-") + hash;
 }
-
-} // namespace
 
 QString TemporaryDatabase::pristineFile(Kind kind, QString *error)
 {

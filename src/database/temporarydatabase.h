@@ -36,6 +36,9 @@ public:
 
     // The shared pristine file of the kind, made on first use; empty on failure.
     static QString pristineFile(Kind kind, QString *error);
+    // The folder of the pristine files, one per build of the running test
+    // executable and shared by its processes.
+    static QString sharedFolder();
 
 private:
     QTemporaryDir m_dir;

@@ -6,10 +6,10 @@
 #include <database/mainschema.h>
 #include <database/schemaconnection.h>
 #include <database/schemaupgrade.h>
+#include <database/temporarydatabase.h>
 
 #include <QAtomicInt>
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,18 +26,8 @@
 namespace {
 
 // Made once per build of the test executable and copied for every test, by
-// all its processes (ctest runs each test in a process of its own): taking a
-// file through the steps costs far more than copying one.
-QString sharedFolder()
-{
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    const QByteArray key = program.absoluteFilePath().toUtf8() + '@'
-            + QByteArray::number(program.lastModified().toMSecsSinceEpoch());
-    const QString hash = QString::fromLatin1(
-            QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
-    return QDir::tempPath() + QStringLiteral("/kortum-legacy-") + hash;
-}
-
+// all its processes: taking a file through the steps costs far more than
+// copying one.
 QString pristineFile(int version, QString *error);
 
 QString buildVersionZero(const QString &path, QString *error)
@@ -125,7 +115,7 @@ QString pristineFile(int version, QString *error)
 {
     static QRecursiveMutex s_mutex; // a later version builds on version 0
     QMutexLocker<QRecursiveMutex> locker(&s_mutex);
-    const QString folder = sharedFolder();
+    const QString folder = TemporaryDatabase::sharedFolder();
     const QString path = folder + QStringLiteral("/legacy-%1.fdb").arg(version);
     if (QFileInfo::exists(path))
         return path;
@@ -264,6 +254,17 @@ bool LegacyDatabase::exec(const QString &sql, const QVariantList &values)
     if (!ok)
         m_error = q.lastError().text() + QLatin1String(" in: ") + sql;
     return ok;
+}
+
+QStringList columnValues(const QSqlDatabase &db, const QString &sql)
+{
+    QStringList values;
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        return {QStringLiteral("failed: ") + q.lastError().text()};
+    while (q.next())
+        values << (q.value(0).isNull() ? QStringLiteral("NULL") : q.value(0).toString());
+    return values;
 }
 
 QVariant LegacyDatabase::value(const QString &sql, const QVariantList &values)

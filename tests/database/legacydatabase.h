@@ -51,3 +51,7 @@ private:
     QString m_connectionName;
     QString m_error;
 };
+
+// The first column of every row as text, "NULL" for a null; one "failed: ..."
+// entry when the query fails.
+QStringList columnValues(const QSqlDatabase &db, const QString &sql);

@@ -93,15 +93,6 @@ protected:
                 : -1;
     }
 
-    static QStringList column(const QSqlDatabase &db, const QString &sql)
-    {
-        QStringList values;
-        QSqlQuery q(db);
-        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
-        while (q.next())
-            values << (q.value(0).isNull() ? QStringLiteral("NULL") : q.value(0).toString());
-        return values;
-    }
 
     RecordingLog m_log;
 };
@@ -124,7 +115,7 @@ TEST_F(SchemaUpgradeChainTest, legacyDatabaseReachesTheCurrentSchemaWithItsDocum
 
     EXPECT_EQ(upgrade(db.database()), 126);
     EXPECT_EQ(getErrorKind(), 7);
-    EXPECT_EQ(column(db.database(), "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$VIEW_BLR"
+    EXPECT_EQ(columnValues(db.database(), "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$VIEW_BLR"
                                     " IS NOT NULL AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0"),
               QStringList{"27"});
 
@@ -133,16 +124,16 @@ TEST_F(SchemaUpgradeChainTest, legacyDatabaseReachesTheCurrentSchemaWithItsDocum
     const QStringList found = differences(schemaOf(fresh.database()), schemaOf(db.database()));
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 
-    EXPECT_EQ(column(db.database(), "SELECT NETTO || ' ' || WARTOSCVAT || ' ' || BRUTTO"
+    EXPECT_EQ(columnValues(db.database(), "SELECT NETTO || ' ' || WARTOSCVAT || ' ' || BRUTTO"
                                     " || ' ' || WPLACONO_KP FROM FAKTURY"),
               QStringList{"100.5000 23.1200 123.6200 0.0000"});
-    EXPECT_EQ(column(db.database(), "SELECT NAZWA || ' ' || ILOSC || ' ' || BRUTTO"
+    EXPECT_EQ(columnValues(db.database(), "SELECT NAZWA || ' ' || ILOSC || ' ' || BRUTTO"
                                     " FROM WYST_POZYCJE"),
               QStringList{"Śruba 3.0000 123.6200"});
-    EXPECT_EQ(column(db.database(), "SELECT k.ID_BANKU || ' ' || k.NUMER FROM KONTO_BANKOWE k"
+    EXPECT_EQ(columnValues(db.database(), "SELECT k.ID_BANKU || ' ' || k.NUMER FROM KONTO_BANKOWE k"
                                     " JOIN SPRZEDAWCY s ON s.ID_BANK_POD = k.ID_BANKU"),
               QStringList{"bank1_Firma 12345678901234"});
-    EXPECT_EQ(column(db.database(), "SELECT COUNT(*) FROM ZDARZENIA"), QStringList{"6"});
+    EXPECT_EQ(columnValues(db.database(), "SELECT COUNT(*) FROM ZDARZENIA"), QStringList{"6"});
 }
 
 TEST_F(SchemaUpgradeChainTest, discountsAreNegatedOnceAndAllOrNothing)
@@ -205,13 +196,13 @@ TEST_F(SchemaUpgradeChainTest, blocksSeventyToEightyEight)
     ASSERT_EXEC(db, "INSERT INTO TOWARY (IDENT, VAT, NETTO, BRUTTO) VALUES ('T', '23', 10, 12.3)");
     // Entered at 74 in the bills edition (76 in the others skips the goods).
     EXPECT_EQ(upgrade(db.database(), 1, 74), 74);
-    EXPECT_EQ(column(db.database(), "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS"
+    EXPECT_EQ(columnValues(db.database(), "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS"
                                     " WHERE RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'"),
               QStringList{"0"});
     EXPECT_EQ(upgrade(db.database(), 1, 89), 89);
-    EXPECT_EQ(column(db.database(), "SELECT VAT || ' ' || BRUTTO FROM TOWARY"),
+    EXPECT_EQ(columnValues(db.database(), "SELECT VAT || ' ' || BRUTTO FROM TOWARY"),
               QStringList{"0 10.0000"});
-    EXPECT_EQ(column(db.database(), "SELECT WPLACONO_KP FROM FAKTURY ORDER BY NR_FAKTURY"),
+    EXPECT_EQ(columnValues(db.database(), "SELECT WPLACONO_KP FROM FAKTURY ORDER BY NR_FAKTURY"),
               (QStringList{"60", "0"}));
 }
 
@@ -221,7 +212,7 @@ TEST_F(SchemaUpgradeChainTest, goodsKeepTheirVatOutsideTheBillsEdition)
     ASSERT_TRUE(db.isValid()) << db.error().toStdString();
     ASSERT_EXEC(db, "INSERT INTO TOWARY (IDENT, VAT, NETTO, BRUTTO) VALUES ('T', '23', 10, 12.3)");
     EXPECT_EQ(upgrade(db.database(), 0, 79), 79);
-    EXPECT_EQ(column(db.database(), "SELECT VAT || ' ' || BRUTTO FROM TOWARY"),
+    EXPECT_EQ(columnValues(db.database(), "SELECT VAT || ' ' || BRUTTO FROM TOWARY"),
               QStringList{"23 12.3000"});
 }
 
@@ -246,11 +237,11 @@ TEST_F(SchemaUpgradeChainTest, currentDatabaseResetToZeroKeepsItsData)
             " || ' ' || (SELECT LIST(NAGLOWEK) FROM ZBIORCZE)"
             " || ' ' || (SELECT COUNT(*) FROM ZDARZENIA)"
             " || ' ' || (SELECT LIST(RABAT) FROM KONTRAHENCI) FROM RDB$DATABASE");
-    const QStringList before = column(db.database(), data);
+    const QStringList before = columnValues(db.database(), data);
 
     EXPECT_EQ(upgrade(db.database()), 126);
     EXPECT_EQ(getErrorKind(), 7);
-    EXPECT_EQ(column(db.database(), data), before);
+    EXPECT_EQ(columnValues(db.database(), data), before);
     EXPECT_TRUE(m_log.errors.isEmpty()) << m_log.errors.join('\n').toStdString();
 }
 
@@ -275,15 +266,15 @@ TEST_F(SchemaUpgradeChainTest, documentsOfHiddenPartyVersionsMoveToTheCurrentPar
     ASSERT_EXEC(db, "INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_KONTRAHENTA) VALUES ('P/1', 'Krótki')");
 
     EXPECT_EQ(upgrade(db.database(), 1, 63), 63);
-    EXPECT_EQ(column(db.database(), "SELECT ID_KONTRAHENTA || '|' || ID_KONTRAHENTA2 || '|'"
+    EXPECT_EQ(columnValues(db.database(), "SELECT ID_KONTRAHENTA || '|' || ID_KONTRAHENTA2 || '|'"
                                     " || COALESCE(ID_SPRZEDAWCY, '') || '|'"
                                     " || COALESCE(ID_SPRZEDAWCY2, '') FROM FAKTURY ORDER BY 1"),
               (QStringList{hidden + "|inna wersja||",
                            "Firma ABC|" + hidden + "|Firma ABC|" + hidden}));
-    EXPECT_EQ(column(db.database(), "SELECT ID_KONTRAHENTA || '|' || ID_KONTRAHENTA2"
+    EXPECT_EQ(columnValues(db.database(), "SELECT ID_KONTRAHENTA || '|' || ID_KONTRAHENTA2"
                                     " FROM FAKTURY_ZAL"),
               QStringList{"Kowalski's|" + quoted});
-    EXPECT_EQ(column(db.database(), "SELECT ID_KONTRAHENTA || '|'"
+    EXPECT_EQ(columnValues(db.database(), "SELECT ID_KONTRAHENTA || '|'"
                                     " || COALESCE(ID_KONTRAHENTA2, '-') FROM ZAKUPOWE"),
               QStringList{"Krótki|-"});
 }
@@ -308,17 +299,17 @@ TEST_F(SchemaUpgradeChainTest, bankAccountsMoveOutOfTheSellerRows)
     // A foreign bank address longer than the account's column: nothing moves
     // and the seller keeps its bank columns.
     EXPECT_EQ(upgrade(db.database(), 1, 91), 89);
-    EXPECT_EQ(column(db.database(), "SELECT COUNT(*) FROM KONTO_BANKOWE"), QStringList{"0"});
+    EXPECT_EQ(columnValues(db.database(), "SELECT COUNT(*) FROM KONTO_BANKOWE"), QStringList{"0"});
     EXPECT_TRUE(db.columnExists("SPRZEDAWCY", "NR_RKU3"));
 
     ASSERT_EXEC(db, "UPDATE SPRZEDAWCY SET ADRES_BANKUW = 'Adres W' WHERE IDENT = 'A'");
     EXPECT_EQ(upgrade(db.database(), 1, 91), 91);
-    EXPECT_EQ(column(db.database(), "SELECT ID_BANKU || '|' || NAZWA || '|' || NUMER || '|'"
+    EXPECT_EQ(columnValues(db.database(), "SELECT ID_BANKU || '|' || NAZWA || '|' || NUMER || '|'"
                                     " || SWIFT || '|' || ADRES FROM KONTO_BANKOWE ORDER BY 1"),
               (QStringList{"bank1_A|Bank A|1234567890|SWA|Adres A", "bank2_B_2|Bank B|1122||",
                            "bank3_A|Bank W|DE99|SWW|Adres W"}));
     // B/2 is linked by its own ident although its key had to be cleaned.
-    EXPECT_EQ(column(db.database(), "SELECT IDENT || '|' || COALESCE(ID_BANK_POD, '-') || '|'"
+    EXPECT_EQ(columnValues(db.database(), "SELECT IDENT || '|' || COALESCE(ID_BANK_POD, '-') || '|'"
                                     " || COALESCE(ID_BANK_ZAG, '-') FROM SPRZEDAWCY ORDER BY 1"),
               (QStringList{"A|bank1_A|bank3_A", "B/2|bank2_B_2|-", "C|-|-", "D|-|-"}));
     for (const char *c : {"BANK", "NR_RKU1", "NR_RKU3", "SWIFT", "NR_RKUW", "ADRES_BANKUW"})

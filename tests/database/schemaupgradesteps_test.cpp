@@ -33,15 +33,6 @@ protected:
         return db.version();
     }
 
-    static QStringList column(LegacyDatabase &db, const QString &sql)
-    {
-        QStringList values;
-        QSqlQuery q(db.database());
-        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
-        while (q.next())
-            values << (q.value(0).isNull() ? QStringLiteral("NULL") : q.value(0).toString());
-        return values;
-    }
 
     RecordingLog m_log;
 };
@@ -72,30 +63,30 @@ TEST_F(SchemaUpgradeStepsTest, databaseAtZeroReachesFiftySevenAndASecondRunChang
     EXPECT_EQ(getErrorCode(), 57);
     EXPECT_TRUE(m_log.errors.isEmpty()) << m_log.errors.join('\n').toStdString();
 
-    EXPECT_EQ(column(db, "SELECT IDENT FROM ZDARZENIA"),
+    EXPECT_EQ(columnValues(db.database(), "SELECT IDENT FROM ZDARZENIA"),
               (QStringList{"Lista płac", "Kupno wyrobów, usług i towarów",
                            "Spłata kredytu bankowego", "Sprzedaż wyrobów, usług i towarów",
                            "akup materiałów"}));
-    EXPECT_EQ(column(db, "SELECT DODATKOWY || '|' || UWAGI || '|' || STOPKA FROM UWAGI"),
+    EXPECT_EQ(columnValues(db.database(), "SELECT DODATKOWY || '|' || UWAGI || '|' || STOPKA FROM UWAGI"),
               QStringList{"||"});
-    EXPECT_EQ(column(db, "SELECT KONCOWA FROM FAKTURY_ZAL ORDER BY NR_F_ZAL"),
+    EXPECT_EQ(columnValues(db.database(), "SELECT KONCOWA FROM FAKTURY_ZAL ORDER BY NR_F_ZAL"),
               (QStringList{"0", "1"})); // ZAL/2/2010, ZALK/1/2010
-    EXPECT_EQ(column(db, "SELECT NR_NK || NR_KP || NR_ZBIORCZEJ || NRPARAGONU FROM NUMERACJE"),
+    EXPECT_EQ(columnValues(db.database(), "SELECT NR_NK || NR_KP || NR_ZBIORCZEJ || NRPARAGONU FROM NUMERACJE"),
               QStringList{"1111"});
-    EXPECT_EQ(column(db, "SELECT MNADAWCA FROM SPRZEDAWCY ORDER BY IDENT"),
+    EXPECT_EQ(columnValues(db.database(), "SELECT MNADAWCA FROM SPRZEDAWCY ORDER BY IDENT"),
               (QStringList{"Jan Kos", "NULL"}));
-    EXPECT_EQ(column(db, "SELECT MTEMAT1 || '|' || MTEMAT3 || '|' || MTRESC3 || '|'"
+    EXPECT_EQ(columnValues(db.database(), "SELECT MTEMAT1 || '|' || MTEMAT3 || '|' || MTRESC3 || '|'"
                          " || D_LOGO || D_PODPIS FROM SPRZEDAWCY WHERE IDENT = 'A'"),
               QStringList{"Faktura|Minął termin płatności|Informujemy, że dnia <DATA_PL>,"
                           " minął termin płatności za fakturę nr <NR>.|11"});
-    EXPECT_EQ(column(db, "SELECT EMAIL2 FROM KONTRAHENCI"), QStringList{"k@example.com"});
+    EXPECT_EQ(columnValues(db.database(), "SELECT EMAIL2 FROM KONTRAHENCI"), QStringList{"k@example.com"});
     // Kind 14 became subtype 1 of kind 0; kind 7 has subtype 0.
-    EXPECT_EQ(column(db, "SELECT NR_FAKTURY || ':' || RODZAJ || ':' || COALESCE(ITYP, -1)"
+    EXPECT_EQ(columnValues(db.database(), "SELECT NR_FAKTURY || ':' || RODZAJ || ':' || COALESCE(ITYP, -1)"
                          " || ':' || JEZYK || ':' || BSALDO FROM FAKTURY ORDER BY NR_FAKTURY"),
               (QStringList{"F/1:0:-1:0:0", "F/2:0:1:0:0", "F/3:7:0:0:0"}));
-    EXPECT_EQ(column(db, "SELECT ZAPLACONA || ':' || JEZYK FROM FAKTURY_EXPO"),
+    EXPECT_EQ(columnValues(db.database(), "SELECT ZAPLACONA || ':' || JEZYK FROM FAKTURY_EXPO"),
               QStringList{"1:0"});
-    EXPECT_EQ(column(db, "SELECT IDENT2 || ':' || ZESTAW || ':' || NAZWA FROM TOWARY"),
+    EXPECT_EQ(columnValues(db.database(), "SELECT IDENT2 || ':' || ZESTAW || ':' || NAZWA FROM TOWARY"),
               QStringList{"T1:1:Śruba"});
     for (const char *c : {"UWAGI_OBRAZ", "ID_ODBIORCY", "JEZYK", "IN_SPRZED", "IN_NAB",
                           "NOTATKA", "SALDO", "BSALDO", "LICZOD", "DODATKOWYTEKST"})
@@ -118,20 +109,20 @@ TEST_F(SchemaUpgradeStepsTest, databaseAtZeroReachesFiftySevenAndASecondRunChang
     ASSERT_EXEC(db, "INSERT INTO FAKTURY (NR_FAKTURY, RODZAJ, ITYP) VALUES ('F/4', 14, 1)");
     const QString invoices = QStringLiteral(
             "SELECT NR_FAKTURY || ':' || RODZAJ || ':' || ITYP FROM FAKTURY ORDER BY 1");
-    const QStringList before = column(db, invoices);
+    const QStringList before = columnValues(db.database(), invoices);
 
     // The repair's version reset runs every step again.
     db.setVersion(0);
     m_log.errors.clear();
     EXPECT_EQ(upgrade(db), 57);
-    EXPECT_EQ(column(db, invoices), before);
-    EXPECT_EQ(column(db, "SELECT COALESCE(MTEMAT1, '-') || COALESCE(D_LOGO, '-')"
+    EXPECT_EQ(columnValues(db.database(), invoices), before);
+    EXPECT_EQ(columnValues(db.database(), "SELECT COALESCE(MTEMAT1, '-') || COALESCE(D_LOGO, '-')"
                          " FROM SPRZEDAWCY WHERE IDENT = 'A'"),
               QStringList{"--"});
-    EXPECT_EQ(column(db, "SELECT COALESCE(NR_KP, '-') FROM NUMERACJE"), QStringList{"-"});
-    EXPECT_EQ(column(db, "SELECT IDENT2 FROM TOWARY"), QStringList{"NULL"});
-    EXPECT_EQ(column(db, "SELECT COUNT(*) FROM ZDARZENIA"), QStringList{"5"});
-    EXPECT_EQ(column(db, "SELECT COUNT(*) FROM UWAGI"), QStringList{"1"});
+    EXPECT_EQ(columnValues(db.database(), "SELECT COALESCE(NR_KP, '-') FROM NUMERACJE"), QStringList{"-"});
+    EXPECT_EQ(columnValues(db.database(), "SELECT IDENT2 FROM TOWARY"), QStringList{"NULL"});
+    EXPECT_EQ(columnValues(db.database(), "SELECT COUNT(*) FROM ZDARZENIA"), QStringList{"5"});
+    EXPECT_EQ(columnValues(db.database(), "SELECT COUNT(*) FROM UWAGI"), QStringList{"1"});
     EXPECT_TRUE(m_log.errors.isEmpty()) << m_log.errors.join('\n').toStdString();
 }
 
@@ -149,11 +140,11 @@ TEST_F(SchemaUpgradeStepsTest, subtypesShiftAtMostOnce)
             "SELECT RODZAJ || ':' || ITYP FROM FAKTURY ORDER BY NR_FAKTURY");
     ASSERT_EQ(upgrade(db, 40), 40);
     const QStringList shifted{"0:2", "0:3", "0:9", "0:1", "5:0"};
-    EXPECT_EQ(column(db, invoices), shifted);
+    EXPECT_EQ(columnValues(db.database(), invoices), shifted);
 
     db.setVersion(38);
     EXPECT_EQ(upgrade(db, 40), 40);
-    EXPECT_EQ(column(db, invoices), shifted);
+    EXPECT_EQ(columnValues(db.database(), invoices), shifted);
 }
 
 TEST_F(SchemaUpgradeStepsTest, databaseOfAnEarlierProgramIsNotShiftedAgainAfterAReset)
@@ -167,7 +158,7 @@ TEST_F(SchemaUpgradeStepsTest, databaseOfAnEarlierProgramIsNotShiftedAgainAfterA
     ASSERT_EQ(upgrade(db, 41), 41);
     db.setVersion(38);
     EXPECT_EQ(upgrade(db, 41), 41);
-    EXPECT_EQ(column(db, "SELECT ITYP FROM FAKTURY"), QStringList{"2"});
+    EXPECT_EQ(columnValues(db.database(), "SELECT ITYP FROM FAKTURY"), QStringList{"2"});
 }
 
 TEST_F(SchemaUpgradeStepsTest, orderTitleComesFromTheIniFileIntact)
@@ -198,7 +189,7 @@ TEST_F(SchemaUpgradeStepsTest, orderTitleComesFromTheIniFileIntact)
         }
         IniFile ini(path, nullptr);
         EXPECT_EQ(upgrade(db, 28, row.iniText ? &ini : nullptr), 28);
-        EXPECT_EQ(column(db, "SELECT TYTUL FROM ZLECENIA"),
+        EXPECT_EQ(columnValues(db.database(), "SELECT TYTUL FROM ZLECENIA"),
                   (QStringList{row.expected, row.expected}));
     }
 }
@@ -219,12 +210,12 @@ TEST_F(SchemaUpgradeStepsTest, fillsOfNewColumnsLeaveColumnsThatWereThere)
     ASSERT_EXEC(db, "INSERT INTO FAKTURY_EXPO (NR_F_EXPO) VALUES ('E/2')");
 
     EXPECT_EQ(upgrade(db, 41), 41);
-    EXPECT_EQ(column(db, "SELECT KONCOWA FROM FAKTURY_ZAL"), QStringList{"NULL"});
+    EXPECT_EQ(columnValues(db.database(), "SELECT KONCOWA FROM FAKTURY_ZAL"), QStringList{"NULL"});
     // The counters fill only where empty, also in a column that was there.
-    EXPECT_EQ(column(db, "SELECT NR_KP FROM NUMERACJE ORDER BY ID_NUMERACJI"),
+    EXPECT_EQ(columnValues(db.database(), "SELECT NR_KP FROM NUMERACJE ORDER BY ID_NUMERACJI"),
               (QStringList{"1", "7"}));
-    EXPECT_EQ(column(db, "SELECT MTEMAT1 FROM SPRZEDAWCY"), QStringList{"Rachunek"});
-    EXPECT_EQ(column(db, "SELECT ZAPLACONA FROM FAKTURY_EXPO ORDER BY NR_F_EXPO"),
+    EXPECT_EQ(columnValues(db.database(), "SELECT MTEMAT1 FROM SPRZEDAWCY"), QStringList{"Rachunek"});
+    EXPECT_EQ(columnValues(db.database(), "SELECT ZAPLACONA FROM FAKTURY_EXPO ORDER BY NR_F_EXPO"),
               (QStringList{"0", "NULL"}));
 }
 
@@ -277,13 +268,13 @@ TEST_F(SchemaUpgradeStepsTest, failedStepStopsAtItsEntryVersionAndARerunComplete
     EXPECT_EQ(getErrorCode(), 40);
     EXPECT_FALSE(m_log.errors.isEmpty());
     EXPECT_FALSE(db.columnExists("FAKTURY_EXPO", "ZAPLACONA"));
-    EXPECT_EQ(column(db, "SELECT ITYP FROM FAKTURY"), QStringList{"2"});
+    EXPECT_EQ(columnValues(db.database(), "SELECT ITYP FROM FAKTURY"), QStringList{"2"});
 
     broken = false;
     EXPECT_EQ(upgrade(db, steps), 57);
     EXPECT_EQ(getErrorCode(), 57);
-    EXPECT_EQ(column(db, "SELECT ZAPLACONA FROM FAKTURY_EXPO"), QStringList{"1"});
-    EXPECT_EQ(column(db, "SELECT ITYP FROM FAKTURY"), QStringList{"2"}); // not shifted twice
+    EXPECT_EQ(columnValues(db.database(), "SELECT ZAPLACONA FROM FAKTURY_EXPO"), QStringList{"1"});
+    EXPECT_EQ(columnValues(db.database(), "SELECT ITYP FROM FAKTURY"), QStringList{"2"}); // not shifted twice
 }
 
 TEST_F(SchemaUpgradeStepsTest, missingItemTableStopsTheUpgradeAtTwelve)
