@@ -62,7 +62,7 @@ QString select(const QStringList &values, const QString &from)
 
 QString unionOf(const QStringList &selects)
 {
-    return selects.join(QLatin1String("\n UNION\n"));
+    return selects.join(QLatin1String("\n UNION ALL\n"));
 }
 
 // ID_KONTRAHENTA2 when it holds a text, else ID_KONTRAHENTA.

@@ -223,3 +223,34 @@ TEST_F(ViewValues, ledgerTakesFinalAdvanceCorrectionsWithFourRoundedTerms)
     EXPECT_DOUBLE_EQ(amount(result[1], "KWOTA_NETTO"), 55.5);
     EXPECT_DOUBLE_EQ(amount(result[2], "KWOTA_NETTO"), 100);
 }
+
+TEST_F(ViewValues, identicalEntriesOfDifferentDocumentsAreBothListed)
+{
+    // Two manual ledger entries alike in every column the ledger shows.
+    for (const char *key : {"1", "2"})
+        exec(QStringLiteral("INSERT INTO KSIEGA (NR_KSIEGA, ID_SPRZEDAWCY, NR_DOKUMENTU, KWOTA, "
+                            "DATA_WYST, ZDARZENIE, KOL) VALUES (?, 'firma', 'PK/1', 55.5, ?, "
+                            "'zakup', '13')"),
+             {QLatin1String(key), QDate(2017, 1, 5)});
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM V_PKPIR")).size(), 2u);
+    const auto sum = rows(QStringLiteral("SELECT SUM(KWOTA_NETTO) AS SUMA FROM V_PKPIR WHERE "
+                                         "IDENT_SPRZEDAWCY = 'firma'"));
+    ASSERT_EQ(sum.size(), 1u);
+    EXPECT_DOUBLE_EQ(amount(sum[0], "SUMA"), 111.0);
+
+    // An invoice and an export invoice whose register rows are alike.
+    invoice(QStringLiteral("7/2017"), QStringLiteral("netto"), 1, 100, 0, 100);
+    line("WYST_POZYCJE", "NR_FAKTURY", QStringLiteral("7/2017"), 1, QStringLiteral("0"), 100, 0);
+    exec(QStringLiteral("UPDATE FAKTURY SET RODZAJ = 12"));
+    exec(QStringLiteral("INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA, "
+                        "NETTO, WARTOSCVAT, BRUTTO, KURS, DATA_WYST, DATA_SP) VALUES "
+                        "('7/2017', 'firma', 'klient', 100, 0, 100, 1, ?, ?)"),
+         {QDate(2017, 1, 10), QDate(2017, 1, 10)});
+    line("WYST_POZYCJE_EXPO", "NR_F_EXPO", QStringLiteral("7/2017"), 1, QStringLiteral("0"), 100,
+         0);
+    const auto register_ = rows(QStringLiteral("SELECT KWOTA_BRUTTO FROM "
+                                               "V_REJESTR_FAKTUR_ALL_SUMAN"));
+    ASSERT_EQ(register_.size(), 2u);
+    EXPECT_DOUBLE_EQ(amount(register_[0], "KWOTA_BRUTTO") + amount(register_[1], "KWOTA_BRUTTO"),
+                     200.0);
+}
