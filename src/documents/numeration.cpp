@@ -1,5 +1,6 @@
 #include "numeration.h"
 
+#include <database/databasetransaction.h>
 #include <database/tformdatabase.h>
 #include <frame/amounts.h>
 #include <frame/logging.h>
@@ -12,6 +13,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -341,12 +343,35 @@ bool Numeration::insert()
 
 bool Numeration::update()
 {
-    if (m_ident != m_previousIdent && locate(m_ident, false)) {
+    const bool renaming = m_ident != m_previousIdent;
+    if (renaming && locate(m_ident, false)) {
         showMessage(93);
+        return false;
+    }
+    if (!renaming) {
+        if (!post(false, m_previousIdent))
+            return false;
+        m_previousIdent = m_ident;
+        return true;
+    }
+    // A new name goes to every seller row (old versions included) that names the
+    // scheme, together with the scheme's own row, so that no seller is left naming a
+    // scheme that no longer exists.
+    DatabaseTransaction transaction(mainDatabase());
+    if (!transaction.isActive()) {
+        showMessage(71);
         return false;
     }
     if (!post(false, m_previousIdent))
         return false;
+    QSqlQuery sellers(mainDatabase());
+    if (!run(sellers,
+             QStringLiteral("UPDATE SPRZEDAWCY SET ID_NUMERACJI = ? WHERE ID_NUMERACJI = ?"),
+             {m_ident, m_previousIdent}, "Numeration::update")
+        || !transaction.commit()) {
+        showMessage(71);
+        return false;
+    }
     m_previousIdent = m_ident;
     return true;
 }
@@ -559,8 +584,10 @@ QString Numeration::nextNumber(const documentTypes &types, const QDate &issueDat
 {
     const bool scan = types.kind != 16
                       && (refresh || (m_monthlyRestart && !sameMonth(issueDate, currentDate())));
-    if (!scan)
-        return formatNumber(types, issueDate, purchaserIdent);
+    if (!scan) {
+        Numeration work(*this);
+        return work.firstFreeNumber(types, issueDate, purchaserIdent);
+    }
 
     Numeration work(QString(), m_format, QString());
     work.m_sharedEuNumbering = m_sharedEuNumbering;
@@ -574,6 +601,7 @@ QString Numeration::nextNumber(const documentTypes &types, const QDate &issueDat
                 rows.emplace_back(query.value(0).toString(), query.value(1).toDate());
         }
     }
+    work.counterFor(types) = 1;
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         const int n = counterOf(row->first, m_format);
         if (n <= 0)
@@ -581,11 +609,48 @@ QString Numeration::nextNumber(const documentTypes &types, const QDate &issueDat
         work.counterFor(types) = n;
         if (work.formatNumber(types, row->second, purchaserIdent) == row->first) {
             work.counterFor(types) = n + 1;
-            return work.formatNumber(types, issueDate, purchaserIdent);
+            break;
         }
+        work.counterFor(types) = 1;
     }
-    work.counterFor(types) = 1;
-    return work.formatNumber(types, issueDate, purchaserIdent);
+    return work.firstFreeNumber(types, issueDate, purchaserIdent);
+}
+
+QString Numeration::firstFreeNumber(const documentTypes &types, const QDate &date,
+                                    const QString &purchaserIdent)
+{
+    QString number = formatNumber(types, date, purchaserIdent);
+    if (familyOf(types) == CounterFamily::GoodsIssue)
+        return number;
+    // The number is the key of its family's table: one stored under any seller or
+    // date is taken. A restarted counter thus steps over the numbers that documents
+    // dated ahead already hold.
+    const UsedCheck check = usedCheckOf(types, m_sharedEuNumbering);
+    QSqlQuery query(mainDatabase());
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?")
+                           .arg(QLatin1String(check.numberColumn), QLatin1String(check.table)))) {
+        logFailure("Numeration::nextNumber", query.lastError().text());
+        return number;
+    }
+    int &counter = counterFor(types);
+    for (;;) {
+        query.bindValue(0, number);
+        if (!query.exec()) {
+            logFailure("Numeration::nextNumber", query.lastError().text());
+            return number;
+        }
+        const bool taken = query.next();
+        query.finish();
+        if (!taken || counter == std::numeric_limits<int>::max())
+            return number;
+        ++counter;
+        const QString following = formatNumber(types, date, purchaserIdent);
+        // A template without a counter token gives the same number whatever the counter.
+        if (following == number)
+            return number;
+        number = following;
+    }
 }
 
 NumerationQuery Numeration::monthNumbersQuery(const documentTypes &types, int month, int year,
@@ -701,23 +766,27 @@ QString chooseNumerationEntry(const QStringList &identifiers, const QString &cur
     return identifiers.value(0);
 }
 
-void resetNumerationCounters(const QDate &previousStart)
+bool resetNumerationCounters(const QDate &previousStart)
 {
     const QDate today = currentDate();
     QString condition;
     if (!previousStart.isValid())
-        return;
+        return true;
     if (today.year() > previousStart.year()) {
         // A new year: every counter of every scheme.
     } else if (today.year() == previousStart.year() && today.month() > previousStart.month()) {
         condition = QStringLiteral(" WHERE NOWY_MIESIAC = 1 AND FORMAT LIKE '%#M%'");
     } else {
-        return;
+        return true;
     }
+    bool allDone = true;
     for (const char *column : resetColumns) {
         QSqlQuery query(mainDatabase());
-        run(query,
-            QStringLiteral("UPDATE NUMERACJE SET %1 = 1").arg(QLatin1String(column)) + condition,
-            {}, "resetNumerationCounters");
+        if (!run(query,
+                 QStringLiteral("UPDATE NUMERACJE SET %1 = 1").arg(QLatin1String(column))
+                     + condition,
+                 {}, "resetNumerationCounters"))
+            allDone = false;
     }
+    return allDone;
 }

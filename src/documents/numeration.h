@@ -62,7 +62,8 @@ public:
     bool load(const QString &ident);
     void clear();
     // Message 44 for an empty identifier; inserts a scheme not yet stored,
-    // else updates (and renames) the row of previousIdent.
+    // else updates (and renames) the row of previousIdent. A rename carries the
+    // new identifier to every seller naming the old one, in the same transaction.
     bool save();
     bool insert();
     bool update();
@@ -105,7 +106,9 @@ public:
     // row is missing or the write failed.
     bool increment(const documentTypes &types);
 
-    // The number to propose; changes neither the object nor the table.
+    // The number to propose; changes neither the object nor the table. A number
+    // already stored in the family's table is never proposed: the counter steps on to
+    // the next free one.
     QString nextNumber(const documentTypes &types, const QDate &issueDate,
                        const QString &purchaserIdent, const QString &sellerIdent,
                        bool refresh) const;
@@ -130,6 +133,10 @@ public:
     static documentTypes descriptorOf(CounterFamily family);
 
 private:
+    // formatNumber, raising the family's counter of this object past every number
+    // already stored in the family's table.
+    QString firstFreeNumber(const documentTypes &types, const QDate &date,
+                            const QString &purchaserIdent);
     // Writes every column of the object into the row of rowIdent (an insert
     // when inserting).
     bool post(bool inserting, const QString &rowIdent);
@@ -151,8 +158,8 @@ QString chooseNumerationEntry(const QStringList &identifiers, const QString &cur
 // Restarts counters at the first start in a new month: every counter of
 // every scheme when the year changed since the previous start, otherwise the
 // counters of the monthly schemes (with "#M" in their format) when the month
-// changed.
-void resetNumerationCounters(const QDate &previousStart);
+// changed. False when a statement failed (each runs and is logged on its own).
+bool resetNumerationCounters(const QDate &previousStart);
 
 class IChoiceList;
 // Fills the list with numerationIdentifiers() and selects

@@ -425,3 +425,65 @@ TEST_F(NumerationStore, FillNumerationComboPrefersStandard)
     fillNumerationCombo(combo);
     EXPECT_EQ(combo.text(), QStringLiteral("A1"));
 }
+
+TEST_F(NumerationStore, AStoredNumberIsNeverProposed)
+{
+    m_world.env.setNow(QDateTime(QDate(2017, 3, 1), QTime(8, 0)));
+    Numeration scheme = storedScheme(QStringLiteral("M"), QStringLiteral("#N/#MM/#YYYY"), true);
+    const QString seller = QStringLiteral("S1");
+    EXPECT_EQ(scheme.nextNumber(kindOf(0), QDate(2017, 3, 1), QString(), seller, false),
+              QStringLiteral("1/03/2017"));
+
+    // Stored ahead (under this or another seller): the counter steps over them.
+    addInvoice(QStringLiteral("1/03/2017"), QDate(2017, 3, 1));
+    addInvoice(QStringLiteral("2/03/2017"), QDate(2017, 3, 5), 0, QStringLiteral("S2"));
+    EXPECT_EQ(scheme.nextNumber(kindOf(0), QDate(2017, 3, 1), QString(), seller, false),
+              QStringLiteral("3/03/2017"));
+    // Refresh: the month's last number of the seller is 1, and 2 is taken.
+    EXPECT_EQ(scheme.nextNumber(kindOf(0), QDate(2017, 3, 1), QString(), seller, true),
+              QStringLiteral("3/03/2017"));
+    // Another family's table does not take the number.
+    EXPECT_EQ(scheme.nextNumber(kindOf(13), QDate(2017, 3, 1), QString(), seller, false),
+              QStringLiteral("1/03/2017"));
+    // Neither the object nor the row moved.
+    EXPECT_EQ(scheme.counter(CounterFamily::Invoice), 1);
+    EXPECT_EQ(stored(QStringLiteral("M"), QStringLiteral("AKTUALNY_NUMER")), 1);
+
+    // A template without a counter token gives its one number.
+    Numeration fixed(QStringLiteral("F"), QStringLiteral("#MM/#YYYY"), QString());
+    addInvoice(QStringLiteral("03/2017"), QDate(2017, 3, 1));
+    EXPECT_EQ(fixed.nextNumber(kindOf(0), QDate(2017, 3, 1), QString(), seller, false),
+              QStringLiteral("03/2017"));
+}
+
+TEST_F(NumerationStore, RenameCarriesTheIdentifierToEverySellerUsingIt)
+{
+    Numeration scheme = storedScheme(QStringLiteral("A"), QString(), false);
+    storedScheme(QStringLiteral("C"), QString(), false);
+    for (const char *seller : {"S1", "S2"})
+        exec(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, WIDOCZNY, ID_NUMERACJI) "
+                            "VALUES (?, 1, 'A')"),
+             {QLatin1String(seller)});
+    exec(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, WIDOCZNY, ID_NUMERACJI) "
+                        "VALUES ('S1 2017-01-05', 0, 'A')"));
+    exec(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, WIDOCZNY, ID_NUMERACJI) "
+                        "VALUES ('S3', 1, 'C')"));
+    auto sellersOn = [this](const char *ident) {
+        return value(QStringLiteral("SELECT COUNT(*) FROM SPRZEDAWCY WHERE ID_NUMERACJI = ?"),
+                     {QLatin1String(ident)})
+            .toInt();
+    };
+
+    scheme.setIdent(QStringLiteral("B"));
+    ASSERT_TRUE(scheme.save());
+    EXPECT_EQ(sellersOn("B"), 3);
+    EXPECT_EQ(sellersOn("A"), 0);
+    EXPECT_EQ(sellersOn("C"), 1);
+    EXPECT_TRUE(Numeration::locate(QStringLiteral("B"), false));
+
+    // Onto an existing identifier: refused, nothing moves.
+    scheme.setIdent(QStringLiteral("C"));
+    EXPECT_FALSE(scheme.save());
+    EXPECT_EQ(sellersOn("B"), 3);
+    EXPECT_EQ(sellersOn("C"), 1);
+}

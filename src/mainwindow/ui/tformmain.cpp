@@ -1,7 +1,9 @@
 #include "tformmain.h"
 
+#include <database/tformdatabase.h>
 #include <documents/documentitems.h>
 #include <documents/idocumentitems.h>
+#include <documents/numeration.h>
 #include <documents/printsettings.h>
 #include <frame/configuration.h>
 #include <frame/inifile.h>
@@ -268,12 +270,21 @@ void TFormMain::loadMainComboBoxes()
     debugLine(QStringLiteral("TFormMain::loadMainComboBoxes"));
 }
 
-// The previous start date goes to the numbering's counter reset, which comes with the
-// numbering; the date is written only together with that reset, so no month's reset is
-// lost.
+// The date of the previous start goes to the numbering's counter restart; today becomes
+// the previous start only once the restart ran whole, so that no month's restart is lost
+// to a start without a usable database or to a failed statement.
 void TFormMain::loadDateCurrentNumeration()
 {
     debugLine(QStringLiteral("TFormMain::loadDateCurrentNumeration"));
+    if (!isDatabaseUsable() || !formDatabase())
+        return;
+    try {
+        if (resetNumerationCounters(m_controller->previousStartDate()))
+            m_controller->saveStartDate();
+    } catch (const std::exception &e) {
+        setError(6, 0);
+        errorLine("loadDateCurrentNumeration", __LINE__, QString::fromUtf8(e.what()));
+    }
 }
 
 void TFormMain::loadCurrencies()
