@@ -5,6 +5,22 @@
 #include <frame/amounts.h>
 #include <frame/configuration.h>
 
+namespace {
+
+// The line value of the basis: the unit price times the quantity, unless the line
+// already holds a value from which that unit price was derived (a line value typed in,
+// or read back with the unit price stored to four places). That value is kept, so that
+// 1000,00 for 300 units does not turn into 300 x 3,3333 = 999,99 on the next
+// recalculation.
+double keptLineValue(double lineValue, double unitPrice, double quantity, int places)
+{
+    if (lineValue != 0 && roundTo(lineValue / quantity, 4) == roundTo(unitPrice, 4))
+        return roundTo(lineValue, places);
+    return roundTo(unitPrice * quantity, places);
+}
+
+} // namespace
+
 void Aitem::calculate(int basis, const QString &defaultVat)
 {
     edit();
@@ -27,12 +43,12 @@ void Aitem::calculate(int basis, const QString &defaultVat)
         }
     } else if (basis == 1) {
         // The line's gross is always rounded to 2 places, whatever the precision.
-        setBrutto(roundTo(getBruttoJedn() * quantity, 2));
+        setBrutto(keptLineValue(getBrutto(), getBruttoJedn(), quantity, 2));
         setKwotaVat(roundTo(getBrutto() * (v / (v + 100)), p));
         setNetto(roundTo(getBrutto() - getKwotaVat(), p));
         setNettoJedn(roundTo(getNetto() / quantity, p));
     } else {
-        setNetto(roundTo(getNettoJedn() * quantity, p));
+        setNetto(keptLineValue(getNetto(), getNettoJedn(), quantity, p));
         setBrutto(roundTo(getNetto() * ((100 + v) * 0.01), p));
         setKwotaVat(roundTo(getNetto() * v * 0.01, p));
         setBruttoJedn(roundTo(getBrutto() / quantity, p));

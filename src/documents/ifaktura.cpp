@@ -362,7 +362,8 @@ double IFaktura::queryBuyerBalance() const
     if (run(self, QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY WHERE NR_FAKTURY = ?"),
             {m_number}, nullptr)
         && !self.next())
-        balance += items()->remaining() * items()->getCurrency().getRate();
+        // Per unit, as every other conversion: a rate quoted per 100 units counts once.
+        balance += items()->remaining() * items()->getCurrency().unitRate();
     return roundTo(balance, 2);
 }
 

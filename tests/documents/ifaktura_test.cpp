@@ -1,5 +1,6 @@
 #include "documentstore.h"
 
+#include <documents/currency.h>
 #include <documents/documentheader.h>
 #include <documents/documentitems.h>
 #include <documents/iitem.h>
@@ -8,6 +9,8 @@
 #include <frame/messages.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
+
+#include <QSqlRecord>
 
 #include <memory>
 
@@ -330,4 +333,81 @@ TEST_F(InvoiceStorage, SimplifiedInvoiceAboveTheLimitIsStoredAsAnInvoice)
     EXPECT_EQ(invoice.documentKind(), 0); // 123 EUR = 450.18 zł
     draft.items.getCurrency().setRate(3.65);
     EXPECT_EQ(invoice.documentKind(), 14);
+}
+
+TEST_F(InvoiceStorage, AStoredInvoiceSavedAgainUnchangedWritesTheSameValues)
+{
+    // 1000,00 net typed as the line value of 300 units: the unit price 3,3333... is
+    // stored to four places, and 300 x 3,3333 would be 999,99.
+    struct EditionCase
+    {
+        int edition;
+        const char *vat;
+        double net, vatAmount, gross;
+    };
+    for (const EditionCase &c : {EditionCase{1, "0", 1000, 0, 1000},
+                                 EditionCase{0, "23", 1000, 230, 1230}}) {
+        exec(QStringLiteral("DELETE FROM WYST_POZYCJE"));
+        exec(QStringLiteral("DELETE FROM FAKTURY"));
+        m_world.setEdition(c.edition);
+        const QString number = QStringLiteral("1/01/2017");
+        auto confirm = [](IdocumentItems &items) {
+            items.renumber(true);
+            items.buildVatRates(false);
+            items.setRemaining(items.grossTotal(false));
+        };
+        InvoiceDraft draft;
+        Iitem *line = draft.items.newLine();
+        line->setNazwa(QStringLiteral("Usługa"));
+        line->setIlosc(300);
+        line->setVat(QLatin1String(c.vat));
+        line->setNetto(1000);
+        line->setNettoJedn(1000.0 / 300);
+        draft.items.addLine(line);
+        confirm(draft.items);
+        ASSERT_TRUE(draft.save(number, false));
+        auto dump = [this](const QString &table) {
+            QStringList values;
+            QSqlQuery query(db());
+            query.exec(QStringLiteral("SELECT * FROM ") + table);
+            while (query.next()) {
+                for (int i = 0; i < query.record().count(); ++i)
+                    values << query.record().fieldName(i) + QLatin1Char('=')
+                                  + query.value(i).toString();
+            }
+            return values;
+        };
+        const QStringList header = dump(QStringLiteral("FAKTURY"));
+        const QStringList lines = dump(QStringLiteral("WYST_POZYCJE"));
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT NETTO FROM WYST_POZYCJE")).toDouble(),
+                         c.net);
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT NETTO FROM FAKTURY")).toDouble(), c.net);
+
+        // Loaded, confirmed as the issuing tab does before saving, and saved again.
+        documentItems reloaded;
+        StoredInvoice again(number, &reloaded, draft.seller, draft.buyer, draft.sign,
+                            draft.header, nullptr, false);
+        ASSERT_TRUE(again.load(number, true));
+        confirm(reloaded);
+        ASSERT_TRUE(again.save(false));
+        EXPECT_EQ(dump(QStringLiteral("FAKTURY")), header) << c.edition;
+        EXPECT_EQ(dump(QStringLiteral("WYST_POZYCJE")), lines) << c.edition;
+        QSqlQuery totals(db());
+        ASSERT_TRUE(totals.exec(QStringLiteral("SELECT NETTO, WARTOSCVAT, BRUTTO FROM FAKTURY")));
+        ASSERT_TRUE(totals.next());
+        EXPECT_DOUBLE_EQ(totals.value(0).toDouble(), c.net);
+        EXPECT_DOUBLE_EQ(totals.value(1).toDouble(), c.vatAmount);
+        EXPECT_DOUBLE_EQ(totals.value(2).toDouble(), c.gross);
+    }
+}
+
+TEST_F(InvoiceStorage, ACurrencyQuotedPer100UnitsEntersTheBalancePerUnit)
+{
+    InvoiceDraft draft;
+    draft.addLine(QStringLiteral("T1"), QStringLiteral("Kabel"), 1, 10.00);
+    draft.items.setRemaining(1000);
+    draft.items.getCurrency().assign(currency(QStringLiteral("HUF"), 100, 1.25, QString()));
+    StoredInvoice shown(QStringLiteral("H1"), &draft.items, draft.seller, draft.buyer,
+                        draft.sign, draft.header, nullptr, true);
+    EXPECT_DOUBLE_EQ(shown.buyerBalance(), 12.5);
 }

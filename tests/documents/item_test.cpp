@@ -55,6 +55,38 @@ TEST_P(LineForms, NetBasisAndBackFromGross)
     EXPECT_DOUBLE_EQ(line().getNettoJedn(), 10.00);
 }
 
+TEST_P(LineForms, ALineValueItsUnitPriceWasDerivedFromIsKept)
+{
+    // 1000,00 for 300 units: the unit price 3,3333 (as stored) times 300 would be 999,99.
+    line().setIlosc(300);
+    line().setVat(QStringLiteral("23"));
+    line().setNetto(1000);
+    line().setNettoJedn(3.3333);
+    line().calculate(0, QString());
+    EXPECT_DOUBLE_EQ(line().getNetto(), 1000.00);
+    EXPECT_DOUBLE_EQ(line().getKwotaVat(), 230.00);
+    EXPECT_DOUBLE_EQ(line().getBrutto(), 1230.00);
+    line().calculate(0, QString());
+    EXPECT_DOUBLE_EQ(line().getNetto(), 1000.00);
+
+    // A new quantity or unit price computes the line value again.
+    line().setIlosc(3);
+    line().calculate(0, QString());
+    EXPECT_DOUBLE_EQ(line().getNetto(), 10.00);
+    line().setNettoJedn(4);
+    line().calculate(0, QString());
+    EXPECT_DOUBLE_EQ(line().getNetto(), 12.00);
+
+    // The gross basis keeps a gross line value the same way.
+    line().setIlosc(300);
+    line().setBrutto(1000);
+    line().setBruttoJedn(1000.0 / 300);
+    line().calculate(1, QString());
+    EXPECT_DOUBLE_EQ(line().getBrutto(), 1000.00);
+    EXPECT_DOUBLE_EQ(line().getKwotaVat(), 186.99);
+    EXPECT_DOUBLE_EQ(line().getNetto(), 813.01);
+}
+
 TEST_P(LineForms, GrossBasisAtPrecisionThreeRoundsTheGrossToTwoPlaces)
 {
     setPrecision(3);
