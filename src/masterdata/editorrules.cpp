@@ -49,10 +49,10 @@ PriceTexts recalculatePrices(int priceMode, bool grossChosen, const PriceTexts &
     return result;
 }
 
-QString countryCodeOnSave(const QString &shown, const QString &shownAtLoad,
+QString countryCodeOnSave(bool loaded, const QString &shown, const QString &shownAtLoad,
                           const QString &storedCode, const QString &typedCode)
 {
-    if (!storedCode.isEmpty() && shown == shownAtLoad)
+    if (loaded && shown == shownAtLoad)
         return storedCode;
     return typedCode;
 }

@@ -30,10 +30,11 @@ struct PriceTexts
 PriceTexts recalculatePrices(int priceMode, bool grossChosen, const PriceTexts &typed,
                              const QString &vatRate);
 
-// The country code an editor stores: the stored code when the country combo
-// still shows what loading put there (so a code the country table does not
-// name survives an edit), else `typedCode`, the code of what is shown now.
-QString countryCodeOnSave(const QString &shown, const QString &shownAtLoad,
+// The country code an editor stores: for a loaded record whose country combo
+// still shows what loading put there, the stored code, also an empty one or
+// one the country table does not name (so an unchanged record stays unchanged);
+// else `typedCode`, the code of what is shown now.
+QString countryCodeOnSave(bool loaded, const QString &shown, const QString &shownAtLoad,
                           const QString &storedCode, const QString &typedCode);
 
 struct StockValues

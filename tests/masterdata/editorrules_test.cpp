@@ -86,10 +86,15 @@ TEST(EditorRulesTest, pricesFollowTheTypedSide)
 TEST(EditorRulesTest, unchangedCountryKeepsTheStoredCode)
 {
     // A stored code the table does not name shows an empty combo.
-    EXPECT_EQ(countryCodeOnSave("", "", "XK", "--"), QStringLiteral("XK"));
-    EXPECT_EQ(countryCodeOnSave("NIEMCY", "", "XK", "DE"), QStringLiteral("DE"));
-    EXPECT_EQ(countryCodeOnSave("POLSKA", "POLSKA", "", "PL"), QStringLiteral("PL"));
-    EXPECT_EQ(countryCodeOnSave("Atlantyda", "POLSKA", "PL", "--"), QStringLiteral("--"));
+    EXPECT_EQ(countryCodeOnSave(true, "", "", "XK", "--"), QStringLiteral("XK"));
+    EXPECT_EQ(countryCodeOnSave(true, "NIEMCY", "", "XK", "DE"), QStringLiteral("DE"));
+    EXPECT_EQ(countryCodeOnSave(true, "Atlantyda", "POLSKA", "PL", "--"), QStringLiteral("--"));
+    // An empty stored code stays empty while the combo is left alone.
+    EXPECT_EQ(countryCodeOnSave(true, "", "", "", "--"), QString());
+    EXPECT_EQ(countryCodeOnSave(true, "NIEMCY", "", "", "DE"), QStringLiteral("DE"));
+    // A new record takes what is shown.
+    EXPECT_EQ(countryCodeOnSave(false, "POLSKA", "", "", "PL"), QStringLiteral("PL"));
+    EXPECT_EQ(countryCodeOnSave(false, "", "", "", "--"), QStringLiteral("--"));
 }
 
 TEST(EditorRulesTest, stockKeepingOffKeepsTheStoredStock)

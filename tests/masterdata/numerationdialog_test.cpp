@@ -67,6 +67,18 @@ TEST_F(NumerationDialogTest, readOnlyOkHandsTheSchemeBackAndWritesNothing)
     EXPECT_FALSE(form.edtFormat->isEnabled());
     EXPECT_FALSE(form.counterEdits[0]->isEnabled());
     EXPECT_FALSE(form.checkNowaNum->isEnabled());
+    // Neither the builder nor the delete can change stored schemes from here.
+    EXPECT_FALSE(form.btnDodajNumeracje->isEnabled());
+    EXPECT_FALSE(form.btnModyfikujNumeracje->isEnabled());
+    EXPECT_FALSE(form.btnUsunNumeracje->isEnabled());
+    m_env.presenter().queueAnswer(MessageAnswer::Yes);
+    form.btnUsunNumeracjeClick();
+    whenShown<QDialog>([](QDialog *builder) {
+        ADD_FAILURE() << "the builder opened";
+        builder->reject();
+    });
+    form.btnModyfikujNumeracjeClick();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     form.btnOK->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(form.chosenIdent(), scheme);

@@ -178,3 +178,43 @@ TEST_F(PurchaserEditorTest, enterNeverSavesAndEscapeInTheDiscountStays)
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Rejected);
 }
+
+TEST_F(PurchaserEditorTest, okWithoutAChangeWritesNothingAlsoForAnEmptyCountryCode)
+{
+    // A purchaser that a stored bill uses: a changed printed field would keep a version.
+    for (const QVariant &code : {QVariant(QString()), QVariant(QMetaType::fromType<QString>())}) {
+        storePurchaser(QStringLiteral("ACME"));
+        QSqlQuery update(database());
+        update.prepare(QStringLiteral("UPDATE KONTRAHENCI SET COUNTRY_CODE = ?"));
+        update.addBindValue(code);
+        ASSERT_TRUE(update.exec());
+        QSqlQuery bill(database());
+        ASSERT_TRUE(bill.exec(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_KONTRAHENTA) "
+                                             "VALUES ('1/01/2017', 'ACME')")));
+        const QStringList before = tableDump(QStringLiteral("KONTRAHENCI"));
+        const QStringList bills = tableDump(QStringLiteral("FAKTURY"));
+
+        m_ident = QStringLiteral("ACME");
+        whenShown<TFormPurchaser>([](TFormPurchaser *form) {
+            EXPECT_EQ(form->cbbCountryCode->currentText(), QString());
+            form->btnOk->click();
+        });
+        EXPECT_FALSE(showPurchaserEditDialog(nullptr, &m_colors, m_configuration, nullptr,
+                                             m_ident));
+        EXPECT_EQ(tableDump(QStringLiteral("KONTRAHENCI")), before);
+        EXPECT_EQ(tableDump(QStringLiteral("FAKTURY")), bills);
+        EXPECT_EQ(boxCount(), 0) << shownTexts().join('\n').toStdString();
+
+        // Choosing a country still stores its code.
+        TFormPurchaser form(nullptr, &m_colors, m_configuration, nullptr, m_ident, false, false);
+        ASSERT_TRUE(form.loadPurchaser(m_ident));
+        form.cbbCountryCode->setEditText(QStringLiteral("NIEMCY"));
+        form.btnOk->click();
+        ASSERT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(column(QStringLiteral("COUNTRY_CODE"), m_ident), QStringLiteral("DE"));
+
+        QSqlQuery clear(database());
+        ASSERT_TRUE(clear.exec(QStringLiteral("DELETE FROM FAKTURY")));
+        ASSERT_TRUE(clear.exec(QStringLiteral("DELETE FROM KONTRAHENCI")));
+    }
+}

@@ -1,8 +1,11 @@
 #include "editorfixture.h"
+#include "vendorbuilder.h"
 
 #include <frame/logging.h>
 #include <masterdata/postcodes.h>
 #include <masterdata/vendor.h>
+#include <masterdata/ui/tformnumeration.h>
+#include <masterdata/ui/tformnumerationgenerator.h>
 #include <masterdata/ui/tformvendor.h>
 
 #include <QComboBox>
@@ -12,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -39,6 +43,20 @@ protected:
                                                   nullptr, ident);
         form->setFileChooser([this](QWidget *, const QString &) { return m_chosen; });
         return form;
+    }
+    // A stored seller on the scheme, used by a stored bill.
+    void storeVendor(const QString &ident, const QString &scheme)
+    {
+        VendorBuilder builder;
+        builder.ident = ident;
+        Vendor *vendor = builder.build();
+        ASSERT_TRUE(vendor->insert());
+        vendor->release();
+        QSqlQuery query(database());
+        query.prepare(QStringLiteral("UPDATE SPRZEDAWCY SET ID_NUMERACJI = ? WHERE IDENT = ?"));
+        query.addBindValue(scheme);
+        query.addBindValue(ident);
+        ASSERT_TRUE(query.exec());
     }
     QStringList backgroundsIn(const QString &folder)
     {
@@ -153,4 +171,60 @@ TEST_F(VendorEditorTest, aBackgroundIsWrittenOnlyUnderAFreeIdentifierInsideTheDa
     ASSERT_EQ(written.size(), 1);
     EXPECT_FALSE(written.first().contains(QLatin1Char('/')));
     EXPECT_TRUE(backgroundsIn(QDir(dataFolder).absoluteFilePath(QStringLiteral(".."))).isEmpty());
+}
+
+TEST_F(VendorEditorTest, okWithoutAChangeWritesNothingAlsoForAnEmptyCountryCode)
+{
+    storeVendor(QStringLiteral("FIRMA"), QStringLiteral("standard"));
+    QSqlQuery query(database());
+    ASSERT_TRUE(query.exec(QStringLiteral("UPDATE SPRZEDAWCY SET COUNTRY_CODE = NULL")));
+    ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY) "
+                                          "VALUES ('1/01/2017', 'FIRMA')")));
+    const QStringList before = tableDump(QStringLiteral("SPRZEDAWCY"));
+    m_ident = QStringLiteral("FIRMA");
+    whenShown<TFormVendor>([](TFormVendor *form) {
+        EXPECT_EQ(form->cbbCountryCode->currentText(), QString());
+        form->btnOK->click();
+    });
+    EXPECT_FALSE(showVendorEditDialog(nullptr, &m_colors, m_configuration, nullptr, nullptr,
+                                      m_ident));
+    EXPECT_EQ(tableDump(QStringLiteral("SPRZEDAWCY")), before);
+}
+
+TEST_F(VendorEditorTest, aSchemeRenamedInTheBuilderFollowsEverySellerAlsoAfterAnuluj)
+{
+    addScheme(QStringLiteral("A"));
+    storeVendor(QStringLiteral("FIRMA"), QStringLiteral("A"));
+    storeVendor(QStringLiteral("DRUGA"), QStringLiteral("A"));
+    m_ident = QStringLiteral("FIRMA");
+    auto form = makeForm(m_ident);
+    ASSERT_TRUE(form->loadVendor(m_ident));
+    form->show();
+    ASSERT_EQ(form->cbbNumeracja->currentText(), QStringLiteral("A"));
+
+    // "Edytuj format numeracji", in it the builder renames A to B, then "Anuluj".
+    m_env.presenter().queueAnswer(MessageAnswer::Yes);
+    whenShown<TFormNumeration>([](TFormNumeration *numbering) {
+        whenShown<TFormNumerationGenerator>([](TFormNumerationGenerator *builder) {
+            builder->edtIdent->setText(QStringLiteral("B"));
+            builder->btnOK->click();
+        });
+        numbering->btnModyfikujNumeracje->click();
+        EXPECT_EQ(numbering->cbbIdent->currentText(), QStringLiteral("B"));
+        numbering->btnAnuluj->click();
+    });
+    form->btnModyfikujNumeracje->click();
+
+    EXPECT_EQ(form->cbbNumeracja->currentText(), QStringLiteral("B"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SPRZEDAWCY WHERE ID_NUMERACJI = 'B'"))
+                      .toInt(),
+              2);
+    EXPECT_FALSE(Numeration::locate(QStringLiteral("A"), false));
+
+    // The seller's OK then stores the scheme that exists.
+    form->btnOK->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ID_NUMERACJI FROM SPRZEDAWCY WHERE IDENT = "
+                                    "'FIRMA' AND WIDOCZNY = 1"))
+                      .toString(),
+              QStringLiteral("B"));
 }

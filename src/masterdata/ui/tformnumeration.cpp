@@ -58,6 +58,11 @@ TFormNumeration::TFormNumeration(QWidget *owner, bool editable, const QString &s
             edit->setEnabled(false);
         checkNowaNum->setEnabled(false);
         checkWspolnaNumeracjaUnijne->setEnabled(false);
+        // The builder and the delete change stored schemes at once: not outside the
+        // month whose numbers may still be changed.
+        btnDodajNumeracje->setEnabled(false);
+        btnUsunNumeracje->setEnabled(false);
+        btnModyfikujNumeracje->setEnabled(false);
         showNotice(79);
     }
 }
@@ -244,11 +249,26 @@ void TFormNumeration::showExample()
 
 void TFormNumeration::runBuilder(const QString &ident, const QString &format)
 {
+    if (!m_editable)
+        return;
     QString builderIdent = ident;
     QString builderFormat = format;
-    if (showNumerationGenerator(this, m_colors, saveNumerationScheme, builderIdent,
-                                builderFormat))
-        selectNumeration(builderIdent);
+    if (!showNumerationGenerator(this, m_colors, saveNumerationScheme, builderIdent,
+                                 builderFormat))
+        return;
+    if (!ident.isEmpty() && builderIdent != ident) {
+        for (QString &renamed : m_renames) {
+            if (renamed == ident)
+                renamed = builderIdent;
+        }
+        m_renames.insert(ident, builderIdent);
+    }
+    selectNumeration(builderIdent);
+}
+
+QString TFormNumeration::currentNameOf(const QString &ident) const
+{
+    return m_renames.value(ident, ident);
 }
 
 void TFormNumeration::btnDodajNumeracjeClick()
@@ -273,6 +293,8 @@ void TFormNumeration::selectNumeration(const QString &ident)
 
 void TFormNumeration::btnUsunNumeracjeClick()
 {
+    if (!m_editable)
+        return;
     if (!requireControlText(cbbIdent, 44))
         return;
     if (!Numeration::remove(cbbIdent->currentText(), m_sellerIdent))

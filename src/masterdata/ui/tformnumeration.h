@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 
 class FieldEvents;
 class IColors;
@@ -15,8 +16,9 @@ class QToolButton;
 // schemes of one seller and sets the current counter of every document family.
 // OK stores the shown counters into the selected scheme; the caller then
 // reads chosenIdent(). Opened read-only (outside the current month of a
-// monthly scheme), the counters, format and switches cannot be changed and
-// OK stores nothing: it only hands back the selected scheme.
+// monthly scheme), the counters, format and switches cannot be changed, the
+// builder and the delete are closed, and OK stores nothing: it only hands back
+// the selected scheme.
 class TFormNumeration : public QDialog
 {
 public:
@@ -28,6 +30,9 @@ public:
     void setVendor(const QString &sellerIdent, const QString &currentIdent);
     bool loadNumeration(const QString &ident);
     QString chosenIdent() const { return m_chosenIdent; }
+    // The identifier a scheme has now, after the renames made in the builder during
+    // this run (also when the dialog is then cancelled).
+    QString currentNameOf(const QString &ident) const;
 
     void cbbIdentChange();
     void showExample();
@@ -64,6 +69,7 @@ private:
     FieldEvents *m_events;
     QString m_sellerIdent;
     QString m_chosenIdent;
+    QHash<QString, QString> m_renames;
     bool m_editable;
 };
 

@@ -492,7 +492,7 @@ Purchaser TFormPurchaser::buildEdited() const
     const Address &loadedAddress = *m_loaded->getAddress();
     const QString countryShown = cbbCountryCode->currentText();
     const QString countryCode = EditorRules::countryCodeOnSave(
-            countryShown, m_countryShownAtLoad, loadedAddress.getCountryCode(),
+            !m_loaded->getIdent().isEmpty(), countryShown, m_countryShownAtLoad, loadedAddress.getCountryCode(),
             countryCodeOf(countryShown));
     const Address address(edtStreet->text(), edtHouseNumber->text(), edtFlatNumber->text(),
                           edtPostalCode->text(), cbbPlace->currentText(), edtCountry->text(),

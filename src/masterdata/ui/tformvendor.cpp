@@ -661,14 +661,15 @@ void TFormVendor::btnModyfikujNumeracjeClick()
     TFormNumeration numbering(this, true, m_vendor->getIdent(), m_configuration->editionType(),
                               m_colors);
     numbering.setVendor(edtIdent->text(), cbbNumeracja->currentText());
-    if (!numbering.loadNumeration(cbbNumeracja->currentText()))
+    const QString shown = cbbNumeracja->currentText();
+    if (!numbering.loadNumeration(shown))
         return;
-    if (numbering.exec() != QDialog::Accepted)
-        return;
+    const bool accepted = numbering.exec() == QDialog::Accepted;
+    // Also after "Anuluj": a scheme renamed in the builder is shown under its new name.
+    const QString select = accepted ? numbering.chosenIdent() : numbering.currentNameOf(shown);
     ComboChoiceList schemes(cbbNumeracja);
     fillNumerationCombo(schemes);
-    cbbNumeracja->setCurrentIndex(cbbNumeracja->findText(numbering.chosenIdent(),
-                                                         Qt::MatchExactly));
+    cbbNumeracja->setCurrentIndex(cbbNumeracja->findText(select, Qt::MatchExactly));
 }
 
 void TFormVendor::edtKodExit()
@@ -758,7 +759,8 @@ Vendor TFormVendor::buildEdited() const
     const Address address(edtUlica->text(), edtNrDomu->text(), edtNrLokalu->text(),
                           edtKod->text(), cbbMiejscowosc->currentText(), edtGmina->text(),
                           edtPowiat->text(), cbbWojewodztwo->currentText(), edtCountry->text(),
-                          EditorRules::countryCodeOnSave(shown, m_countryShownAtLoad,
+                          EditorRules::countryCodeOnSave(!m_vendor->getIdent().isEmpty(),
+                                                         shown, m_countryShownAtLoad,
                                                          loaded.getCountryCode(),
                                                          countryCodeOf(shown)),
                           chkMiejsceWystawienia->isChecked(), edtMiejsceWystawienia->text());
