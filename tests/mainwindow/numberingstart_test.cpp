@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -42,6 +43,11 @@ struct RestartCase
     const char *storedAhead;
     const char *proposed;
 };
+
+void PrintTo(const RestartCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 // The main window started twice over one data folder, the clock moved in between; the
 // issuing tab's number field shows what the second start proposes.

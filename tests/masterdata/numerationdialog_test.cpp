@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -71,13 +72,21 @@ TEST_F(NumerationDialogTest, readOnlyOkHandsTheSchemeBackAndWritesNothing)
     EXPECT_FALSE(form.btnDodajNumeracje->isEnabled());
     EXPECT_FALSE(form.btnModyfikujNumeracje->isEnabled());
     EXPECT_FALSE(form.btnUsunNumeracje->isEnabled());
+    grabTo(&form, QStringLiteral("numeration-readonly.png"));
     m_env.presenter().queueAnswer(MessageAnswer::Yes);
     form.btnUsunNumeracjeClick();
-    whenShown<QDialog>([](QDialog *builder) {
-        ADD_FAILURE() << "the builder opened";
-        builder->reject();
+    QTimer opened;
+    opened.setSingleShot(true);
+    QObject::connect(&opened, &QTimer::timeout, [] {
+        if (QWidget *builder = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "the builder opened";
+            builder->close();
+        }
     });
+    opened.start(0);
     form.btnModyfikujNumeracjeClick();
+    form.btnDodajNumeracjeClick();
+    opened.stop();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     form.btnOK->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
