@@ -217,4 +217,16 @@ TEST_F(PurchaserEditorTest, okWithoutAChangeWritesNothingAlsoForAnEmptyCountryCo
         ASSERT_TRUE(clear.exec(QStringLiteral("DELETE FROM FAKTURY")));
         ASSERT_TRUE(clear.exec(QStringLiteral("DELETE FROM KONTRAHENCI")));
     }
+
+    // A purchaser row that holds little more than its identifier.
+    QSqlQuery query(database());
+    ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, WIDOCZNY) "
+                                          "VALUES ('MALY', 1)")));
+    ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_KONTRAHENTA) "
+                                          "VALUES ('2/01/2017', 'MALY')")));
+    const QStringList sparse = tableDump(QStringLiteral("KONTRAHENCI"));
+    m_ident = QStringLiteral("MALY");
+    whenShown<TFormPurchaser>([](TFormPurchaser *form) { form->btnOk->click(); });
+    EXPECT_FALSE(showPurchaserEditDialog(nullptr, &m_colors, m_configuration, nullptr, m_ident));
+    EXPECT_EQ(tableDump(QStringLiteral("KONTRAHENCI")), sparse);
 }

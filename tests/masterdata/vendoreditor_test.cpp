@@ -189,6 +189,18 @@ TEST_F(VendorEditorTest, okWithoutAChangeWritesNothingAlsoForAnEmptyCountryCode)
     EXPECT_FALSE(showVendorEditDialog(nullptr, &m_colors, m_configuration, nullptr, nullptr,
                                       m_ident));
     EXPECT_EQ(tableDump(QStringLiteral("SPRZEDAWCY")), before);
+
+    // A seller row that holds little more than its identifier and scheme.
+    ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, ID_NUMERACJI, "
+                                          "WIDOCZNY) VALUES ('MALA', 'standard', 1)")));
+    ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY) "
+                                          "VALUES ('2/01/2017', 'MALA')")));
+    const QStringList sparse = tableDump(QStringLiteral("SPRZEDAWCY"));
+    m_ident = QStringLiteral("MALA");
+    whenShown<TFormVendor>([](TFormVendor *form) { form->btnOK->click(); });
+    EXPECT_FALSE(showVendorEditDialog(nullptr, &m_colors, m_configuration, nullptr, nullptr,
+                                      m_ident));
+    EXPECT_EQ(tableDump(QStringLiteral("SPRZEDAWCY")), sparse);
 }
 
 TEST_F(VendorEditorTest, aSchemeRenamedInTheBuilderFollowsEverySellerAlsoAfterAnuluj)
