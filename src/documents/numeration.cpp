@@ -779,6 +779,11 @@ bool resetNumerationCounters(const QDate &previousStart)
     } else {
         return true;
     }
+    // One commit for the whole restart; a statement that fails is logged and the
+    // others still run.
+    DatabaseTransaction transaction(mainDatabase());
+    if (!transaction.isActive())
+        return false;
     bool allDone = true;
     for (const char *column : resetColumns) {
         QSqlQuery query(mainDatabase());
@@ -788,5 +793,5 @@ bool resetNumerationCounters(const QDate &previousStart)
                  {}, "resetNumerationCounters"))
             allDone = false;
     }
-    return allDone;
+    return transaction.commit() && allDone;
 }
