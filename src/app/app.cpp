@@ -14,6 +14,7 @@
 #include <frame/ui/tformtextbox.h>
 #include <masterdata/postcodes.h>
 #include <platform/mutex.h>
+#include <platform/terminationsignals.h>
 
 #include <QObject>
 
@@ -53,6 +54,9 @@ bool App::run()
     if (!m_mutex)
         return false;
     QObject::connect(m_mutex, &Mutex::activateRequested, m_mutex, &bringMainWindowToFront);
+    TerminationSignals::install();
+    QObject::connect(TerminationSignals::instance(), &TerminationSignals::terminationRequested,
+                     m_mutex, &closeOnTermination);
 
     initLogging();
     if (!checkPassword())
@@ -70,6 +74,8 @@ bool App::run()
     m_printSettings = new CommonPrintSettings;
     setCommonPrintSettings(m_printSettings);
     copyEmptyDatabase();
+    // Creating the databases loads the engine, which takes the signals over.
+    TerminationSignals::install();
 
     m_windowsCreated = true;
     runApplication(m_configuration, m_postCodes, m_settings, &getLogging(), m_mailService,

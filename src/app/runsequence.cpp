@@ -4,9 +4,11 @@
 #include <frame/configuration.h>
 #include <frame/ui/tformsplashscreen.h>
 #include <mainwindow/ui/tformmain.h>
+#include <platform/terminationsignals.h>
 #include <printing/tformreports.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QThread>
 
 #include <memory>
@@ -53,13 +55,43 @@ void runApplication(IConfiguration *configuration, IPostCodes *postCodes, ISetti
     FormMain->initializeProgram();
     splash->stepProgress();
     paintNow(splash.get());
+    // The engine is loaded by now and has put its own handlers over ours.
+    TerminationSignals::install();
 
     QThread::msleep(100);
     splash->hide();
     splash.reset();
 
     FormMain->show();
+    // A signal that came during the start-up closes the program as soon as it can.
+    if (TerminationSignals::instance()->requested()) {
+        FormMain->close();
+        return;
+    }
     QApplication::exec();
+}
+
+void closeOnTermination()
+{
+    // Open dialogs first, so that their own loops end before the window closes.
+    for (int guard = 0; guard < 50; ++guard) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        if (modal->isVisible())
+            modal->hide();
+    }
+    // Queued, so that it runs once the dialogs' handlers have returned.
+    QMetaObject::invokeMethod(
+            qApp,
+            [] {
+                if (FormMain)
+                    FormMain->close();
+                QCoreApplication::exit(0);
+            },
+            Qt::QueuedConnection);
 }
 
 void freeMainForms()

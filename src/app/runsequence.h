@@ -32,3 +32,6 @@ void freeMainForms();
 // Shows the main window in its normal state and in front of the others (a second start
 // of the program asked for it).
 void bringMainWindowToFront();
+// SIGTERM, SIGINT or SIGHUP arrived: closes open dialogs, then the main window (its closing
+// sequence runs) and ends the message loop, so the program ends normally.
+void closeOnTermination();

@@ -4,6 +4,7 @@
 #include <frame/inifile.h>
 #include <frame/logging.h>
 
+#include <QFile>
 #include <QFileInfo>
 
 DatabaseCredentials connectionCredentials(const IIniFile *iniFile)
@@ -21,14 +22,29 @@ DatabaseCredentials connectionCredentials(const IIniFile *iniFile)
 
 using Creator = bool (*)(const QString &, QString *, const DatabaseCredentials &, WriteMode);
 
+QString partialDatabasePath(const QString &path)
+{
+    return path + QStringLiteral(".partial");
+}
+
+// The database is built under a name of its own and takes its real name only once it is
+// complete: a start that is killed half-way leaves no half-built database that the next
+// start would take for a finished one.
 static bool ensure(const QString &path, Creator create, const DatabaseCredentials &credentials,
                    ILogging &log)
 {
+    const QString partial = partialDatabasePath(path);
+    if (QFileInfo::exists(partial) || QFileInfo(partial).isSymLink())
+        QFile::remove(partial);
     if (QFileInfo::exists(path))
         return true;
     QString error;
-    if (create(path, &error, credentials, WriteMode::Forced))
-        return true;
+    if (create(partial, &error, credentials, WriteMode::Forced)) {
+        if (QFile::rename(partial, path))
+            return true;
+        error = QStringLiteral("Moving %1 into place failed").arg(partial);
+    }
+    QFile::remove(partial);
     log.error(QStringLiteral("CommonCode\\database\\DatabaseCreator createMissingDatabases ")
               + error);
     return false;

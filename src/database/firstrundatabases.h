@@ -17,3 +17,7 @@ DatabaseCredentials connectionCredentials(const IIniFile *iniFile);
 // True when both files exist afterwards.
 bool createMissingDatabases(const IConfiguration &configuration, const IIniFile *iniFile,
                             ILogging &log);
+
+// The name a first-run database is built under before it is moved to path; a file of
+// that name left by a start that was cut short is removed by the next one.
+QString partialDatabasePath(const QString &path);

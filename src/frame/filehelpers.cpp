@@ -1,21 +1,17 @@
 #include "filehelpers.h"
 
 #include "textconversions.h"
+#include "wholefilewriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QThread>
 
 bool writeTextFile(const QString &path, const QString &text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit() && QFileInfo::exists(path);
+    return writeWholeFile(path, text.toUtf8()) && QFileInfo::exists(path);
 }
 
 QString decodeOutsideText(const QByteArray &bytes)
@@ -73,20 +69,16 @@ static bool copyOnce(const QString &source, const QString &target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    WholeFileWriter out(target);
+    if (!out.open())
         return false;
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
+        if (!out.write(chunk))
             return false;
-        }
     }
-    if (in.error() != QFileDevice::NoError) {
-        out.cancelWriting();
+    if (in.error() != QFileDevice::NoError)
         return false;
-    }
     return out.commit();
 }
 

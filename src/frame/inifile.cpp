@@ -1,12 +1,13 @@
 #include "inifile.h"
 
 #include "configuration.h"
+#include "filehelpers.h"
 #include "logging.h"
+#include "wholefilewriter.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cmath>
 #include <exception>
@@ -55,8 +56,53 @@ static bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// A value that holds a line break is stored on one line behind this mark, with "\\",
+// "\r" and "\n" standing for the three characters, so it can never start a new key or
+// section; a value that itself begins with the mark is stored the same way.
+static const QLatin1String s_escapedMark("\\:");
+
+static QString storedValue(const QString &value)
+{
+    if (!value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r'))
+        && !value.startsWith(s_escapedMark))
+        return value;
+    QString stored = s_escapedMark;
+    for (const QChar c : value) {
+        if (c == QLatin1Char('\\'))
+            stored += QLatin1String("\\\\");
+        else if (c == QLatin1Char('\n'))
+            stored += QLatin1String("\\n");
+        else if (c == QLatin1Char('\r'))
+            stored += QLatin1String("\\r");
+        else
+            stored += c;
+    }
+    return stored;
+}
+
+static QString readValue(const QString &raw)
+{
+    if (!raw.startsWith(s_escapedMark))
+        return raw;
+    QString value;
+    for (qsizetype i = s_escapedMark.size(); i < raw.size(); ++i) {
+        const QChar c = raw.at(i);
+        if (c != QLatin1Char('\\') || i + 1 == raw.size()) {
+            value += c;
+            continue;
+        }
+        const QChar next = raw.at(++i);
+        value += next == QLatin1Char('n') ? QChar(QLatin1Char('\n'))
+                : next == QLatin1Char('r') ? QChar(QLatin1Char('\r'))
+                                           : next;
+    }
+    return value;
+}
+
 static QString unquoted(const QString &value)
 {
+    if (value.startsWith(s_escapedMark))
+        return readValue(value);
     if (value.size() >= 2) {
         const QChar first = value.front();
         if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && value.back() == first)
@@ -70,7 +116,9 @@ QStringList IniFile::readLines() const
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringList();
-    QString text = QString::fromUtf8(file.readAll());
+    // An ini written by an older version may be in code page 1250; it is written back
+    // as UTF-8 by the next write.
+    QString text = decodeOutsideText(file.readAll());
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -290,7 +338,7 @@ double IniFile::getDouble(const QString &section, const QString &key,
 void IniFile::setString(const QString &section, const QString &key, const QString &value)
 {
     QStringList lines = readLines();
-    const QString newLine = key + QLatin1Char('=') + value;
+    const QString newLine = key + QLatin1Char('=') + storedValue(value);
     int sectionStart = -1;
     int lastEntry = -1;
     bool written = false;
@@ -309,7 +357,7 @@ void IniFile::setString(const QString &section, const QString &key, const QStrin
         if (sectionStart < 0)
             continue;
         if (keyLine(trimmed, &name, nullptr) && sameName(name, key)) {
-            lines[i] = name + QLatin1Char('=') + value;
+            lines[i] = name + QLatin1Char('=') + storedValue(value);
             written = true;
             break;
         }
@@ -325,14 +373,10 @@ void IniFile::setString(const QString &section, const QString &key, const QStrin
         }
     }
 
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw IniWriteError("Cannot write " + m_path.toStdString() + ": "
-                            + file.errorString().toStdString());
-    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    if (!file.commit())
-        throw IniWriteError("Cannot write " + m_path.toStdString() + ": "
-                            + file.errorString().toStdString());
+    QString error;
+    if (!writeWholeFile(m_path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(),
+                        &error))
+        throw IniWriteError(error.toStdString());
 }
 
 void IniFile::setInt(const QString &section, const QString &key, int value)

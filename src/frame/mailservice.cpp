@@ -252,10 +252,13 @@ bool MailService::sendReports(const QList<IBasicReport *> &reports, const QStrin
             pdfs.append(path);
         }
     }
-    // The PDFs were made for this mail, so a successful send consumes them.
+    // The PDFs were made for this mail in a folder of their own, so the send consumes them
+    // whatever its result.
     const bool result = send(pdfs, AttachmentFiles::Temporary);
-    if (!result && !pdfs.isEmpty())
-        deleteFileIfExists(pdfs.last());
+    if (!result) {
+        for (const QString &path : pdfs)
+            deleteFileIfExists(path);
+    }
     if (result && m_printAfterSend) {
         for (IBasicReport *report : reports) {
             if (report)

@@ -3,10 +3,10 @@
 #include "logging.h"
 #include "messages.h"
 #include "password.h"
+#include "wholefilewriter.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 QString PasswordSet::prompt() const
 {
@@ -37,15 +37,9 @@ bool PasswordSet::accept(const QString &text)
                                         "the password hash could not be made"));
     bool stored = false;
     if (!record.isEmpty()) {
-        // Written whole or not at all; only the owner may read the hash.
-        QSaveFile file(passwordFilePath());
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(record);
-            stored = file.commit();
-        }
-        if (stored)
-            QFile::setPermissions(passwordFilePath(),
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // Written whole or not at all; only the owner may read the hash, from its first byte.
+        stored = writeWholeFile(passwordFilePath(), record, nullptr,
+                                WholeFileWriter::Access::OwnerOnly);
     }
     if (!stored || !QFileInfo::exists(passwordFilePath())) {
         showMessage(9);

@@ -1,6 +1,9 @@
 #include "pictures.h"
 
 #include "logging.h"
+#include "wholefilewriter.h"
+
+#include <QBuffer>
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -31,4 +34,15 @@ bool LoadPicture(const QString &path, QImage &picture)
         image.convertTo(QImage::Format_RGB888);
     picture = image;
     return true;
+}
+
+bool savePicture(const QImage &picture, const QString &path, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, format))
+        return false;
+    buffer.close();
+    return writeWholeFile(path, bytes);
 }

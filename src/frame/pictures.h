@@ -8,3 +8,6 @@
 // is missing, of another type, or cannot be decoded; picture then keeps what
 // it held, and a decoding failure writes one error line.
 bool LoadPicture(const QString &path, QImage &picture);
+// Writes picture to path in the format ("BMP", "PNG", ...) whole or not at all; false
+// when it cannot be encoded or written, the old file then stays.
+bool savePicture(const QImage &picture, const QString &path, const char *format);

@@ -1,10 +1,11 @@
 #include "xmlparser.h"
 
 #include "logging.h"
+#include "wholefilewriter.h"
 
 #include <QDomDocument>
 #include <QFile>
-#include <QSaveFile>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 static void logFailure(ILogging *log, const char *operation, const QString &path,
@@ -34,6 +35,36 @@ static QString withCrLf(QString text)
     return text;
 }
 
+// Far beyond what a record file holds; a file past these limits is not one of ours and
+// would keep the reader busy for minutes (or, nested deep enough, overflow the stack).
+static const qint64 s_maxFileSize = 8 * 1024 * 1024;
+static const int s_maxDepth = 64;
+
+// Checks the shape the document reader cannot be trusted with, without recursion.
+static bool withinLimits(QIODevice &file, QString *error)
+{
+    if (file.size() > s_maxFileSize) {
+        *error = QStringLiteral("the file is larger than %1 bytes").arg(s_maxFileSize);
+        return false;
+    }
+    QXmlStreamReader reader(&file);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > s_maxDepth) {
+            *error = QStringLiteral("elements nested deeper than %1 levels (line %2)")
+                             .arg(s_maxDepth)
+                             .arg(reader.lineNumber());
+            return false;
+        }
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    // Malformed text is left to the document reader, which reports where.
+    file.seek(0);
+    return true;
+}
+
 bool loadFromFile(const QString &path, XmlParser::recordsList &list, ILogging *log)
 {
     QFile file(path);
@@ -48,6 +79,12 @@ bool loadFromFile(const QString &path, XmlParser::recordsList &list, ILogging *l
     }
     QDomDocument document;
     QString error;
+    if (!withinLimits(file, &error)) {
+        file.close();
+        logFailure(log, "loadFromFile", path, error);
+        setAside(path);
+        return false;
+    }
     int line = 0;
     int column = 0;
     const bool parsed = document.setContent(&file, &error, &line, &column);
@@ -92,12 +129,8 @@ bool loadFromFile(const QString &path, XmlParser::recordsList &list)
 
 bool saveToFile(const QString &path, const XmlParser::recordsList &list, ILogging *log)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        logFailure(log, "saveToFile", path, file.errorString());
-        return false;
-    }
-    QXmlStreamWriter writer(&file);
+    QByteArray bytes;
+    QXmlStreamWriter writer(&bytes);
     writer.setAutoFormatting(true);
     writer.writeStartDocument();
     writer.writeStartElement(QStringLiteral("XML"));
@@ -111,8 +144,10 @@ bool saveToFile(const QString &path, const XmlParser::recordsList &list, ILoggin
     }
     writer.writeEndElement();
     writer.writeEndDocument();
-    if (writer.hasError() || !file.commit()) {
-        logFailure(log, "saveToFile", path, file.errorString());
+    // A failed write keeps the old file: the last good settings beat none.
+    QString error;
+    if (writer.hasError() || !writeWholeFile(path, bytes, &error)) {
+        logFailure(log, "saveToFile", path, error);
         return false;
     }
     return true;

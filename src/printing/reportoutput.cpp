@@ -2,12 +2,14 @@
 
 #include "reportpainter.h"
 
+#include <frame/wholefilewriter.h>
+
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -63,12 +65,10 @@ bool writeReportPdf(const PreparedPages &pages, const QString &path, QString *er
             *error = QStringLiteral("no pages");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    // Made in memory first, so that a failed write keeps an older PDF of the same name.
+    QByteArray bytes;
+    QBuffer file(&bytes);
+    file.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&file);
         writer.setResolution(600);
@@ -76,7 +76,6 @@ bool writeReportPdf(const PreparedPages &pages, const QString &path, QString *er
         writer.setPageLayout(pageLayout(pages.front()));
         QPainter painter;
         if (!painter.begin(&writer)) {
-            file.cancelWriting();
             if (error)
                 *error = QStringLiteral("cannot start the PDF");
             return false;
@@ -91,12 +90,8 @@ bool writeReportPdf(const PreparedPages &pages, const QString &path, QString *er
         }
         painter.end();
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    file.close();
+    return writeWholeFile(path, bytes, error);
 }
 
 bool printReportPages(const PreparedPages &pages, QPrinter &printer)

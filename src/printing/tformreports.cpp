@@ -166,8 +166,13 @@ TFormReports::Result TFormReports::outputReport(int mode, Report *report,
         return writePdf(*report, path);
     }
     case ReportMailPdf: {
+        // A folder of its own: the mail service deletes this file after sending, and a PDF
+        // the user saved under the same name must not be the one that goes.
         IConfiguration *configuration = m_configuration ? m_configuration : getConfiguration();
-        const QString folder = configuration ? configuration->dataFolder() : QDir::tempPath();
+        const QString folder = joinPath(
+                configuration ? configuration->tempFolder() : QDir::tempPath(),
+                QStringLiteral("mail"));
+        QDir().mkpath(folder);
         return writePdf(*report, joinPath(folder, name));
     }
     default:

@@ -175,3 +175,41 @@ TEST(IniFileAccessor, DefaultFollowsTheConfigurationAndCanBeReplaced)
     setIniFile(nullptr);
     EXPECT_NE(getIniFile(), &replacement);
 }
+
+TEST_F(IniFileTest, LineBreaksInAValueReadBackAndNeverAddAKey)
+{
+    IniFile ini(iniPath(), nullptr);
+    const QString section = QStringLiteral("A");
+    const QString values[] = {QStringLiteral("line1\nline2=evil"),
+                              QStringLiteral("one\r\n[Connection]\r\nPassword=x"),
+                              QStringLiteral("\\:looks escaped\\n"), QStringLiteral("C:\\dane\\n")};
+    for (const QString &value : values) {
+        ini.setString(section, QStringLiteral("k"), value);
+        EXPECT_EQ(ini.getString(section, QStringLiteral("k"), QString()), value);
+    }
+    ini.setString(section, QStringLiteral("k"), values[0]);
+    ini.setString(QStringLiteral("Connection"), QStringLiteral("User"), values[1]);
+    EXPECT_EQ(ini.getString(section, QStringLiteral("line2"), QStringLiteral("none")),
+              QStringLiteral("none"));
+    EXPECT_EQ(ini.getString(QStringLiteral("Connection"), QStringLiteral("Password"),
+                            QStringLiteral("none")),
+              QStringLiteral("none"));
+    EXPECT_EQ(readIni().count('\n'), 4); // two sections, two keys
+    // A plain value is stored as it always was.
+    ini.setString(section, QStringLiteral("plain"), QStringLiteral("C:\\dane"));
+    EXPECT_TRUE(readIni().contains("plain=C:\\dane\n"));
+}
+
+TEST_F(IniFileTest, OldCodePage1250FileReadsAndIsWrittenBackAsUtf8)
+{
+    writeIni("[Firma]\r\nMiejsce=Krak\xf3w\r\nUlica=\xa3\xf3\x64zka\r\n");
+    IniFile ini(iniPath(), nullptr);
+    EXPECT_EQ(ini.getString(QStringLiteral("Firma"), QStringLiteral("Miejsce"), QString()),
+              QStringLiteral("Kraków"));
+    ini.setInt(QStringLiteral("Firma"), QStringLiteral("Nr"), 5);
+    EXPECT_EQ(ini.getString(QStringLiteral("Firma"), QStringLiteral("Miejsce"), QString()),
+              QStringLiteral("Kraków"));
+    EXPECT_EQ(ini.getString(QStringLiteral("Firma"), QStringLiteral("Ulica"), QString()),
+              QStringLiteral("Łódzka"));
+    EXPECT_EQ(readIni(), QStringLiteral("[Firma]\nMiejsce=Kraków\nUlica=Łódzka\nNr=5\n").toUtf8());
+}

@@ -184,3 +184,28 @@ TEST_F(SettingsTest, SaveIntoAMissingFolderFailsWithoutAFile)
     EXPECT_FALSE(saveToFile(path, list, &m_log));
     EXPECT_FALSE(QFileInfo::exists(path));
 }
+
+TEST_F(SettingsTest, DeeplyNestedOrHugeFileIsSetAsideAtOnce)
+{
+    const int depth = 200000;
+    QByteArray nested = "<?xml version=\"1.0\"?><XML>";
+    nested.reserve(depth * 7 + 64);
+    for (int i = 0; i < depth; ++i)
+        nested += "<a>";
+    write(nested);
+    XmlParser::recordsList list;
+    EXPECT_FALSE(loadFromFile(file(), list, &m_log));
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(file()));
+    EXPECT_TRUE(QFileInfo::exists(file() + QStringLiteral(".bad")));
+    EXPECT_TRUE(read(env.path(QStringLiteral("logs"))).contains("nested deeper"));
+
+    QByteArray huge = "<XML>";
+    const QByteArray one = record("K", "a fairly long value that repeats", "1");
+    while (huge.size() < 9 * 1024 * 1024)
+        huge += one;
+    write(huge + "</XML>");
+    std::unique_ptr<ISettings> settings(newSettings(file()));
+    EXPECT_EQ(settings->get(QStringLiteral("K")), std::make_pair(false, QString()));
+    EXPECT_FALSE(QFileInfo::exists(file()));
+}

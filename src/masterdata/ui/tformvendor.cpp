@@ -789,7 +789,7 @@ bool TFormVendor::writeBackground()
     if (ident != m_vendor->getIdent() && Vendor::exists(ident, false))
         return true;
     const QString path = Vendor::backgroundFilePath(ident);
-    if (path.isEmpty() || !m_background.save(path, "BMP")) {
+    if (path.isEmpty() || !savePicture(m_background, path, "BMP")) {
         showMessageText(MessageType::Error,
                         QStringLiteral("Nie można zapisać obrazu tła sprzedawcy."));
         return false;

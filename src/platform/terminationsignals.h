@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+// Turns SIGTERM, SIGINT and SIGHUP (a kill, Ctrl+C, a logout) into a Qt signal on the
+// main thread, so that the program closes the way closing its window does.
+//
+// The embedded database engine installs handlers of its own for SIGTERM and SIGINT when
+// it is loaded, which shut the engine down under the running program; install() takes
+// the signals back and is called again after the engine has been loaded.
+class TerminationSignals : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The one object; created on the first call, on the main thread.
+    static TerminationSignals *instance();
+
+    // Puts the program's handlers in place (again); safe to call any number of times.
+    static void install();
+
+    // True once one of the signals has arrived.
+    bool requested() const { return m_signal != 0; }
+    int lastSignal() const { return m_signal; }
+
+signals:
+    void terminationRequested(int signal);
+
+private:
+    TerminationSignals();
+    void readSignal();
+
+    QSocketNotifier *m_notifier = nullptr;
+    int m_signal = 0;
+};
