@@ -69,3 +69,8 @@ void deleteLegacyMailPasswords(const QString &mailDatPath, const QString &legacy
     deleteFileIfExists(mailDatPath);
     deleteFileIfExists(legacyIniPath);
 }
+
+QString mailPasswordAccount(const QString &server, const QString &login)
+{
+    return login.trimmed() + QStringLiteral(" on ") + server.trimmed().toLower();
+}

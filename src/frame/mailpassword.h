@@ -8,7 +8,7 @@
 // older versions ("mail.dat" scrambled, "haslo.ini" in clear) are only read
 // once to move the password over and are then deleted.
 
-// Where the remembered password is kept.
+// Where the remembered passwords are kept, one per mail account (mailPasswordAccount).
 class IMailPasswordStore
 {
 public:
@@ -16,11 +16,15 @@ public:
 
     // A keyring answers; without one nothing can be remembered.
     virtual bool isAvailable() = 0;
-    // The remembered password, or nothing.
-    virtual std::optional<QString> read() = 0;
-    virtual bool write(const QString &password) = 0;
-    virtual void remove() = 0;
+    // The account's remembered password, or nothing.
+    virtual std::optional<QString> read(const QString &account) = 0;
+    virtual bool write(const QString &account, const QString &password) = 0;
+    virtual void remove(const QString &account) = 0;
 };
+
+// The name a password is remembered under: each seller's mail account (server and login)
+// has its own.
+QString mailPasswordAccount(const QString &server, const QString &login);
 
 // Each character's code, read as a signed byte, minus a fixed shift, in
 // reverse order; unscrambleText(scrambleText(t)) == t.

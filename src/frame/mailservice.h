@@ -74,8 +74,8 @@ private:
     bool m_printAfterSend = false;
     bool m_recipientPerCall = false;
     QString m_caFile;
-    int m_connectMs = 30000;
-    int m_totalMs = 300000;
+    int m_connectMs = 15000;
+    int m_totalMs = 45000;
     std::function<bool()> m_internetCheck;
 };
 

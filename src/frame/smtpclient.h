@@ -69,7 +69,7 @@ private:
     QString m_password;
     SmtpTls m_tls = SmtpTls::Explicit;
     QString m_caFile;
-    int m_connectMs = 30000;
-    int m_totalMs = 300000;
+    int m_connectMs = 15000;
+    int m_totalMs = 45000;
     bool m_open = false;
 };

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <random>
+
 namespace {
 
 QByteArray read(const QString &path)
@@ -71,4 +74,122 @@ TEST(Program, ASecondStartEndsWithCodeOneAndWritesNothingToTheLog)
 
     first.kill();
     first.waitForFinished();
+}
+
+namespace {
+
+// A private world for the program: data, home, temporary and runtime folders in a
+// temporary folder, debug lines on so that the end of the start-up can be seen.
+class ProgramWorld
+{
+public:
+    ProgramWorld()
+    {
+        m_data = m_root.filePath(QStringLiteral("public/Selvantor/Kortum Zenwick/"));
+        QDir().mkpath(m_data);
+        for (const char *folder : {"home", "temp", "run"})
+            QDir().mkpath(m_root.filePath(QLatin1String(folder)));
+        QFile::setPermissions(m_root.filePath(QStringLiteral("run")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                      | QFileDevice::ExeOwner);
+        resetIni();
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert(QStringLiteral("PUBLIC"), m_root.filePath(QStringLiteral("public")));
+        m_environment.insert(QStringLiteral("HOME"), m_root.filePath(QStringLiteral("home")));
+        m_environment.insert(QStringLiteral("TEMP"), m_root.filePath(QStringLiteral("temp")));
+        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                             m_root.filePath(QStringLiteral("run")));
+        m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_environment.remove(QStringLiteral("ALLUSERSPROFILE"));
+    }
+
+    void resetIni() const
+    {
+        QFile ini(ini_path());
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write("[Debug]\nDebugLogin=1\n");
+    }
+
+    QString ini_path() const { return m_data + QLatin1String("Kortum.ini"); }
+    QString log() const { return m_data + QLatin1String("logs"); }
+    QString data() const { return m_data; }
+
+    void start(QProcess &process) const
+    {
+        process.setProcessEnvironment(m_environment);
+        process.start(QStringLiteral(KORTUM_BINARY), {});
+        process.waitForStarted();
+    }
+
+    // True once the window's start-up has ended (its last step's debug line), counted
+    // from the log's length before the start.
+    bool waitForWindow(QProcess &process, qsizetype logFrom) const
+    {
+        const QDeadlineTimer deadline(60000);
+        while (!read(log()).mid(logFrom).contains("TFormMain::checkVersion")
+               && !deadline.hasExpired() && process.state() == QProcess::Running) {
+            QThread::msleep(20);
+        }
+        return read(log()).mid(logFrom).contains("TFormMain::checkVersion");
+    }
+
+private:
+    QTemporaryDir m_root;
+    QString m_data;
+    QProcessEnvironment m_environment;
+};
+
+} // namespace
+
+// A kill, Ctrl+C or a logout closes the program as its window's close button does.
+TEST(Program, TerminationSignalsCloseLikeTheWindowAndTheNextStartIsHealthy)
+{
+    ProgramWorld world;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        world.resetIni();
+        QProcess program;
+        const qsizetype logFrom = read(world.log()).size();
+        world.start(program);
+        ASSERT_TRUE(world.waitForWindow(program, logFrom))
+                << program.readAllStandardError().toStdString();
+        ::kill(pid_t(program.processId()), signal);
+        ASSERT_TRUE(program.waitForFinished(5000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        // Written by the closing sequence only.
+        const QByteArray ini = read(world.ini_path());
+        EXPECT_TRUE(ini.contains("\n[MainForm]\nInitMax=0\nWidth=")) << ini.constData();
+        EXPECT_FALSE(read(world.log()).contains("ERROR")) << read(world.log()).constData();
+    }
+}
+
+// Killed at any moment of the first start, the next start still finds working databases.
+TEST(Program, AKilledFirstStartNeverLeavesABrokenDataFolder)
+{
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> moment(0, 2500);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        ProgramWorld world;
+        const int delay = moment(random);
+        SCOPED_TRACE(delay);
+        QProcess first;
+        world.start(first);
+        QThread::msleep(delay);
+        first.kill();
+        first.waitForFinished();
+
+        QProcess next;
+        const qsizetype logFrom = read(world.log()).size();
+        world.start(next);
+        ASSERT_TRUE(world.waitForWindow(next, logFrom))
+                << next.readAllStandardError().toStdString();
+        ::kill(pid_t(next.processId()), SIGTERM);
+        ASSERT_TRUE(next.waitForFinished(5000));
+        EXPECT_EQ(next.exitCode(), 0);
+        EXPECT_FALSE(read(world.log()).contains("ERROR")) << read(world.log()).constData();
+        const QStringList left = QDir(world.data() + QLatin1String("db"))
+                                         .entryList({QStringLiteral("*.partial")}, QDir::Files);
+        EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+    }
 }

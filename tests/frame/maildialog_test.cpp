@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <memory>
 
 namespace {
@@ -72,16 +74,35 @@ class MemoryPasswordStore : public IMailPasswordStore
 {
 public:
     bool isAvailable() override { return available; }
-    std::optional<QString> read() override { return password; }
-    bool write(const QString &text) override
+    std::optional<QString> read(const QString &account) override
     {
-        password = text;
+        if (account == fixtureAccount)
+            return password;
+        const auto found = others.find(account);
+        return found == others.end() ? std::nullopt : std::optional<QString>(found->second);
+    }
+    bool write(const QString &account, const QString &text) override
+    {
+        if (account == fixtureAccount)
+            password = text;
+        else
+            others[account] = text;
         return true;
     }
-    void remove() override { password.reset(); }
+    void remove(const QString &account) override
+    {
+        if (account == fixtureAccount)
+            password.reset();
+        else
+            others.erase(account);
+    }
 
     bool available = true;
+    // The password of the fixture's seller account; the other accounts' in others.
+    const QString fixtureAccount =
+            mailPasswordAccount(QStringLiteral("smtp.firma.pl"), QStringLiteral("sprzedawca@firma.pl"));
     std::optional<QString> password;
+    std::map<QString, QString> others;
 };
 
 class MailDialogTest : public ::testing::Test
@@ -208,6 +229,25 @@ TEST_F(MailDialogTest, WithoutKeyringTheRememberBoxIsDisabledWithAHint)
     // The old file is used once for this dialog and does not stay on disk.
     EXPECT_EQ(form->edtNadawcaPassword->text(), QStringLiteral("stare"));
     EXPECT_FALSE(QFile::exists(mailDat()));
+}
+
+TEST_F(MailDialogTest, EachSellersAccountKeepsItsOwnPassword)
+{
+    m_store.password = QStringLiteral("hasło firmy");
+    m_sender.senderEmail = QStringLiteral("biuro@druga.pl");
+    m_sender.smtpServer = QStringLiteral("poczta.druga.pl");
+    auto form = newForm();
+    EXPECT_TRUE(form->edtNadawcaPassword->text().isEmpty());
+    form->edtNadawcaPassword->setText(QStringLiteral("hasło drugiej"));
+    form->checkPassword->setChecked(true);
+    form->sbtnMailClick();
+    ASSERT_EQ(form->result(), QDialog::Accepted);
+
+    EXPECT_EQ(m_store.password, QStringLiteral("hasło firmy"));
+    EXPECT_EQ(newForm()->edtNadawcaPassword->text(), QStringLiteral("hasło drugiej"));
+    m_sender.senderEmail = QStringLiteral("sprzedawca@firma.pl");
+    m_sender.smtpServer = QStringLiteral("smtp.firma.pl");
+    EXPECT_EQ(newForm()->edtNadawcaPassword->text(), QStringLiteral("hasło firmy"));
 }
 
 TEST_F(MailDialogTest, SendConnectsSetsTheMessageAndRemembersThePassword)
@@ -360,8 +400,8 @@ TEST(MailPassword, KeychainWithoutASessionBusIsUnavailable)
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kortum-test-bus");
     KeychainPasswordStore store(QStringLiteral("Kortum test"), QStringLiteral("none"));
     EXPECT_FALSE(store.isAvailable());
-    EXPECT_FALSE(store.read().has_value());
-    EXPECT_FALSE(store.write(QStringLiteral("x")));
+    EXPECT_FALSE(store.read(QStringLiteral("a")).has_value());
+    EXPECT_FALSE(store.write(QStringLiteral("a"), QStringLiteral("x")));
     if (had)
         qputenv("DBUS_SESSION_BUS_ADDRESS", saved);
     else

@@ -10,6 +10,7 @@
 #include <documents/printsettings.h>
 #include <frame/commonprintsettings.h>
 #include <frame/logging.h>
+#include <frame/configuration.h>
 #include <frame/mailservice.h>
 #include <frame/mailservicesenderdata.h>
 #include <frame/messages.h>
@@ -371,4 +372,55 @@ TEST_F(IssuingActionsTest, MailSendsTheSavedBillWithItsPdfAndCancelSavesNothing)
         QStringLiteral("Rachunek_1_01_2017")));
     EXPECT_EQ(tab->positions().rowCount(), 0);
     EXPECT_EQ(tab->header().number, QStringLiteral("2/01/2017"));
+}
+
+TEST_F(IssuingActionsTest, MailingABillSavedAsPdfKeepsTheSavedPdf)
+{
+    const QString login = QStringLiteral("sprzedawca@firma.pl");
+    const QString password = QStringLiteral("Tajne hasło 1");
+    MailTestServer::Options options;
+    options.users = {login + QLatin1Char(':') + password};
+    MailTestServer server(options);
+    ASSERT_TRUE(server.isRunning());
+    Logging log;
+    MailService service(&log, true);
+    service.setCaFile(MailTestServer::caFile());
+    service.setInternetCheck([] { return true; });
+    actions->setMailService(&service);
+    actions->setMailDialog([&](MailServiceSenderData &sender, bool, const QString &to) {
+        return service.connect(login, password, QStringLiteral("127.0.0.1"), server.port())
+            && service.setMessage(sender.senderName, to, QStringLiteral("Rachunek"),
+                                  QStringLiteral("W załączeniu rachunek."), false, false,
+                                  false);
+    });
+    // "PDF" into the data folder, where the PDF dialog opens.
+    const QString folder = getConfiguration()->dataFolder();
+    settings.setPdfFolder(folder);
+    actions->setRefreshAfterSave(false);
+    compose();
+    const QString number = tab->header().number;
+    ASSERT_TRUE(actions->output(ActionPdf));
+    const QStringList saved = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_EQ(saved.size(), 1);
+    QFile savedFile(folder + saved.first());
+    ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
+    const QByteArray savedBytes = savedFile.readAll();
+    savedFile.close();
+
+    // The same bill again, now by mail.
+    tab->setHeaderNumber(number);
+    tab->setNumberStillProposed(false);
+    actions->setLoadedDocument(number);
+    actions->mail();
+    const QList<QJsonObject> mails = server.mails();
+    ASSERT_EQ(mails.size(), 1);
+    const QJsonArray attachments = mails.first()[QStringLiteral("attachments")].toArray();
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_EQ(attachments.first()[QStringLiteral("filename")].toString(), saved.first());
+    ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(savedFile.readAll(), savedBytes);
+    // The mail's own copy is gone.
+    EXPECT_TRUE(QDir(getConfiguration()->tempFolder() + QStringLiteral("mail"))
+                        .entryList(QDir::Files)
+                        .isEmpty());
 }

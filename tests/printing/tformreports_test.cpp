@@ -149,12 +149,27 @@ TEST_F(ReportHost, pdfWithoutAutomaticFolderAsksAndACancelWritesNothing)
     EXPECT_TRUE(host.outputError().isEmpty());
 }
 
-TEST_F(ReportHost, mailPdfGoesIntoTheDataFolderAndNamesStayInside)
+TEST_F(ReportHost, mailPdfGoesIntoAFolderOfItsOwnAndNamesStayInside)
 {
     auto bill = getReport(16);
     ASSERT_TRUE(bill);
-    const auto result = outputReport(ReportMailPdf, bill.get(), QStringLiteral("../Rachunek_2"));
-    const QString expected = configuration->dataFolder() + QStringLiteral(".._Rachunek_2.pdf");
+    // The PDF the user saved under the same name is not the mail's: the mail service
+    // deletes its attachment after sending.
+    const QString saved = configuration->dataFolder() + QStringLiteral("Rachunek_2.pdf");
+    {
+        QFile file(saved);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("saved by the user");
+    }
+    auto result = outputReport(ReportMailPdf, bill.get(), QStringLiteral("Rachunek_2"));
+    const QString mailFolder = configuration->tempFolder() + QStringLiteral("mail/");
+    EXPECT_EQ(result, TFormReports::Result(true, mailFolder + QStringLiteral("Rachunek_2.pdf")));
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("saved by the user"));
+
+    result = outputReport(ReportMailPdf, bill.get(), QStringLiteral("../Rachunek_2"));
+    const QString expected = mailFolder + QStringLiteral(".._Rachunek_2.pdf");
     EXPECT_EQ(result, TFormReports::Result(true, expected));
     EXPECT_TRUE(QFile::exists(expected));
     EXPECT_TRUE(expected.startsWith(env.root()));

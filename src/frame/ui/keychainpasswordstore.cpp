@@ -37,34 +37,39 @@ bool KeychainPasswordStore::isAvailable()
     return *m_available;
 }
 
-std::optional<QString> KeychainPasswordStore::read()
+QString KeychainPasswordStore::entryKey(const QString &account) const
+{
+    return m_key + QLatin1Char(' ') + account;
+}
+
+std::optional<QString> KeychainPasswordStore::read(const QString &account)
 {
     if (!isAvailable())
         return std::nullopt;
     QKeychain::ReadPasswordJob job(m_service);
-    job.setKey(m_key);
+    job.setKey(entryKey(account));
     runJob(job);
     if (job.error() != QKeychain::NoError)
         return std::nullopt;
     return job.textData();
 }
 
-bool KeychainPasswordStore::write(const QString &password)
+bool KeychainPasswordStore::write(const QString &account, const QString &password)
 {
     if (!isAvailable())
         return false;
     QKeychain::WritePasswordJob job(m_service);
-    job.setKey(m_key);
+    job.setKey(entryKey(account));
     job.setTextData(password);
     runJob(job);
     return job.error() == QKeychain::NoError;
 }
 
-void KeychainPasswordStore::remove()
+void KeychainPasswordStore::remove(const QString &account)
 {
     if (!isAvailable())
         return;
     QKeychain::DeletePasswordJob job(m_service);
-    job.setKey(m_key);
+    job.setKey(entryKey(account));
     runJob(job);
 }

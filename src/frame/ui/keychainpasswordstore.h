@@ -11,11 +11,13 @@ public:
                                    const QString &key = QStringLiteral("smtp"));
 
     bool isAvailable() override;
-    std::optional<QString> read() override;
-    bool write(const QString &password) override;
-    void remove() override;
+    std::optional<QString> read(const QString &account) override;
+    bool write(const QString &account, const QString &password) override;
+    void remove(const QString &account) override;
 
 private:
+    QString entryKey(const QString &account) const;
+
     QString m_service;
     QString m_key;
     std::optional<bool> m_available;

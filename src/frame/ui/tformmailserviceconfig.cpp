@@ -105,7 +105,6 @@ TFormMailServiceConfig::TFormMailServiceConfig(QWidget *owner, const QString &re
 {
     setWindowTitle(QStringLiteral("Wyślij e-mail"));
     buildControls();
-    loadPassword();
 
     panelReceiver->setVisible(!recipientPerCall);
     edtOdbiorcaMail->setText(recipient);
@@ -116,6 +115,7 @@ TFormMailServiceConfig::TFormMailServiceConfig(QWidget *owner, const QString &re
     edtNadawcaNazwa->setText(senderData.senderName);
     edtMailTemat->setText(senderData.subject);
     edtMailText->setPlainText(senderData.text);
+    loadPassword();
 
     checkCopy->setChecked(m_iniFile->getBool(s_admin, s_copyKey, false));
     checkPrint->setChecked(m_iniFile->getBool(s_admin, s_printKey, false));
@@ -239,13 +239,15 @@ void TFormMailServiceConfig::loadPassword()
     const QString mailDat = m_configuration->mailPasswordFilePath();
     const QString legacyIni = m_configuration->legacyMailIniPath();
     const bool keyring = m_passwords->isAvailable();
-    std::optional<QString> password = keyring ? m_passwords->read() : std::nullopt;
+    const QString account = mailPasswordAccount(edtNadawcaServer->text(),
+                                                edtNadawcaMail->text());
+    std::optional<QString> password = keyring ? m_passwords->read(account) : std::nullopt;
     if (!password) {
         // A password an older version kept in a file moves to the keyring once;
         // the file goes in any case, so it never lies on disk any longer.
         password = readLegacyMailPassword(mailDat, legacyIni);
         if (password && keyring)
-            m_passwords->write(*password);
+            m_passwords->write(account, *password);
         deleteLegacyMailPasswords(mailDat, legacyIni);
     }
     edtNadawcaPassword->setText(password.value_or(QString()));
@@ -383,10 +385,12 @@ void TFormMailServiceConfig::sbtnMailClick()
                                              checkCopy->isChecked(), checkPrint->isChecked(),
                                              m_recipientPerCall);
         if (ok) {
+            const QString account = mailPasswordAccount(edtNadawcaServer->text(),
+                                                        edtNadawcaMail->text());
             if (checkPassword->isEnabled() && checkPassword->isChecked())
-                m_passwords->write(password);
+                m_passwords->write(account, password);
             else if (checkPassword->isEnabled())
-                m_passwords->remove();
+                m_passwords->remove(account);
             deleteLegacyMailPasswords(m_configuration->mailPasswordFilePath(),
                                       m_configuration->legacyMailIniPath());
         }
