@@ -85,3 +85,44 @@ TEST(FirstRunDatabases, aFailureIsLoggedWithoutTheCredentials)
             QLatin1String("CommonCode\\database\\DatabaseCreator createMissingDatabases ")));
     EXPECT_FALSE(log.errors.first().contains(DatabaseCredentials::defaultPassword()));
 }
+
+TEST(FirstRunDatabases, aHalfBuiltLeftoverIsRemovedAndBuiltAfresh)
+{
+    TestEnvironment environment;
+    IConfiguration *configuration = getConfiguration();
+    const QString mainPath = configuration->databasePath();
+    // What a start killed half-way leaves: never under the real name.
+    QFile leftover(partialDatabasePath(mainPath));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.write("half a database");
+    leftover.close();
+
+    RecordingLog log;
+    ASSERT_TRUE(createMissingDatabases(*configuration, nullptr, log))
+            << log.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(partialDatabasePath(mainPath)));
+    EXPECT_FALSE(QFileInfo::exists(partialDatabasePath(configuration->tempDatabasePath())));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"),
+                                                    QStringLiteral("firstrun-check"));
+        db.setDatabaseName(mainPath);
+        db.setUserName(DatabaseCredentials().user);
+        db.setPassword(DatabaseCredentials().password);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT COUNT(*) FROM VERSION")) && query.next());
+        EXPECT_EQ(query.value(0).toInt(), 1);
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("firstrun-check"));
+
+    // A leftover beside a finished database goes as well, the database stays.
+    const QByteArray before = digest(mainPath);
+    leftover.open(QIODevice::WriteOnly);
+    leftover.write("x");
+    leftover.close();
+    EXPECT_TRUE(createMissingDatabases(*configuration, nullptr, log));
+    EXPECT_FALSE(QFileInfo::exists(partialDatabasePath(mainPath)));
+    EXPECT_EQ(digest(mainPath), before);
+}

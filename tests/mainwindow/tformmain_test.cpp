@@ -3,6 +3,8 @@
 #include <frame/ipassword.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
+#include <frame/notices.h>
+#include <frame/wholefilewriter.h>
 #include <frame/startuperrorstate.h>
 #include <mainwindow/mainpages.h>
 #include <mainwindow/ui/tformmain.h>
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -220,6 +223,27 @@ TEST_F(FormMainTest, IniThatCannotBeWrittenIsLoggedAndClosingGoesOn)
     EXPECT_TRUE(errors[1].startsWith(
             QStringLiteral("ERROR BrindelCode\\Unit1 TFormMain::saveIniSettings ")));
     EXPECT_EQ(form->startupPassword(), nullptr);
+    ASSERT_EQ(env.presenter().count(), 1);
+    EXPECT_EQ(env.presenter().last().text, noticeOf(80).text);
+}
+
+TEST_F(FormMainTest, FullDiskAtClosingKeepsTheIniAndSaysSo)
+{
+    writeIni("[MainForm]\nWidth=1111\nHeight=666\n");
+    std::unique_ptr<TFormMain> form = start();
+    form->show();
+    QFile file(iniPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    env.presenter().clear();
+    WholeFileWriter::setSyncFailureForTests(ENOSPC);
+    EXPECT_TRUE(form->close());
+    WholeFileWriter::setSyncFailureForTests(0);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    ASSERT_EQ(env.presenter().count(), 1);
+    EXPECT_EQ(env.presenter().last().text, noticeOf(80).text);
 }
 
 TEST_F(FormMainTest, UnusableDatabaseOpensOnTheSettingsWithMessageZero)

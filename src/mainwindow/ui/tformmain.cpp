@@ -7,6 +7,7 @@
 #include <documents/printsettings.h>
 #include <frame/configuration.h>
 #include <frame/inifile.h>
+#include <frame/notices.h>
 #include <frame/ipassword.h>
 #include <frame/logging.h>
 #include <frame/mailservicesenderdata.h>
@@ -414,13 +415,20 @@ void TFormMain::saveOnClose()
             {"saveColumn", &TFormMain::saveColumn},
             {"saveWindowSize", &TFormMain::saveWindowSize},
             {"saveIniSettings", &TFormMain::saveIniSettings}};
+    bool iniFailed = false;
     for (const auto &step : steps) {
         try {
             (this->*step.second)();
+        } catch (const IniWriteError &e) {
+            errorLine(step.first, __LINE__, QString::fromUtf8(e.what()));
+            iniFailed = true;
         } catch (const std::exception &e) {
             errorLine(step.first, __LINE__, QString::fromUtf8(e.what()));
         }
     }
+    // The ini file kept its previous content; the user is told once.
+    if (iniFailed)
+        showNotice(80);
 }
 
 void TFormMain::saveBackupSettings()
