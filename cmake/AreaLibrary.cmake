@@ -37,6 +37,6 @@ function(add_area_test area)
     add_executable(${area}_tests ${sources})
     target_link_libraries(${area}_tests PRIVATE testsupport ${ARG_DEPENDS} GTest::gtest GTest::gmock)
     gtest_discover_tests(${area}_tests
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${KORTUM_TEST_ENVIRONMENT}"
         DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -87,7 +87,12 @@ GusTestServer::GusTestServer(bool tls)
     answerValue("GetValue", QStringLiteral("05-01-2017"));
 }
 
-GusTestServer::~GusTestServer() = default;
+GusTestServer::~GusTestServer()
+{
+    // The sockets belong to the server and tell this object when they go: they must go
+    // while the buffers they are removed from still exist.
+    m_server.reset();
+}
 
 QString GusTestServer::address() const
 {
