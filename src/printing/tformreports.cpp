@@ -10,6 +10,7 @@
 #include <frame/logging.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -172,7 +173,10 @@ TFormReports::Result TFormReports::outputReport(int mode, Report *report,
         const QString folder = joinPath(
                 configuration ? configuration->tempFolder() : QDir::tempPath(),
                 QStringLiteral("mail"));
+        // The temporary folder may be shared with other users: the bill is the owner's only.
         QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                              | QFileDevice::ExeOwner);
         return writePdf(*report, joinPath(folder, name));
     }
     default:

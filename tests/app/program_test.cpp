@@ -193,3 +193,32 @@ TEST(Program, AKilledFirstStartNeverLeavesABrokenDataFolder)
         EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
     }
 }
+
+// A settings file nested 200,000 levels deep is set aside at once; the program starts
+// with the defaults.
+TEST(Program, ADeeplyNestedSettingsFileIsSetAsideAndTheProgramStarts)
+{
+    ProgramWorld world;
+    const QString settings = world.data() + QLatin1String("Settings/Settings.xml");
+    QDir().mkpath(world.data() + QLatin1String("Settings"));
+    {
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\"?><XML>");
+        const QByteArray open = "<Record>";
+        QByteArray levels;
+        levels.reserve(open.size() * 200000);
+        for (int i = 0; i < 200000; ++i)
+            levels += open;
+        file.write(levels);
+    }
+    QProcess program;
+    world.start(program);
+    ASSERT_TRUE(world.waitForWindow(program, 0)) << program.readAllStandardError().toStdString();
+    EXPECT_FALSE(QFile::exists(settings));
+    EXPECT_TRUE(QFile::exists(settings + QLatin1String(".bad")));
+    EXPECT_TRUE(read(world.log()).contains("nested deeper"));
+    ::kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(5000));
+    EXPECT_EQ(program.exitCode(), 0);
+}
