@@ -83,12 +83,14 @@ void closeOnTermination()
         if (modal->isVisible())
             modal->hide();
     }
-    // Queued, so that it runs once the dialogs' handlers have returned.
+    // Queued, so that it runs once the dialogs' handlers have returned. During the start-up
+    // the run sequence itself closes the window before the message loop would begin.
     QMetaObject::invokeMethod(
             qApp,
             [] {
-                if (FormMain)
-                    FormMain->close();
+                if (!FormMain || !FormMain->isVisible())
+                    return;
+                FormMain->close();
                 QCoreApplication::exit(0);
             },
             Qt::QueuedConnection);

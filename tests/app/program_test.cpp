@@ -87,7 +87,7 @@ public:
     {
         m_data = m_root.filePath(QStringLiteral("public/Selvantor/Kortum Zenwick/"));
         QDir().mkpath(m_data);
-        for (const char *folder : {"home", "temp", "run"})
+        for (const char *folder : {"home", "temp", "run", "firebird"})
             QDir().mkpath(m_root.filePath(QLatin1String(folder)));
         QFile::setPermissions(m_root.filePath(QStringLiteral("run")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner
@@ -101,6 +101,10 @@ public:
                              m_root.filePath(QStringLiteral("run")));
         m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         m_environment.remove(QStringLiteral("ALLUSERSPROFILE"));
+        // The engine's shared lock memory of its own: a program killed while it holds one
+        // of the engine's process-wide locks would hang every later process sharing it.
+        m_environment.insert(QStringLiteral("FIREBIRD_LOCK"),
+                             m_root.filePath(QStringLiteral("firebird")));
     }
 
     void resetIni() const
