@@ -45,6 +45,10 @@ TEST(Program, ASecondStartEndsWithCodeOneAndWritesNothingToTheLog)
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("run")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.remove(QStringLiteral("ALLUSERSPROFILE"));
+    // The first program is killed: it must not leave the engine's shared locks of every
+    // other process behind.
+    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("firebird"))));
+    environment.insert(QStringLiteral("FIREBIRD_LOCK"), root.filePath(QStringLiteral("firebird")));
 
     QProcess first;
     first.setProcessEnvironment(environment);
@@ -137,6 +141,13 @@ public:
         return read(log()).mid(logFrom).contains("TFormMain::checkVersion");
     }
 
+    // Sends the signal; true when the program has ended within five seconds.
+    static bool endsOn(QProcess &process, int signal)
+    {
+        ::kill(pid_t(process.processId()), signal);
+        return process.waitForFinished(5000);
+    }
+
 private:
     QTemporaryDir m_root;
     QString m_data;
@@ -157,8 +168,7 @@ TEST(Program, TerminationSignalsCloseLikeTheWindowAndTheNextStartIsHealthy)
         world.start(program);
         ASSERT_TRUE(world.waitForWindow(program, logFrom))
                 << program.readAllStandardError().toStdString();
-        ::kill(pid_t(program.processId()), signal);
-        ASSERT_TRUE(program.waitForFinished(5000));
+        ASSERT_TRUE(ProgramWorld::endsOn(program, signal));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
         // Written by the closing sequence only.
@@ -188,8 +198,7 @@ TEST(Program, AKilledFirstStartNeverLeavesABrokenDataFolder)
         world.start(next);
         ASSERT_TRUE(world.waitForWindow(next, logFrom))
                 << next.readAllStandardError().toStdString();
-        ::kill(pid_t(next.processId()), SIGTERM);
-        ASSERT_TRUE(next.waitForFinished(5000));
+        ASSERT_TRUE(ProgramWorld::endsOn(next, SIGTERM));
         EXPECT_EQ(next.exitCode(), 0);
         EXPECT_FALSE(read(world.log()).contains("ERROR")) << read(world.log()).constData();
         const QStringList left = QDir(world.data() + QLatin1String("db"))
@@ -222,7 +231,6 @@ TEST(Program, ADeeplyNestedSettingsFileIsSetAsideAndTheProgramStarts)
     EXPECT_FALSE(QFile::exists(settings));
     EXPECT_TRUE(QFile::exists(settings + QLatin1String(".bad")));
     EXPECT_TRUE(read(world.log()).contains("nested deeper"));
-    ::kill(pid_t(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(5000));
+    ASSERT_TRUE(ProgramWorld::endsOn(program, SIGTERM));
     EXPECT_EQ(program.exitCode(), 0);
 }

@@ -47,6 +47,28 @@ Purchaser *makePurchaser(const QString &ident, const QString &company)
         QString(), QString());
 }
 
+// A loopback SMTP server with one account and a mail service ready to use it.
+struct MailRoad
+{
+    MailRoad()
+    {
+        service.setCaFile(MailTestServer::caFile());
+        service.setInternetCheck([] { return true; });
+    }
+    static MailTestServer::Options options(const QString &login, const QString &password)
+    {
+        MailTestServer::Options options;
+        options.users = {login + QLatin1Char(':') + password};
+        return options;
+    }
+
+    const QString login = QStringLiteral("sprzedawca@firma.pl");
+    const QString password = QStringLiteral("Tajne hasło 1");
+    MailTestServer server{options(login, password)};
+    Logging log;
+    MailService service{&log, true};
+};
+
 // A fresh data folder with one numbering scheme, a seller using it and two
 // purchasers, a report host writing PDFs into the test folder, and the
 // issuing tab with its actions composing a bill.
@@ -332,16 +354,12 @@ TEST_F(IssuingActionsTest, TypedNumberIsNotReproposedButRefreshIs)
 
 TEST_F(IssuingActionsTest, MailSendsTheSavedBillWithItsPdfAndCancelSavesNothing)
 {
-    const QString login = QStringLiteral("sprzedawca@firma.pl");
-    const QString password = QStringLiteral("Tajne hasło 1");
-    MailTestServer::Options options;
-    options.users = {login + QLatin1Char(':') + password};
-    MailTestServer server(options);
-    ASSERT_TRUE(server.isRunning());
-    Logging log;
-    MailService service(&log, true);
-    service.setCaFile(MailTestServer::caFile());
-    service.setInternetCheck([] { return true; });
+    MailRoad road;
+    ASSERT_TRUE(road.server.isRunning());
+    const QString &login = road.login;
+    const QString &password = road.password;
+    MailTestServer &server = road.server;
+    MailService &service = road.service;
     actions->setMailService(&service);
     compose();
 
@@ -376,16 +394,12 @@ TEST_F(IssuingActionsTest, MailSendsTheSavedBillWithItsPdfAndCancelSavesNothing)
 
 TEST_F(IssuingActionsTest, MailingABillSavedAsPdfKeepsTheSavedPdf)
 {
-    const QString login = QStringLiteral("sprzedawca@firma.pl");
-    const QString password = QStringLiteral("Tajne hasło 1");
-    MailTestServer::Options options;
-    options.users = {login + QLatin1Char(':') + password};
-    MailTestServer server(options);
-    ASSERT_TRUE(server.isRunning());
-    Logging log;
-    MailService service(&log, true);
-    service.setCaFile(MailTestServer::caFile());
-    service.setInternetCheck([] { return true; });
+    MailRoad road;
+    ASSERT_TRUE(road.server.isRunning());
+    const QString &login = road.login;
+    const QString &password = road.password;
+    MailTestServer &server = road.server;
+    MailService &service = road.service;
     actions->setMailService(&service);
     actions->setMailDialog([&](MailServiceSenderData &sender, bool, const QString &to) {
         return service.connect(login, password, QStringLiteral("127.0.0.1"), server.port())
