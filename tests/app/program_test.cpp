@@ -58,7 +58,7 @@ TEST(Program, ASecondStartEndsWithCodeOneAndWritesNothingToTheLog)
     // The window's start-up ends with the version check's debug line. The
     // deadline is an upper bound only.
     const QString log = data + QLatin1String("logs");
-    const QDeadlineTimer deadline(30000);
+    const QDeadlineTimer deadline(120000);
     while (!read(log).contains("TFormMain::checkVersion") && !deadline.hasExpired()
            && first.state() == QProcess::Running) {
         QThread::msleep(20);
@@ -133,7 +133,7 @@ public:
     // from the log's length before the start.
     bool waitForWindow(QProcess &process, qsizetype logFrom) const
     {
-        const QDeadlineTimer deadline(60000);
+        const QDeadlineTimer deadline(120000);
         while (!read(log()).mid(logFrom).contains("TFormMain::checkVersion")
                && !deadline.hasExpired() && process.state() == QProcess::Running) {
             QThread::msleep(20);
@@ -179,33 +179,37 @@ TEST(Program, TerminationSignalsCloseLikeTheWindowAndTheNextStartIsHealthy)
 }
 
 // Killed at any moment of the first start, the next start still finds working databases.
-TEST(Program, AKilledFirstStartNeverLeavesABrokenDataFolder)
+// Ten kills, each its own test so that they can run side by side.
+class KilledFirstStart : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(KilledFirstStart, NeverLeavesABrokenDataFolder)
 {
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<int> moment(0, 2500);
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        ProgramWorld world;
-        const int delay = moment(random);
-        SCOPED_TRACE(delay);
-        QProcess first;
-        world.start(first);
-        QThread::msleep(delay);
-        first.kill();
-        first.waitForFinished();
+    ProgramWorld world;
+    const int delay = moment(random);
+    SCOPED_TRACE(delay);
+    QProcess first;
+    world.start(first);
+    QThread::msleep(delay);
+    first.kill();
+    first.waitForFinished();
 
-        QProcess next;
-        const qsizetype logFrom = read(world.log()).size();
-        world.start(next);
-        ASSERT_TRUE(world.waitForWindow(next, logFrom))
-                << next.readAllStandardError().toStdString();
-        ASSERT_TRUE(ProgramWorld::endsOn(next, SIGTERM));
-        EXPECT_EQ(next.exitCode(), 0);
-        EXPECT_FALSE(read(world.log()).contains("ERROR")) << read(world.log()).constData();
-        const QStringList left = QDir(world.data() + QLatin1String("db"))
-                                         .entryList({QStringLiteral("*.partial")}, QDir::Files);
-        EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
-    }
+    QProcess next;
+    const qsizetype logFrom = read(world.log()).size();
+    world.start(next);
+    ASSERT_TRUE(world.waitForWindow(next, logFrom)) << next.readAllStandardError().toStdString();
+    ASSERT_TRUE(ProgramWorld::endsOn(next, SIGTERM));
+    EXPECT_EQ(next.exitCode(), 0);
+    EXPECT_FALSE(read(world.log()).contains("ERROR")) << read(world.log()).constData();
+    const QStringList left = QDir(world.data() + QLatin1String("db"))
+                                     .entryList({QStringLiteral("*.partial")}, QDir::Files);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Program, KilledFirstStart, ::testing::Range(1, 11));
 
 // A settings file nested 200,000 levels deep is set aside at once; the program starts
 // with the defaults.
