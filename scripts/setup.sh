@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libqt6charts6-dev
-    qt6-tools-dev-tools libgl-dev
+    qt6-tools-dev-tools libgl-dev qt6-translations-l10n
     firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
     libcurl4-openssl-dev libzip-dev libssl-dev qtkeychain-qt6-dev
     googletest libgtest-dev libgmock-dev

@@ -61,6 +61,8 @@ bool App::run()
     initLogging();
     if (!checkPassword())
         return false;
+    // Everything from here on may take a while on a first start.
+    showStartupSplash(m_configuration->editionType());
     // Regional formats: nothing is set process-wide; every conversion goes through the
     // program's own formatting functions with the fixed separators and date format.
 

@@ -1,5 +1,6 @@
 #include "app.h"
 #include "entry.h"
+#include "qttranslations.h"
 
 #include <database/firstrundatabases.h>
 #include <database/schemaupgrade.h>
@@ -14,6 +15,7 @@
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
+    installQtTranslations(application);
     DialogPresenter presenter;
     setMessagePresenter(&presenter);
     setFirstRunDatabase([] {

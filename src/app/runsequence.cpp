@@ -17,11 +17,24 @@ TFormMain *FormMain = nullptr;
 TFormDatabase *FormDatabase = nullptr;
 TFormReports *FormReports = nullptr;
 
+// Taken over by runApplication; a start that fails before that leaves it to the end
+// of the process.
+static TFormSplashScreen *s_startupSplash = nullptr;
+
 // Paints the splash window now: the message loop is not running yet.
 static void paintNow(TFormSplashScreen *splash)
 {
     splash->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void showStartupSplash(int edition)
+{
+    if (s_startupSplash)
+        return;
+    s_startupSplash = new TFormSplashScreen(nullptr, edition);
+    s_startupSplash->show();
+    paintNow(s_startupSplash);
 }
 
 void runApplication(IConfiguration *configuration, IPostCodes *postCodes, ISettings *settings,
@@ -30,7 +43,10 @@ void runApplication(IConfiguration *configuration, IPostCodes *postCodes, ISetti
 {
     QCoreApplication::setApplicationName(configuration->displayName());
 
-    auto splash = std::make_unique<TFormSplashScreen>(nullptr, configuration->editionType());
+    std::unique_ptr<TFormSplashScreen> splash(s_startupSplash);
+    s_startupSplash = nullptr;
+    if (!splash)
+        splash = std::make_unique<TFormSplashScreen>(nullptr, configuration->editionType());
     splash->show();
     paintNow(splash.get());
     splash->stepProgress();

@@ -23,6 +23,10 @@ extern TFormReports *FormReports;
 // the message loop. Returns when the main window has closed. Nothing here tests a result:
 // a failed connection is recorded in the start-up error state, to which the main window
 // reacts. An exception leaves the sequence (the splash window is freed).
+// Shows the splash window at once, before the slow steps of the start (opening the
+// post-code database, creating the databases of a first start); runApplication then
+// goes on with the same window.
+void showStartupSplash(int edition);
 void runApplication(IConfiguration *configuration, IPostCodes *postCodes, ISettings *settings,
                     ILogging *log, IMailService *mailService, IIniFile *iniFile,
                     IColors *colors, CommonPrintSettings *printSettings);

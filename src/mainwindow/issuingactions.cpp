@@ -1,6 +1,7 @@
 #include "issuingactions.h"
 
 #include "billdocument.h"
+#include "issuingkindpanel.h"
 #include "issuingtabcontroller.h"
 #include "mergedgoodsissue.h"
 #include "remarksstore.h"
@@ -109,7 +110,9 @@ void IssuingActions::newDocument()
     m_tab.items().types().advanceStage = 0;
     m_tab.items().clearCorrection();
     m_mergedWz.clear();
-    documentKindChanged(m_tab);
+    IssuingKindPanel &kind = m_tab.kindPanel();
+    kind.clearDocumentTexts();
+    kind.applyKindHandlers();
     // The purchaser is chosen anew for every document.
     m_tab.purchaserGroupChanged(m_tab.parties().purchaserGroup);
     m_tab.purchaserChanged(QString());
@@ -117,6 +120,8 @@ void IssuingActions::newDocument()
     const QString preferred = Vendor::getDefault();
     if (m_tab.parties().vendorChoices.contains(preferred))
         m_tab.setVendor(preferred);
+    kind.clearDuplicate();
+    kind.applyKindLayout();
     m_tab.refreshTotals();
 }
 
@@ -213,8 +218,17 @@ bool IssuingActions::validate()
             return false;
         }
     }
-    if (!items.hasExemptItem())
+    const IssuingKindState &kindState = m_tab.kindPanel().state();
+    if (items.hasExemptItem() && kindState.exemptionShown) {
+        items.setExemption(qint16(kindState.exemptionType), kindState.exemptionBasis);
+        if (m_interactive && items.exemptionBasis().isEmpty()) {
+            m_tab.kindPanel().showPage(LowerExemption);
+            showMessage(88);
+            return false;
+        }
+    } else {
         items.setExemption(0, QString());
+    }
     return writeScratchTables();
 }
 
@@ -247,6 +261,19 @@ std::unique_ptr<IMainDocument> IssuingActions::createDocument(int action)
     parts.saleDate = QDateTime(header.saleDate, QTime(0, 0));
     parts.additionalText = m_additionalTextOn ? m_additionalText : QString();
     parts.registration = parties.registration;
+    const IssuingKindState &kind = m_tab.kindPanel().state();
+    parts.orderNumber = kind.orderNumber;
+    parts.economicEvent = kind.economicEvent;
+    parts.taxBookColumn = kind.taxBookColumn;
+    parts.correctedNumber = kind.correctedNumber;
+    parts.correctionReason = kind.correctionReason;
+    parts.parcelWeight = kind.parcelWeight;
+    parts.deliveryTerms = kind.deliveryTerms;
+    parts.orderRemarks = kind.orderRemarks;
+    parts.sellerInformation = kind.sellerInformation;
+    parts.orderTitle = kind.orderTitle;
+    parts.goodsIssueTitle = kind.goodsIssueTitle;
+    parts.goodsIssuePrices = kind.prices;
 
     const documentTypes &types = m_tab.items().types();
     std::unique_ptr<IMainDocument> document = m_factory.create(types, action, parts);
@@ -455,23 +482,6 @@ void IssuingActions::issueDateChanged(IssuingTabController &tab)
                                    tab.isTabActive()))
         proposeDocumentNumber(tab, false);
     tab.paymentTermChanged(tab.header().paymentTerm);
-}
-
-void IssuingActions::documentKindChanged(IssuingTabController &tab)
-{
-    const QString kind = tab.header().kind.trimmed();
-    if (kind.isEmpty())
-        return;
-    tab.items().types().kind = documentKindOf(kind);
-    if (NumberProposal::reproposes(tab.numberStillProposed(), storedDocumentLoaded(),
-                                   tab.isTabActive()))
-        proposeDocumentNumber(tab, false);
-}
-
-void IssuingActions::selectDocumentKind(IssuingTabController &tab, const QString &kind)
-{
-    tab.setHeaderKind(kind);
-    documentKindChanged(tab);
 }
 
 // ---- Signature, remarks and texts --------------------------------------------------------------

@@ -90,6 +90,7 @@ public:
     signature &documentSignature() { return *m_signature; }
     void setRemarksMode(int mode);
     int remarksMode() const { return m_remarksMode; }
+    const QImage &remarksPicture() const { return m_remarksPicture; }
     void remarksTextChanged(const QString &text);
     // Leaving the remarks memo stores the text.
     void remarksTextLeft();
@@ -100,6 +101,7 @@ public:
     void additionalTextLeft();
     QString additionalText() const { return m_additionalText; }
     void setAdditionalTextEnabled(bool on) { m_additionalTextOn = on; }
+    bool additionalTextEnabled() const { return m_additionalTextOn; }
     void copiesChanged(const QString &text);
     int copies() const { return m_copies; }
 
@@ -107,8 +109,6 @@ public:
     void proposeDocumentNumber(IssuingTabController &tab, bool scan) override;
     void numberEdited(IssuingTabController &tab) override;
     void issueDateChanged(IssuingTabController &tab) override;
-    void documentKindChanged(IssuingTabController &tab) override;
-    void selectDocumentKind(IssuingTabController &tab, const QString &kind) override;
     void vendorSignatureChanged(IssuingTabController &tab) override;
     void purchaserSignatureChanged(IssuingTabController &tab) override;
     void printPurchaserNameClicked(IssuingTabController &tab) override;

@@ -1,4 +1,5 @@
 #include "issuingtabcontroller.h"
+#include "issuingkindpanel.h"
 #include "issuinglookups.h"
 #include "issuingtabhooks.h"
 #include "positionscolumns.h"
@@ -136,8 +137,12 @@ IssuingTabController::IssuingTabController(QObject *parent)
       m_vendor(new Vendor),
       m_purchaser(new Purchaser),
       m_context(DbContext::main()),
-      m_columnVisible(positionColumns().size(), true)
+      m_columnVisible(positionColumns().size(), true),
+      m_columnAvailable(positionColumns().size(), true),
+      m_kindPanel(std::make_unique<IssuingKindPanel>(*this))
 {
+    for (const PositionColumn &column : positionColumns())
+        m_columnTitles.append(column.title);
     auto items = std::make_unique<documentItemsDB>(m_positions.get(), &m_positionsEventsEnabled);
     m_itemsDB = items.get();
     m_items = std::move(items);
@@ -161,6 +166,7 @@ IssuingTabController::~IssuingTabController()
 void IssuingTabController::setEdition(int edition)
 {
     m_edition = edition;
+    m_kindPanel->setEdition(edition);
     if (edition == 1)
         setDefaultVatRate(QStringLiteral("0"));
 }
@@ -178,6 +184,13 @@ void IssuingTabController::setDbContext(const DbContext &context)
 void IssuingTabController::setHooks(IssuingTabHooks *hooks)
 {
     m_hooks = hooks;
+}
+
+void IssuingTabController::proposeDocumentNumber(bool scan)
+{
+    if (m_hooks)
+        m_hooks->proposeDocumentNumber(*this, scan);
+    emit stateChanged();
 }
 
 void IssuingTabController::setTabActive(bool active)
@@ -225,6 +238,35 @@ void IssuingTabController::setSelectedRows(const QList<int> &rows)
 bool IssuingTabController::isColumnVisible(int column) const
 {
     return m_columnVisible.value(column, false);
+}
+
+void IssuingTabController::removeColumns(const QList<int> &columns)
+{
+    for (int column : columns) {
+        if (column < 0 || column >= m_columnVisible.size())
+            continue;
+        m_columnVisible[column] = false;
+        m_columnAvailable[column] = false;
+    }
+    emit columnsChanged();
+}
+
+bool IssuingTabController::isColumnAvailable(int column) const
+{
+    return m_columnAvailable.value(column, false);
+}
+
+void IssuingTabController::setColumnTitle(int column, const QString &title)
+{
+    if (column < 0 || column >= m_columnTitles.size())
+        return;
+    m_columnTitles[column] = title;
+    emit columnsChanged();
+}
+
+QString IssuingTabController::columnTitle(int column) const
+{
+    return m_columnTitles.value(column);
 }
 
 QString IssuingTabController::cellText(int row, int column) const
@@ -418,6 +460,12 @@ void IssuingTabController::positionDataChanged(int row, const QString &field)
         emit positionsChanged();
 }
 
+void IssuingTabController::setCalculationBasis(int basis)
+{
+    m_items->setCalculationBasis(basis == 1 ? 1 : 0);
+    emit stateChanged();
+}
+
 void IssuingTabController::calculationBasisChanged(const QString &text)
 {
     m_items->setCalculationBasis(isGrossBasis(text) ? 1 : 0);
@@ -547,7 +595,7 @@ void IssuingTabController::columnPopupClicked(const QString &caption)
     const QVector<PositionColumn> &columns = positionColumns();
     int tick = -1;
     for (int i = 0; i < columns.size(); ++i) {
-        if (columns[i].title == title && columns[i].inPopup) {
+        if (m_columnTitles[i] == title && columns[i].inPopup && m_columnAvailable[i]) {
             tick = i;
             break;
         }
@@ -556,7 +604,7 @@ void IssuingTabController::columnPopupClicked(const QString &caption)
         return;
     const bool visible = !m_columnVisible[tick];
     for (int i = 0; i < columns.size(); ++i) {
-        if (columns[i].title == title)
+        if (m_columnTitles[i] == title && m_columnAvailable[i])
             m_columnVisible[i] = visible;
     }
     emit columnsChanged();
@@ -671,8 +719,9 @@ void IssuingTabController::paymentFormChanged(const QString &text)
     emit stateChanged();
     if (types.kind == 6)
         return;
-    if (types.kind != 31 && m_hooks)
-        m_hooks->documentKindChanged(*this);
+    // The kind handler lays the tab out again and runs the term handler.
+    if (types.kind != 31)
+        m_kindPanel->comboRodzajChange();
 }
 
 void IssuingTabController::paymentTermChanged(const QString &text)
@@ -732,8 +781,8 @@ void IssuingTabController::vendorChanged(const QString &ident)
             if (m_numberStillProposed && m_hooks)
                 m_hooks->proposeDocumentNumber(*this, false);
             const QString kind = m_vendor->getDefaultDocumentKind();
-            if (!kind.isEmpty() && m_kindChoices.contains(kind) && m_hooks)
-                m_hooks->selectDocumentKind(*this, kind);
+            if (!kind.isEmpty() && m_kindChoices.contains(kind))
+                m_kindPanel->selectDocumentKind(kind);
         }
     } catch (const std::exception &e) {
         logFailure("cbbWystawSprzedawcaChange", __LINE__, QString::fromUtf8(e.what()));
@@ -777,9 +826,8 @@ void IssuingTabController::purchaserChanged(const QString &ident)
                 currencyChanged(m_currencyCode);
             }
             const QString kind = m_purchaser->getDocumentKind();
-            if (!storedDocumentLoaded() && !kind.isEmpty() && m_kindChoices.contains(kind)
-                && m_hooks)
-                m_hooks->selectDocumentKind(*this, kind);
+            if (!storedDocumentLoaded() && !kind.isEmpty() && m_kindChoices.contains(kind))
+                m_kindPanel->selectDocumentKind(kind);
         }
         {
             EventsPause pause(m_positionsEventsEnabled);
@@ -1076,8 +1124,7 @@ void IssuingTabController::saleDateChanged(const QDate &date)
 void IssuingTabController::documentKindChanged(const QString &text)
 {
     m_header.kind = text;
-    if (m_hooks)
-        m_hooks->documentKindChanged(*this);
+    m_kindPanel->comboRodzajChange();
     emit stateChanged();
 }
 
@@ -1097,7 +1144,8 @@ void IssuingTabController::currencyChanged(const QString &code)
 
 void IssuingTabController::printBillHeaderClicked(bool checked)
 {
-    m_items->types().printBillHeader = checked;
+    // The kind group keeps the box, so the choice survives "Nowy".
+    m_kindPanel->printBillHeaderClicked(checked);
     emit stateChanged();
 }
 

@@ -15,6 +15,7 @@
 #include <optional>
 
 class IdocumentItems;
+class IssuingKindPanel;
 class IssuingTabHooks;
 class documentItemsDB;
 class Purchaser;
@@ -122,6 +123,11 @@ public:
     int edition() const { return m_edition; }
     // The VAT rate of a line that has none ("Domyślna stawka VAT").
     void setDefaultVatRate(const QString &rate);
+    // The kind group: the kind descriptor's controls and the tab's layout.
+    IssuingKindPanel &kindPanel() { return *m_kindPanel; }
+    const IssuingKindPanel &kindPanel() const { return *m_kindPanel; }
+    // The seller's numbering proposes the next number (through the hooks).
+    void proposeDocumentNumber(bool scan);
 
     // Opens the purchaser editor for a new purchaser with a preset (a tax
     // number); answers the new identifier, nothing when cancelled. The window
@@ -168,6 +174,12 @@ public:
     void setSelectedRows(const QList<int> &rows);
     // The grid columns' visibility (the column pop-up's ticks).
     bool isColumnVisible(int column) const;
+    // Columns the edition leaves out: hidden, and no pop-up item shows them.
+    void removeColumns(const QList<int> &columns);
+    bool isColumnAvailable(int column) const;
+    // Column titles and pop-up captions (default: the grid's own).
+    void setColumnTitle(int column, const QString &title);
+    QString columnTitle(int column) const;
 
     // The payment forms and terms the lists of the settings folder switch on.
     void loadPaymentChoices(const QString &settingsFolder);
@@ -195,6 +207,8 @@ public:
     bool editCell(int row, int column, const QString &text);
     // "Licz od".
     void calculationBasisChanged(const QString &text);
+    // Selects the basis (1 gross, else net) without recalculating anything.
+    void setCalculationBasis(int basis);
     // "Dodaj pozycję".
     void addPosition();
     // "Usuń pozycję" and the Delete key.
@@ -325,6 +339,9 @@ private:
     QString m_paidText = QStringLiteral("0");
     QList<int> m_selectedRows;
     QVector<bool> m_columnVisible;
+    QVector<bool> m_columnAvailable;
+    QStringList m_columnTitles;
+    std::unique_ptr<IssuingKindPanel> m_kindPanel;
     double m_previousAdvancesPaid = 0;
     QString m_advanceBaseNumber;
     int m_edition = 0;

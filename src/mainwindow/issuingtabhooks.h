@@ -5,7 +5,7 @@
 class IssuingTabController;
 
 // What the issuing tab's own handlers hand on to the code of the document
-// number and dates, the signatures, the currency and the kind layout. The
+// number and dates, the signatures and the currency. The
 // controller calls these at the points where those handlers run; every one
 // does nothing until an implementation is installed (setHooks).
 class IssuingTabHooks
@@ -21,11 +21,6 @@ public:
     // The issue or the sale date changed.
     virtual void issueDateChanged(IssuingTabController &) {}
     virtual void saleDateChanged(IssuingTabController &) {}
-    // The kind combo changed (lays the tab out for the kind and runs the
-    // payment-term handler).
-    virtual void documentKindChanged(IssuingTabController &) {}
-    // Selects the kind of that name in the kind combo and runs its handler.
-    virtual void selectDocumentKind(IssuingTabController &, const QString & /*kind*/) {}
     // The currency combo changed: puts the currency into the lines.
     virtual void currencyChanged(IssuingTabController &) {}
     // The issuer combo, the receiving person's edit or its print box changed.

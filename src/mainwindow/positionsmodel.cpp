@@ -10,6 +10,9 @@ PositionsModel::PositionsModel(IssuingTabController *controller, QObject *parent
             &PositionsModel::onPositionsChanged);
     connect(m_controller, &IssuingTabController::precisionChanged, this,
             &PositionsModel::onPositionsChanged);
+    connect(m_controller, &IssuingTabController::columnsChanged, this, [this] {
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    });
 }
 
 int PositionsModel::rowCount(const QModelIndex &parent) const
@@ -45,7 +48,7 @@ QVariant PositionsModel::headerData(int section, Qt::Orientation orientation, in
         return QAbstractTableModel::headerData(section, orientation, role);
     if (section < 0 || section >= positionColumns().size())
         return QVariant();
-    return positionColumns().at(section).title;
+    return m_controller->columnTitle(section);
 }
 
 Qt::ItemFlags PositionsModel::flags(const QModelIndex &index) const

@@ -328,8 +328,7 @@ TEST_F(IssuingActionsTest, StoredNumberOverwritesSilentlyAnotherExistingNumberAs
 TEST_F(IssuingActionsTest, KindWithoutDocumentClassSaysSoAndSavesNothing)
 {
     compose();
-    tab->setHeaderKind(QStringLiteral("zlecenie"));
-    actions->documentKindChanged(*tab);
+    tab->documentKindChanged(QStringLiteral("zlecenie"));
     EXPECT_FALSE(actions->output(ActionSave));
     EXPECT_TRUE(shown(QStringLiteral("Dokumentu rodzaju \"zlecenie\" nie można jeszcze zapisać "
                                      "ani wydrukować.")));

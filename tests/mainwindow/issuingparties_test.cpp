@@ -20,10 +20,6 @@ public:
     {
         calls.append(scan ? "propose scan" : "propose");
     }
-    void selectDocumentKind(IssuingTabController &, const QString &kind) override
-    {
-        calls.append("kind " + kind);
-    }
     void currencyChanged(IssuingTabController &tab) override
     {
         calls.append("currency " + tab.currencyCode());
@@ -106,7 +102,9 @@ TEST_F(IssuingPartiesTest, choosingASellerSetsThePlaceOfIssueAndTheIssuers)
     EXPECT_EQ(c().signatures().vendorSignature, "Jan Kowalski");
     EXPECT_TRUE(c().parties().vendorHint.startsWith("Firma Sp. z o.o., "));
     EXPECT_EQ(Vendor::getDefault(), "FIRMA");
-    EXPECT_EQ(m_hooks.calls, (QStringList{"issuer Jan Kowalski", "propose", "kind rachunek"}));
+    // The seller's default kind is chosen, which proposes the number for it.
+    EXPECT_EQ(c().header().kind, "rachunek");
+    EXPECT_EQ(m_hooks.calls, (QStringList{"issuer Jan Kowalski", "propose", "propose"}));
 }
 
 TEST_F(IssuingPartiesTest, aTypedNumberStaysAndAStoredDocumentKeepsItsPlace)

@@ -58,13 +58,14 @@ TEST_F(IssuingPaymentTest, formRulesOnAdvanceInvoicesAndOutsideTheTab)
     EXPECT_EQ(c().totals().paid, "30,00") << "only the lines are recomputed";
 }
 
-TEST_F(IssuingPaymentTest, cashSelectsTheNinthTermWithoutRunningItsHandler)
+TEST_F(IssuingPaymentTest, cashSelectsTheNinthTermAndTheKindLayoutDatesIt)
 {
     c().paymentTermChanged("30 dni");
-    const QDate payment = c().header().paymentDate;
+    EXPECT_EQ(c().header().paymentDate, QDate(2017, 3, 2));
     c().paymentFormChanged("gotówką");
     EXPECT_EQ(c().header().paymentTerm, "Dzisiaj");
-    EXPECT_EQ(c().header().paymentDate, payment);
+    // The kind handler that ends the form's handler runs the term's handler.
+    EXPECT_EQ(c().header().paymentDate, QDate(2017, 1, 31));
 }
 
 TEST_F(IssuingPaymentTest, paymentTermSetsThePaymentDate)

@@ -1,17 +1,26 @@
 #include "issuingtab.h"
 
-#include <frame/configurablelist.h>
-#include <frame/ui/configurablelistcontrols.h>
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
+#include <frame/configurablelist.h>
+#include <frame/configuration.h>
+#include <frame/ui/configurablelistcontrols.h>
+#include <mainwindow/editionsetup.h>
+#include <mainwindow/issuingactions.h>
+#include <mainwindow/issuingkindpanel.h>
 #include <mainwindow/issuingtabcontroller.h>
+#include <mainwindow/positionscolumns.h>
+#include <mainwindow/positionsmodel.h>
+#include <mainwindow/ui/issuingkindgroup.h>
+#include <mainwindow/ui/issuinglowerpages.h>
+#include <mainwindow/ui/issuingnumberbox.h>
+#include <mainwindow/ui/issuingwidgets.h>
+#include <mainwindow/ui/positionsgrid.h>
 #include <masterdata/ui/tformfindpurchaser.h>
 #include <masterdata/ui/tformfindtowary.h>
 #include <masterdata/ui/tformpurchaser.h>
 #include <masterdata/ui/tformvendor.h>
 #include <masterdata/ui/tformware.h>
-#include <mainwindow/positionscolumns.h>
-#include <mainwindow/positionsmodel.h>
 
 #include <QAction>
 #include <QApplication>
@@ -28,7 +37,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,32 +45,6 @@
 
 namespace {
 
-// The VAT cell offers the pick list and still takes any typed text.
-class VatDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
-                          const QModelIndex &) const override
-    {
-        auto *editor = new QComboBox(parent);
-        editor->setEditable(true);
-        editor->addItems(vatPickList());
-        editor->lineEdit()->setMaxLength(5);
-        return editor;
-    }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        static_cast<QComboBox *>(editor)->setCurrentText(index.data(Qt::EditRole).toString());
-    }
-    void setModelData(QWidget *editor, QAbstractItemModel *model,
-                      const QModelIndex &index) const override
-    {
-        model->setData(index, static_cast<QComboBox *>(editor)->currentText(), Qt::EditRole);
-    }
-};
-
 QComboBox *makeCombo(const QString &name, bool editable)
 {
     auto *combo = new QComboBox;
@@ -70,59 +52,10 @@ QComboBox *makeCombo(const QString &name, bool editable)
     combo->setEditable(editable);
     combo->setMaxVisibleItems(14);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // Long entries do not widen the page; the combos share the free width.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(8);
     return combo;
-}
-
-QLineEdit *makeAmount(const QString &name, bool editable)
-{
-    auto *edit = new QLineEdit(QStringLiteral("0"));
-    edit->setObjectName(name);
-    edit->setAlignment(Qt::AlignRight);
-    edit->setReadOnly(!editable);
-    if (!editable)
-        edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
-}
-
-QToolButton *makeButton(const QString &name, const QString &text, const QString &hint)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(name);
-    button->setText(text);
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
-    // Taking the focus ends an open cell editor before the click runs.
-    button->setFocusPolicy(Qt::StrongFocus);
-    return button;
-}
-
-// Replaces a combo's items and text without announcing anything.
-void fillCombo(QComboBox *combo, const QStringList &items, const QString &text)
-{
-    const QSignalBlocker block(combo);
-    QStringList current;
-    for (int i = 0; i < combo->count(); ++i)
-        current.append(combo->itemText(i));
-    if (current != items) {
-        combo->clear();
-        combo->addItems(items);
-    }
-    const int index = combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-    if (combo->isEditable()) {
-        combo->setCurrentIndex(index);
-        if (combo->currentText() != text)
-            combo->setEditText(text);
-    } else {
-        combo->setCurrentIndex(index);
-    }
-}
-
-void setText(QLineEdit *edit, const QString &text)
-{
-    if (edit->text() == text)
-        return;
-    const QSignalBlocker block(edit);
-    edit->setText(text);
 }
 
 } // namespace
@@ -132,20 +65,34 @@ IssuingTab::IssuingTab(IssuingTabController *controller, QWidget *parent)
 {
     setObjectName(QStringLiteral("tsWystaw"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(buildDocumentRow());
+    layout->setContentsMargins(4, 2, 4, 0);
+    layout->setSpacing(3);
     auto *top = new QHBoxLayout;
-    top->addWidget(buildParties(), 3);
-    top->addWidget(buildHeader(), 2);
+    m_kindGroup = new IssuingKindGroup(m_controller, &m_controller->kindPanel());
+    m_printBillHeader = new QCheckBox(QStringLiteral("drukuj nagłówek \"Rachunek\""));
+    m_printBillHeader->setObjectName(QStringLiteral("chkDrukujRachunek"));
+    connect(m_printBillHeader, &QCheckBox::clicked, m_controller,
+            &IssuingTabController::printBillHeaderClicked);
+    m_kindGroup->addPrintOption(m_printBillHeader);
+    top->addWidget(m_kindGroup);
+    m_numberBox = new IssuingNumberBox(m_controller);
+    top->addWidget(m_numberBox, 1);
     layout->addLayout(top);
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(buildParties(), 5);
+    middle->addWidget(buildHeader(), 2);
+    layout->addLayout(middle);
     layout->addWidget(buildPositions(), 1);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(buildSummary());
-    bottom->addWidget(buildSignatures());
-    bottom->addStretch(1);
-    layout->addLayout(bottom);
+    m_lower = new IssuingLowerPages(m_controller, &m_controller->kindPanel());
+    m_lower->setMaximumHeight(165);
+    layout->addWidget(m_lower);
 
     connect(m_controller, &IssuingTabController::stateChanged, this,
             &IssuingTab::syncFromState);
+    connect(&m_controller->kindPanel(), &IssuingKindPanel::layoutChanged, this,
+            &IssuingTab::syncFromState);
+    connect(&m_controller->kindPanel(), &IssuingKindPanel::layoutChanged, m_numberBox,
+            &IssuingNumberBox::sync);
     connect(m_controller, &IssuingTabController::columnsChanged, this, &IssuingTab::syncColumns);
     connect(m_controller, &IssuingTabController::currentRowChanged, this,
             &IssuingTab::syncCurrentRow);
@@ -153,63 +100,22 @@ IssuingTab::IssuingTab(IssuingTabController *controller, QWidget *parent)
     syncColumns();
 }
 
-static QDateEdit *makeDateEdit(const QString &name)
-{
-    auto *edit = new QDateEdit;
-    edit->setObjectName(name);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
-QWidget *IssuingTab::buildDocumentRow()
-{
-    auto *box = new QGroupBox;
-    auto *row = new QHBoxLayout(box);
-
-    m_kind = makeCombo(QStringLiteral("comboRodzaj"), false);
-    row->addWidget(new QLabel(QStringLiteral("Rodzaj dokumentu")));
-    row->addWidget(m_kind);
-    connect(m_kind, &QComboBox::textActivated, m_controller,
-            &IssuingTabController::documentKindChanged);
-
-    m_printBillHeader = new QCheckBox(QStringLiteral("drukuj nagłówek \"Rachunek\""));
-    m_printBillHeader->setObjectName(QStringLiteral("chkDrukujRachunek"));
-    row->addWidget(m_printBillHeader);
-    connect(m_printBillHeader, &QCheckBox::clicked, m_controller,
-            &IssuingTabController::printBillHeaderClicked);
-
-    m_number = new QLineEdit;
-    m_number->setObjectName(QStringLiteral("edtWystawNumerDokumentu"));
-    m_number->setMaxLength(25);
-    row->addWidget(new QLabel(QStringLiteral("Numer dokumentu")));
-    row->addWidget(m_number, 1);
-    connect(m_number, &QLineEdit::textEdited, m_controller,
-            &IssuingTabController::numberEdited);
-
-    m_issueDate = makeDateEdit(QStringLiteral("dtWystawDataWystawienia"));
-    row->addWidget(new QLabel(QStringLiteral("Data wystawienia")));
-    row->addWidget(m_issueDate);
-    connect(m_issueDate, &QDateEdit::userDateChanged, m_controller,
-            &IssuingTabController::issueDateChanged);
-
-    m_saleDate = makeDateEdit(QStringLiteral("DateTimePicker3"));
-    row->addWidget(new QLabel(QStringLiteral("Data dostawy/wyk. usługi")));
-    row->addWidget(m_saleDate);
-    connect(m_saleDate, &QDateEdit::userDateChanged, m_controller,
-            &IssuingTabController::saleDateChanged);
-    return box;
-}
-
 QWidget *IssuingTab::buildParties()
 {
     auto *box = new QGroupBox;
     auto *grid = new QGridLayout(box);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setVerticalSpacing(3);
+    grid->setHorizontalSpacing(4);
+    m_partiesGrid = grid;
 
     m_vendor = makeCombo(QStringLiteral("cbbWystawSprzedawca"), true);
-    auto *editVendor = makeButton(QStringLiteral("btnEdytujSprzedawceWystaw"),
+    auto *editVendor = makeFieldButton(QStringLiteral("btnEdytujSprzedawceWystaw"),
                                   QStringLiteral("..."), QStringLiteral("Edytuj wpis"));
-    grid->addWidget(new QLabel(QStringLiteral("Sprzedawca")), 0, 0);
+    m_vendorLabel = new QLabel(QStringLiteral("Sprzedawca"));
+    m_vendorLabel->setObjectName(QStringLiteral("Label1"));
+    m_vendorLabel->setBuddy(m_vendor);
+    grid->addWidget(m_vendorLabel, 0, 0);
     grid->addWidget(m_vendor, 0, 1);
     grid->addWidget(editVendor, 0, 2);
     connect(m_vendor, &QComboBox::textActivated, m_controller,
@@ -217,24 +123,30 @@ QWidget *IssuingTab::buildParties()
     connect(editVendor, &QToolButton::clicked, this, &IssuingTab::editVendor);
 
     m_purchaserGroup = makeCombo(QStringLiteral("cbbWystawGrupyNabywcow"), false);
-    grid->addWidget(new QLabel(QStringLiteral("Gr. nabywców")), 1, 0);
+    auto *groupLabel = new QLabel(QStringLiteral("Gr. nabywców"));
+    groupLabel->setBuddy(m_purchaserGroup);
+    grid->addWidget(groupLabel, 1, 0);
     grid->addWidget(m_purchaserGroup, 1, 1);
     connect(m_purchaserGroup, &QComboBox::textActivated, m_controller,
             &IssuingTabController::purchaserGroupChanged);
 
     m_purchaser = makeCombo(QStringLiteral("cbbWystawNabywca"), true);
-    auto *addPurchaser = makeButton(QStringLiteral("btnDodajNabywce"), QStringLiteral("+"),
+    auto *addPurchaser = makeFieldButton(QStringLiteral("btnDodajNabywce"), QStringLiteral("+"),
                                     QStringLiteral("Dodaj nowy wpis"));
-    auto *findPurchaser = makeButton(QStringLiteral("btnSzukajNabywcyWystaw"),
+    auto *findPurchaser = makeFieldButton(QStringLiteral("btnSzukajNabywcyWystaw"),
                                      QStringLiteral("?"), QStringLiteral("Szukaj"));
-    auto *editPurchaser = makeButton(QStringLiteral("btnEdytujKontrahentaWystaw"),
+    auto *editPurchaser = makeFieldButton(QStringLiteral("btnEdytujKontrahentaWystaw"),
                                      QStringLiteral("..."), QStringLiteral("Edytuj wpis"));
     auto *purchaserButtons = new QHBoxLayout;
     purchaserButtons->setSpacing(0);
+    purchaserButtons->setContentsMargins(0, 0, 6, 0);
     purchaserButtons->addWidget(addPurchaser);
     purchaserButtons->addWidget(findPurchaser);
     purchaserButtons->addWidget(editPurchaser);
-    grid->addWidget(new QLabel(QStringLiteral("Nabywca / NIP")), 2, 0);
+    m_purchaserLabel = new QLabel(QStringLiteral("Nabywca / NIP"));
+    m_purchaserLabel->setObjectName(QStringLiteral("Label2"));
+    m_purchaserLabel->setBuddy(m_purchaser);
+    grid->addWidget(m_purchaserLabel, 2, 0);
     grid->addWidget(m_purchaser, 2, 1);
     grid->addLayout(purchaserButtons, 2, 2);
     connect(m_purchaser, &QComboBox::textActivated, m_controller,
@@ -258,26 +170,30 @@ QWidget *IssuingTab::buildParties()
             &IssuingTabController::recipientChanged);
 
     m_goodsGroup = makeCombo(QStringLiteral("cbbWystawGrupyTowarow"), false);
-    grid->addWidget(new QLabel(QStringLiteral("Gr. towarów")), 4, 0);
-    grid->addWidget(m_goodsGroup, 4, 1);
+    auto *goodsGroupLabel = new QLabel(QStringLiteral("Gr. towarów"));
+    goodsGroupLabel->setBuddy(m_goodsGroup);
+    grid->addWidget(goodsGroupLabel, 0, 3);
+    grid->addWidget(m_goodsGroup, 0, 4);
     connect(m_goodsGroup, &QComboBox::textActivated, m_controller,
             &IssuingTabController::goodsGroupChanged);
 
     m_goods = makeCombo(QStringLiteral("cbbWystawTowary"), true);
-    auto *addGoods = makeButton(QStringLiteral("btnDodajTowar"), QStringLiteral("+"),
+    auto *addGoods = makeFieldButton(QStringLiteral("btnDodajTowar"), QStringLiteral("+"),
                                 QStringLiteral("Dodaj wpis"));
-    auto *findGoods = makeButton(QStringLiteral("btnSzukajTowaryWystaw"), QStringLiteral("?"),
+    auto *findGoods = makeFieldButton(QStringLiteral("btnSzukajTowaryWystaw"), QStringLiteral("?"),
                                  QStringLiteral("Szukaj"));
-    auto *editGoods = makeButton(QStringLiteral("btnEdytujTowarWystaw"), QStringLiteral("..."),
+    auto *editGoods = makeFieldButton(QStringLiteral("btnEdytujTowarWystaw"), QStringLiteral("..."),
                                  QStringLiteral("Edytuj wpis"));
     auto *goodsButtons = new QHBoxLayout;
     goodsButtons->setSpacing(0);
     goodsButtons->addWidget(addGoods);
     goodsButtons->addWidget(findGoods);
     goodsButtons->addWidget(editGoods);
-    grid->addWidget(new QLabel(QStringLiteral("Towary i usługi")), 5, 0);
-    grid->addWidget(m_goods, 5, 1);
-    grid->addLayout(goodsButtons, 5, 2);
+    auto *goodsLabel = new QLabel(QStringLiteral("Towary i usługi"));
+    goodsLabel->setBuddy(m_goods);
+    grid->addWidget(goodsLabel, 1, 3);
+    grid->addWidget(m_goods, 1, 4);
+    grid->addLayout(goodsButtons, 1, 5);
     connect(m_goods, &QComboBox::textActivated, m_controller,
             &IssuingTabController::goodsChanged);
     connect(addGoods, &QToolButton::clicked, this, [this] {
@@ -290,22 +206,61 @@ QWidget *IssuingTab::buildParties()
 
     m_placeOfIssue = new QLineEdit;
     m_placeOfIssue->setObjectName(QStringLiteral("ED_MiejscWyst"));
-    grid->addWidget(new QLabel(QStringLiteral("Miejsce wystawienia")), 6, 0);
-    grid->addWidget(m_placeOfIssue, 6, 1);
+    m_placeLabel = new QLabel(QStringLiteral("Miejsce wystawienia"));
+    m_placeLabel->setObjectName(QStringLiteral("Label8"));
+    m_placeLabel->setBuddy(m_placeOfIssue);
+    grid->addWidget(m_placeLabel, 2, 3);
+    grid->addWidget(m_placeOfIssue, 2, 4);
     connect(m_placeOfIssue, &QLineEdit::textEdited, m_controller,
             &IssuingTabController::setPlaceOfIssue);
-    grid->setColumnStretch(1, 1);
+
+    m_order = new QLineEdit;
+    m_order->setObjectName(QStringLiteral("ED_Zamowienie"));
+    m_orderLabel = new QLabel(QStringLiteral("Zlecenie"));
+    m_orderLabel->setObjectName(QStringLiteral("Label25"));
+    m_orderLabel->setBuddy(m_order);
+    grid->addWidget(m_orderLabel, 3, 3);
+    grid->addWidget(m_order, 3, 4);
+    connect(m_order, &QLineEdit::textEdited, &m_controller->kindPanel(),
+            &IssuingKindPanel::setOrderNumber);
+
+    m_registration = makeCombo(QStringLiteral("cbRejestracja"), true);
+    m_registrationLabel = new QLabel(QStringLiteral("Numer rejestracyjny pojazdu"));
+    m_registrationLabel->setObjectName(QStringLiteral("Label19"));
+    m_registrationLabel->setBuddy(m_registration);
+    grid->addWidget(m_registrationLabel, 4, 3);
+    grid->addWidget(m_registration, 4, 4);
+    m_registration->hide();
+    m_registrationLabel->hide();
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(4, 2);
+    // Captions are never cut; the combos give way first.
+    for (QLabel *label : box->findChildren<QLabel *>())
+        label->setMinimumWidth(label->sizeHint().width());
     return box;
+}
+
+void IssuingTab::moveOrderToRecipientPlace()
+{
+    // The workshop editions: the order number where the recipient was, the
+    // registration number where the order was.
+    m_partiesGrid->addWidget(m_orderLabel, 3, 0);
+    m_partiesGrid->addWidget(m_order, 3, 1);
+    m_partiesGrid->addWidget(m_registrationLabel, 3, 3);
+    m_partiesGrid->addWidget(m_registration, 3, 4);
 }
 
 QWidget *IssuingTab::buildHeader()
 {
     auto *box = new QGroupBox;
     auto *grid = new QGridLayout(box);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setVerticalSpacing(3);
 
     m_paymentForm = makeCombo(QStringLiteral("cbbWystawPaymentForm"), true);
     m_paymentForm->lineEdit()->setMaxLength(20);
-    auto *configForms = makeButton(QStringLiteral("btnConfigPaymentForm"), QStringLiteral("..."),
+    m_paymentForm->setMinimumContentsLength(14);
+    auto *configForms = makeFieldButton(QStringLiteral("btnConfigPaymentForm"), QStringLiteral("..."),
                                    QStringLiteral("Ustawienia form płatności"));
     grid->addWidget(new QLabel(QStringLiteral("Forma płatności")), 0, 0);
     grid->addWidget(m_paymentForm, 0, 1);
@@ -318,7 +273,8 @@ QWidget *IssuingTab::buildHeader()
 
     m_paymentTerm = makeCombo(QStringLiteral("cbbWystawPaymentDate"), true);
     m_paymentTerm->lineEdit()->setMaxLength(20);
-    auto *configTerms = makeButton(QStringLiteral("btnConfigPaymentDate"), QStringLiteral("..."),
+    m_paymentTerm->setMinimumContentsLength(14);
+    auto *configTerms = makeFieldButton(QStringLiteral("btnConfigPaymentDate"), QStringLiteral("..."),
                                    QStringLiteral("Ustawienia terminów płatności"));
     grid->addWidget(new QLabel(QStringLiteral("Termin płatności")), 1, 0);
     grid->addWidget(m_paymentTerm, 1, 1);
@@ -337,7 +293,35 @@ QWidget *IssuingTab::buildHeader()
     grid->addWidget(m_paymentDate, 2, 1);
     connect(m_paymentDate, &QDateEdit::userDateChanged, m_controller,
             &IssuingTabController::paymentDatePicked);
-    grid->setRowStretch(3, 1);
+
+    m_taxBook = new QGroupBox(QStringLiteral(" Księga "));
+    m_taxBook->setObjectName(QStringLiteral("GroupBox9"));
+    auto *book = new QHBoxLayout(m_taxBook);
+    book->setContentsMargins(4, 2, 4, 2);
+    m_event = makeCombo(QStringLiteral("Zdarzenie"), true);
+    m_column = makeCombo(QStringLiteral("Kolumna"), false);
+    m_column->addItems(IssuingKindPanel::taxBookColumns());
+    book->addWidget(m_event, 1);
+    book->addWidget(m_column);
+    connect(m_event, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+        m_controller->kindPanel().setEconomicEvent(text);
+    });
+    connect(m_column, &QComboBox::textActivated, &m_controller->kindPanel(),
+            &IssuingKindPanel::setTaxBookColumn);
+    grid->addWidget(m_taxBook, 3, 0, 1, 3);
+    m_rateNote = new QLabel(QStringLiteral(
+        "Kursy walut pobierane są z serwera NBP w dni robocze między 11:45 a 12:15."));
+    m_rateNote->setObjectName(QStringLiteral("RichEdit2"));
+    m_rateNote->setWordWrap(true);
+    // The note wraps to the column's width instead of widening it.
+    m_rateNote->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QFont small = m_rateNote->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    m_rateNote->setFont(small);
+    m_rateNote->setMinimumHeight(2 * QFontMetrics(small).lineSpacing());
+    m_rateNote->hide();
+    grid->addWidget(m_rateNote, 4, 0, 1, 3);
+    grid->setRowStretch(5, 1);
     grid->setColumnStretch(1, 1);
     return box;
 }
@@ -348,37 +332,23 @@ QWidget *IssuingTab::buildPositions()
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    auto *basisBox = new QGroupBox(QStringLiteral(" Licz od "));
-    auto *basisLayout = new QHBoxLayout(basisBox);
+    m_basisBox = new QWidget;
+    m_basisBox->setObjectName(QStringLiteral("GroupBox29"));
+    auto *basisLayout = new QHBoxLayout(m_basisBox);
+    basisLayout->setContentsMargins(0, 0, 0, 0);
     m_basis = makeCombo(QStringLiteral("Liczod"), false);
     m_basis->addItems({QStringLiteral("netto"), QStringLiteral("brutto")});
+    auto *basisLabel = new QLabel(QStringLiteral("Licz od"));
+    basisLabel->setBuddy(m_basis);
+    basisLayout->addWidget(basisLabel);
     basisLayout->addWidget(m_basis);
-    auto *basisRow = new QHBoxLayout;
-    basisRow->addWidget(basisBox);
-    basisRow->addStretch(1);
-    layout->addLayout(basisRow);
     connect(m_basis, &QComboBox::textActivated, this, [this](const QString &text) {
         commitGridEdit();
         m_controller->calculationBasisChanged(text);
     });
 
-    m_grid = new QTableView;
-    m_grid->setObjectName(QStringLiteral("DBGrid_Pozycje"));
-    m_grid->setToolTip(
-        QStringLiteral("Kliknij prawym przyciskiem aby włączyć/wyłączyć widoczność kolumn"));
-    m_model = new PositionsModel(m_controller, this);
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                            | QAbstractItemView::AnyKeyPressed);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
-    m_grid->setItemDelegateForColumn(positionColumnOf(QStringLiteral("VAT")),
-                                     new VatDelegate(m_grid));
-    const QVector<PositionColumn> &columns = positionColumns();
-    for (int i = 0; i < columns.size(); ++i)
-        m_grid->setColumnWidth(i, columns[i].width);
+    m_grid = new PositionsGrid(m_controller);
+    m_model = static_cast<PositionsModel *>(m_grid->model());
     m_grid->installEventFilter(this);
     connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &IssuingTab::onSelectionChanged);
@@ -391,7 +361,7 @@ QWidget *IssuingTab::buildPositions()
 
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("Popup_Pozycje"));
-    for (const PositionColumn &column : columns) {
+    for (const PositionColumn &column : positionColumns()) {
         QAction *action = m_popup->addAction(column.title);
         action->setCheckable(true);
         action->setChecked(true);
@@ -419,7 +389,7 @@ QWidget *IssuingTab::buildPositions()
         {"btnMoveDown", "▼", "Przenieś w dół", &IssuingTabController::moveDown},
     };
     for (const auto &action : actions) {
-        QToolButton *button = makeButton(QLatin1String(action.name),
+        QToolButton *button = makeFieldButton(QLatin1String(action.name),
                                          QString::fromUtf8(action.text),
                                          QString::fromUtf8(action.hint));
         const auto handler = action.handler;
@@ -430,103 +400,50 @@ QWidget *IssuingTab::buildPositions()
         buttons->addWidget(button);
     }
     buttons->addStretch(1);
+    buttons->addWidget(m_basisBox);
     layout->addLayout(buttons);
-    return box;
-}
-
-QWidget *IssuingTab::buildSummary()
-{
-    auto *box = new QGroupBox(QStringLiteral("Podsumowanie"));
-    auto *form = new QFormLayout(box);
-    m_net = makeAmount(QStringLiteral("ED_Netto"), false);
-    m_vat = makeAmount(QStringLiteral("ED_VAT"), false);
-    m_gross = makeAmount(QStringLiteral("ED_Brutto"), false);
-    m_paid = makeAmount(QStringLiteral("edtWystawWplacono"), true);
-    m_previousAdvances = makeAmount(QStringLiteral("edtWplaconoBefore"), false);
-    m_previousAdvances->setEnabled(false);
-    m_remaining = makeAmount(QStringLiteral("edtWystawPozostalo"), false);
-    m_printPaid = new QCheckBox(QStringLiteral("Drukuj wpłacono/pozostało"));
-    m_printPaid->setObjectName(QStringLiteral("checkWplacono"));
-    form->addRow(QStringLiteral("Wartość netto"), m_net);
-    form->addRow(QStringLiteral("Kwota VAT"), m_vat);
-    form->addRow(QStringLiteral("Wartość brutto"), m_gross);
-    form->addRow(QStringLiteral("Wpłacono"), m_paid);
-    form->addRow(QStringLiteral("Dotychczas wpłacono"), m_previousAdvances);
-    form->setRowVisible(m_previousAdvances, false);
-    form->addRow(QStringLiteral("Pozostało"), m_remaining);
-    form->addRow(m_printPaid);
-    connect(m_paid, &QLineEdit::textEdited, m_controller,
-            &IssuingTabController::paidTextEdited);
-    connect(m_paid, &QLineEdit::editingFinished, m_controller,
-            &IssuingTabController::paidEditFinished);
-    connect(m_printPaid, &QCheckBox::clicked, m_controller,
-            &IssuingTabController::printPaidClicked);
-    return box;
-}
-
-QWidget *IssuingTab::buildSignatures()
-{
-    auto *box = new QGroupBox(QStringLiteral("Podpisy"));
-    auto *form = new QFormLayout(box);
-    m_issuer = makeCombo(QStringLiteral("cbbPodpisSprzedawcy"), true);
-    m_receiver = new QLineEdit;
-    m_receiver->setObjectName(QStringLiteral("edtPodpisNabywcy"));
-    m_printReceiver = new QCheckBox(QStringLiteral("Imię i nazwisko nabywcy"));
-    m_printReceiver->setObjectName(QStringLiteral("chkDrukujImieNabywcy"));
-    form->addRow(QStringLiteral("Wystawił"), m_issuer);
-    form->addRow(QStringLiteral("Odebrał"), m_receiver);
-    form->addRow(m_printReceiver);
-    connect(m_issuer, &QComboBox::textActivated, m_controller,
-            &IssuingTabController::vendorSignatureChanged);
-    connect(m_issuer->lineEdit(), &QLineEdit::textEdited, m_controller,
-            &IssuingTabController::vendorSignatureChanged);
-    connect(m_receiver, &QLineEdit::textEdited, m_controller,
-            &IssuingTabController::purchaserSignatureChanged);
-    connect(m_printReceiver, &QCheckBox::clicked, m_controller,
-            &IssuingTabController::printPurchaserNameClicked);
     return box;
 }
 
 void IssuingTab::syncFromState()
 {
     const IssuingParties &parties = m_controller->parties();
-    fillCombo(m_vendor, parties.vendorChoices, parties.vendor);
+    showComboItems(m_vendor, parties.vendorChoices, parties.vendor);
     m_vendor->setToolTip(parties.vendorHint);
-    fillCombo(m_purchaserGroup, parties.purchaserGroupChoices, parties.purchaserGroup);
+    showComboItems(m_purchaserGroup, parties.purchaserGroupChoices, parties.purchaserGroup);
     m_purchaserGroup->setToolTip(parties.purchaserGroupHint);
-    fillCombo(m_purchaser, parties.purchaserChoices, parties.purchaser);
+    showComboItems(m_purchaser, parties.purchaserChoices, parties.purchaser);
     m_purchaser->setToolTip(parties.purchaserHint);
     {
         const QSignalBlocker block(m_recipientEnabled);
         m_recipientEnabled->setChecked(parties.recipientEnabled);
     }
     m_recipient->setEnabled(parties.recipientEnabled);
-    fillCombo(m_recipient, parties.recipientChoices, parties.recipient);
-    fillCombo(m_goodsGroup, parties.goodsGroupChoices, parties.goodsGroup);
+    showComboItems(m_recipient, parties.recipientChoices, parties.recipient);
+    showComboItems(m_goodsGroup, parties.goodsGroupChoices, parties.goodsGroup);
     m_goodsGroup->setToolTip(parties.goodsGroupHint);
-    fillCombo(m_goods, parties.goodsChoices, parties.goods);
+    showComboItems(m_goods, parties.goodsChoices, parties.goods);
     m_goods->setToolTip(parties.goodsHint);
 
     const IssuingHeader &header = m_controller->header();
-    fillCombo(m_kind, m_controller->kindChoices(), header.kind);
     {
         // Only a bill has the choice between the titles "Rachunek" and "Faktura".
-        const documentTypes &types = m_controller->items().types();
         const QSignalBlocker block(m_printBillHeader);
-        m_printBillHeader->setChecked(types.printBillHeader);
-        m_printBillHeader->setVisible(types.kind == 4);
+        m_printBillHeader->setChecked(m_controller->items().types().printBillHeader);
+        m_printBillHeader->setVisible(
+            m_controller->kindPanel().layout().printBillHeaderVisible);
     }
-    setText(m_number, header.number);
-    for (const auto &[edit, date] : {std::pair(m_issueDate, header.issueDate),
-                                      std::pair(m_saleDate, header.saleDate)}) {
-        if (edit->date() == date)
-            continue;
-        const QSignalBlocker block(edit);
-        edit->setDate(date);
+    const IssuingKindState &kind = m_controller->kindPanel().state();
+    showLineText(m_order, kind.orderNumber);
+    showComboItems(m_registration, parties.registrationChoices, parties.registration);
+    showComboItems(m_column, IssuingKindPanel::taxBookColumns(), kind.taxBookColumn);
+    if (m_event->currentText() != kind.economicEvent) {
+        const QSignalBlocker block(m_event);
+        m_event->setEditText(kind.economicEvent);
     }
-    setText(m_placeOfIssue, header.placeOfIssue);
-    fillCombo(m_paymentForm, m_controller->paymentFormChoices(), header.paymentForm);
-    fillCombo(m_paymentTerm, m_controller->paymentTermChoices(), header.paymentTerm);
+    showLineText(m_placeOfIssue, header.placeOfIssue);
+    showComboItems(m_paymentForm, m_controller->paymentFormChoices(), header.paymentForm);
+    showComboItems(m_paymentTerm, m_controller->paymentTermChoices(), header.paymentTerm);
     {
         const QSignalBlocker block(m_paymentDate);
         m_paymentDate->setDate(header.paymentDate);
@@ -538,27 +455,77 @@ void IssuingTab::syncFromState()
         m_basis->setCurrentText(m_controller->calculationBasisText());
     }
 
-    const IssuingTotals &totals = m_controller->totals();
-    setText(m_net, totals.net);
-    setText(m_vat, totals.vat);
-    setText(m_gross, totals.gross);
-    if (!m_paid->hasFocus())
-        setText(m_paid, totals.paid);
-    setText(m_previousAdvances, totals.previousAdvances);
-    setText(m_remaining, totals.remaining);
-    {
-        const QSignalBlocker block(m_printPaid);
-        m_printPaid->setChecked(totals.printPaid);
-    }
-
-    const IssuingSignatures &signatures = m_controller->signatures();
-    fillCombo(m_issuer, signatures.issuerChoices, signatures.vendorSignature);
-    setText(m_receiver, signatures.purchaserSignature);
-    {
-        const QSignalBlocker block(m_printReceiver);
-        m_printReceiver->setChecked(signatures.printPurchaserName);
-    }
+    applyLayout();
+    m_lower->sync();
     syncCurrentRow(m_controller->currentRow());
+}
+
+void IssuingTab::showControl(QWidget *widget, bool visible)
+{
+    widget->setVisible(visible && !m_editionHidden.contains(widget->objectName()));
+}
+
+void IssuingTab::applyLayout()
+{
+    const KindLayout &l = m_controller->kindPanel().layout();
+    m_vendorLabel->setText(l.vendorLabel);
+    m_purchaserLabel->setText(l.purchaserLabel);
+    m_orderLabel->setText(l.orderLabel);
+    m_vendor->setEnabled(l.vendorEnabled);
+    m_purchaserGroup->setEnabled(l.purchaserGroupEnabled);
+    m_purchaser->setEnabled(l.purchaserEnabled);
+    showControl(m_recipientEnabled, l.recipientVisible);
+    showControl(m_recipient, l.recipientVisible);
+    m_recipientEnabled->setEnabled(l.recipientCheckEnabled);
+    m_recipient->setEnabled(l.recipientComboEnabled
+                            && m_controller->parties().recipientEnabled);
+    showControl(m_registration, l.registrationVisible);
+    showControl(m_registrationLabel, l.registrationVisible);
+    showControl(m_placeOfIssue, l.placeOfIssueVisible);
+    showControl(m_placeLabel, l.placeOfIssueVisible);
+    showControl(m_order, l.orderVisible);
+    showControl(m_orderLabel, l.orderVisible);
+    m_grid->setEnabled(l.gridEnabled);
+    m_basis->setEnabled(l.basisEnabled);
+    showControl(m_basisBox, true);
+    m_taxBook->setEnabled(l.taxBookEnabled);
+    showControl(m_taxBook, true);
+    m_event->setEnabled(l.eventEnabled);
+    m_column->setEnabled(l.columnEnabled);
+}
+
+void IssuingTab::setActions(IssuingActions *actions)
+{
+    m_actions = actions;
+    m_numberBox->setActions(actions);
+    m_lower->setActions(actions);
+    syncFromState();
+}
+
+void IssuingTab::applyEditionSetup(const EditionSetup &setup)
+{
+    for (const QString &name : setup.hidden)
+        m_editionHidden.insert(name);
+    for (const QString &name : setup.shown)
+        m_editionHidden.remove(name);
+    if (setup.orderInRecipientPlace) {
+        moveOrderToRecipientPlace();
+        m_order->setMaximumWidth(155);
+    }
+    if (setup.edition == 3)
+        m_registrationLabel->setText(QStringLiteral("Numer fabryczny"));
+    applyNamedSettings(this, setup);
+    if (setup.billsSummary)
+        m_lower->arrangeBillsSummary();
+    m_controller->removeColumns(setup.hiddenPositionColumns);
+    for (auto it = setup.positionColumnTitles.cbegin(); it != setup.positionColumnTitles.cend();
+         ++it)
+        m_controller->setColumnTitle(it.key(), it.value());
+    for (auto it = setup.positionColumnWidths.cbegin(); it != setup.positionColumnWidths.cend();
+         ++it)
+        m_grid->setColumnWidth(it.key(), it.value());
+    syncColumns();
+    syncFromState();
 }
 
 void IssuingTab::syncColumns()
@@ -568,6 +535,9 @@ void IssuingTab::syncColumns()
         const bool visible = m_controller->isColumnVisible(i);
         const QSignalBlocker block(actions[i]);
         actions[i]->setChecked(visible);
+        actions[i]->setText(m_controller->columnTitle(i));
+        if (!m_controller->isColumnAvailable(i))
+            actions[i]->setVisible(false);
         m_grid->setColumnHidden(i, !visible);
     }
 }
@@ -600,6 +570,7 @@ void IssuingTab::setServices(IColors *colors, IConfiguration *configuration,
     m_configuration = configuration;
     m_postCodes = postCodes;
     m_iniFile = iniFile;
+    m_numberBox->setServices(colors, configuration ? configuration->editionType() : -1);
     m_controller->setPurchaserAddOpener([this](const QString &preset) -> std::optional<QString> {
         QString ident = preset;
         if (!hasServices()

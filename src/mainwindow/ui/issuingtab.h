@@ -1,7 +1,16 @@
 #pragma once
 
+#include <QSet>
 #include <QWidget>
 
+struct EditionSetup;
+class IssuingActions;
+class IssuingKindGroup;
+class IssuingLowerPages;
+class IssuingNumberBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
 class IColors;
 class IConfiguration;
 class IIniFile;
@@ -34,18 +43,26 @@ public:
                      IIniFile *iniFile);
     IssuingTabController *controller() const { return m_controller; }
     QTableView *positionsGrid() const { return m_grid; }
+    IssuingKindGroup *kindGroup() const { return m_kindGroup; }
+    IssuingLowerPages *lowerPages() const { return m_lower; }
+    // The number buttons, the date lock and the lower pages' remarks, texts and
+    // copies work through the actions; until they are set those do nothing.
+    void setActions(IssuingActions *actions);
+    // The edition's captions, hints, hidden controls and grid columns.
+    void applyEditionSetup(const EditionSetup &setup);
     QMenu *columnPopup() const { return m_popup; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *buildDocumentRow();
     QWidget *buildParties();
     QWidget *buildHeader();
     QWidget *buildPositions();
-    QWidget *buildSummary();
-    QWidget *buildSignatures();
+    void moveOrderToRecipientPlace();
+    void applyLayout();
+    // Shows a control unless the edition hides it.
+    void showControl(QWidget *widget, bool visible);
     void editVendor();
     void addPurchaser();
     void findPurchaser();
@@ -71,11 +88,25 @@ private:
     IIniFile *m_iniFile = nullptr;
     PositionsModel *m_model = nullptr;
 
-    QComboBox *m_kind = nullptr;
+    IssuingActions *m_actions = nullptr;
+    IssuingKindGroup *m_kindGroup = nullptr;
+    IssuingLowerPages *m_lower = nullptr;
+    IssuingNumberBox *m_numberBox = nullptr;
+    QSet<QString> m_editionHidden;
+    QGridLayout *m_partiesGrid = nullptr;
+    QLabel *m_vendorLabel = nullptr;
+    QLabel *m_purchaserLabel = nullptr;
+    QLabel *m_placeLabel = nullptr;
+    QLabel *m_orderLabel = nullptr;
+    QLineEdit *m_order = nullptr;
+    QLabel *m_registrationLabel = nullptr;
+    QComboBox *m_registration = nullptr;
+    QGroupBox *m_taxBook = nullptr;
+    QComboBox *m_event = nullptr;
+    QComboBox *m_column = nullptr;
+    QLabel *m_rateNote = nullptr;
+    QWidget *m_basisBox = nullptr;
     QCheckBox *m_printBillHeader = nullptr;
-    QLineEdit *m_number = nullptr;
-    QDateEdit *m_issueDate = nullptr;
-    QDateEdit *m_saleDate = nullptr;
 
     QComboBox *m_vendor = nullptr;
     QComboBox *m_purchaserGroup = nullptr;
@@ -94,15 +125,4 @@ private:
     QTableView *m_grid = nullptr;
     QMenu *m_popup = nullptr;
 
-    QLineEdit *m_net = nullptr;
-    QLineEdit *m_vat = nullptr;
-    QLineEdit *m_gross = nullptr;
-    QLineEdit *m_paid = nullptr;
-    QLineEdit *m_previousAdvances = nullptr;
-    QLineEdit *m_remaining = nullptr;
-    QCheckBox *m_printPaid = nullptr;
-
-    QComboBox *m_issuer = nullptr;
-    QLineEdit *m_receiver = nullptr;
-    QCheckBox *m_printReceiver = nullptr;
 };

@@ -19,10 +19,18 @@
 #include <mainwindow/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
 #include <mainwindow/towargoodssource.h>
+#include <frame/shellhelpers.h>
+#include <mainwindow/editionsetup.h>
+#include <mainwindow/issuingkindpanel.h>
 #include <mainwindow/ui/issuingbuttons.h>
 #include <mainwindow/ui/issuingtab.h>
+#include <mainwindow/ui/issuingwidgets.h>
+#include <mainwindow/ui/maintoolbar.h>
+#include <database/tformdatabase.h>
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QToolButton>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabWidget>
@@ -43,6 +51,10 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
 
 TFormMain::~TFormMain()
 {
+    // The actions go before the pages that show them; focus moves while the window
+    // closes must not reach them.
+    if (m_issuingPage)
+        m_issuingPage->setActions(nullptr);
     if (m_startupPassword)
         m_startupPassword->release();
 }
@@ -62,7 +74,104 @@ void TFormMain::createPages()
         m_pages[index] = page;
         ZakladkaMain->addTab(page, mainPageCaption(index));
     }
-    setCentralWidget(ZakladkaMain);
+    m_corner = new CornerButtons;
+    ZakladkaMain->setCornerWidget(m_corner, Qt::TopRightCorner);
+    m_toolbar = new MainToolbar;
+    auto *central = new QWidget;
+    auto *layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(m_toolbar);
+    layout->addWidget(ZakladkaMain, 1);
+    setCentralWidget(central);
+    connect(ZakladkaMain, &QTabWidget::currentChanged, this, [this] {
+        if (!m_showingHistory && m_controller)
+            ZakladkaMainChange();
+    });
+    connectToolbar();
+}
+
+// The buttons whose windows this build has run them; the others stay disabled.
+void TFormMain::connectToolbar()
+{
+    const auto connectButton = [this](QToolButton *button, std::function<void()> action) {
+        connect(button, &QToolButton::clicked, this, [this, action] {
+            try {
+                action();
+            } catch (const std::exception &e) {
+                errorLine("toolbar", __LINE__, QString::fromUtf8(e.what()));
+            }
+        });
+    };
+    const auto openHome = [this] {
+        if (m_configuration)
+            openWebPage(m_configuration->homePage());
+    };
+    connectButton(m_toolbar->button("Image1"), openHome);
+    connectButton(m_toolbar->button("Image2"), openHome);
+    connectButton(m_toolbar->button("btnMainBack"), [this] { btnMainBackClick(); });
+    connectButton(m_toolbar->button("btnMainNext"), [this] { btnMainNextClick(); });
+    connectButton(m_toolbar->button("btnMainPomoc"), [this] {
+        if (m_configuration)
+            openFile(m_configuration->manualPath());
+    });
+    connectButton(m_toolbar->button("btnWyjscie"), [this] { close(); });
+    connectButton(m_corner->button("btnWeb"), [this] {
+        if (m_configuration)
+            openWebPage(m_configuration->onlineServicePage());
+    });
+    connectButton(m_corner->button("btnSklep"), [this] {
+        if (m_configuration)
+            openWebPage(m_configuration->shopPage());
+    });
+    for (const char *name : {"btnMainPolacz", "btnMainKoperty", "btnMainImport",
+                             "btnMainExport", "btnMainKalkulacje", "btnMainNotes",
+                             "btnMainInfo"})
+        m_toolbar->button(name)->setEnabled(false);
+    for (const char *name : {"btnSugestie", "btnJpk"})
+        m_corner->button(name)->setEnabled(false);
+}
+
+void TFormMain::ZakladkaMainChange()
+{
+    try {
+        if (!isDatabaseUsable() && ZakladkaMain->currentIndex() != PageUstawienia) {
+            m_showingHistory = true;
+            ZakladkaMain->setCurrentIndex(PageUstawienia);
+            m_showingHistory = false;
+        }
+        const int page = ZakladkaMain->currentIndex();
+        m_history.record(page, m_archiveSubPage);
+        if (m_issuingTab)
+            m_issuingTab->setTabActive(page == PageWystaw);
+    } catch (const std::exception &e) {
+        errorLine("ZakladkaMainChange", __LINE__, QString::fromUtf8(e.what()));
+        showMessage(0);
+    }
+    ZakladkaMain->update();
+}
+
+void TFormMain::btnMainBackClick()
+{
+    if (m_history.back())
+        showHistoryEntry();
+}
+
+void TFormMain::btnMainNextClick()
+{
+    if (m_history.forward())
+        showHistoryEntry();
+}
+
+void TFormMain::showHistoryEntry()
+{
+    const TabHistory::Entry entry = m_history.current();
+    m_showingHistory = true;
+    ZakladkaMain->setCurrentIndex(entry.page);
+    m_archiveSubPage = entry.subPage;
+    m_showingHistory = false;
+    if (m_issuingTab)
+        m_issuingTab->setTabActive(entry.page == PageWystaw);
 }
 
 QWidget *TFormMain::page(int index) const
@@ -148,6 +257,7 @@ void TFormMain::createIssuingItems()
     auto *page = new IssuingTab(m_issuingTab);
     page->setServices(m_colors, m_configuration, m_postCodes, m_iniFile);
     setPageContent(PageWystaw, page);
+    m_issuingPage = page;
     m_issuingTab->refillIssuingCombos();
 }
 
@@ -165,13 +275,19 @@ void TFormMain::createIssuingActions()
                                          m_colors, m_logging, sender, recipientPerCall,
                                          recipient);
         });
-    // Until the page has its kind panel, the bills edition composes bills.
-    if (m_issuingTab->kindChoices().isEmpty() && m_configuration
-        && m_configuration->editionType() == 1) {
-        m_issuingTab->setKindChoices({QStringLiteral("rachunek"), QStringLiteral("zlecenie")});
-        m_issuingTab->setHeaderKind(QStringLiteral("rachunek"));
-    }
-    page(PageWystaw)->layout()->addWidget(new IssuingButtons(m_issuingActions.get()));
+    m_issuingPage->setActions(m_issuingActions.get());
+    auto *buttons = new IssuingButtons(m_issuingActions.get());
+    page(PageWystaw)->layout()->addWidget(buttons);
+    // "Podgląd", "Druk", "PDF" and "E - mail" follow the kind's layout.
+    const auto followLayout = [this, buttons] {
+        const bool enabled = m_issuingTab->kindPanel().layout().outputButtonsEnabled;
+        for (const char *name : {"btnPodglad", "btnDrukujSmall", "sbtnDrukujPDF", "sbtnMail"}) {
+            if (QWidget *button = buttons->findChild<QWidget *>(QLatin1String(name)))
+                button->setEnabled(enabled);
+        }
+    };
+    connect(&m_issuingTab->kindPanel(), &IssuingKindPanel::layoutChanged, buttons, followLayout);
+    followLayout();
 }
 
 IdocumentItems *TFormMain::issuingItems() const
@@ -202,6 +318,20 @@ void TFormMain::loadWindowSize()
 void TFormMain::setBallonTips()
 {
     debugLine(QStringLiteral("TFormMain::setBallonTips"));
+    const struct
+    {
+        const char *name, *title, *text;
+    } tips[] = {
+        {"btnSklep", "Sklep internetowy Selvantor", "Korzysta z domyślnej przeglądarki w systemie"},
+        {"btnSugestie", "Sugestie dotyczące programu", "Podziel się z nami swoimi uwagami"},
+        {"btnWeb", "Harvona on-line", "Korzysta z domyślnej przeglądarki w systemie"},
+        {"btnJpk", "Generator JPK", "Wersja beta"},
+    };
+    for (const auto &tip : tips) {
+        if (QToolButton *button = m_corner->button(tip.name))
+            button->setToolTip(QStringLiteral("<b>%1</b><br>%2")
+                                   .arg(QString::fromUtf8(tip.title), QString::fromUtf8(tip.text)));
+    }
 }
 
 void TFormMain::setTabsVisibility()
@@ -230,10 +360,39 @@ void TFormMain::setSpecialValuesForModul()
         const int edition = m_configuration->editionType();
         for (int index = 0; index < MainPageCount; ++index)
             ZakladkaMain->setTabText(index, editionPageCaption(edition, index));
+        const int layouts =
+            m_iniFile ? m_iniFile->getInt(QStringLiteral("Admin"), QStringLiteral("Kolumny"), 0)
+                      : 0;
+        const EditionSetup setup = editionSetup(edition, layouts);
+        applyEditionSetup(setup);
     } catch (const std::exception &e) {
         setError(6, 0);
         errorLine("setSpecialValuesForModul", __LINE__, QString::fromUtf8(e.what()));
     }
+}
+
+void TFormMain::applyEditionSetup(const EditionSetup &setup)
+{
+    if (m_issuingTab) {
+        m_issuingTab->setKindChoices(setup.kinds);
+        if (!setup.kinds.contains(m_issuingTab->header().kind))
+            m_issuingTab->setHeaderKind(setup.kinds.value(0));
+        if (setup.netBasis)
+            m_issuingTab->kindPanel().setCalculationBasis(0);
+    }
+    if (m_issuingPage)
+        m_issuingPage->applyEditionSetup(setup);
+    if (setup.printSwift)
+        getPrintSettings()->swift = true;
+    applyNamedSettings(m_toolbar, setup);
+    applyNamedSettings(m_corner, setup);
+    if (setup.toolbarOnRight) {
+        auto *layout = static_cast<QHBoxLayout *>(centralWidget()->layout());
+        layout->removeWidget(m_toolbar);
+        layout->addWidget(m_toolbar);
+    }
+    if (!setup.caption.isEmpty())
+        setWindowTitle(setup.caption);
 }
 
 void TFormMain::loadIni()
@@ -312,11 +471,13 @@ bool TFormMain::checkProgramState()
 void TFormMain::loadCaption()
 {
     setWindowTitle(m_configuration->displayName());
+    m_toolbar->setVersionText(QStringLiteral("wersja ") + m_configuration->version());
 }
 
 void TFormMain::refreshFieldsMainWindow()
 {
     debugLine(QStringLiteral("TFormMain::refreshFieldsMainWindow"));
+    ZakladkaMainChange();
     if (m_issuingActions)
         m_issuingActions->newDocument();
 }

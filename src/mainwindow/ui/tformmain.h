@@ -2,6 +2,7 @@
 
 #include <mainwindow/mainpages.h>
 #include <mainwindow/mainwindowcontroller.h>
+#include <mainwindow/tabhistory.h>
 
 #include <QMainWindow>
 #include <QString>
@@ -21,6 +22,10 @@ class ISettings;
 class IdocumentItems;
 class IssuingActions;
 class IssuingTabController;
+struct EditionSetup;
+class CornerButtons;
+class IssuingTab;
+class MainToolbar;
 class QTabWidget;
 
 // The program's one main window: the page control with the edition's tabs, the services
@@ -60,6 +65,15 @@ public:
     // Puts a tab's own widget into its page, filling it; the page takes ownership. A
     // widget set before replaces nothing: call once per page.
     void setPageContent(int index, QWidget *content);
+    // The page-change handling: the history gets the page, the page is prepared.
+    void ZakladkaMainChange();
+    // "Wstecz" and "Dalej": the history's older or newer page, shown without the
+    // page-change handling.
+    void btnMainBackClick();
+    void btnMainNextClick();
+    const TabHistory &tabHistory() const { return m_history; }
+    MainToolbar *toolbar() const { return m_toolbar; }
+    CornerButtons *cornerButtons() const { return m_corner; }
     // Archive sub-page to show; read from the ini at start and written back at close.
     int archiveSubPage() const { return m_archiveSubPage; }
     void setArchiveSubPage(int subPage) { m_archiveSubPage = subPage; }
@@ -87,6 +101,8 @@ protected:
 
 private:
     void createPages();
+    void connectToolbar();
+    void showHistoryEntry();
     void FormActivate();
     void FormClose();
     void saveOnClose();
@@ -100,6 +116,7 @@ private:
     void loadColumns();
     void loadSettings();
     void setSpecialValuesForModul();
+    void applyEditionSetup(const EditionSetup &setup);
     void loadIni();
     void sortInit();
     void loadSortConfiguration();
@@ -128,6 +145,11 @@ private:
     void errorLine(const char *method, int line, const QString &message) const;
 
     QTabWidget *ZakladkaMain = nullptr;
+    MainToolbar *m_toolbar = nullptr;
+    CornerButtons *m_corner = nullptr;
+    IssuingTab *m_issuingPage = nullptr;
+    TabHistory m_history;
+    bool m_showingHistory = false;
     QWidget *m_pages[MainPageCount] = {};
 
     QStringList m_mergedWzNumbers;

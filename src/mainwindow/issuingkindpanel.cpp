@@ -1,0 +1,387 @@
+#include "issuingkindpanel.h"
+#include "issuingtabcontroller.h"
+
+#include <database/tformdatabase.h>
+#include <documents/documenttypes.h>
+#include <documents/idocumentitems.h>
+#include <documents/kindtables.h>
+#include <documents/printsettings.h>
+
+QStringList IssuingKindPanel::procedureChoices()
+{
+    // Every procedure but "umowne ceny brutto" (2), in code order.
+    return {QStringLiteral("standard"),
+            QStringLiteral("uproszczona"),
+            QStringLiteral("marża - biura podróży"),
+            QStringLiteral("marża - towary używane"),
+            QStringLiteral("marża - dzieła sztuki"),
+            QStringLiteral("marża - przedmioty kolekcjonerskie i antyki"),
+            QStringLiteral("odwrotne obciążenie"),
+            QStringLiteral("metoda kasowa"),
+            QStringLiteral("samofakturowanie")};
+}
+
+QStringList IssuingKindPanel::orderTitleChoices()
+{
+    return {QStringLiteral("Kalkulacja"),      QStringLiteral("Przyjęcie do naprawy"),
+            QStringLiteral("Zamówienie towaru"), QStringLiteral("Zlecenie"),
+            QStringLiteral("Zlecenie naprawy"),  QStringLiteral("Oferta")};
+}
+
+QStringList IssuingKindPanel::countryChoices()
+{
+    return {QStringLiteral("Wielka Brytania"), QStringLiteral("Niemcy"),
+            QStringLiteral("Irlandia")};
+}
+
+QStringList IssuingKindPanel::goodsIssueTitleChoices()
+{
+    return {QStringLiteral("SPECYFIKACJA TOWAROWA (PACKLIST)"),
+            QStringLiteral("WW (WYDANIE WEWNĘTRZNE)"), QStringLiteral("WZ (WYDANIE ZEWNĘTRZNE)"),
+            QStringLiteral("Dokument zbiorczy")};
+}
+
+QStringList IssuingKindPanel::languageChoices()
+{
+    return {QStringLiteral("angielski"), QStringLiteral("niemiecki"), QStringLiteral("czeski"),
+            QStringLiteral("francuski"), QStringLiteral("słowacki")};
+}
+
+QStringList IssuingKindPanel::advanceStageChoices()
+{
+    return {QStringLiteral("nowa"), QStringLiteral("kontynuacja"), QStringLiteral("końcowa")};
+}
+
+QStringList IssuingKindPanel::taxBookColumns()
+{
+    return {QStringLiteral("07"), QStringLiteral("08"), QStringLiteral("10"),
+            QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"),
+            QStringLiteral("14")};
+}
+
+IssuingKindPanel::IssuingKindPanel(IssuingTabController &tab, QObject *parent)
+    : QObject(parent), m_tab(tab)
+{
+}
+
+void IssuingKindPanel::setDefaultEvents(const QString &sales, const QString &purchase)
+{
+    m_defaultSalesEvent = sales;
+    m_defaultPurchaseEvent = purchase;
+}
+
+void IssuingKindPanel::notify()
+{
+    emit layoutChanged();
+}
+
+bool IssuingKindPanel::oldRrInvoicesExist() const
+{
+    if (m_oldRrQuery)
+        return m_oldRrQuery();
+    if (!formDatabase() || !formDatabase()->isConnected())
+        return false;
+    return isEntryExists(
+        QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY WHERE (RODZAJ = 5 OR RODZAJ = 9)"));
+}
+
+// ---- The kind group ------------------------------------------------------------------
+
+void IssuingKindPanel::comboRodzajChange()
+{
+    documentTypes &types = m_tab.items().types();
+    types.kind = documentKindOf(m_tab.header().kind);
+    switchToNewRrKind();
+    m_tab.setPreviousAdvances(0);
+    applyKindLayout();
+    if (m_tab.numberStillProposed() && !getPrintSettings()->editingStored)
+        m_tab.proposeDocumentNumber(false);
+    if (m_tab.isTabActive())
+        m_tab.confirmItems();
+}
+
+bool IssuingKindPanel::switchToNewRrKind()
+{
+    // The query runs on every call, before the kind is looked at.
+    const bool oldExists = oldRrInvoicesExist();
+    documentTypes &types = m_tab.items().types();
+    const RrSwitch result =
+        ::switchToNewRrKind(types.kind, QDateTime(m_tab.header().issueDate, QTime(0, 0)),
+                            oldExists, m_tab.isTabActive());
+    types.kind = qint16(result.kind);
+    if (result.showNotice && m_rrNotice)
+        m_rrNotice();
+    return result.isRr;
+}
+
+void IssuingKindPanel::procedureChanged(const QString &text)
+{
+    m_state.procedure = text;
+    m_tab.items().types().vatProcedure = vatProcedureOf(text);
+    if (m_tab.isTabActive()) {
+        applyKindLayout();
+        m_tab.recalculatePayment();
+    }
+    notify();
+}
+
+void IssuingKindPanel::countryChanged(const QString &text)
+{
+    m_state.country = text;
+    m_tab.items().types().foreignCountry = foreignCountryOf(text);
+    applyKindLayout();
+}
+
+void IssuingKindPanel::gbVariantChanged(const QString &text)
+{
+    m_state.gbVariant = text;
+    m_tab.items().types().vatVariant = isVatVariant(text);
+    notify();
+}
+
+void IssuingKindPanel::ieVariantChanged(const QString &text)
+{
+    m_state.ieVariant = text;
+    m_tab.items().types().irelandVariant = irelandVariantOf(text);
+    notify();
+}
+
+void IssuingKindPanel::languageChanged(const QString &text)
+{
+    m_state.language = text;
+    m_tab.items().types().printLanguage = printLanguageOf(text);
+    notify();
+}
+
+void IssuingKindPanel::orderTitleChanged(const QString &text)
+{
+    m_state.orderTitle = text;
+    m_tab.items().types().orderTitle = text;
+    notify();
+}
+
+void IssuingKindPanel::printBuyerNipClicked(bool checked)
+{
+    m_state.printBuyerNip = checked;
+    m_tab.items().types().printBuyerNip = checked;
+    notify();
+}
+
+void IssuingKindPanel::printBillHeaderClicked(bool checked)
+{
+    m_state.printBillHeader = checked;
+    m_tab.items().types().printBillHeader = checked;
+    notify();
+}
+
+void IssuingKindPanel::duplicateClicked(bool checked)
+{
+    m_state.duplicate = checked;
+    m_tab.items().types().duplicate = checked;
+    notify();
+}
+
+void IssuingKindPanel::proformaClicked(bool checked)
+{
+    m_state.proforma = checked;
+    m_tab.items().types().proForma = checked;
+    // The numbering counts pro formas apart: a new proposal whatever the field holds.
+    if (m_tab.isTabActive())
+        m_tab.proposeDocumentNumber(false);
+    notify();
+}
+
+void IssuingKindPanel::fundClicked(bool checked)
+{
+    m_state.fund = checked;
+    documentTypes &types = m_tab.items().types();
+    types.kind = qint16(fundKind(types.kind, checked));
+    notify();
+}
+
+void IssuingKindPanel::advanceStageChanged(const QString &text)
+{
+    m_state.advanceStage = text;
+    m_tab.items().types().advanceStage = advanceStageOf(text);
+    applyKindLayout();
+}
+
+void IssuingKindPanel::goodsIssueTitleChanged(const QString &text)
+{
+    m_state.goodsIssueTitle = text;
+    notify();
+}
+
+void IssuingKindPanel::pricesClicked(bool checked)
+{
+    m_state.prices = checked;
+    notify();
+}
+
+// ---- Layout ----------------------------------------------------------------------------
+
+void IssuingKindPanel::applyKindLayout()
+{
+    const bool stored = getPrintSettings()->editingStored;
+    KindLayoutInput input;
+    input.types = &m_tab.items().types();
+    input.originalKind = m_tab.originalItems().types().kind;
+    input.edition = m_edition;
+    input.storedDocumentLoaded = stored;
+    m_layout = computeKindLayout(input);
+    ++m_layoutSerial;
+
+    m_tab.paymentTermChanged(m_tab.header().paymentTerm);
+    switch (m_layout.taxBookDefault) {
+    case TaxBookDefault::Sales:
+        m_state.economicEvent = m_defaultSalesEvent;
+        m_state.taxBookColumn = m_layout.taxBookColumn;
+        break;
+    case TaxBookDefault::Purchase:
+        m_state.economicEvent = m_defaultPurchaseEvent;
+        m_state.taxBookColumn = m_layout.taxBookColumn;
+        break;
+    case TaxBookDefault::Keep:
+        break;
+    }
+    const int kind = m_tab.items().types().kind;
+    if (kind == 5 || kind == 9 || kind == 32 || kind == 33)
+        fundClicked(m_state.fund);
+    if (m_layout.untickRecipient && m_tab.parties().recipientEnabled)
+        m_tab.recipientToggled(false);
+    if (m_layout.untickProforma && m_state.proforma)
+        proformaClicked(false);
+    if (m_layout.forceNetBasis) {
+        m_tab.calculationBasisChanged(QStringLiteral("netto"));
+    }
+    if (kind == 13 && m_tab.items().types().correctionTarget == 0)
+        m_tab.setPreviousAdvances(0);
+    if (m_layout.tickExemption)
+        m_state.exemptionShown = true;
+    notify();
+}
+
+void IssuingKindPanel::applyKindHandlers()
+{
+    documentTypes &types = m_tab.items().types();
+    types.vatProcedure = vatProcedureOf(m_state.procedure);
+    languageChanged(m_state.language);
+    orderTitleChanged(m_state.orderTitle);
+    printBuyerNipClicked(m_state.printBuyerNip);
+    printBillHeaderClicked(m_state.printBillHeader);
+    duplicateClicked(m_state.duplicate);
+    proformaClicked(m_state.proforma);
+    comboRodzajChange();
+    fundClicked(m_state.fund);
+    gbVariantChanged(m_state.gbVariant);
+    ieVariantChanged(m_state.ieVariant);
+    countryChanged(m_state.country);
+}
+
+void IssuingKindPanel::selectDocumentKind(const QString &name)
+{
+    QString chosen;
+    for (const QString &kind : m_tab.kindChoices()) {
+        if (kind.compare(name, Qt::CaseInsensitive) == 0) {
+            chosen = kind;
+            break;
+        }
+    }
+    m_tab.setHeaderKind(chosen);
+    comboRodzajChange();
+}
+
+void IssuingKindPanel::setCalculationBasisText(const QString &text)
+{
+    setCalculationBasis(calculationBasisOfText(text));
+}
+
+void IssuingKindPanel::setCalculationBasis(int basis)
+{
+    m_tab.setCalculationBasis(basis == 1 ? 1 : 0);
+}
+
+// ---- Header fields and the lower pages -------------------------------------------------
+
+void IssuingKindPanel::setOrderNumber(const QString &text)
+{
+    m_state.orderNumber = text;
+}
+
+void IssuingKindPanel::setCorrectedNumber(const QString &text)
+{
+    m_state.correctedNumber = text;
+    notify();
+}
+
+void IssuingKindPanel::setEconomicEvent(const QString &text)
+{
+    m_state.economicEvent = text;
+}
+
+void IssuingKindPanel::setTaxBookColumn(const QString &text)
+{
+    m_state.taxBookColumn = text;
+}
+
+void IssuingKindPanel::setCorrectionReason(const QString &text)
+{
+    m_state.correctionReason = text;
+}
+
+void IssuingKindPanel::setParcelWeight(const QString &text)
+{
+    m_state.parcelWeight = text;
+}
+
+void IssuingKindPanel::setDeliveryTerms(const QString &text)
+{
+    m_state.deliveryTerms = text;
+}
+
+void IssuingKindPanel::setOrderRemarks(const QString &text)
+{
+    m_state.orderRemarks = text;
+}
+
+void IssuingKindPanel::setSellerInformation(const QString &text)
+{
+    m_state.sellerInformation = text;
+}
+
+void IssuingKindPanel::exemptionVisibilityClicked(bool checked)
+{
+    m_state.exemptionShown = checked;
+    notify();
+}
+
+void IssuingKindPanel::setExemptionType(int type)
+{
+    m_state.exemptionType = type;
+}
+
+void IssuingKindPanel::setExemptionBasis(const QString &text)
+{
+    m_state.exemptionBasis = text;
+}
+
+void IssuingKindPanel::clearDocumentTexts()
+{
+    m_state.parcelWeight.clear();
+    m_state.deliveryTerms.clear();
+    m_state.orderRemarks.clear();
+    m_state.sellerInformation.clear();
+    m_state.orderNumber.clear();
+    m_state.advanceStage = advanceStageName(0);
+    notify();
+}
+
+void IssuingKindPanel::clearDuplicate()
+{
+    duplicateClicked(false);
+}
+
+void IssuingKindPanel::showPage(int page)
+{
+    emit pageRequested(page);
+}

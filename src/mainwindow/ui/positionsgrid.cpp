@@ -1,0 +1,114 @@
+#include "positionsgrid.h"
+
+#include <mainwindow/positionscolumns.h>
+#include <mainwindow/positionsmodel.h>
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// The VAT cell offers the pick list and still takes any typed text.
+class VatDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                          const QModelIndex &) const override
+    {
+        auto *editor = new QComboBox(parent);
+        editor->setEditable(true);
+        editor->addItems(vatPickList());
+        editor->lineEdit()->setMaxLength(5);
+        return editor;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        static_cast<QComboBox *>(editor)->setCurrentText(index.data(Qt::EditRole).toString());
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<QComboBox *>(editor)->currentText(), Qt::EditRole);
+    }
+};
+
+} // namespace
+
+PositionsGrid::PositionsGrid(IssuingTabController *controller, QWidget *parent)
+    : QTableView(parent)
+{
+    setObjectName(QStringLiteral("DBGrid_Pozycje"));
+    setToolTip(QStringLiteral("Kliknij prawym przyciskiem aby włączyć/wyłączyć widoczność kolumn"));
+    setModel(new PositionsModel(controller, this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // Long titles wrap onto a second line instead of being cut.
+    horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    horizontalHeader()->setFixedHeight(2 * fontMetrics().height() + 8);
+    horizontalHeader()->setHighlightSections(false);
+    setItemDelegateForColumn(positionColumnOf(QStringLiteral("VAT")), new VatDelegate(this));
+    const QVector<PositionColumn> &columns = positionColumns();
+    // A column is at least as wide as the longest word of its title.
+    const QFontMetrics headerMetrics(horizontalHeader()->font());
+    for (int i = 0; i < columns.size(); ++i) {
+        int width = columns[i].width;
+        for (const QString &word : columns[i].title.split(QLatin1Char(' ')))
+            width = qMax(width, headerMetrics.horizontalAdvance(word) + 12);
+        setColumnWidth(i, width);
+    }
+}
+
+QModelIndex PositionsGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const bool next = action == MoveNext;
+    if ((next || action == MovePrevious) && atEdge(next))
+        return QModelIndex();
+    return QTableView::moveCursor(action, modifiers);
+}
+
+void PositionsGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    const bool leave =
+        (next || hint == QAbstractItemDelegate::EditPreviousItem) && atEdge(next);
+    QTableView::closeEditor(editor, leave ? QAbstractItemDelegate::NoHint : hint);
+    if (leave)
+        QWidget::focusNextPrevChild(next);
+}
+
+bool PositionsGrid::focusNextPrevChild(bool next)
+{
+    if (atEdge(next))
+        return QWidget::focusNextPrevChild(next);
+    return QTableView::focusNextPrevChild(next);
+}
+
+int PositionsGrid::edgeColumn(bool last) const
+{
+    const int columns = model() ? model()->columnCount() : 0;
+    for (int i = 0; i < columns; ++i) {
+        const int column = last ? columns - 1 - i : i;
+        if (!isColumnHidden(column))
+            return column;
+    }
+    return -1;
+}
+
+bool PositionsGrid::atEdge(bool next) const
+{
+    const int rows = model() ? model()->rowCount() : 0;
+    const QModelIndex current = currentIndex();
+    if (rows == 0 || !current.isValid())
+        return true;
+    if (next)
+        return current.row() == rows - 1 && current.column() >= edgeColumn(true);
+    return current.row() == 0 && current.column() <= edgeColumn(false);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QTableView>
+
+class IssuingTabController;
+
+// The issuing tab's positions grid over the controller's lines: the VAT cell
+// offers the pick list, long column titles wrap, and Tab and Shift+Tab move
+// from cell to cell and leave the grid past its last (first) cell, also from
+// an open cell editor.
+class PositionsGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    // The controller is not owned and must outlive the grid.
+    explicit PositionsGrid(IssuingTabController *controller, QWidget *parent = nullptr);
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    int edgeColumn(bool last) const;
+    bool atEdge(bool next) const;
+};
