@@ -540,6 +540,15 @@ bool IssuingActions::loadRemarksPicture(const QString &path)
     return true;
 }
 
+void IssuingActions::showRemarksPicture(const QImage &picture)
+{
+    if (!RemarksStore::savePicture(picture))
+        logFailure("loadRemarksPicture", __LINE__, QStringLiteral("the picture was not stored"));
+    m_remarksPicture = picture;
+    if (m_remarksMode == 2)
+        setRemarksMode(2);
+}
+
 void IssuingActions::copiesChanged(const QString &text)
 {
     m_copies = RemarksStore::copiesFromText(text);

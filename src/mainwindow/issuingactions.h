@@ -97,6 +97,10 @@ public:
     QString remarksText() const { return m_remarksText; }
     // The remarks picture from a file; false (message 28) when it cannot be read.
     bool loadRemarksPicture(const QString &path);
+    // A stored document's remarks picture becomes the tab's picture (and the
+    // stored UWAGI_OBRAZ row).
+    void showRemarksPicture(const QImage &picture);
+    QImage remarksPicture() const { return m_remarksPicture; }
     void setAdditionalText(const QString &text) { m_additionalText = text; }
     void additionalTextLeft();
     QString additionalText() const { return m_additionalText; }

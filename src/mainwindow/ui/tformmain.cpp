@@ -18,6 +18,8 @@
 #include <mainwindow/issuingactions.h>
 #include <mainwindow/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
+#include <mainwindow/storeddocumentloader.h>
+#include <mainwindow/storeddocumentoutput.h>
 #include <mainwindow/towargoodssource.h>
 #include <frame/shellhelpers.h>
 #include <mainwindow/editionsetup.h>
@@ -27,6 +29,9 @@
 #include <mainwindow/ui/issuingwidgets.h>
 #include <mainwindow/ui/maintoolbar.h>
 #include <database/tformdatabase.h>
+#include <registers/ui/archivepage.h>
+#include <registers/ui/invoiceregisterpage.h>
+#include <registers/ui/registergrid.h>
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -210,6 +215,7 @@ void TFormMain::initializeProgram()
     debugLine(QStringLiteral("TFormMain::initializeProgram"));
     createIssuingItems();
     createIssuingActions();
+    createArchivePage();
     loadWindowSize();
     setBallonTips();
     setTabsVisibility();
@@ -288,6 +294,47 @@ void TFormMain::createIssuingActions()
     };
     connect(&m_issuingTab->kindPanel(), &IssuingKindPanel::layoutChanged, buttons, followLayout);
     followLayout();
+}
+
+// The registers of stored documents; loading and output go through the issuing tab.
+void TFormMain::createArchivePage()
+{
+    if (m_archive || !m_issuingActions)
+        return;
+    IssuingActions &actions = *m_issuingActions;
+    m_storedLoader = std::make_unique<StoredDocumentLoader>(*m_issuingTab, actions);
+    m_storedOutput =
+        std::make_unique<StoredDocumentOutput>(*m_issuingTab, actions, *m_storedLoader);
+    m_storedOutput->setMailService(m_mailService);
+    m_storedOutput->setMailDialog(
+        [this](MailServiceSenderData &sender, bool recipientPerCall, const QString &recipient) {
+            return showMailServiceConfig(this, m_mailService, m_configuration, m_iniFile,
+                                         m_colors, m_logging, sender, recipientPerCall,
+                                         recipient);
+        });
+    m_archive = new ArchivePage(m_configuration ? m_configuration->editionType() : 1);
+    setPageContent(PageFaktury, m_archive);
+    GridSelection &basic = m_archive->basicRegister()->selection();
+    connect(m_archive, &ArchivePage::loadRequested, this, [this, &basic] {
+        if (m_archive->subTabs()->currentIndex() == 0 && m_storedLoader->loadSelected(basic))
+            ZakladkaMain->setCurrentIndex(PageWystaw);
+    });
+    connect(m_archive, &ArchivePage::outputRequested, this, [this, &basic](int action) {
+        if (m_archive->subTabs()->currentIndex() == 0)
+            m_storedOutput->loadArchiveDocument(basic, action, 0);
+    });
+    connect(m_archive->basicRegister(), &InvoiceRegisterPage::documentsDeleted, this,
+            &TFormMain::reproposeAfterDelete);
+    connect(ZakladkaMain, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == PageFaktury)
+            m_archive->subTabChanged();
+    });
+}
+
+void TFormMain::reproposeAfterDelete()
+{
+    if (m_issuingTab->numberStillProposed() && !m_issuingActions->storedDocumentLoaded())
+        m_issuingActions->proposeDocumentNumber(*m_issuingTab, false);
 }
 
 IdocumentItems *TFormMain::issuingItems() const

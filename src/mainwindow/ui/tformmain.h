@@ -19,6 +19,7 @@ class IMailService;
 class IPassword;
 class IPostCodes;
 class ISettings;
+class ArchivePage;
 class IdocumentItems;
 class IssuingActions;
 class IssuingTabController;
@@ -27,6 +28,8 @@ class CornerButtons;
 class IssuingTab;
 class MainToolbar;
 class QTabWidget;
+class StoredDocumentLoader;
+class StoredDocumentOutput;
 
 // The program's one main window: the page control with the edition's tabs, the services
 // it is handed at start, its start-up sequence, and what it saves and frees when it
@@ -94,6 +97,8 @@ public:
     IssuingActions *issuingActions() const { return m_issuingActions.get(); }
     IdocumentItems *issuingItems() const;
     IdocumentItems *originalItems() const { return m_originalItems.get(); }
+    // The registers of stored documents (page "Faktury").
+    ArchivePage *archivePage() const { return m_archive; }
 
 protected:
     bool event(QEvent *event) override;
@@ -110,6 +115,10 @@ private:
     // Start-up steps, in the order initializeProgram runs them.
     void createIssuingItems();
     void createIssuingActions();
+    void createArchivePage();
+    // After documents were deleted: a number the tab still proposes is proposed
+    // anew, so that a freed last number comes back.
+    void reproposeAfterDelete();
     void loadWindowSize();
     void setBallonTips();
     void setTabsVisibility();
@@ -175,6 +184,9 @@ private:
     IssuingTabController *m_issuingTab = nullptr;
     // Goes before the controller it hooks into (a member, freed before the children).
     std::unique_ptr<IssuingActions> m_issuingActions;
+    ArchivePage *m_archive = nullptr;
+    std::unique_ptr<StoredDocumentLoader> m_storedLoader;
+    std::unique_ptr<StoredDocumentOutput> m_storedOutput;
     QString m_advanceBaseNumber;
     bool m_numberStillProposed = false;
     bool m_interactiveMode = true;

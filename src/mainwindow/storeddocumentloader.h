@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+class GridSelection;
+class IssuingActions;
+class IssuingTabController;
+
+// "Popraw dokument": puts a stored document back into the issuing tab through
+// the tab's value setters, so that the tab shows it as it was saved (parties,
+// number, kind, dates, payment, currency, signatures, remarks, lines and
+// totals) and "Zapisz" overwrites the stored row.
+//
+// Interactively (IssuingActions::interactiveMode) one selected row is loaded
+// and the lines are recomputed at the precision set; in a batch the current
+// row is loaded whatever else is selected, and the precision is first raised
+// to the places of the stored amounts.
+class StoredDocumentLoader
+{
+public:
+    StoredDocumentLoader(IssuingTabController &tab, IssuingActions &actions);
+
+    // Notice 39 with nothing selected, notice 38 with several rows selected
+    // while interactive; otherwise loads the grid's current row of the basic
+    // register. True when the document was loaded to the end.
+    bool loadSelected(GridSelection &grid);
+    // Loads the basic invoice (FAKTURY with WYST_POZYCJE) of that number.
+    // False when it is not stored (message 61) or loading failed on the way
+    // (logged, notice 16; what was loaded stays).
+    bool loadInvoice(const QString &number);
+
+private:
+    void loadLines(const QString &number);
+
+    IssuingTabController &m_tab;
+    IssuingActions &m_actions;
+};

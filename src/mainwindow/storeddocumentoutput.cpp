@@ -1,0 +1,174 @@
+#include "storeddocumentoutput.h"
+
+#include "issuingtabcontroller.h"
+#include "remarksstore.h"
+#include "storeddocumentloader.h"
+
+#include <documents/currency.h>
+#include <documents/idocumentitems.h>
+#include <documents/printsettings.h>
+#include <frame/imailservice.h>
+#include <frame/logging.h>
+#include <frame/mailservicesenderdata.h>
+#include <frame/notices.h>
+#include <frame/questions.h>
+#include <masterdata/purchaser.h>
+#include <masterdata/vendor.h>
+#include <registers/gridselection.h>
+#include <registers/registermodel.h>
+
+#include <QImage>
+
+#include <exception>
+
+struct StoredDocumentOutput::SavedState
+{
+    QString additionalText;
+    QString remarksText;
+    int remarksMode = 0;
+    QImage remarksPicture;
+    bool deliveryMonth = false;
+    bool printRate = false;
+    bool printTable = false;
+    bool convert = false;
+};
+
+namespace {
+
+
+QString valueOf(RegisterModel &model, int row, const char *field)
+{
+    return model.value(row, QLatin1String(field)).toString();
+}
+
+} // namespace
+
+StoredDocumentOutput::StoredDocumentOutput(IssuingTabController &tab, IssuingActions &actions,
+                                           StoredDocumentLoader &loader)
+    : m_tab(tab)
+    , m_actions(actions)
+    , m_loader(loader)
+{
+}
+
+StoredDocumentOutput::SavedState StoredDocumentOutput::saveState() const
+{
+    SavedState state;
+    state.additionalText = m_actions.additionalText();
+    state.remarksText = m_actions.remarksText();
+    state.remarksMode = m_actions.remarksMode();
+    state.remarksPicture = m_actions.remarksPicture();
+    state.deliveryMonth = getPrintSettings()->miesiacDostawy;
+    const currency &money = m_tab.items().getCurrency();
+    state.printRate = money.printRate();
+    state.printTable = money.printTable();
+    state.convert = money.convert();
+    return state;
+}
+
+void StoredDocumentOutput::restore(const SavedState &state)
+{
+    m_actions.newDocument();
+    m_actions.setInteractiveMode(true);
+    m_actions.setLoadedDocument(QString());
+    m_actions.setAdditionalText(state.additionalText);
+    m_actions.remarksTextChanged(state.remarksText);
+    getPrintSettings()->miesiacDostawy = state.deliveryMonth;
+    currency &money = m_tab.items().getCurrency();
+    money.setPrintRate(state.printRate);
+    money.setPrintTable(state.printTable);
+    money.setConvert(state.convert);
+    if (state.remarksPicture != m_actions.remarksPicture())
+        m_actions.showRemarksPicture(state.remarksPicture);
+    m_actions.setRemarksMode(state.remarksMode);
+    m_tab.setPrecision(2);
+    m_actions.newDocument();
+}
+
+void StoredDocumentOutput::loadArchiveDocument(GridSelection &grid, int action, int mailKind)
+{
+    const QList<int> rows = grid.selectedRows();
+    if (rows.isEmpty()) {
+        showNotice(39);
+        return;
+    }
+    RegisterModel &model = *grid.model();
+    const SavedState state = saveState();
+    m_actions.setInteractiveMode(false);
+    try {
+        if (action == ActionPreview) {
+            if (m_loader.loadInvoice(valueOf(model, model.currentRow(), "NR_FAKTURY")))
+                m_actions.printIssued(ActionPreview);
+        } else if (confirmAction(action, unsigned(rows.size()))) {
+            if (action == 3) {
+                mailBatch(grid, rows, mailKind);
+            } else {
+                for (int i = 0; i < rows.size(); ++i) {
+                    model.setCurrentRow(rows.at(i));
+                    const bool ok = m_loader.loadInvoice(valueOf(model, rows.at(i), "NR_FAKTURY"))
+                                    && m_actions.printIssued(action);
+                    if (!ok && i < rows.size() - 1 && action == ActionPdf
+                        && askConfirmation(11))
+                        break;
+                }
+            }
+        }
+    } catch (const std::exception &e) {
+        getLogging().error(QStringLiteral("BrindelCode\\Unit1 TFormMain::loadArchiveDocument ")
+                           + QString::fromUtf8(e.what()));
+    }
+    try {
+        restore(state);
+    } catch (const std::exception &e) {
+        getLogging().error(QStringLiteral("BrindelCode\\Unit1 TFormMain::loadArchiveDocument ")
+                           + QString::fromUtf8(e.what()));
+    }
+}
+
+void StoredDocumentOutput::mailBatch(GridSelection &grid, const QList<int> &rows, int mailKind)
+{
+    RegisterModel &model = *grid.model();
+    bool differentPurchasers = false;
+    const int first = rows.first();
+    if (rows.size() >= 2) {
+        model.setCurrentRow(first);
+        const QString seller = valueOf(model, first, "ID_SPRZEDAWCY");
+        const QString purchaser = valueOf(model, first, "ID_KONTRAHENTA");
+        for (int i = 1; i < rows.size(); ++i) {
+            model.setCurrentRow(rows.at(i));
+            if (valueOf(model, rows.at(i), "ID_SPRZEDAWCY") != seller) {
+                showNotice(44);
+                return;
+            }
+            if (valueOf(model, rows.at(i), "ID_KONTRAHENTA") != purchaser)
+                differentPurchasers = true;
+        }
+    }
+    const int current = model.currentRow();
+    Vendor seller;
+    Purchaser purchaser;
+    if (!seller.load(valueOf(model, current, "ID_SPRZEDAWCY"), true))
+        return;
+    purchaser.load(valueOf(model, current, "ID_KONTRAHENTA"), true);
+    MailServiceSenderData sender;
+    seller.fillMailSenderData(sender, mailKind);
+    if (!m_mailDialog || !m_mailDialog(sender, differentPurchasers, purchaser.getEmail2()))
+        return;
+    const bool attach = mailKind == 0;
+    for (int row : rows) {
+        if (rows.size() == 1)
+            row = current;
+        model.setCurrentRow(row);
+        Purchaser recipient;
+        if (rows.size() >= 2)
+            recipient.load(valueOf(model, row, "ID_KONTRAHENTA"), true);
+        if (!m_loader.loadInvoice(valueOf(model, row, "NR_FAKTURY")) || !m_actions.validate())
+            continue;
+        std::unique_ptr<IMainDocument> document = m_actions.createDocument(ActionMailPdf);
+        if (document && m_mailService)
+            m_mailService->sendDocument(document.get(), recipient.getEmail2(),
+                                        recipient.getIdent(), attach);
+    }
+    if (m_mailService)
+        m_mailService->disconnect();
+}

@@ -1,0 +1,96 @@
+#include "archivepage.h"
+
+#include "invoiceregisterpage.h"
+
+#include <frame/logging.h>
+#include <frame/messages.h>
+#include <registers/archivetoolbar.h>
+
+#include <QHBoxLayout>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+ArchivePage::ArchivePage(int edition, QWidget *parent)
+    : QWidget(parent)
+    , m_edition(edition)
+    , m_tabs(new QTabWidget(this))
+    , m_basic(new InvoiceRegisterPage(edition))
+{
+    m_tabs->setObjectName(QStringLiteral("ZakladkiArchiwum"));
+    m_tabs->addTab(m_basic, edition == 1 ? QStringLiteral("Rachunki podstawowe")
+                                         : QStringLiteral("Faktury podstawowe"));
+    for (int index = 1; index < subTabCount; ++index) {
+        m_tabs->addTab(new QWidget, QString());
+        m_tabs->setTabVisible(index, false);
+    }
+
+    auto *toolbar = new QWidget(this);
+    toolbar->setObjectName(QStringLiteral("pnBackground08"));
+    auto *row = new QHBoxLayout(toolbar);
+    row->setContentsMargins(0, 0, 0, 0);
+    const auto button = [toolbar, row](const char *name, const QString &text,
+                                       const QString &hint) {
+        auto *speed = new QToolButton(toolbar);
+        speed->setObjectName(QLatin1String(name));
+        speed->setText(text);
+        speed->setToolTip(hint);
+        speed->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        row->addWidget(speed);
+        return speed;
+    };
+    const std::tuple<const char *, QString, QString> outputs[] = {
+        {"btnShowArchiveDocument", QStringLiteral("Podgląd"), QStringLiteral("Podgląd faktury")},
+        {"btnPrintArchiveDocument", QStringLiteral("Druk"), QStringLiteral("Wydrukuj fakturę")},
+        {"btnPDFArchiveDocument", QStringLiteral("PDF"),
+         QStringLiteral("Zapisz fakturę do pliku pdf")},
+        {"btnEmailArchiveDocument", QStringLiteral("E - mail"),
+         QStringLiteral("Wysyłanie faktury na adres e-mail")}};
+    for (int action = 0; action < 4; ++action) {
+        QToolButton *output = button(std::get<0>(outputs[action]), std::get<1>(outputs[action]),
+                                     std::get<2>(outputs[action]));
+        connect(output, &QToolButton::clicked, this,
+                [this, action] { emit outputRequested(action); });
+    }
+    m_load = button("btnWczytajFakture", QStringLiteral("Popraw dokument"),
+                    QStringLiteral("Popraw wystawiony dokument"));
+    connect(m_load, &QToolButton::clicked, this, &ArchivePage::loadRequested);
+    row->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tabs, 1);
+    layout->addWidget(toolbar);
+
+    connect(m_basic, &InvoiceRegisterPage::loadRequested, this, &ArchivePage::loadRequested);
+    connect(m_basic, &InvoiceRegisterPage::outputRequested, this, &ArchivePage::outputRequested);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &ArchivePage::subTabChanged);
+}
+
+void ArchivePage::setSubTabContent(int index, QWidget *content, const QString &caption)
+{
+    if (index <= 0 || index >= subTabCount || !content)
+        return;
+    QWidget *old = m_tabs->widget(index);
+    m_tabs->removeTab(index);
+    delete old;
+    m_tabs->insertTab(index, content, caption);
+}
+
+void ArchivePage::subTabChanged()
+{
+    const int index = m_tabs->currentIndex();
+    try {
+        emit visited(archiveHistoryCode(index));
+        const ArchiveToolbar toolbar = archiveToolbar(index, m_edition);
+        m_load->setVisible(toolbar.loadButton);
+        if (index == 0)
+            m_basic->activate();
+    } catch (const std::exception &e) {
+        getLogging().error(QStringLiteral("BrindelCode\\Unit1 TFormMain::ZakladkiArchiwumChange ")
+                           + QString::fromUtf8(e.what()));
+        showMessage(0);
+    }
+}

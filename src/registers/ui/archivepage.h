@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+class InvoiceRegisterPage;
+class QTabWidget;
+class QToolButton;
+
+// The "Faktury" page ("Rachunki" in the bills edition): the sub-tabs of the
+// document registers over the buttons that act on the documents selected in
+// the register shown. A register that is not built yet has a hidden sub-tab,
+// so that sub-tab indexes stay those of the full window.
+class ArchivePage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int subTabCount = 11;
+
+    explicit ArchivePage(int edition, QWidget *parent = nullptr);
+
+    QTabWidget *subTabs() const { return m_tabs; }
+    InvoiceRegisterPage *basicRegister() const { return m_basic; }
+    // Puts a register into its sub-tab and shows it.
+    void setSubTabContent(int index, QWidget *content, const QString &caption);
+
+    // The register shown changed or the page was entered: the toolbar of the
+    // sub-tab, then the sub-tab's own preparation (its list is rebuilt).
+    void subTabChanged();
+
+signals:
+    // A visit of a register sub-tab for the navigation history (10 + index).
+    void visited(int code);
+    // "Popraw dokument".
+    void loadRequested();
+    // "Podgląd", "Druk", "PDF", "E - mail": 0 .. 3.
+    void outputRequested(int action);
+
+private:
+    int m_edition;
+    QTabWidget *m_tabs;
+    InvoiceRegisterPage *m_basic;
+    QToolButton *m_load;
+};

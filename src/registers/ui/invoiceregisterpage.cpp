@@ -1,0 +1,542 @@
+#include "invoiceregisterpage.h"
+
+#include "registergrid.h"
+#include "registerperiod.h"
+
+#include <database/tformdatabase.h>
+#include <documents/kindtables.h>
+#include <documents/precision.h>
+#include <frame/amounts.h>
+#include <frame/dateconversions.h>
+#include <frame/imemobox.h>
+#include <frame/logging.h>
+#include <frame/notices.h>
+#include <frame/ui/tformmemobox.h>
+#include <masterdata/purchaser.h>
+#include <masterdata/ui/combochoicelist.h>
+#include <masterdata/vendor.h>
+#include <registers/documentdelete.h>
+#include <registers/gridhelpers.h>
+#include <registers/gridselection.h>
+#include <registers/registerbinding.h>
+#include <registers/registermodel.h>
+#include <registers/registerqueries.h>
+#include <registers/registersearch.h>
+#include <registers/registerstore.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+constexpr int s_listId = 0;
+
+// The paid box answers the mouse only: the keyboard may move its tick, but
+// only a released mouse button writes the paid state.
+class PaidCheckBox : public QCheckBox
+{
+public:
+    using QCheckBox::QCheckBox;
+    std::function<void()> released;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QCheckBox::mouseReleaseEvent(event);
+        if (released)
+            released();
+    }
+};
+
+// The search edit runs the search on every released key.
+class SearchEdit : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> keyReleased;
+
+protected:
+    void keyReleaseEvent(QKeyEvent *event) override
+    {
+        QLineEdit::keyReleaseEvent(event);
+        if (keyReleased && !event->isAutoRepeat())
+            keyReleased();
+    }
+};
+
+// The note of the register's current row, written back into NOTATKA.
+class RowNote : public IMemoBox
+{
+public:
+    explicit RowNote(GridSelection &grid) : m_grid(grid) {}
+
+    void release() override { delete this; }
+    QString caption() const override
+    {
+        const RegisterModel *model = m_grid.model();
+        return QStringLiteral("Notatka dla dokumentu: ")
+               + model->value(model->currentRow(), QStringLiteral("NR_FAKTURY")).toString();
+    }
+    QString text() const override
+    {
+        const RegisterModel *model = m_grid.model();
+        return model->value(model->currentRow(), QStringLiteral("NOTATKA")).toString();
+    }
+    int maxLength() const override { return 250; }
+    bool save(const QString &text) override
+    {
+        return setStringField(m_grid, QStringLiteral("NOTATKA"), text);
+    }
+
+private:
+    GridSelection &m_grid;
+};
+
+QToolButton *speedButton(const char *name, const QString &text, const QString &hint,
+                         QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setToolTip(hint);
+    return button;
+}
+
+QList<RegisterColumn> basicColumns(int edition)
+{
+    using Kind = RegisterColumn::Kind;
+    return {
+        {QStringLiteral("NR_FAKTURY"),
+         edition == 1 ? QStringLiteral("Numer rachunku") : QStringLiteral("Numer faktury"), 85},
+        {QStringLiteral("DATA_WYST"), QStringLiteral("Data wyst."), 70, Kind::Date},
+        {QStringLiteral("ID_SPRZEDAWCY"), QStringLiteral("Sprzedawca"), 81},
+        {QStringLiteral("ID_KONTRAHENTA"), QStringLiteral("Nabywca"), 79},
+        {QStringLiteral("WALUTA"), QStringLiteral("Waluta"), 38},
+        {QStringLiteral("NETTO"), QStringLiteral("Wartość netto"), 80, Kind::Amount, true},
+        {QStringLiteral("WARTOSCVAT"), QStringLiteral("Wartość VAT"), 70, Kind::Amount, true},
+        {QStringLiteral("BRUTTO"), QStringLiteral("Wartość brutto"), 80, Kind::Amount, true},
+        {QStringLiteral("DATA_PL"), QStringLiteral("Termin płat."), 63, Kind::Date},
+        {QStringLiteral("KURS"), QStringLiteral("Kurs [zł]"), 50, Kind::Rate, true},
+        {QString(), QString(), 20},
+    };
+}
+
+QString clipboardAmount(const QVariant &value)
+{
+    return QString::number(roundTo(value.toDouble(), getPrecision()), 'f', 2)
+        .replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+} // namespace
+
+InvoiceRegisterPage::InvoiceRegisterPage(int edition, QWidget *parent)
+    : QWidget(parent)
+    , m_edition(edition)
+    , m_model(new RegisterModel(formDatabase() ? formDatabase()->mainDatabase() : QSqlDatabase(),
+                                this))
+{
+    setObjectName(QStringLiteral("ArchiwumPodstawowe"));
+    m_model->setColumns(basicColumns(edition));
+    m_model->setUpdateRule({QStringLiteral("FAKTURY"), QStringLiteral("NR_FAKTURY"),
+                            {QStringLiteral("ZAPLACONA"), QStringLiteral("NOTATKA")}});
+    m_model->setRowColor(sortRowColor);
+    m_grid = new RegisterGrid(m_model, this);
+    m_grid->setObjectName(QStringLiteral("dbgrdFaktury0"));
+    m_binding = new RegisterBinding(QStringLiteral("Q_Faktury"), m_model, this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_grid, 1);
+
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel12"));
+    auto *panelLayout = new QHBoxLayout(panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    auto *left = new QVBoxLayout;
+    auto *buttons = new QHBoxLayout;
+    QToolButton *first = speedButton("btnFakturyPFirst", QStringLiteral("|<"),
+                                     QStringLiteral("Pierwsza pozycja"), panel);
+    QToolButton *prior = speedButton("btnFakturyPPrior", QStringLiteral("<"),
+                                     QStringLiteral("Poprzednia pozycja"), panel);
+    QToolButton *next = speedButton("btnFakturyPNext", QStringLiteral(">"),
+                                    QStringLiteral("Następna pozycja"), panel);
+    QToolButton *last = speedButton("btnFakturyPLast", QStringLiteral(">|"),
+                                    QStringLiteral("Ostatnia pozycja"), panel);
+    QToolButton *remove = speedButton("btnFakturyPDelete", QStringLiteral("−"),
+                                      QStringLiteral("Usuń pozycję"), panel);
+    QToolButton *refresh = speedButton("btnFakturyPRefresh", QStringLiteral("↻"),
+                                       QStringLiteral("Odśwież dane"), panel);
+    QToolButton *note = speedButton("sbtnNotatka1", QStringLiteral("Notatka"),
+                                    QStringLiteral("Notatka do faktury"), panel);
+    for (QToolButton *button : {first, prior, next, last, remove, refresh, note})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    left->addLayout(buttons);
+
+    auto *paidRow = new QHBoxLayout;
+    auto *paid = new PaidCheckBox(edition == 1 ? QStringLiteral(" Zapłacony - ")
+                                               : QStringLiteral("Zapłacona - "),
+                                  panel);
+    paid->setObjectName(QStringLiteral("checkZaplacona0"));
+    QFont bold = paid->font();
+    bold.setBold(true);
+    paid->setFont(bold);
+    paid->released = [this] { paidBoxReleased(); };
+    m_paid = paid;
+    paidRow->addWidget(m_paid);
+    m_paidAmount = new QLineEdit(panel);
+    m_paidAmount->setObjectName(QStringLiteral("edtWplacono"));
+    m_paidAmount->setEnabled(false);
+    m_remaining = new QLineEdit(panel);
+    m_remaining->setObjectName(QStringLiteral("edtPozostalo"));
+    m_remaining->setEnabled(false);
+    paidRow->addWidget(new QLabel(QStringLiteral("Wpłacono"), panel));
+    paidRow->addWidget(m_paidAmount);
+    paidRow->addWidget(new QLabel(QStringLiteral("Pozostało"), panel));
+    paidRow->addWidget(m_remaining);
+    left->addLayout(paidRow);
+    panelLayout->addLayout(left);
+    buildFilterGroup(panel);
+    buildSearchGroup(panel);
+    layout->addWidget(panel);
+    buildPopupMenu();
+
+    connect(first, &QToolButton::clicked, this, [this] { gridFirst(selection()); });
+    connect(prior, &QToolButton::clicked, this, [this] { gridPrior(selection()); });
+    connect(next, &QToolButton::clicked, this, [this] { gridNext(selection()); });
+    connect(last, &QToolButton::clicked, this, [this] { gridLast(selection()); });
+    connect(remove, &QToolButton::clicked, this, &InvoiceRegisterPage::deleteSelected);
+    connect(refresh, &QToolButton::clicked, this, &InvoiceRegisterPage::refreshKeepingCurrent);
+    connect(note, &QToolButton::clicked, this, &InvoiceRegisterPage::editNote);
+    connect(m_grid, &RegisterGrid::activated, this, [this] { emit loadRequested(); });
+    connect(m_grid, &RegisterGrid::deleteRequested, this, &InvoiceRegisterPage::deleteSelected);
+    connect(m_grid, &RegisterGrid::titleClicked, this, &InvoiceRegisterPage::sortBy);
+    connect(m_grid, &RegisterGrid::noteClicked, this, [this] { editNote(); });
+    connect(m_binding, &RegisterBinding::rowChanged, this, &InvoiceRegisterPage::showRowState);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &point) { m_popup->popup(m_grid->viewport()->mapToGlobal(point)); });
+}
+
+InvoiceRegisterPage::~InvoiceRegisterPage() = default;
+
+GridSelection &InvoiceRegisterPage::selection() const
+{
+    return m_grid->selection();
+}
+
+void InvoiceRegisterPage::buildFilterGroup(QWidget *panel)
+{
+    const sortConfig &record = sortGetConfig(s_listId);
+    m_filterGroup = new QGroupBox(QStringLiteral("      Filtruj faktury "), panel);
+    m_filterGroup->setObjectName(QStringLiteral("grpFiltruj0"));
+    auto *grid = new QGridLayout(m_filterGroup);
+    m_filterOn = new QCheckBox(m_filterGroup);
+    m_filterOn->setObjectName(QStringLiteral("checkFiltruj0"));
+    m_filterOn->setChecked(record.filterOn);
+    grid->addWidget(m_filterOn, 0, 0);
+
+    const auto box = [this](const char *name, const QString &text, bool checked) {
+        auto *check = new QCheckBox(text, m_filterGroup);
+        check->setObjectName(QLatin1String(name));
+        check->setChecked(checked);
+        return check;
+    };
+    const auto combo = [this](const char *name) {
+        auto *choice = new QComboBox(m_filterGroup);
+        choice->setObjectName(QLatin1String(name));
+        return choice;
+    };
+    m_periodCombo = combo("cbbOkres0");
+    m_from = new QDateEdit(m_filterGroup);
+    m_from->setObjectName(QStringLiteral("sortDateOd0"));
+    m_from->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_to = new QDateEdit(m_filterGroup);
+    m_to->setObjectName(QStringLiteral("sortDateDo0"));
+    m_to->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_checkKind = box("checkRodzaj0", QStringLiteral("Rodzaj"), record.checkKind);
+    m_kind = combo("cbbRodzaj0");
+    m_kind->addItems({QStringLiteral("faktura"), QStringLiteral("faktura unijna"),
+                      QStringLiteral("faktura RR"), QStringLiteral("faktura RR fundusz"),
+                      QStringLiteral("faktura wewnętrzna"), QStringLiteral("rachunek"),
+                      QStringLiteral("paragon")});
+    m_checkSeller = box("checkSprzedawca0", QStringLiteral("Sprzedawca"), record.checkSeller);
+    m_seller = combo("cbbSprzedawca0");
+    m_checkPurchaser = box("checkNabywca0", QStringLiteral("Nabywca"), record.checkPurchaser);
+    m_purchaser = combo("cbbNabywca0");
+    QCheckBox *unpaid = box("checkNiezaplacone0", QStringLiteral("niezapłacone"),
+                            record.unpaidOnly);
+    QCheckBox *overdue = box("checkTerminMinal0", QStringLiteral("termin minął!"),
+                             record.overdueOnly);
+    QCheckBox *bySale = box("checkDataSprzedazy0", QStringLiteral("data wyk. usługi"),
+                            record.bySaleDate);
+    bySale->setToolTip(QStringLiteral("domyślnie według daty wystawienia"));
+    QCheckBox *transfer = box("checkPrzelewowe0", QStringLiteral("faktury przelewowe"),
+                              record.transferOnly);
+
+    grid->addWidget(new QLabel(QStringLiteral("Okres"), m_filterGroup), 0, 1);
+    grid->addWidget(m_periodCombo, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Od kiedy"), m_filterGroup), 1, 1);
+    grid->addWidget(m_from, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Do kiedy"), m_filterGroup), 2, 1);
+    grid->addWidget(m_to, 2, 2);
+    grid->addWidget(m_checkSeller, 0, 3);
+    grid->addWidget(m_seller, 0, 4);
+    grid->addWidget(m_checkPurchaser, 1, 3);
+    grid->addWidget(m_purchaser, 1, 4);
+    grid->addWidget(m_checkKind, 2, 3);
+    grid->addWidget(m_kind, 2, 4);
+    grid->addWidget(unpaid, 0, 5);
+    grid->addWidget(overdue, 1, 5);
+    grid->addWidget(bySale, 2, 5);
+    grid->addWidget(transfer, 3, 5);
+    // The bills edition stores bills only: there is no kind to choose.
+    m_checkKind->setVisible(m_edition != 1);
+    m_kind->setVisible(m_edition != 1);
+    {
+        const QString kindName = documentKindName(record.kind);
+        const QSignalBlocker blocker(m_kind);
+        m_kind->setCurrentIndex(std::max(0, int(m_kind->findText(kindName))));
+    }
+
+    m_filterControls = {unpaid,   overdue,      m_checkSeller, transfer, m_checkKind,
+                        bySale,   m_checkPurchaser, m_periodCombo, m_kind, m_seller,
+                        m_purchaser, m_from,    m_to};
+    m_period = new RegisterPeriod(m_periodCombo, m_from, m_to, s_listId, m_model, &selection(),
+                                  this);
+    m_period->showRecord();
+
+    connect(m_filterOn, &QCheckBox::clicked, this, &InvoiceRegisterPage::applyFilterSwitch);
+    const auto flag = [this](QCheckBox *check, bool sortConfig::*field) {
+        connect(check, &QCheckBox::clicked, this, [this, check, field] {
+            sortGetConfig(s_listId).*field = check->isChecked();
+            reload();
+        });
+    };
+    flag(m_checkKind, &sortConfig::checkKind);
+    flag(m_checkSeller, &sortConfig::checkSeller);
+    flag(m_checkPurchaser, &sortConfig::checkPurchaser);
+    flag(unpaid, &sortConfig::unpaidOnly);
+    flag(overdue, &sortConfig::overdueOnly);
+    flag(bySale, &sortConfig::bySaleDate);
+    flag(transfer, &sortConfig::transferOnly);
+    connect(m_kind, &QComboBox::textActivated, this, [this](const QString &text) {
+        sortGetConfig(s_listId).kind = documentKindOf(text);
+        reload();
+    });
+    connect(m_seller, &QComboBox::textActivated, this, [this](const QString &text) {
+        sortGetConfig(s_listId).seller = text;
+        reload();
+    });
+    connect(m_purchaser, &QComboBox::textActivated, this, [this](const QString &text) {
+        sortGetConfig(s_listId).purchaser = text;
+        reload();
+    });
+    for (QWidget *control : std::as_const(m_filterControls))
+        control->setEnabled(record.filterOn);
+    static_cast<QHBoxLayout *>(panel->layout())->addWidget(m_filterGroup);
+}
+
+void InvoiceRegisterPage::buildSearchGroup(QWidget *panel)
+{
+    const sortConfig &record = sortGetConfig(s_listId);
+    auto *group = new QGroupBox(QStringLiteral("  Szukaj"), panel);
+    group->setObjectName(QStringLiteral("gbSearchInvoices"));
+    auto *layout = new QVBoxLayout(group);
+    m_byNumber = new QRadioButton(QStringLiteral("numer dokumentu"), group);
+    m_byNumber->setObjectName(QStringLiteral("rbNumber"));
+    m_byPurchaser = new QRadioButton(QStringLiteral("dane nabywcy"), group);
+    m_byPurchaser->setObjectName(QStringLiteral("rbPurchaser"));
+    m_byItem = new QRadioButton(QStringLiteral("wystawione pozycje"), group);
+    m_byItem->setObjectName(QStringLiteral("rbItem"));
+    m_byNumber->setChecked(true);
+    auto *edit = new SearchEdit(group);
+    edit->setObjectName(QStringLiteral("edtWantedInvoice"));
+    edit->setText(record.searchText);
+    edit->keyReleased = [this] { search(); };
+    m_searchText = edit;
+    QToolButton *clear = speedButton("btnClearSearchInvoices", QStringLiteral("×"),
+                                     QStringLiteral("Wyczyść pole \"Szukaj\""), group);
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_searchText);
+    row->addWidget(clear);
+    for (QRadioButton *button : {m_byNumber, m_byPurchaser, m_byItem}) {
+        layout->addWidget(button);
+        connect(button, &QRadioButton::clicked, this, &InvoiceRegisterPage::search);
+    }
+    layout->addLayout(row);
+    connect(clear, &QToolButton::clicked, this, [this] {
+        m_searchText->clear();
+        search();
+    });
+    static_cast<QHBoxLayout *>(panel->layout())->addWidget(group);
+}
+
+void InvoiceRegisterPage::buildPopupMenu()
+{
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto item = [this](const char *name, const QString &text) {
+        QAction *action = m_popup->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    connect(item("Wczytaj1", QStringLiteral("Popraw")), &QAction::triggered, this,
+            [this] { emit loadRequested(); });
+    const std::pair<const char *, QString> outputs[] = {
+        {"Podgld1", QStringLiteral("Podgląd")},
+        {"Drukuj1", QStringLiteral("Drukuj")},
+        {"DrukujPDF1", QStringLiteral("Zapisz do PDF")},
+        {"Wylijemail1", QStringLiteral("Wyślij e-mail")}};
+    for (int action = 0; action < 4; ++action)
+        connect(item(outputs[action].first, outputs[action].second), &QAction::triggered, this,
+                [this, action] { emit outputRequested(action); });
+    connect(item("Kopiujdanedobuforapamici1", QStringLiteral("Kopiuj dane do bufora pamięci")),
+            &QAction::triggered, this, &InvoiceRegisterPage::copyToClipboard);
+    connect(item("Dodajnotatk6", QStringLiteral("Dodaj notatkę")), &QAction::triggered, this,
+            &InvoiceRegisterPage::editNote);
+}
+
+void InvoiceRegisterPage::reload()
+{
+    sortRefresh(s_listId, *m_model, &selection());
+}
+
+void InvoiceRegisterPage::fillPartyCombos()
+{
+    const QSignalBlocker sellerBlocker(m_seller);
+    const QSignalBlocker purchaserBlocker(m_purchaser);
+    const QString seller = sortGetConfig(s_listId).seller;
+    const QString purchaser = sortGetConfig(s_listId).purchaser;
+    ComboChoiceList sellers(m_seller);
+    Vendor::fillComboBox(sellers, false);
+    ComboChoiceList purchasers(m_purchaser);
+    Purchaser::fillComboBox(purchasers, QString(), false);
+    m_purchaser->insertItem(0, QStringLiteral("-- wszyscy --"));
+    if (m_seller->findText(seller) >= 0)
+        m_seller->setCurrentIndex(m_seller->findText(seller));
+    if (m_purchaser->findText(purchaser) >= 0)
+        m_purchaser->setCurrentIndex(m_purchaser->findText(purchaser));
+}
+
+void InvoiceRegisterPage::activate()
+{
+    fillPartyCombos();
+    applyFilterSwitch();
+    m_grid->setFocus();
+}
+
+void InvoiceRegisterPage::applyFilterSwitch()
+{
+    const bool on = m_filterOn->isChecked();
+    sortGetConfig(s_listId).filterOn = on;
+    for (QWidget *control : std::as_const(m_filterControls))
+        control->setEnabled(on);
+    if (on)
+        m_period->applyPeriod();
+    else
+        reload();
+    selection().selectCurrent();
+}
+
+void InvoiceRegisterPage::search()
+{
+    applySearch(s_listId, m_searchText->text(),
+                searchMode(m_byPurchaser->isChecked(), m_byItem->isChecked()), *m_model,
+                &selection());
+}
+
+void InvoiceRegisterPage::refreshKeepingCurrent()
+{
+    const int current = m_model->currentRow();
+    const QString number =
+        current >= 0 ? m_model->value(current, QStringLiteral("NR_FAKTURY")).toString()
+                     : QString();
+    reload();
+    if (!number.isEmpty()) {
+        const int found = m_model->locate(QStringLiteral("NR_FAKTURY"), number);
+        if (found >= 0) {
+            selection().clear();
+            m_model->setCurrentRow(found);
+        }
+    }
+    selection().selectCurrent();
+}
+
+void InvoiceRegisterPage::deleteSelected()
+{
+    selection().selectCurrent();
+    const DocumentDeleteResult result =
+        deleteDocuments(selection(), basicInvoiceDeleteRules(), "btnFakturyPDeleteClick");
+    if (result.started)
+        emit documentsDeleted();
+}
+
+void InvoiceRegisterPage::editNote()
+{
+    selection().selectCurrent();
+    if (selection().selectedCount() == 0) {
+        showNotice(40);
+        return;
+    }
+    auto *note = new RowNote(selection());
+    if (showMemoBox(this, note))
+        refreshKeepingCurrent();
+    note->release();
+}
+
+QString InvoiceRegisterPage::clipboardLine(int row) const
+{
+    const auto value = [this, row](const char *field) {
+        return m_model->value(row, QLatin1String(field));
+    };
+    return QStringList{value("NR_FAKTURY").toString(),
+                       formatDateIso(value("DATA_WYST").toDate()),
+                       value("ID_SPRZEDAWCY").toString(),
+                       value("ID_KONTRAHENTA").toString(),
+                       clipboardAmount(value("NETTO")),
+                       clipboardAmount(value("WARTOSCVAT")),
+                       clipboardAmount(value("BRUTTO"))}
+        .join(QStringLiteral("   "));
+}
+
+void InvoiceRegisterPage::copyToClipboard()
+{
+    QApplication::clipboard()->setText(clipboardLine(m_model->currentRow()));
+}
+
+void InvoiceRegisterPage::showRowState(const RegisterRowState &state)
+{
+    const QSignalBlocker blocker(m_paid);
+    m_paid->setChecked(state.paid.value_or(false));
+    m_paidAmount->setText(state.paidText);
+    m_remaining->setText(state.remainingText);
+}
+
+void InvoiceRegisterPage::paidBoxReleased()
+{
+    // Only the current row changes, whatever else is selected.
+    setIntegerField(selection(), QStringLiteral("ZAPLACONA"), m_paid->isChecked() ? 0 : 1);
+}
+
+void InvoiceRegisterPage::sortBy(int column)
+{
+    markSortedColumn(*m_model, column);
+    sortSetOrder(sortGetConfig(s_listId), m_model->columns().value(column).field);
+    reload();
+}

@@ -1,0 +1,379 @@
+#include "../masterdata/vendorbuilder.h"
+#include "../frame/mailtestserver.h"
+
+#include <database/temporarydatamodule.h>
+#include <documents/idocumentitems.h>
+#include <documents/numeration.h>
+#include <documents/precision.h>
+#include <documents/printsettings.h>
+#include <frame/commonprintsettings.h>
+#include <frame/logging.h>
+#include <frame/mailservice.h>
+#include <frame/mailservicesenderdata.h>
+#include <frame/notices.h>
+#include <frame/questions.h>
+#include <frame/startuperrorstate.h>
+#include <mainwindow/issuingactions.h>
+#include <mainwindow/issuingtabcontroller.h>
+#include <mainwindow/positionscolumns.h>
+#include <mainwindow/storeddocumentloader.h>
+#include <mainwindow/storeddocumentoutput.h>
+#include <masterdata/purchaser.h>
+#include <printing/tformreports.h>
+#include <registers/gridselection.h>
+#include <registers/registermodel.h>
+#include <registers/registerqueries.h>
+#include <registers/registerstore.h>
+#include <support/testenvironment.h>
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Purchaser *makePurchaser(const QString &ident, const QString &email)
+{
+    return new Purchaser(
+        ident, QStringLiteral("123-456-32-18"),
+        Address(QStringLiteral("Polna"), QStringLiteral("5"), QStringLiteral("12"),
+                QStringLiteral("00-950"), QStringLiteral("Warszawa"), QStringLiteral("Polska"),
+                QStringLiteral("PL")),
+        IdentityCard(), QStringLiteral("Jan Kowalski"), ident + QStringLiteral(" Sp. z o.o."),
+        QString(), QString(), QStringLiteral("biuro@acme.pl"), QString(), QString(), QString(),
+        0, QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+        QString(), QString(), QString(), QString(), email, QString(), QString(), QString());
+}
+
+// Bills saved through the issuing tab's actions, the basic register over
+// them, and the loader and the output of stored documents over the same tab.
+class StoredDocumentsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetErrors();
+        resetPrecision();
+        resetPrintSettings();
+        sortReset();
+        ASSERT_TRUE(data.isValid()) << data.error().toStdString();
+        settings.setAutoPdf(true);
+        settings.setPdfFolder(env.root());
+        host.setup(&settings, nullptr);
+        host.setPreviewer(
+            [this](const PreparedPages &, const QString &, const QString &) { ++previews; });
+        setFormReports(&host);
+        setCommonPrintSettings(&settings);
+
+        int counters[Numeration::CounterCount];
+        for (int &counter : counters)
+            counter = 1;
+        Numeration scheme(QStringLiteral("standard"), QStringLiteral("#N/#MM/#YYYY"), QString(),
+                          counters, false, false);
+        ASSERT_TRUE(scheme.save());
+        VendorBuilder builder;
+        Vendor *vendor = builder.build();
+        ASSERT_TRUE(vendor->insert());
+        vendor->release();
+        for (const char *ident : {"ACME", "BETA"}) {
+            Purchaser *purchaser =
+                makePurchaser(QString::fromLatin1(ident),
+                              QString::fromLatin1(ident).toLower() + QStringLiteral("@example.pl"));
+            ASSERT_TRUE(purchaser->insert());
+            purchaser->release();
+        }
+        Vendor::setDefault(QStringLiteral("FIRMA"));
+
+        tab = std::make_unique<IssuingTabController>();
+        tab->setKindChoices({QStringLiteral("rachunek"), QStringLiteral("zlecenie")});
+        actions = std::make_unique<IssuingActions>(*tab);
+        tab->setHeaderKind(QStringLiteral("rachunek"));
+        actions->setRefreshAfterSave(true);
+        actions->newDocument();
+        loader = std::make_unique<StoredDocumentLoader>(*tab, *actions);
+        output = std::make_unique<StoredDocumentOutput>(*tab, *actions, *loader);
+        model = std::make_unique<RegisterModel>(data.module()->mainDatabase());
+        model->setColumns({{QStringLiteral("NR_FAKTURY"), QStringLiteral("Numer rachunku"), 85}});
+        grid = std::make_unique<GridSelection>(model.get());
+    }
+    void TearDown() override
+    {
+        grid.reset();
+        model.reset();
+        output.reset();
+        loader.reset();
+        actions.reset();
+        tab.reset();
+        setFormReports(nullptr);
+        setCommonPrintSettings(nullptr);
+        resetPrintSettings();
+        resetPrecision();
+    }
+
+    void addLine(const QString &name, const QString &quantity, const QString &price,
+                 const QString &discount = QString())
+    {
+        tab->addPosition();
+        const int row = tab->positions().rowCount() - 1;
+        tab->editCell(row, positionColumnOf(QLatin1String("NAZWA")), name);
+        tab->editCell(row, positionColumnOf(QLatin1String("ILOSC")), quantity);
+        tab->editCell(row, positionColumnOf(QLatin1String("NETTO_JEDN")), price);
+        if (!discount.isEmpty())
+            tab->editCell(row, positionColumnOf(QLatin1String("RABATPR")), discount);
+        tab->confirmItems();
+    }
+    // Saves a bill for the purchaser through the tab; answers its number.
+    QString saveBill(const QString &purchaser, const QList<QStringList> &lines)
+    {
+        tab->setPurchaser(purchaser);
+        for (const QStringList &line : lines)
+            addLine(line.value(0), line.value(1), line.value(2), line.value(3));
+        const QString number = tab->header().number;
+        EXPECT_TRUE(actions->output(ActionSave)) << number.toStdString();
+        return number;
+    }
+    void openRegister()
+    {
+        ASSERT_TRUE(sortRefresh(0, *model, grid.get()));
+    }
+    int rowOf(const QString &number) { return model->locate(QStringLiteral("NR_FAKTURY"), number); }
+    void select(const QStringList &numbers)
+    {
+        grid->clear();
+        for (const QString &number : numbers)
+            grid->select(rowOf(number));
+        model->setCurrentRow(rowOf(numbers.first()));
+    }
+    // Every column of every row of the statement, as text.
+    QStringList rows(const QString &sql, const QString &number)
+    {
+        QSqlQuery query(data.module()->mainDatabase());
+        query.prepare(sql);
+        query.addBindValue(number);
+        QStringList result;
+        if (!query.exec())
+            return {QStringLiteral("<failed>")};
+        while (query.next()) {
+            const QSqlRecord record = query.record();
+            QStringList values;
+            for (int i = 0; i < record.count(); ++i)
+                values.append(record.fieldName(i) + QLatin1Char('=')
+                              + record.value(i).toString());
+            result.append(values.join(QLatin1Char('|')));
+        }
+        return result;
+    }
+    QStringList stored(const QString &number)
+    {
+        return rows(QStringLiteral("SELECT * FROM FAKTURY WHERE NR_FAKTURY = ?"), number)
+               + rows(QStringLiteral("SELECT * FROM WYST_POZYCJE WHERE NR_FAKTURY = ? "
+                                     "ORDER BY LP"),
+                      number);
+    }
+    int invoiceCounter()
+    {
+        Numeration scheme;
+        return scheme.load(QStringLiteral("standard")) ? scheme.counter(CounterFamily::Invoice)
+                                                       : -1;
+    }
+    bool noticeShown(unsigned number)
+    {
+        for (const MessageRequest &request : env.presenter().requests()) {
+            if (request.text == noticeOf(number).text)
+                return true;
+        }
+        return false;
+    }
+
+    TestEnvironment env;
+    TemporaryDataModule data;
+    CommonPrintSettings settings;
+    TFormReports host;
+    int previews = 0;
+    std::unique_ptr<IssuingTabController> tab;
+    std::unique_ptr<IssuingActions> actions;
+    std::unique_ptr<StoredDocumentLoader> loader;
+    std::unique_ptr<StoredDocumentOutput> output;
+    std::unique_ptr<RegisterModel> model;
+    std::unique_ptr<GridSelection> grid;
+};
+
+} // namespace
+
+TEST_F(StoredDocumentsTest, LoadedBillShowsItsLinesTotalsAndNumberAndResavesTheSameRows)
+{
+    const QString number = saveBill(QStringLiteral("ACME"),
+                                    {{QStringLiteral("Usługa księgowa"), "2", "150"},
+                                     {QStringLiteral("Doradztwo podatkowe"), "1", "99,5"}});
+    const QStringList before = stored(number);
+    ASSERT_EQ(before.size(), 3);
+    const int counter = invoiceCounter();
+    openRegister();
+    select({number});
+
+    ASSERT_TRUE(loader->loadSelected(*grid));
+    EXPECT_EQ(tab->header().number, number);
+    EXPECT_EQ(actions->loadedDocumentNumber(), number);
+    EXPECT_TRUE(actions->storedDocumentLoaded());
+    EXPECT_EQ(tab->parties().purchaser, QStringLiteral("ACME"));
+    ASSERT_EQ(tab->positions().rowCount(), 2);
+    EXPECT_EQ(tab->positions().value(0, QStringLiteral("LP")).toInt(), 1);
+    EXPECT_EQ(tab->positions().value(1, QStringLiteral("LP")).toInt(), 2);
+    EXPECT_EQ(tab->positions().value(1, QStringLiteral("NAZWA")).toString(),
+              QStringLiteral("Doradztwo podatkowe"));
+    EXPECT_EQ(tab->totals().net, QStringLiteral("399,50"));
+
+    // Saved unchanged: the same rows, no new number.
+    ASSERT_TRUE(actions->save(true));
+    EXPECT_EQ(stored(number), before);
+    EXPECT_EQ(invoiceCounter(), counter);
+    EXPECT_EQ(env.presenter().count(), 0);
+}
+
+TEST_F(StoredDocumentsTest, ReloadedDocumentsNeverChangeAnAmountWhenResaved)
+{
+    const QList<QList<QStringList>> bills = {
+        {{QStringLiteral("A"), "3", "33,33"}, {QStringLiteral("B"), "7", "0,99"}},
+        {{QStringLiteral("C"), "1,5", "12,345"}, {QStringLiteral("D"), "0", "10"}},
+        {{QStringLiteral("E"), "13", "1,07", "15"}, {QStringLiteral("F"), "2", "19,99", "7,5"}},
+        {{QStringLiteral("G"), "0,333", "3"}},
+    };
+    QStringList numbers;
+    for (const QList<QStringList> &lines : bills)
+        numbers.append(saveBill(QStringLiteral("BETA"), lines));
+    openRegister();
+    for (const QString &number : std::as_const(numbers)) {
+        const QStringList before = stored(number);
+        // Twice: a reloaded and re-saved document is reloaded once more.
+        for (int round = 0; round < 2; ++round) {
+            select({number});
+            ASSERT_TRUE(loader->loadSelected(*grid)) << number.toStdString();
+            ASSERT_TRUE(actions->save(true)) << number.toStdString();
+            EXPECT_EQ(stored(number), before) << number.toStdString();
+        }
+    }
+}
+
+TEST_F(StoredDocumentsTest, LoadRefusesNoneOrSeveralRowsAndAReceiptNeedsNoPurchaser)
+{
+    const QString first = saveBill(QStringLiteral("ACME"), {{QStringLiteral("A"), "1", "10"}});
+    const QString second = saveBill(QStringLiteral("BETA"), {{QStringLiteral("B"), "1", "20"}});
+    openRegister();
+    grid->clear();
+    EXPECT_FALSE(loader->loadSelected(*grid));
+    EXPECT_TRUE(noticeShown(39));
+    select({first, second});
+    EXPECT_FALSE(loader->loadSelected(*grid));
+    EXPECT_TRUE(noticeShown(38));
+    EXPECT_FALSE(actions->storedDocumentLoaded());
+
+    // A receipt whose purchaser is gone loads without message 78.
+    QSqlQuery query(data.module()->mainDatabase());
+    ASSERT_TRUE(query.exec(QStringLiteral("UPDATE FAKTURY SET RODZAJ = 7, ID_KONTRAHENTA = "
+                                          "'GONE' WHERE NR_FAKTURY = '%1'").arg(second)));
+    env.presenter().clear();
+    EXPECT_TRUE(loader->loadInvoice(second));
+    EXPECT_EQ(env.presenter().count(), 0);
+    EXPECT_EQ(tab->positions().rowCount(), 1);
+    // Another kind names the missing purchaser.
+    ASSERT_TRUE(query.exec(QStringLiteral("UPDATE FAKTURY SET RODZAJ = 4 WHERE NR_FAKTURY = "
+                                          "'%1'").arg(second)));
+    EXPECT_TRUE(loader->loadInvoice(second));
+    ASSERT_EQ(env.presenter().count(), 1);
+    EXPECT_EQ(env.presenter().last().text, QStringLiteral("Nie znaleziono nabywcy."));
+}
+
+TEST_F(StoredDocumentsTest, PdfBatchWritesOnePdfPerBillAndRestoresTheTab)
+{
+    QStringList numbers;
+    for (int i = 1; i <= 3; ++i)
+        numbers.append(saveBill(QStringLiteral("ACME"),
+                                {{QStringLiteral("Usługa"), "1", QString::number(i * 10)}}));
+    actions->setAdditionalText(QStringLiteral("Dziękujemy za zakupy"));
+    actions->remarksTextChanged(QStringLiteral("Uwagi własne"));
+    actions->setRemarksMode(1);
+    tab->setPurchaser(QStringLiteral("BETA"));
+    addLine(QStringLiteral("W toku"), "1", "5");
+    const QString proposed = tab->header().number;
+    openRegister();
+    select(numbers);
+
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    output->loadArchiveDocument(*grid, ActionPdf, 0);
+    EXPECT_EQ(env.presenter().last().text, QStringLiteral("Czy zapisać 3 wybrane pozycje?"));
+    const QStringList files =
+        QDir(env.root()).entryList({QStringLiteral("Rachunek_*.pdf")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 3) << files.join(' ').toStdString();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(files.at(i).startsWith(
+            QStringLiteral("Rachunek_%1_01_2017").arg(i + 1)))
+            << files.at(i).toStdString();
+
+    // The tab holds a new document with its own texts again.
+    EXPECT_TRUE(actions->interactiveMode());
+    EXPECT_FALSE(actions->storedDocumentLoaded());
+    EXPECT_EQ(tab->positions().rowCount(), 0);
+    EXPECT_EQ(tab->header().number, proposed);
+    EXPECT_EQ(actions->additionalText(), QStringLiteral("Dziękujemy za zakupy"));
+    EXPECT_EQ(actions->remarksText(), QStringLiteral("Uwagi własne"));
+    EXPECT_EQ(actions->remarksMode(), 1);
+    EXPECT_EQ(getPrecision(), 2);
+
+    // A preview shows the current row only and asks nothing.
+    env.presenter().clear();
+    output->loadArchiveDocument(*grid, ActionPreview, 0);
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(env.presenter().count(), 0);
+}
+
+TEST_F(StoredDocumentsTest, MailBatchSendsEachBillToItsOwnPurchaser)
+{
+    const QString login = QStringLiteral("sprzedawca@firma.pl");
+    const QString password = QStringLiteral("Tajne hasło 1");
+    MailTestServer::Options options;
+    options.users = {login + QLatin1Char(':') + password};
+    MailTestServer server(options);
+    ASSERT_TRUE(server.isRunning());
+    Logging log;
+    MailService service(&log, true);
+    service.setCaFile(MailTestServer::caFile());
+    service.setInternetCheck([] { return true; });
+    output->setMailService(&service);
+    bool perDocument = false;
+    output->setMailDialog([&](MailServiceSenderData &sender, bool recipientPerCall,
+                              const QString &to) {
+        perDocument = recipientPerCall;
+        return service.connect(login, password, QStringLiteral("127.0.0.1"), server.port())
+               && service.setMessage(sender.senderName, to, QStringLiteral("Rachunek %nr%"),
+                                     QStringLiteral("W załączeniu rachunek."), false, false,
+                                     recipientPerCall);
+    });
+    const QString first = saveBill(QStringLiteral("ACME"), {{QStringLiteral("A"), "1", "10"}});
+    const QString second = saveBill(QStringLiteral("BETA"), {{QStringLiteral("B"), "1", "20"}});
+    openRegister();
+    select({first, second});
+
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    output->loadArchiveDocument(*grid, 3, 0);
+    EXPECT_TRUE(perDocument);
+    const QList<QJsonObject> mails = server.mails();
+    ASSERT_EQ(mails.size(), 2);
+    const QStringList expected[] = {{QStringLiteral("acme@example.pl"), QStringLiteral("1_01")},
+                                    {QStringLiteral("beta@example.pl"), QStringLiteral("2_01")}};
+    for (int i = 0; i < 2; ++i) {
+        const QJsonArray to = mails.at(i)[QStringLiteral("envelopeTo")].toArray();
+        ASSERT_EQ(to.size(), 1);
+        EXPECT_TRUE(to.first().toString().contains(expected[i].at(0)))
+            << to.first().toString().toStdString();
+        const QJsonArray attachments = mails.at(i)[QStringLiteral("attachments")].toArray();
+        ASSERT_EQ(attachments.size(), 1);
+        EXPECT_TRUE(attachments.first()[QStringLiteral("filename")].toString().startsWith(
+            QStringLiteral("Rachunek_") + expected[i].at(1)));
+    }
+    EXPECT_TRUE(actions->interactiveMode());
+    EXPECT_FALSE(actions->storedDocumentLoaded());
+}
