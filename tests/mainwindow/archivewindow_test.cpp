@@ -1,0 +1,400 @@
+#include "../masterdata/vendorbuilder.h"
+
+#include <database/temporarydatamodule.h>
+#include <documents/numeration.h>
+#include <documents/precision.h>
+#include <documents/printsettings.h>
+#include <frame/commonprintsettings.h>
+#include <frame/configuration.h>
+#include <frame/inifile.h>
+#include <frame/logging.h>
+#include <frame/startuperrorstate.h>
+#include <mainwindow/issuingtabcontroller.h>
+#include <mainwindow/mainpages.h>
+#include <mainwindow/positionscolumns.h>
+#include <mainwindow/ui/issuingtab.h>
+#include <mainwindow/ui/tformmain.h>
+#include <masterdata/purchaser.h>
+#include <masterdata/vendor.h>
+#include <printing/tformreports.h>
+#include <registers/registerstore.h>
+#include <registers/ui/registergrid.h>
+#include <support/testenvironment.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTabBar>
+#include <QTableView>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class SilentLog : public ILogging
+{
+public:
+    void error(const QString &) override {}
+    void debug(const QString &) override {}
+};
+
+struct ConfigurationDeleter
+{
+    void operator()(IConfiguration *configuration) const { configuration->release(); }
+};
+
+// The whole main window of the bills edition offscreen over a fresh data
+// folder holding one numbering scheme, the default seller using it and one
+// purchaser.
+class ArchiveWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetErrors();
+        resetPrecision();
+        resetPrintSettings();
+        sortReset();
+        ASSERT_TRUE(data.isValid()) << data.error().toStdString();
+        settings.setAutoPdf(true);
+        settings.setPdfFolder(env.root());
+        host.setup(&settings, nullptr);
+        host.setPreviewer(
+            [this](const PreparedPages &, const QString &, const QString &) { ++previews; });
+        setFormReports(&host);
+        setCommonPrintSettings(&settings);
+
+        int counters[Numeration::CounterCount];
+        for (int &counter : counters)
+            counter = 1;
+        Numeration scheme(QStringLiteral("standard"), QStringLiteral("#N/#MM/#YYYY"), QString(),
+                          counters, false, false);
+        ASSERT_TRUE(scheme.save());
+        VendorBuilder builder;
+        Vendor *vendor = builder.build();
+        ASSERT_TRUE(vendor->insert());
+        vendor->release();
+        Purchaser *purchaser = new Purchaser(
+            QStringLiteral("ACME"), QStringLiteral("123-456-32-18"),
+            Address(QStringLiteral("Polna"), QStringLiteral("5"), QStringLiteral("12"),
+                    QStringLiteral("00-950"), QStringLiteral("Warszawa"),
+                    QStringLiteral("Polska"), QStringLiteral("PL")),
+            IdentityCard(), QStringLiteral("Jan Kowalski"), QStringLiteral("ACME Sp. z o.o."),
+            QString(), QString(), QStringLiteral("biuro@acme.pl"), QString(), QString(),
+            QString(), 0, QString(), QString(), QString(), QString(), QString(), QString(),
+            QString(), QString(), QString(), QString(), QString(),
+            QStringLiteral("faktury@acme.pl"), QString(), QString(), QString());
+        ASSERT_TRUE(purchaser->insert());
+        purchaser->release();
+        Vendor::setDefault(QStringLiteral("FIRMA"));
+
+        configuration.reset(newConfiguration(1, QStringLiteral("2017.00"),
+                                             QStringLiteral("/opt/kortum/kortum")));
+        ini = std::make_unique<IniFile>(env.path(QStringLiteral("Kortum.ini")), &log);
+        form = std::make_unique<TFormMain>();
+        form->init(configuration.get(), nullptr, nullptr, &log, nullptr, ini.get(), nullptr,
+                   &settings);
+        form->initializeProgram();
+        form->resize(1280, 800);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        page = form->findChild<IssuingTab *>();
+        ASSERT_NE(page, nullptr);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        setFormReports(nullptr);
+        setCommonPrintSettings(nullptr);
+        resetPrintSettings();
+        resetPrecision();
+    }
+
+    template <typename T>
+    T *find(const char *name)
+    {
+        T *widget = form->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    void press(const char *button) { find<QPushButton>(button)->click(); }
+    // Opens the cell's editor, types the text and presses Enter.
+    void typeIntoCell(int row, const char *field, const QString &text)
+    {
+        QTableView *grid = page->positionsGrid();
+        const QModelIndex index = grid->model()->index(row, positionColumnOf(QLatin1String(field)));
+        grid->setCurrentIndex(index);
+        grid->edit(index);
+        QLineEdit *line = nullptr;
+        for (QWidget *child : grid->viewport()->findChildren<QWidget *>(
+                 QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isVisible())
+                line = qobject_cast<QLineEdit *>(child);
+        }
+        ASSERT_NE(line, nullptr) << field;
+        line->selectAll();
+        line->insert(text);
+        QTest::keyClick(line, Qt::Key_Return);
+        // The delegate commits the text from a queued call.
+        QCoreApplication::processEvents();
+    }
+    void addLine(const QString &name, const char *quantity, const char *price)
+    {
+        find<QToolButton>("btnDodajPoz")->click();
+        const int row = page->positionsGrid()->model()->rowCount() - 1;
+        typeIntoCell(row, "NAZWA", name);
+        typeIntoCell(row, "ILOSC", QLatin1String(quantity));
+        typeIntoCell(row, "NETTO_JEDN", QLatin1String(price));
+    }
+    void compose()
+    {
+        emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+        addLine(QStringLiteral("Usługa księgowa"), "2", "150");
+        addLine(QStringLiteral("Doradztwo podatkowe"), "1", "99,5");
+    }
+    int count(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery query(data.module()->mainDatabase());
+        query.prepare(sql);
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        return query.exec() && query.next() ? query.value(0).toInt() : -1;
+    }
+    int invoiceCounter()
+    {
+        Numeration scheme;
+        return scheme.load(QStringLiteral("standard")) ? scheme.counter(CounterFamily::Invoice)
+                                                       : -1;
+    }
+    QString shown(const char *edit) { return find<QLineEdit>(edit)->text(); }
+
+    // A one-line bill saved through the issuing page's widgets.
+    void saveBill(const char *price, bool twoLines = false)
+    {
+        emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+        addLine(QStringLiteral("Usługa księgowa"), "1", price);
+        if (twoLines)
+            addLine(QStringLiteral("Doradztwo podatkowe"), "3", "33,33");
+        press("btnZapisz");
+    }
+    void showPage(int index)
+    {
+        QTabBar *bar = form->mainPages()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(form->mainPages()->currentIndex(), index);
+    }
+    RegisterGrid *grid() { return find<RegisterGrid>("dbgrdFaktury0"); }
+    QString cell(int row, int column)
+    {
+        return grid()->model()->index(row, column).data().toString();
+    }
+    QStringList numbersShown()
+    {
+        QStringList numbers;
+        for (int row = 0; row < grid()->model()->rowCount(); ++row)
+            numbers.append(cell(row, 0));
+        return numbers;
+    }
+    void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        const QRect rect = grid()->visualRect(grid()->model()->index(row, 1));
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, modifiers, rect.center());
+    }
+    void clickTool(const char *name)
+    {
+        QToolButton *button = find<QToolButton>(name);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QString stored(const QString &sql, const QString &number)
+    {
+        QSqlQuery query(data.module()->mainDatabase());
+        query.prepare(sql);
+        query.addBindValue(number);
+        QStringList rows;
+        if (!query.exec())
+            return QStringLiteral("<failed>");
+        while (query.next()) {
+            const QSqlRecord record = query.record();
+            for (int i = 0; i < record.count(); ++i)
+                rows.append(record.fieldName(i) + QLatin1Char('=') + record.value(i).toString());
+        }
+        return rows.join(QLatin1Char('|'));
+    }
+    QStringList boxTexts()
+    {
+        QStringList texts;
+        for (const MessageRequest &request : env.presenter().requests())
+            texts.append(request.text);
+        return texts;
+    }
+
+    TestEnvironment env;
+    TemporaryDataModule data;
+    CommonPrintSettings settings;
+    TFormReports host;
+    SilentLog log;
+    std::unique_ptr<IConfiguration, ConfigurationDeleter> configuration;
+    std::unique_ptr<IniFile> ini;
+    std::unique_ptr<TFormMain> form;
+    IssuingTab *page = nullptr;
+    int previews = 0;
+};
+
+} // namespace
+
+TEST_F(ArchiveWindowTest, SavedBillsAppearInTheRegisterWithFilterSearchAndPaidBox)
+{
+    const char *prices[] = {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100"};
+    for (const char *price : prices)
+        saveBill(price);
+    // One bill of the month before.
+    QSqlQuery query(data.module()->mainDatabase());
+    ASSERT_TRUE(query.exec(QStringLiteral(
+        "UPDATE FAKTURY SET DATA_WYST = '2016-12-20' WHERE NR_FAKTURY = '1/01/2017'")));
+
+    EXPECT_EQ(form->mainPages()->tabText(PageFaktury), QStringLiteral("Rachunki"));
+    showPage(PageFaktury);
+    QTabWidget *subTabs = find<QTabWidget>("ZakladkiArchiwum");
+    EXPECT_EQ(subTabs->tabText(0), QStringLiteral("Rachunki podstawowe"));
+    EXPECT_EQ(grid()->model()->headerData(0, Qt::Horizontal).toString(),
+              QStringLiteral("Numer rachunku"));
+    EXPECT_FALSE(find<QCheckBox>("checkRodzaj0")->isVisible());
+    EXPECT_EQ(numbersShown(),
+              QStringList({"1/01/2017", "2/01/2017", "3/01/2017", "4/01/2017", "5/01/2017",
+                           "6/01/2017", "7/01/2017", "8/01/2017", "9/01/2017", "10/01/2017"}));
+    EXPECT_EQ(cell(9, 5), QStringLiteral("100,00"));
+    EXPECT_EQ(cell(1, 5), QStringLiteral("20,00"));
+
+    const QString folder = qEnvironmentVariable("KORTUM_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        form->grab().save(QDir(folder).filePath(QStringLiteral("archivewindow.png")));
+
+    // Bills paid by transfer are unpaid; the mouse marks the current one paid.
+    clickRow(2);
+    QCheckBox *paid = find<QCheckBox>("checkZaplacona0");
+    EXPECT_FALSE(paid->isChecked());
+    QTest::mouseClick(paid, Qt::LeftButton);
+    EXPECT_EQ(stored(QStringLiteral("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = ?"),
+                     QStringLiteral("3/01/2017")),
+              QStringLiteral("ZAPLACONA=0"));
+    clickRow(3);
+    EXPECT_FALSE(paid->isChecked());
+    clickRow(2);
+    EXPECT_TRUE(paid->isChecked());
+    // The keyboard writes nothing.
+    clickRow(4);
+    paid->setFocus();
+    QTest::keyClick(paid, Qt::Key_Space);
+    EXPECT_EQ(stored(QStringLiteral("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = ?"),
+                     QStringLiteral("5/01/2017")),
+              QStringLiteral("ZAPLACONA=1"));
+
+    // The filter with "Bieżący miesiąc" leaves out the December bill.
+    QTest::mouseClick(find<QCheckBox>("checkFiltruj0"), Qt::LeftButton);
+    QComboBox *period = find<QComboBox>("cbbOkres0");
+    ASSERT_TRUE(period->isEnabled());
+    period->setFocus();
+    while (period->currentText() != QStringLiteral("Bieżący miesiąc") && period->currentIndex() > 0)
+        QTest::keyClick(period, Qt::Key_Up);
+    EXPECT_EQ(grid()->model()->rowCount(), 9);
+    EXPECT_FALSE(numbersShown().contains(QStringLiteral("1/01/2017")));
+    QTest::mouseClick(find<QCheckBox>("checkFiltruj0"), Qt::LeftButton);
+    EXPECT_EQ(grid()->model()->rowCount(), 10);
+
+    // The search by number narrows the list at each key.
+    QLineEdit *search = find<QLineEdit>("edtWantedInvoice");
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("10/"));
+    EXPECT_EQ(numbersShown(), QStringList({"10/01/2017"}));
+    clickTool("btnClearSearchInvoices");
+    EXPECT_EQ(grid()->model()->rowCount(), 10);
+}
+
+TEST_F(ArchiveWindowTest, DeleteRefusesTheBillWithAReceiptRewindsTheNumberAndLoadRestoresABill)
+{
+    for (int i = 1; i <= 5; ++i)
+        saveBill(QByteArray::number(i * 10).constData(), i == 2);
+    IssuingTabController *tab = form->issuingTab();
+    EXPECT_EQ(tab->header().number, QStringLiteral("6/01/2017"));
+    QSqlQuery query(data.module()->mainDatabase());
+    ASSERT_TRUE(query.exec(QStringLiteral(
+        "INSERT INTO KP (ID, FAKTURA, KWOTA) VALUES ('KP 1/2017', '2/01/2017', 10)")));
+    const QString secondBefore =
+        stored(QStringLiteral("SELECT * FROM FAKTURY WHERE NR_FAKTURY = ?"),
+               QStringLiteral("2/01/2017"))
+        + stored(QStringLiteral("SELECT * FROM WYST_POZYCJE WHERE NR_FAKTURY = ? ORDER BY LP"),
+                 QStringLiteral("2/01/2017"));
+
+    showPage(PageFaktury);
+    clickRow(0);
+    clickRow(1, Qt::ControlModifier);
+    clickRow(2, Qt::ControlModifier);
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    clickTool("btnFakturyPDelete");
+    EXPECT_EQ(numbersShown(), QStringList({"2/01/2017", "4/01/2017", "5/01/2017"}));
+    ASSERT_EQ(boxTexts().size(), 2);
+    EXPECT_EQ(boxTexts().at(0), QStringLiteral("Czy na pewno usunąć 3 wybrane pozycje?"));
+    EXPECT_EQ(boxTexts().at(1),
+              QStringLiteral("Brak możliwości usunięcia rachunku 2/01/2017, ponieważ wystawiona "
+                             "została do niego wpłata KP."));
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = ?"),
+                     QStringLiteral("1/01/2017")),
+              QStringLiteral("COUNT=0"));
+    EXPECT_EQ(tab->header().number, QStringLiteral("6/01/2017"));
+
+    // Deleting the highest number with the Delete key frees it for the issuing tab.
+    clickRow(2);
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    QTest::keyClick(grid(), Qt::Key_Delete);
+    EXPECT_EQ(numbersShown(), QStringList({"2/01/2017", "4/01/2017"}));
+    EXPECT_EQ(tab->header().number, QStringLiteral("5/01/2017"));
+
+    // A number typed by hand stays.
+    showPage(PageWystaw);
+    QLineEdit *number = find<QLineEdit>("edtWystawNumerDokumentu");
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("R 9/2017"));
+    showPage(PageFaktury);
+    clickRow(1);
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    clickTool("btnFakturyPDelete");
+    EXPECT_EQ(numbersShown(), QStringList({"2/01/2017"}));
+    EXPECT_EQ(tab->header().number, QStringLiteral("R 9/2017"));
+
+    // "Popraw dokument" shows the stored two-line bill on the issuing page.
+    clickRow(0);
+    clickTool("btnWczytajFakture");
+    EXPECT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    QTableView *positions = page->positionsGrid();
+    ASSERT_EQ(positions->model()->rowCount(), 2);
+    const int lp = positionColumnOf(QStringLiteral("LP"));
+    EXPECT_EQ(positions->model()->index(0, lp).data().toString(), QStringLiteral("1"));
+    EXPECT_EQ(positions->model()->index(1, lp).data().toString(), QStringLiteral("2"));
+    EXPECT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("2/01/2017"));
+    EXPECT_EQ(shown("ED_Netto"), QStringLiteral("119,99"));
+
+    // Saved unchanged: the same rows and no number used up.
+    const int counter = invoiceCounter();
+    press("btnZapisz");
+    EXPECT_EQ(stored(QStringLiteral("SELECT * FROM FAKTURY WHERE NR_FAKTURY = ?"),
+                     QStringLiteral("2/01/2017"))
+                  + stored(QStringLiteral("SELECT * FROM WYST_POZYCJE WHERE NR_FAKTURY = ? "
+                                          "ORDER BY LP"),
+                           QStringLiteral("2/01/2017")),
+              secondBefore);
+    EXPECT_EQ(invoiceCounter(), counter);
+}
