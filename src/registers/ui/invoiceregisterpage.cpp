@@ -430,8 +430,8 @@ void InvoiceRegisterPage::fillPartyCombos()
     m_purchaser->insertItem(0, QStringLiteral("-- wszyscy --"));
     if (m_seller->findText(seller) >= 0)
         m_seller->setCurrentIndex(m_seller->findText(seller));
-    if (m_purchaser->findText(purchaser) >= 0)
-        m_purchaser->setCurrentIndex(m_purchaser->findText(purchaser));
+    // Nothing chosen yet shows every purchaser.
+    m_purchaser->setCurrentIndex(std::max(0, int(m_purchaser->findText(purchaser))));
 }
 
 void InvoiceRegisterPage::activate()

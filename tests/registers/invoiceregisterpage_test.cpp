@@ -1,0 +1,92 @@
+#include "registersfixture.h"
+
+#include <documents/precision.h>
+#include <registers/gridselection.h>
+#include <registers/registermodel.h>
+#include <registers/registerstore.h>
+#include <registers/ui/invoiceregisterpage.h>
+#include <registers/ui/registergrid.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+class InvoiceRegisterPageTest : public RegistersTest
+{
+protected:
+    void SetUp() override
+    {
+        RegistersTest::SetUp();
+        sortReset();
+        resetPrecision();
+    }
+    void TearDown() override
+    {
+        m_page.reset();
+        resetPrecision();
+        RegistersTest::TearDown();
+    }
+    void openPage()
+    {
+        m_page = std::make_unique<InvoiceRegisterPage>(0);
+        m_page->activate();
+    }
+    QString currentNumber()
+    {
+        RegisterModel *model = m_page->model();
+        return model->value(model->currentRow(), QStringLiteral("NR_FAKTURY")).toString();
+    }
+
+    std::unique_ptr<InvoiceRegisterPage> m_page;
+};
+
+} // namespace
+
+TEST_F(InvoiceRegisterPageTest, ClipboardLineHoldsTheCurrentRowsKeyData)
+{
+    addInvoice(QStringLiteral("FV 6/2017"), QDate(2017, 1, 30), 1, QDate(), QStringLiteral("ABC"),
+               QStringLiteral("XYZ"));
+    addInvoice(QStringLiteral("FV 7/2017"), QDate(2017, 1, 31), 1, QDate(), QStringLiteral("ABC"),
+               QStringLiteral("XYZ"));
+    run(QStringLiteral("UPDATE FAKTURY SET NETTO = 10.12345 WHERE NR_FAKTURY = 'FV 6/2017'"));
+    openPage();
+    ASSERT_EQ(currentNumber(), QStringLiteral("FV 7/2017"));
+    EXPECT_EQ(m_page->clipboardLine(1),
+              QStringLiteral("FV 7/2017   2017-01-31   ABC   XYZ   100,00   23,00   123,00"));
+
+    // With three rows selected only the current row is copied.
+    m_page->selection().select(0);
+    QMenu *menu = m_page->findChild<QMenu *>(QStringLiteral("PopupMenu1"));
+    ASSERT_NE(menu, nullptr);
+    QAction *copy = menu->findChild<QAction *>(QStringLiteral("Kopiujdanedobuforapamici1"));
+    ASSERT_NE(copy, nullptr);
+    copy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), m_page->clipboardLine(1));
+
+    setPrecision(4);
+    EXPECT_TRUE(m_page->clipboardLine(0).contains(QStringLiteral("   10,12   ")));
+}
+
+TEST_F(InvoiceRegisterPageTest, RefreshKeepsTheCurrentDocumentOrEndsOnTheLastRow)
+{
+    for (int i = 1; i <= 4; ++i)
+        addInvoice(QStringLiteral("%1/01/2017").arg(i), QDate(2017, 1, i));
+    openPage();
+    m_page->model()->setCurrentRow(1);
+    addInvoice(QStringLiteral("5/01/2017"), QDate(2017, 1, 5));
+    QToolButton *refresh = m_page->findChild<QToolButton *>(QStringLiteral("btnFakturyPRefresh"));
+    ASSERT_NE(refresh, nullptr);
+    refresh->click();
+    EXPECT_EQ(m_page->model()->rowCount(), 5);
+    EXPECT_EQ(currentNumber(), QStringLiteral("2/01/2017"));
+    EXPECT_TRUE(m_page->selection().isSelected(1));
+
+    run(QStringLiteral("DELETE FROM FAKTURY WHERE NR_FAKTURY = '2/01/2017'"));
+    refresh->click();
+    EXPECT_EQ(currentNumber(), QStringLiteral("5/01/2017"));
+    EXPECT_EQ(m_page->selection().selectedCount(), 1);
+}
