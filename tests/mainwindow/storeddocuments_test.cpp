@@ -27,6 +27,7 @@
 #include <support/testenvironment.h>
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSqlQuery>
@@ -376,4 +377,44 @@ TEST_F(StoredDocumentsTest, MailBatchSendsEachBillToItsOwnPurchaser)
     }
     EXPECT_TRUE(actions->interactiveMode());
     EXPECT_FALSE(actions->storedDocumentLoaded());
+}
+
+TEST_F(StoredDocumentsTest, FailingPdfAsksWhetherToStopUnlessItWasTheLastOne)
+{
+    QStringList numbers;
+    for (int i = 1; i <= 3; ++i)
+        numbers.append(saveBill(QStringLiteral("ACME"),
+                                {{QStringLiteral("Usługa"), "1", QString::number(i * 10)}}));
+    // A file where the folder should be: no PDF can be written.
+    const QString blocked = env.path(QStringLiteral("blocked"));
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    settings.setPdfFolder(blocked);
+    openRegister();
+    const QString question = QStringLiteral("Czy chcesz przerwać zapis dla reszty dokumentów?");
+    const auto questionsAsked = [&] {
+        int asked = 0;
+        for (const MessageRequest &request : env.presenter().requests())
+            asked += request.text == question ? 1 : 0;
+        return asked;
+    };
+
+    // "Nie" goes on: asked after the first and the second, not after the last.
+    select(numbers);
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    env.presenter().queueAnswer(MessageAnswer::No);
+    env.presenter().queueAnswer(MessageAnswer::No);
+    output->loadArchiveDocument(*grid, ActionPdf, 0);
+    EXPECT_EQ(questionsAsked(), 2);
+
+    // "Tak" stops after the first.
+    select(numbers);
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    output->loadArchiveDocument(*grid, ActionPdf, 0);
+    EXPECT_EQ(questionsAsked(), 1);
+    EXPECT_TRUE(actions->interactiveMode());
 }
