@@ -169,10 +169,8 @@ bool StoredDocumentLoader::loadInvoice(const QString &number)
 
         // The end of loading.
         m_tab.documentKindChanged(documentKindName(kind));
-        if (interactive) {
+        if (interactive)
             m_tab.paymentTermChanged(term);
-            m_tab.setHeaderDates(date("DATA_WYST"), date("DATA_SP"), date("DATA_PL"));
-        }
         m_tab.setPreviousAdvances(0);
         m_tab.confirmItems();
     } catch (const std::exception &e) {

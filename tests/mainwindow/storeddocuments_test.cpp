@@ -6,6 +6,7 @@
 #include <documents/numeration.h>
 #include <documents/precision.h>
 #include <documents/printsettings.h>
+#include <documents/signature.h>
 #include <frame/commonprintsettings.h>
 #include <frame/logging.h>
 #include <frame/mailservice.h>
@@ -417,4 +418,33 @@ TEST_F(StoredDocumentsTest, FailingPdfAsksWhetherToStopUnlessItWasTheLastOne)
     output->loadArchiveDocument(*grid, ActionPdf, 0);
     EXPECT_EQ(questionsAsked(), 1);
     EXPECT_TRUE(actions->interactiveMode());
+}
+
+TEST_F(StoredDocumentsTest, LoadingShowsStoredRemarksAndKeepsAPastDayOfPaymentToday)
+{
+    const QString number = saveBill(QStringLiteral("ACME"), {{QStringLiteral("A"), "2", "10"}});
+    QSqlQuery query(data.module()->mainDatabase());
+    query.prepare(QStringLiteral("UPDATE FAKTURY SET UWAGI = ?, TERMIN_PL = 'Dzisiaj', "
+                                 "DATA_WYST = '2017-01-20', DATA_SP = '2017-01-19', "
+                                 "DATA_PL = '2017-01-20' WHERE NR_FAKTURY = ?"));
+    query.addBindValue(QStringLiteral("Płatne z góry"));
+    query.addBindValue(number);
+    ASSERT_TRUE(query.exec());
+
+    ASSERT_TRUE(loader->loadInvoice(number));
+    EXPECT_EQ(actions->remarksText(), QStringLiteral("Płatne z góry"));
+    EXPECT_EQ(actions->remarksMode(), 1);
+    EXPECT_EQ(tab->header().paymentTerm, QStringLiteral("Wybierz datę"));
+    EXPECT_EQ(tab->header().issueDate, QDate(2017, 1, 20));
+    EXPECT_EQ(tab->header().saleDate, QDate(2017, 1, 19));
+    EXPECT_EQ(tab->header().paymentDate, QDate(2017, 1, 20));
+
+    // Issued today, "Dzisiaj" stays.
+    ASSERT_TRUE(query.exec(QStringLiteral("UPDATE FAKTURY SET DATA_WYST = '2017-01-31', "
+                                          "DATA_PL = '2017-01-31', UWAGI = ''")));
+    ASSERT_TRUE(loader->loadInvoice(number));
+    EXPECT_EQ(tab->header().paymentTerm, QStringLiteral("Dzisiaj"));
+    // Empty remarks leave the remarks mode as it was and print none.
+    EXPECT_EQ(actions->remarksMode(), 1);
+    EXPECT_EQ(actions->documentSignature().remarksMode, 0);
 }
