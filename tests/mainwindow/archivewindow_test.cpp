@@ -320,6 +320,21 @@ TEST_F(ArchiveWindowTest, SavedBillsAppearInTheRegisterWithFilterSearchAndPaidBo
     EXPECT_EQ(numbersShown(), QStringList({"10/01/2017"}));
     clickTool("btnClearSearchInvoices");
     EXPECT_EQ(grid()->model()->rowCount(), 10);
+
+    // "PDF" under the register writes the selected bills, each under its own name.
+    clickRow(8);
+    clickRow(9, Qt::ShiftModifier);
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    clickTool("btnPDFArchiveDocument");
+    EXPECT_EQ(env.presenter().last().text, QStringLiteral("Czy zapisać 2 wybrane pozycje?"));
+    const QStringList files = QDir(env.root()).entryList({QStringLiteral("Rachunek_*.pdf")},
+                                                         QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 2) << files.join(' ').toStdString();
+    EXPECT_TRUE(files.at(0).startsWith(QStringLiteral("Rachunek_10_01_2017")));
+    EXPECT_TRUE(files.at(1).startsWith(QStringLiteral("Rachunek_9_01_2017")));
+    EXPECT_EQ(form->mainPages()->currentIndex(), PageFaktury);
+    EXPECT_EQ(form->issuingTab()->header().number, QStringLiteral("11/01/2017"));
 }
 
 TEST_F(ArchiveWindowTest, DeleteRefusesTheBillWithAReceiptRewindsTheNumberAndLoadRestoresABill)
