@@ -9,6 +9,7 @@
 #include <frame/inifile.h>
 #include <frame/logging.h>
 #include <frame/startuperrorstate.h>
+#include <frame/ui/tformmemobox.h>
 #include <mainwindow/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
 #include <mainwindow/positionscolumns.h>
@@ -17,6 +18,7 @@
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
 #include <printing/tformreports.h>
+#include <registers/registermodel.h>
 #include <registers/registerstore.h>
 #include <registers/ui/registergrid.h>
 #include <support/testenvironment.h>
@@ -28,6 +30,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -35,6 +38,7 @@
 #include <QTableView>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -301,6 +305,23 @@ TEST_F(ArchiveWindowTest, SavedBillsAppearInTheRegisterWithFilterSearchAndPaidBo
                      QStringLiteral("5/01/2017")),
               QStringLiteral("ZAPLACONA=1"));
 
+    // The note button opens the current bill's note; saving writes NOTATKA.
+    clickRow(3);
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<TFormMemoBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        box->memo()->setPlainText(QStringLiteral("Zadzwonić w piątek"));
+        QTest::mouseClick(box->okButton(), Qt::LeftButton);
+    });
+    clickTool("sbtnNotatka1");
+    EXPECT_EQ(caption, QStringLiteral("Notatka dla dokumentu: 4/01/2017"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT NOTATKA FROM FAKTURY WHERE NR_FAKTURY = ?"),
+                     QStringLiteral("4/01/2017")),
+              QStringLiteral("NOTATKA=Zadzwonić w piątek"));
+    EXPECT_EQ(cell(grid()->registerModel()->currentRow(), 0), QStringLiteral("4/01/2017"));
+
     // The filter with "Bieżący miesiąc" leaves out the December bill.
     QTest::mouseClick(find<QCheckBox>("checkFiltruj0"), Qt::LeftButton);
     QComboBox *period = find<QComboBox>("cbbOkres0");
@@ -401,6 +422,9 @@ TEST_F(ArchiveWindowTest, DeleteRefusesTheBillWithAReceiptRewindsTheNumberAndLoa
     EXPECT_EQ(positions->model()->index(1, lp).data().toString(), QStringLiteral("2"));
     EXPECT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("2/01/2017"));
     EXPECT_EQ(shown("ED_Netto"), QStringLiteral("119,99"));
+    const QString folder = qEnvironmentVariable("KORTUM_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        form->grab().save(QDir(folder).filePath(QStringLiteral("loadedbill.png")));
 
     // Saved unchanged: the same rows and no number used up.
     const int counter = invoiceCounter();
