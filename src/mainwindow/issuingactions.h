@@ -100,7 +100,6 @@ public:
     // A stored document's remarks picture becomes the tab's picture (and the
     // stored UWAGI_OBRAZ row).
     void showRemarksPicture(const QImage &picture);
-    QImage remarksPicture() const { return m_remarksPicture; }
     void setAdditionalText(const QString &text) { m_additionalText = text; }
     void additionalTextLeft();
     QString additionalText() const { return m_additionalText; }
