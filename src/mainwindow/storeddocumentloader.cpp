@@ -169,8 +169,12 @@ bool StoredDocumentLoader::loadInvoice(const QString &number)
 
         // The end of loading.
         m_tab.documentKindChanged(documentKindName(kind));
-        if (interactive)
+        if (interactive) {
             m_tab.paymentTermChanged(term);
+            // The kind's handlers ran the stored term again; a chosen date is the stored one.
+            if (m_tab.header().paymentDateEnabled)
+                m_tab.paymentDatePicked(date("DATA_PL"));
+        }
         m_tab.setPreviousAdvances(0);
         m_tab.confirmItems();
     } catch (const std::exception &e) {

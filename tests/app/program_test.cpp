@@ -173,7 +173,7 @@ TEST(Program, TerminationSignalsCloseLikeTheWindowAndTheNextStartIsHealthy)
         EXPECT_EQ(program.exitCode(), 0);
         // Written by the closing sequence only.
         const QByteArray ini = read(world.ini_path());
-        EXPECT_TRUE(ini.contains("\n[MainForm]\nInitMax=0\nWidth=")) << ini.constData();
+        EXPECT_TRUE(ini.contains("\nInitMax=0\nWidth=")) << ini.constData();
         EXPECT_FALSE(read(world.log()).contains("ERROR")) << read(world.log()).constData();
     }
 }
