@@ -1,11 +1,7 @@
 #pragma once
 
-#include "address.h"
 #include "bank.h"
-#include "dbcontext.h"
-#include "envelope.h"
-#include "identitycard.h"
-#include "ismartclass.h"
+#include "party.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,10 +14,10 @@ class Vendor;
 // One purchaser (row of KONTRAHENCI): identifier, names, tax and registry
 // numbers, contacts, address, identity card, own bank account and the
 // defaults a new document takes over. Shared through ISmartClass.
-class Purchaser : public ISmartClass
+class Purchaser : public Party
 {
 public:
-    Purchaser() = default;
+    Purchaser();
     Purchaser(const QString &ident, const QString &nip, const Address &address,
               const IdentityCard &identityCard, const QString &personName,
               const QString &company, const QString &phone, const QString &fax,
@@ -38,16 +34,11 @@ public:
     // data module's main one), also inside a caller's transaction.
     bool load(const QString &ident, bool reportNotFound,
               const DbContext &context = DbContext::main());
-    void clear();
+    void clear() override;
     // Whether a row (hidden and deleted ones included) has the identifier;
     // message 78 when not and asked.
     static bool exists(const QString &ident, bool reportNotFound,
                        const DbContext &context = DbContext::main());
-    // Mode 1: a printed field changed, 2: only other fields; see differs().
-    // False when nothing was stored (and the user was told why).
-    bool save(int mode, const DbContext &context = DbContext::main());
-    bool insert(const DbContext &context = DbContext::main());
-    bool update(int mode, const DbContext &context = DbContext::main());
     // 0 equal, 1 a field that printouts show differs, 2 only other fields.
     int differs(const Purchaser &edited) const;
     // Whether any stored document names the identifier as party or version.
@@ -59,50 +50,30 @@ public:
     static void setDefault(const QString &ident);
     static QString getDefault();
 
-    const Address *getAddress() const { return &m_address; }
-    const IdentityCard *getIdentityCard() const { return &m_identityCard; }
-    QString getIdent() const { return m_ident; }
-    QString getLoadedIdent() const { return m_loadedIdent; }
-    QString getNip() const { return m_nip; }
-    QString getPersonName() const { return m_personName; }
-    QString getCompany() const { return m_company; }
-    QString getPhone() const { return m_phone; }
-    QString getFax() const { return m_fax; }
-    QString getEmail() const { return m_email; }
-    QString getRegon() const { return m_regon; }
     QString getBankName() const { return m_bank.getName(); }
     QString getBankNumber() const { return m_bank.getNumber(); }
     QString getBankSwift() const { return m_bank.getSwift(); }
     QString getBankAddress() const { return m_bank.getAddress(); }
     QString getComments() const { return m_comments; }
     QString getRegistrationNumber() const { return m_registrationNumber; }
-    QString getWww() const { return m_www; }
     QString getSkype() const { return m_skype; }
     QString getPaymentForm() const { return m_paymentForm; }
     QString getPaymentTerm() const { return m_paymentTerm; }
     QString getDocumentKind() const { return m_documentKind; }
     QString getCurrency() const { return m_currency; }
-    QString getPesel() const { return m_pesel; }
     QString getEmail2() const { return m_email2; }
-    QString getNote() const { return m_note; }
     QString getDefaultAccount() const { return m_defaultAccount; }
     double getDiscount() const { return m_discount; }
-    bool isVisible() const { return m_visible; }
 
     // Printed texts; empty for a purchaser without identifier where noted.
     // Buyer block of a document (empty without identifier).
     QString getDocumentText(bool withSwift, int language) const;
-    // Block of the English (1) and German (2) invoices.
-    QString getForeignDetailsText(int mode) const;
     // Payer block of a cash receipt.
     QString getPayerText() const;
     // Company, else the person's name (empty without identifier).
     QString getDisplayName() const;
-    // "Company, street line, post code town"
-    QString getNameAndAddress() const;
     // The purchaser's own account block.
     QString getBankText(bool withSwift) const;
-    void fillEnvelopePerson(Envelope::Person &person) const;
 
     // Lists, pickers and search (purchaserlists.cpp). The group filter
     // ("-- wszyscy --" for none) and the sort column serve the register list.
@@ -134,35 +105,16 @@ public:
     // of "ABC", "ABC_1", "ABC_2", ...
     void copyFromVendor(const Vendor &vendor, const DbContext &context = DbContext::main());
 
-private:
-    // Writes every column of the record (USUNIETY included when inserting).
-    bool post(bool inserting, const DbContext &context);
-    bool updateInPlace(const DbContext &context);
-    // The versioned update of a used purchaser whose printed data changed.
-    bool updateVersioned(const DbContext &context);
-    // A changed identifier of a purchaser no document uses: the row and the
-    // records that name it (groups, notes) change together.
-    bool updateRenamed(const DbContext &context);
-    // The identifier cascade of the versioned update, inside its transaction.
-    bool updateReferences(const QString &versionIdent, const DbContext &context,
-                          QString *error);
+    // The storage differences from sellers (purchaserversions.cpp).
+    static const PartyKind &kind();
 
+protected:
+    void readColumns(const QSqlRecord &row, const DbContext &context) override;
+    void writeColumns(RowValues &row) const override;
+
+private:
     Bank m_bank;
-    Address m_address;
-    IdentityCard m_identityCard;
-    QString m_ident;
-    QString m_loadedIdent;
-    QString m_nip;
-    QString m_personName;
-    QString m_company;
-    QString m_phone;
-    QString m_fax;
-    QString m_email;
-    QString m_regon;
-    QString m_www;
     QString m_skype;
-    QString m_pesel;
-    QString m_note;
     QString m_comments;
     QString m_registrationNumber;
     QString m_paymentForm;
@@ -172,5 +124,4 @@ private:
     QString m_email2;
     QString m_defaultAccount;
     double m_discount = 0;
-    bool m_visible = true;
 };

@@ -7,38 +7,27 @@
 #include "liststatements.h"
 #include "masterlists.h"
 #include "vendor.h"
-#include "writescope.h"
 
 #include <database/listquery.h>
 #include <database/tformdatabase.h>
 #include <frame/logging.h>
-#include <frame/messages.h>
 #include <frame/startuperrorstate.h>
-#include <frame/textconversions.h>
 
 #include <QSqlQuery>
 
-using ListStatements::containing;
 using ListStatements::textParameter;
 
 namespace {
 
 const QString source = QStringLiteral("CommonCode\\classDb\\ClassPurchaser ");
 
-enum Message { DeleteFailed = 40, UsedByDocuments = 79 };
-
 QString allPurchasers()
 {
     return getGroupSettings(PurchaserGroups)->allLabel();
 }
 
-QString defaultSortColumn()
-{
-    return QStringLiteral("lower(IDENT)");
-}
-
 QString s_groupFilter = allPurchasers();
-QString s_sortColumn = defaultSortColumn();
+QString s_sortColumn = QStringLiteral("lower(IDENT)");
 
 void logFailure(const char *operation, const QString &text)
 {
@@ -65,19 +54,12 @@ QString Purchaser::getGroupFilter()
 void Purchaser::setSortColumn(const QString &column)
 {
     // Only the register's own columns are ever put into ORDER BY.
-    static const QStringList lowered = {QStringLiteral("NAZWISKO"), QStringLiteral("FIRMA"),
-                                        QStringLiteral("MIEJSCOWOSC")};
-    static const QStringList plain = {QStringLiteral("IDENT"),   QStringLiteral("NIP"),
-                                      QStringLiteral("ULICA"),   QStringLiteral("TELEFON"),
-                                      QStringLiteral("NOTATKA"), QStringLiteral("USUNIETY")};
-    if (column.isEmpty())
-        s_sortColumn = QStringLiteral("NOTATKA");
-    else if (lowered.contains(column))
-        s_sortColumn = QStringLiteral("lower(") + column + QLatin1Char(')');
-    else if (plain.contains(column))
-        s_sortColumn = column;
-    else
-        s_sortColumn = defaultSortColumn();
+    s_sortColumn = sortTerm(column,
+                            {QStringLiteral("NAZWISKO"), QStringLiteral("FIRMA"),
+                             QStringLiteral("MIEJSCOWOSC")},
+                            {QStringLiteral("IDENT"), QStringLiteral("NIP"),
+                             QStringLiteral("ULICA"), QStringLiteral("TELEFON"),
+                             QStringLiteral("NOTATKA"), QStringLiteral("USUNIETY")});
 }
 
 QString Purchaser::getSortColumn()
@@ -87,27 +69,8 @@ QString Purchaser::getSortColumn()
 
 QString Purchaser::searchCondition(const QString &text, QVariantList &values)
 {
-    QString condition = QStringLiteral(" WHERE WIDOCZNY = 1");
-    if (text.isEmpty())
-        return condition;
-    const QString pattern = containing(text);
-    const QString upperLike = QStringLiteral(") LIKE UPPER(") + textParameter()
-                              + QStringLiteral(") OR ");
-    const QString like = QStringLiteral(" LIKE ") + textParameter() + QStringLiteral(" OR ");
-    // A NIP matches as typed and in both dashed spellings (NNN-NNN-NN-NN and
-    // NNN-NN-NN-NNN), so ten digits find every way it was stored.
-    condition += QStringLiteral(" AND (UPPER(KONTRAHENCI.IDENT") + upperLike
-                 + QStringLiteral("UPPER(KONTRAHENCI.FIRMA") + upperLike
-                 + QStringLiteral("UPPER(KONTRAHENCI.NAZWISKO") + upperLike
-                 + QStringLiteral("UPPER(NIP)") + like + QStringLiteral("UPPER(NIP)") + like
-                 + QStringLiteral("UPPER(NIP)") + like
-                 + QStringLiteral("UPPER(KONTRAHENCI.MIEJSCOWOSC") + upperLike
-                 + QStringLiteral("UPPER(KONTRAHENCI.ULICA") + upperLike
-                 + QStringLiteral("KONTRAHENCI.TELEFON LIKE ") + textParameter()
-                 + QStringLiteral(") ");
-    values << pattern << pattern << pattern << containing(formatNip(text, 0))
-           << containing(formatNip(text, 1)) << pattern << pattern << pattern << pattern;
-    return condition;
+    return Party::searchCondition(QStringLiteral("KONTRAHENCI"), QStringLiteral("UPPER(NIP)"),
+                                  QStringLiteral("KONTRAHENCI.TELEFON"), text, values);
 }
 
 int Purchaser::sort(const QString &text)
@@ -242,49 +205,7 @@ void Purchaser::fillListBox(QStringList &items, const QString &group, const DbCo
 
 bool Purchaser::remove(ListQuery *dataset, const DbContext &context)
 {
-    const int row = dataset ? dataset->currentRow() : -1;
-    const QString ident = row >= 0 ? dataset->value(row, QStringLiteral("IDENT")).toString()
-                                   : QString();
-    if (ident.isEmpty()) {
-        showMessage(DeleteFailed);
-        logFailure("Purchaser::remove", QStringLiteral("no purchaser is chosen"));
-        return false;
-    }
-    QString error;
-    if (!isUsed(ident, context)) {
-        WriteScope scope(context);
-        const DbContext joined(context.database(), true);
-        bool deleted = scope.isActive()
-                       && joined.exec(QStringLiteral("DELETE FROM GRUPY_KONTR "
-                                                     "WHERE ID_KONTRAHENTA = ?"),
-                                      {ident}, &error)
-                       && joined.exec(QStringLiteral("DELETE FROM KONTRAHENCI WHERE IDENT = ?"),
-                                      {ident}, &error);
-        if (deleted)
-            deleted = scope.commit();
-        if (!deleted) {
-            scope.rollback();
-            showMessage(DeleteFailed);
-            logFailure("Purchaser::remove", error.isEmpty() ? scope.errorText() : error);
-            return false;
-        }
-        dataset->refresh();
-        dataset->setCurrentRow(qMin(row, dataset->rowCount() - 1));
-        return true;
-    }
-    // Documents go on naming it: it is only flagged and leaves the pickers.
-    showMessage(UsedByDocuments);
-    if (exists(ident, false, context)) {
-        if (!context.exec(QStringLiteral("UPDATE KONTRAHENCI SET USUNIETY = 1 WHERE IDENT = ?"),
-                          {ident}, &error)) {
-            showMessage(DeleteFailed);
-            logFailure("Purchaser::remove", error);
-            return false;
-        }
-        dataset->refresh();
-        dataset->setCurrentRow(qMin(row, dataset->rowCount() - 1));
-    }
-    return false;
+    return Party::remove(kind(), dataset, context);
 }
 
 bool Purchaser::addToGroup(const QString &group, const DbContext &context) const
@@ -299,23 +220,7 @@ bool Purchaser::addToGroup(const QString &group, const DbContext &context) const
 
 void Purchaser::copyFromVendor(const Vendor &vendor, const DbContext &context)
 {
-    const QString base = vendor.getIdent();
-    QString ident = base;
-    for (int n = 1; exists(ident, false, context); ++n)
-        ident = base + QLatin1Char('_') + QString::number(n);
-    m_ident = ident;
-    m_nip = vendor.getNip();
-    m_personName = vendor.getPersonName();
-    m_company = vendor.getCompany();
-    m_address = *vendor.getAddress();
-    m_phone = vendor.getPhone();
-    m_fax = vendor.getFax();
-    m_email = vendor.getEmail();
-    m_regon = vendor.getRegon();
-    m_www = vendor.getWww();
-    m_identityCard = *vendor.getIdentityCard();
-    m_pesel = vendor.getPesel();
-    m_note = vendor.getNote();
+    copyPartyFields(vendor, context);
     const Bank *bank = vendor.getMainBank();
     m_bank = Bank(QString(), bank->getName(), bank->getNumber(), bank->getSwift(),
                   bank->getAddress());

@@ -1,31 +1,17 @@
-// The purchaser's document usage test, versioned update and identifier
-// cascade.
+// What purchasers keep apart from sellers in storage: the documents that name
+// them and the records that follow a change of identifier.
 #include "purchaser.h"
 
 #include "group.h"
-#include "masterlists.h"
-#include "partyversions.h"
-#include "writescope.h"
 
 #include <frame/configuration.h>
-#include <frame/logging.h>
-#include <frame/messages.h>
 
 
 using PartyVersions::PartyColumn;
 
 namespace {
 
-const QString source = QStringLiteral("CommonCode\\classDb\\ClassPurchaser ");
-
-enum Message { SaveFailed = 71, NotFound = 78 };
-
 const int billsEdition = 1;
-
-void logFailure(const char *operation, const QString &text)
-{
-    getLogging().error(source + QLatin1String(operation) + QLatin1Char(' ') + text);
-}
 
 int edition()
 {
@@ -96,90 +82,21 @@ bool carryLinks(const QString &newIdent, const QString &oldIdent, const DbContex
 
 } // namespace
 
-bool Purchaser::isUsed(const QString &ident, const DbContext &context)
+const PartyKind &Purchaser::kind()
 {
-    QString error;
-    const bool used = PartyVersions::isNamed(documents(true), ident, context, &error);
-    if (!error.isEmpty())
-        logFailure("Purchaser::isUsed", error);
-    return used;
-}
-
-bool Purchaser::updateVersioned(const DbContext &context)
-{
-    const QString versionIdent = PartyVersions::versionIdentifier(m_loadedIdent);
-    WriteScope scope(context);
-    const DbContext joined(context.database(), true);
-    QString error = scope.errorText();
-    bool deleted = false;
-    bool done = scope.isActive();
-    if (done) {
-        // The old row keeps the old data as the hidden version row.
-        const auto result =
-                PartyVersions::hideAsVersion(QStringLiteral("KONTRAHENCI"), m_loadedIdent,
-                                             versionIdent, joined, &deleted, &error);
-        if (result == PartyVersions::HideResult::Missing) {
-            // Removed meanwhile: write into no other row.
-            showMessage(NotFound);
-            return false;
-        }
-        done = result == PartyVersions::HideResult::Hidden;
-    }
-    if (!done) {
-        logFailure("Purchaser::update", error);
-        showMessage(SaveFailed);
-        return false;
-    }
-    if (!post(true, joined))
-        return false;
-    done = (!deleted
-            || joined.exec(QStringLiteral("UPDATE KONTRAHENCI SET USUNIETY = 1 WHERE IDENT = ?"),
-                           {m_ident}, &error))
-           && updateReferences(versionIdent, joined, &error);
-    if (done)
-        done = scope.commit();
-    if (!done) {
-        logFailure("Purchaser::updateReferences", error.isEmpty() ? scope.errorText() : error);
-        showMessage(SaveFailed);
-        return false;
-    }
-    if (!context.callerTransaction())
-        MasterLists::reopen(MasterLists::Purchasers, m_ident);
-    return true;
-}
-
-bool Purchaser::updateReferences(const QString &versionIdent, const DbContext &context,
-                                 QString *error)
-{
-    if (m_ident != m_loadedIdent
-        && (!PartyVersions::rename(documents(true), m_ident, m_loadedIdent, context, error)
-            || !carryLinks(m_ident, m_loadedIdent, context, error)))
-        return false;
-    return versionIdent == m_ident
-           || PartyVersions::setVersion(documents(false), versionIdent, m_ident, context, error);
-}
-
-bool Purchaser::updateRenamed(const DbContext &context)
-{
-    WriteScope scope(context);
-    const DbContext joined(context.database(), true);
-    if (!scope.isActive()) {
-        logFailure("Purchaser::update", scope.errorText());
-        showMessage(SaveFailed);
-        return false;
-    }
-    if (!updateInPlace(joined))
-        return false;
-    QString error;
-    bool done = carryLinks(m_ident, m_loadedIdent, joined, &error);
-    if (done)
-        done = scope.commit();
-    if (!done) {
-        logFailure("Purchaser::update", error.isEmpty() ? scope.errorText() : error);
-        showMessage(SaveFailed);
-        return false;
-    }
-    if (!context.callerTransaction())
-        MasterLists::reopen(MasterLists::Purchasers, m_ident);
-    return true;
+    static const PartyKind purchasers = {
+            QStringLiteral("KONTRAHENCI"),
+            QStringLiteral("Purchaser"),
+            QStringLiteral("purchaser"),
+            QStringLiteral("CommonCode\\classDb\\ClassPurchaser "),
+            MasterLists::Purchasers,
+            false,
+            78,
+            80,
+            81,
+            79,
+            documents,
+            carryLinks,
+            QStringLiteral("DELETE FROM GRUPY_KONTR WHERE ID_KONTRAHENTA = ?")};
+    return purchasers;
 }

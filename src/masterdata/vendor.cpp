@@ -3,6 +3,7 @@
 #include "masterlists.h"
 #include "partytexts.h"
 #include "rowvalues.h"
+#include "writescope.h"
 
 #include <frame/configuration.h>
 #include <frame/logging.h>
@@ -20,19 +21,10 @@
 
 namespace {
 
-const QString table = QStringLiteral("SPRZEDAWCY");
 const QString source = QStringLiteral("CommonCode\\classDb\\ClassVendor ");
 const QString zloty = QStringLiteral("zł");
 
-enum Message {
-    PictureUnreadable = 28,
-    IdentifierEmpty = 44,
-    NumerationEmpty = 52,
-    SaveFailed = 71,
-    NotFound = 74,
-    LoadFailed = 76,
-    IdentifierTaken = 77,
-};
+enum Message { PictureUnreadable = 28, NumerationEmpty = 52, SaveFailed = 71 };
 
 QString s_default;
 
@@ -76,6 +68,8 @@ QString peselText(const QVariant &value)
 
 } // namespace
 
+Vendor::Vendor() : Party(kind()) {}
+
 Vendor::Vendor(const QString &ident, const QString &numerationId, const QString &nip,
                const Address &address, const IdentityCard &identityCard,
                const QString &personName, const QString &personName2,
@@ -91,15 +85,14 @@ Vendor::Vendor(const QString &ident, const QString &numerationId, const QString 
                const QString &mailText4, bool foreignAccountAuto, const Bank &mainBank,
                const Bank &foreignBank, bool twoAccounts, const QString &defaultDocumentKind,
                const QString &note, const QString &loadedIdent)
-    : m_mainBank(mainBank), m_foreignBank(foreignBank), m_address(address),
-      m_identityCard(identityCard), m_ident(ident), m_numerationId(numerationId),
-      m_loadedIdent(loadedIdent), m_nip(nip), m_personName(personName),
+    : Party(kind(), ident, nip, address, identityCard, personName, company, phone, fax, email,
+            regon, www, pesel, note, loadedIdent),
+      m_mainBank(mainBank), m_foreignBank(foreignBank), m_numerationId(numerationId),
       m_personName2(personName2), m_personName3(personName3), m_personName4(personName4),
-      m_company(company), m_phone(phone), m_fax(fax), m_email(email), m_regon(regon),
-      m_www(www), m_pesel(pesel), m_smtpServer(smtpServer), m_senderName(senderName),
+      m_smtpServer(smtpServer), m_senderName(senderName),
       m_mailTexts{mailText1, mailText2, mailText3, mailText4},
       m_mailSubjects{mailSubject1, mailSubject2, mailSubject3, mailSubject4},
-      m_defaultDocumentKind(defaultDocumentKind), m_note(note), m_logo(bitmapOf(logo)),
+      m_defaultDocumentKind(defaultDocumentKind), m_logo(bitmapOf(logo)),
       m_signature(bitmapOf(signature)), m_smtpPort(smtpPort), m_logoPrinted(logoPrinted),
       m_signaturePrinted(signaturePrinted), m_backgroundPrinted(backgroundPrinted),
       m_foreignAccountAuto(foreignAccountAuto), m_twoAccounts(twoAccounts)
@@ -117,95 +110,61 @@ void Vendor::clear()
 
 bool Vendor::exists(const QString &ident, bool report, const DbContext &context)
 {
-    if (ident.isEmpty())
-        return false;
-    QString error;
-    const bool found = context.hasRow(
-        QStringLiteral("SELECT IDENT FROM SPRZEDAWCY WHERE IDENT = ?"), {ident}, &error);
-    if (!error.isEmpty())
-        logFailure("Vendor::exists", error);
-    if (!found && report)
-        showMessage(NotFound);
-    return found;
+    return Party::exists(kind(), ident, report, context);
+}
+
+bool Vendor::isUsed(const QString &ident, const DbContext &context)
+{
+    return Party::isUsed(kind(), ident, context);
 }
 
 bool Vendor::load(const QString &ident, bool report, const DbContext &context)
 {
-    if (!exists(ident, report, context)) {
-        clear();
-        return false;
-    }
-    const QString loadedIdent = m_loadedIdent;
-    try {
-        QSqlQuery query;
-        QString error;
-        if (!context.exec(query, QStringLiteral("SELECT * FROM SPRZEDAWCY WHERE IDENT = ?"),
-                          {ident}, &error))
-            throw std::runtime_error(error.toStdString());
-        if (!query.next())
-            throw std::runtime_error("the seller is gone");
-        const QSqlRecord row = query.record();
-        using namespace RowReader;
-        m_address.load(row, true);
-        m_identityCard.load(row);
-        m_ident = text(row, QStringLiteral("IDENT"));
-        m_numerationId = text(row, QStringLiteral("ID_NUMERACJI"));
-        m_nip = text(row, QStringLiteral("NIP"));
-        m_personName = text(row, QStringLiteral("NAZWISKO"));
-        m_personName2 = text(row, QStringLiteral("NAZWISKO2"));
-        m_personName3 = text(row, QStringLiteral("NAZWISKO3"));
-        m_personName4 = text(row, QStringLiteral("NAZWISKO4"));
-        m_company = trimText(text(row, QStringLiteral("FIRMA")));
-        m_phone = text(row, QStringLiteral("TELEFON"));
-        m_fax = text(row, QStringLiteral("FAKS"));
-        m_email = text(row, QStringLiteral("EMAIL"));
-        m_regon = text(row, QStringLiteral("REGON"));
-        m_www = text(row, QStringLiteral("WWW"));
-        m_pesel = peselText(value(row, QStringLiteral("PESEL")));
-        m_smtpServer = text(row, QStringLiteral("SERWER"));
-        m_smtpPort = integer(row, QStringLiteral("PORT"));
-        m_senderName = text(row, QStringLiteral("MNADAWCA"));
-        for (int i = 0; i < 4; ++i) {
-            m_mailTexts[i] = text(row, QStringLiteral("MTRESC%1").arg(i + 1));
-            m_mailSubjects[i] = text(row, QStringLiteral("MTEMAT%1").arg(i + 1));
-        }
-        m_defaultDocumentKind = text(row, QStringLiteral("DOMYSLNY_DOKUMENT"));
-        m_note = text(row, QStringLiteral("NOTATKA"));
-        m_foreignAccountAuto = flag(row, QStringLiteral("KONTOW"));
-        m_mainBank.load(text(row, QStringLiteral("ID_BANK_POD")), false, context);
-        m_foreignBank.load(text(row, QStringLiteral("ID_BANK_ZAG")), false, context);
-        m_twoAccounts = flag(row, QStringLiteral("DWA_KONTA"));
-        m_visible = flag(row, QStringLiteral("WIDOCZNY"));
-        m_logoPrinted = flag(row, QStringLiteral("D_LOGO"));
-        m_signaturePrinted = flag(row, QStringLiteral("D_PODPIS"));
-        m_backgroundPrinted = flag(row, QStringLiteral("D_TLO"));
+    return loadRow(ident, report, context);
+}
 
-        // A picture that cannot be read is dropped; the rest of the seller loads.
-        const struct {
-            const char *column;
-            QByteArray *picture;
-        } pictures[] = {{"LOGO", &m_logo}, {"PODPIS", &m_signature}};
-        for (const auto &picture : pictures) {
-            const QString column = QLatin1String(picture.column);
-            const int index = row.indexOf(column);
-            const QVariant bytes = index < 0 ? QVariant() : row.value(index);
-            if (index < 0 || (!bytes.isNull() && !bytes.canConvert<QByteArray>())) {
-                picture.picture->clear();
-                clearImage(ident, column, context);
-                showMessage(PictureUnreadable);
-                logFailure("Vendor::load",
-                           QStringLiteral("the column %1 cannot be read").arg(column));
-                continue;
-            }
-            *picture.picture = bytes.isNull() ? QByteArray() : bytes.toByteArray();
+void Vendor::readColumns(const QSqlRecord &row, const DbContext &context)
+{
+    using namespace RowReader;
+    m_numerationId = text(row, QStringLiteral("ID_NUMERACJI"));
+    m_personName2 = text(row, QStringLiteral("NAZWISKO2"));
+    m_personName3 = text(row, QStringLiteral("NAZWISKO3"));
+    m_personName4 = text(row, QStringLiteral("NAZWISKO4"));
+    m_pesel = peselText(value(row, QStringLiteral("PESEL")));
+    m_smtpServer = text(row, QStringLiteral("SERWER"));
+    m_smtpPort = integer(row, QStringLiteral("PORT"));
+    m_senderName = text(row, QStringLiteral("MNADAWCA"));
+    for (int i = 0; i < 4; ++i) {
+        m_mailTexts[i] = text(row, QStringLiteral("MTRESC%1").arg(i + 1));
+        m_mailSubjects[i] = text(row, QStringLiteral("MTEMAT%1").arg(i + 1));
+    }
+    m_defaultDocumentKind = text(row, QStringLiteral("DOMYSLNY_DOKUMENT"));
+    m_foreignAccountAuto = flag(row, QStringLiteral("KONTOW"));
+    m_mainBank.load(text(row, QStringLiteral("ID_BANK_POD")), false, context);
+    m_foreignBank.load(text(row, QStringLiteral("ID_BANK_ZAG")), false, context);
+    m_twoAccounts = flag(row, QStringLiteral("DWA_KONTA"));
+    m_logoPrinted = flag(row, QStringLiteral("D_LOGO"));
+    m_signaturePrinted = flag(row, QStringLiteral("D_PODPIS"));
+    m_backgroundPrinted = flag(row, QStringLiteral("D_TLO"));
+
+    // A picture that cannot be read is dropped; the rest of the seller loads.
+    const struct {
+        const char *column;
+        QByteArray *picture;
+    } pictures[] = {{"LOGO", &m_logo}, {"PODPIS", &m_signature}};
+    for (const auto &picture : pictures) {
+        const QString column = QLatin1String(picture.column);
+        const int index = row.indexOf(column);
+        const QVariant bytes = index < 0 ? QVariant() : row.value(index);
+        if (index < 0 || (!bytes.isNull() && !bytes.canConvert<QByteArray>())) {
+            picture.picture->clear();
+            clearImage(m_ident, column, context);
+            showMessage(PictureUnreadable);
+            logFailure("Vendor::load",
+                       QStringLiteral("the column %1 cannot be read").arg(column));
+            continue;
         }
-        m_loadedIdent = loadedIdent;
-        return true;
-    } catch (const std::exception &failure) {
-        showMessage(LoadFailed);
-        logFailure("Vendor::load", QString::fromStdString(failure.what()));
-        clear();
-        return false;
+        *picture.picture = bytes.isNull() ? QByteArray() : bytes.toByteArray();
     }
 }
 
@@ -226,118 +185,72 @@ bool Vendor::clearImage(const QString &ident, const QString &column, const DbCon
     return true;
 }
 
-bool Vendor::save(int mode, const DbContext &context)
+bool Vendor::storeChecked(int mode, const DbContext &context)
 {
-    if (m_ident.isEmpty()) {
-        showMessage(IdentifierEmpty);
-        return false;
-    }
     if (m_numerationId.isEmpty()) {
         showMessage(NumerationEmpty);
         return false;
     }
-    return m_loadedIdent.isEmpty() ? insert(context) : update(mode, context);
+    if (m_numerationId == standardNumeration())
+        return saveWithStandardNumeration(mode, context);
+    return store(mode, context);
 }
 
-bool Vendor::insert(const DbContext &context)
-{
-    if (exists(m_ident, false, context)) {
-        showMessage(IdentifierTaken);
-        return false;
-    }
-    return post(true, context);
-}
-
-bool Vendor::update(int mode, const DbContext &context)
-{
-    if (m_ident != m_loadedIdent && exists(m_ident, false, context)) {
-        showMessage(IdentifierTaken);
-        return false;
-    }
-    if (mode == 1 && isUsed(m_loadedIdent, context))
-        return updateVersioned(context);
-    if (m_ident != m_loadedIdent)
-        return updateRenamed(context);
-    return updateInPlace(context);
-}
-
-bool Vendor::updateInPlace(const DbContext &context)
-{
-    if (!exists(m_loadedIdent, false, context)) {
-        // Removed meanwhile: write into no other row.
-        showMessage(NotFound);
-        return false;
-    }
-    return post(false, context);
-}
-
-bool Vendor::post(bool inserting, const DbContext &context)
+// A fresh database has no numbering scheme yet: the first seller brings the
+// one it names.
+bool Vendor::saveWithStandardNumeration(int mode, const DbContext &context)
 {
     QString error;
-    try {
-        RowValues row;
-        m_address.post(row, true);
-        m_identityCard.post(row);
-        row.setText(QStringLiteral("IDENT"), m_ident);
-        row.setText(QStringLiteral("ID_NUMERACJI"), m_numerationId);
-        row.setText(QStringLiteral("NIP"), m_nip);
-        row.setText(QStringLiteral("FIRMA"), m_company);
-        row.setText(QStringLiteral("NAZWISKO"), m_personName);
-        row.setText(QStringLiteral("NAZWISKO2"), m_personName2);
-        row.setText(QStringLiteral("NAZWISKO3"), m_personName3);
-        row.setText(QStringLiteral("NAZWISKO4"), m_personName4);
-        row.setText(QStringLiteral("TELEFON"), m_phone);
-        row.setText(QStringLiteral("FAKS"), m_fax);
-        row.setText(QStringLiteral("EMAIL"), m_email);
-        row.setText(QStringLiteral("REGON"), m_regon);
-        row.setText(QStringLiteral("WWW"), m_www);
-        row.set(QStringLiteral("PESEL"), peselValue(m_pesel));
-        row.set(QStringLiteral("PORT"), m_smtpPort);
-        row.setFlag(QStringLiteral("WIDOCZNY"), m_visible);
-        row.setFlag(QStringLiteral("D_LOGO"), m_logoPrinted);
-        row.setFlag(QStringLiteral("D_PODPIS"), m_signaturePrinted);
-        row.setFlag(QStringLiteral("D_TLO"), m_backgroundPrinted);
-        row.setFlag(QStringLiteral("KONTOW"), m_foreignAccountAuto);
-        row.setFlag(QStringLiteral("DWA_KONTA"), m_twoAccounts);
-        row.setText(QStringLiteral("NOTATKA"), m_note);
-        row.setText(QStringLiteral("DOMYSLNY_DOKUMENT"), m_defaultDocumentKind);
-        row.setText(QStringLiteral("SERWER"), m_smtpServer);
-        row.setText(QStringLiteral("MNADAWCA"), m_senderName);
-        for (int i = 0; i < 4; ++i)
-            row.setText(QStringLiteral("MTRESC%1").arg(i + 1), m_mailTexts[i]);
-        for (int i = 0; i < 4; ++i)
-            row.setText(QStringLiteral("MTEMAT%1").arg(i + 1), m_mailSubjects[i]);
-        row.setText(QStringLiteral("ID_BANK_POD"), m_mainBank.getId());
-        row.setText(QStringLiteral("ID_BANK_ZAG"), m_foreignBank.getId());
-        row.set(QStringLiteral("LOGO"), m_logo.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray))
-                                                         : QVariant(m_logo));
-        row.set(QStringLiteral("PODPIS"), m_signature.isEmpty()
-                                              ? QVariant(QMetaType(QMetaType::QByteArray))
-                                              : QVariant(m_signature));
-        bool written = false;
-        if (inserting) {
-            row.set(QStringLiteral("USUNIETY"), 0);
-            written = context.exec(row.insertSql(table), row.values(), &error);
-        } else {
-            QVariantList values = row.values();
-            values.append(m_loadedIdent);
-            int changed = 0;
-            written = context.exec(row.updateSql(table, QStringLiteral("IDENT")), values, &error,
-                                   &changed)
-                      && changed == 1;
-            if (!written && error.isEmpty())
-                error = QStringLiteral("the seller row is gone");
-        }
-        if (!written)
-            throw std::runtime_error(error.toStdString());
-    } catch (const std::exception &failure) {
-        logFailure("Vendor::post", QString::fromStdString(failure.what()));
+    if (context.hasRow(QStringLiteral("SELECT ID_NUMERACJI FROM NUMERACJE "
+                                      "WHERE ID_NUMERACJI = ?"),
+                       {standardNumeration()}, &error))
+        return store(mode, context);
+    WriteScope scope(context);
+    const DbContext joined(context.database(), true);
+    if (!scope.isActive() || !ensureStandardNumeration(joined, &error)) {
+        logFailure("Vendor::save", error.isEmpty() ? scope.errorText() : error);
+        showMessage(SaveFailed);
+        return false;
+    }
+    if (!store(mode, joined))
+        return false;
+    if (!scope.commit()) {
+        logFailure("Vendor::save", scope.errorText());
         showMessage(SaveFailed);
         return false;
     }
     if (!context.callerTransaction())
         MasterLists::reopen(MasterLists::Sellers, m_ident);
     return true;
+}
+
+void Vendor::writeColumns(RowValues &row) const
+{
+    row.setText(QStringLiteral("ID_NUMERACJI"), m_numerationId);
+    row.setText(QStringLiteral("NAZWISKO2"), m_personName2);
+    row.setText(QStringLiteral("NAZWISKO3"), m_personName3);
+    row.setText(QStringLiteral("NAZWISKO4"), m_personName4);
+    row.set(QStringLiteral("PESEL"), peselValue(m_pesel));
+    row.set(QStringLiteral("PORT"), m_smtpPort);
+    row.setFlag(QStringLiteral("D_LOGO"), m_logoPrinted);
+    row.setFlag(QStringLiteral("D_PODPIS"), m_signaturePrinted);
+    row.setFlag(QStringLiteral("D_TLO"), m_backgroundPrinted);
+    row.setFlag(QStringLiteral("KONTOW"), m_foreignAccountAuto);
+    row.setFlag(QStringLiteral("DWA_KONTA"), m_twoAccounts);
+    row.setText(QStringLiteral("DOMYSLNY_DOKUMENT"), m_defaultDocumentKind);
+    row.setText(QStringLiteral("SERWER"), m_smtpServer);
+    row.setText(QStringLiteral("MNADAWCA"), m_senderName);
+    for (int i = 0; i < 4; ++i)
+        row.setText(QStringLiteral("MTRESC%1").arg(i + 1), m_mailTexts[i]);
+    for (int i = 0; i < 4; ++i)
+        row.setText(QStringLiteral("MTEMAT%1").arg(i + 1), m_mailSubjects[i]);
+    row.setText(QStringLiteral("ID_BANK_POD"), m_mainBank.getId());
+    row.setText(QStringLiteral("ID_BANK_ZAG"), m_foreignBank.getId());
+    row.set(QStringLiteral("LOGO"), m_logo.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray))
+                                                     : QVariant(m_logo));
+    row.set(QStringLiteral("PODPIS"), m_signature.isEmpty()
+                                          ? QVariant(QMetaType(QMetaType::QByteArray))
+                                          : QVariant(m_signature));
 }
 
 int Vendor::differs(const Vendor &other) const
@@ -371,19 +284,7 @@ int Vendor::differs(const Vendor &other) const
 
 bool Vendor::L_locate(const QString &ident, bool partial, bool report)
 {
-    switch (MasterLists::locate(MasterLists::Sellers, ident, partial)) {
-    case MasterLists::LocateResult::Found:
-        return true;
-    case MasterLists::LocateResult::NotFound:
-        if (report)
-            showMessage(NotFound);
-        return false;
-    case MasterLists::LocateResult::Failed:
-        break;
-    }
-    showMessage(NotFound);
-    logFailure("Vendor::L_locate", QStringLiteral("the seller list is not open"));
-    return false;
+    return locate(kind(), ident, partial, report);
 }
 
 bool Vendor::setNumeration(const QString &ident, const QString &numerationId,
@@ -432,33 +333,9 @@ void Vendor::fillMailSenderData(MailServiceSenderData &data, int templateNumber)
 
 // Printed texts
 
-namespace {
-
-PartyTexts::Fields fieldsOf(const Vendor &vendor)
-{
-    PartyTexts::Fields fields;
-    fields.address = vendor.getAddress();
-    fields.identityCard = vendor.getIdentityCard();
-    fields.nip = vendor.getNip();
-    fields.regon = vendor.getRegon();
-    fields.pesel = vendor.getPesel();
-    fields.phone = vendor.getPhone();
-    fields.fax = vendor.getFax();
-    fields.email = vendor.getEmail();
-    fields.www = vendor.getWww();
-    return fields;
-}
-
-} // namespace
-
 QString Vendor::getDocumentText(int language) const
 {
-    return PartyTexts::documentText(fieldsOf(*this), language);
-}
-
-QString Vendor::getForeignDetailsText(int mode) const
-{
-    return PartyTexts::foreignDetailsText(fieldsOf(*this), mode);
+    return PartyTexts::documentText(textFields(), language);
 }
 
 QString Vendor::getIssuerText() const
@@ -471,11 +348,6 @@ QString Vendor::getIssuerText() const
 QString Vendor::getDisplayName() const
 {
     return m_company.isEmpty() ? m_personName : m_company;
-}
-
-QString Vendor::getNameAndAddress() const
-{
-    return m_company + QStringLiteral(", ") + m_address.getText(false);
 }
 
 Bank Vendor::getBankForCurrency(const QString &currency) const
@@ -493,12 +365,7 @@ QPair<QString, QString> Vendor::getAccountTexts(const QString &currency, bool wi
 
 void Vendor::fillEnvelopeSender(Envelope::Sender &sender) const
 {
-    sender.company = m_company;
-    sender.personName = m_personName;
-    sender.streetLine = m_address.getStreetLine();
-    sender.postCode = m_address.getPostCode();
-    sender.town = m_address.getTown(false);
-    sender.country = m_address.getCountry();
+    fillEnvelopePerson(sender);
     if (m_logoPrinted)
         sender.logo = m_logo;
 }

@@ -1,11 +1,7 @@
 #pragma once
 
-#include "address.h"
 #include "bank.h"
-#include "dbcontext.h"
-#include "envelope.h"
-#include "identitycard.h"
-#include "ismartclass.h"
+#include "party.h"
 
 #include <QByteArray>
 #include <QPair>
@@ -23,10 +19,10 @@ struct MailServiceSenderData;
 // numbering scheme, mail account and templates, logo and signature pictures
 // (whole BMP files; empty for none) and print flags. Shared through
 // ISmartClass.
-class Vendor : public ISmartClass
+class Vendor : public Party
 {
 public:
-    Vendor() = default;
+    Vendor();
     // The pictures are stored as BMP files; a null image stores none.
     Vendor(const QString &ident, const QString &numerationId, const QString &nip,
            const Address &address, const IdentityCard &identityCard, const QString &personName,
@@ -46,11 +42,7 @@ public:
     // Loading leaves the loaded identifier as it was.
     bool load(const QString &ident, bool report, const DbContext &context = DbContext::main());
     // Empties everything but the pictures.
-    void clear();
-    // False when nothing was stored (the user was told why).
-    bool save(int mode, const DbContext &context = DbContext::main());
-    bool insert(const DbContext &context = DbContext::main());
-    bool update(int mode, const DbContext &context = DbContext::main());
+    void clear() override;
     // Sets the LOGO or PODPIS column of the stored seller to NULL.
     static bool clearImage(const QString &ident, const QString &column,
                            const DbContext &context = DbContext::main());
@@ -63,6 +55,11 @@ public:
     static bool L_locate(const QString &ident, bool partial, bool report);
     static bool setNumeration(const QString &ident, const QString &numerationId,
                               const DbContext &context = DbContext::main());
+    // "standard": the numbering scheme a first or copied seller starts with.
+    static QString standardNumeration();
+    // Stores the scheme "standard" ("#N/#MM/#YYYY", every counter at 1) when
+    // it is missing.
+    static bool ensureStandardNumeration(const DbContext &context, QString *error);
     static void setDefault(const QString &ident);
     static QString getDefault();
     // NIP, company and town all filled.
@@ -73,23 +70,10 @@ public:
 
     const Bank *getMainBank() const { return &m_mainBank; }
     const Bank *getForeignBank() const { return &m_foreignBank; }
-    const Address *getAddress() const { return &m_address; }
-    const IdentityCard *getIdentityCard() const { return &m_identityCard; }
-    QString getIdent() const { return m_ident; }
-    QString getLoadedIdent() const { return m_loadedIdent; }
     QString getNumerationId() const { return m_numerationId; }
-    QString getNip() const { return m_nip; }
-    QString getPersonName() const { return m_personName; }
     QString getPersonName2() const { return m_personName2; }
     QString getPersonName3() const { return m_personName3; }
     QString getPersonName4() const { return m_personName4; }
-    QString getCompany() const { return m_company; }
-    QString getPhone() const { return m_phone; }
-    QString getFax() const { return m_fax; }
-    QString getEmail() const { return m_email; }
-    QString getRegon() const { return m_regon; }
-    QString getWww() const { return m_www; }
-    QString getPesel() const { return m_pesel; }
     QString getSmtpServer() const { return m_smtpServer; }
     QString getSenderName() const { return m_senderName; }
     int getSmtpPort() const { return m_smtpPort; }
@@ -102,7 +86,6 @@ public:
     QString getMailSubject3() const { return m_mailSubjects[2]; }
     QString getMailSubject4() const { return m_mailSubjects[3]; }
     QString getDefaultDocumentKind() const { return m_defaultDocumentKind; }
-    QString getNote() const { return m_note; }
     QByteArray getLogo() const { return m_logo; }
     QByteArray getSignature() const { return m_signature; }
     bool isLogoPrinted() const { return m_logoPrinted; }
@@ -110,14 +93,11 @@ public:
     bool isBackgroundPrinted() const { return m_backgroundPrinted; }
     bool isForeignAccountAuto() const { return m_foreignAccountAuto; }
     bool isTwoAccounts() const { return m_twoAccounts; }
-    bool isVisible() const { return m_visible; }
 
     // Printed texts.
     QString getDocumentText(int language) const;
-    QString getForeignDetailsText(int mode) const;
     QString getIssuerText() const;
     QString getDisplayName() const;
-    QString getNameAndAddress() const;
     // The foreign account when KONTOW is set and the currency is not "zł".
     Bank getBankForCurrency(const QString &currency) const;
     // (first, second) account blocks for a document in the currency.
@@ -153,39 +133,29 @@ public:
     // escaped and quoted as a report text); else empty.
     QString getBackgroundPath(bool forReport) const;
 
+    // The storage differences from purchasers (vendorversions.cpp).
+    static const PartyKind &kind();
+
+protected:
+    void readColumns(const QSqlRecord &row, const DbContext &context) override;
+    void writeColumns(RowValues &row) const override;
+    // The numbering scheme is required; "standard" is stored when missing.
+    bool storeChecked(int mode, const DbContext &context) override;
+
 private:
-    bool post(bool inserting, const DbContext &context);
-    bool updateInPlace(const DbContext &context);
-    bool updateVersioned(const DbContext &context);
-    bool updateRenamed(const DbContext &context);
-    bool updateReferences(const QString &versionIdent, const DbContext &context,
-                          QString *error);
+    bool saveWithStandardNumeration(int mode, const DbContext &context);
 
     Bank m_mainBank;
     Bank m_foreignBank;
-    Address m_address;
-    IdentityCard m_identityCard;
-    QString m_ident;
     QString m_numerationId;
-    QString m_loadedIdent;
-    QString m_nip;
-    QString m_personName;
     QString m_personName2;
     QString m_personName3;
     QString m_personName4;
-    QString m_company;
-    QString m_phone;
-    QString m_fax;
-    QString m_email;
-    QString m_regon;
-    QString m_www;
-    QString m_pesel;
     QString m_smtpServer;
     QString m_senderName;
     QString m_mailTexts[4];
     QString m_mailSubjects[4];
     QString m_defaultDocumentKind;
-    QString m_note;
     QByteArray m_logo;
     QByteArray m_signature;
     int m_smtpPort = 0;
@@ -194,5 +164,4 @@ private:
     bool m_backgroundPrinted = false;
     bool m_foreignAccountAuto = false;
     bool m_twoAccounts = false;
-    bool m_visible = true;
 };

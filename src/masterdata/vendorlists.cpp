@@ -11,44 +11,38 @@
 #include <database/listquery.h>
 #include <database/tformdatabase.h>
 #include <frame/logging.h>
-#include <frame/messages.h>
 #include <frame/startuperrorstate.h>
 #include <frame/textconversions.h>
 #include <frame/validation.h>
 
 #include <QSqlQuery>
 
-using ListStatements::containing;
-using ListStatements::textParameter;
 
 namespace {
 
 const QString source = QStringLiteral("CommonCode\\classDb\\ClassVendor ");
 
-enum Message { DeleteFailed = 40, UsedByDocuments = 75 };
-
-QString defaultSortColumn()
-{
-    return QStringLiteral("lower(IDENT)");
-}
-
-QString s_sortColumn = defaultSortColumn();
+QString s_sortColumn = QStringLiteral("lower(IDENT)");
 
 void logFailure(const char *operation, const QString &text)
 {
     getLogging().error(source + QLatin1String(operation) + QLatin1Char(' ') + text);
 }
 
-const QString standardNumeration = QStringLiteral("standard");
+} // namespace
 
-// The numbering scheme a copied seller starts with, made when missing: every
-// counter at 1, no monthly restart, no shared EU numbering.
-bool ensureStandardNumeration(const DbContext &context, QString *error)
+QString Vendor::standardNumeration()
+{
+    return QStringLiteral("standard");
+}
+
+// Every counter at 1, no monthly restart, no shared EU numbering.
+bool Vendor::ensureStandardNumeration(const DbContext &context, QString *error)
 {
     QString failure;
     if (context.hasRow(QStringLiteral("SELECT ID_NUMERACJI FROM NUMERACJE "
                                       "WHERE ID_NUMERACJI = ?"),
-                       {standardNumeration}, &failure))
+                       {standardNumeration()}, &failure))
         return true;
     if (!failure.isEmpty()) {
         *error = failure;
@@ -61,7 +55,7 @@ bool ensureStandardNumeration(const DbContext &context, QString *error)
         "NR_KORYGUJACE_RR", "NR_ZBIORCZEJ"};
     QStringList columns = {QStringLiteral("ID_NUMERACJI"), QStringLiteral("FORMAT"),
                            QStringLiteral("NOWY_MIESIAC"), QStringLiteral("WSP_UNIJNE_PODST")};
-    QVariantList values = {standardNumeration, QStringLiteral("#N/#MM/#YYYY"), 0, 0};
+    QVariantList values = {standardNumeration(), QStringLiteral("#N/#MM/#YYYY"), 0, 0};
     for (const char *counter : counters) {
         columns.append(QLatin1String(counter));
         values.append(1);
@@ -74,8 +68,6 @@ bool ensureStandardNumeration(const DbContext &context, QString *error)
                             + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
                         values, error);
 }
-
-} // namespace
 
 void Vendor::fillComboBox(IChoiceList &combo, bool withEmpty, const DbContext &context)
 {
@@ -138,19 +130,12 @@ void Vendor::fillIssuersComboBox(IChoiceList &combo) const
 void Vendor::setSortColumn(const QString &column)
 {
     // Only the register's own columns are ever put into ORDER BY.
-    static const QStringList lowered = {QStringLiteral("NAZWISKO"), QStringLiteral("FIRMA"),
-                                        QStringLiteral("MIEJSCOWOSC"), QStringLiteral("ULICA")};
-    static const QStringList plain = {QStringLiteral("IDENT"),   QStringLiteral("NIP"),
-                                      QStringLiteral("PESEL"),   QStringLiteral("TELEFON"),
-                                      QStringLiteral("NOTATKA"), QStringLiteral("USUNIETY")};
-    if (column.isEmpty())
-        s_sortColumn = QStringLiteral("NOTATKA");
-    else if (lowered.contains(column))
-        s_sortColumn = QStringLiteral("lower(") + column + QLatin1Char(')');
-    else if (plain.contains(column))
-        s_sortColumn = column;
-    else
-        s_sortColumn = defaultSortColumn();
+    s_sortColumn = sortTerm(column,
+                            {QStringLiteral("NAZWISKO"), QStringLiteral("FIRMA"),
+                             QStringLiteral("MIEJSCOWOSC"), QStringLiteral("ULICA")},
+                            {QStringLiteral("IDENT"), QStringLiteral("NIP"),
+                             QStringLiteral("PESEL"), QStringLiteral("TELEFON"),
+                             QStringLiteral("NOTATKA"), QStringLiteral("USUNIETY")});
 }
 
 QString Vendor::getSortColumn()
@@ -160,26 +145,8 @@ QString Vendor::getSortColumn()
 
 QString Vendor::searchCondition(const QString &text, QVariantList &values)
 {
-    QString condition = QStringLiteral(" WHERE WIDOCZNY = 1");
-    if (text.isEmpty())
-        return condition;
-    const QString pattern = containing(text);
-    const QString upperLike = QStringLiteral(") LIKE UPPER(") + textParameter()
-                              + QStringLiteral(") OR ");
-    const QString like = QStringLiteral(" LIKE ") + textParameter() + QStringLiteral(" OR ");
-    // A NIP matches as typed and in both dashed spellings.
-    condition += QStringLiteral(" AND (UPPER(SPRZEDAWCY.IDENT") + upperLike
-                 + QStringLiteral("UPPER(SPRZEDAWCY.FIRMA") + upperLike
-                 + QStringLiteral("UPPER(SPRZEDAWCY.NAZWISKO") + upperLike
-                 + QStringLiteral("NIP") + like + QStringLiteral("NIP") + like
-                 + QStringLiteral("NIP") + like
-                 + QStringLiteral("UPPER(SPRZEDAWCY.MIEJSCOWOSC") + upperLike
-                 + QStringLiteral("UPPER(SPRZEDAWCY.ULICA") + upperLike
-                 + QStringLiteral("UPPER(SPRZEDAWCY.TELEFON) LIKE ") + textParameter()
-                 + QStringLiteral(") ");
-    values << pattern << pattern << pattern << containing(formatNip(text, 0))
-           << containing(formatNip(text, 1)) << pattern << pattern << pattern << pattern;
-    return condition;
+    return Party::searchCondition(QStringLiteral("SPRZEDAWCY"), QStringLiteral("NIP"),
+                                  QStringLiteral("UPPER(SPRZEDAWCY.TELEFON)"), text, values);
 }
 
 int Vendor::sort(const QString &text)
@@ -200,62 +167,13 @@ int Vendor::sort(const QString &text)
 
 bool Vendor::remove(ListQuery *dataset, const DbContext &context)
 {
-    const int row = dataset ? dataset->currentRow() : -1;
-    const QString ident = row >= 0 ? dataset->value(row, QStringLiteral("IDENT")).toString()
-                                   : QString();
-    QString error = QStringLiteral("no seller is chosen");
-    if (ident.isEmpty()) {
-        showMessage(DeleteFailed);
-        logFailure("Vendor::remove", error);
-        return false;
-    }
-    error.clear();
-    if (!isUsed(ident, context)) {
-        if (!context.exec(QStringLiteral("DELETE FROM SPRZEDAWCY WHERE IDENT = ?"), {ident},
-                          &error)) {
-            showMessage(DeleteFailed);
-            logFailure("Vendor::remove", error);
-            return false;
-        }
-        dataset->refresh();
-        dataset->setCurrentRow(qMin(row, dataset->rowCount() - 1));
-        return true;
-    }
-    // Documents go on naming it: it is only flagged and leaves the pickers.
-    showMessage(UsedByDocuments);
-    if (exists(ident, false, context)) {
-        if (!context.exec(QStringLiteral("UPDATE SPRZEDAWCY SET USUNIETY = 1 WHERE IDENT = ?"),
-                          {ident}, &error)) {
-            showMessage(DeleteFailed);
-            logFailure("Vendor::remove", error);
-            return false;
-        }
-        dataset->refresh();
-        dataset->setCurrentRow(qMin(row, dataset->rowCount() - 1));
-    }
-    return false;
+    return Party::remove(kind(), dataset, context);
 }
 
 bool Vendor::copyFromPurchaser(const Purchaser &purchaser, const DbContext &context)
 {
-    const QString base = purchaser.getIdent();
-    QString ident = base;
-    for (int n = 1; exists(ident, false, context); ++n)
-        ident = base + QLatin1Char('_') + QString::number(n);
-    m_ident = ident;
-    m_numerationId = standardNumeration;
-    m_nip = purchaser.getNip();
-    m_personName = purchaser.getPersonName();
-    m_company = purchaser.getCompany();
-    m_address = *purchaser.getAddress();
-    m_identityCard = *purchaser.getIdentityCard();
-    m_phone = purchaser.getPhone();
-    m_fax = purchaser.getFax();
-    m_email = purchaser.getEmail();
-    m_regon = purchaser.getRegon();
-    m_www = purchaser.getWww();
-    m_pesel = purchaser.getPesel();
-    m_note = purchaser.getNote();
+    copyPartyFields(purchaser, context);
+    m_numerationId = standardNumeration();
     m_defaultDocumentKind = purchaser.getDocumentKind();
     QString port = QStringLiteral("0");
     m_smtpServer.clear();

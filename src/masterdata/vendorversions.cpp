@@ -1,29 +1,15 @@
-// The seller's document usage test, versioned update and identifier cascade.
+// What sellers keep apart from purchasers in storage: the documents that name
+// them and the records that follow a change of identifier.
 #include "vendor.h"
 
-#include "masterlists.h"
-#include "partyversions.h"
-#include "writescope.h"
-
 #include <frame/configuration.h>
-#include <frame/logging.h>
-#include <frame/messages.h>
 
 
 using PartyVersions::PartyColumn;
 
 namespace {
 
-const QString source = QStringLiteral("CommonCode\\classDb\\ClassVendor ");
-
-enum Message { SaveFailed = 71, NotFound = 74 };
-
 const int billsEdition = 1;
-
-void logFailure(const char *operation, const QString &text)
-{
-    getLogging().error(source + QLatin1String(operation) + QLatin1Char(' ') + text);
-}
 
 int edition()
 {
@@ -59,93 +45,28 @@ QList<PartyColumn> namingRecords()
     return {{QStringLiteral("NOTYKSG"), QStringLiteral("WYSTAWCA"), {}}};
 }
 
+bool carryLinks(const QString &newIdent, const QString &oldIdent, const DbContext &context,
+                QString *error)
+{
+    return PartyVersions::rename(namingRecords(), newIdent, oldIdent, context, error);
+}
+
 } // namespace
 
-bool Vendor::isUsed(const QString &ident, const DbContext &context)
+const PartyKind &Vendor::kind()
 {
-    QString error;
-    const bool used = PartyVersions::isNamed(documents(true), ident, context, &error);
-    if (!error.isEmpty())
-        logFailure("Vendor::isUsed", error);
-    return used;
-}
-
-bool Vendor::updateVersioned(const DbContext &context)
-{
-    const QString versionIdent = PartyVersions::versionIdentifier(m_loadedIdent);
-    WriteScope scope(context);
-    const DbContext joined(context.database(), true);
-    QString error = scope.errorText();
-    bool deleted = false;
-    bool done = scope.isActive();
-    if (done) {
-        // The old row keeps the old data as the hidden version row.
-        const auto result =
-                PartyVersions::hideAsVersion(QStringLiteral("SPRZEDAWCY"), m_loadedIdent,
-                                             versionIdent, joined, &deleted, &error);
-        if (result == PartyVersions::HideResult::Missing) {
-            // Removed meanwhile: write into no other row.
-            showMessage(NotFound);
-            return false;
-        }
-        done = result == PartyVersions::HideResult::Hidden;
-    }
-    if (!done) {
-        logFailure("Vendor::update", error);
-        showMessage(SaveFailed);
-        return false;
-    }
-    if (!post(true, joined))
-        return false;
-    done = (!deleted
-            || joined.exec(QStringLiteral("UPDATE SPRZEDAWCY SET USUNIETY = 1 WHERE IDENT = ?"),
-                           {m_ident}, &error))
-           && updateReferences(versionIdent, joined, &error);
-    if (done)
-        done = scope.commit();
-    if (!done) {
-        logFailure("Vendor::updateReferences", error.isEmpty() ? scope.errorText() : error);
-        showMessage(SaveFailed);
-        return false;
-    }
-    if (!context.callerTransaction())
-        MasterLists::reopen(MasterLists::Sellers, m_ident);
-    return true;
-}
-
-bool Vendor::updateReferences(const QString &versionIdent, const DbContext &context,
-                              QString *error)
-{
-    if (m_ident != m_loadedIdent
-        && (!PartyVersions::rename(documents(true), m_ident, m_loadedIdent, context, error)
-            || !PartyVersions::rename(namingRecords(), m_ident, m_loadedIdent, context,
-                                      error)))
-        return false;
-    return versionIdent == m_ident
-           || PartyVersions::setVersion(documents(false), versionIdent, m_ident, context, error);
-}
-
-bool Vendor::updateRenamed(const DbContext &context)
-{
-    WriteScope scope(context);
-    const DbContext joined(context.database(), true);
-    if (!scope.isActive()) {
-        logFailure("Vendor::update", scope.errorText());
-        showMessage(SaveFailed);
-        return false;
-    }
-    if (!updateInPlace(joined))
-        return false;
-    QString error;
-    bool done = PartyVersions::rename(namingRecords(), m_ident, m_loadedIdent, joined, &error);
-    if (done)
-        done = scope.commit();
-    if (!done) {
-        logFailure("Vendor::update", error.isEmpty() ? scope.errorText() : error);
-        showMessage(SaveFailed);
-        return false;
-    }
-    if (!context.callerTransaction())
-        MasterLists::reopen(MasterLists::Sellers, m_ident);
-    return true;
+    static const PartyKind sellers = {QStringLiteral("SPRZEDAWCY"),
+                                      QStringLiteral("Vendor"),
+                                      QStringLiteral("seller"),
+                                      QStringLiteral("CommonCode\\classDb\\ClassVendor "),
+                                      MasterLists::Sellers,
+                                      true,
+                                      74,
+                                      76,
+                                      77,
+                                      75,
+                                      documents,
+                                      carryLinks,
+                                      QString()};
+    return sellers;
 }

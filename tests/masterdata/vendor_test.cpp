@@ -182,3 +182,31 @@ TEST(VendorRecord, mailSenderDataAndRequiredData)
     EXPECT_TRUE(vendor->hasRequiredData());
     vendor->release();
 }
+
+TEST_F(VendorTest, aMissingStandardSchemeIsStoredWithTheSellerOrNotAtAll)
+{
+    const QString schemeCount =
+            QStringLiteral("SELECT COUNT(*) FROM NUMERACJE WHERE ID_NUMERACJI = 'standard'");
+    ASSERT_TRUE(run(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, WIDOCZNY) "
+                                   "VALUES ('ZAJETY', 1)")));
+    VendorBuilder builder;
+    builder.ident = QStringLiteral("ZAJETY");
+    Vendor *refused = builder.build();
+    EXPECT_FALSE(refused->save(2, context()));
+    refused->release();
+    EXPECT_TRUE(messageShown(77));
+    EXPECT_EQ(scalar(schemeCount).toInt(), 0);
+
+    builder.ident = QStringLiteral("FIRMA");
+    Vendor *first = builder.build();
+    ASSERT_TRUE(first->save(2, context()));
+    first->release();
+    EXPECT_EQ(scalar(schemeCount).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FORMAT FROM NUMERACJE "
+                                    "WHERE ID_NUMERACJI = 'standard'"))
+                      .toString(),
+              QStringLiteral("#N/#MM/#YYYY"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ID_NUMERACJI FROM SPRZEDAWCY WHERE IDENT = 'FIRMA'"))
+                      .toString(),
+              QStringLiteral("standard"));
+}

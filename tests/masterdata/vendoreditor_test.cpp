@@ -239,4 +239,29 @@ TEST_F(VendorEditorTest, aSchemeRenamedInTheBuilderFollowsEverySellerAlsoAfterAn
                                     "'FIRMA' AND WIDOCZNY = 1"))
                       .toString(),
               QStringLiteral("B"));
+// A fresh database holds no numbering scheme yet.
+class FirstVendorEditorTest : public EditorTest
+{
+};
+
+TEST_F(FirstVendorEditorTest, offersTheStandardSchemeAndStoresItWithTheFirstSeller)
+{
+    QString ident;
+    TFormVendor form(nullptr, &m_colors, m_configuration, nullptr, nullptr, ident);
+    form.show();
+    ASSERT_EQ(form.cbbNumeracja->count(), 1);
+    EXPECT_EQ(form.cbbNumeracja->currentText(), QStringLiteral("standard"));
+    form.edtIdent->setText(QStringLiteral("Moja firma"));
+    form.btnOK->click();
+    EXPECT_FALSE(messageShown(52));
+    EXPECT_EQ(form.result(), int(QDialog::Accepted));
+    EXPECT_EQ(ident, QStringLiteral("Moja firma"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FORMAT FROM NUMERACJE "
+                                    "WHERE ID_NUMERACJI = 'standard'"))
+                      .toString(),
+              QStringLiteral("#N/#MM/#YYYY"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ID_NUMERACJI FROM SPRZEDAWCY "
+                                    "WHERE IDENT = 'Moja firma'"))
+                      .toString(),
+              QStringLiteral("standard"));
 }

@@ -1,8 +1,12 @@
 #include "editorwidgets.h"
 
+#include "memotext.h"
+
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QToolButton>
 
 namespace EditorWidgets {
@@ -79,6 +83,28 @@ QWidget *fieldWithButton(QWidget *field, QWidget *button, QWidget *parent)
     layout->addWidget(field, 1);
     layout->addWidget(button);
     return row;
+}
+
+QComboBox *combo(QWidget *parent, bool editable, const QStringList &items, int maxLength)
+{
+    auto *result = new QComboBox(parent);
+    result->setEditable(editable);
+    result->addItems(items);
+    result->setMaxVisibleItems(16);
+    result->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    result->setMinimumContentsLength(6);
+    if (editable && maxLength > 0)
+        result->lineEdit()->setMaxLength(maxLength);
+    return result;
+}
+
+QPlainTextEdit *memo(QWidget *parent, int maxLength, int lines)
+{
+    auto *result = new QPlainTextEdit(parent);
+    result->setTabChangesFocus(true);
+    result->setFixedHeight(lines * result->fontMetrics().lineSpacing() + 12);
+    limitMemo(result, maxLength);
+    return result;
 }
 
 } // namespace EditorWidgets

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QToolButton;
 class QWidget;
 
@@ -20,5 +23,10 @@ QToolButton *linkButton(const QString &title, const QString &text, QWidget *pare
 QWidget *labelWithInfo(QLabel *label, QToolButton *info, QWidget *parent);
 // The field with its small button on the right.
 QWidget *fieldWithButton(QWidget *field, QWidget *button, QWidget *parent);
+// A combo box that long entries (country names) do not widen; maxLength
+// limits the typed text of an editable one (0: no limit).
+QComboBox *combo(QWidget *parent, bool editable, const QStringList &items, int maxLength);
+// A memo of the given height in lines; Tab leaves it.
+QPlainTextEdit *memo(QWidget *parent, int maxLength, int lines);
 
 } // namespace EditorWidgets

@@ -54,41 +54,13 @@ const QStringList currencies = {"",    "PLN", "EUR", "USD", "THB", "AUD", "HKD",
                                 "TRY", "LTL", "LVL", "PHP", "MXN", "ZAR", "BRL", "MYR",
                                 "RUB", "IDR", "KRW", "CNY", "XDR"};
 
-QComboBox *makeCombo(QWidget *parent, bool editable, const QStringList &items, int maxLength)
-{
-    auto *combo = new QComboBox(parent);
-    combo->setEditable(editable);
-    combo->addItems(items);
-    combo->setMaxVisibleItems(16);
-    // Long entries (country names) must not widen the column the combo is in.
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(6);
-    if (editable && maxLength > 0)
-        combo->lineEdit()->setMaxLength(maxLength);
-    return combo;
-}
-
-QPlainTextEdit *makeMemo(QWidget *parent, int maxLength, int lines)
-{
-    auto *memo = new QPlainTextEdit(parent);
-    memo->setTabChangesFocus(true);
-    memo->setFixedHeight(lines * memo->fontMetrics().lineSpacing() + 12);
-    limitMemo(memo, maxLength);
-    return memo;
-}
-
 } // namespace
 
 TFormPurchaser::TFormPurchaser(QWidget *owner, IColors *colors, IConfiguration *configuration,
                                IPostCodes *postCodes, QString &identifier, bool adding,
                                bool joinListGroup)
-    : QDialog(owner),
-      m_colors(colors ? colors : getColors()),
-      m_configuration(configuration ? configuration : getConfiguration()),
-      m_postCodes(postCodes),
-      m_events(new FieldEvents(this)),
+    : TFormParty(owner, colors, configuration, postCodes, identifier),
       m_loaded(new Purchaser),
-      m_identifier(identifier),
       m_joinListGroup(adding && joinListGroup)
 {
     buildControls();
@@ -117,22 +89,22 @@ void TFormPurchaser::buildControls()
     btnGus->setText(QStringLiteral("GUS"));
     btnGus->setToolTip(QStringLiteral("Szukaj NIP'u w bazie GUS"));
     edtName = edit(this, 50);
-    edtCompany = makeMemo(this, 250, 3);
+    edtCompany = memo(this, 250, 3);
     edtStreet = edit(this, 50);
     edtHouseNumber = edit(this, 9);
     edtFlatNumber = edit(this, 10);
     edtPostalCode = edit(this, 10);
-    cbbPlace = makeCombo(this, true, {}, 30);
+    cbbPlace = combo(this, true, {}, 30);
     edtRegon = edit(this, 30);
     edtPesel = edit(this, 30);
     edtPesel->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d*"), edtPesel));
     edtCountry = edit(this, 100);
-    cbbCountryCode = makeCombo(this, true, QStringList{"POLSKA"} + countryNames(),
+    cbbCountryCode = combo(this, true, QStringList{"POLSKA"} + countryNames(),
                                30);
     cbbCountryCode->setCurrentIndex(0);
 
     edtBank = edit(this, 50);
-    edtAccountNumber = makeMemo(this, 100, 2);
+    edtAccountNumber = memo(this, 100, 2);
     edtSwift = edit(this, 20);
     edtBankAddress = edit(this, 90);
     edtIdCardNumber = edit(this, 11);
@@ -143,7 +115,7 @@ void TFormPurchaser::buildControls()
     edtRegistrationNumber = edit(this, 20);
     edtDiscount = edit(this);
     edtDiscount->setText(QStringLiteral("0"));
-    edtComments = makeMemo(this, 250, 3);
+    edtComments = memo(this, 250, 3);
 
     edtPhone = edit(this, 35);
     edtFax = edit(this, 35);
@@ -151,11 +123,11 @@ void TFormPurchaser::buildControls()
     edtMailPrintable = edit(this, 50);
     edtMailSending = edit(this, 50);
     edtWww = edit(this, 50);
-    cbbPaymentMethod = makeCombo(this, true, paymentMethods, 20);
-    cbbDateOfPayment = makeCombo(this, true, paymentTerms, 20);
-    cbbDefaultDocumentType = makeCombo(this, true, documentKinds, 30);
-    cbbDefaultCurrency = makeCombo(this, true, currencies, 3);
-    cbbDefaultBankAccount = makeCombo(this, false, {}, 0);
+    cbbPaymentMethod = combo(this, true, paymentMethods, 20);
+    cbbDateOfPayment = combo(this, true, paymentTerms, 20);
+    cbbDefaultDocumentType = combo(this, true, documentKinds, 30);
+    cbbDefaultCurrency = combo(this, true, currencies, 3);
+    cbbDefaultBankAccount = combo(this, false, {}, 0);
 
     btnSkype = linkButton(QStringLiteral("Wyślij wiadomość przez Skype"),
                           QStringLiteral("Wymaga zainstalowanej aplikacji Skype"), this);
@@ -394,13 +366,7 @@ bool TFormPurchaser::loadPurchaser(const QString &identifier)
     edtMailSending->setText(p.getEmail2());
     edtWww->setText(p.getWww());
 
-    cbbCountryCode->setCurrentIndex(
-            cbbCountryCode->findText(countryNameOf(address.getCountryCode()), Qt::MatchExactly));
-    if (cbbCountryCode->currentIndex() < 0 || countryNameOf(address.getCountryCode()).isEmpty()) {
-        cbbCountryCode->setCurrentIndex(-1);
-        cbbCountryCode->setEditText(QString());
-    }
-    m_countryShownAtLoad = cbbCountryCode->currentText();
+    showCountryCode(address.getCountryCode());
 
     cbbDefaultBankAccount->setCurrentIndex(
             p.getDefaultAccount().isEmpty()
@@ -413,40 +379,9 @@ bool TFormPurchaser::loadPurchaser(const QString &identifier)
     return true;
 }
 
-void TFormPurchaser::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    edtIdent->setFocus(Qt::OtherFocusReason);
-}
-
-void TFormPurchaser::keyPressEvent(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        reject();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // No default button: Enter never saves.
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
-}
-
 void TFormPurchaser::edtPostalCodeExit()
 {
-    if (!m_postCodes)
-        return;
-    ComboChoiceList towns(cbbPlace);
-    m_postCodes->fill(edtPostalCode->text(), towns);
-}
-
-void TFormPurchaser::edtPeselExit()
-{
-    if (!edtPesel->text().isEmpty() && !isValidPesel(edtPesel->text()))
-        showMessage(24);
+    fillTowns(edtPostalCode, cbbPlace);
 }
 
 void TFormPurchaser::edtDiscountExit()
@@ -489,14 +424,9 @@ void TFormPurchaser::btnGusClick()
 
 Purchaser TFormPurchaser::buildEdited() const
 {
-    const Address &loadedAddress = *m_loaded->getAddress();
-    const QString countryShown = cbbCountryCode->currentText();
-    const QString countryCode = EditorRules::countryCodeOnSave(
-            !m_loaded->getIdent().isEmpty(), countryShown, m_countryShownAtLoad, loadedAddress.getCountryCode(),
-            countryCodeOf(countryShown));
     const Address address(edtStreet->text(), edtHouseNumber->text(), edtFlatNumber->text(),
                           edtPostalCode->text(), cbbPlace->currentText(), edtCountry->text(),
-                          countryCode);
+                          countryCodeToSave(!m_loaded->getIdent().isEmpty(), *m_loaded->getAddress()));
     const IdentityCard card(edtIdCardNumber->text(), dtpIdCardDateOfIssue->dateText(),
                             edtIdCardPublisher->text());
     return Purchaser(edtIdent->text(), edtNip->text(), address, card, edtName->text(),
@@ -513,21 +443,12 @@ Purchaser TFormPurchaser::buildEdited() const
 
 void TFormPurchaser::btnOkClick()
 {
-    edtIdent->setText(trimText(edtIdent->text()));
-    if (!requireEditText(edtIdent, 44))
+    if (!identifierGiven())
         return;
     edtDiscountExit();
     Purchaser edited = buildEdited();
-    const int mode = m_loaded->differs(edited);
-    if (mode == 0) {
-        reject();
+    if (!saveEdited(edited, m_loaded->differs(edited)))
         return;
-    }
-    if (!edited.save(mode)) {
-        focusControl(edtIdent);
-        return;
-    }
-    m_identifier = edtIdent->text();
     if (m_joinListGroup)
         edited.addToGroup(Purchaser::getGroupFilter());
     accept();

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "tformparty.h"
+
 #include <masterdata/purchaser.h>
 
-#include <QDialog>
-
 class DatePickerWithBox;
-class FieldEvents;
 class IColors;
 class IConfiguration;
 class IPostCodes;
@@ -21,7 +20,7 @@ class QToolButton;
 // saves it in the resulting mode; nothing changed closes as cancelled. Enter
 // never presses OK. The controls are public so that tests drive them as a
 // user would.
-class TFormPurchaser : public QDialog
+class TFormPurchaser : public TFormParty
 {
 public:
     // The services are not owned. identifier: the preset of a new purchaser
@@ -36,14 +35,10 @@ public:
 
     void btnOkClick();
     void edtPostalCodeExit();
-    void edtPeselExit();
     void edtDiscountExit();
     void checkEmailField(QLineEdit *field);
     void btnGusClick();
 
-    QLineEdit *edtIdent;
-    QLineEdit *edtNip;
-    QToolButton *btnGus;
     QLineEdit *edtName;
     QPlainTextEdit *edtCompany;
     QLineEdit *edtStreet;
@@ -51,10 +46,6 @@ public:
     QLineEdit *edtFlatNumber;
     QLineEdit *edtPostalCode;
     QComboBox *cbbPlace;
-    QLineEdit *edtRegon;
-    QLineEdit *edtPesel;
-    QLineEdit *edtCountry;
-    QComboBox *cbbCountryCode;
     QLineEdit *edtBank;
     QPlainTextEdit *edtAccountNumber;
     QLineEdit *edtSwift;
@@ -84,23 +75,13 @@ public:
     QToolButton *btnMailSending;
     QToolButton *btnWww;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void buildControls();
     void wireEvents();
     void arrangeForEdition();
     Purchaser buildEdited() const;
 
-    IColors *m_colors;
-    IConfiguration *m_configuration;
-    IPostCodes *m_postCodes;
-    FieldEvents *m_events;
     Purchaser *m_loaded;
-    QString &m_identifier;
-    QString m_countryShownAtLoad;
     bool m_joinListGroup;
 };
 

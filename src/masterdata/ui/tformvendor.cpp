@@ -64,29 +64,6 @@ const QString allImagesFilter = QStringLiteral(
         "Obrazy (*.jpg *.JPG *.bmp *.BMP);;Bitmaps (*.bmp *.BMP);;JPEG Image File (*.jpg *.JPG)");
 const QString bitmapsFilter = QStringLiteral("Bitmaps (*.bmp *.BMP)");
 
-QComboBox *makeCombo(QWidget *parent, bool editable, const QStringList &items, int maxLength)
-{
-    auto *combo = new QComboBox(parent);
-    combo->setEditable(editable);
-    combo->addItems(items);
-    combo->setMaxVisibleItems(16);
-    // Long entries (country names) must not widen the column the combo is in.
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(6);
-    if (editable && maxLength > 0)
-        combo->lineEdit()->setMaxLength(maxLength);
-    return combo;
-}
-
-QPlainTextEdit *makeMemo(QWidget *parent, int maxLength, int lines)
-{
-    auto *memo = new QPlainTextEdit(parent);
-    memo->setTabChangesFocus(true);
-    memo->setFixedHeight(lines * memo->fontMetrics().lineSpacing() + 12);
-    limitMemo(memo, maxLength);
-    return memo;
-}
-
 void showImage(QLabel *view, const QImage &image, bool keepAspect)
 {
     if (image.isNull()) {
@@ -124,14 +101,9 @@ QString defaultBody(int edition, int item)
 
 TFormVendor::TFormVendor(QWidget *owner, IColors *colors, IConfiguration *configuration,
                          IPostCodes *postCodes, IIniFile *iniFile, QString &identifier)
-    : QDialog(owner),
-      m_colors(colors ? colors : getColors()),
-      m_configuration(configuration ? configuration : getConfiguration()),
-      m_postCodes(postCodes),
+    : TFormParty(owner, colors, configuration, postCodes, identifier),
       m_iniFile(iniFile),
-      m_events(new FieldEvents(this)),
       m_vendor(new Vendor),
-      m_identifier(identifier),
       m_chooseFile([](QWidget *parent, const QString &filter) {
           return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
       })
@@ -147,6 +119,12 @@ TFormVendor::TFormVendor(QWidget *owner, IColors *colors, IConfiguration *config
     dtpDataOfIssueIdCard->setTicked(false);
     ComboChoiceList schemes(cbbNumeracja);
     fillNumerationCombo(schemes);
+    // Without any scheme the first seller starts with "standard", which its
+    // save stores.
+    if (cbbNumeracja->count() == 0) {
+        cbbNumeracja->addItem(Vendor::standardNumeration());
+        cbbNumeracja->setCurrentIndex(0);
+    }
     fillBankCombos();
 }
 
@@ -189,30 +167,30 @@ void TFormVendor::buildControls()
     btnGus->setToolTip(QStringLiteral(
             "Szukaj NIP'u w bazie GUS - potrzebe połączenie z internetem"));
     edtNazwisko = edit(this, 50);
-    edtFirma = makeMemo(this, 240, 3);
+    edtFirma = memo(this, 240, 3);
     edtUlica = edit(this, 50);
     edtNrDomu = edit(this, 9);
     edtNrLokalu = edit(this, 10);
     edtKod = edit(this, 8);
-    cbbMiejscowosc = makeCombo(this, true, {}, 30);
+    cbbMiejscowosc = combo(this, true, {}, 30);
     edtGmina = edit(this, 36);
     edtPowiat = edit(this, 36);
-    cbbWojewodztwo = makeCombo(this, true, voivodeships, 36);
+    cbbWojewodztwo = combo(this, true, voivodeships, 36);
     cbbWojewodztwo->setCurrentIndex(-1);
     cbbWojewodztwo->setEditText(QString());
     edtCountry = edit(this, 30);
-    cbbCountryCode = makeCombo(this, true,
+    cbbCountryCode = combo(this, true,
                                QStringList{"POLSKA"} + countryNames(), 30);
     cbbCountryCode->setCurrentIndex(0);
     chkMiejsceWystawienia = new QCheckBox(QStringLiteral("Alternatywne miejsce wystawienia"), this);
     edtMiejsceWystawienia = edit(this, 40);
     edtMiejsceWystawienia->setEnabled(false);
 
-    cbbNumeracja = makeCombo(this, false, {}, 0);
+    cbbNumeracja = combo(this, false, {}, 0);
     btnModyfikujNumeracje = new QToolButton(this);
     btnModyfikujNumeracje->setText(QStringLiteral("…"));
     btnModyfikujNumeracje->setToolTip(QStringLiteral("Edytuj format numeracji"));
-    cbbMainBank = makeCombo(this, false, {}, 0);
+    cbbMainBank = combo(this, false, {}, 0);
     auto tool = [this](const QString &text, const QString &hint) {
         auto *button = new QToolButton(this);
         button->setText(text);
@@ -223,7 +201,7 @@ void TFormVendor::buildControls()
     btnUsunBank = tool(QStringLiteral("−"), QStringLiteral("Usuń wybrane konto bankowe"));
     btnModyfikujBank = tool(QStringLiteral("…"), QStringLiteral("Edytuj wybrane konto bankowe"));
     chkTwoAccounts = new QCheckBox(QStringLiteral("Drukuj konto dodatkowe na dokumentach"), this);
-    cbbForeignBank = makeCombo(this, false, {}, 0);
+    cbbForeignBank = combo(this, false, {}, 0);
     chkKonto = new QCheckBox(QStringLiteral("€"), this);
     chkKonto->setToolTip(
             QStringLiteral("Drukuj automatycznie konto dodatkowe na fakturach walutowych"));
@@ -257,13 +235,13 @@ void TFormVendor::buildControls()
     for (int i = 0; i < 4; ++i) {
         edtTemat[i] = edit(subjects, 100);
         subjects->addWidget(edtTemat[i]);
-        edtTresc[i] = makeMemo(bodies, 1000, 6);
+        edtTresc[i] = memo(bodies, 1000, 6);
         bodies->addWidget(edtTresc[i]);
     }
     lblSubject = label(QStringLiteral("Temat"), this);
     lblContent = label(QStringLiteral("Tresc"), this);
     chkDomyslnyDokument = new QCheckBox(QStringLiteral("Domyslny rodzaj dokumentu"), this);
-    cbbDomyslnyDokument = makeCombo(this, true, documentKinds, 30);
+    cbbDomyslnyDokument = combo(this, true, documentKinds, 30);
     cbbDomyslnyDokument->setEnabled(false);
 
     // Column 1: identity and address.
@@ -511,14 +489,7 @@ bool TFormVendor::loadVendor(const QString &identifier)
     edtPowiat->setText(a.getCounty());
     cbbWojewodztwo->setEditText(a.getVoivodeship());
     edtCountry->setText(a.getCountry());
-    const QString countryName = countryNameOf(a.getCountryCode());
-    cbbCountryCode->setCurrentIndex(countryName.isEmpty()
-                                            ? -1
-                                            : cbbCountryCode->findText(countryName,
-                                                                       Qt::MatchExactly));
-    if (cbbCountryCode->currentIndex() < 0)
-        cbbCountryCode->setEditText(QString());
-    m_countryShownAtLoad = cbbCountryCode->currentText();
+    showCountryCode(a.getCountryCode());
     chkMiejsceWystawienia->setChecked(a.isAlternativeTown());
     edtMiejsceWystawienia->setText(a.getAlternativeTown());
     edtNip->setText(v.getNip());
@@ -674,16 +645,7 @@ void TFormVendor::btnModyfikujNumeracjeClick()
 
 void TFormVendor::edtKodExit()
 {
-    if (!m_postCodes)
-        return;
-    ComboChoiceList towns(cbbMiejscowosc);
-    m_postCodes->fill(edtKod->text(), towns);
-}
-
-void TFormVendor::edtPeselExit()
-{
-    if (!edtPesel->text().isEmpty() && !isValidPesel(edtPesel->text()))
-        showMessage(24);
+    fillTowns(edtKod, cbbMiejscowosc);
 }
 
 void TFormVendor::cbbWojewodztwoExit()
@@ -754,15 +716,10 @@ void TFormVendor::btnWczytajTloClick()
 
 Vendor TFormVendor::buildEdited() const
 {
-    const Address &loaded = *m_vendor->getAddress();
-    const QString shown = cbbCountryCode->currentText();
     const Address address(edtUlica->text(), edtNrDomu->text(), edtNrLokalu->text(),
                           edtKod->text(), cbbMiejscowosc->currentText(), edtGmina->text(),
                           edtPowiat->text(), cbbWojewodztwo->currentText(), edtCountry->text(),
-                          EditorRules::countryCodeOnSave(!m_vendor->getIdent().isEmpty(),
-                                                         shown, m_countryShownAtLoad,
-                                                         loaded.getCountryCode(),
-                                                         countryCodeOf(shown)),
+                          countryCodeToSave(!m_vendor->getIdent().isEmpty(), *m_vendor->getAddress()),
                           chkMiejsceWystawienia->isChecked(), edtMiejsceWystawienia->text());
     const IdentityCard card(edtNr_dowodu->text(), dtpDataOfIssueIdCard->dateText(),
                             edtDowod_wydawca->text());
@@ -800,8 +757,7 @@ bool TFormVendor::writeBackground()
 
 void TFormVendor::btnOKClick()
 {
-    edtIdent->setText(trimText(edtIdent->text()));
-    if (!requireEditText(edtIdent, 44))
+    if (!identifierGiven())
         return;
     if (!requireControlText(cbbNumeracja, 52))
         return;
@@ -816,38 +772,8 @@ void TFormVendor::btnOKClick()
     Vendor edited = buildEdited();
     if (m_backgroundChanged && !writeBackground())
         return;
-    const int mode = m_picturesChanged ? 1 : m_vendor->differs(edited);
-    if (mode == 0) {
-        reject();
-        return;
-    }
-    if (!edited.save(mode)) {
-        focusControl(edtIdent);
-        return;
-    }
-    m_identifier = edtIdent->text();
-    accept();
-}
-
-void TFormVendor::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    edtIdent->setFocus(Qt::OtherFocusReason);
-}
-
-void TFormVendor::keyPressEvent(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        reject();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
+    if (saveEdited(edited, m_picturesChanged ? 1 : m_vendor->differs(edited)))
+        accept();
 }
 
 bool showVendorAddDialog(QWidget *owner, IColors *colors, IConfiguration *configuration,

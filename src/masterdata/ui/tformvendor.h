@@ -1,15 +1,15 @@
 #pragma once
 
+#include "tformparty.h"
+
 #include <masterdata/bank.h>
 #include <masterdata/vendor.h>
 
-#include <QDialog>
 #include <QImage>
 
 #include <functional>
 
 class DatePickerWithBox;
-class FieldEvents;
 class IColors;
 class IConfiguration;
 class IIniFile;
@@ -30,7 +30,7 @@ class QToolButton;
 // identity card, printed pictures and the mail settings with four templates.
 // OK builds a record from the controls and saves it in the mode that the
 // comparison (or a loaded picture) gives. Enter never presses OK.
-class TFormVendor : public QDialog
+class TFormVendor : public TFormParty
 {
 public:
     // Picks a picture file: (owner, caption filter) -> path, empty when cancelled.
@@ -51,7 +51,6 @@ public:
 
     void btnOKClick();
     void edtKodExit();
-    void edtPeselExit();
     void edtEmailExit();
     void cbbWojewodztwoExit();
     void cbbMainBankChange();
@@ -66,9 +65,6 @@ public:
     void btnWczytajTloClick();
     void radioGroup1Click(int item);
 
-    QLineEdit *edtIdent;
-    QLineEdit *edtNip;
-    QToolButton *btnGus;
     QLineEdit *edtNazwisko;
     QPlainTextEdit *edtFirma;
     QLineEdit *edtUlica;
@@ -79,8 +75,6 @@ public:
     QLineEdit *edtGmina;
     QLineEdit *edtPowiat;
     QComboBox *cbbWojewodztwo;
-    QLineEdit *edtCountry;
-    QComboBox *cbbCountryCode;
     QCheckBox *chkMiejsceWystawienia;
     QLineEdit *edtMiejsceWystawienia;
     QComboBox *cbbNumeracja;
@@ -92,8 +86,6 @@ public:
     QCheckBox *chkTwoAccounts;
     QComboBox *cbbForeignBank;
     QCheckBox *chkKonto;
-    QLineEdit *edtRegon;
-    QLineEdit *edtPesel;
     QLineEdit *edtFaks;
     QLineEdit *edtTelefon;
     QLineEdit *edtWWW;
@@ -131,10 +123,6 @@ public:
     QPushButton *btnOK;
     QPushButton *btnAnuluj;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void buildControls();
     void wireEvents();
@@ -145,16 +133,10 @@ private:
     Vendor buildEdited() const;
     bool writeBackground();
 
-    IColors *m_colors;
-    IConfiguration *m_configuration;
-    IPostCodes *m_postCodes;
     IIniFile *m_iniFile;
-    FieldEvents *m_events;
     Vendor *m_vendor;
     Bank m_mainBank;
     Bank m_foreignBank;
-    QString &m_identifier;
-    QString m_countryShownAtLoad;
     QImage m_logo;
     QImage m_signature;
     QImage m_background;

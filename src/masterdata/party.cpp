@@ -1,0 +1,449 @@
+#include "party.h"
+
+#include "liststatements.h"
+#include "rowvalues.h"
+#include "writescope.h"
+
+#include <database/listquery.h>
+#include <frame/logging.h>
+#include <frame/messages.h>
+#include <frame/textconversions.h>
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <stdexcept>
+
+using ListStatements::containing;
+using ListStatements::textParameter;
+
+namespace {
+
+enum Message { DeleteFailed = 40, IdentifierEmpty = 44, SaveFailed = 71 };
+
+} // namespace
+
+Party::Party(const PartyKind &kind, const QString &ident, const QString &nip,
+             const Address &address, const IdentityCard &identityCard,
+             const QString &personName, const QString &company, const QString &phone,
+             const QString &fax, const QString &email, const QString &regon, const QString &www,
+             const QString &pesel, const QString &note, const QString &loadedIdent)
+    : m_address(address), m_identityCard(identityCard), m_ident(ident),
+      m_loadedIdent(loadedIdent), m_nip(nip), m_personName(personName), m_company(company),
+      m_phone(phone), m_fax(fax), m_email(email), m_regon(regon), m_www(www), m_pesel(pesel),
+      m_note(note), m_kind(&kind)
+{
+}
+
+void Party::logPartyFailure(const PartyKind &kind, const char *operation, const QString &text)
+{
+    getLogging().error(kind.source + kind.className + QLatin1String("::")
+                       + QLatin1String(operation) + QLatin1Char(' ') + text);
+}
+
+void Party::logPartyFailure(const char *operation, const QString &text) const
+{
+    logPartyFailure(*m_kind, operation, text);
+}
+
+bool Party::exists(const PartyKind &kind, const QString &ident, bool report,
+                   const DbContext &context)
+{
+    if (ident.isEmpty())
+        return false;
+    QString error;
+    const bool found = context.hasRow(QStringLiteral("SELECT IDENT FROM ") + kind.table
+                                          + QStringLiteral(" WHERE IDENT = ?"),
+                                      {ident}, &error);
+    if (!error.isEmpty())
+        logPartyFailure(kind, "exists", error);
+    if (!found && report)
+        showMessage(kind.notFound);
+    return found;
+}
+
+bool Party::loadRow(const QString &ident, bool report, const DbContext &context)
+{
+    if (!exists(*m_kind, ident, report, context)) {
+        clear();
+        return false;
+    }
+    try {
+        QSqlQuery query;
+        QString error;
+        if (!context.exec(query,
+                          QStringLiteral("SELECT * FROM ") + m_kind->table
+                                  + QStringLiteral(" WHERE IDENT = ?"),
+                          {ident}, &error))
+            throw std::runtime_error(error.toStdString());
+        if (!query.next())
+            throw std::runtime_error(
+                    QStringLiteral("the %1 is gone").arg(m_kind->noun).toStdString());
+        const QSqlRecord row = query.record();
+        using namespace RowReader;
+        m_address.load(row, m_kind->fullAddress);
+        m_identityCard.load(row);
+        m_ident = text(row, QStringLiteral("IDENT"));
+        m_nip = text(row, QStringLiteral("NIP"));
+        m_personName = text(row, QStringLiteral("NAZWISKO"));
+        m_company = trimText(text(row, QStringLiteral("FIRMA")));
+        m_phone = text(row, QStringLiteral("TELEFON"));
+        m_fax = text(row, QStringLiteral("FAKS"));
+        m_email = text(row, QStringLiteral("EMAIL"));
+        m_regon = text(row, QStringLiteral("REGON"));
+        m_www = text(row, QStringLiteral("WWW"));
+        m_note = text(row, QStringLiteral("NOTATKA"));
+        m_visible = flag(row, QStringLiteral("WIDOCZNY"));
+        readColumns(row, context);
+        return true;
+    } catch (const std::exception &failure) {
+        showMessage(m_kind->loadFailed);
+        logPartyFailure("load", QString::fromStdString(failure.what()));
+        clear();
+        return false;
+    }
+}
+
+bool Party::save(int mode, const DbContext &context)
+{
+    if (m_ident.isEmpty()) {
+        showMessage(IdentifierEmpty);
+        return false;
+    }
+    return storeChecked(mode, context);
+}
+
+bool Party::storeChecked(int mode, const DbContext &context)
+{
+    return store(mode, context);
+}
+
+bool Party::store(int mode, const DbContext &context)
+{
+    return m_loadedIdent.isEmpty() ? insert(context) : update(mode, context);
+}
+
+bool Party::insert(const DbContext &context)
+{
+    if (exists(*m_kind, m_ident, false, context)) {
+        showMessage(m_kind->identifierTaken);
+        return false;
+    }
+    return post(true, context);
+}
+
+bool Party::update(int mode, const DbContext &context)
+{
+    if (m_ident != m_loadedIdent && exists(*m_kind, m_ident, false, context)) {
+        showMessage(m_kind->identifierTaken);
+        return false;
+    }
+    if (mode == 1 && isUsed(*m_kind, m_loadedIdent, context))
+        return updateVersioned(context);
+    if (m_ident != m_loadedIdent)
+        return updateRenamed(context);
+    return updateInPlace(context);
+}
+
+bool Party::updateInPlace(const DbContext &context)
+{
+    if (!exists(*m_kind, m_loadedIdent, false, context)) {
+        // Removed meanwhile: write into no other row.
+        showMessage(m_kind->notFound);
+        return false;
+    }
+    return post(false, context);
+}
+
+bool Party::post(bool inserting, const DbContext &context)
+{
+    QString error;
+    try {
+        RowValues row;
+        m_address.post(row, m_kind->fullAddress);
+        m_identityCard.post(row);
+        row.setText(QStringLiteral("IDENT"), m_ident);
+        row.setText(QStringLiteral("NIP"), m_nip);
+        row.setText(QStringLiteral("NAZWISKO"), m_personName);
+        row.setText(QStringLiteral("FIRMA"), m_company);
+        row.setText(QStringLiteral("TELEFON"), m_phone);
+        row.setText(QStringLiteral("FAKS"), m_fax);
+        row.setText(QStringLiteral("EMAIL"), m_email);
+        row.setText(QStringLiteral("REGON"), m_regon);
+        row.setText(QStringLiteral("WWW"), m_www);
+        row.setText(QStringLiteral("NOTATKA"), m_note);
+        row.setFlag(QStringLiteral("WIDOCZNY"), m_visible);
+        writeColumns(row);
+        bool written = false;
+        if (inserting) {
+            row.set(QStringLiteral("USUNIETY"), 0);
+            written = context.exec(row.insertSql(m_kind->table), row.values(), &error);
+        } else {
+            QVariantList values = row.values();
+            values.append(m_loadedIdent);
+            int changed = 0;
+            written = context.exec(row.updateSql(m_kind->table, QStringLiteral("IDENT")), values,
+                                   &error, &changed)
+                      && changed == 1;
+            if (!written && error.isEmpty())
+                error = QStringLiteral("the %1 row is gone").arg(m_kind->noun);
+        }
+        if (!written)
+            throw std::runtime_error(error.toStdString());
+    } catch (const std::exception &failure) {
+        logPartyFailure("post", QString::fromStdString(failure.what()));
+        showMessage(SaveFailed);
+        return false;
+    }
+    if (!context.callerTransaction())
+        MasterLists::reopen(m_kind->list, m_ident);
+    return true;
+}
+
+bool Party::isUsed(const PartyKind &kind, const QString &ident, const DbContext &context)
+{
+    QString error;
+    const bool used = PartyVersions::isNamed(kind.documents(true), ident, context, &error);
+    if (!error.isEmpty())
+        logPartyFailure(kind, "isUsed", error);
+    return used;
+}
+
+bool Party::updateVersioned(const DbContext &context)
+{
+    const QString versionIdent = PartyVersions::versionIdentifier(m_loadedIdent);
+    WriteScope scope(context);
+    const DbContext joined(context.database(), true);
+    QString error = scope.errorText();
+    bool deleted = false;
+    bool done = scope.isActive();
+    if (done) {
+        // The old row keeps the old data as the hidden version row.
+        const auto result = PartyVersions::hideAsVersion(m_kind->table, m_loadedIdent,
+                                                         versionIdent, joined, &deleted, &error);
+        if (result == PartyVersions::HideResult::Missing) {
+            // Removed meanwhile: write into no other row.
+            showMessage(m_kind->notFound);
+            return false;
+        }
+        done = result == PartyVersions::HideResult::Hidden;
+    }
+    if (!done) {
+        logPartyFailure("update", error);
+        showMessage(SaveFailed);
+        return false;
+    }
+    if (!post(true, joined))
+        return false;
+    done = (!deleted
+            || joined.exec(QStringLiteral("UPDATE ") + m_kind->table
+                                   + QStringLiteral(" SET USUNIETY = 1 WHERE IDENT = ?"),
+                           {m_ident}, &error))
+           && updateReferences(versionIdent, joined, &error);
+    if (done)
+        done = scope.commit();
+    if (!done) {
+        logPartyFailure("updateReferences", error.isEmpty() ? scope.errorText() : error);
+        showMessage(SaveFailed);
+        return false;
+    }
+    if (!context.callerTransaction())
+        MasterLists::reopen(m_kind->list, m_ident);
+    return true;
+}
+
+bool Party::updateReferences(const QString &versionIdent, const DbContext &context,
+                             QString *error)
+{
+    if (m_ident != m_loadedIdent
+        && (!PartyVersions::rename(m_kind->documents(true), m_ident, m_loadedIdent, context,
+                                   error)
+            || !m_kind->carryLinks(m_ident, m_loadedIdent, context, error)))
+        return false;
+    return versionIdent == m_ident
+           || PartyVersions::setVersion(m_kind->documents(false), versionIdent, m_ident, context,
+                                        error);
+}
+
+bool Party::updateRenamed(const DbContext &context)
+{
+    WriteScope scope(context);
+    const DbContext joined(context.database(), true);
+    if (!scope.isActive()) {
+        logPartyFailure("update", scope.errorText());
+        showMessage(SaveFailed);
+        return false;
+    }
+    if (!updateInPlace(joined))
+        return false;
+    QString error;
+    bool done = m_kind->carryLinks(m_ident, m_loadedIdent, joined, &error);
+    if (done)
+        done = scope.commit();
+    if (!done) {
+        logPartyFailure("update", error.isEmpty() ? scope.errorText() : error);
+        showMessage(SaveFailed);
+        return false;
+    }
+    if (!context.callerTransaction())
+        MasterLists::reopen(m_kind->list, m_ident);
+    return true;
+}
+
+bool Party::locate(const PartyKind &kind, const QString &ident, bool partial, bool report)
+{
+    switch (MasterLists::locate(kind.list, ident, partial)) {
+    case MasterLists::LocateResult::Found:
+        return true;
+    case MasterLists::LocateResult::NotFound:
+        if (report)
+            showMessage(kind.notFound);
+        return false;
+    case MasterLists::LocateResult::Failed:
+        break;
+    }
+    showMessage(kind.notFound);
+    logPartyFailure(kind, "L_locate", QStringLiteral("the %1 list is not open").arg(kind.noun));
+    return false;
+}
+
+bool Party::remove(const PartyKind &kind, ListQuery *dataset, const DbContext &context)
+{
+    const int row = dataset ? dataset->currentRow() : -1;
+    const QString ident = row >= 0 ? dataset->value(row, QStringLiteral("IDENT")).toString()
+                                   : QString();
+    if (ident.isEmpty()) {
+        showMessage(DeleteFailed);
+        logPartyFailure(kind, "remove", QStringLiteral("no %1 is chosen").arg(kind.noun));
+        return false;
+    }
+    QString error;
+    if (!isUsed(kind, ident, context)) {
+        WriteScope scope(context);
+        const DbContext joined(context.database(), true);
+        bool deleted = scope.isActive()
+                       && (kind.linksDelete.isEmpty()
+                           || joined.exec(kind.linksDelete, {ident}, &error))
+                       && joined.exec(QStringLiteral("DELETE FROM ") + kind.table
+                                              + QStringLiteral(" WHERE IDENT = ?"),
+                                      {ident}, &error);
+        if (deleted)
+            deleted = scope.commit();
+        if (!deleted) {
+            scope.rollback();
+            showMessage(DeleteFailed);
+            logPartyFailure(kind, "remove", error.isEmpty() ? scope.errorText() : error);
+            return false;
+        }
+        dataset->refresh();
+        dataset->setCurrentRow(qMin(row, dataset->rowCount() - 1));
+        return true;
+    }
+    // Documents go on naming it: it is only flagged and leaves the pickers.
+    showMessage(kind.usedByDocuments);
+    if (exists(kind, ident, false, context)) {
+        if (!context.exec(QStringLiteral("UPDATE ") + kind.table
+                                  + QStringLiteral(" SET USUNIETY = 1 WHERE IDENT = ?"),
+                          {ident}, &error)) {
+            showMessage(DeleteFailed);
+            logPartyFailure(kind, "remove", error);
+            return false;
+        }
+        dataset->refresh();
+        dataset->setCurrentRow(qMin(row, dataset->rowCount() - 1));
+    }
+    return false;
+}
+
+QString Party::sortTerm(const QString &column, const QStringList &lowered,
+                        const QStringList &plain)
+{
+    if (column.isEmpty())
+        return QStringLiteral("NOTATKA");
+    if (lowered.contains(column))
+        return QStringLiteral("lower(") + column + QLatin1Char(')');
+    if (plain.contains(column))
+        return column;
+    return QStringLiteral("lower(IDENT)");
+}
+
+QString Party::searchCondition(const QString &table, const QString &nipTerm,
+                               const QString &phoneTerm, const QString &text,
+                               QVariantList &values)
+{
+    QString condition = QStringLiteral(" WHERE WIDOCZNY = 1");
+    if (text.isEmpty())
+        return condition;
+    const QString pattern = containing(text);
+    const QString upperLike = QStringLiteral(") LIKE UPPER(") + textParameter()
+                              + QStringLiteral(") OR ");
+    const QString like = QStringLiteral(" LIKE ") + textParameter() + QStringLiteral(" OR ");
+    const QString upper = QStringLiteral("UPPER(") + table + QLatin1Char('.');
+    // A NIP matches as typed and in both dashed spellings (NNN-NNN-NN-NN and
+    // NNN-NN-NN-NNN), so ten digits find every way it was stored.
+    condition += QStringLiteral(" AND (") + upper + QStringLiteral("IDENT") + upperLike + upper
+                 + QStringLiteral("FIRMA") + upperLike + upper + QStringLiteral("NAZWISKO")
+                 + upperLike + nipTerm + like + nipTerm + like + nipTerm + like + upper
+                 + QStringLiteral("MIEJSCOWOSC") + upperLike + upper + QStringLiteral("ULICA")
+                 + upperLike + phoneTerm + QStringLiteral(" LIKE ") + textParameter()
+                 + QStringLiteral(") ");
+    values << pattern << pattern << pattern << containing(formatNip(text, 0))
+           << containing(formatNip(text, 1)) << pattern << pattern << pattern << pattern;
+    return condition;
+}
+
+void Party::copyPartyFields(const Party &other, const DbContext &context)
+{
+    const QString base = other.m_ident;
+    QString ident = base;
+    for (int n = 1; exists(*m_kind, ident, false, context); ++n)
+        ident = base + QLatin1Char('_') + QString::number(n);
+    m_ident = ident;
+    m_nip = other.m_nip;
+    m_personName = other.m_personName;
+    m_company = other.m_company;
+    m_address = other.m_address;
+    m_identityCard = other.m_identityCard;
+    m_phone = other.m_phone;
+    m_fax = other.m_fax;
+    m_email = other.m_email;
+    m_regon = other.m_regon;
+    m_www = other.m_www;
+    m_pesel = other.m_pesel;
+    m_note = other.m_note;
+}
+
+PartyTexts::Fields Party::textFields() const
+{
+    PartyTexts::Fields fields;
+    fields.address = &m_address;
+    fields.identityCard = &m_identityCard;
+    fields.nip = m_nip;
+    fields.regon = m_regon;
+    fields.pesel = m_pesel;
+    fields.phone = m_phone;
+    fields.fax = m_fax;
+    fields.email = m_email;
+    fields.www = m_www;
+    return fields;
+}
+
+QString Party::getForeignDetailsText(int mode) const
+{
+    return PartyTexts::foreignDetailsText(textFields(), mode);
+}
+
+QString Party::getNameAndAddress() const
+{
+    return m_company + QStringLiteral(", ") + m_address.getText(false);
+}
+
+void Party::fillEnvelopePerson(Envelope::Person &person) const
+{
+    person.company = m_company;
+    person.personName = m_personName;
+    person.streetLine = m_address.getStreetLine();
+    person.postCode = m_address.getPostCode();
+    person.town = m_address.getTown(false);
+    person.country = m_address.getCountry();
+}
