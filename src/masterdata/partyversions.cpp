@@ -2,6 +2,7 @@
 
 #include "dbcontext.h"
 
+#include <frame/configuration.h>
 #include <frame/dateconversions.h>
 #include <platform/clock.h>
 
@@ -15,6 +16,12 @@ namespace {
 const int identifierPart = 80;
 
 } // namespace
+
+int runningEdition()
+{
+    IConfiguration *configuration = getConfiguration();
+    return configuration ? configuration->editionType() : 1;
+}
 
 QString versionIdentifier(const QString &loadedIdent)
 {

@@ -10,6 +10,10 @@ class DbContext;
 // names come only from the lists in code; identifiers are always bound.
 namespace PartyVersions {
 
+// The running edition's type (the bills edition when no configuration is
+// installed): it decides which document tables exist.
+int runningEdition();
+
 // One party column of a table and its version column (empty for none).
 struct PartyColumn
 {

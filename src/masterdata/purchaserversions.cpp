@@ -4,7 +4,6 @@
 
 #include "group.h"
 
-#include <frame/configuration.h>
 
 
 using PartyVersions::PartyColumn;
@@ -15,8 +14,7 @@ const int billsEdition = 1;
 
 int edition()
 {
-    IConfiguration *configuration = getConfiguration();
-    return configuration ? configuration->editionType() : billsEdition;
+    return PartyVersions::runningEdition();
 }
 
 PartyColumn buyer(const char *table)

@@ -2,7 +2,6 @@
 // them and the records that follow a change of identifier.
 #include "vendor.h"
 
-#include <frame/configuration.h>
 
 
 using PartyVersions::PartyColumn;
@@ -13,8 +12,7 @@ const int billsEdition = 1;
 
 int edition()
 {
-    IConfiguration *configuration = getConfiguration();
-    return configuration ? configuration->editionType() : billsEdition;
+    return PartyVersions::runningEdition();
 }
 
 PartyColumn seller(const char *table)

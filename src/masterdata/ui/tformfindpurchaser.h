@@ -1,18 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "tformfind.h"
 
 #include <functional>
 
-class IColors;
 class IConfiguration;
 class IPostCodes;
-class ListQuery;
-class QLineEdit;
-class QPushButton;
-class QStatusBar;
-class QTableView;
-class QToolButton;
 
 // Reopens the purchaser list for a phrase and answers its row count.
 using PurchaserSearch = std::function<int(ListQuery *list, const QString &phrase)>;
@@ -21,42 +14,36 @@ using PurchaserSearch = std::function<int(ListQuery *list, const QString &phrase
 // NIP, town, street or telephone in the data module's purchaser list, and
 // takes one into the document ("Wczytaj", Enter, double click) or edits it
 // ("Edytuj", F4).
-class TFormFindPurchaser : public QDialog
+class TFormFindPurchaser : public TFormFind
 {
 public:
     TFormFindPurchaser(QWidget *owner, IColors *colors, IConfiguration *configuration,
                        IPostCodes *postCodes, ListQuery *list, PurchaserSearch search,
                        std::function<void(const QString &)> load);
 
-    void search();
+    void search() override;
     void btnLoadClick();
     void btnEditClick();
-    void btnCloseClick();
-    QString currentIdent() const;
-    QString statusText() const;
-    bool edited() const { return m_edited; }
+    void btnCloseClick() { closeFound(); }
+    QString currentIdent() const { return TFormFind::currentIdent(); }
 
-    QTableView *dbgrdResult;
-    QLineEdit *edtFind;
-    QToolButton *btnRefresh;
-    QPushButton *btnEdit;
-    QPushButton *btnLoad;
-    QPushButton *btnClose;
-    QStatusBar *statusBar;
+    QTableView *const &dbgrdResult = m_grid;
+    QLineEdit *const &edtFind = m_find;
+    QToolButton *const &btnRefresh = m_clear;
+    QPushButton *const &btnEdit = m_edit;
+    QPushButton *const &btnLoad = m_load;
+    QPushButton *const &btnClose = m_close;
+    QStatusBar *const &statusBar = m_status;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void loadChosen() override { btnLoadClick(); }
+    void editCurrent() override { btnEditClick(); }
 
 private:
-    IColors *m_colors;
     IConfiguration *m_configuration;
     IPostCodes *m_postCodes;
-    ListQuery *m_list;
     PurchaserSearch m_search;
-    std::function<void(const QString &)> m_load;
-    bool m_edited = false;
+    std::function<void(const QString &)> m_take;
 };
 
 // "Znaleziono 1 nabywcę.", "Znaleziono 4 nabywców.", or for none

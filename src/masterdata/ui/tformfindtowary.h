@@ -1,57 +1,42 @@
 #pragma once
 
-#include <QDialog>
+#include "tformfind.h"
 
-class IColors;
 class IConfiguration;
 class IdocumentItems;
-class ListQuery;
-class QLineEdit;
-class QPushButton;
-class QStatusBar;
-class QTableView;
-class QToolButton;
 
 // "Szukaj towaru": finds goods by a phrase in the data module's goods list and
 // takes the selected ones into the document being written as new lines
 // ("Wczytaj", Enter, double click; the dialog stays open), or edits the
 // current one ("Edytuj", F4). Ends with OK only when some goods were edited.
-class TFormFindTowary : public QDialog
+class TFormFindTowary : public TFormFind
 {
 public:
     // Nothing handed in is owned.
     TFormFindTowary(QWidget *owner, IdocumentItems *items, int priceMode,
                     IConfiguration *configuration, IColors *colors);
 
-    void search();
+    void search() override;
     void btnWczytajClick();
     void btnEdytujClick();
-    void btnZamknijClick();
-    QString statusText() const;
-    bool edited() const { return m_edited; }
+    void btnZamknijClick() { closeFound(); }
 
-    QTableView *ListaTowarow;
-    QLineEdit *edtSzukanyText;
-    QToolButton *btnRefreshText;
-    QPushButton *btnEdytuj;
-    QPushButton *btnWczytaj;
-    QPushButton *btnZamknij;
-    QStatusBar *StatusBar1;
+    QTableView *const &ListaTowarow = m_grid;
+    QLineEdit *const &edtSzukanyText = m_find;
+    QToolButton *const &btnRefreshText = m_clear;
+    QPushButton *const &btnEdytuj = m_edit;
+    QPushButton *const &btnWczytaj = m_load;
+    QPushButton *const &btnZamknij = m_close;
+    QStatusBar *const &StatusBar1 = m_status;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void loadChosen() override { btnWczytajClick(); }
+    void editCurrent() override { btnEdytujClick(); }
 
 private:
-    QString identAt(int row) const;
-
     IdocumentItems *m_items;
     IConfiguration *m_configuration;
-    IColors *m_colors;
-    ListQuery *m_list;
     int m_priceMode;
-    bool m_edited = false;
 };
 
 // "Znaleziono 1 towar.", "Znaleziono 2 towarów.", or for none

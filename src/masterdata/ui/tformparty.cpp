@@ -16,8 +16,10 @@
 #include <masterdata/postcodes.h>
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 TFormParty::TFormParty(QWidget *owner, IColors *colors, IConfiguration *configuration,
                        IPostCodes *postCodes, QString &identifier)
@@ -50,6 +52,21 @@ void TFormParty::keyPressEvent(QKeyEvent *event)
     default:
         QDialog::keyPressEvent(event);
     }
+}
+
+QHBoxLayout *TFormParty::okCancelRow(QPushButton *&ok, QPushButton *&cancel)
+{
+    ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setFocusPolicy(Qt::NoFocus);
+    cancel = new QPushButton(QStringLiteral("Anuluj"), this);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *button : {ok, cancel}) {
+        button->setAutoDefault(false);
+        button->setFixedSize(150, 30);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    return buttons;
 }
 
 void TFormParty::edtPeselExit()

@@ -9,7 +9,9 @@ class IConfiguration;
 class IPostCodes;
 class Party;
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
 
 // What the purchaser and seller editors share: the services, the identity
@@ -36,6 +38,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
+    // "OK" (takes no focus) and "Anuluj", neither pressed by Enter.
+    QHBoxLayout *okCancelRow(QPushButton *&ok, QPushButton *&cancel);
     // The towns of the post code, when a post-code look-up is there.
     void fillTowns(QLineEdit *postCode, QComboBox *towns);
     // Shows the stored country code's name (nothing for an unknown code).

@@ -239,16 +239,7 @@ void TFormPurchaser::buildControls()
         cbbDefaultBankAccount);
     right->addStretch();
 
-    btnOk = new QPushButton(QStringLiteral("OK"), this);
-    btnOk->setFocusPolicy(Qt::NoFocus);
-    btnCancel = new QPushButton(QStringLiteral("Anuluj"), this);
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *button : {btnOk, btnCancel}) {
-        button->setAutoDefault(false);
-        button->setFixedSize(150, 30);
-        buttons->addWidget(button);
-    }
-    buttons->addStretch();
+    QHBoxLayout *buttons = okCancelRow(btnOk, btnCancel);
 
     auto *columns = new QHBoxLayout;
     columns->setSpacing(16);

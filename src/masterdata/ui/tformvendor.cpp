@@ -392,16 +392,7 @@ void TFormVendor::buildControls()
     col4->addWidget(cbbDomyslnyDokument);
     col4->addStretch();
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setFocusPolicy(Qt::NoFocus);
-    btnAnuluj = new QPushButton(QStringLiteral("Anuluj"), this);
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *button : {btnOK, btnAnuluj}) {
-        button->setAutoDefault(false);
-        button->setFixedSize(150, 30);
-        buttons->addWidget(button);
-    }
-    buttons->addStretch();
+    QHBoxLayout *buttons = okCancelRow(btnOK, btnAnuluj);
 
     auto *columns = new QHBoxLayout;
     columns->setSpacing(14);
