@@ -317,6 +317,17 @@ bool Party::remove(const PartyKind &kind, ListQuery *dataset, const DbContext &c
         logPartyFailure(kind, "remove", QStringLiteral("no %1 is chosen").arg(kind.noun));
         return false;
     }
+    const Removal removal = removeIdent(kind, ident, context);
+    if (removal == Removal::Failed)
+        return false;
+    dataset->refresh();
+    dataset->setCurrentRow(qMin(row, dataset->rowCount() - 1));
+    return removal == Removal::Deleted;
+}
+
+Party::Removal Party::removeIdent(const PartyKind &kind, const QString &ident,
+                                  const DbContext &context)
+{
     QString error;
     if (!isUsed(kind, ident, context)) {
         WriteScope scope(context);
@@ -333,26 +344,21 @@ bool Party::remove(const PartyKind &kind, ListQuery *dataset, const DbContext &c
             scope.rollback();
             showMessage(DeleteFailed);
             logPartyFailure(kind, "remove", error.isEmpty() ? scope.errorText() : error);
-            return false;
+            return Removal::Failed;
         }
-        dataset->refresh();
-        dataset->setCurrentRow(qMin(row, dataset->rowCount() - 1));
-        return true;
+        return Removal::Deleted;
     }
     // Documents go on naming it: it is only flagged and leaves the pickers.
     showMessage(kind.usedByDocuments);
-    if (exists(kind, ident, false, context)) {
-        if (!context.exec(QStringLiteral("UPDATE ") + kind.table
-                                  + QStringLiteral(" SET USUNIETY = 1 WHERE IDENT = ?"),
-                          {ident}, &error)) {
-            showMessage(DeleteFailed);
-            logPartyFailure(kind, "remove", error);
-            return false;
-        }
-        dataset->refresh();
-        dataset->setCurrentRow(qMin(row, dataset->rowCount() - 1));
+    if (exists(kind, ident, false, context)
+        && !context.exec(QStringLiteral("UPDATE ") + kind.table
+                                 + QStringLiteral(" SET USUNIETY = 1 WHERE IDENT = ?"),
+                         {ident}, &error)) {
+        showMessage(DeleteFailed);
+        logPartyFailure(kind, "remove", error);
+        return Removal::Failed;
     }
-    return false;
+    return Removal::Flagged;
 }
 
 QString Party::sortTerm(const QString &column, const QStringList &lowered,

@@ -52,6 +52,10 @@ struct PartyKind
 class Party : public ISmartClass
 {
 public:
+    // What a delete of a party did: an unused one is deleted, one that
+    // documents name is only flagged USUNIETY (with the kind's message).
+    enum class Removal { Deleted, Flagged, Failed };
+
     // Mode 1: a printed field changed, 2: only other fields. False when
     // nothing was stored (and the user was told why).
     bool save(int mode, const DbContext &context = DbContext::main());
@@ -111,6 +115,8 @@ protected:
     static bool isUsed(const PartyKind &kind, const QString &ident, const DbContext &context);
     static bool locate(const PartyKind &kind, const QString &ident, bool partial, bool report);
     static bool remove(const PartyKind &kind, ListQuery *dataset, const DbContext &context);
+    static Removal removeIdent(const PartyKind &kind, const QString &ident,
+                               const DbContext &context);
     // The ORDER BY term of a register column; only listed columns get there,
     // others sort by the lower-case identifier, an empty one by NOTATKA.
     static QString sortTerm(const QString &column, const QStringList &lowered,

@@ -99,6 +99,12 @@ public:
     // Deletes the purchaser of the list's current row with its group links, or,
     // when documents name it, flags it USUNIETY (message 79) and answers false.
     static bool remove(ListQuery *dataset, const DbContext &context = DbContext::main());
+    // The same for the row of the identifier, from any register.
+    static Removal removeIdent(const QString &ident,
+                               const DbContext &context = DbContext::main());
+    // The statement sort() opens: the register's rows for the search text in
+    // the register's order.
+    static QString registerStatement(const QString &text, QVariantList &values);
     // Joins the purchaser group (nothing for "-- wszyscy --").
     bool addToGroup(const QString &group, const DbContext &context = DbContext::main()) const;
     // Fills an empty record from the seller under the first free identifier

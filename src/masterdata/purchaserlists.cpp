@@ -73,18 +73,23 @@ QString Purchaser::searchCondition(const QString &text, QVariantList &values)
                                   QStringLiteral("KONTRAHENCI.TELEFON"), text, values);
 }
 
-int Purchaser::sort(const QString &text)
+QString Purchaser::registerStatement(const QString &text, QVariantList &values)
 {
     QString sql = QStringLiteral("SELECT IDENT, NAZWISKO, FIRMA, NIP, MIEJSCOWOSC, TELEFON, "
                                  "NOTATKA, USUNIETY FROM KONTRAHENCI");
-    QVariantList values;
     if (s_groupFilter != allPurchasers()) {
         sql += QStringLiteral(" INNER JOIN GRUPY_KONTR ON GRUPY_KONTR.ID_GRUPY = ")
                + textParameter()
                + QStringLiteral(" AND KONTRAHENCI.IDENT = GRUPY_KONTR.ID_KONTRAHENTA");
         values << s_groupFilter;
     }
-    sql += searchCondition(text, values) + QStringLiteral(" ORDER BY ") + s_sortColumn;
+    return sql + searchCondition(text, values) + QStringLiteral(" ORDER BY ") + s_sortColumn;
+}
+
+int Purchaser::sort(const QString &text)
+{
+    QVariantList values;
+    const QString sql = registerStatement(text, values);
     const QString fallback = QStringLiteral("SELECT IDENT, NAZWISKO, FIRMA, NIP, MIEJSCOWOSC, "
                                             "TELEFON, NOTATKA, USUNIETY FROM KONTRAHENCI "
                                             "WHERE USUNIETY = 0 AND WIDOCZNY = 1");
@@ -206,6 +211,11 @@ void Purchaser::fillListBox(QStringList &items, const QString &group, const DbCo
 bool Purchaser::remove(ListQuery *dataset, const DbContext &context)
 {
     return Party::remove(kind(), dataset, context);
+}
+
+Party::Removal Purchaser::removeIdent(const QString &ident, const DbContext &context)
+{
+    return Party::removeIdent(kind(), ident, context);
 }
 
 bool Purchaser::addToGroup(const QString &group, const DbContext &context) const

@@ -107,6 +107,9 @@ public:
     // Deletes the goods of the list's current row with its group links;
     // refused (notice 69) for goods a package contains.
     static bool remove(ListQuery *dataset, const DbContext &context = DbContext::main());
+    static bool removeIdent(const QString &ident, const DbContext &context = DbContext::main());
+    // The statement sort() opens for the phrase, in the register's order.
+    static QString registerStatement(const QString &phrase, QVariantList &values);
     static void fillComboBox(IChoiceList &combo, const QString &group, bool onlySingle,
                              const DbContext &context = DbContext::main());
     static void fillListBox(QStringList &items, const QString &group,

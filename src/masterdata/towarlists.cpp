@@ -103,13 +103,10 @@ QString towar::searchCondition(const QString &phrase, QVariantList &values)
            + QStringLiteral(" OR UPPER(TOWARY.KOD") + upperLike + QStringLiteral(") ");
 }
 
-int towar::sort(const QString &phrase)
+QString towar::registerStatement(const QString &phrase, QVariantList &values)
 {
-    const QString bare = QStringLiteral("SELECT IDENT, NAZWA, MAGAZYN, JM, NETTO, VAT, BRUTTO, "
-                                        "KLASA, PKWIU, OPIS, MINIMUM, NOTATKA, USUNIETY "
-                                        "FROM TOWARY");
-    QString sql = bare;
-    QVariantList values;
+    QString sql = QStringLiteral("SELECT IDENT, NAZWA, MAGAZYN, JM, NETTO, VAT, BRUTTO, KLASA, "
+                                 "PKWIU, OPIS, MINIMUM, NOTATKA, USUNIETY FROM TOWARY");
     QString connector = QStringLiteral(" WHERE ");
     const QString filter = getGroupFilter();
     if (filter != allGoods()) {
@@ -121,7 +118,16 @@ int towar::sort(const QString &phrase)
     const QString condition = searchCondition(phrase, values);
     if (!condition.isEmpty())
         sql += connector + condition;
-    sql += QStringLiteral(" ORDER BY ") + s_sortClause;
+    return sql + QStringLiteral(" ORDER BY ") + s_sortClause;
+}
+
+int towar::sort(const QString &phrase)
+{
+    const QString bare = QStringLiteral("SELECT IDENT, NAZWA, MAGAZYN, JM, NETTO, VAT, BRUTTO, "
+                                        "KLASA, PKWIU, OPIS, MINIMUM, NOTATKA, USUNIETY "
+                                        "FROM TOWARY");
+    QVariantList values;
+    const QString sql = registerStatement(phrase, values);
     bool first = true;
     return ListStatements::reopen(goodsList(), sql, values, bare,
                                   [&first](const QString &error) {
@@ -162,6 +168,15 @@ bool towar::remove(ListQuery *dataset, const DbContext &context)
     const int row = dataset ? dataset->currentRow() : -1;
     const QString ident = row >= 0 ? dataset->value(row, QStringLiteral("IDENT")).toString()
                                    : QString();
+    if (!removeIdent(ident, context))
+        return false;
+    dataset->refresh();
+    dataset->setCurrentRow(qMin(row, dataset->rowCount() - 1));
+    return true;
+}
+
+bool towar::removeIdent(const QString &ident, const DbContext &context)
+{
     if (ident.isEmpty()) {
         logFailure("towar::remove 417", QStringLiteral("no goods are chosen"));
         showNotice(DeleteFailed);
@@ -189,8 +204,6 @@ bool towar::remove(ListQuery *dataset, const DbContext &context)
         showNotice(DeleteFailed);
         return false;
     }
-    dataset->refresh();
-    dataset->setCurrentRow(qMin(row, dataset->rowCount() - 1));
     return true;
 }
 

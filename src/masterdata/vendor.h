@@ -120,6 +120,12 @@ public:
     // Deletes the seller of the list's current row, or, when documents name
     // it, flags it USUNIETY (message 75) and answers false.
     static bool remove(ListQuery *dataset, const DbContext &context = DbContext::main());
+    // The same for the row of the identifier, from any register.
+    static Removal removeIdent(const QString &ident,
+                               const DbContext &context = DbContext::main());
+    // The statement sort() opens: the register's rows for the search text in
+    // the register's order.
+    static QString registerStatement(const QString &text, QVariantList &values);
     // Fills an empty record from the purchaser under a free identifier and
     // stores what it needs first: the "standard" numbering scheme and, for a
     // purchaser with bank data, the main account. False when those failed.

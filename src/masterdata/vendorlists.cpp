@@ -149,13 +149,17 @@ QString Vendor::searchCondition(const QString &text, QVariantList &values)
                                   QStringLiteral("UPPER(SPRZEDAWCY.TELEFON)"), text, values);
 }
 
+QString Vendor::registerStatement(const QString &text, QVariantList &values)
+{
+    return QStringLiteral("SELECT IDENT, NAZWISKO, FIRMA, NIP, PESEL, MIEJSCOWOSC, ULICA, "
+                          "TELEFON, NOTATKA, USUNIETY FROM SPRZEDAWCY")
+           + searchCondition(text, values) + QStringLiteral(" ORDER BY ") + s_sortColumn;
+}
+
 int Vendor::sort(const QString &text)
 {
     QVariantList values;
-    const QString sql = QStringLiteral("SELECT IDENT, NAZWISKO, FIRMA, NIP, PESEL, MIEJSCOWOSC, "
-                                       "ULICA, TELEFON, NOTATKA, USUNIETY FROM SPRZEDAWCY")
-                        + searchCondition(text, values) + QStringLiteral(" ORDER BY ")
-                        + s_sortColumn;
+    const QString sql = registerStatement(text, values);
     const QString fallback = QStringLiteral("SELECT IDENT, NAZWISKO, FIRMA, NIP, PESEL, "
                                             "MIEJSCOWOSC, ULICA, TELEFON, NOTATKA, USUNIETY "
                                             "FROM SPRZEDAWCY WHERE WIDOCZNY = 1");
@@ -168,6 +172,11 @@ int Vendor::sort(const QString &text)
 bool Vendor::remove(ListQuery *dataset, const DbContext &context)
 {
     return Party::remove(kind(), dataset, context);
+}
+
+Party::Removal Vendor::removeIdent(const QString &ident, const DbContext &context)
+{
+    return Party::removeIdent(kind(), ident, context);
 }
 
 bool Vendor::copyFromPurchaser(const Purchaser &purchaser, const DbContext &context)

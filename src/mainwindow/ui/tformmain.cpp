@@ -32,6 +32,7 @@
 #include <registers/ui/archivepage.h>
 #include <registers/ui/invoiceregisterpage.h>
 #include <registers/ui/registergrid.h>
+#include <mainwindow/ui/masterregisterpage.h>
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -216,6 +217,7 @@ void TFormMain::initializeProgram()
     createIssuingItems();
     createIssuingActions();
     createArchivePage();
+    createMasterDataPages();
     loadWindowSize();
     setBallonTips();
     setTabsVisibility();
@@ -335,6 +337,23 @@ void TFormMain::reproposeAfterDelete()
 {
     if (m_issuingTab->numberStillProposed() && !m_issuingActions->storedDocumentLoaded())
         m_issuingActions->proposeDocumentNumber(*m_issuingTab, false);
+}
+
+// The seller, purchaser and goods registers, each on its page.
+void TFormMain::createMasterDataPages()
+{
+    if (!m_issuingTab || page(PageSprzedawcy)->layout()->count() > 0)
+        return;
+    const std::pair<int, MasterRegister::Kind> registers[] = {
+            {PageSprzedawcy, MasterRegister::Kind::Sellers},
+            {PageNabywcy, MasterRegister::Kind::Purchasers},
+            {PageTowary, MasterRegister::Kind::Goods}};
+    for (const auto &[index, kind] : registers) {
+        auto *content = new MasterRegisterPage(kind, m_configuration->editionType(), m_issuingTab,
+                                               ZakladkaMain);
+        content->setServices(m_colors, m_configuration, m_postCodes, m_iniFile);
+        setPageContent(index, content);
+    }
 }
 
 IdocumentItems *TFormMain::issuingItems() const

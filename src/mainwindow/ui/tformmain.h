@@ -119,6 +119,7 @@ private:
     // After documents were deleted: a number the tab still proposes is proposed
     // anew, so that a freed last number comes back.
     void reproposeAfterDelete();
+    void createMasterDataPages();
     void loadWindowSize();
     void setBallonTips();
     void setTabsVisibility();

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <registers/masterregister.h>
+
+#include <QWidget>
+
+class IColors;
+class IConfiguration;
+class IIniFile;
+class IPostCodes;
+class IssuingTabController;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class RegisterGrid;
+
+// The page "Sprzedawcy", "Nabywcy" or "Towary" of the main window: the
+// register grid with its navigation, delete and refresh buttons, the search
+// box with the found-records label, the kind's action buttons and pop-up menu,
+// and for purchasers and goods the group filter, the groups and the default
+// record; goods add the column captions of the printouts. Loading a record
+// and adding goods go to the issuing tab.
+class MasterRegisterPage : public QWidget
+{
+public:
+    // Nothing handed in is owned; the issuing controller and the page control
+    // outlive the page.
+    MasterRegisterPage(MasterRegister::Kind kind, int edition, IssuingTabController *issuing,
+                       QTabWidget *pages, QWidget *parent = nullptr);
+
+    void setServices(IColors *colors, IConfiguration *configuration, IPostCodes *postCodes,
+                     IIniFile *iniFile);
+    MasterRegister *masterRegister() const { return m_register; }
+
+    // Handlers (buttons, keys and menu items run them).
+    void refresh();
+    void searchEdited();
+    void clearSearch();
+    void deleteSelected();
+    void showHideSelected();
+    void addRecord();
+    void editRecord();
+    void cloneRecord();
+    void loadRecord();
+    void addGoodsToDocument();
+    void copyToOtherRegister();
+    void editGroups();
+    void groupFilterChanged();
+    void defaultChanged(const QString &text);
+    void typeAhead(const QString &text);
+
+    RegisterGrid *grid;
+    QToolButton *btnFirst;
+    QToolButton *btnPrior;
+    QToolButton *btnNext;
+    QToolButton *btnLast;
+    QToolButton *btnDelete;
+    QToolButton *btnRefresh;
+    QLineEdit *edtWanted;
+    QToolButton *btnClearSearch;
+    QLabel *lblFound;
+    QPushButton *btnAdd;
+    QPushButton *btnEdit;
+    QPushButton *btnLoad = nullptr;
+    QPushButton *btnShowHide;
+    QPushButton *btnClone = nullptr;
+    QPushButton *btnGroups = nullptr;
+    QComboBox *cbFilter = nullptr;
+    QComboBox *cbDefault = nullptr;
+    QCheckBox *checkNaglowekPkwiu = nullptr;
+    QLineEdit *edtNaglowekPkwiu = nullptr;
+    QCheckBox *checkNaglowekMiara = nullptr;
+    QLineEdit *edtNaglowekMiara = nullptr;
+    QMenu *popup;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildSearchBox();
+    QWidget *buildNavigation();
+    QWidget *buildActions();
+    QWidget *buildCaptions();
+    void buildPopup();
+    void fillFilterCombo();
+    void fillDefaultCombo();
+    void refillIssuingLists();
+    // Notice 63, notice 51 or notice 67 of the kind when no row is selected.
+    bool requireSelection(bool asMessage);
+    bool hasServices() const;
+    void selectCurrent();
+    void runGuarded(const char *handler, const std::function<void()> &step);
+
+    MasterRegister::Kind m_kind;
+    int m_edition;
+    MasterRegister *m_register;
+    IssuingTabController *m_issuing;
+    QTabWidget *m_pages;
+    IColors *m_colors = nullptr;
+    IConfiguration *m_configuration = nullptr;
+    IPostCodes *m_postCodes = nullptr;
+    IIniFile *m_iniFile = nullptr;
+    QTimer *m_typeAheadTimer;
+    QString m_typeAheadText;
+};
