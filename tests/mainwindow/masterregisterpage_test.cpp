@@ -14,6 +14,8 @@
 #include <mainwindow/ui/tformmain.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/towar.h>
+#include <masterdata/ui/tformgroupassign.h>
+#include <masterdata/ui/tformgroupdata.h>
 #include <masterdata/ui/tformpurchaser.h>
 #include <masterdata/ui/tformvendor.h>
 #include <masterdata/ui/tformware.h>
@@ -23,7 +25,11 @@
 #include <support/testenvironment.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -248,4 +254,168 @@ TEST_F(MasterRegisterPageTest, AFreshFolderGetsASellerAPurchaserTwoGoodsAndASave
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NAZWA LIKE 'Audyt%' "
                                    "AND NETTO_JEDN = 150")),
               1);
+}
+
+TEST_F(MasterRegisterPageTest, AMixedDeleteOfSellersDeletesTheUnusedAndGreysTheUsed)
+{
+    MasterRegisterPage *sellers = open(PageSprzedawcy);
+    addSeller(sellers, QStringLiteral("Stara"));
+    addSeller(sellers, QStringLiteral("Nowa"));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY) "
+                                    "VALUES ('1/01/2017', 'Stara')")));
+    QTest::keyClick(sellers->btnRefresh, Qt::Key_Space);
+    RegisterGrid *grid = sellers->grid;
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    clickRow(grid, 0);
+    clickRow(grid, 1, Qt::ControlModifier);
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    QTest::keyClick(grid, Qt::Key_Delete);
+
+    EXPECT_TRUE(shown(75));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SPRZEDAWCY WHERE IDENT = 'Nowa'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT USUNIETY FROM SPRZEDAWCY WHERE IDENT = 'Stara'")), 1);
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), QStringLiteral("Stara"));
+    EXPECT_EQ(grid->model()->index(0, 1).data(Qt::ForegroundRole).value<QColor>(),
+              QColor(128, 128, 128));
+    // The hidden seller leaves the issuing tab's list.
+    EXPECT_FALSE(form->issuingTab()->parties().vendorChoices.contains(QStringLiteral("Stara")));
+
+    // A hidden seller cannot be loaded: message 57, and the page stays.
+    env.presenter().clear();
+    clickRow(grid, 0);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_TRUE(shown(57));
+    EXPECT_EQ(form->mainPages()->currentIndex(), PageSprzedawcy);
+
+    // "Pokaż / ukryj sprzedawcę" brings it back into the issuing tab's list.
+    sellers->btnShowHide->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT USUNIETY FROM SPRZEDAWCY WHERE IDENT = 'Stara'")), 0);
+    EXPECT_TRUE(form->issuingTab()->parties().vendorChoices.contains(QStringLiteral("Stara")));
+}
+
+TEST_F(MasterRegisterPageTest, APurchaserAddedUnderTheVipFilterJoinsVipAndLeavesWithItsLinks)
+{
+    MasterRegisterPage *purchasers = open(PageNabywcy);
+    addPurchaser(purchasers, QStringLiteral("Kowalski"));
+    // The group is made in the group dialog the page opens.
+    whenShown<TFormGroupAssign>([](TFormGroupAssign *groups) {
+        whenShown<TFormGroupData>([](TFormGroupData *group) {
+            group->edtIdent->setText(QStringLiteral("VIP"));
+            group->btnOk->click();
+        });
+        groups->btnAddGroup->click();
+        groups->btnOK->click();
+    });
+    purchasers->btnGroups->click();
+    QComboBox *filter = purchasers->cbFilter;
+    const int vip = filter->findText(QStringLiteral("VIP"));
+    ASSERT_GT(vip, 0);
+    filter->setCurrentIndex(vip);
+    emit filter->activated(vip);
+    EXPECT_EQ(purchasers->grid->model()->rowCount(), 0);
+
+    addPurchaser(purchasers, QStringLiteral("Nowak"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM GRUPY_KONTR WHERE ID_GRUPY = 'VIP' "
+                                   "AND ID_KONTRAHENTA = 'Nowak'")),
+              1);
+    ASSERT_EQ(purchasers->grid->model()->rowCount(), 1);
+    EXPECT_EQ(purchasers->grid->model()->index(0, 0).data().toString(), QStringLiteral("Nowak"));
+
+    clickRow(purchasers->grid, 0);
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    QTest::keyClick(purchasers->grid, Qt::Key_Delete);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KONTRAHENCI WHERE IDENT = 'Nowak'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM GRUPY_KONTR")), 0);
+    EXPECT_EQ(purchasers->grid->model()->rowCount(), 0);
+}
+
+TEST_F(MasterRegisterPageTest, APackageMemberIsRefusedWhileTheOtherGoodsGoWithTheirGroupLinks)
+{
+    MasterRegisterPage *goods = open(PageTowary);
+    addGoods(goods, QStringLiteral("Butelka"), QStringLiteral("2"));
+    addGoods(goods, QStringLiteral("Kubek"), QStringLiteral("5"));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO TOWARY (IDENT, NAZWA, ZESTAW, IDENT2, USUNIETY) "
+                                    "VALUES ('Skrzynka', 'Skrzynka', 20, 'Butelka', 0)")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO GRUPYT (IDENT) VALUES ('Naczynia')")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO GRUPY_TOWARY (ID_GRUPY, ID_TOWARU) "
+                                    "VALUES ('Naczynia', 'Kubek')")));
+    goods->btnRefresh->click();
+    RegisterGrid *grid = goods->grid;
+    clickRow(grid, rowOf(grid, QStringLiteral("Butelka")));
+    clickRow(grid, rowOf(grid, QStringLiteral("Kubek")), Qt::ControlModifier);
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    goods->btnDelete->click();
+
+    EXPECT_TRUE(noticeShown(69));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TOWARY WHERE IDENT = 'Butelka'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TOWARY WHERE IDENT = 'Kubek'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM GRUPY_TOWARY")), 0);
+    EXPECT_EQ(rowOf(grid, QStringLiteral("Kubek")), -1);
+    EXPECT_GE(rowOf(grid, QStringLiteral("Butelka")), 0);
+}
+
+TEST_F(MasterRegisterPageTest, CopyingAPurchaserToTheSellersBringsTheStandardScheme)
+{
+    MasterRegisterPage *purchasers = open(PageNabywcy);
+    addPurchaser(purchasers, QStringLiteral("ACME"));
+    clickRow(purchasers->grid, 0);
+    QAction *copy = nullptr;
+    for (QAction *action : purchasers->popup->actions()) {
+        if (action->text() == QStringLiteral("Skopiuj do bazy sprzedawców"))
+            copy = action;
+    }
+    ASSERT_NE(copy, nullptr);
+    env.presenter().clear();
+    copy->trigger();
+    EXPECT_TRUE(shown(55));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE WHERE ID_NUMERACJI = "
+                                   "'standard' AND FORMAT = '#N/#MM/#YYYY'")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SPRZEDAWCY WHERE IDENT = 'ACME' "
+                                   "AND ID_NUMERACJI = 'standard'")),
+              1);
+    MasterRegisterPage *sellers = open(PageSprzedawcy);
+    EXPECT_EQ(rowOf(sellers->grid, QStringLiteral("ACME")), 0);
+}
+
+TEST_F(MasterRegisterPageTest, SearchTypeAheadDefaultsAndCaptions)
+{
+    MasterRegisterPage *goods = open(PageTowary);
+    addGoods(goods, QStringLiteral("Alfa"), QStringLiteral("1"));
+    addGoods(goods, QStringLiteral("Beta"), QStringLiteral("2"));
+    addGoods(goods, QStringLiteral("Bez"), QStringLiteral("3"));
+
+    QTest::keyClicks(goods->edtWanted, QStringLiteral("be"));
+    EXPECT_EQ(goods->grid->model()->rowCount(), 2);
+    EXPECT_EQ(goods->lblFound->text(), QStringLiteral("Znaleziono 2 rekordy"));
+    QTest::keyClicks(goods->edtWanted, QStringLiteral("x"));
+    EXPECT_EQ(goods->lblFound->text(),
+              QStringLiteral("Brak rekordów z szukanym hasłem: \"bex\""));
+    goods->btnClearSearch->click();
+    EXPECT_EQ(goods->grid->model()->rowCount(), 3);
+    EXPECT_TRUE(goods->lblFound->text().isEmpty());
+
+    goods->grid->setFocus();
+    QTest::keyClicks(goods->grid, QStringLiteral("bez"));
+    EXPECT_EQ(goods->masterRegister()->currentIdent(), QStringLiteral("Bez"));
+
+    // The default goods is written to the ini at once.
+    goods->cbDefault->setEditText(QStringLiteral("Beta"));
+    EXPECT_EQ(towar::getDefault(), QStringLiteral("Beta"));
+    IniFile reread(env.path(QStringLiteral("Kortum.ini")), &log);
+    EXPECT_EQ(reread.getString(QStringLiteral("Towary"), QStringLiteral("UlubionyTowar"),
+                               QString()),
+              QStringLiteral("Beta"));
+
+    // The PKWiU caption: the edit follows the box, printouts follow both.
+    EXPECT_FALSE(goods->edtNaglowekPkwiu->isEnabled());
+    goods->checkNaglowekPkwiu->click();
+    EXPECT_TRUE(goods->edtNaglowekPkwiu->isEnabled());
+    goods->edtNaglowekPkwiu->setText(QStringLiteral("CN"));
+    EXPECT_EQ(getPrintSettings()->getNaglowekPkwiu(), QStringLiteral("CN"));
+    goods->checkNaglowekPkwiu->click();
+    EXPECT_EQ(getPrintSettings()->getNaglowekPkwiu(), QStringLiteral("PKWiU"));
 }
