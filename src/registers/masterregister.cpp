@@ -201,13 +201,3 @@ QColor MasterRegister::rowColor(int row) const
         return QColor(Qt::black);
     return stock > 0 ? QColor(Qt::blue) : QColor(Qt::red);
 }
-
-QString MasterRegister::foundRecordsText(int count, const QString &text)
-{
-    if (text.isEmpty())
-        return QString();
-    if (count <= 0)
-        return QStringLiteral("Brak rekordów z szukanym hasłem: \"%1\"").arg(text);
-    const char *noun = count == 1 ? " rekord" : count <= 4 ? " rekordy" : " rekordów";
-    return QStringLiteral("Znaleziono ") + QString::number(count) + QString::fromUtf8(noun);
-}

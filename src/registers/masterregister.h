@@ -47,10 +47,6 @@ public:
     // again either way.
     bool remove(const QStringList &idents);
 
-    // "Znaleziono 3 rekordy", "Brak rekordów z szukanym hasłem: \"x\"", or
-    // nothing for an empty text.
-    static QString foundRecordsText(int count, const QString &text);
-
 private:
     QList<RegisterColumn> columnsOf(int edition) const;
     QString statement(const QString &text, QVariantList &values) const;

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -397,6 +398,10 @@ TEST_F(MasterRegisterPageTest, SearchTypeAheadDefaultsAndCaptions)
     goods->btnClearSearch->click();
     EXPECT_EQ(goods->grid->model()->rowCount(), 3);
     EXPECT_TRUE(goods->lblFound->text().isEmpty());
+
+    const QString folder = qEnvironmentVariable("KORTUM_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        form->grab().save(QDir(folder).filePath(QStringLiteral("goodsregister.png")));
 
     goods->grid->setFocus();
     QTest::keyClicks(goods->grid, QStringLiteral("bez"));

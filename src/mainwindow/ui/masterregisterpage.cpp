@@ -21,6 +21,7 @@
 #include <masterdata/vendor.h>
 #include <registers/gridhelpers.h>
 #include <registers/gridselection.h>
+#include <registers/registersearch.h>
 #include <registers/ui/registergrid.h>
 
 #include <QCheckBox>
@@ -354,7 +355,7 @@ void MasterRegisterPage::refresh()
 void MasterRegisterPage::searchEdited()
 {
     const int count = m_register->search(edtWanted->text());
-    lblFound->setText(MasterRegister::foundRecordsText(count, edtWanted->text()));
+    lblFound->setText(foundRecordsText(edtWanted->text(), count));
     selectCurrent();
 }
 
