@@ -26,6 +26,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -108,6 +109,7 @@ MasterRegisterPage::MasterRegisterPage(MasterRegister::Kind kind, int edition,
         selectCurrent();
     });
     connect(grid, &RegisterGrid::textTyped, this, &MasterRegisterPage::typeAhead);
+    grid->viewport()->installEventFilter(this);
     connect(grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &point) { popup->popup(grid->viewport()->mapToGlobal(point)); });
     if (m_kind != Kind::Sellers) {
@@ -329,6 +331,14 @@ void MasterRegisterPage::buildPopup()
     edit->setShortcutContext(Qt::WidgetShortcut);
     grid->addAction(edit);
     connect(edit, &QAction::triggered, this, &MasterRegisterPage::editRecord);
+}
+
+bool MasterRegisterPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // A mouse click ends the type-ahead window.
+    if (watched == grid->viewport() && event->type() == QEvent::MouseButtonRelease)
+        m_typeAheadText.clear();
+    return QWidget::eventFilter(watched, event);
 }
 
 void MasterRegisterPage::showEvent(QShowEvent *event)
