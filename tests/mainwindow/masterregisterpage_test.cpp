@@ -424,3 +424,33 @@ TEST_F(MasterRegisterPageTest, SearchTypeAheadDefaultsAndCaptions)
     goods->checkNaglowekPkwiu->click();
     EXPECT_EQ(getPrintSettings()->getNaglowekPkwiu(), QStringLiteral("PKWiU"));
 }
+
+TEST_F(MasterRegisterPageTest, HiddenGoodsStayOutOfTheBillWithMessage59AndDoubleClickEdits)
+{
+    MasterRegisterPage *goods = open(PageTowary);
+    for (const char *ident : {"Alfa", "Beta", "Gamma"})
+        addGoods(goods, QLatin1String(ident), QStringLiteral("10"));
+    RegisterGrid *grid = goods->grid;
+    clickRow(grid, 1);
+    goods->btnShowHide->click();
+    clickRow(grid, 0);
+    clickRow(grid, 1, Qt::ControlModifier);
+    clickRow(grid, 2, Qt::ControlModifier);
+    env.presenter().clear();
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(form->issuingTab()->positions().rowCount(), 2);
+    EXPECT_EQ(env.presenter().count(), 1);
+    EXPECT_TRUE(shown(59));
+    EXPECT_EQ(form->mainPages()->currentIndex(), PageTowary);
+
+    // A double click opens the goods editor and loads nothing.
+    bool edited = false;
+    whenShown<TFormWare>([&edited](TFormWare *editor) {
+        edited = editor->edtIdent->text() == QStringLiteral("Alfa");
+        editor->btnCancel->click();
+    });
+    const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(edited);
+    EXPECT_EQ(form->issuingTab()->positions().rowCount(), 2);
+}

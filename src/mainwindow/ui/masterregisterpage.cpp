@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -99,10 +100,15 @@ MasterRegisterPage::MasterRegisterPage(MasterRegister::Kind kind, int edition,
     layout->addLayout(body);
     buildPopup();
 
-    connect(grid, &RegisterGrid::activated, this, [this] {
-        m_kind == Kind::Goods ? addGoodsToDocument() : loadRecord();
+    // Enter loads (goods: adds to the document); the grid's activation is
+    // then only the double click, which edits.
+    connect(grid, &RegisterGrid::activated, this, [this](int row) {
+        if (row != m_register->model()->currentRow()) {
+            m_register->model()->setCurrentRow(row);
+            selectCurrent();
+        }
+        editRecord();
     });
-    connect(grid, &QAbstractItemView::doubleClicked, this, [this] { editRecord(); });
     connect(grid, &RegisterGrid::deleteRequested, this, &MasterRegisterPage::deleteSelected);
     connect(grid, &RegisterGrid::titleClicked, this, [this](int column) {
         m_register->sortBy(column, edtWanted->text());
@@ -110,6 +116,7 @@ MasterRegisterPage::MasterRegisterPage(MasterRegister::Kind kind, int edition,
     });
     connect(grid, &RegisterGrid::textTyped, this, &MasterRegisterPage::typeAhead);
     grid->viewport()->installEventFilter(this);
+    grid->installEventFilter(this);
     connect(grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &point) { popup->popup(grid->viewport()->mapToGlobal(point)); });
     if (m_kind != Kind::Sellers) {
@@ -338,6 +345,14 @@ bool MasterRegisterPage::eventFilter(QObject *watched, QEvent *event)
     // A mouse click ends the type-ahead window.
     if (watched == grid->viewport() && event->type() == QEvent::MouseButtonRelease)
         m_typeAheadText.clear();
+    if (watched == grid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            grid->selection().selectCurrent();
+            m_kind == Kind::Goods ? addGoodsToDocument() : loadRecord();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
