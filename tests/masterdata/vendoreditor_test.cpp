@@ -239,6 +239,8 @@ TEST_F(VendorEditorTest, aSchemeRenamedInTheBuilderFollowsEverySellerAlsoAfterAn
                                     "'FIRMA' AND WIDOCZNY = 1"))
                       .toString(),
               QStringLiteral("B"));
+}
+
 // A fresh database holds no numbering scheme yet.
 class FirstVendorEditorTest : public EditorTest
 {
