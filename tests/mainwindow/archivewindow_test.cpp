@@ -1,3 +1,4 @@
+#include "issuingwindowfixture.h"
 #include "../masterdata/vendorbuilder.h"
 
 #include <database/temporarydatamodule.h>
@@ -47,142 +48,15 @@
 
 namespace {
 
-class SilentLog : public ILogging
-{
-public:
-    void error(const QString &) override {}
-    void debug(const QString &) override {}
-};
-
-struct ConfigurationDeleter
-{
-    void operator()(IConfiguration *configuration) const { configuration->release(); }
-};
-
-// The whole main window of the bills edition offscreen over a fresh data
-// folder holding one numbering scheme, the default seller using it and one
-// purchaser.
-class ArchiveWindowTest : public ::testing::Test
+// The issuing window's fixture over register filters of their defaults.
+class ArchiveWindowTest : public IssuingWindowTest
 {
 protected:
     void SetUp() override
     {
-        resetErrors();
-        resetPrecision();
-        resetPrintSettings();
         sortReset();
-        ASSERT_TRUE(data.isValid()) << data.error().toStdString();
-        settings.setAutoPdf(true);
-        settings.setPdfFolder(env.root());
-        host.setup(&settings, nullptr);
-        host.setPreviewer(
-            [this](const PreparedPages &, const QString &, const QString &) { ++previews; });
-        setFormReports(&host);
-        setCommonPrintSettings(&settings);
-
-        int counters[Numeration::CounterCount];
-        for (int &counter : counters)
-            counter = 1;
-        Numeration scheme(QStringLiteral("standard"), QStringLiteral("#N/#MM/#YYYY"), QString(),
-                          counters, false, false);
-        ASSERT_TRUE(scheme.save());
-        VendorBuilder builder;
-        Vendor *vendor = builder.build();
-        ASSERT_TRUE(vendor->insert());
-        vendor->release();
-        Purchaser *purchaser = new Purchaser(
-            QStringLiteral("ACME"), QStringLiteral("123-456-32-18"),
-            Address(QStringLiteral("Polna"), QStringLiteral("5"), QStringLiteral("12"),
-                    QStringLiteral("00-950"), QStringLiteral("Warszawa"),
-                    QStringLiteral("Polska"), QStringLiteral("PL")),
-            IdentityCard(), QStringLiteral("Jan Kowalski"), QStringLiteral("ACME Sp. z o.o."),
-            QString(), QString(), QStringLiteral("biuro@acme.pl"), QString(), QString(),
-            QString(), 0, QString(), QString(), QString(), QString(), QString(), QString(),
-            QString(), QString(), QString(), QString(), QString(),
-            QStringLiteral("faktury@acme.pl"), QString(), QString(), QString());
-        ASSERT_TRUE(purchaser->insert());
-        purchaser->release();
-        Vendor::setDefault(QStringLiteral("FIRMA"));
-
-        configuration.reset(newConfiguration(1, QStringLiteral("2017.00"),
-                                             QStringLiteral("/opt/kortum/kortum")));
-        ini = std::make_unique<IniFile>(env.path(QStringLiteral("Kortum.ini")), &log);
-        form = std::make_unique<TFormMain>();
-        form->init(configuration.get(), nullptr, nullptr, &log, nullptr, ini.get(), nullptr,
-                   &settings);
-        form->initializeProgram();
-        form->resize(1280, 800);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        page = form->findChild<IssuingTab *>();
-        ASSERT_NE(page, nullptr);
+        IssuingWindowTest::SetUp();
     }
-    void TearDown() override
-    {
-        form.reset();
-        setFormReports(nullptr);
-        setCommonPrintSettings(nullptr);
-        resetPrintSettings();
-        resetPrecision();
-    }
-
-    template <typename T>
-    T *find(const char *name)
-    {
-        T *widget = form->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    void press(const char *button) { find<QPushButton>(button)->click(); }
-    // Opens the cell's editor, types the text and presses Enter.
-    void typeIntoCell(int row, const char *field, const QString &text)
-    {
-        QTableView *grid = page->positionsGrid();
-        const QModelIndex index = grid->model()->index(row, positionColumnOf(QLatin1String(field)));
-        grid->setCurrentIndex(index);
-        grid->edit(index);
-        QLineEdit *line = nullptr;
-        for (QWidget *child : grid->viewport()->findChildren<QWidget *>(
-                 QString(), Qt::FindDirectChildrenOnly)) {
-            if (child->isVisible())
-                line = qobject_cast<QLineEdit *>(child);
-        }
-        ASSERT_NE(line, nullptr) << field;
-        line->selectAll();
-        line->insert(text);
-        QTest::keyClick(line, Qt::Key_Return);
-        // The delegate commits the text from a queued call.
-        QCoreApplication::processEvents();
-    }
-    void addLine(const QString &name, const char *quantity, const char *price)
-    {
-        find<QToolButton>("btnDodajPoz")->click();
-        const int row = page->positionsGrid()->model()->rowCount() - 1;
-        typeIntoCell(row, "NAZWA", name);
-        typeIntoCell(row, "ILOSC", QLatin1String(quantity));
-        typeIntoCell(row, "NETTO_JEDN", QLatin1String(price));
-    }
-    void compose()
-    {
-        emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
-        addLine(QStringLiteral("Usługa księgowa"), "2", "150");
-        addLine(QStringLiteral("Doradztwo podatkowe"), "1", "99,5");
-    }
-    int count(const QString &sql, const QVariantList &values = {})
-    {
-        QSqlQuery query(data.module()->mainDatabase());
-        query.prepare(sql);
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        return query.exec() && query.next() ? query.value(0).toInt() : -1;
-    }
-    int invoiceCounter()
-    {
-        Numeration scheme;
-        return scheme.load(QStringLiteral("standard")) ? scheme.counter(CounterFamily::Invoice)
-                                                       : -1;
-    }
-    QString shown(const char *edit) { return find<QLineEdit>(edit)->text(); }
 
     // A one-line bill saved through the issuing page's widgets.
     void saveBill(const char *price, bool twoLines = false)
@@ -243,17 +117,6 @@ protected:
             texts.append(request.text);
         return texts;
     }
-
-    TestEnvironment env;
-    TemporaryDataModule data;
-    CommonPrintSettings settings;
-    TFormReports host;
-    SilentLog log;
-    std::unique_ptr<IConfiguration, ConfigurationDeleter> configuration;
-    std::unique_ptr<IniFile> ini;
-    std::unique_ptr<TFormMain> form;
-    IssuingTab *page = nullptr;
-    int previews = 0;
 };
 
 } // namespace
