@@ -1,6 +1,7 @@
 #include "issuingactions.h"
 
 #include "billdocument.h"
+#include "issuingcurrency.h"
 #include "issuingkindpanel.h"
 #include "issuingtabcontroller.h"
 #include "mergedgoodsissue.h"
@@ -218,6 +219,7 @@ bool IssuingActions::validate()
             return false;
         }
     }
+    m_tab.currencyGroup().takeRateIntoLines(storedDocumentLoaded());
     const IssuingKindState &kindState = m_tab.kindPanel().state();
     if (items.hasExemptItem() && kindState.exemptionShown) {
         items.setExemption(qint16(kindState.exemptionType), kindState.exemptionBasis);

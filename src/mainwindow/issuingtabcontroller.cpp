@@ -1,4 +1,5 @@
 #include "issuingtabcontroller.h"
+#include "issuingcurrency.h"
 #include "issuingkindpanel.h"
 #include "issuinglookups.h"
 #include "issuingtabhooks.h"
@@ -151,6 +152,7 @@ IssuingTabController::IssuingTabController(QObject *parent)
     m_currencyChoices = {QStringLiteral("PLN")};
     m_currencyCode = QStringLiteral("PLN");
     currencyOfLines(m_items->getCurrency(), m_currencyCode);
+    m_currencyGroup = new IssuingCurrency(*this);
     const QDate today = currentDate();
     m_header.issueDate = today;
     m_header.saleDate = today;
@@ -326,6 +328,12 @@ void IssuingTabController::setKindChoices(const QStringList &choices)
 void IssuingTabController::setCurrencyChoices(const QStringList &codes)
 {
     m_currencyChoices = codes;
+    emit stateChanged();
+}
+
+void IssuingTabController::setRateText(const QString &text)
+{
+    m_rateText = text;
     emit stateChanged();
 }
 
@@ -1135,7 +1143,7 @@ void IssuingTabController::currencyChanged(const QString &code)
     QString listed = code;
     if (listed.isEmpty())
         listed = m_currencyChoices.value(0, QStringLiteral("PLN"));
-    if (m_items->getCurrency().getCode() != listed)
+    if (!m_currencyGroup->applyChosen() && m_items->getCurrency().getCode() != listed)
         currencyOfLines(m_items->getCurrency(), listed);
     if (m_hooks)
         m_hooks->currencyChanged(*this);

@@ -15,6 +15,7 @@
 #include <optional>
 
 class IdocumentItems;
+class IssuingCurrency;
 class IssuingKindPanel;
 class IssuingTabHooks;
 class documentItemsDB;
@@ -292,6 +293,10 @@ public:
     QStringList currencyChoices() const { return m_currencyChoices; }
     QString rateText() const { return m_rateText; }
     void setCurrencyChoices(const QStringList &codes);
+    // The rate field's text, without running a handler.
+    void setRateText(const QString &text);
+    // The currency group: bank, rate tables, download and print options.
+    IssuingCurrency &currencyGroup() { return *m_currencyGroup; }
 
 signals:
     // Something of the header, parties, totals or signatures changed.
@@ -342,6 +347,7 @@ private:
     QVector<bool> m_columnAvailable;
     QStringList m_columnTitles;
     std::unique_ptr<IssuingKindPanel> m_kindPanel;
+    IssuingCurrency *m_currencyGroup = nullptr;
     double m_previousAdvancesPaid = 0;
     QString m_advanceBaseNumber;
     int m_edition = 0;

@@ -11,6 +11,7 @@
 #include <mainwindow/issuingtabcontroller.h>
 #include <mainwindow/positionscolumns.h>
 #include <mainwindow/positionsmodel.h>
+#include <mainwindow/ui/issuingcurrencygroup.h>
 #include <mainwindow/ui/issuingkindgroup.h>
 #include <mainwindow/ui/issuinglowerpages.h>
 #include <mainwindow/ui/issuingnumberbox.h>
@@ -321,7 +322,8 @@ QWidget *IssuingTab::buildHeader()
     m_rateNote->setMinimumHeight(2 * QFontMetrics(small).lineSpacing());
     m_rateNote->hide();
     grid->addWidget(m_rateNote, 4, 0, 1, 3);
-    grid->setRowStretch(5, 1);
+    grid->addWidget(new IssuingCurrencyGroup(m_controller), 5, 0, 1, 3);
+    grid->setRowStretch(6, 1);
     grid->setColumnStretch(1, 1);
     return box;
 }

@@ -16,6 +16,7 @@
 #include <frame/startuperrorstate.h>
 #include <frame/ui/tformmailserviceconfig.h>
 #include <mainwindow/issuingactions.h>
+#include <mainwindow/issuingcurrency.h>
 #include <mainwindow/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
 #include <mainwindow/storeddocumentloader.h>
@@ -516,6 +517,13 @@ void TFormMain::loadDateCurrentNumeration()
 void TFormMain::loadCurrencies()
 {
     debugLine(QStringLiteral("TFormMain::loadCurrencies"));
+    if (!m_issuingTab)
+        return;
+    try {
+        m_issuingTab->currencyGroup().loadCurrencies(m_iniFile ? *m_iniFile : *getIniFile());
+    } catch (const std::exception &e) {
+        errorLine("loadCurrencies", __LINE__, QString::fromUtf8(e.what()));
+    }
 }
 
 void TFormMain::loadPrintSettings()
@@ -681,6 +689,8 @@ void TFormMain::saveIniSettings()
 {
     debugLine(QStringLiteral("TFormMain::saveIniSettings"));
     m_controller->saveArchiveSubPage(m_archiveSubPage);
+    if (m_issuingTab)
+        m_issuingTab->currencyGroup().saveSettings(m_iniFile ? *m_iniFile : *getIniFile());
 }
 
 void TFormMain::debugLine(const QString &name) const

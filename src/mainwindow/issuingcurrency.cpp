@@ -1,0 +1,163 @@
+#include "issuingcurrency.h"
+
+#include "issuingtabcontroller.h"
+
+#include <documents/currencies.h>
+#include <documents/currency.h>
+#include <documents/idocumentitems.h>
+#include <frame/amounts.h>
+#include <frame/inifile.h>
+#include <platform/clock.h>
+
+namespace {
+
+const QString s_main = QStringLiteral("Main");
+const QString s_pln = QStringLiteral("PLN");
+
+// The rate as the field shows it: the shortest general form with the decimal
+// comma (4.2131 -> "4,2131", 1.0 -> "1").
+QString rateText(double rate)
+{
+    QString text = QString::number(rate, 'g', 15);
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
+
+double rateValue(const QString &text)
+{
+    QString number = text;
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+} // namespace
+
+IssuingCurrency::IssuingCurrency(IssuingTabController &tab)
+    : QObject(&tab), m_tab(tab), m_tables(std::make_unique<currencies>())
+{
+    m_state.archivalDate = currentDate();
+}
+
+IssuingCurrency::~IssuingCurrency() = default;
+
+int IssuingCurrency::bank() const
+{
+    return m_state.ecb ? currencies::Ecb : currencies::Nbp;
+}
+
+void IssuingCurrency::loadCurrencies(const IIniFile &ini)
+{
+    m_tables->load();
+    archivalClicked(m_state.archival);
+    showTables();
+    m_loaded = true;
+    m_tab.setCurrencyChoices(m_tables->codes(bank()));
+    const QString saved = ini.getString(s_main, QStringLiteral("Waluta"), s_pln);
+    m_state.ecb = ini.getBool(s_main, QStringLiteral("Bank"), false);
+    m_tab.currencyChanged(m_tab.currencyChoices().contains(saved) ? saved : QString());
+    m_tab.items().getCurrency().setTable(m_tables->tableNo());
+    emit changed();
+}
+
+void IssuingCurrency::saveSettings(IIniFile &ini) const
+{
+    ini.setString(s_main, QStringLiteral("Waluta"), m_tab.currencyCode());
+    ini.setBool(s_main, QStringLiteral("Bank"), m_state.ecb);
+}
+
+void IssuingCurrency::showTables()
+{
+    m_state.tableLabel = QStringLiteral("Z dnia: ") + m_tables->tableDate()
+            + QStringLiteral(", tabela ") + m_tables->tableNo();
+}
+
+bool IssuingCurrency::applyChosen()
+{
+    if (!m_loaded)
+        return false;
+    IdocumentItems &items = m_tab.items();
+    items.setCurrency(m_tables->find(bank(), m_tab.currencyCode()));
+    m_tab.setRateText(rateText(items.getCurrency().getRate()));
+    // A code the list lacks leaves the combo empty and the lines in the first
+    // entry's currency, whose text the amounts then show.
+    const QString code = items.getCurrency().getCode();
+    m_state.foreign = code != s_pln;
+    m_state.symbol = m_state.foreign ? code : QStringLiteral("zł");
+    if (m_tab.positions().rowCount() > 0)
+        m_tab.confirmItems();
+    emit changed();
+    return true;
+}
+
+void IssuingCurrency::bankChanged(bool ecb)
+{
+    m_state.ecb = ecb;
+    m_tab.currencyChanged(m_tab.currencyCode());
+}
+
+void IssuingCurrency::rateLeft(const QString &text)
+{
+    QString cleaned = sanitizeNumber(text, true);
+    const double value = rateValue(cleaned);
+    currency &money = m_tab.items().getCurrency();
+    if (text.trimmed().isEmpty() || value <= 0
+        || (money.getCode() == s_pln && value != 1.0))
+        cleaned = QStringLiteral("1");
+    m_tab.setRateText(cleaned);
+    money.setRate(rateValue(cleaned));
+    emit changed();
+}
+
+void IssuingCurrency::archivalClicked(bool checked)
+{
+    m_state.archival = checked;
+    if (checked) {
+        m_state.downloadCaption = QStringLiteral("Pobierz archiwalne kursy");
+    } else {
+        m_state.archivalDate = currentDate();
+        m_state.downloadCaption = QStringLiteral("Pobierz aktualne kursy");
+    }
+    emit changed();
+}
+
+void IssuingCurrency::archivalDatePicked(const QDate &date)
+{
+    m_state.archivalDate = date;
+}
+
+void IssuingCurrency::download()
+{
+    m_tables->updateWaluty(m_state.archival, m_state.archivalDate);
+    currency &money = m_tab.items().getCurrency();
+    money.setTable(m_tables->tableNo());
+    money.setDate(m_tables->tableDate());
+    showTables();
+    m_loaded = true;
+    // The bank's codes anew; the code shown stays selected when the list has it.
+    const QString code = m_tab.currencyCode();
+    const QStringList codes = m_tables->codes(bank());
+    m_tab.setCurrencyChoices(codes);
+    m_tab.currencyChanged(codes.contains(code) ? code : QString());
+}
+
+void IssuingCurrency::printRateClicked(bool checked)
+{
+    m_tab.items().getCurrency().setPrintRate(checked);
+    emit changed();
+}
+
+void IssuingCurrency::printTableClicked(bool checked)
+{
+    m_tab.items().getCurrency().setPrintTable(checked);
+    emit changed();
+}
+
+void IssuingCurrency::takeRateIntoLines(bool storedDocumentLoaded)
+{
+    currency &money = m_tab.items().getCurrency();
+    money.setRate(rateValue(sanitizeNumber(m_tab.rateText(), true)));
+    if (!storedDocumentLoaded && m_loaded)
+        money.setDate(m_tables->tableDate());
+}
