@@ -181,7 +181,7 @@ bool currencies::updateWaluty(bool archival, const QDate &date)
         showMessage(6);
         return false;
     }
-    const RateTableSettings settings = RateTableSettings::read();
+    const RateTableSettings settings = RateTableSettings::read(m_settingsFile);
     m_timeoutMs = settings.timeoutMs;
     const QDate today = currentDate();
     const bool archivalRoute = archival && date.isValid() && date != today;

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class IIniFile;
+
 // The two exchange-rate tables a document's currency is chosen from: table 0,
 // the central bank's mid rates (table A), and table 1, the European Central
 // Bank's reference rates turned into PLN. Both are kept in cache files in the
@@ -30,6 +32,8 @@ public:
     // The data folder of the caches and the program folder of the seed
     // (default: the configuration's folders), each ending in "/".
     void setFolders(const QString &dataFolder, const QString &programFolder);
+    // The ini file of the download addresses (nullptr: the global one).
+    void setSettingsFile(const IIniFile *iniFile) { m_settingsFile = iniFile; }
     // Whether the machine is on line (default: isInternetConnected).
     void setInternetCheck(std::function<bool()> check);
 
@@ -80,6 +84,7 @@ private:
     currency m_none{QStringLiteral("PLN"), 1, 1.0, QString()};
     QString m_dataFolder;
     QString m_programFolder;
+    const IIniFile *m_settingsFile = nullptr;
     std::function<bool()> m_internetCheck;
     int m_timeoutMs = 0;
 };

@@ -1,6 +1,7 @@
 #include "tformmain.h"
 
 #include <database/tformdatabase.h>
+#include <documents/currencies.h>
 #include <documents/documentitems.h>
 #include <documents/idocumentitems.h>
 #include <documents/numeration.h>
@@ -520,7 +521,12 @@ void TFormMain::loadCurrencies()
     if (!m_issuingTab)
         return;
     try {
-        m_issuingTab->currencyGroup().loadCurrencies(m_iniFile ? *m_iniFile : *getIniFile());
+        IssuingCurrency &group = m_issuingTab->currencyGroup();
+        if (m_configuration)
+            group.tables().setFolders(m_configuration->dataFolder(),
+                                      m_configuration->programFolder());
+        group.tables().setSettingsFile(m_iniFile);
+        group.loadCurrencies(m_iniFile ? *m_iniFile : *getIniFile());
     } catch (const std::exception &e) {
         errorLine("loadCurrencies", __LINE__, QString::fromUtf8(e.what()));
     }

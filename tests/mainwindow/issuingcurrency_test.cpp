@@ -1,0 +1,302 @@
+#include "issuingwindowfixture.h"
+#include "../printing/pdftext.h"
+
+#include <documents/currencies.h>
+#include <documents/currency.h>
+#include <documents/idocumentitems.h>
+#include <frame/messages.h>
+#include <frame/notices.h>
+#include <mainwindow/issuingcurrency.h>
+#include <support/loopbackhttpserver.h>
+#include <support/ratetablesamples.h>
+
+#include <QAbstractItemView>
+#include <QFile>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSqlRecord>
+#include <QTabBar>
+#include <QTcpServer>
+
+namespace {
+
+using namespace RateTableSamples;
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The bills window with both banks' servers on loopback, named in the ini
+// file the window reads its download addresses from.
+class IssuingCurrencyTest : public IssuingWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        IssuingWindowTest::SetUp();
+        m_server.answer("/kursy/KursyA.html", nbpCurrentPage(), 200, "text/html");
+        m_server.answer("/kursy/xml/a020z170131.xml", nbpTableA());
+        m_server.answer("/Kursy/xml/dir.txt", nbpYearList(), 200, "text/plain");
+        m_server.answer("/stats/eurofxref/eurofxref-daily.xml", ecbDaily());
+        m_server.answer("/stats/eurofxref/eurofxref-hist-90d.xml", ecbNinetyDays());
+        pointAt(m_server.address());
+        group().tables().setInternetCheck([] { return true; });
+    }
+
+    void pointAt(const QString &address)
+    {
+        ini->setString(QStringLiteral("Kursy"), QStringLiteral("NbpAddress"), address);
+        ini->setString(QStringLiteral("Kursy"), QStringLiteral("EcbAddress"), address);
+        ini->setInt(QStringLiteral("Kursy"), QStringLiteral("TimeoutMs"), 5000);
+    }
+    IssuingCurrency &group() { return form->issuingTab()->currencyGroup(); }
+    QString cache(int table) const
+    {
+        return configuration->dataFolder() + currencies::fileName(table);
+    }
+    // Picks the entry from the combo's drop-down list as a user does.
+    void choose(const char *comboName, const QString &text)
+    {
+        QComboBox *combo = find<QComboBox>(comboName);
+        const int row = combo->findText(text);
+        ASSERT_GE(row, 0) << text.toStdString();
+        combo->showPopup();
+        QAbstractItemView *view = combo->view();
+        view->setCurrentIndex(view->model()->index(row, 0));
+        QTest::keyClick(view->viewport(), Qt::Key_Return);
+        ASSERT_EQ(combo->currentText(), text);
+    }
+    // Types the rate into the field and leaves it with Tab.
+    void typeRate(const QString &text)
+    {
+        QLineEdit *rate = find<QLineEdit>("ED_Kurs");
+        rate->setFocus();
+        rate->selectAll();
+        QTest::keyClicks(rate, text);
+        QTest::keyClick(rate, Qt::Key_Tab);
+    }
+    void click(const char *name)
+    {
+        QAbstractButton *button = find<QAbstractButton>(name);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QString label() { return find<QLabel>("lblTabelaWalut")->text(); }
+    QColor codeColour() { return find<QComboBox>("CB_Waluta")->palette().color(QPalette::Text); }
+    const currency &linesCurrency() { return form->issuingTab()->items().getCurrency(); }
+    QStringList boxTexts()
+    {
+        QStringList texts;
+        for (const MessageRequest &request : env.presenter().requests())
+            texts.append(request.text);
+        return texts;
+    }
+    QVariant storedValue(const QString &number, const char *column)
+    {
+        QSqlQuery query(data.module()->mainDatabase());
+        query.prepare(QStringLiteral("SELECT * FROM FAKTURY WHERE NR_FAKTURY = ?"));
+        query.addBindValue(number);
+        if (!query.exec() || !query.next())
+            return QVariant();
+        return query.record().value(QLatin1String(column));
+    }
+    // "Popraw dokument" on the only stored bill of the register.
+    void loadTheStoredBill()
+    {
+        QTabBar *bar = form->mainPages()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(PageFaktury).center());
+        QTableView *grid = find<QTableView>("dbgrdFaktury0");
+        ASSERT_EQ(grid->model()->rowCount(), 1);
+        const QRect rect = grid->visualRect(grid->model()->index(0, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseClick(find<QToolButton>("btnWczytajFakture"), Qt::LeftButton);
+        ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    }
+    QString writePdf(const QString &pattern)
+    {
+        press("sbtnDrukujPDF");
+        const QStringList files = QDir(env.root()).entryList({pattern}, QDir::Files);
+        EXPECT_EQ(files.size(), 1) << QDir(env.root()).entryList().join(' ').toStdString();
+        return files.isEmpty() ? QString() : pdfText(env.path(files.first())).simplified();
+    }
+
+    LoopbackHttpServer m_server;
+};
+
+} // namespace
+
+TEST_F(IssuingCurrencyTest, downloadedTablesFillTheGroupAndTheTypedRateIsCleaned)
+{
+    // A fresh data folder has no rates yet: PLN alone.
+    QComboBox *code = find<QComboBox>("CB_Waluta");
+    ASSERT_EQ(code->count(), 1);
+    EXPECT_EQ(code->currentText(), QStringLiteral("PLN"));
+    EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("1"));
+    EXPECT_EQ(label(), QStringLiteral("Z dnia: , tabela "));
+    EXPECT_TRUE(find<QRadioButton>("rbNbp")->isChecked());
+    EXPECT_FALSE(find<QDateEdit>("dataWalut")->isEnabled());
+    EXPECT_EQ(find<QPushButton>("btnPobierzWaluty")->text(),
+              QStringLiteral("Pobierz aktualne kursy"));
+
+    click("btnPobierzWaluty");
+    EXPECT_EQ(boxTexts(), QStringList());
+    EXPECT_EQ(label(), QStringLiteral("Z dnia: 2017-01-31, tabela 020/A/NBP/2017"));
+    ASSERT_GE(code->count(), 12);
+    EXPECT_EQ(code->itemText(1), QStringLiteral("EUR"));
+    EXPECT_EQ(code->currentText(), QStringLiteral("PLN"));
+    EXPECT_EQ(codeColour(), QColor(Qt::black));
+    EXPECT_EQ(group().state().symbol, QStringLiteral("zł"));
+
+    choose("CB_Waluta", QStringLiteral("EUR"));
+    EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("4,3012"));
+    EXPECT_EQ(codeColour(), QColor(0, 128, 0));
+    EXPECT_EQ(group().state().symbol, QStringLiteral("EUR"));
+    EXPECT_EQ(linesCurrency().getCode(), QStringLiteral("EUR"));
+    EXPECT_EQ(linesCurrency().getTable(), QStringLiteral("020/A/NBP/2017"));
+    EXPECT_EQ(linesCurrency().getDate(), QStringLiteral("2017-01-31"));
+
+    typeRate(QStringLiteral("4.2131"));
+    EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("4,2131"));
+    EXPECT_DOUBLE_EQ(linesCurrency().getRate(), 4.2131);
+    for (const char *nothing : {"0", "-3", "abc"}) {
+        typeRate(QLatin1String(nothing));
+        EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("1")) << nothing;
+    }
+
+    // The ECB's euro; the ECB table lacks IDR, so its first entry stands in.
+    click("rbEcb");
+    EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("4,3135"));
+    choose("CB_Waluta", QStringLiteral("IDR"));
+    EXPECT_EQ(linesCurrency().getCode(), QStringLiteral("PLN"));
+    EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("1"));
+    click("rbNbp");
+    EXPECT_EQ(linesCurrency().getCode(), QStringLiteral("IDR"));
+    EXPECT_EQ(linesCurrency().getMultiplier(), 10000);
+
+    choose("CB_Waluta", QStringLiteral("PLN"));
+    EXPECT_EQ(codeColour(), QColor(Qt::black));
+    EXPECT_EQ(group().state().symbol, QStringLiteral("zł"));
+    typeRate(QStringLiteral("2"));
+    EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(linesCurrency().getRate(), 1.0);
+
+    // The chosen currency and bank are kept for the next start.
+    choose("CB_Waluta", QStringLiteral("USD"));
+    click("rbEcb");
+    form->close();
+    openWindow(1);
+    EXPECT_EQ(find<QComboBox>("CB_Waluta")->currentText(), QStringLiteral("USD"));
+    EXPECT_TRUE(find<QRadioButton>("rbEcb")->isChecked());
+    EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("3,9981"));
+    EXPECT_EQ(label(), QStringLiteral("Z dnia: 2017-01-31, tabela 020/A/NBP/2017"));
+}
+
+TEST_F(IssuingCurrencyTest, failedDownloadsChangeNeitherTheGroupNorTheCaches)
+{
+    click("btnPobierzWaluty");
+    choose("CB_Waluta", QStringLiteral("EUR"));
+    const QByteArray nbp = fileBytes(cache(currencies::Nbp));
+    const QByteArray ecb = fileBytes(cache(currencies::Ecb));
+    ASSERT_FALSE(nbp.isEmpty());
+    const QString shownLabel = label();
+
+    // A Saturday in the archive.
+    click("chkArchiwalneWaluty");
+    QDateEdit *date = find<QDateEdit>("dataWalut");
+    EXPECT_TRUE(date->isEnabled());
+    EXPECT_EQ(find<QPushButton>("btnPobierzWaluty")->text(),
+              QStringLiteral("Pobierz archiwalne kursy"));
+    date->setFocus();
+    date->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(date, QStringLiteral("28"));
+    ASSERT_EQ(date->date(), QDate(2017, 1, 28));
+    env.presenter().clear();
+    click("btnPobierzWaluty");
+    ASSERT_EQ(boxTexts(), QStringList({"Nie znaleziono tablicy z dnia 2017-01-28"}));
+    EXPECT_EQ(env.presenter().last().caption, QStringLiteral("Uwaga"));
+    EXPECT_EQ(label(), shownLabel);
+    EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("4,3012"));
+
+    // Untick: back to today's rates.
+    click("chkArchiwalneWaluty");
+    EXPECT_EQ(date->date(), QDate(2017, 1, 31));
+    EXPECT_FALSE(date->isEnabled());
+
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        QString box;
+    };
+    const QByteArray table = nbpTableA();
+    const QByteArray daily = ecbDaily();
+    const Case cases[] = {
+            {"server unreachable",
+             [&] {
+                 QTcpServer probe;
+                 probe.listen(QHostAddress::LocalHost, 0);
+                 const quint16 port = probe.serverPort();
+                 probe.close();
+                 pointAt(QStringLiteral("http://127.0.0.1:%1").arg(port));
+             },
+             messageOf(6).text},
+            {"truncated download",
+             [&] {
+                 pointAt(m_server.address());
+                 m_server.answerCutOff("/kursy/xml/a020z170131.xml", table, table.size() / 2);
+                 m_server.answer("/stats/eurofxref/eurofxref-daily.xml", daily.left(300));
+             },
+             noticeOf(72).text},
+    };
+    for (const Case &c : cases) {
+        c.arrange();
+        env.presenter().clear();
+        click("btnPobierzWaluty");
+        ASSERT_FALSE(boxTexts().isEmpty()) << c.name;
+        EXPECT_EQ(boxTexts().first(), c.box) << c.name;
+        EXPECT_EQ(fileBytes(cache(currencies::Nbp)), nbp) << c.name;
+        EXPECT_EQ(fileBytes(cache(currencies::Ecb)), ecb) << c.name;
+        EXPECT_EQ(label(), shownLabel) << c.name;
+        EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("4,3012")) << c.name;
+    }
+}
+
+// A bill in euro at a typed rate goes into FAKTURY with its currency, comes
+// back through the register and prints its rate and the zloty amount.
+TEST_F(IssuingCurrencyTest, euroBillSavedLoadedAndPrintedWithItsRate)
+{
+    click("btnPobierzWaluty");
+    choose("CB_Waluta", QStringLiteral("EUR"));
+    typeRate(QStringLiteral("4,3012"));
+    click("checkDrukujKurs");
+    click("checkTabelaKursy");
+    compose();
+    EXPECT_EQ(shown("ED_Netto"), QStringLiteral("399,50"));
+    press("btnZapisz");
+    const QString number = QStringLiteral("1/01/2017");
+    EXPECT_EQ(storedValue(number, "WALUTA").toString(), QStringLiteral("EUR"));
+    EXPECT_DOUBLE_EQ(storedValue(number, "KURS").toDouble(), 4.3012);
+    EXPECT_EQ(storedValue(number, "KURSZ").toString(), QStringLiteral("020/A/NBP/2017"));
+    EXPECT_EQ(storedValue(number, "KURS_DATA").toString(), QStringLiteral("2017-01-31"));
+    EXPECT_EQ(storedValue(number, "DRUKUJ_KURS").toInt(), 1);
+    EXPECT_EQ(storedValue(number, "DRUKUJ_TABELE").toInt(), 1);
+
+    // "Nowy" emptied the page; the currency choice stays with the window.
+    choose("CB_Waluta", QStringLiteral("PLN"));
+    loadTheStoredBill();
+    EXPECT_EQ(find<QComboBox>("CB_Waluta")->currentText(), QStringLiteral("EUR"));
+    EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("4,3012"));
+    EXPECT_EQ(codeColour(), QColor(0, 128, 0));
+    EXPECT_DOUBLE_EQ(linesCurrency().getRate(), 4.3012);
+    EXPECT_EQ(linesCurrency().getTable(), QStringLiteral("020/A/NBP/2017"));
+    EXPECT_TRUE(find<QCheckBox>("checkDrukujKurs")->isChecked());
+
+    // 399,50 EUR * 4,3012 = 1718,33 PLN
+    const QString text = writePdf(QStringLiteral("Rachunek_1_01_2017*.pdf"));
+    for (const char *expected :
+         {"Do zapłaty: 399,50 EUR", "Wartość po przeliczeniu (PLN) 1 718,33",
+          "Kurs: 4,3012 zł / 1 EUR tabela 020/A/NBP/2017 31.01.2017"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                               << text.toStdString();
+}
