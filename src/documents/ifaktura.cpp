@@ -185,7 +185,9 @@ bool IFaktura::post(QSqlDatabase &db, bool inserting, QString *error)
         {QStringLiteral("POZOSTALO"), amount(list.remaining())},
         {QStringLiteral("WALUTA"), money.getCode(true)},
         {QStringLiteral("KURSZ"), money.getTable()},
-        {QStringLiteral("KURS"), amount(money.getRate())},
+        // Stored amounts convert with KURS alone (registers, balances): a rate
+        // quoted for several units is kept per unit.
+        {QStringLiteral("KURS"), amount(money.unitRate())},
         {QStringLiteral("KURS_DATA"), money.getDate()},
         {QStringLiteral("ZAPLACONA"), list.zaplaconaFlag() ? 1 : 0},
         {QStringLiteral("LICZOD"), calculationBasisName(list.calculationBasis())},

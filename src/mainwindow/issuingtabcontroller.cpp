@@ -5,6 +5,7 @@
 #include "issuingtabhooks.h"
 #include "positionscolumns.h"
 
+#include <database/tformdatabase.h>
 #include <documents/currency.h>
 #include <documents/documentitems.h>
 #include <documents/documentitemsdb.h>
@@ -1081,6 +1082,9 @@ void IssuingTabController::setCurrency(const QString &code, const QString &rateT
 void IssuingTabController::setPrecision(int places)
 {
     ::setPrecision(places);
+    // The data module's price fields show 0 to 4 places, two for any other count.
+    if (TFormDatabase *data = formDatabase())
+        data->setDecimals(places);
     emit precisionChanged(places);
     emit positionsChanged();
 }

@@ -129,6 +129,8 @@ bool StoredDocumentLoader::loadInvoice(const QString &number)
         if (integer("DRUKUJ_TABELE") != -1)
             money.setPrintTable(integer("DRUKUJ_TABELE") != 0);
         m_tab.setCurrency(text("WALUTA"), processNumberText(row.value("KURS").toDouble()));
+        // KURS is a rate per unit, whatever the table quotes the code for.
+        money.setMultiplier(1);
 
         // Dates, payment, basis, place and the additional text.
         const QString form = text("FORMA_PL");

@@ -1,12 +1,14 @@
 #include "issuingwindowfixture.h"
 #include "../printing/pdftext.h"
 
+#include <database/tformdatabase.h>
 #include <documents/currencies.h>
 #include <documents/currency.h>
 #include <documents/idocumentitems.h>
 #include <frame/messages.h>
 #include <frame/notices.h>
 #include <mainwindow/issuingcurrency.h>
+#include <mainwindow/ui/issuinglowerpages.h>
 #include <support/loopbackhttpserver.h>
 #include <support/ratetablesamples.h>
 
@@ -43,6 +45,7 @@ protected:
         m_server.answer("/stats/eurofxref/eurofxref-hist-90d.xml", ecbNinetyDays());
         pointAt(m_server.address());
         group().tables().setInternetCheck([] { return true; });
+        showCurrencyPage();
     }
 
     void pointAt(const QString &address)
@@ -52,6 +55,16 @@ protected:
         ini->setInt(QStringLiteral("Kursy"), QStringLiteral("TimeoutMs"), 5000);
     }
     IssuingCurrency &group() { return form->issuingTab()->currencyGroup(); }
+    // The lower page "Waluty" of the issuing tab, clicked open.
+    void showCurrencyPage()
+    {
+        QTabWidget *pages = page->lowerPages();
+        const int index = pages->indexOf(find<QWidget>("tsWaluty"));
+        ASSERT_GE(index, 0);
+        QTabBar *bar = pages->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_TRUE(find<QComboBox>("CB_Waluta")->isVisible());
+    }
     QString cache(int table) const
     {
         return configuration->dataFolder() + currencies::fileName(table);
@@ -112,6 +125,7 @@ protected:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
         QTest::mouseClick(find<QToolButton>("btnWczytajFakture"), Qt::LeftButton);
         ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+        showCurrencyPage();
     }
     QString writePdf(const QString &pattern)
     {
@@ -151,6 +165,9 @@ TEST_F(IssuingCurrencyTest, downloadedTablesFillTheGroupAndTheTypedRateIsCleaned
     choose("CB_Waluta", QStringLiteral("EUR"));
     EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("4,3012"));
     EXPECT_EQ(codeColour(), QColor(0, 128, 0));
+    const QString folder = qEnvironmentVariable("KORTUM_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        form->grab().save(QDir(folder).filePath(QStringLiteral("currencypage.png")));
     EXPECT_EQ(group().state().symbol, QStringLiteral("EUR"));
     EXPECT_EQ(linesCurrency().getCode(), QStringLiteral("EUR"));
     EXPECT_EQ(linesCurrency().getTable(), QStringLiteral("020/A/NBP/2017"));
@@ -186,6 +203,7 @@ TEST_F(IssuingCurrencyTest, downloadedTablesFillTheGroupAndTheTypedRateIsCleaned
     click("rbEcb");
     form->close();
     openWindow(1);
+    showCurrencyPage();
     EXPECT_EQ(find<QComboBox>("CB_Waluta")->currentText(), QStringLiteral("USD"));
     EXPECT_TRUE(find<QRadioButton>("rbEcb")->isChecked());
     EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("3,9981"));
@@ -274,6 +292,7 @@ TEST_F(IssuingCurrencyTest, euroBillSavedLoadedAndPrintedWithItsRate)
     compose();
     EXPECT_EQ(shown("ED_Netto"), QStringLiteral("399,50"));
     press("btnZapisz");
+    showCurrencyPage();
     const QString number = QStringLiteral("1/01/2017");
     EXPECT_EQ(storedValue(number, "WALUTA").toString(), QStringLiteral("EUR"));
     EXPECT_DOUBLE_EQ(storedValue(number, "KURS").toDouble(), 4.3012);
@@ -299,4 +318,48 @@ TEST_F(IssuingCurrencyTest, euroBillSavedLoadedAndPrintedWithItsRate)
           "Kurs: 4,3012 zł / 1 EUR tabela 020/A/NBP/2017 31.01.2017"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                                << text.toStdString();
+}
+
+// The central bank quotes forints per 100: the bill converts per unit, prints
+// the quote as it stands, and stores the rate per unit, which is what every
+// stored amount is converted with.
+TEST_F(IssuingCurrencyTest, forintsQuotedPerHundredConvertPerUnit)
+{
+    click("btnPobierzWaluty");
+    find<QCheckBox>("checkCzysc")->click();
+    choose("CB_Waluta", QStringLiteral("HUF"));
+    EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("1,3885"));
+    click("checkDrukujKurs");
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("Tłumaczenie"), "1", "1000");
+    showCurrencyPage();
+
+    // 1000 HUF * 1,3885 / 100 = 13,885 -> 13,89 PLN
+    const QString text = writePdf(QStringLiteral("Rachunek_1_01_2017*.pdf"));
+    for (const char *expected : {"Do zapłaty: 1 000,00 HUF", "Wartość po przeliczeniu (PLN) 13,89",
+                                 "Kurs: 1,3885 zł / 100 HUF"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                               << text.toStdString();
+    const QString number = QStringLiteral("1/01/2017");
+    EXPECT_EQ(storedValue(number, "WALUTA").toString(), QStringLiteral("HUF"));
+    EXPECT_DOUBLE_EQ(storedValue(number, "KURS").toDouble(), 0.0139);
+
+    press("btnNowa");
+    loadTheStoredBill();
+    EXPECT_EQ(find<QComboBox>("CB_Waluta")->currentText(), QStringLiteral("HUF"));
+    EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("0,0139"));
+    EXPECT_EQ(linesCurrency().getMultiplier(), 1);
+    EXPECT_DOUBLE_EQ(form->issuingTab()->items().grossTotal(true), 13.9);
+}
+
+TEST_F(IssuingCurrencyTest, setPrecisionReachesThePriceFieldsOfTheDataModule)
+{
+    TableDataset *lines = formDatabase()->datasets().table(QStringLiteral("pozycje"));
+    ASSERT_NE(lines, nullptr);
+    form->issuingTab()->setPrecision(3);
+    EXPECT_EQ(getPrecision(), 3);
+    EXPECT_EQ(lines->displayFormat(QStringLiteral("NETTO_JEDN")), QStringLiteral("#0.000"));
+    form->issuingTab()->setPrecision(6);
+    EXPECT_EQ(getPrecision(), 6);
+    EXPECT_EQ(lines->displayFormat(QStringLiteral("NETTO_JEDN")), QStringLiteral("#0.00"));
 }

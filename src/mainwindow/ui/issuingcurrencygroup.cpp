@@ -52,8 +52,10 @@ IssuingCurrencyGroup::IssuingCurrencyGroup(IssuingTabController *controller, QWi
     banks->addButton(m_nbp);
     banks->addButton(m_ecb);
     auto *first = new QHBoxLayout;
+    first->setSpacing(6);
     first->addWidget(codeLabel);
     first->addWidget(m_code);
+    first->addSpacing(6);
     first->addWidget(rateLabel);
     first->addWidget(m_rate, 1);
     first->addWidget(m_nbp);
@@ -106,6 +108,17 @@ IssuingCurrencyGroup::IssuingCurrencyGroup(IssuingTabController *controller, QWi
     connect(&m_controller->kindPanel(), &IssuingKindPanel::layoutChanged, this,
             &IssuingCurrencyGroup::sync);
     sync();
+}
+
+QWidget *IssuingCurrencyGroup::page(IssuingTabController *controller)
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("tsWaluty"));
+    auto *layout = new QHBoxLayout(page);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(new IssuingCurrencyGroup(controller), 0, Qt::AlignTop);
+    layout->addStretch(1);
+    return page;
 }
 
 void IssuingCurrencyGroup::sync()

@@ -23,6 +23,8 @@ class IssuingCurrencyGroup : public QGroupBox
 public:
     // The controller is not owned and must outlive the box.
     explicit IssuingCurrencyGroup(IssuingTabController *controller, QWidget *parent = nullptr);
+    // A lower page of the issuing tab holding the group at its natural width.
+    static QWidget *page(IssuingTabController *controller);
 
     void sync();
 

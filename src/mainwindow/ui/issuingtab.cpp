@@ -86,6 +86,7 @@ IssuingTab::IssuingTab(IssuingTabController *controller, QWidget *parent)
     layout->addWidget(buildPositions(), 1);
     m_lower = new IssuingLowerPages(m_controller, &m_controller->kindPanel());
     m_lower->setMaximumHeight(165);
+    m_lower->addTab(IssuingCurrencyGroup::page(m_controller), QStringLiteral("Waluty"));
     layout->addWidget(m_lower);
 
     connect(m_controller, &IssuingTabController::stateChanged, this,
@@ -322,8 +323,7 @@ QWidget *IssuingTab::buildHeader()
     m_rateNote->setMinimumHeight(2 * QFontMetrics(small).lineSpacing());
     m_rateNote->hide();
     grid->addWidget(m_rateNote, 4, 0, 1, 3);
-    grid->addWidget(new IssuingCurrencyGroup(m_controller), 5, 0, 1, 3);
-    grid->setRowStretch(6, 1);
+    grid->setRowStretch(5, 1);
     grid->setColumnStretch(1, 1);
     return box;
 }
