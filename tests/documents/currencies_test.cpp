@@ -202,6 +202,23 @@ TEST_F(CurrenciesTest, archivalTablesComeFromTheYearListAndTheNinetyDayFile)
     EXPECT_DOUBLE_EQ(m_tables->find(currencies::Ecb, QStringLiteral("USD")).getRate(), 4.0469);
 }
 
+// The 90-day file does not reach back to the day: the central bank's table of
+// that day comes in, the European Central Bank's table stays as it was.
+TEST_F(CurrenciesTest, aDayBeyondTheNinetyDayFileKeepsTheEcbTable)
+{
+    downloadToday();
+    const QByteArray ecb = fileBytes(cache(currencies::Ecb));
+    m_server.answer("/Kursy/xml/dir2016.txt", "a190z161003\r\n", 200, "text/plain");
+    m_server.answer("/kursy/xml/a190z161003.xml",
+                    nbpTableA().replace("020/A/NBP/2017", "190/A/NBP/2016")
+                            .replace("2017-01-31", "2016-10-03"));
+    EXPECT_TRUE(m_tables->updateWaluty(true, QDate(2016, 10, 3)));
+    EXPECT_EQ(m_env.presenter().count(), 0);
+    EXPECT_EQ(m_tables->tableNo(), QStringLiteral("190/A/NBP/2016"));
+    EXPECT_DOUBLE_EQ(m_tables->find(currencies::Ecb, QStringLiteral("EUR")).getRate(), 4.3135);
+    EXPECT_EQ(fileBytes(cache(currencies::Ecb)), ecb);
+}
+
 TEST_F(CurrenciesTest, archivalRoutesByYearAndToday)
 {
     struct Case
