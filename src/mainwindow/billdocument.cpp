@@ -19,22 +19,27 @@ BillDocument::BillDocument(const QString &number, IdocumentItems *items, Vendor 
 
 PrintoutData BillDocument::printoutData() const
 {
+    return printoutDataOf(*this);
+}
+
+PrintoutData printoutDataOf(const IMainDocument &document)
+{
     PrintoutData data;
-    data.number = m_number;
-    data.items = items();
-    const QString code = items()->getCurrency().getCode();
+    data.number = document.number();
+    data.items = document.items();
+    const QString code = document.items()->getCurrency().getCode();
     const QString word = code.isEmpty() || code == QLatin1String("PLN") ? QStringLiteral("zł")
                                                                          : code;
     const bool swift = getPrintSettings()->swift;
-    data.seller = printoutSeller(*seller(), word);
-    data.buyer = printoutParty(*buyer(), swift);
-    if (receiver())
-        data.receiver = printoutParty(*receiver(), swift);
-    const auto accounts = printoutAccounts(*seller(), *buyer(), word, swift);
+    data.seller = printoutSeller(*document.seller(), word);
+    data.buyer = printoutParty(*document.buyer(), swift);
+    if (document.receiver())
+        data.receiver = printoutParty(*document.receiver(), swift);
+    const auto accounts = printoutAccounts(*document.seller(), *document.buyer(), word, swift);
     data.account = accounts.first;
     data.account2 = accounts.second;
 
-    documentHeader &head = *header();
+    documentHeader &head = *document.header();
     data.header.issueDate = head.getIssueDate().date();
     data.header.saleDate = head.getSaleDate().date();
     data.header.saleDateText = head.saleDateText();
@@ -44,7 +49,7 @@ PrintoutData BillDocument::printoutData() const
     data.header.order = head.getOrderNumber();
     data.header.additional = head.getAdditionalText();
 
-    const signature &sign = *getSignature();
+    const signature &sign = *document.getSignature();
     data.signature.remarksType = sign.getUwagiType();
     data.signature.remarks = sign.getUwagi(0);
     sign.saveUwagiPicture(data.signature.remarksPicture);
@@ -52,8 +57,8 @@ PrintoutData BillDocument::printoutData() const
     data.signature.receiver = sign.buyerPerson;
     data.signature.buyerSignature = sign.buyerSignature;
 
-    const QString sellerIdent = seller()->getIdent();
-    const QString buyerIdent = buyer()->getIdent();
+    const QString sellerIdent = document.seller()->getIdent();
+    const QString buyerIdent = document.buyer()->getIdent();
     data.sellerExists = [sellerIdent](bool report) {
         return Vendor::exists(sellerIdent, report);
     };

@@ -4,6 +4,10 @@
 
 #include <printing/printoutdata.h>
 
+// What the printout of a document shows, from the document's parts: number,
+// lines, parties, header and signature.
+PrintoutData printoutDataOf(const IMainDocument &document);
+
 // A bill (document kind 4) as one document object: stored in FAKTURY with
 // its kind like the other sales documents, printed from the bill template.
 class BillDocument : public IFaktura

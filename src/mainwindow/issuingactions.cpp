@@ -1,6 +1,7 @@
 #include "issuingactions.h"
 
 #include "billdocument.h"
+#include "correctiondocument.h"
 #include "issuingcurrency.h"
 #include "issuingkindpanel.h"
 #include "issuingtabcontroller.h"
@@ -574,4 +575,5 @@ void registerDocumentClasses(DocumentFactory &factory)
             header->release();
             return document;
         });
+    registerCorrectionClasses(factory);
 }

@@ -189,16 +189,17 @@ bool StoredDocumentLoader::loadInvoice(const QString &number)
     return true;
 }
 
-void StoredDocumentLoader::loadLines(const QString &number)
+void StoredDocumentLoader::loadLines(const QString &number, const QString &table,
+                                     const QString &numberColumn)
 {
     static const char *const texts[] = {"NAZWA", "VAT", "JM", "PKWIU", "KLASA", "OPIS"};
     static const char *const numbers[] = {"ILOSC", "NETTO", "NETTO_JEDN", "KWOTAVAT",
                                           "BRUTTO", "RABATPR"};
     const bool batch = !m_actions.interactiveMode();
     int maxPlaces = 2;
-    QSqlQuery lines =
-        select(QStringLiteral("SELECT * FROM WYST_POZYCJE WHERE NR_FAKTURY = ? ORDER BY LP"),
-               number);
+    QSqlQuery lines = select(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY LP").arg(table, numberColumn),
+        number);
     RowStore &positions = m_tab.positions();
     while (lines.next()) {
         const QSqlRecord line = lines.record();

@@ -29,8 +29,12 @@ public:
     // (logged, notice 16; what was loaded stays).
     bool loadInvoice(const QString &number);
 
+    // Appends the stored lines of the number to the tab's positions, from an
+    // item table with a number column (both named in code).
+    void loadLines(const QString &number, const QString &table = QStringLiteral("WYST_POZYCJE"),
+                   const QString &numberColumn = QStringLiteral("NR_FAKTURY"));
+
 private:
-    void loadLines(const QString &number);
 
     IssuingTabController &m_tab;
     IssuingActions &m_actions;

@@ -85,6 +85,18 @@ void StoredDocumentOutput::restore(const SavedState &state)
     m_actions.newDocument();
 }
 
+void StoredDocumentOutput::setDocumentLoad(DocumentLoad load, const QString &numberColumn)
+{
+    m_load = std::move(load);
+    m_numberColumn = numberColumn;
+}
+
+bool StoredDocumentOutput::loadRow(RegisterModel &model, int row)
+{
+    const QString number = model.value(row, m_numberColumn).toString();
+    return m_load ? m_load(number) : m_loader.loadInvoice(number);
+}
+
 void StoredDocumentOutput::loadArchiveDocument(GridSelection &grid, int action, int mailKind)
 {
     const QList<int> rows = grid.selectedRows();
@@ -97,7 +109,7 @@ void StoredDocumentOutput::loadArchiveDocument(GridSelection &grid, int action, 
     m_actions.setInteractiveMode(false);
     try {
         if (action == ActionPreview) {
-            if (m_loader.loadInvoice(valueOf(model, model.currentRow(), "NR_FAKTURY")))
+            if (loadRow(model, model.currentRow()))
                 m_actions.printIssued(ActionPreview);
         } else if (confirmAction(action, unsigned(rows.size()))) {
             if (action == 3) {
@@ -105,7 +117,7 @@ void StoredDocumentOutput::loadArchiveDocument(GridSelection &grid, int action, 
             } else {
                 for (int i = 0; i < rows.size(); ++i) {
                     model.setCurrentRow(rows.at(i));
-                    const bool ok = m_loader.loadInvoice(valueOf(model, rows.at(i), "NR_FAKTURY"))
+                    const bool ok = loadRow(model, rows.at(i))
                                     && m_actions.printIssued(action);
                     if (!ok && i < rows.size() - 1 && action == ActionPdf
                         && askConfirmation(11))
@@ -162,7 +174,7 @@ void StoredDocumentOutput::mailBatch(GridSelection &grid, const QList<int> &rows
         Purchaser recipient;
         if (rows.size() >= 2)
             recipient.load(valueOf(model, row, "ID_KONTRAHENTA"), true);
-        if (!m_loader.loadInvoice(valueOf(model, row, "NR_FAKTURY")) || !m_actions.validate())
+        if (!loadRow(model, row) || !m_actions.validate())
             continue;
         std::unique_ptr<IMainDocument> document = m_actions.createDocument(ActionMailPdf);
         if (document && m_mailService)

@@ -5,6 +5,7 @@
 class GridSelection;
 class IMailService;
 class IssuingTabController;
+class RegisterModel;
 class StoredDocumentLoader;
 
 // The output of the documents selected in a register: each one is loaded
@@ -22,6 +23,11 @@ public:
     StoredDocumentOutput(IssuingTabController &tab, IssuingActions &actions,
                          StoredDocumentLoader &loader);
 
+    // Another register's documents: how one is loaded by its number, and the
+    // register's number column (default: the basic invoices).
+    using DocumentLoad = std::function<bool(const QString &number)>;
+    void setDocumentLoad(DocumentLoad load, const QString &numberColumn);
+
     void setMailDialog(IssuingActions::MailDialog dialog) { m_mailDialog = std::move(dialog); }
     void setMailService(IMailService *service) { m_mailService = service; }
 
@@ -34,10 +40,13 @@ private:
     SavedState saveState() const;
     void restore(const SavedState &state);
     void mailBatch(GridSelection &grid, const QList<int> &rows, int mailKind);
+    bool loadRow(RegisterModel &model, int row);
 
     IssuingTabController &m_tab;
     IssuingActions &m_actions;
     StoredDocumentLoader &m_loader;
     IssuingActions::MailDialog m_mailDialog;
     IMailService *m_mailService = nullptr;
+    DocumentLoad m_load;
+    QString m_numberColumn = QStringLiteral("NR_FAKTURY");
 };

@@ -108,6 +108,16 @@ static QVariantMap partyRow(const PrintoutParty &party)
             {QStringLiteral("NIP"), party.nip}};
 }
 
+void DocumentPrintout::fillLineDataset(ReportDataset &lines, IdocumentItems &items)
+{
+    fillLines(lines, items);
+}
+
+void DocumentPrintout::fillRateDataset(ReportDataset &rates, const VatRates &summary)
+{
+    fillRates(rates, summary);
+}
+
 void DocumentPrintout::fillDatasets(TFormReports &host) const
 {
     if (ReportDataset *lines = host.dataset(QStringLiteral("pozycje"))) {

@@ -6,7 +6,9 @@
 #include <QString>
 
 class Report;
+class IdocumentItems;
 class ReportDataset;
+class VatRates;
 
 // What the document printouts share: the party checks, the report datasets
 // filled from the item list and the parties, the text variables, the bank
@@ -49,6 +51,9 @@ protected:
     // summary, "Sprzedawcy" and "Kontrahenci" with the seller's and buyer's
     // row, "Uwagi" with the remarks picture.
     void fillDatasets(TFormReports &host) const;
+    // One row per line, and one row per rate of a summary.
+    static void fillLineDataset(ReportDataset &lines, IdocumentItems &items);
+    static void fillRateDataset(ReportDataset &rates, const VatRates &summary);
 
     PrintoutData m_data;
 };

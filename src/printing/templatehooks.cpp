@@ -340,10 +340,59 @@ static void installParagon(Report &report)
     });
 }
 
+// Templates 2 "FakturaK" and 17 "RachunekK": the heading line, the remarks
+// as text or picture, and (invoices) the rate of each difference row and the
+// net values of a reverse-charge correction.
+static void installCorrection(Report &report, bool invoice)
+{
+    const QStringList dateRows = {
+        QStringLiteral("lblDataWyst"), QStringLiteral("mDataWyst"),
+        QStringLiteral("lblDataDost"), QStringLiteral("mDataDost"),
+        QStringLiteral("lblForma"), QStringLiteral("mForma"),
+        QStringLiteral("lblKorygowana"), QStringLiteral("mKorygowana"),
+        QStringLiteral("lblZDnia"), QStringLiteral("mZDnia"),
+        QStringLiteral("lblPodtypFaktury")};
+    auto design = std::make_shared<DesignPositions>(report, dateRows);
+    const ReportBand *title = report.findBand(QStringLiteral("Tytul"));
+    const qreal titleHeight = title ? title->height : 0;
+    report.setStartHook([design, dateRows, titleHeight, invoice](Report &r) {
+        QString heading = r.variableText(QStringLiteral("sNaglowek"));
+        if (!heading.isEmpty())
+            heading += QStringLiteral("        ");
+        if (r.isVariableTrue(QStringLiteral("bOryginal")))
+            heading += QStringLiteral("ORYGINAŁ/KOPIA");
+        r.setVariable(QStringLiteral("sLiniaNaglowka"), heading);
+        const qreal down = heading.isEmpty() ? 0 : (invoice ? 14 : 16);
+        for (const QString &name : dateRows)
+            design->place(r, name, 0, down);
+        if (ReportBand *band = r.findBand(QStringLiteral("Tytul")))
+            band->height = titleHeight + down;
+        const int remarks = r.variable(QStringLiteral("iUwagi")).toInt();
+        setVisible(r, "mUwagi", remarks == 1);
+        setVisible(r, "picUwagi", remarks == 2);
+        if (invoice && r.variable(QStringLiteral("iTypFaktury")).toInt() == 7) {
+            if (ReportObject *before = r.findObject(QStringLiteral("mWartPrzed")))
+                before->text = QStringLiteral("[<sKNetto>] [ <sWaluta>]");
+            if (ReportObject *after = r.findObject(QStringLiteral("mWartPo")))
+                after->text = QStringLiteral("[<sNetto>] [ <sWaluta>]");
+        }
+    });
+    if (invoice) {
+        report.setBeforeBandHook([](Report &r, ReportBand &band, int row) {
+            if (band.name == QLatin1String("DataStawkiVat"))
+                setRateVariable(r, "sStawkaVat", "stawkiVAT", row);
+        });
+    }
+}
+
 void installTemplateHooks(int index, Report &report)
 {
     if (index == 0)
         installFaktura(report);
+    else if (index == 2)
+        installCorrection(report, true);
+    else if (index == 17)
+        installCorrection(report, false);
     else if (index == 15)
         installParagon(report);
     else if (index == 16)

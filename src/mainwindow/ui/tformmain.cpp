@@ -21,6 +21,7 @@
 #include <mainwindow/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
 #include <mainwindow/storeddocumentloader.h>
+#include <mainwindow/ui/correctionarchive.h>
 #include <mainwindow/storeddocumentoutput.h>
 #include <mainwindow/towargoodssource.h>
 #include <frame/shellhelpers.h>
@@ -329,6 +330,9 @@ void TFormMain::createArchivePage()
     });
     connect(m_archive->basicRegister(), &InvoiceRegisterPage::documentsDeleted, this,
             &TFormMain::reproposeAfterDelete);
+    m_corrections = new CorrectionArchive(m_configuration ? m_configuration->editionType() : 1,
+                                          m_archive, ZakladkaMain, *m_issuingTab, actions,
+                                          *m_storedLoader, this);
     connect(ZakladkaMain, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == PageFaktury)
             m_archive->subTabChanged();

@@ -25,6 +25,7 @@ class IssuingActions;
 class IssuingTabController;
 struct EditionSetup;
 class CornerButtons;
+class CorrectionArchive;
 class IssuingTab;
 class MainToolbar;
 class QTabWidget;
@@ -188,6 +189,7 @@ private:
     ArchivePage *m_archive = nullptr;
     std::unique_ptr<StoredDocumentLoader> m_storedLoader;
     std::unique_ptr<StoredDocumentOutput> m_storedOutput;
+    CorrectionArchive *m_corrections = nullptr;
     QString m_advanceBaseNumber;
     bool m_numberStillProposed = false;
     bool m_interactiveMode = true;

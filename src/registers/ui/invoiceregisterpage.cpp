@@ -161,7 +161,16 @@ InvoiceRegisterPage::InvoiceRegisterPage(int edition, QWidget *parent)
     m_binding = new RegisterBinding(QStringLiteral("Q_Faktury"), m_model, this);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_grid, 1);
+    auto *gridRow = new QHBoxLayout;
+    gridRow->addWidget(m_grid, 1);
+    m_actionPanel = new QWidget(this);
+    m_actionPanel->setObjectName(QStringLiteral("Panel13"));
+    auto *actions = new QVBoxLayout(m_actionPanel);
+    actions->setContentsMargins(8, 0, 0, 0);
+    actions->addStretch();
+    m_actionPanel->setVisible(false);
+    gridRow->addWidget(m_actionPanel);
+    layout->addLayout(gridRow, 1);
 
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel12"));
@@ -238,6 +247,15 @@ InvoiceRegisterPage::~InvoiceRegisterPage() = default;
 GridSelection &InvoiceRegisterPage::selection() const
 {
     return m_grid->selection();
+}
+
+void InvoiceRegisterPage::addActionButton(QWidget *button)
+{
+    auto *actions = static_cast<QVBoxLayout *>(m_actionPanel->layout());
+    button->setParent(m_actionPanel);
+    button->setFixedSize(120, 26);
+    actions->insertWidget(actions->count() - 1, button);
+    m_actionPanel->setVisible(true);
 }
 
 void InvoiceRegisterPage::buildFilterGroup(QWidget *panel)

@@ -34,6 +34,10 @@ public:
     ~InvoiceRegisterPage() override;
 
     RegisterGrid *grid() const { return m_grid; }
+    // The panel at the right of the grid ("Panel13") with the actions that
+    // start work on the selected document; a button added goes below the others.
+    QWidget *actionPanel() const { return m_actionPanel; }
+    void addActionButton(QWidget *button);
     RegisterModel *model() const { return m_model; }
     GridSelection &selection() const;
 
@@ -80,6 +84,7 @@ private:
     RegisterGrid *m_grid;
     RegisterBinding *m_binding;
     RegisterPeriod *m_period = nullptr;
+    QWidget *m_actionPanel = nullptr;
     QMenu *m_popup = nullptr;
     QCheckBox *m_paid = nullptr;
     QLineEdit *m_paidAmount = nullptr;

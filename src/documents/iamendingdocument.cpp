@@ -1,0 +1,376 @@
+#include "iamendingdocument.h"
+
+#include "currency.h"
+#include "documentheader.h"
+#include "documenttypes.h"
+#include "idocumentitems.h"
+#include "iitem.h"
+#include "itemstorage.h"
+#include "kindtables.h"
+#include "numeration.h"
+#include "signature.h"
+
+#include <database/databasetransaction.h>
+#include <database/tformdatabase.h>
+#include <frame/amounts.h>
+#include <frame/logging.h>
+#include <frame/messages.h>
+#include <frame/questions.h>
+#include <masterdata/purchaser.h>
+#include <masterdata/towar.h>
+#include <masterdata/vendor.h>
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+const QString IAmendingDocument::toPayLabel = QStringLiteral("Do doplaty:");
+const QString IAmendingDocument::refundLabel = QStringLiteral("Do zwrotu:");
+
+namespace {
+
+const char *const logSource = "BrindelCode\\reports\\IAmendingDocument ";
+
+void logFailure(const char *operation, const QString &text)
+{
+    QString line = QString::fromLatin1(logSource) + QString::fromLatin1(operation);
+    if (!text.isEmpty())
+        line += QLatin1Char(' ') + text;
+    getLogging().error(line);
+}
+
+QSqlDatabase mainDatabase()
+{
+    TFormDatabase *module = formDatabase();
+    return module ? module->mainDatabase() : QSqlDatabase();
+}
+
+// The correction tables this class writes; names only ever come from code.
+bool isHeaderTable(const QString &table)
+{
+    return table == QLatin1String("FAKTURY_KORYG") || table == QLatin1String("FAKTURY_KORYG_RR");
+}
+
+bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
+{
+    query.setForwardOnly(true);
+    bool ok = query.prepare(sql);
+    if (ok) {
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        ok = query.exec();
+    }
+    if (!ok && error)
+        *error = query.lastError().text();
+    return ok;
+}
+
+QList<StockLine> stockLinesOf(IdocumentItems *items)
+{
+    QList<StockLine> lines;
+    if (!items)
+        return lines;
+    for (Iitem *line = items->first(); line; line = items->next())
+        lines.append(StockLine{line->getIdent(), line->getNazwa(), line->getIlosc()});
+    return lines;
+}
+
+struct OriginalTable
+{
+    const char *table;
+    const char *numberColumn;
+};
+
+// Where the corrected document of a correction target is stored.
+const OriginalTable *originalTable(int target)
+{
+    static const OriginalTable tables[] = {{"FAKTURY", "NR_FAKTURY"},
+                                           {"FAKTURY_ZAL", "NR_F_ZAL"},
+                                           {"ZAKUPOWE", "NR_FAKTURY"}};
+    return target >= 1 && target <= 3 ? &tables[target - 1] : nullptr;
+}
+
+} // namespace
+
+IAmendingDocument::IAmendingDocument(const QString &number, const QString &correctedNumber,
+                                     IdocumentItems *itemsAfter, IdocumentItems *itemsBefore,
+                                     documentHeader *header, Vendor *seller, Purchaser *buyer,
+                                     Purchaser *receiver, signature *sign, const QString &reason)
+    : IMainDocument(number, itemsAfter, header, seller, buyer, receiver, sign)
+    , m_correctedNumber(correctedNumber)
+    , m_reason(reason)
+    , m_itemsBefore(itemsBefore)
+{
+    locateOriginal(correctedNumber);
+}
+
+IAmendingDocument::~IAmendingDocument() = default;
+
+int IAmendingDocument::correctionTarget() const
+{
+    return items() ? items()->types().correctionTarget : 0;
+}
+
+bool IAmendingDocument::locate(const QString &headerTable, const QString &number,
+                               bool showMessage)
+{
+    if (!isHeaderTable(headerTable))
+        return false;
+    QSqlQuery query(mainDatabase());
+    QString error;
+    if (!run(query,
+             QStringLiteral("SELECT NR_F_KORYG FROM %1 WHERE NR_F_KORYG = ?").arg(headerTable),
+             {number}, &error)) {
+        logFailure("IAmendingDocument::locate", error);
+        ::showMessage(61);
+        return false;
+    }
+    const bool found = query.next();
+    if (!found && showMessage)
+        ::showMessage(61);
+    return found;
+}
+
+bool IAmendingDocument::isAmendingDocumentExist(const QString &headerTable,
+                                                const QString &correctedNumber)
+{
+    if (!isHeaderTable(headerTable))
+        return false;
+    QSqlQuery query(mainDatabase());
+    QString error;
+    if (!run(query,
+             QStringLiteral("SELECT NR_F_KORYG FROM %1 WHERE NR_FAKTURY = ?").arg(headerTable),
+             {correctedNumber}, &error)) {
+        logFailure("IAmendingDocument::isAmendingDocumentExist", error);
+        return false;
+    }
+    return query.next();
+}
+
+bool IAmendingDocument::locateOriginal(const QString &correctedNumber)
+{
+    m_originalIssueDate = QDate();
+    const OriginalTable *original = originalTable(correctionTarget());
+    if (!original)
+        return false;
+    QSqlQuery query(mainDatabase());
+    QString error;
+    const QString sql = QStringLiteral("SELECT DATA_WYST FROM %1 WHERE %2 = ?")
+                            .arg(QLatin1String(original->table),
+                                 QLatin1String(original->numberColumn));
+    if (!run(query, sql, {correctedNumber}, &error)) {
+        logFailure("IAmendingDocument::locateOriginal", error);
+        ::showMessage(61);
+        return false;
+    }
+    if (!query.next()) {
+        ::showMessage(61);
+        return false;
+    }
+    m_originalIssueDate = query.value(0).toDate();
+    return true;
+}
+
+// What was paid on the corrected advance invoice and on the advance invoices
+// before it in its chain (NR_POD names the previous one). A chain that comes
+// back to an invoice already counted stops there.
+double IAmendingDocument::advanceChainPaid() const
+{
+    QSqlDatabase db = mainDatabase();
+    double paid = 0;
+    QSet<QString> seen;
+    QString number = m_correctedNumber;
+    while (!number.isEmpty() && !seen.contains(number)) {
+        seen.insert(number);
+        QSqlQuery query(db);
+        QString error;
+        if (!run(query,
+                 QStringLiteral("SELECT WPLACONO, NR_POD FROM FAKTURY_ZAL WHERE NR_F_ZAL = ?"),
+                 {number}, &error)) {
+            logFailure("IAmendingDocument::computeSettlement", error);
+            break;
+        }
+        if (!query.next())
+            break;
+        paid += query.value(0).toDouble();
+        number = query.value(1).toString();
+    }
+    return paid;
+}
+
+void IAmendingDocument::computeSettlement()
+{
+    IdocumentItems *after = items();
+    IdocumentItems *before = m_itemsBefore;
+    const double grossBefore = before ? before->grossTotal(false) : 0.0;
+    const double netBefore = before ? before->netTotal(false) : 0.0;
+    const double dGross = after->grossTotal(false) - grossBefore;
+    const double dNet = after->netTotal(false) - netBefore;
+    const bool reverseCharge = after->types().vatProcedure == 7;
+    m_settlementLabel = toPayLabel;
+
+    switch (correctionTarget()) {
+    case 1:
+    case 3: {
+        double amount = reverseCharge && correctionTarget() == 1 ? dNet : dGross;
+        if (amount < 0) {
+            amount = -amount;
+            m_settlementLabel = refundLabel;
+        }
+        m_settlementAmount = amount;
+        if (correctionTarget() == 1)
+            m_paidBefore = 0;
+        break;
+    }
+    case 2: {
+        m_paidBefore = advanceChainPaid();
+        const double difference = reverseCharge ? dNet : dGross;
+        double amount = (reverseCharge ? after->netTotal(false) : after->grossTotal(false))
+                        - m_paidBefore;
+        if (difference < 0 && amount < 0) {
+            amount = -amount;
+            m_settlementLabel = refundLabel;
+        }
+        m_settlementAmount = amount;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool IAmendingDocument::load(const QString &headerTable, const QString &number,
+                             bool showMessage)
+{
+    if (!locate(headerTable, number, showMessage))
+        return false;
+    m_number = number;
+    return true;
+}
+
+bool IAmendingDocument::save(const QString &headerTable, const QString &itemTable, bool ask)
+{
+    if (!isHeaderTable(headerTable) || !isItemTable(itemTable))
+        return false;
+    if (!Vendor::exists(seller()->getIdent(), true))
+        return false;
+    if (!Purchaser::exists(buyer()->getIdent(), true))
+        return false;
+
+    const bool stored = locate(headerTable, m_number, false);
+    if (stored && ask && !askQuestion(8))
+        return false;
+
+    QSqlDatabase db = mainDatabase();
+    QString error;
+    DatabaseTransaction transaction(db);
+    bool ok = transaction.isActive();
+    if (!ok)
+        error = transaction.errorText();
+    if (ok && !stored) {
+        if (!towar::updateStockAfterCorrection(stockLinesOf(m_itemsBefore), stockLinesOf(items()),
+                                               DbContext(db, true))) {
+            ok = false;
+            error = QStringLiteral("stock");
+        }
+        Numeration numeration;
+        if (ok && numeration.load(seller()->getNumerationId())
+            && !numeration.advance(items()->types(), header()->getIssueDate().date())) {
+            ok = false;
+            error = QStringLiteral("numbering");
+        }
+    }
+    ok = ok && post(db, headerTable, itemTable, !stored, &error);
+    if (ok && !transaction.commit()) {
+        ok = false;
+        error = transaction.errorText();
+    }
+    if (!ok) {
+        transaction.rollback();
+        logFailure("IAmendingDocument::post", error);
+        showMessage(62);
+    }
+    return ok;
+}
+
+bool IAmendingDocument::post(QSqlDatabase &db, const QString &headerTable,
+                             const QString &itemTable, bool inserting, QString *error)
+{
+    IdocumentItems &after = *items();
+    const currency &money = after.getCurrency();
+    const documentTypes &types = after.types();
+    documentHeader &head = *header();
+    signature &sign = *getSignature();
+    const double netBefore = m_itemsBefore ? m_itemsBefore->netTotal(false) : 0.0;
+    const double vatBefore = m_itemsBefore ? m_itemsBefore->vatTotal(false) : 0.0;
+    const double grossBefore = m_itemsBefore ? m_itemsBefore->grossTotal(false) : 0.0;
+
+    QString remarks;
+    QByteArray picture;
+    bool withPicture = false;
+    if (sign.getUwagiType() == signature::RemarksPicture) {
+        remarks = QStringLiteral("Wczytano logo");
+        withPicture = sign.saveUwagiPicture(picture);
+    } else if (sign.getUwagiType() == signature::RemarksText) {
+        remarks = sign.getUwagi(0);
+    }
+
+    QList<QPair<QString, QVariant>> columns = {
+        {QStringLiteral("NR_F_KORYG"), m_number},
+        {QStringLiteral("NR_FAKTURY"), m_correctedNumber},
+        {QStringLiteral("NETTO"), roundTo(after.netTotal(false) - netBefore, 4)},
+        {QStringLiteral("WARTOSCVAT"), roundTo(after.vatTotal(false) - vatBefore, 4)},
+        {QStringLiteral("BRUTTO"), roundTo(after.grossTotal(false) - grossBefore, 4)},
+        {QStringLiteral("LICZOD"), calculationBasisName(after.calculationBasis())},
+        {QStringLiteral("ITYP"), int(types.vatProcedure)},
+        {QStringLiteral("JEZYK"), types.printLanguage},
+        // A boolean in the text column, as the data layer writes one.
+        {QStringLiteral("RODZAJ_KOR"),
+         types.correctionTarget != 1 ? QStringLiteral("True") : QStringLiteral("False")},
+        {QStringLiteral("DATA_WYST"), head.getIssueDate().date()},
+        {QStringLiteral("DATA_PL"), head.getPaymentDate().date()},
+        {QStringLiteral("DATA_SP"), head.getSaleDate().date()},
+        {QStringLiteral("FORMA_PL"), head.getPaymentForm()},
+        {QStringLiteral("PRZYCZ_KOR"), m_reason},
+        {QStringLiteral("MIEJSCE_WYST"), head.getPlaceOfIssue()},
+        {QStringLiteral("WALUTA"), money.getCode(true)},
+        {QStringLiteral("KURS"), roundTo(money.getRate(), 4)},
+        {QStringLiteral("DODATKOWYTEKST"), head.getAdditionalText()},
+        {QStringLiteral("ZAMOWIENIE"), head.getOrderNumber()},
+        {QStringLiteral("IN_SPRZED"), sign.sellerPerson},
+        {QStringLiteral("IN_NAB"), sign.getInNab()},
+        {QStringLiteral("DRUKUJ_KURS"), money.printRate() ? 1 : 0},
+        {QStringLiteral("DRUKUJ_TABELE"), money.printTable() ? 1 : 0},
+        {QStringLiteral("PRZELICZ_WALUTE"), money.convert() ? 1 : 0},
+        {QStringLiteral("PODSTAWA_ZWOLNIENIA"), after.exemptionBasis()},
+        {QStringLiteral("TYP_ZWOLNIENIA"), after.exemptionType()},
+        {QStringLiteral("UWAGI"), remarks},
+    };
+    if (withPicture)
+        columns.append({QStringLiteral("UWAGI_OBRAZ"), picture});
+
+    QStringList names;
+    QVariantList values;
+    for (const auto &column : columns) {
+        names.append(column.first);
+        values.append(column.second);
+    }
+    QString sql;
+    if (inserting) {
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(headerTable, names.join(QLatin1Char(',')),
+                       QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+    } else {
+        sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE NR_F_KORYG = ?")
+                  .arg(headerTable, names.join(QStringLiteral(" = ?, ")));
+        values.append(m_number);
+    }
+    QSqlQuery headerRow(db);
+    if (!run(headerRow, sql, values, error))
+        return false;
+    QSqlQuery lines(db);
+    if (!run(lines, QStringLiteral("DELETE FROM %1 WHERE NR_F_KORYG = ?").arg(itemTable),
+             {m_number}, error))
+        return false;
+    return saveItems(after, db, itemTable, m_number, error);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "imaindocument.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+
+// A correction of a stored document: the lines after the correction (the
+// document's own item list), the lines of the corrected document as they
+// stood before it (borrowed, never stored), the corrected number, the reason,
+// and the settlement that follows from the difference. The corrected document
+// is found by the correction target of the kind descriptor of the lines after
+// (1 FAKTURY, 2 FAKTURY_ZAL, 3 ZAKUPOWE).
+//
+// The storage binds it to one header table and one line table; only the
+// lines after the correction are stored, with the differences as totals.
+class IAmendingDocument : public IMainDocument
+{
+public:
+    // The settlement labels, exactly as printed.
+    static const QString toPayLabel;    // "Do doplaty:"
+    static const QString refundLabel;   // "Do zwrotu:"
+
+    // Looks the corrected document up at once (message 61 when it is missing;
+    // the object stays usable).
+    IAmendingDocument(const QString &number, const QString &correctedNumber,
+                      IdocumentItems *itemsAfter, IdocumentItems *itemsBefore,
+                      documentHeader *header, Vendor *seller, Purchaser *buyer,
+                      Purchaser *receiver, signature *sign, const QString &reason);
+    ~IAmendingDocument() override;
+
+    // Whether the stored correction of that number exists; keeps the number.
+    virtual bool read(const QString &number, bool showMessage) = 0;
+
+    // Whether the header table holds the correction number (exact); message 61
+    // when not and asked, and always when the lookup fails.
+    static bool locate(const QString &headerTable, const QString &number, bool showMessage);
+    // Whether some correction in the header table names the corrected number
+    // (exact, case-sensitive); false when the lookup fails.
+    static bool isAmendingDocumentExist(const QString &headerTable,
+                                        const QString &correctedNumber);
+
+    // Whether the corrected document is stored where the target says; message
+    // 61 when not. Target 0 or another value finds nothing and says nothing.
+    bool locateOriginal(const QString &correctedNumber);
+    // The corrected document's issue date; invalid when it was not found.
+    QDate originalIssueDate() const { return m_originalIssueDate; }
+
+    // Amount, label and (for an advance invoice) what the chain paid before.
+    void computeSettlement();
+    double settlementAmount() const { return m_settlementAmount; }
+    double paidBefore() const { return m_paidBefore; }
+    QString settlementLabel() const { return m_settlementLabel; }
+    void setSettlementAmount(double amount) { m_settlementAmount = amount; }
+    void setPaidBefore(double amount) { m_paidBefore = amount; }
+    void setSettlementLabel(const QString &label) { m_settlementLabel = label; }
+
+    IdocumentItems *itemsBefore() const { return m_itemsBefore; }
+    QString correctedNumber() const { return m_correctedNumber; }
+    QString reason() const { return m_reason; }
+    int correctionTarget() const;
+
+protected:
+    // The seller and buyer must exist (messages 74 and 78). A stored number is
+    // overwritten only after question 8 when ask is set, and then stock and
+    // numbering stay as they are; a new correction puts back the quantities
+    // before, takes off those after and advances the seller's correction
+    // counter. Header row, lines, stock and counter go in one transaction: on
+    // any failure nothing stays, message 62 is shown and the answer is false.
+    bool save(const QString &headerTable, const QString &itemTable, bool ask);
+    // locate on the header table; the number of the row found becomes the
+    // document's number.
+    bool load(const QString &headerTable, const QString &number, bool showMessage);
+
+private:
+    bool post(QSqlDatabase &db, const QString &headerTable, const QString &itemTable,
+              bool inserting, QString *error);
+    double advanceChainPaid() const;
+
+    double m_settlementAmount = 0;
+    double m_paidBefore = 0;
+    QString m_settlementLabel;
+    QString m_correctedNumber;
+    QString m_reason;
+    IdocumentItems *m_itemsBefore = nullptr;
+    QDate m_originalIssueDate;
+};

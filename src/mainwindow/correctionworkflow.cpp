@@ -1,0 +1,168 @@
+#include "correctionworkflow.h"
+
+#include "issuingactions.h"
+#include "issuingkindpanel.h"
+#include "issuingtabcontroller.h"
+#include "storeddocumentloader.h"
+
+#include <database/tformdatabase.h>
+#include <documents/documenttypes.h>
+#include <documents/idocumentitems.h>
+#include <documents/isalesamendingdocument.h>
+#include <documents/kindtables.h>
+#include <frame/logging.h>
+#include <frame/messages.h>
+#include <frame/notices.h>
+#include <platform/clock.h>
+#include <registers/gridselection.h>
+#include <registers/registermodel.h>
+
+#include <QImage>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+bool readRow(const QString &sql, const QString &number, QSqlRecord *row)
+{
+    QSqlQuery query(formDatabase()->mainDatabase());
+    query.setForwardOnly(true);
+    query.prepare(sql);
+    query.addBindValue(number);
+    if (!query.exec()) {
+        getLogging().error(QStringLiteral("BrindelCode\\Unit1 TFormMain::btnWczytajFaktureClick ")
+                           + query.lastError().text());
+        return false;
+    }
+    if (!query.next())
+        return false;
+    *row = query.record();
+    return true;
+}
+
+} // namespace
+
+CorrectionWorkflow::CorrectionWorkflow(IssuingTabController &tab, IssuingActions &actions,
+                                       StoredDocumentLoader &loader)
+    : m_tab(tab)
+    , m_actions(actions)
+    , m_loader(loader)
+{
+}
+
+bool CorrectionWorkflow::startCorrection(GridSelection &basicGrid)
+{
+    const bool dateLocked = m_actions.numberProposal().issueDateLocked();
+    // A refused or failed load leaves nothing to correct.
+    if (!m_loader.loadSelected(basicGrid))
+        return false;
+    m_actions.setIssueDateLock(dateLocked);
+
+    IdocumentItems &items = m_tab.items();
+    m_tab.originalItems().assign(items);
+    const QString corrected = m_tab.header().number;
+    const int kind = items.types().kind;
+    IssuingKindPanel &panel = m_tab.kindPanel();
+    panel.setCorrectedNumber(corrected);
+    panel.setCorrectionReason(QString());
+    items.types().correctionTarget = 1;
+    m_tab.setHeaderKind(documentKindName(kind));
+    panel.procedureChanged(vatProcedureName(items.types().vatProcedure));
+    if (panel.state().fund != (kind == 9))
+        panel.fundClicked(kind == 9);
+    // The correction is a new document.
+    m_actions.setLoadedDocument(QString());
+    m_tab.setNumberStillProposed(true);
+    if (!dateLocked) {
+        const QDate today = currentDate();
+        m_tab.setHeaderDates(today, m_tab.header().saleDate, today);
+    }
+    panel.applyKindHandlers();
+    m_tab.refreshTotals();
+    return true;
+}
+
+bool CorrectionWorkflow::loadSelected(GridSelection &correctionsGrid)
+{
+    const int count = correctionsGrid.selectedCount();
+    if (count == 0) {
+        showNotice(39);
+        return false;
+    }
+    if (count > 1 && m_actions.interactiveMode()) {
+        showNotice(38);
+        return false;
+    }
+    RegisterModel *model = correctionsGrid.model();
+    const int row = model->currentRow() >= 0 ? model->currentRow()
+                                              : correctionsGrid.selectedRows().first();
+    return loadCorrection(model->value(row, QStringLiteral("NR_F_KORYG")).toString());
+}
+
+bool CorrectionWorkflow::loadCorrection(const QString &number)
+{
+    if (!ISalesAmendingDocument::locate(number, true))
+        return false;
+    QSqlRecord correction;
+    if (!readRow(QStringLiteral("SELECT * FROM FAKTURY_KORYG WHERE NR_F_KORYG = ?"), number,
+                 &correction))
+        return false;
+    const auto text = [&correction](const char *column) {
+        return correction.value(QLatin1String(column)).toString();
+    };
+    const auto date = [&correction](const char *column) {
+        return correction.value(QLatin1String(column)).toDate();
+    };
+    const QString corrected = text("NR_FAKTURY");
+
+    // The corrected document as it is stored: parties, kind, signatures, lines.
+    if (!m_loader.loadInvoice(corrected))
+        return false;
+    m_actions.setLoadedDocument(number);
+    IdocumentItems &items = m_tab.items();
+    m_tab.originalItems().assign(items);
+    const int kind = items.types().kind;
+    IssuingKindPanel &panel = m_tab.kindPanel();
+    items.types().correctionTarget = 1;
+    panel.setCorrectedNumber(corrected);
+    panel.setOrderNumber(text("ZAMOWIENIE"));
+
+    // The correction's own fields win over those of the corrected document.
+    const QString remarks = text("UWAGI");
+    if (remarks.isEmpty()) {
+        m_actions.setRemarksMode(0);
+    } else if (remarks == QLatin1String("Wczytano logo")) {
+        QImage picture;
+        picture.loadFromData(correction.value(QStringLiteral("UWAGI_OBRAZ")).toByteArray());
+        m_actions.showRemarksPicture(picture);
+        m_actions.setRemarksMode(2);
+    } else {
+        m_actions.remarksTextChanged(remarks);
+        m_actions.setRemarksMode(1);
+    }
+    items.types().printLanguage = correction.value(QStringLiteral("JEZYK")).toInt();
+    m_tab.setHeaderNumber(number);
+    // The first payment term keeps the stored payment date.
+    m_tab.paymentTermChanged(m_tab.paymentTermChoices().value(0));
+    m_tab.paymentFormChanged(text("FORMA_PL"));
+    m_tab.setHeaderDates(date("DATA_WYST"), date("DATA_SP"), date("DATA_PL"));
+    panel.setCorrectionReason(text("PRZYCZ_KOR"));
+    m_tab.setPlaceOfIssue(text("MIEJSCE_WYST"));
+    panel.procedureChanged(vatProcedureName(correction.value(QStringLiteral("ITYP")).toInt()));
+    m_actions.setAdditionalText(text("DODATKOWYTEKST"));
+    m_tab.setVendorSignature(text("IN_SPRZED"));
+    m_tab.setPurchaserSignature(text("IN_NAB"), true);
+    if (!text("LICZOD").isEmpty())
+        items.setCalculationBasis(isGrossBasis(text("LICZOD")) ? 1 : 0);
+
+    // The lines after the correction replace the corrected document's.
+    m_tab.positions().clear();
+    m_loader.loadLines(number, QStringLiteral("WYST_POZYCJE_KORYG"),
+                       QStringLiteral("NR_F_KORYG"));
+    m_tab.setHeaderKind(documentKindName(kind));
+    panel.applyKindHandlers();
+    m_tab.paymentDatePicked(date("DATA_PL"));
+    m_tab.confirmItems();
+    return true;
+}

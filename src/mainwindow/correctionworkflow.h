@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+class GridSelection;
+class IssuingActions;
+class IssuingTabController;
+class StoredDocumentLoader;
+
+// Corrections in the issuing tab: a new correction of the document selected
+// in the basic register ("Faktura korygująca", in the bills edition
+// "Rachunek korygujący"), and a stored correction loaded back for editing or
+// output ("Popraw dokument" on the corrections register).
+//
+// Either way the tab holds the lines after the correction, the tab's
+// original lines hold those of the corrected document as it is stored, and
+// the kind descriptor names where the corrected document is (target 1: the
+// sales-invoice table).
+class CorrectionWorkflow
+{
+public:
+    CorrectionWorkflow(IssuingTabController &tab, IssuingActions &actions,
+                       StoredDocumentLoader &loader);
+
+    // Loads the selected document as the basic register's loader does (its
+    // notices when nothing or several rows are selected), then turns the tab
+    // into a new correction of it: the lines before are the loaded ones, the
+    // number is the correction counter's, and the issue and payment dates
+    // become today unless the issue date is locked. False when nothing was
+    // loaded.
+    bool startCorrection(GridSelection &basicGrid);
+
+    // Notice 39 with nothing selected, notice 38 with several rows selected
+    // while interactive; otherwise loads the grid's current correction.
+    bool loadSelected(GridSelection &correctionsGrid);
+    // The stored correction of that number with the lines of the corrected
+    // document before it. False when either is not stored (message 61).
+    bool loadCorrection(const QString &number);
+
+private:
+    IssuingTabController &m_tab;
+    IssuingActions &m_actions;
+    StoredDocumentLoader &m_loader;
+};

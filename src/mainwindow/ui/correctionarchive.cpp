@@ -1,0 +1,81 @@
+#include "correctionarchive.h"
+
+#include <frame/logging.h>
+#include <frame/messages.h>
+#include <mainwindow/correctionworkflow.h>
+#include <mainwindow/mainpages.h>
+#include <mainwindow/storeddocumentoutput.h>
+#include <registers/ui/archivepage.h>
+#include <registers/ui/correctionregisterpage.h>
+#include <registers/ui/invoiceregisterpage.h>
+
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <exception>
+
+CorrectionArchive::CorrectionArchive(int edition, ArchivePage *archive, QTabWidget *mainPages,
+                                     IssuingTabController &tab, IssuingActions &actions,
+                                     StoredDocumentLoader &loader, QObject *parent)
+    : QObject(parent)
+    , m_archive(archive)
+    , m_mainPages(mainPages)
+    , m_page(new CorrectionRegisterPage(edition))
+    , m_workflow(std::make_unique<CorrectionWorkflow>(tab, actions, loader))
+    , m_output(std::make_unique<StoredDocumentOutput>(tab, actions, loader))
+{
+    const bool bills = edition == 1;
+    archive->setSubTabContent(subTab, m_page,
+                              bills ? QStringLiteral("Rachunki korygujące")
+                                    : QStringLiteral("Korygujące"));
+    m_button = new QPushButton(bills ? QStringLiteral("Rachunek korygujący")
+                                     : QStringLiteral("Faktura korygująca"));
+    m_button->setObjectName(QStringLiteral("btnFakturaKorygujaca"));
+    archive->basicRegister()->addActionButton(m_button);
+    m_output->setDocumentLoad(
+        [this](const QString &number) { return m_workflow->loadCorrection(number); },
+        QStringLiteral("NR_F_KORYG"));
+
+    connect(m_button, &QPushButton::clicked, this, &CorrectionArchive::startCorrection);
+    connect(m_page, &CorrectionRegisterPage::loadRequested, this,
+            &CorrectionArchive::loadSelected);
+    connect(archive, &ArchivePage::loadRequested, this, [this] {
+        if (m_archive->subTabs()->currentIndex() == subTab)
+            loadSelected();
+    });
+    connect(archive, &ArchivePage::outputRequested, this, [this](int action) {
+        // Corrections go out printed or as PDF files; they are not mailed from here.
+        if (m_archive->subTabs()->currentIndex() == subTab && action != 3)
+            m_output->loadArchiveDocument(m_page->selection(), action, 0);
+    });
+    connect(archive->subTabs(), &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == subTab && m_page)
+            m_page->activate();
+    });
+}
+
+CorrectionArchive::~CorrectionArchive() = default;
+
+void CorrectionArchive::startCorrection()
+{
+    try {
+        if (m_workflow->startCorrection(m_archive->basicRegister()->selection()))
+            m_mainPages->setCurrentIndex(PageWystaw);
+    } catch (const std::exception &e) {
+        getLogging().error(QStringLiteral("BrindelCode\\Unit1 TFormMain::btnFakturaKorygujacaClick ")
+                           + QString::fromUtf8(e.what()));
+        showMessage(0);
+    }
+}
+
+void CorrectionArchive::loadSelected()
+{
+    try {
+        if (m_workflow->loadSelected(m_page->selection()))
+            m_mainPages->setCurrentIndex(PageWystaw);
+    } catch (const std::exception &e) {
+        getLogging().error(QStringLiteral("BrindelCode\\Unit1 TFormMain::btnWczytajFaktureClick ")
+                           + QString::fromUtf8(e.what()));
+        showMessage(0);
+    }
+}

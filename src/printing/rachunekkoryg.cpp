@@ -1,0 +1,28 @@
+#include "rachunekkoryg.h"
+
+#include "report.h"
+
+#include <documents/idocumentitems.h>
+
+static constexpr int s_template = 17;
+
+rachunekKoryg::rachunekKoryg(PrintoutData data, CorrectionPrintoutData correction)
+    : CorrectionPrintout(std::move(data), std::move(correction))
+{
+}
+
+DocumentPrintout::Result rachunekKoryg::prepare(int mode)
+{
+    return output(mode, s_template, QStringLiteral("RachunekK_"), [this](Report &report) {
+        setColumns(&report);
+        setCorrectionVariables(report, true);
+    });
+}
+
+void rachunekKoryg::setColumns(Report *report)
+{
+    if (!report || !m_data.items)
+        return;
+    if (ReportObject *pkwiu = report->findObject(QStringLiteral("lblPKWiU")))
+        pkwiu->visible = m_data.items->hasPkwiu();
+}

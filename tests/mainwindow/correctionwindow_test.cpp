@@ -1,0 +1,215 @@
+#include "issuingwindowfixture.h"
+#include "../printing/pdftext.h"
+#include "../frame/qstringprinter.h"
+
+#include <documents/idocumentitems.h>
+#include <documents/numeration.h>
+#include <mainwindow/issuingkindpanel.h>
+#include <masterdata/towar.h>
+#include <registers/registermodel.h>
+#include <registers/registerstore.h>
+#include <registers/ui/registergrid.h>
+
+#include <QLabel>
+#include <QRegularExpression>
+#include <QSqlRecord>
+#include <QTabBar>
+
+namespace {
+
+// The bills edition's window over two stock-kept goods: 10 mugs at 50,00 and
+// 10 plates at 30,00.
+class CorrectionWindowTest : public IssuingWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        sortReset();
+        prepareData();
+        towar::setWarehouseMode(true);
+        for (const auto &goods : {std::pair<const char *, double>{"KUBEK", 50},
+                                  std::pair<const char *, double>{"TALERZ", 30}}) {
+            towar ware(QLatin1String(goods.first), QLatin1String(goods.first), QString(),
+                       QStringLiteral("szt."), QString(), QString(), 10, 0, goods.second,
+                       goods.second, QStringLiteral("0"), QString(), 0, QString(), QString(),
+                       false);
+            ASSERT_TRUE(ware.save());
+        }
+        openWindow(1);
+    }
+    void TearDown() override
+    {
+        towar::setWarehouseMode(false);
+        IssuingWindowTest::TearDown();
+    }
+
+    void addGoods(const char *ident, const char *quantity, const char *price)
+    {
+        emit find<QComboBox>("cbbWystawTowary")->textActivated(QLatin1String(ident));
+        find<QToolButton>("btnDodajTowar")->click();
+        const int row = page->positionsGrid()->model()->rowCount() - 1;
+        typeIntoCell(row, "ILOSC", QLatin1String(quantity));
+        typeIntoCell(row, "NETTO_JEDN", QLatin1String(price));
+    }
+    void showPage(int index)
+    {
+        QTabBar *bar = form->mainPages()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(form->mainPages()->currentIndex(), index);
+    }
+    void showSubTab(int index)
+    {
+        QTabBar *bar = find<QTabWidget>("ZakladkiArchiwum")->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(find<QTabWidget>("ZakladkiArchiwum")->currentIndex(), index);
+    }
+    void clickRow(RegisterGrid *grid, int row)
+    {
+        const QRect rect = grid->visualRect(grid->model()->index(row, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    QString stored(const QString &sql, const QString &number)
+    {
+        QSqlQuery query(data.module()->mainDatabase());
+        query.prepare(sql);
+        query.addBindValue(number);
+        QStringList rows;
+        if (!query.exec())
+            return QStringLiteral("<failed>");
+        while (query.next()) {
+            const QSqlRecord record = query.record();
+            QStringList values;
+            for (int i = 0; i < record.count(); ++i)
+                values.append(record.fieldName(i) + QLatin1Char('=')
+                              + record.value(i).toString());
+            rows.append(values.join(QLatin1Char(' ')));
+        }
+        return rows.join(QLatin1Char('|'));
+    }
+    double stock(const char *ident)
+    {
+        towar ware;
+        return ware.load(QLatin1String(ident), false) ? ware.getStock() : -1;
+    }
+    int correctionCounter()
+    {
+        Numeration scheme;
+        return scheme.load(QStringLiteral("standard")) ? scheme.counter(CounterFamily::Correction)
+                                                       : -1;
+    }
+};
+
+} // namespace
+
+TEST_F(CorrectionWindowTest, BillCorrectedFromTheRegisterIsStoredListedPrintedAndGuardsTheBill)
+{
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addGoods("KUBEK", "2", "50");
+    addGoods("TALERZ", "1", "30");
+    press("btnZapisz");
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = ?"),
+                    {QStringLiteral("1/01/2017")}),
+              1);
+    EXPECT_EQ(stock("KUBEK"), 8);
+    EXPECT_EQ(stock("TALERZ"), 9);
+    const int counter = correctionCounter();
+
+    // "Rachunek korygujący" beside the register turns the selected bill into a correction.
+    showPage(PageFaktury);
+    RegisterGrid *bills = find<RegisterGrid>("dbgrdFaktury0");
+    clickRow(bills, 0);
+    QPushButton *correct = find<QPushButton>("btnFakturaKorygujaca");
+    EXPECT_EQ(correct->text(), QStringLiteral("Rachunek korygujący"));
+    QTest::mouseClick(correct, Qt::LeftButton);
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    QLabel *caption = find<QLabel>("Labelkorekta");
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_EQ(caption->text(), QStringLiteral("Rachunek korygujący"));
+    EXPECT_FALSE(find<QComboBox>("comboRodzaj")->isVisible());
+    EXPECT_EQ(shown("edtWystawStaryNumer"), QStringLiteral("1/01/2017"));
+    EXPECT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("1/01/2017/KOR"));
+    QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
+    ASSERT_TRUE(reason->isVisible());
+    reason->setFocus();
+    QTest::keyClicks(reason, QStringLiteral("Zwrot kubka"));
+
+    // One mug comes back.
+    typeIntoCell(0, "ILOSC", QStringLiteral("1"));
+    const QString folder = qEnvironmentVariable("KORTUM_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        form->grab().save(QDir(folder).filePath(QStringLiteral("billcorrection.png")));
+    press("btnZapisz");
+
+    EXPECT_EQ(stored(QStringLiteral("SELECT NR_FAKTURY, BRUTTO, RODZAJ_KOR, PRZYCZ_KOR, "
+                                    "DATA_WYST FROM FAKTURY_KORYG WHERE NR_F_KORYG = ?"),
+                     QStringLiteral("1/01/2017/KOR")),
+              QStringLiteral("NR_FAKTURY=1/01/2017 BRUTTO=-50 RODZAJ_KOR=False "
+                             "PRZYCZ_KOR=Zwrot kubka DATA_WYST=2017-01-31"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT LP, NAZWA, ILOSC, BRUTTO FROM WYST_POZYCJE_KORYG "
+                                    "WHERE NR_F_KORYG = ? ORDER BY LP"),
+                     QStringLiteral("1/01/2017/KOR")),
+              QStringLiteral("LP=1 NAZWA=KUBEK ILOSC=1 BRUTTO=50|"
+                             "LP=2 NAZWA=TALERZ ILOSC=1 BRUTTO=30"));
+    EXPECT_EQ(stock("KUBEK"), 9);
+    EXPECT_EQ(stock("TALERZ"), 9);
+    EXPECT_EQ(correctionCounter(), counter + 1);
+
+    // The sub-tab lists it; "PDF" writes it from the stored rows.
+    showPage(PageFaktury);
+    QTabWidget *subTabs = find<QTabWidget>("ZakladkiArchiwum");
+    EXPECT_TRUE(subTabs->isTabVisible(4));
+    EXPECT_EQ(subTabs->tabText(4), QStringLiteral("Rachunki korygujące"));
+    showSubTab(4);
+    RegisterGrid *corrections = find<RegisterGrid>("dbgrdFaktury4");
+    ASSERT_EQ(corrections->model()->rowCount(), 1);
+    EXPECT_EQ(corrections->model()->index(0, 0).data().toString(),
+              QStringLiteral("1/01/2017/KOR"));
+    EXPECT_EQ(corrections->model()->index(0, 2).data().toString(), QStringLiteral("-50,00"));
+    clickRow(corrections, 0);
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    QTest::mouseClick(find<QToolButton>("btnPDFArchiveDocument"), Qt::LeftButton);
+    const QStringList files = QDir(env.root()).entryList({QStringLiteral("RachunekK_*.pdf")},
+                                                         QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files.at(0).startsWith(QStringLiteral("RachunekK_1_01_2017_KOR_")));
+    const QString text = pdfText(QDir(env.root()).filePath(files.at(0)));
+    EXPECT_TRUE(text.contains(QStringLiteral("Przed korektą"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Po korekcie")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Faktura korygowana nr")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Zwrot kubka")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Do zwrotu:\\s+50,00 zł")).match(text).hasMatch())
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("VAT")));
+    EXPECT_FALSE(text.contains(QStringLiteral("netto"), Qt::CaseInsensitive));
+
+    // "Popraw dokument" brings the stored correction back against the stored bill.
+    QTest::mouseClick(find<QToolButton>("btnWczytajFakture"), Qt::LeftButton);
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    EXPECT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("1/01/2017/KOR"));
+    EXPECT_EQ(shown("edtWystawStaryNumer"), QStringLiteral("1/01/2017"));
+    EXPECT_EQ(find<QLineEdit>("ED_Przyczyna")->text(), QStringLiteral("Zwrot kubka"));
+    EXPECT_TRUE(find<QLabel>("Labelkorekta")->isVisible());
+    ASSERT_EQ(page->positionsGrid()->model()->rowCount(), 2);
+    EXPECT_EQ(form->issuingTab()->originalItems().count(), 2);
+    // Saved again unchanged: the same row, no question, stock and counter untouched.
+    env.presenter().clear();
+    press("btnZapisz");
+    EXPECT_TRUE(env.presenter().requests().isEmpty());
+    EXPECT_EQ(stock("KUBEK"), 9);
+    EXPECT_EQ(correctionCounter(), counter + 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE_KORYG")), 2);
+
+    // The corrected bill stays: the register refuses to delete it.
+    showPage(PageFaktury);
+    showSubTab(0);
+    clickRow(bills, 0);
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    QTest::mouseClick(find<QToolButton>("btnFakturyPDelete"), Qt::LeftButton);
+    ASSERT_EQ(env.presenter().requests().size(), 2);
+    EXPECT_EQ(env.presenter().requests().at(1).text,
+              QStringLiteral("Brak możliwości usunięcia rachunku 1/01/2017, ponieważ wystawiony "
+                             "został do niego rachunek korygujący."));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1);
+}
