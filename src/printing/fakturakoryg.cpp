@@ -60,8 +60,10 @@ void fakturaKoryg::setColumns(Report *report, const ColumnFlags &flags)
     show(*report, "lblKwotaVAT", flags.vatAmount);
     if (ReportBand *rates = report->findBand(QStringLiteral("DataStawkiVat")))
         rates->visible = flags.vatAmount;
-    if (ReportBand *difference = report->findBand(QStringLiteral("RoznicaRazem")))
-        difference->visible = flags.vatAmount;
+    for (const char *band : {"Roznica", "RoznicaRazem"}) {
+        if (ReportBand *difference = report->findBand(QLatin1String(band)))
+            difference->visible = flags.vatAmount;
+    }
     if (ReportObject *grossPrice = report->findObject(QStringLiteral("lblCenaBrutto"))) {
         // The name column keeps the row at its full width.
         if (ReportObject *name = report->findObject(QStringLiteral("lblNazwa")))

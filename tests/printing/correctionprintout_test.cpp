@@ -1,0 +1,146 @@
+#include "pdftext.h"
+#include "printoutworld.h"
+
+#include <printing/fakturakoryg.h>
+#include <printing/rachunekkoryg.h>
+
+#include <documents/currency.h>
+#include <documents/documentitems.h>
+#include <documents/documenttypes.h>
+#include <documents/idocumentitems.h>
+#include <documents/iitem.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An invoice of 2 x 100,00 at 23% and 1 x 50,00 at 8% (net) corrected to
+// 1 x 100,00 and 1 x 50,00: 123,00 less at 23%, nothing at 8%.
+struct InvoiceCorrection : ::testing::Test
+{
+    void SetUp() override
+    {
+        for (IdocumentItems *list : {world.items.get(), before.get()}) {
+            list->types().kind = 0;
+            list->types().correctionTarget = 1;
+            list->getCurrency().setCode(QStringLiteral("PLN"));
+        }
+        addLine(*before, QStringLiteral("Usługa projektowa"), 2, 100, QStringLiteral("23"));
+        addLine(*before, QStringLiteral("Książka"), 1, 50, QStringLiteral("8"));
+        world.addLine(QStringLiteral("Usługa projektowa"), 1, 100, QStringLiteral("23"));
+        world.addLine(QStringLiteral("Książka"), 1, 50, QStringLiteral("8"));
+        world.finishLines();
+        before->renumber(true);
+        before->buildVatRates(false);
+    }
+    static void addLine(IdocumentItems &list, const QString &name, double quantity, double net,
+                        const QString &vat)
+    {
+        Iitem *line = list.newLine();
+        line->setNazwa(name);
+        line->setIlosc(quantity);
+        line->setJm(QStringLiteral("szt."));
+        line->setNettoJedn(net);
+        line->setVat(vat);
+        list.addLine(line);
+    }
+    CorrectionPrintoutData correction(double amount, const QString &label)
+    {
+        CorrectionPrintoutData data;
+        data.itemsBefore = before.get();
+        data.correctedNumber = QStringLiteral("7/03/2017");
+        data.correctedIssueDate = QDate(2017, 3, 1);
+        data.reason = QStringLiteral("Zwrot jednej usługi");
+        data.settlementAmount = amount;
+        data.settlementLabel = label;
+        return data;
+    }
+    QString render(int procedure, double amount)
+    {
+        world.items->types().vatProcedure = qint16(procedure);
+        fakturaKoryg printout(world.data(QStringLiteral("1/03/2017/KOR"), QStringLiteral("A.B/C")),
+                              correction(amount, QStringLiteral("Do zwrotu:")));
+        const auto [written, path] = printout.prepare(ReportPdf);
+        EXPECT_TRUE(written);
+        pdfPath = path;
+        if (qEnvironmentVariableIsSet("KORTUM_KEEP_SAMPLE"))
+            QFile::copy(path, qEnvironmentVariable("KORTUM_KEEP_SAMPLE")
+                                  + QStringLiteral("/fakturak%1.pdf").arg(procedure));
+        return pdfText(path);
+    }
+
+    PrintoutWorld world;
+    std::unique_ptr<IdocumentItems> before = newDocumentItems();
+    QString pdfPath;
+};
+
+bool has(const QString &text, const QString &pattern)
+{
+    return QRegularExpression(pattern).match(text).hasMatch();
+}
+
+} // namespace
+
+TEST_F(InvoiceCorrection, printsBothListsTheDifferencePerRateAndTheRefund)
+{
+    const QString text = render(0, 123);
+    EXPECT_EQ(pdfPath, world.env.path(QStringLiteral("FakturaK_1_03_2017_KOR_A_BC.pdf")));
+    for (const char *expected :
+         {"Faktura korygująca", "nr 1/03/2017/KOR", "Faktura korygowana nr", "7/03/2017",
+          "01.03.2017", "Przed korektą", "Po korekcie",
+          "Różnica między dokumentem korygowanym a korektą:", "Przyczyna korekty:",
+          "Zwrot jednej usługi", "Wartość faktury przed korektą:", "Kwota VAT"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                               << text.toStdString();
+    }
+    // The difference rows: -100,00 net, -23,00 VAT, -123,00 gross at 23%; zero at 8%.
+    EXPECT_TRUE(has(text, QStringLiteral("-100,00\\s+23%\\s+-23,00\\s+-123,00")))
+        << text.toStdString();
+    EXPECT_TRUE(has(text, QStringLiteral("0,00\\s+8%\\s+0,00\\s+0,00")));
+    EXPECT_TRUE(has(text, QStringLiteral("Razem:\\s+-100,00\\s+-23,00\\s+-123,00")));
+    EXPECT_TRUE(has(text, QStringLiteral("Do zwrotu:\\s+123,00 zł")));
+    EXPECT_TRUE(has(text, QStringLiteral("Razem\\s+250,00\\s+50,00\\s+300,00")));
+    EXPECT_TRUE(has(text, QStringLiteral("Razem\\s+150,00\\s+27,00\\s+177,00")));
+}
+
+TEST_F(InvoiceCorrection, reverseChargePrintsNetColumnsOnly)
+{
+    const QString text = render(7, 100);
+    EXPECT_TRUE(text.contains(QStringLiteral("Cena")));
+    EXPECT_TRUE(text.contains(QStringLiteral("netto")));
+    for (const char *absent : {"Kwota VAT", "brutto", "23%", "Różnica między"}) {
+        EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent << "\n"
+                                                              << text.toStdString();
+    }
+    // The values before and after are net.
+    EXPECT_TRUE(has(text, QStringLiteral("przed korektą:\\s+250,00 zł"))) << text.toStdString();
+    EXPECT_TRUE(has(text, QStringLiteral("po korekcie:\\s+150,00 zł")));
+}
+
+TEST_F(InvoiceCorrection, marginSchemePrintsGrossColumnsOnly)
+{
+    const QString text = render(4, 123);
+    EXPECT_TRUE(text.contains(QStringLiteral("brutto")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Kwota VAT")));
+    EXPECT_FALSE(has(text, QStringLiteral("Cena\\s+netto")));
+}
+
+TEST_F(InvoiceCorrection, billCorrectionPrintsNoNetOrVatEvenForLinesWithARate)
+{
+    world.items->types().kind = 4;
+    rachunekKoryg printout(world.data(QStringLiteral("2/03/2017/KOR"), QStringLiteral("ABC")),
+                           correction(123, QStringLiteral("Do zwrotu:")));
+    const auto [written, path] = printout.prepare(ReportPdf);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(path, world.env.path(QStringLiteral("RachunekK_2_03_2017_KOR_ABC.pdf")));
+    if (qEnvironmentVariableIsSet("KORTUM_KEEP_SAMPLE"))
+        QFile::copy(path, qEnvironmentVariable("KORTUM_KEEP_SAMPLE") + "/rachunekk.pdf");
+    const QString text = pdfText(path);
+    EXPECT_TRUE(has(text, QStringLiteral("Do zwrotu:\\s+123,00 zł"))) << text.toStdString();
+    EXPECT_TRUE(has(text, QStringLiteral("Razem\\s+300,00")));
+    for (const char *absent : {"VAT", "netto", "Netto", "23%", "250,00"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
+}
