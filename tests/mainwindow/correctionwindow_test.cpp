@@ -213,3 +213,68 @@ TEST_F(CorrectionWindowTest, BillCorrectedFromTheRegisterIsStoredListedPrintedAn
                              "został do niego rachunek korygujący."));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1);
 }
+
+TEST_F(CorrectionWindowTest, InvoiceCorrectionOfTheInvoicingEditionPrintsTheDifferencePerRate)
+{
+    openWindow(0);
+    QSqlQuery query(data.module()->mainDatabase());
+    ASSERT_TRUE(query.exec(QStringLiteral(
+        "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, DATA_WYST, DATA_PL, "
+        "DATA_SP, FORMA_PL, TERMIN_PL, NETTO, WARTOSCVAT, BRUTTO, WALUTA, KURS, LICZOD, RODZAJ, "
+        "ITYP, ZAPLACONA, WPLACONO, POZOSTALO) VALUES ('FV 7/2017', 'FIRMA', 'ACME', "
+        "'2017-01-10', '2017-01-17', '2017-01-10', 'przelewem', '7 dni', 250, 50, 300, 'zł', "
+        "1, 'netto', 0, 0, 1, 0, 300)")));
+    const char *lines[] = {
+        "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, "
+        "KWOTAVAT, BRUTTO) VALUES ('FV 7/2017', 1, 'Usługa projektowa', 2, '23', 'szt.', 100, "
+        "200, 46, 246)",
+        "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, "
+        "KWOTAVAT, BRUTTO) VALUES ('FV 7/2017', 2, 'Książka', 1, '8', 'szt.', 50, 50, 4, 54)"};
+    for (const char *line : lines)
+        ASSERT_TRUE(query.exec(QString::fromUtf8(line))) << line;
+
+    showPage(PageFaktury);
+    EXPECT_EQ(find<QTabWidget>("ZakladkiArchiwum")->tabText(4), QStringLiteral("Korygujące"));
+    RegisterGrid *invoices = find<RegisterGrid>("dbgrdFaktury0");
+    ASSERT_EQ(invoices->model()->rowCount(), 1);
+    clickRow(invoices, 0);
+    QPushButton *correct = find<QPushButton>("btnFakturaKorygujaca");
+    EXPECT_EQ(correct->text(), QStringLiteral("Faktura korygująca"));
+    QTest::mouseClick(correct, Qt::LeftButton);
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    EXPECT_EQ(find<QLabel>("Labelkorekta")->text(), QStringLiteral("Faktura korygująca"));
+    EXPECT_EQ(shown("edtWystawStaryNumer"), QStringLiteral("FV 7/2017"));
+    EXPECT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("1/01/2017/KOR"));
+    EXPECT_FALSE(find<QComboBox>("TypFaktury")->isVisible());
+    typeIntoCell(0, "ILOSC", QStringLiteral("1"));
+    QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
+    reason->setFocus();
+    QTest::keyClicks(reason, QStringLiteral("Korekta ilosci"));
+    press("btnZapisz");
+    EXPECT_EQ(stored(QStringLiteral("SELECT NETTO, WARTOSCVAT, BRUTTO, RODZAJ_KOR FROM "
+                                    "FAKTURY_KORYG WHERE NR_F_KORYG = ?"),
+                     QStringLiteral("1/01/2017/KOR")),
+              QStringLiteral("NETTO=-100 WARTOSCVAT=-23 BRUTTO=-123 RODZAJ_KOR=False"));
+
+    showPage(PageFaktury);
+    showSubTab(4);
+    RegisterGrid *corrections = find<RegisterGrid>("dbgrdFaktury4");
+    ASSERT_EQ(corrections->model()->rowCount(), 1);
+    EXPECT_EQ(corrections->model()->index(0, 4).data().toString(), QStringLiteral("-123,00"));
+    EXPECT_EQ(corrections->model()->index(0, 5).data().toString(), QStringLiteral("FV 7/2017"));
+    clickRow(corrections, 0);
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    QTest::mouseClick(find<QToolButton>("btnPDFArchiveDocument"), Qt::LeftButton);
+    const QStringList files = QDir(env.root()).entryList({QStringLiteral("FakturaK_*.pdf")},
+                                                         QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files.at(0).startsWith(QStringLiteral("FakturaK_1_01_2017_KOR_")));
+    const QString text = pdfText(QDir(env.root()).filePath(files.at(0)));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("-100,00\\s+23%\\s+-23,00\\s+-123,00"))
+                    .match(text)
+                    .hasMatch())
+        << text.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("0,00\\s+8%\\s+0,00\\s+0,00")).match(text).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Do zwrotu:\\s+123,00 zł")).match(text).hasMatch());
+    EXPECT_TRUE(text.contains(QStringLiteral("Korekta ilosci")));
+}
