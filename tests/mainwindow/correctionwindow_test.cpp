@@ -11,6 +11,7 @@
 #include <registers/ui/registergrid.h>
 
 #include <QLabel>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTabBar>
@@ -277,4 +278,67 @@ TEST_F(CorrectionWindowTest, InvoiceCorrectionOfTheInvoicingEditionPrintsTheDiff
     EXPECT_TRUE(QRegularExpression(QStringLiteral("0,00\\s+8%\\s+0,00\\s+0,00")).match(text).hasMatch());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("Do zwrotu:\\s+123,00 zł")).match(text).hasMatch());
     EXPECT_TRUE(text.contains(QStringLiteral("Korekta ilosci")));
+}
+
+TEST_F(CorrectionWindowTest, IssueDateLockKeepsTheBillsDatesAndTheRegisterSearchesTwoWays)
+{
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addGoods("KUBEK", "2", "50");
+    press("btnZapisz");
+    QSqlQuery query(data.module()->mainDatabase());
+    ASSERT_TRUE(query.exec(QStringLiteral("UPDATE FAKTURY SET DATA_WYST = '2017-01-20', "
+                                          "DATA_PL = '2017-01-27' WHERE NR_FAKTURY = '1/01/2017'")));
+
+    // Locked: the correction keeps the dates the bill brought.
+    QTest::mouseClick(find<QToolButton>("btnUnlockDataWystawienia"), Qt::LeftButton);
+    showPage(PageFaktury);
+    RegisterGrid *bills = find<RegisterGrid>("dbgrdFaktury0");
+    clickRow(bills, 0);
+    QTest::mouseClick(find<QPushButton>("btnFakturaKorygujaca"), Qt::LeftButton);
+    IssuingTabController *tab = form->issuingTab();
+    EXPECT_EQ(tab->header().issueDate, QDate(2017, 1, 20));
+    EXPECT_TRUE(find<QToolButton>("btnLockDataWystawienia")->isVisible());
+    typeIntoCell(0, "ILOSC", QStringLiteral("1"));
+    press("btnZapisz");
+
+    // Unlocked: today.
+    QTest::mouseClick(find<QToolButton>("btnLockDataWystawienia"), Qt::LeftButton);
+    showPage(PageFaktury);
+    clickRow(bills, 0);
+    QTest::mouseClick(find<QPushButton>("btnFakturaKorygujaca"), Qt::LeftButton);
+    EXPECT_EQ(tab->header().issueDate, QDate(2017, 1, 31));
+    EXPECT_EQ(tab->header().paymentDate, QDate(2017, 1, 31));
+    typeIntoCell(0, "NAZWA", QStringLiteral("Kubek duzy"));
+    press("btnZapisz");
+    EXPECT_EQ(stored(QStringLiteral("SELECT NR_F_KORYG, DATA_WYST FROM FAKTURY_KORYG WHERE "
+                                    "NR_FAKTURY = ? ORDER BY NR_F_KORYG"),
+                     QStringLiteral("1/01/2017")),
+              QStringLiteral("NR_F_KORYG=1/01/2017/KOR DATA_WYST=2017-01-20|"
+                             "NR_F_KORYG=2/01/2017/KOR DATA_WYST=2017-01-31"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT NAZWA FROM WYST_POZYCJE_KORYG WHERE NR_F_KORYG = ?"),
+                     QStringLiteral("2/01/2017/KOR")),
+              QStringLiteral("NAZWA=Kubek duzy"));
+
+    // The corrections register searches the numbers or the lines.
+    showPage(PageFaktury);
+    showSubTab(4);
+    RegisterGrid *corrections = find<RegisterGrid>("dbgrdFaktury4");
+    ASSERT_EQ(corrections->model()->rowCount(), 2);
+    QLineEdit *search = find<QLineEdit>("edtWantedKoryg");
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("2/"));
+    ASSERT_EQ(corrections->model()->rowCount(), 1);
+    EXPECT_EQ(corrections->model()->index(0, 0).data().toString(),
+              QStringLiteral("2/01/2017/KOR"));
+    QTest::mouseClick(find<QToolButton>("btnCleanSearchKoryg"), Qt::LeftButton);
+    EXPECT_EQ(corrections->model()->rowCount(), 2);
+    QRadioButton *byItem = find<QRadioButton>("rbItemKoryg");
+    // On the button's circle: a wide radio button answers only there and on its text.
+    QTest::mouseClick(byItem, Qt::LeftButton, {}, QPoint(8, byItem->height() / 2));
+    ASSERT_TRUE(byItem->isChecked());
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("duzy"));
+    ASSERT_EQ(corrections->model()->rowCount(), 1);
+    EXPECT_EQ(corrections->model()->index(0, 0).data().toString(),
+              QStringLiteral("2/01/2017/KOR"));
 }
