@@ -165,6 +165,8 @@ TEST_F(CorrectionWindowTest, BillCorrectedFromTheRegisterIsStoredListedPrintedAn
     ASSERT_EQ(corrections->model()->rowCount(), 1);
     EXPECT_EQ(corrections->model()->index(0, 0).data().toString(),
               QStringLiteral("1/01/2017/KOR"));
+    if (!folder.isEmpty())
+        form->grab().save(QDir(folder).filePath(QStringLiteral("correctionregister.png")));
     EXPECT_EQ(corrections->model()->index(0, 2).data().toString(), QStringLiteral("-50,00"));
     clickRow(corrections, 0);
     env.presenter().clear();
