@@ -141,7 +141,6 @@ bool CorrectionWorkflow::loadCorrection(const QString &number)
         m_actions.remarksTextChanged(remarks);
         m_actions.setRemarksMode(1);
     }
-    items.types().printLanguage = correction.value(QStringLiteral("JEZYK")).toInt();
     m_tab.setHeaderNumber(number);
     // The first payment term keeps the stored payment date.
     m_tab.paymentTermChanged(m_tab.paymentTermChoices().value(0));

@@ -343,4 +343,17 @@ TEST_F(CorrectionWindowTest, IssueDateLockKeepsTheBillsDatesAndTheRegisterSearch
     ASSERT_EQ(corrections->model()->rowCount(), 1);
     EXPECT_EQ(corrections->model()->index(0, 0).data().toString(),
               QStringLiteral("2/01/2017/KOR"));
+
+    // Deleting the newest correction takes its lines and frees its number.
+    const int counter = correctionCounter();
+    clickRow(corrections, 0);
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    QTest::mouseClick(find<QToolButton>("btnKorygujaceDelete"), Qt::LeftButton);
+    EXPECT_EQ(env.presenter().requests().size(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_KORYG")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE_KORYG WHERE NR_F_KORYG = "
+                                   "'2/01/2017/KOR'")),
+              0);
+    EXPECT_EQ(correctionCounter(), counter - 1);
 }
