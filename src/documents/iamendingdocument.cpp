@@ -1,6 +1,7 @@
 #include "iamendingdocument.h"
 
 #include "currency.h"
+#include "documentsql.h"
 #include "documentheader.h"
 #include "documenttypes.h"
 #include "idocumentitems.h"
@@ -33,46 +34,13 @@ const char *const logSource = "BrindelCode\\reports\\IAmendingDocument ";
 
 void logFailure(const char *operation, const QString &text)
 {
-    QString line = QString::fromLatin1(logSource) + QString::fromLatin1(operation);
-    if (!text.isEmpty())
-        line += QLatin1Char(' ') + text;
-    getLogging().error(line);
-}
-
-QSqlDatabase mainDatabase()
-{
-    TFormDatabase *module = formDatabase();
-    return module ? module->mainDatabase() : QSqlDatabase();
+    logDocumentFailure(logSource, operation, text);
 }
 
 // The correction tables this class writes; names only ever come from code.
 bool isHeaderTable(const QString &table)
 {
     return table == QLatin1String("FAKTURY_KORYG") || table == QLatin1String("FAKTURY_KORYG_RR");
-}
-
-bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
-{
-    query.setForwardOnly(true);
-    bool ok = query.prepare(sql);
-    if (ok) {
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        ok = query.exec();
-    }
-    if (!ok && error)
-        *error = query.lastError().text();
-    return ok;
-}
-
-QList<StockLine> stockLinesOf(IdocumentItems *items)
-{
-    QList<StockLine> lines;
-    if (!items)
-        return lines;
-    for (Iitem *line = items->first(); line; line = items->next())
-        lines.append(StockLine{line->getIdent(), line->getNazwa(), line->getIlosc()});
-    return lines;
 }
 
 struct OriginalTable
@@ -116,9 +84,9 @@ bool IAmendingDocument::locate(const QString &headerTable, const QString &number
 {
     if (!isHeaderTable(headerTable))
         return false;
-    QSqlQuery query(mainDatabase());
+    QSqlQuery query(documentDatabase());
     QString error;
-    if (!run(query,
+    if (!runStatement(query,
              QStringLiteral("SELECT NR_F_KORYG FROM %1 WHERE NR_F_KORYG = ?").arg(headerTable),
              {number}, &error)) {
         logFailure("IAmendingDocument::locate", error);
@@ -136,9 +104,9 @@ bool IAmendingDocument::isAmendingDocumentExist(const QString &headerTable,
 {
     if (!isHeaderTable(headerTable))
         return false;
-    QSqlQuery query(mainDatabase());
+    QSqlQuery query(documentDatabase());
     QString error;
-    if (!run(query,
+    if (!runStatement(query,
              QStringLiteral("SELECT NR_F_KORYG FROM %1 WHERE NR_FAKTURY = ?").arg(headerTable),
              {correctedNumber}, &error)) {
         logFailure("IAmendingDocument::isAmendingDocumentExist", error);
@@ -153,12 +121,12 @@ bool IAmendingDocument::locateOriginal(const QString &correctedNumber)
     const OriginalTable *original = originalTable(correctionTarget());
     if (!original)
         return false;
-    QSqlQuery query(mainDatabase());
+    QSqlQuery query(documentDatabase());
     QString error;
     const QString sql = QStringLiteral("SELECT DATA_WYST FROM %1 WHERE %2 = ?")
                             .arg(QLatin1String(original->table),
                                  QLatin1String(original->numberColumn));
-    if (!run(query, sql, {correctedNumber}, &error)) {
+    if (!runStatement(query, sql, {correctedNumber}, &error)) {
         logFailure("IAmendingDocument::locateOriginal", error);
         ::showMessage(61);
         return false;
@@ -176,7 +144,7 @@ bool IAmendingDocument::locateOriginal(const QString &correctedNumber)
 // back to an invoice already counted stops there.
 double IAmendingDocument::advanceChainPaid() const
 {
-    QSqlDatabase db = mainDatabase();
+    QSqlDatabase db = documentDatabase();
     double paid = 0;
     QSet<QString> seen;
     QString number = m_correctedNumber;
@@ -184,7 +152,7 @@ double IAmendingDocument::advanceChainPaid() const
         seen.insert(number);
         QSqlQuery query(db);
         QString error;
-        if (!run(query,
+        if (!runStatement(query,
                  QStringLiteral("SELECT WPLACONO, NR_POD FROM FAKTURY_ZAL WHERE NR_F_ZAL = ?"),
                  {number}, &error)) {
             logFailure("IAmendingDocument::computeSettlement", error);
@@ -261,14 +229,16 @@ bool IAmendingDocument::save(const QString &headerTable, const QString &itemTabl
     if (stored && ask && !askQuestion(8))
         return false;
 
-    QSqlDatabase db = mainDatabase();
+    QSqlDatabase db = documentDatabase();
     QString error;
     DatabaseTransaction transaction(db);
     bool ok = transaction.isActive();
     if (!ok)
         error = transaction.errorText();
     if (ok && !stored) {
-        if (!towar::updateStockAfterCorrection(stockLinesOf(m_itemsBefore), stockLinesOf(items()),
+        if (!towar::updateStockAfterCorrection(m_itemsBefore ? stockLinesOf(*m_itemsBefore)
+                                                             : QList<StockLine>(),
+                                               stockLinesOf(*items()),
                                                DbContext(db, true))) {
             ok = false;
             error = QStringLiteral("stock");
@@ -366,10 +336,10 @@ bool IAmendingDocument::post(QSqlDatabase &db, const QString &headerTable,
         values.append(m_number);
     }
     QSqlQuery headerRow(db);
-    if (!run(headerRow, sql, values, error))
+    if (!runStatement(headerRow, sql, values, error))
         return false;
     QSqlQuery lines(db);
-    if (!run(lines, QStringLiteral("DELETE FROM %1 WHERE NR_F_KORYG = ?").arg(itemTable),
+    if (!runStatement(lines, QStringLiteral("DELETE FROM %1 WHERE NR_F_KORYG = ?").arg(itemTable),
              {m_number}, error))
         return false;
     return saveItems(after, db, itemTable, m_number, error);

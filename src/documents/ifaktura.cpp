@@ -1,6 +1,7 @@
 #include "ifaktura.h"
 
 #include "currency.h"
+#include "documentsql.h"
 #include "documentheader.h"
 #include "documenttypes.h"
 #include "idocumentitems.h"
@@ -32,30 +33,7 @@ const char *const logSource = "BrindelCode\\reports\\IFakturaDocument ";
 
 void logFailure(const char *operationAndLine, const QString &text)
 {
-    QString line = QString::fromLatin1(logSource) + QString::fromLatin1(operationAndLine);
-    if (!text.isEmpty())
-        line += QLatin1Char(' ') + text;
-    getLogging().error(line);
-}
-
-QSqlDatabase mainDatabase()
-{
-    TFormDatabase *module = formDatabase();
-    return module ? module->mainDatabase() : QSqlDatabase();
-}
-
-bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
-{
-    query.setForwardOnly(true);
-    bool ok = query.prepare(sql);
-    if (ok) {
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        ok = query.exec();
-    }
-    if (!ok && error)
-        *error = query.lastError().text();
-    return ok;
+    logDocumentFailure(logSource, operationAndLine, text);
 }
 
 QVariant amount(double value)
@@ -63,19 +41,11 @@ QVariant amount(double value)
     return roundTo(value, 4);
 }
 
-QList<StockLine> stockLinesOf(IdocumentItems &items)
-{
-    QList<StockLine> lines;
-    for (Iitem *line = items.first(); line; line = items.next())
-        lines.append(StockLine{line->getIdent(), line->getNazwa(), line->getIlosc()});
-    return lines;
-}
-
 // The stored WPLACONO_KP of the invoice; 0 for none.
 double storedKpPayment(QSqlDatabase &db, const QString &number)
 {
     QSqlQuery query(db);
-    if (run(query, QStringLiteral("SELECT WPLACONO_KP FROM FAKTURY WHERE NR_FAKTURY = ?"),
+    if (runStatement(query, QStringLiteral("SELECT WPLACONO_KP FROM FAKTURY WHERE NR_FAKTURY = ?"),
             {number}, nullptr)
         && query.next())
         return query.value(0).toDouble();
@@ -109,7 +79,7 @@ bool IFaktura::save(bool ask)
     if (stored && ask && !askQuestion(8))
         return false;
 
-    QSqlDatabase db = mainDatabase();
+    QSqlDatabase db = documentDatabase();
     QString error;
     DatabaseTransaction transaction(db);
     bool ok = transaction.isActive();
@@ -234,10 +204,10 @@ bool IFaktura::post(QSqlDatabase &db, bool inserting, QString *error)
         values.append(m_number);
     }
     QSqlQuery header(db);
-    if (!run(header, sql, values, error))
+    if (!runStatement(header, sql, values, error))
         return false;
     QSqlQuery lines(db);
-    if (!run(lines, QStringLiteral("DELETE FROM WYST_POZYCJE WHERE NR_FAKTURY = ?"), {m_number},
+    if (!runStatement(lines, QStringLiteral("DELETE FROM WYST_POZYCJE WHERE NR_FAKTURY = ?"), {m_number},
              error))
         return false;
     return saveItems(list, db, QStringLiteral("WYST_POZYCJE"), m_number, error);
@@ -247,10 +217,10 @@ bool IFaktura::load(const QString &number, bool showMessage)
 {
     if (!locate(number, showMessage))
         return false;
-    QSqlDatabase db = mainDatabase();
+    QSqlDatabase db = documentDatabase();
     QSqlQuery query(db);
     QString error;
-    if (!run(query, QStringLiteral("SELECT * FROM FAKTURY WHERE NR_FAKTURY = ?"), {number},
+    if (!runStatement(query, QStringLiteral("SELECT * FROM FAKTURY WHERE NR_FAKTURY = ?"), {number},
              &error)
         || !query.next()) {
         logFailure("IFaktura::load 301", error);
@@ -284,9 +254,9 @@ bool IFaktura::load(const QString &number, bool showMessage)
 
 bool IFaktura::locate(const QString &number, bool showMessage)
 {
-    QSqlQuery query(mainDatabase());
+    QSqlQuery query(documentDatabase());
     QString error;
-    if (!run(query, QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY WHERE NR_FAKTURY = ?"),
+    if (!runStatement(query, QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY WHERE NR_FAKTURY = ?"),
              {number}, &error)) {
         logFailure("IFaktura::locate 53", error);
         ::showMessage(61);
@@ -317,13 +287,13 @@ void IFaktura::updatePaymentKP(const QString &number)
 {
     if (!locate(number, true))
         return;
-    QSqlDatabase db = mainDatabase();
+    QSqlDatabase db = documentDatabase();
     QSqlQuery sum(db);
     QSqlQuery remaining(db);
-    if (!run(sum, QStringLiteral("SELECT SUM(KWOTA) AS SUMA FROM KP WHERE FAKTURA = ?"), {number},
+    if (!runStatement(sum, QStringLiteral("SELECT SUM(KWOTA) AS SUMA FROM KP WHERE FAKTURA = ?"), {number},
              nullptr)
         || !sum.next()
-        || !run(remaining, QStringLiteral("SELECT POZOSTALO FROM FAKTURY WHERE NR_FAKTURY = ?"),
+        || !runStatement(remaining, QStringLiteral("SELECT POZOSTALO FROM FAKTURY WHERE NR_FAKTURY = ?"),
                 {number}, nullptr)
         || !remaining.next()) {
         logFailure("IFaktura::updatePaymentKP 335", QString());
@@ -331,7 +301,7 @@ void IFaktura::updatePaymentKP(const QString &number)
     }
     const double paid = minimum(sum.value(0).toDouble(), remaining.value(0).toDouble());
     QSqlQuery update(db);
-    if (!run(update, QStringLiteral("UPDATE FAKTURY SET WPLACONO_KP = ? WHERE NR_FAKTURY = ?"),
+    if (!runStatement(update, QStringLiteral("UPDATE FAKTURY SET WPLACONO_KP = ? WHERE NR_FAKTURY = ?"),
              {amount(paid), number}, nullptr))
         logFailure("IFaktura::updatePaymentKP 335", QString());
 }
@@ -347,10 +317,10 @@ int IFaktura::documentKind() const
 double IFaktura::queryBuyerBalance() const
 {
     double balance = 0;
-    QSqlDatabase db = mainDatabase();
+    QSqlDatabase db = documentDatabase();
     QSqlQuery query(db);
     QString error;
-    if (run(query,
+    if (runStatement(query,
             QStringLiteral("SELECT SUM((COALESCE(POZOSTALO, 0) - COALESCE(WPLACONO_KP, 0)) * "
                            "COALESCE(NULLIF(KURS, 0), 1)) AS SUMA FROM FAKTURY WHERE "
                            "ZAPLACONA = 1 AND ID_KONTRAHENTA = ?"),
@@ -361,7 +331,7 @@ double IFaktura::queryBuyerBalance() const
         logFailure("IFaktura::queryBuyerBalance", error);
     }
     QSqlQuery self(db);
-    if (run(self, QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY WHERE NR_FAKTURY = ?"),
+    if (runStatement(self, QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY WHERE NR_FAKTURY = ?"),
             {m_number}, nullptr)
         && !self.next())
         // Per unit, as every other conversion: a rate quoted per 100 units counts once.

@@ -12,10 +12,7 @@
 #include <documents/kindtables.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
-#include <frame/notices.h>
 #include <platform/clock.h>
-#include <registers/gridselection.h>
-#include <registers/registermodel.h>
 
 #include <QImage>
 #include <QSqlError>
@@ -85,19 +82,9 @@ bool CorrectionWorkflow::startCorrection(GridSelection &basicGrid)
 
 bool CorrectionWorkflow::loadSelected(GridSelection &correctionsGrid)
 {
-    const int count = correctionsGrid.selectedCount();
-    if (count == 0) {
-        showNotice(39);
-        return false;
-    }
-    if (count > 1 && m_actions.interactiveMode()) {
-        showNotice(38);
-        return false;
-    }
-    RegisterModel *model = correctionsGrid.model();
-    const int row = model->currentRow() >= 0 ? model->currentRow()
-                                              : correctionsGrid.selectedRows().first();
-    return loadCorrection(model->value(row, QStringLiteral("NR_F_KORYG")).toString());
+    const QString number = StoredDocumentLoader::selectedNumber(
+        correctionsGrid, QStringLiteral("NR_F_KORYG"), m_actions.interactiveMode());
+    return !number.isEmpty() && loadCorrection(number);
 }
 
 bool CorrectionWorkflow::loadCorrection(const QString &number)

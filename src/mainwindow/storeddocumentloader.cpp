@@ -60,20 +60,28 @@ StoredDocumentLoader::StoredDocumentLoader(IssuingTabController &tab, IssuingAct
 {
 }
 
-bool StoredDocumentLoader::loadSelected(GridSelection &grid)
+QString StoredDocumentLoader::selectedNumber(GridSelection &grid, const QString &numberColumn,
+                                             bool interactive)
 {
     const int count = grid.selectedCount();
     if (count == 0) {
         showNotice(39);
-        return false;
+        return QString();
     }
-    if (count > 1 && m_actions.interactiveMode()) {
+    if (count > 1 && interactive) {
         showNotice(38);
-        return false;
+        return QString();
     }
     RegisterModel *model = grid.model();
     const int row = model->currentRow() >= 0 ? model->currentRow() : grid.selectedRows().first();
-    return loadInvoice(model->value(row, QStringLiteral("NR_FAKTURY")).toString());
+    return model->value(row, numberColumn).toString();
+}
+
+bool StoredDocumentLoader::loadSelected(GridSelection &grid)
+{
+    const QString number = selectedNumber(grid, QStringLiteral("NR_FAKTURY"),
+                                          m_actions.interactiveMode());
+    return !number.isEmpty() && loadInvoice(number);
 }
 
 bool StoredDocumentLoader::loadInvoice(const QString &number)

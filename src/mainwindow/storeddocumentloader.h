@@ -24,6 +24,11 @@ public:
     // while interactive; otherwise loads the grid's current row of the basic
     // register. True when the document was loaded to the end.
     bool loadSelected(GridSelection &grid);
+    // The number column of the row a load takes (the current row, else the
+    // first selected one); empty after notice 39 with nothing selected or
+    // notice 38 with several rows selected while interactive.
+    static QString selectedNumber(GridSelection &grid, const QString &numberColumn,
+                                  bool interactive);
     // Loads the basic invoice (FAKTURY with WYST_POZYCJE) of that number.
     // False when it is not stored (message 61) or loading failed on the way
     // (logged, notice 16; what was loaded stays).

@@ -30,13 +30,7 @@ void CorrectionPrintout::setCorrectionVariables(Report &report, bool vatFree)
     const printSettings &flags = *getPrintSettings();
     const PrintoutHeader &header = m_data.header;
 
-    setText(report, "sBoldNaglSprzedawca", m_data.seller.displayName);
-    setText(report, "sNaglSprzedawca", m_data.seller.documentText);
-    setText(report, "sBoldNaglKontrahent", m_data.buyer.displayName);
-    setText(report, "sNaglKontrahent", m_data.buyer.documentText);
-    setText(report, "sBoldNaglOdbiorca", m_data.receiver.displayName);
-    setText(report, "sNaglOdbiorca", m_data.receiver.documentText);
-    report.setVariable(QStringLiteral("bOdbiorca"), m_data.receiver.isDefined());
+    setPartyVariables(report);
     setBankAccountVariables(report, true);
     if (!vatFree) {
         report.setVariable(QStringLiteral("sKNetto"), netBefore);

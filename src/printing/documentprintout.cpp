@@ -54,6 +54,17 @@ void DocumentPrintout::setText(Report &report, const char *name, const QString &
     report.setVariable(QString::fromLatin1(name), quoteReportText(value));
 }
 
+void DocumentPrintout::setPartyVariables(Report &report) const
+{
+    setText(report, "sBoldNaglSprzedawca", m_data.seller.displayName);
+    setText(report, "sNaglSprzedawca", m_data.seller.documentText);
+    setText(report, "sBoldNaglKontrahent", m_data.buyer.displayName);
+    setText(report, "sNaglKontrahent", m_data.buyer.documentText);
+    setText(report, "sBoldNaglOdbiorca", m_data.receiver.displayName);
+    setText(report, "sNaglOdbiorca", m_data.receiver.documentText);
+    report.setVariable(QStringLiteral("bOdbiorca"), m_data.receiver.isDefined());
+}
+
 void DocumentPrintout::setBankAccountVariables(Report &report, bool secondAccount) const
 {
     setText(report, "sKonto", m_data.account);

@@ -44,6 +44,8 @@ protected:
 
     // Sets a text variable in report-text quoting.
     static void setText(Report &report, const char *name, const QString &value);
+    // The seller's, buyer's and receiver's names and blocks, and bOdbiorca.
+    void setPartyVariables(Report &report) const;
     // sKonto, and sKonto2 when the second account is wanted.
     void setBankAccountVariables(Report &report, bool secondAccount) const;
 

@@ -128,13 +128,7 @@ void faktura::setVariables(Report &report)
     const PrintoutHeader &header = m_data.header;
     const bool reverseCharge = types.vatProcedure == s_reverseCharge;
 
-    setText(report, "sBoldNaglSprzedawca", m_data.seller.displayName);
-    setText(report, "sNaglSprzedawca", m_data.seller.documentText);
-    setText(report, "sBoldNaglKontrahent", m_data.buyer.displayName);
-    setText(report, "sNaglKontrahent", m_data.buyer.documentText);
-    setText(report, "sBoldNaglOdbiorca", m_data.receiver.displayName);
-    setText(report, "sNaglOdbiorca", m_data.receiver.documentText);
-    report.setVariable(QStringLiteral("bOdbiorca"), m_data.receiver.isDefined());
+    setPartyVariables(report);
     report.setVariable(QStringLiteral("sTlo"), m_data.seller.backgroundPath);
     report.setVariable(QStringLiteral("bLogo"), m_data.seller.logoPrinted);
     report.setVariable(QStringLiteral("bProforma"), types.proForma);

@@ -79,13 +79,7 @@ void rachunek::setVariables(Report &report)
         report.setVariable(QStringLiteral("sBruttoP"), items.grossTotal(true));
     }
     setText(report, "sSlownie", inWords(items.grossTotal(false), currencyWord()));
-    setText(report, "sBoldNaglSprzedawca", m_data.seller.displayName);
-    setText(report, "sNaglSprzedawca", m_data.seller.documentText);
-    setText(report, "sBoldNaglKontrahent", m_data.buyer.displayName);
-    setText(report, "sNaglKontrahent", m_data.buyer.documentText);
-    setText(report, "sBoldNaglOdbiorca", m_data.receiver.displayName);
-    setText(report, "sNaglOdbiorca", m_data.receiver.documentText);
-    report.setVariable(QStringLiteral("bOdbiorca"), m_data.receiver.isDefined());
+    setPartyVariables(report);
     report.setVariable(QStringLiteral("bPozostalo"), flags.wplacono);
     if (flags.wplacono) {
         report.setVariable(QStringLiteral("sWplacono"), items.paid());

@@ -57,6 +57,19 @@ static void setVisible(Report &report, const char *name, bool visible)
         object->visible = visible;
 }
 
+// The heading line (the duplicate caption, then "ORYGINAŁ/KOPIA" when asked)
+// as the plain variable sLiniaNaglowka; answers it.
+static QString setHeadingLine(Report &report)
+{
+    QString heading = report.variableText(QStringLiteral("sNaglowek"));
+    if (!heading.isEmpty())
+        heading += QStringLiteral("        ");
+    if (report.isVariableTrue(QStringLiteral("bOryginal")))
+        heading += QStringLiteral("ORYGINAŁ/KOPIA");
+    report.setVariable(QStringLiteral("sLiniaNaglowka"), heading);
+    return heading;
+}
+
 // Template 16 "Rachunek".
 static void installRachunek(Report &report)
 {
@@ -74,14 +87,7 @@ static void installRachunek(Report &report)
     report.setStartHook([design, titleBlock, dateRows, titleHeight](Report &r) {
         const bool mirrored = r.isVariableTrue(QStringLiteral("bStylNaglowka"));
         const qreal shift = mirrored ? s_mirrorShift : 0;
-        const bool original = r.isVariableTrue(QStringLiteral("bOryginal"));
-        // The heading line is built here and handed on as plain data.
-        QString heading = r.variableText(QStringLiteral("sNaglowek"));
-        if (!heading.isEmpty())
-            heading += QStringLiteral("        ");
-        if (original)
-            heading += QStringLiteral("ORYGINAŁ/KOPIA");
-        r.setVariable(QStringLiteral("sLiniaNaglowka"), heading);
+        const QString heading = setHeadingLine(r);
         // The date rows make room for a heading line of any text, a duplicate
         // caption alone included, so the two never print over each other.
         const qreal down = heading.isEmpty() ? 0 : 14;
@@ -208,12 +214,7 @@ static void installFaktura(Report &report)
                          titleHeight](Report &r) {
         const bool mirrored = r.isVariableTrue(QStringLiteral("bStylNaglowka"));
         const qreal shift = mirrored ? s_mirrorShift : 0;
-        QString heading = r.variableText(QStringLiteral("sNaglowek"));
-        if (!heading.isEmpty())
-            heading += QStringLiteral("        ");
-        if (r.isVariableTrue(QStringLiteral("bOryginal")))
-            heading += QStringLiteral("ORYGINAŁ/KOPIA");
-        r.setVariable(QStringLiteral("sLiniaNaglowka"), heading);
+        const QString heading = setHeadingLine(r);
         const qreal down = heading.isEmpty() ? 0 : s_lineHeight;
         for (const QString &name : titleBlock)
             design->place(r, name, shift, belowHeading.contains(name) ? down : 0);
@@ -356,12 +357,7 @@ static void installCorrection(Report &report, bool invoice)
     const ReportBand *title = report.findBand(QStringLiteral("Tytul"));
     const qreal titleHeight = title ? title->height : 0;
     report.setStartHook([design, dateRows, titleHeight, invoice](Report &r) {
-        QString heading = r.variableText(QStringLiteral("sNaglowek"));
-        if (!heading.isEmpty())
-            heading += QStringLiteral("        ");
-        if (r.isVariableTrue(QStringLiteral("bOryginal")))
-            heading += QStringLiteral("ORYGINAŁ/KOPIA");
-        r.setVariable(QStringLiteral("sLiniaNaglowka"), heading);
+        const QString heading = setHeadingLine(r);
         const qreal down = heading.isEmpty() ? 0 : (invoice ? 14 : 16);
         for (const QString &name : dateRows)
             design->place(r, name, 0, down);

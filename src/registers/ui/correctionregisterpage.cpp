@@ -2,9 +2,9 @@
 
 #include "registergrid.h"
 #include "registerperiod.h"
+#include "registerwidgets.h"
 
 #include <database/tformdatabase.h>
-#include <frame/imemobox.h>
 #include <frame/notices.h>
 #include <frame/ui/tformmemobox.h>
 #include <registers/documentdelete.h>
@@ -22,7 +22,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -32,59 +31,6 @@
 namespace {
 
 constexpr int s_listId = 4;
-
-// The search edit runs the search on every released key.
-class CorrectionSearchEdit : public QLineEdit
-{
-public:
-    using QLineEdit::QLineEdit;
-    std::function<void()> keyReleased;
-
-protected:
-    void keyReleaseEvent(QKeyEvent *event) override
-    {
-        QLineEdit::keyReleaseEvent(event);
-        if (keyReleased && !event->isAutoRepeat())
-            keyReleased();
-    }
-};
-
-// The note of the current correction, written back into NOTATKA.
-class CorrectionNote : public IMemoBox
-{
-public:
-    explicit CorrectionNote(GridSelection &grid) : m_grid(grid) {}
-
-    void release() override { delete this; }
-    QString caption() const override
-    {
-        return QStringLiteral("Notatka dla dokumentu: ") + value("NR_F_KORYG");
-    }
-    QString text() const override { return value("NOTATKA"); }
-    int maxLength() const override { return 250; }
-    bool save(const QString &text) override
-    {
-        return setStringField(m_grid, QStringLiteral("NOTATKA"), text);
-    }
-
-private:
-    QString value(const char *field) const
-    {
-        const RegisterModel *model = m_grid.model();
-        return model->value(model->currentRow(), QLatin1String(field)).toString();
-    }
-    GridSelection &m_grid;
-};
-
-QToolButton *speedButton(const char *name, const QString &text, const QString &hint,
-                         QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setText(text);
-    button->setToolTip(hint);
-    return button;
-}
 
 QList<RegisterColumn> correctionColumns(int edition)
 {
@@ -147,19 +93,19 @@ CorrectionRegisterPage::CorrectionRegisterPage(int edition, QWidget *parent)
     panelLayout->setContentsMargins(0, 0, 0, 0);
 
     auto *buttons = new QHBoxLayout;
-    QToolButton *first = speedButton("btnKorygujaceFirst", QStringLiteral("|<"),
+    QToolButton *first = registerSpeedButton("btnKorygujaceFirst", QStringLiteral("|<"),
                                      QStringLiteral("Pierwsza pozycja"), panel);
-    QToolButton *prior = speedButton("btnKorygujacePrior", QStringLiteral("<"),
+    QToolButton *prior = registerSpeedButton("btnKorygujacePrior", QStringLiteral("<"),
                                      QStringLiteral("Poprzednia pozycja"), panel);
-    QToolButton *next = speedButton("btnKorygujaceNext", QStringLiteral(">"),
+    QToolButton *next = registerSpeedButton("btnKorygujaceNext", QStringLiteral(">"),
                                     QStringLiteral("Następna pozycja"), panel);
-    QToolButton *last = speedButton("btnKorygujaceLast", QStringLiteral(">|"),
+    QToolButton *last = registerSpeedButton("btnKorygujaceLast", QStringLiteral(">|"),
                                     QStringLiteral("Ostatnia pozycja"), panel);
-    QToolButton *remove = speedButton("btnKorygujaceDelete", QStringLiteral("−"),
+    QToolButton *remove = registerSpeedButton("btnKorygujaceDelete", QStringLiteral("−"),
                                       QStringLiteral("Usuń pozycję"), panel);
-    QToolButton *refresh = speedButton("btnKorygujaceRefresh", QStringLiteral("↻"),
+    QToolButton *refresh = registerSpeedButton("btnKorygujaceRefresh", QStringLiteral("↻"),
                                        QStringLiteral("Odśwież dane"), panel);
-    QToolButton *note = speedButton("sbtnNotatka5", QStringLiteral("Notatka"),
+    QToolButton *note = registerSpeedButton("sbtnNotatka5", QStringLiteral("Notatka"),
                                     QStringLiteral("Notatka do faktury"), panel);
     for (QToolButton *button : {first, prior, next, last, remove, refresh, note})
         buttons->addWidget(button);
@@ -206,12 +152,12 @@ CorrectionRegisterPage::CorrectionRegisterPage(int edition, QWidget *parent)
     m_byItem->setObjectName(QStringLiteral("rbItemKoryg"));
     m_byNumber->setChecked(record.searchMode != 2);
     m_byItem->setChecked(record.searchMode == 2);
-    auto *edit = new CorrectionSearchEdit(group);
+    auto *edit = new RegisterSearchEdit(group);
     edit->setObjectName(QStringLiteral("edtWantedKoryg"));
     edit->setText(record.searchText);
     edit->keyReleased = [this] { search(); };
     m_searchText = edit;
-    QToolButton *clear = speedButton("btnCleanSearchKoryg", QStringLiteral("×"),
+    QToolButton *clear = registerSpeedButton("btnCleanSearchKoryg", QStringLiteral("×"),
                                      QStringLiteral("Wyczyść pole \"Szukaj\""), group);
     auto *row = new QHBoxLayout;
     row->addWidget(m_searchText);
@@ -308,7 +254,7 @@ void CorrectionRegisterPage::editNote()
         showNotice(40);
         return;
     }
-    auto *note = new CorrectionNote(selection());
+    auto *note = new RegisterRowNote(selection(), QStringLiteral("NR_F_KORYG"));
     if (showMemoBox(this, note))
         refreshKeepingCurrent();
     note->release();

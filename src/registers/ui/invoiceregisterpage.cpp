@@ -2,6 +2,7 @@
 
 #include "registergrid.h"
 #include "registerperiod.h"
+#include "registerwidgets.h"
 
 #include <database/tformdatabase.h>
 #include <documents/kindtables.h>
@@ -64,60 +65,6 @@ protected:
     }
 };
 
-// The search edit runs the search on every released key.
-class SearchEdit : public QLineEdit
-{
-public:
-    using QLineEdit::QLineEdit;
-    std::function<void()> keyReleased;
-
-protected:
-    void keyReleaseEvent(QKeyEvent *event) override
-    {
-        QLineEdit::keyReleaseEvent(event);
-        if (keyReleased && !event->isAutoRepeat())
-            keyReleased();
-    }
-};
-
-// The note of the register's current row, written back into NOTATKA.
-class RowNote : public IMemoBox
-{
-public:
-    explicit RowNote(GridSelection &grid) : m_grid(grid) {}
-
-    void release() override { delete this; }
-    QString caption() const override
-    {
-        const RegisterModel *model = m_grid.model();
-        return QStringLiteral("Notatka dla dokumentu: ")
-               + model->value(model->currentRow(), QStringLiteral("NR_FAKTURY")).toString();
-    }
-    QString text() const override
-    {
-        const RegisterModel *model = m_grid.model();
-        return model->value(model->currentRow(), QStringLiteral("NOTATKA")).toString();
-    }
-    int maxLength() const override { return 250; }
-    bool save(const QString &text) override
-    {
-        return setStringField(m_grid, QStringLiteral("NOTATKA"), text);
-    }
-
-private:
-    GridSelection &m_grid;
-};
-
-QToolButton *speedButton(const char *name, const QString &text, const QString &hint,
-                         QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setText(text);
-    button->setToolTip(hint);
-    return button;
-}
-
 QList<RegisterColumn> basicColumns(int edition)
 {
     using Kind = RegisterColumn::Kind;
@@ -178,19 +125,19 @@ InvoiceRegisterPage::InvoiceRegisterPage(int edition, QWidget *parent)
     panelLayout->setContentsMargins(0, 0, 0, 0);
     auto *left = new QVBoxLayout;
     auto *buttons = new QHBoxLayout;
-    QToolButton *first = speedButton("btnFakturyPFirst", QStringLiteral("|<"),
+    QToolButton *first = registerSpeedButton("btnFakturyPFirst", QStringLiteral("|<"),
                                      QStringLiteral("Pierwsza pozycja"), panel);
-    QToolButton *prior = speedButton("btnFakturyPPrior", QStringLiteral("<"),
+    QToolButton *prior = registerSpeedButton("btnFakturyPPrior", QStringLiteral("<"),
                                      QStringLiteral("Poprzednia pozycja"), panel);
-    QToolButton *next = speedButton("btnFakturyPNext", QStringLiteral(">"),
+    QToolButton *next = registerSpeedButton("btnFakturyPNext", QStringLiteral(">"),
                                     QStringLiteral("Następna pozycja"), panel);
-    QToolButton *last = speedButton("btnFakturyPLast", QStringLiteral(">|"),
+    QToolButton *last = registerSpeedButton("btnFakturyPLast", QStringLiteral(">|"),
                                     QStringLiteral("Ostatnia pozycja"), panel);
-    QToolButton *remove = speedButton("btnFakturyPDelete", QStringLiteral("−"),
+    QToolButton *remove = registerSpeedButton("btnFakturyPDelete", QStringLiteral("−"),
                                       QStringLiteral("Usuń pozycję"), panel);
-    QToolButton *refresh = speedButton("btnFakturyPRefresh", QStringLiteral("↻"),
+    QToolButton *refresh = registerSpeedButton("btnFakturyPRefresh", QStringLiteral("↻"),
                                        QStringLiteral("Odśwież dane"), panel);
-    QToolButton *note = speedButton("sbtnNotatka1", QStringLiteral("Notatka"),
+    QToolButton *note = registerSpeedButton("sbtnNotatka1", QStringLiteral("Notatka"),
                                     QStringLiteral("Notatka do faktury"), panel);
     for (QToolButton *button : {first, prior, next, last, remove, refresh, note})
         buttons->addWidget(button);
@@ -383,12 +330,12 @@ void InvoiceRegisterPage::buildSearchGroup(QWidget *panel)
     m_byItem = new QRadioButton(QStringLiteral("wystawione pozycje"), group);
     m_byItem->setObjectName(QStringLiteral("rbItem"));
     m_byNumber->setChecked(true);
-    auto *edit = new SearchEdit(group);
+    auto *edit = new RegisterSearchEdit(group);
     edit->setObjectName(QStringLiteral("edtWantedInvoice"));
     edit->setText(record.searchText);
     edit->keyReleased = [this] { search(); };
     m_searchText = edit;
-    QToolButton *clear = speedButton("btnClearSearchInvoices", QStringLiteral("×"),
+    QToolButton *clear = registerSpeedButton("btnClearSearchInvoices", QStringLiteral("×"),
                                      QStringLiteral("Wyczyść pole \"Szukaj\""), group);
     auto *row = new QHBoxLayout;
     row->addWidget(m_searchText);
@@ -512,7 +459,7 @@ void InvoiceRegisterPage::editNote()
         showNotice(40);
         return;
     }
-    auto *note = new RowNote(selection());
+    auto *note = new RegisterRowNote(selection(), QStringLiteral("NR_FAKTURY"));
     if (showMemoBox(this, note))
         refreshKeepingCurrent();
     note->release();

@@ -1,0 +1,52 @@
+#include "registerwidgets.h"
+
+#include <registers/gridhelpers.h>
+#include <registers/gridselection.h>
+#include <registers/registermodel.h>
+
+#include <QKeyEvent>
+#include <QToolButton>
+
+void RegisterSearchEdit::keyReleaseEvent(QKeyEvent *event)
+{
+    QLineEdit::keyReleaseEvent(event);
+    if (keyReleased && !event->isAutoRepeat())
+        keyReleased();
+}
+
+RegisterRowNote::RegisterRowNote(GridSelection &grid, const QString &numberColumn)
+    : m_grid(grid)
+    , m_numberColumn(numberColumn)
+{
+}
+
+QString RegisterRowNote::value(const QString &column) const
+{
+    const RegisterModel *model = m_grid.model();
+    return model->value(model->currentRow(), column).toString();
+}
+
+QString RegisterRowNote::caption() const
+{
+    return QStringLiteral("Notatka dla dokumentu: ") + value(m_numberColumn);
+}
+
+QString RegisterRowNote::text() const
+{
+    return value(QStringLiteral("NOTATKA"));
+}
+
+bool RegisterRowNote::save(const QString &text)
+{
+    return setStringField(m_grid, QStringLiteral("NOTATKA"), text);
+}
+
+QToolButton *registerSpeedButton(const char *name, const QString &text, const QString &hint,
+                                 QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setToolTip(hint);
+    return button;
+}

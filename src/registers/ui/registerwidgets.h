@@ -1,0 +1,49 @@
+#pragma once
+
+#include <frame/imemobox.h>
+
+#include <QLineEdit>
+#include <QString>
+
+#include <functional>
+
+class GridSelection;
+class QToolButton;
+class QWidget;
+
+// The small widgets the document registers share.
+
+// A register's search edit: the search runs on every released key.
+class RegisterSearchEdit : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> keyReleased;
+
+protected:
+    void keyReleaseEvent(QKeyEvent *event) override;
+};
+
+// The note of a register's current row, shown under its number and written
+// back into NOTATKA.
+class RegisterRowNote : public IMemoBox
+{
+public:
+    RegisterRowNote(GridSelection &grid, const QString &numberColumn);
+
+    void release() override { delete this; }
+    QString caption() const override;
+    QString text() const override;
+    int maxLength() const override { return 250; }
+    bool save(const QString &text) override;
+
+private:
+    QString value(const QString &column) const;
+
+    GridSelection &m_grid;
+    QString m_numberColumn;
+};
+
+// A speed button with its name, text and hint.
+QToolButton *registerSpeedButton(const char *name, const QString &text, const QString &hint,
+                                 QWidget *parent);
