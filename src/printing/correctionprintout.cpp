@@ -62,13 +62,7 @@ void CorrectionPrintout::setCorrectionVariables(Report &report, bool vatFree)
         setText(report, "sKKurs", before ? before->getCurrency().describe() : QString());
         report.setVariable(QStringLiteral("sKBruttoP"), before ? before->grossTotal(true) : 0.0);
     }
-    report.setVariable(QStringLiteral("iUwagi"), m_data.signature.remarksType);
-    setText(report, "sUwagi", m_data.signature.remarks);
-    setText(report, "sDodatkowy", header.additional);
-    setText(report, "sSprzedawca", m_data.signature.issuer);
-    setText(report, "sKontrahent", m_data.signature.receiver);
-    report.setVariable(QStringLiteral("bKontrahent"), m_data.signature.buyerSignature);
-    report.setVariable(QStringLiteral("bPodpis"), m_data.seller.signaturePrinted);
+    setSignatureVariables(report);
     report.setVariable(QStringLiteral("iRodzaj"), int(types.kind));
     report.setVariable(QStringLiteral("bLogo"), m_data.seller.logoPrinted);
     setText(report, "sNumer", QStringLiteral("nr ") + m_data.number);
@@ -117,21 +111,13 @@ void CorrectionPrintout::fillCorrectionDatasets(TFormReports &host)
     }
 }
 
-DocumentPrintout::Result CorrectionPrintout::output(
+DocumentPrintout::Result CorrectionPrintout::outputCorrection(
         int mode, int templateIndex, const QString &prefix,
         const std::function<void(Report &)> &prepareReport)
 {
-    TFormReports *host = getFormReports();
-    if (!host || !m_data.items)
-        return {false, QString()};
-    std::unique_ptr<Report> report = host->getReport(templateIndex);
-    if (!report)
-        return {false, QString()};
-    if (!sellerFound() || !buyerFound(true))
-        return {false, QString()};
-    prepareReport(*report);
-    fillCorrectionDatasets(*host);
-    report->setDocumentTitle(m_data.number);
-    return host->outputReport(mode, report.get(),
-                              fileName(prefix, m_data.number, m_data.buyer.company));
+    return output(mode, templateIndex, prefix, [this, &prepareReport](Report &report,
+                                                                      TFormReports &host) {
+        prepareReport(report);
+        fillCorrectionDatasets(host);
+    });
 }

@@ -37,10 +37,9 @@ protected:
     // vatFree (a bill) leaves out every net and VAT amount.
     void setCorrectionVariables(Report &report, bool vatFree);
     void fillCorrectionDatasets(TFormReports &host);
-    // The shared steps of prepare: template, parties, columns, variables,
-    // datasets and output under the prefix.
-    Result output(int mode, int templateIndex, const QString &prefix,
-                  const std::function<void(Report &)> &prepareReport);
+    // output with the correction's datasets after prepareReport.
+    Result outputCorrection(int mode, int templateIndex, const QString &prefix,
+                            const std::function<void(Report &)> &prepareReport);
 
     CorrectionPrintoutData m_correction;
 };

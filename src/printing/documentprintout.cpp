@@ -27,6 +27,24 @@ QString DocumentPrintout::fileName(const QString &prefix, const QString &number,
                     100);
 }
 
+DocumentPrintout::Result DocumentPrintout::output(
+        int mode, int templateIndex, const QString &prefix,
+        const std::function<void(Report &, TFormReports &)> &fill)
+{
+    TFormReports *host = getFormReports();
+    if (!host || !m_data.items)
+        return {false, QString()};
+    std::unique_ptr<Report> report = host->getReport(templateIndex);
+    if (!report)
+        return {false, QString()};
+    if (!sellerFound() || !buyerFound(true))
+        return {false, QString()};
+    fill(*report, *host);
+    report->setDocumentTitle(m_data.number);
+    return host->outputReport(mode, report.get(),
+                              fileName(prefix, m_data.number, m_data.buyer.company));
+}
+
 bool DocumentPrintout::sellerFound() const
 {
     return !m_data.sellerExists || m_data.sellerExists(true);
@@ -63,6 +81,18 @@ void DocumentPrintout::setPartyVariables(Report &report) const
     setText(report, "sBoldNaglOdbiorca", m_data.receiver.displayName);
     setText(report, "sNaglOdbiorca", m_data.receiver.documentText);
     report.setVariable(QStringLiteral("bOdbiorca"), m_data.receiver.isDefined());
+}
+
+void DocumentPrintout::setSignatureVariables(Report &report) const
+{
+    const PrintoutHeader &header = m_data.header;
+    report.setVariable(QStringLiteral("iUwagi"), m_data.signature.remarksType);
+    setText(report, "sUwagi", m_data.signature.remarks);
+    setText(report, "sDodatkowy", header.additional);
+    setText(report, "sSprzedawca", m_data.signature.issuer);
+    setText(report, "sKontrahent", m_data.signature.receiver);
+    report.setVariable(QStringLiteral("bKontrahent"), m_data.signature.buyerSignature);
+    report.setVariable(QStringLiteral("bPodpis"), m_data.seller.signaturePrinted);
 }
 
 void DocumentPrintout::setBankAccountVariables(Report &report, bool secondAccount) const

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Report;
 class IdocumentItems;
 class ReportDataset;
@@ -34,6 +36,12 @@ public:
                             const QString &company);
 
 protected:
+    // The steps the printouts' prepare share: the template, the seller and
+    // buyer (with their messages), what fill puts into the report and the
+    // host's datasets, and the output under fileName(prefix, ...).
+    Result output(int mode, int templateIndex, const QString &prefix,
+                  const std::function<void(Report &, TFormReports &)> &fill);
+
     bool sellerFound() const;
     bool buyerFound(bool report) const;
 
@@ -46,6 +54,8 @@ protected:
     static void setText(Report &report, const char *name, const QString &value);
     // The seller's, buyer's and receiver's names and blocks, and bOdbiorca.
     void setPartyVariables(Report &report) const;
+    // The remarks, the additional text, the persons and the signature picture flag.
+    void setSignatureVariables(Report &report) const;
     // sKonto, and sKonto2 when the second account is wanted.
     void setBankAccountVariables(Report &report, bool secondAccount) const;
 

@@ -168,13 +168,7 @@ void faktura::setVariables(Report &report)
     report.setVariable(QStringLiteral("sPozostalo"), items.remaining());
     setText(report, "sZamowienie", header.order);
     setText(report, "sSlowniePozostalo", inWords(items.remaining(), currencyWord()));
-    report.setVariable(QStringLiteral("iUwagi"), m_data.signature.remarksType);
-    setText(report, "sUwagi", m_data.signature.remarks);
-    setText(report, "sDodatkowy", header.additional);
-    setText(report, "sSprzedawca", m_data.signature.issuer);
-    setText(report, "sKontrahent", m_data.signature.receiver);
-    report.setVariable(QStringLiteral("bKontrahent"), m_data.signature.buyerSignature);
-    report.setVariable(QStringLiteral("bPodpis"), m_data.seller.signaturePrinted);
+    setSignatureVariables(report);
     setText(report, "sPkwiu", flags.getNaglowekPkwiu());
     setText(report, "sMiara", flags.getNaglowekMiara());
     report.setVariable(QStringLiteral("sNaglowek"), duplicateCaption(types.duplicate));

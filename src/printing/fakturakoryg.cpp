@@ -86,7 +86,7 @@ void fakturaKoryg::setColumns(Report *report, const ColumnFlags &flags)
 
 DocumentPrintout::Result fakturaKoryg::prepare(int mode)
 {
-    return output(mode, s_template, QStringLiteral("FakturaK_"), [this](Report &report) {
+    return outputCorrection(mode, s_template, QStringLiteral("FakturaK_"), [this](Report &report) {
         IdocumentItems &items = *m_data.items;
         const int procedure = items.types().vatProcedure;
         setColumns(&report, columnFlags(procedure, getPrintSettings()->extraKolumny));

@@ -18,21 +18,12 @@ rachunek::rachunek(PrintoutData data)
 
 DocumentPrintout::Result rachunek::prepare(int mode)
 {
-    TFormReports *host = getFormReports();
-    if (!host || !m_data.items)
-        return {false, QString()};
-    std::unique_ptr<Report> report = host->getReport(s_template);
-    if (!report)
-        return {false, QString()};
-    if (!sellerFound() || !buyerFound(true))
-        return {false, QString()};
-    setColumns(report.get());
-    setVariables(*report);
-    fillDatasets(*host);
-    report->setDocumentTitle(m_data.number);
-    return host->outputReport(mode, report.get(),
-                              fileName(QStringLiteral("Rachunek_"), m_data.number,
-                                       m_data.buyer.company));
+    return output(mode, s_template, QStringLiteral("Rachunek_"),
+                  [this](Report &report, TFormReports &host) {
+                      setColumns(&report);
+                      setVariables(report);
+                      fillDatasets(host);
+                  });
 }
 
 void rachunek::setColumns(Report *report)
@@ -86,13 +77,7 @@ void rachunek::setVariables(Report &report)
         report.setVariable(QStringLiteral("sPozostalo"), items.remaining());
     }
     setText(report, "sZamowienie", header.order);
-    report.setVariable(QStringLiteral("iUwagi"), m_data.signature.remarksType);
-    setText(report, "sUwagi", m_data.signature.remarks);
-    setText(report, "sDodatkowy", header.additional);
-    setText(report, "sSprzedawca", m_data.signature.issuer);
-    setText(report, "sKontrahent", m_data.signature.receiver);
-    report.setVariable(QStringLiteral("bKontrahent"), m_data.signature.buyerSignature);
-    report.setVariable(QStringLiteral("bPodpis"), m_data.seller.signaturePrinted);
+    setSignatureVariables(report);
     setText(report, "sPkwiu", flags.getNaglowekPkwiu());
     setText(report, "sMiara", flags.getNaglowekMiara());
     report.setVariable(QStringLiteral("bOryginal"), flags.drukujOryginal);

@@ -13,7 +13,7 @@ rachunekKoryg::rachunekKoryg(PrintoutData data, CorrectionPrintoutData correctio
 
 DocumentPrintout::Result rachunekKoryg::prepare(int mode)
 {
-    return output(mode, s_template, QStringLiteral("RachunekK_"), [this](Report &report) {
+    return outputCorrection(mode, s_template, QStringLiteral("RachunekK_"), [this](Report &report) {
         setColumns(&report);
         setCorrectionVariables(report, true);
     });
