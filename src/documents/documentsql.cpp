@@ -2,6 +2,7 @@
 
 #include "idocumentitems.h"
 #include "iitem.h"
+#include "signature.h"
 
 #include <database/tformdatabase.h>
 #include <frame/logging.h>
@@ -43,4 +44,46 @@ void logDocumentFailure(const char *source, const char *operation, const QString
     if (!text.isEmpty())
         line += QLatin1Char(' ') + text;
     getLogging().error(line);
+}
+
+bool writeDocumentRow(QSqlDatabase &db, const QString &table, const QString &keyColumn,
+                      const ColumnValues &columns, bool inserting, QString *error)
+{
+    QStringList names;
+    QVariantList values;
+    QVariant key;
+    for (const auto &column : columns) {
+        names.append(column.first);
+        values.append(column.second);
+        if (column.first == keyColumn)
+            key = column.second;
+    }
+    QString sql;
+    if (inserting) {
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(table, names.join(QLatin1Char(',')),
+                       QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+    } else {
+        sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                  .arg(table, names.join(QStringLiteral(" = ?, ")), keyColumn);
+        values.append(key);
+    }
+    QSqlQuery query(db);
+    return runStatement(query, sql, values, error);
+}
+
+void appendRemarks(ColumnValues &columns, const signature &sign)
+{
+    QString remarks;
+    QByteArray picture;
+    bool withPicture = false;
+    if (sign.getUwagiType() == signature::RemarksPicture) {
+        remarks = QStringLiteral("Wczytano logo");
+        withPicture = sign.saveUwagiPicture(picture);
+    } else if (sign.getUwagiType() == signature::RemarksText) {
+        remarks = sign.getUwagi(0);
+    }
+    columns.append({QStringLiteral("UWAGI"), remarks});
+    if (withPicture)
+        columns.append({QStringLiteral("UWAGI_OBRAZ"), picture});
 }

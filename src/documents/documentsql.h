@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 class IdocumentItems;
+class signature;
 
 // What the stored documents share when they talk to the main database.
 
@@ -21,3 +22,13 @@ bool runStatement(QSqlQuery &query, const QString &sql, const QVariantList &valu
 QList<StockLine> stockLinesOf(IdocumentItems &items);
 // An error line "<source><operation> <text>" in the program's log.
 void logDocumentFailure(const char *source, const char *operation, const QString &text);
+
+// One column of a stored row and its value.
+using ColumnValues = QList<QPair<QString, QVariant>>;
+// Inserts the row, or updates the row whose keyColumn holds the key given
+// among the columns. Table and column names come from code only.
+bool writeDocumentRow(QSqlDatabase &db, const QString &table, const QString &keyColumn,
+                      const ColumnValues &columns, bool inserting, QString *error);
+// The remarks as a document row stores them: UWAGI ("Wczytano logo" for a
+// picture, the text, or nothing) and, for a picture, UWAGI_OBRAZ.
+void appendRemarks(ColumnValues &columns, const signature &sign);

@@ -1,8 +1,8 @@
 #include "iamendingdocument.h"
 
 #include "currency.h"
-#include "documentsql.h"
 #include "documentheader.h"
+#include "documentsql.h"
 #include "documenttypes.h"
 #include "idocumentitems.h"
 #include "iitem.h"
@@ -275,17 +275,8 @@ bool IAmendingDocument::post(QSqlDatabase &db, const QString &headerTable,
     const double vatBefore = m_itemsBefore ? m_itemsBefore->vatTotal(false) : 0.0;
     const double grossBefore = m_itemsBefore ? m_itemsBefore->grossTotal(false) : 0.0;
 
-    QString remarks;
-    QByteArray picture;
-    bool withPicture = false;
-    if (sign.getUwagiType() == signature::RemarksPicture) {
-        remarks = QStringLiteral("Wczytano logo");
-        withPicture = sign.saveUwagiPicture(picture);
-    } else if (sign.getUwagiType() == signature::RemarksText) {
-        remarks = sign.getUwagi(0);
-    }
 
-    QList<QPair<QString, QVariant>> columns = {
+    ColumnValues columns = {
         {QStringLiteral("NR_F_KORYG"), m_number},
         {QStringLiteral("NR_FAKTURY"), m_correctedNumber},
         {QStringLiteral("NETTO"), roundTo(after.netTotal(false) - netBefore, 4)},
@@ -314,33 +305,16 @@ bool IAmendingDocument::post(QSqlDatabase &db, const QString &headerTable,
         {QStringLiteral("PRZELICZ_WALUTE"), money.convert() ? 1 : 0},
         {QStringLiteral("PODSTAWA_ZWOLNIENIA"), after.exemptionBasis()},
         {QStringLiteral("TYP_ZWOLNIENIA"), after.exemptionType()},
-        {QStringLiteral("UWAGI"), remarks},
     };
-    if (withPicture)
-        columns.append({QStringLiteral("UWAGI_OBRAZ"), picture});
+    appendRemarks(columns, sign);
 
-    QStringList names;
-    QVariantList values;
-    for (const auto &column : columns) {
-        names.append(column.first);
-        values.append(column.second);
-    }
-    QString sql;
-    if (inserting) {
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(headerTable, names.join(QLatin1Char(',')),
-                       QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
-    } else {
-        sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE NR_F_KORYG = ?")
-                  .arg(headerTable, names.join(QStringLiteral(" = ?, ")));
-        values.append(m_number);
-    }
-    QSqlQuery headerRow(db);
-    if (!runStatement(headerRow, sql, values, error))
+    if (!writeDocumentRow(db, headerTable, QStringLiteral("NR_F_KORYG"), columns, inserting,
+                          error))
         return false;
     QSqlQuery lines(db);
-    if (!runStatement(lines, QStringLiteral("DELETE FROM %1 WHERE NR_F_KORYG = ?").arg(itemTable),
-             {m_number}, error))
+    if (!runStatement(lines,
+                      QStringLiteral("DELETE FROM %1 WHERE NR_F_KORYG = ?").arg(itemTable),
+                      {m_number}, error))
         return false;
     return saveItems(after, db, itemTable, m_number, error);
 }

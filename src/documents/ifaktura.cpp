@@ -1,8 +1,8 @@
 #include "ifaktura.h"
 
 #include "currency.h"
-#include "documentsql.h"
 #include "documentheader.h"
+#include "documentsql.h"
 #include "documenttypes.h"
 #include "idocumentitems.h"
 #include "iitem.h"
@@ -36,6 +36,11 @@ void logFailure(const char *operationAndLine, const QString &text)
     logDocumentFailure(logSource, operationAndLine, text);
 }
 
+bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
+{
+    return runStatement(query, sql, values, error);
+}
+
 QVariant amount(double value)
 {
     return roundTo(value, 4);
@@ -45,7 +50,7 @@ QVariant amount(double value)
 double storedKpPayment(QSqlDatabase &db, const QString &number)
 {
     QSqlQuery query(db);
-    if (runStatement(query, QStringLiteral("SELECT WPLACONO_KP FROM FAKTURY WHERE NR_FAKTURY = ?"),
+    if (run(query, QStringLiteral("SELECT WPLACONO_KP FROM FAKTURY WHERE NR_FAKTURY = ?"),
             {number}, nullptr)
         && query.next())
         return query.value(0).toDouble();
@@ -121,21 +126,12 @@ bool IFaktura::post(QSqlDatabase &db, bool inserting, QString *error)
     const printSettings &print = *getPrintSettings();
 
     const double kpPayment = inserting ? 0.0 : storedKpPayment(db, m_number);
-    QString remarks;
-    QByteArray picture;
-    bool withPicture = false;
-    if (sign.getUwagiType() == signature::RemarksPicture) {
-        remarks = QStringLiteral("Wczytano logo");
-        withPicture = sign.saveUwagiPicture(picture);
-    } else if (sign.getUwagiType() == signature::RemarksText) {
-        remarks = sign.getUwagi(0);
-    }
     int itype = types.vatProcedure;
     if (types.kind == 7)
         itype = types.printBuyerNip && !buyer()->getNip().isEmpty() ? 1 : 0;
 
     const QVariant none(QMetaType::fromType<QString>());
-    QList<QPair<QString, QVariant>> columns = {
+    ColumnValues columns = {
         {QStringLiteral("NR_FAKTURY"), m_number},
         {QStringLiteral("ID_SPRZEDAWCY"), seller()->getIdent()},
         {QStringLiteral("ID_KONTRAHENTA"), buyer()->getIdent()},
@@ -174,7 +170,6 @@ bool IFaktura::post(QSqlDatabase &db, bool inserting, QString *error)
         {QStringLiteral("RODZAJ"), documentKind()},
         {QStringLiteral("ITYP"), itype},
         {QStringLiteral("JEZYK"), types.printLanguage},
-        {QStringLiteral("UWAGI"), remarks},
         {QStringLiteral("DRUKUJ_KURS"), money.printRate() ? 1 : 0},
         {QStringLiteral("DRUKUJ_TABELE"), money.printTable() ? 1 : 0},
         {QStringLiteral("PRZELICZ_WALUTE"), money.convert() ? 1 : 0},
@@ -184,30 +179,13 @@ bool IFaktura::post(QSqlDatabase &db, bool inserting, QString *error)
     const int edition = getConfiguration() ? getConfiguration()->editionType() : 1;
     if (edition == 2 || edition == 3)
         columns.append({QStringLiteral("SP_WYSYLKI"), head.getRegistration()});
-    if (withPicture)
-        columns.append({QStringLiteral("UWAGI_OBRAZ"), picture});
+    appendRemarks(columns, sign);
 
-    QStringList names;
-    QVariantList values;
-    for (const auto &column : columns) {
-        names.append(column.first);
-        values.append(column.second);
-    }
-    QString sql;
-    if (inserting) {
-        sql = QStringLiteral("INSERT INTO FAKTURY (%1) VALUES (%2)")
-                  .arg(names.join(QLatin1Char(',')),
-                       QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
-    } else {
-        sql = QStringLiteral("UPDATE FAKTURY SET %1 = ? WHERE NR_FAKTURY = ?")
-                  .arg(names.join(QStringLiteral(" = ?, ")));
-        values.append(m_number);
-    }
-    QSqlQuery header(db);
-    if (!runStatement(header, sql, values, error))
+    if (!writeDocumentRow(db, QStringLiteral("FAKTURY"), QStringLiteral("NR_FAKTURY"), columns,
+                          inserting, error))
         return false;
     QSqlQuery lines(db);
-    if (!runStatement(lines, QStringLiteral("DELETE FROM WYST_POZYCJE WHERE NR_FAKTURY = ?"), {m_number},
+    if (!run(lines, QStringLiteral("DELETE FROM WYST_POZYCJE WHERE NR_FAKTURY = ?"), {m_number},
              error))
         return false;
     return saveItems(list, db, QStringLiteral("WYST_POZYCJE"), m_number, error);
@@ -220,7 +198,7 @@ bool IFaktura::load(const QString &number, bool showMessage)
     QSqlDatabase db = documentDatabase();
     QSqlQuery query(db);
     QString error;
-    if (!runStatement(query, QStringLiteral("SELECT * FROM FAKTURY WHERE NR_FAKTURY = ?"), {number},
+    if (!run(query, QStringLiteral("SELECT * FROM FAKTURY WHERE NR_FAKTURY = ?"), {number},
              &error)
         || !query.next()) {
         logFailure("IFaktura::load 301", error);
@@ -256,7 +234,7 @@ bool IFaktura::locate(const QString &number, bool showMessage)
 {
     QSqlQuery query(documentDatabase());
     QString error;
-    if (!runStatement(query, QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY WHERE NR_FAKTURY = ?"),
+    if (!run(query, QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY WHERE NR_FAKTURY = ?"),
              {number}, &error)) {
         logFailure("IFaktura::locate 53", error);
         ::showMessage(61);
@@ -290,10 +268,10 @@ void IFaktura::updatePaymentKP(const QString &number)
     QSqlDatabase db = documentDatabase();
     QSqlQuery sum(db);
     QSqlQuery remaining(db);
-    if (!runStatement(sum, QStringLiteral("SELECT SUM(KWOTA) AS SUMA FROM KP WHERE FAKTURA = ?"), {number},
+    if (!run(sum, QStringLiteral("SELECT SUM(KWOTA) AS SUMA FROM KP WHERE FAKTURA = ?"), {number},
              nullptr)
         || !sum.next()
-        || !runStatement(remaining, QStringLiteral("SELECT POZOSTALO FROM FAKTURY WHERE NR_FAKTURY = ?"),
+        || !run(remaining, QStringLiteral("SELECT POZOSTALO FROM FAKTURY WHERE NR_FAKTURY = ?"),
                 {number}, nullptr)
         || !remaining.next()) {
         logFailure("IFaktura::updatePaymentKP 335", QString());
@@ -301,7 +279,7 @@ void IFaktura::updatePaymentKP(const QString &number)
     }
     const double paid = minimum(sum.value(0).toDouble(), remaining.value(0).toDouble());
     QSqlQuery update(db);
-    if (!runStatement(update, QStringLiteral("UPDATE FAKTURY SET WPLACONO_KP = ? WHERE NR_FAKTURY = ?"),
+    if (!run(update, QStringLiteral("UPDATE FAKTURY SET WPLACONO_KP = ? WHERE NR_FAKTURY = ?"),
              {amount(paid), number}, nullptr))
         logFailure("IFaktura::updatePaymentKP 335", QString());
 }
@@ -320,7 +298,7 @@ double IFaktura::queryBuyerBalance() const
     QSqlDatabase db = documentDatabase();
     QSqlQuery query(db);
     QString error;
-    if (runStatement(query,
+    if (run(query,
             QStringLiteral("SELECT SUM((COALESCE(POZOSTALO, 0) - COALESCE(WPLACONO_KP, 0)) * "
                            "COALESCE(NULLIF(KURS, 0), 1)) AS SUMA FROM FAKTURY WHERE "
                            "ZAPLACONA = 1 AND ID_KONTRAHENTA = ?"),
@@ -331,7 +309,7 @@ double IFaktura::queryBuyerBalance() const
         logFailure("IFaktura::queryBuyerBalance", error);
     }
     QSqlQuery self(db);
-    if (runStatement(self, QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY WHERE NR_FAKTURY = ?"),
+    if (run(self, QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY WHERE NR_FAKTURY = ?"),
             {m_number}, nullptr)
         && !self.next())
         // Per unit, as every other conversion: a rate quoted per 100 units counts once.
