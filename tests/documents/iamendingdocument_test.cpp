@@ -45,7 +45,8 @@ protected:
     {
         DocumentStore::SetUp();
         exec(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, "
-                            "DATA_WYST, RODZAJ) VALUES ('1/01/2017', 'S1', 'K1', '2017-01-10', 0)"));
+                            "DATA_WYST, RODZAJ) VALUES ('1/01/2017', 'S1', 'K1', "
+                            "'2017-01-10', 0)"));
         for (documentItems *items : {&before, &after}) {
             items->getCurrency().setCode(QStringLiteral("PLN"));
             items->types().correctionTarget = 1;

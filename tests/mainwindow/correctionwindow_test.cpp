@@ -100,6 +100,11 @@ protected:
     }
 };
 
+bool matches(const QString &text, const QString &pattern)
+{
+    return QRegularExpression(pattern).match(text).hasMatch();
+}
+
 } // namespace
 
 TEST_F(CorrectionWindowTest, BillCorrectedFromTheRegisterIsStoredListedPrintedAndGuardsTheBill)
@@ -181,8 +186,7 @@ TEST_F(CorrectionWindowTest, BillCorrectedFromTheRegisterIsStoredListedPrintedAn
     EXPECT_TRUE(text.contains(QStringLiteral("Po korekcie")));
     EXPECT_TRUE(text.contains(QStringLiteral("Faktura korygowana nr")));
     EXPECT_TRUE(text.contains(QStringLiteral("Zwrot kubka")));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("Do zwrotu:\\s+50,00 zł")).match(text).hasMatch())
-        << text.toStdString();
+    EXPECT_TRUE(matches(text, QStringLiteral("Do zwrotu:\\s+50,00 zł"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("VAT")));
     EXPECT_FALSE(text.contains(QStringLiteral("netto"), Qt::CaseInsensitive));
 
@@ -273,12 +277,10 @@ TEST_F(CorrectionWindowTest, InvoiceCorrectionOfTheInvoicingEditionPrintsTheDiff
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files.at(0).startsWith(QStringLiteral("FakturaK_1_01_2017_KOR_")));
     const QString text = pdfText(QDir(env.root()).filePath(files.at(0)));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("-100,00\\s+23%\\s+-23,00\\s+-123,00"))
-                    .match(text)
-                    .hasMatch())
+    EXPECT_TRUE(matches(text, QStringLiteral("-100,00\\s+23%\\s+-23,00\\s+-123,00")))
         << text.toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("0,00\\s+8%\\s+0,00\\s+0,00")).match(text).hasMatch());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("Do zwrotu:\\s+123,00 zł")).match(text).hasMatch());
+    EXPECT_TRUE(matches(text, QStringLiteral("0,00\\s+8%\\s+0,00\\s+0,00")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Do zwrotu:\\s+123,00 zł")));
     EXPECT_TRUE(text.contains(QStringLiteral("Korekta ilosci")));
 }
 
@@ -289,7 +291,8 @@ TEST_F(CorrectionWindowTest, IssueDateLockKeepsTheBillsDatesAndTheRegisterSearch
     press("btnZapisz");
     QSqlQuery query(data.module()->mainDatabase());
     ASSERT_TRUE(query.exec(QStringLiteral("UPDATE FAKTURY SET DATA_WYST = '2017-01-20', "
-                                          "DATA_PL = '2017-01-27' WHERE NR_FAKTURY = '1/01/2017'")));
+                                          "DATA_PL = '2017-01-27' WHERE NR_FAKTURY = "
+                                          "'1/01/2017'")));
 
     // Locked: the correction keeps the dates the bill brought.
     QTest::mouseClick(find<QToolButton>("btnUnlockDataWystawienia"), Qt::LeftButton);

@@ -62,8 +62,9 @@ void CorrectionArchive::startCorrection()
         if (m_workflow->startCorrection(m_archive->basicRegister()->selection()))
             m_mainPages->setCurrentIndex(PageWystaw);
     } catch (const std::exception &e) {
-        getLogging().error(QStringLiteral("BrindelCode\\Unit1 TFormMain::btnFakturaKorygujacaClick ")
-                           + QString::fromUtf8(e.what()));
+        getLogging().error(
+            QStringLiteral("BrindelCode\\Unit1 TFormMain::btnFakturaKorygujacaClick ")
+            + QString::fromUtf8(e.what()));
         showMessage(0);
     }
 }

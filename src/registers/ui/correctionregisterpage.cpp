@@ -42,8 +42,9 @@ QList<RegisterColumn> correctionColumns(int edition)
         {QStringLiteral("DATA_WYST"),
          bills ? QStringLiteral("Data wystawienia") : QStringLiteral("Data wyst."), 70,
          Kind::Date},
-        {QStringLiteral("NETTO"), bills ? QStringLiteral("Wartość") : QStringLiteral("Wartość netto"),
-         80, Kind::Amount, true},
+        {QStringLiteral("NETTO"),
+         bills ? QStringLiteral("Wartość") : QStringLiteral("Wartość netto"), 80, Kind::Amount,
+         true},
         {QStringLiteral("WARTOSCVAT"), QStringLiteral("Wartość VAT"), 80, Kind::Amount, true},
         {QStringLiteral("BRUTTO"), QStringLiteral("Wartość brutto"), 80, Kind::Amount, true},
         {QStringLiteral("NR_FAKTURY"), QStringLiteral("Numer dokumentu korygowanego"), 166},
@@ -80,8 +81,8 @@ CorrectionRegisterPage::CorrectionRegisterPage(int edition, QWidget *parent)
 {
     setObjectName(QStringLiteral("ArchiwumKorygujace"));
     m_model->setColumns(correctionColumns(edition));
-    m_model->setUpdateRule(
-        {QStringLiteral("FAKTURY_KORYG"), QStringLiteral("NR_F_KORYG"), {QStringLiteral("NOTATKA")}});
+    m_model->setUpdateRule({QStringLiteral("FAKTURY_KORYG"), QStringLiteral("NR_F_KORYG"),
+                            {QStringLiteral("NOTATKA")}});
     m_grid = new RegisterGrid(m_model, this);
     m_grid->setObjectName(QStringLiteral("dbgrdFaktury4"));
     m_binding = new RegisterBinding(QStringLiteral("Q_Faktury_koryg"), m_model, this);
