@@ -6,6 +6,7 @@
 #include "issuingkindpanel.h"
 #include "issuingtabcontroller.h"
 #include "mergedgoodsissue.h"
+#include "orderdocument.h"
 #include "remarksstore.h"
 
 #include <database/databasetransaction.h>
@@ -576,4 +577,5 @@ void registerDocumentClasses(DocumentFactory &factory)
             return document;
         });
     registerCorrectionClasses(factory);
+    registerOrderDocument(factory);
 }

@@ -344,6 +344,12 @@ void IssuingTabController::setPlaceOfIssue(const QString &place)
     emit stateChanged();
 }
 
+void IssuingTabController::setRegistration(const QString &number)
+{
+    m_parties.registration = number;
+    emit stateChanged();
+}
+
 void IssuingTabController::setHeaderNumber(const QString &number)
 {
     m_header.number = number;

@@ -192,6 +192,8 @@ public:
     void setNumberStillProposed(bool proposed) { m_numberStillProposed = proposed; }
     void setAdvanceBaseNumber(const QString &number) { m_advanceBaseNumber = number; }
     void setPlaceOfIssue(const QString &place);
+    // The vehicle registration or factory number (editions 2 and 3).
+    void setRegistration(const QString &number);
     void setHeaderNumber(const QString &number);
     void setHeaderDates(const QDate &issue, const QDate &sale, const QDate &payment);
     void setHeaderKind(const QString &kind);

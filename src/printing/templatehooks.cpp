@@ -3,6 +3,7 @@
 #include "report.h"
 #include "reportdataset.h"
 #include "reportformat.h"
+#include "zlecenie.h"
 
 #include <frame/textconversions.h>
 
@@ -393,6 +394,8 @@ void installTemplateHooks(int index, Report &report)
         installParagon(report);
     else if (index == 16)
         installRachunek(report);
+    else if (index == 31)
+        installZlecenieHooks(report);
     if (!takesMarginVariable(index))
         return;
     Report::Hook templateStart = report.startHook();

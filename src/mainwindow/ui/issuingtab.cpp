@@ -234,6 +234,10 @@ QWidget *IssuingTab::buildParties()
     grid->addWidget(m_registration, 4, 4);
     m_registration->hide();
     m_registrationLabel->hide();
+    connect(m_registration->lineEdit(), &QLineEdit::textEdited, m_controller,
+            &IssuingTabController::setRegistration);
+    connect(m_registration, &QComboBox::textActivated, m_controller,
+            &IssuingTabController::setRegistration);
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(4, 2);
     // Captions are never cut; the combos give way first.

@@ -19,6 +19,7 @@
 #include <mainwindow/issuingactions.h>
 #include <mainwindow/issuingcurrency.h>
 #include <mainwindow/issuingtabcontroller.h>
+#include <mainwindow/orderloader.h>
 #include <mainwindow/mainpages.h>
 #include <mainwindow/storeddocumentloader.h>
 #include <mainwindow/ui/correctionarchive.h>
@@ -34,6 +35,7 @@
 #include <database/tformdatabase.h>
 #include <registers/ui/archivepage.h>
 #include <registers/ui/invoiceregisterpage.h>
+#include <registers/ui/ordersregisterpage.h>
 #include <registers/ui/registergrid.h>
 #include <mainwindow/ui/masterregisterpage.h>
 
@@ -220,6 +222,7 @@ void TFormMain::initializeProgram()
     createIssuingItems();
     createIssuingActions();
     createArchivePage();
+    createOrderPages();
     createMasterDataPages();
     loadWindowSize();
     setBallonTips();

@@ -31,6 +31,8 @@ class MainToolbar;
 class QTabWidget;
 class StoredDocumentLoader;
 class StoredDocumentOutput;
+class OrderLoader;
+class OrdersRegisterPage;
 
 // The program's one main window: the page control with the edition's tabs, the services
 // it is handed at start, its start-up sequence, and what it saves and frees when it
@@ -100,6 +102,8 @@ public:
     IdocumentItems *originalItems() const { return m_originalItems.get(); }
     // The registers of stored documents (page "Faktury").
     ArchivePage *archivePage() const { return m_archive; }
+    // The register of stored orders (page "Zlecenia").
+    OrdersRegisterPage *ordersPage() const { return m_ordersPage; }
 
 protected:
     bool event(QEvent *event) override;
@@ -117,6 +121,8 @@ private:
     void createIssuingItems();
     void createIssuingActions();
     void createArchivePage();
+    // The orders register and the registers of repaired devices and vehicles.
+    void createOrderPages();
     // After documents were deleted: a number the tab still proposes is proposed
     // anew, so that a freed last number comes back.
     void reproposeAfterDelete();
@@ -190,6 +196,9 @@ private:
     std::unique_ptr<StoredDocumentLoader> m_storedLoader;
     std::unique_ptr<StoredDocumentOutput> m_storedOutput;
     CorrectionArchive *m_corrections = nullptr;
+    OrdersRegisterPage *m_ordersPage = nullptr;
+    std::unique_ptr<OrderLoader> m_orderLoader;
+    std::unique_ptr<StoredDocumentOutput> m_orderOutput;
     QString m_advanceBaseNumber;
     bool m_numberStillProposed = false;
     bool m_interactiveMode = true;

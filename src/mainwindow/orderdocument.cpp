@@ -1,0 +1,296 @@
+#include "orderdocument.h"
+
+#include "billdocument.h"
+#include "documentfactory.h"
+
+#include <database/databasetransaction.h>
+#include <database/tformdatabase.h>
+#include <documents/currency.h>
+#include <documents/documentheader.h>
+#include <documents/documenttypes.h>
+#include <documents/idocumentitems.h>
+#include <documents/itemstorage.h>
+#include <documents/kindtables.h>
+#include <documents/numeration.h>
+#include <documents/signature.h>
+#include <frame/amounts.h>
+#include <frame/configuration.h>
+#include <frame/logging.h>
+#include <frame/messages.h>
+#include <frame/notices.h>
+#include <frame/questions.h>
+#include <masterdata/purchaser.h>
+#include <masterdata/vendor.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+void logFailure(const char *operation, const QString &text)
+{
+    getLogging().error(QStringLiteral("BrindelCode\\reports\\RepZlecenie %1 %2")
+                           .arg(QLatin1String(operation), text));
+}
+
+QSqlDatabase mainDatabase()
+{
+    TFormDatabase *module = formDatabase();
+    return module ? module->mainDatabase() : QSqlDatabase();
+}
+
+bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
+{
+    query.setForwardOnly(true);
+    bool ok = query.prepare(sql);
+    if (ok) {
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        ok = query.exec();
+    }
+    if (!ok && error)
+        *error = query.lastError().text();
+    return ok;
+}
+
+int runningEdition()
+{
+    return getConfiguration() ? getConfiguration()->editionType() : 1;
+}
+
+} // namespace
+
+OrderDocument::OrderDocument(const QString &number, IdocumentItems *items, Vendor *seller,
+                             Purchaser *buyer, Purchaser *recipient, documentHeader *header,
+                             signature *sign, const QString &infoKlient,
+                             const QString &infoSprzedawca, const QString &tytul)
+    : IMainDocument(number, items, header, seller, buyer, recipient, sign)
+    , m_infoKlient(infoKlient)
+    , m_infoSprzedawca(infoSprzedawca)
+    , m_tytul(tytul)
+{
+}
+
+bool OrderDocument::locate(const QString &number, bool ask)
+{
+    QSqlQuery query(mainDatabase());
+    QString error;
+    if (!run(query, QStringLiteral("SELECT NR_FAKTURY FROM ZLECENIA WHERE NR_FAKTURY = ?"),
+             {number}, &error)) {
+        logFailure("zlecenie::locate", error);
+        showNotice(75);
+        return false;
+    }
+    const bool found = query.next();
+    if (!found && ask)
+        showNotice(75);
+    return found;
+}
+
+bool OrderDocument::save(bool ask)
+{
+    const QString sellerIdent = seller()->getIdent();
+    const QString buyerIdent = buyer()->getIdent();
+    if (sellerIdent.isEmpty() || !Vendor::exists(sellerIdent, true))
+        return false;
+    if (buyerIdent.isEmpty() || !Purchaser::exists(buyerIdent, true))
+        return false;
+
+    const bool stored = locate(m_number, false);
+    if (stored && ask && !askQuestion(8))
+        return false;
+
+    QSqlDatabase db = mainDatabase();
+    QString error;
+    DatabaseTransaction transaction(db);
+    bool ok = transaction.isActive();
+    if (!ok)
+        error = transaction.errorText();
+    if (ok && !stored) {
+        Numeration numeration;
+        if (numeration.load(seller()->getNumerationId())
+            && !numeration.advance(items()->types(), header()->getIssueDate().date())) {
+            ok = false;
+            error = QStringLiteral("numbering");
+        }
+    }
+    ok = ok && post(db, !stored, &error);
+    if (ok && !transaction.commit()) {
+        ok = false;
+        error = transaction.errorText();
+    }
+    if (!ok) {
+        transaction.rollback();
+        logFailure("zlecenie::post", error);
+        showMessage(62);
+    }
+    return ok;
+}
+
+bool OrderDocument::post(QSqlDatabase &db, bool inserting, QString *error)
+{
+    IdocumentItems &list = *items();
+    const currency &money = list.getCurrency();
+    documentHeader &head = *header();
+    const signature &sign = *getSignature();
+
+    QString remarks;
+    QByteArray picture;
+    bool withPicture = false;
+    if (sign.getUwagiType() == signature::RemarksPicture) {
+        remarks = QStringLiteral("Wczytano logo");
+        withPicture = sign.saveUwagiPicture(picture);
+    } else if (sign.getUwagiType() == signature::RemarksText) {
+        remarks = sign.getUwagi(0);
+    }
+    // No version of a party is recorded: the version columns stay NULL.
+    const QVariant none(QMetaType::fromType<QString>());
+    const QString recipient = receiver() ? receiver()->getIdent() : QString();
+    QList<QPair<QString, QVariant>> columns = {
+        {QStringLiteral("NR_FAKTURY"), m_number},
+        {QStringLiteral("ID_SPRZEDAWCY"), seller()->getIdent()},
+        {QStringLiteral("ID_KONTRAHENTA"), buyer()->getIdent()},
+        {QStringLiteral("ID_ODBIORCY"), recipient},
+        {QStringLiteral("ID_SPRZEDAWCY2"), none},
+        {QStringLiteral("ID_KONTRAHENTA2"), none},
+        {QStringLiteral("NETTO"), roundTo(list.netTotal(false), 4)},
+        {QStringLiteral("WARTOSCVAT"), roundTo(list.vatTotal(false), 4)},
+        {QStringLiteral("BRUTTO"), roundTo(list.grossTotal(false), 4)},
+        {QStringLiteral("DATA_WYST"), head.getIssueDate().date()},
+        {QStringLiteral("DATA_PL"), head.getPaymentDate().date()},
+        {QStringLiteral("DATA_SP"), head.getSaleDate().date()},
+        {QStringLiteral("TERMIN_PL"), head.paymentTermText(false, 0)},
+        {QStringLiteral("FORMA_PL"), head.getPaymentForm()},
+        {QStringLiteral("ZAMOWIENIE"), head.getOrderNumber()},
+        {QStringLiteral("WPLACONO"), roundTo(list.paid(), 4)},
+        {QStringLiteral("POZOSTALO"), roundTo(list.remaining(), 4)},
+        {QStringLiteral("LICZOD"), calculationBasisName(list.calculationBasis())},
+        {QStringLiteral("ZAPLACONA"), list.zaplaconaFlag() ? 1 : 0},
+        {QStringLiteral("MIEJSCE_WYST"), head.getPlaceOfIssue()},
+        {QStringLiteral("WALUTA"), money.getCode(true)},
+        {QStringLiteral("KURS"), roundTo(money.getRate(), 4)},
+        {QStringLiteral("DODATKOWYTEKST"), head.getAdditionalText()},
+        {QStringLiteral("INFOKLIENT"), m_infoKlient},
+        {QStringLiteral("INFOSPRZEDAWCA"), m_infoSprzedawca},
+        {QStringLiteral("TYTUL"), m_tytul},
+        {QStringLiteral("UWAGI"), remarks},
+    };
+    const int edition = runningEdition();
+    if (edition == 2 || edition == 3)
+        columns.append({QStringLiteral("SP_WYSYLKI"), head.getRegistration()});
+    if (withPicture)
+        columns.append({QStringLiteral("UWAGI_OBRAZ"), picture});
+
+    QStringList names;
+    QVariantList values;
+    for (const auto &column : columns) {
+        names.append(column.first);
+        values.append(column.second);
+    }
+    QString sql;
+    if (inserting) {
+        sql = QStringLiteral("INSERT INTO ZLECENIA (%1) VALUES (%2)")
+                  .arg(names.join(QLatin1Char(',')),
+                       QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+    } else {
+        sql = QStringLiteral("UPDATE ZLECENIA SET %1 = ? WHERE NR_FAKTURY = ?")
+                  .arg(names.join(QStringLiteral(" = ?, ")));
+        values.append(m_number);
+    }
+    QSqlQuery row(db);
+    if (!run(row, sql, values, error))
+        return false;
+    QSqlQuery lines(db);
+    if (!run(lines, QStringLiteral("DELETE FROM POZYCJE_ZLECENIA WHERE NR_FAKTURY = ?"),
+             {m_number}, error))
+        return false;
+    return saveItems(list, db, QStringLiteral("POZYCJE_ZLECENIA"), m_number, error);
+}
+
+QString OrderDocument::getRejestracja() const
+{
+    const int edition = runningEdition();
+    if (edition != 2 && edition != 3)
+        return QString();
+    const QString number = header()->getRegistration();
+    QSqlQuery query(mainDatabase());
+    QString error;
+    const QString sql = edition == 3
+            ? QStringLiteral("SELECT NR FROM SERWIS WHERE NR = ?")
+            : QStringLiteral("SELECT MARKA, NR_REJ FROM SAMOCHODY WHERE NR_REJ = ?");
+    if (!run(query, sql, {number}, &error)) {
+        logFailure("zlecenie::getRejestracja", error);
+        return QString();
+    }
+    if (!query.next())
+        return QString();
+    if (edition == 3)
+        return query.value(0).toString();
+    return query.value(0).toString() + QStringLiteral("   ") + query.value(1).toString();
+}
+
+QString OrderDocument::getWarunkiSerwisu()
+{
+    if (runningEdition() != 3)
+        return QString();
+    QSqlQuery query(mainDatabase());
+    QString error;
+    if (!run(query,
+             QStringLiteral("SELECT P1, P2, P3, P4, P5, P6, P7, P8, P9, P10 FROM WARUNKI_SERWISU"),
+             {}, &error)) {
+        logFailure("zlecenie::getWarunkiSerwisu", error);
+        return QString();
+    }
+    QString terms;
+    if (!query.next())
+        return terms;
+    for (int i = 1; i <= 10; ++i) {
+        const QString text = query.value(i - 1).toString();
+        if (!text.isEmpty())
+            terms += QStringLiteral("\r\n") + QString::number(i) + QStringLiteral(". ") + text;
+    }
+    return terms;
+}
+
+PrintoutData OrderDocument::printoutData() const
+{
+    // The parties, header and remarks print as on a bill.
+    BillDocument parts(m_number, items(), seller(), buyer(), receiver(), getSignature(),
+                       header());
+    return parts.printoutData();
+}
+
+OrderTexts OrderDocument::printoutTexts() const
+{
+    OrderTexts texts;
+    texts.title = m_tytul;
+    texts.clientInfo = m_infoKlient;
+    texts.registrationLine = getRejestracja();
+    texts.serviceTerms = getWarunkiSerwisu();
+    return texts;
+}
+
+std::pair<bool, QString> OrderDocument::print(int mode)
+{
+    zlecenie printout(printoutData(), printoutTexts());
+    return printout.prepare(mode);
+}
+
+void registerOrderDocument(DocumentFactory &factory)
+{
+    factory.registerCreator(
+        DocumentClass::Zlecenie,
+        [](const documentTypes &, const DocumentParts &parts) -> std::unique_ptr<IMainDocument> {
+            auto *header = new documentHeader(
+                parts.placeOfIssue, parts.paymentForm, parts.paymentTerm, parts.issueDate,
+                parts.paymentDate, parts.saleDate, parts.orderNumber, parts.additionalText,
+                parts.economicEvent, parts.taxBookColumn, parts.registration);
+            auto document = std::make_unique<OrderDocument>(
+                parts.number, parts.items, parts.seller, parts.buyer, parts.recipient, header,
+                parts.documentSignature, parts.orderRemarks, parts.sellerInformation,
+                parts.orderTitle);
+            header->release();
+            return document;
+        });
+}

@@ -1,0 +1,272 @@
+#include "orderloader.h"
+
+#include "issuingactions.h"
+#include "issuingkindpanel.h"
+#include "issuingtabcontroller.h"
+#include "orderdocument.h"
+
+#include <database/tformdatabase.h>
+#include <documents/idocumentitems.h>
+#include <documents/kindtables.h>
+#include <documents/precision.h>
+#include <documents/signature.h>
+#include <frame/amounts.h>
+#include <frame/logging.h>
+#include <frame/notices.h>
+#include <masterdata/purchaser.h>
+#include <masterdata/vendor.h>
+
+#include <QImage>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <stdexcept>
+
+namespace {
+
+const char *const s_logPrefix = "BrindelCode\\Unit1 TFormMain::btnLoadZlecenieClick ";
+
+// A stored number as the process writes it: "12,345" for 12.345.
+QString numberText(double value)
+{
+    QString text = QString::number(value, 'f', 4);
+    while (text.contains(QLatin1Char('.')) && text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QSqlQuery select(const QString &sql, const QString &number)
+{
+    QSqlQuery query(formDatabase()->mainDatabase());
+    query.setForwardOnly(true);
+    query.prepare(sql);
+    query.addBindValue(number);
+    if (!query.exec())
+        throw std::runtime_error(query.lastError().text().toStdString());
+    return query;
+}
+
+QSqlRecord orderRow(const QString &number)
+{
+    QSqlQuery query = select(QStringLiteral("SELECT * FROM ZLECENIA WHERE NR_FAKTURY = ?"), number);
+    if (!query.next())
+        throw std::runtime_error("the order is gone");
+    return query.record();
+}
+
+void failed(const std::exception &e)
+{
+    getLogging().error(QLatin1String(s_logPrefix) + QString::fromUtf8(e.what()));
+    showNotice(16);
+}
+
+} // namespace
+
+OrderLoader::OrderLoader(IssuingTabController &tab, IssuingActions &actions)
+    : m_tab(tab)
+    , m_actions(actions)
+{
+}
+
+QString OrderLoader::invoiceKind() const
+{
+    const QStringList kinds = m_tab.kindChoices();
+    const QString invoice = documentKindName(0);
+    return kinds.contains(invoice) || kinds.isEmpty() ? invoice : kinds.first();
+}
+
+bool OrderLoader::loadOrder(const QString &number)
+{
+    if (!OrderDocument::locate(number, true))
+        return false;
+    const bool interactive = m_actions.interactiveMode();
+    m_actions.setIssueDateLock(false);
+    try {
+        const QSqlRecord row = orderRow(number);
+        const auto text = [&row](const char *column) {
+            return row.value(QLatin1String(column)).toString();
+        };
+        const auto date = [&row](const char *column) {
+            return row.value(QLatin1String(column)).toDate();
+        };
+        m_actions.newDocument();
+        // From here the tab holds a stored document: nothing proposes a number.
+        m_actions.setLoadedDocument(number);
+        IssuingKindPanel &kind = m_tab.kindPanel();
+        if (kind.state().proforma)
+            kind.proformaClicked(false);
+
+        if (Vendor::exists(text("ID_SPRZEDAWCY"), true))
+            m_tab.setVendor(text("ID_SPRZEDAWCY"));
+        if (Purchaser::exists(text("ID_KONTRAHENTA"), true))
+            m_tab.setPurchaser(text("ID_KONTRAHENTA"));
+        m_tab.setRecipient(text("ID_ODBIORCY"));
+
+        const QString orderKind = documentKindName(13);
+        m_tab.setHeaderNumber(text("NR_FAKTURY"));
+        m_tab.setHeaderKind(orderKind);
+        m_tab.items().types().kind = 13;
+        const QString form = text("FORMA_PL");
+        const QString term = text("TERMIN_PL");
+        m_tab.paymentFormChanged(form);
+        m_tab.paymentTermChanged(term);
+        m_tab.setHeaderDates(date("DATA_WYST"), date("DATA_SP"), date("DATA_PL"));
+        kind.setOrderNumber(text("ZAMOWIENIE"));
+        m_tab.setPlaceOfIssue(text("MIEJSCE_WYST"));
+        m_tab.setCurrency(text("WALUTA"), numberText(row.value("KURS").toDouble()));
+        const int edition = m_tab.edition();
+        if (edition == 2 || edition == 3)
+            m_tab.setRegistration(text("SP_WYSYLKI"));
+        kind.setOrderRemarks(text("INFOKLIENT"));
+        kind.setSellerInformation(text("INFOSPRZEDAWCA"));
+        kind.orderTitleChanged(text("TYTUL"));
+        m_actions.setAdditionalText(text("DODATKOWYTEKST"));
+        m_tab.items().setCalculationBasis(isGrossBasis(text("LICZOD")) ? 1 : 0);
+
+        // Remarks: none, a picture ("Wczytano logo") or a text.
+        const QString remarks = text("UWAGI");
+        if (remarks.isEmpty()) {
+            m_actions.setRemarksMode(0);
+        } else if (remarks == QLatin1String("Wczytano logo")) {
+            QImage picture;
+            picture.loadFromData(row.value("UWAGI_OBRAZ").toByteArray());
+            m_actions.showRemarksPicture(picture);
+            m_actions.setRemarksMode(2);
+        } else {
+            m_actions.remarksTextChanged(remarks);
+            m_actions.setRemarksMode(1);
+        }
+
+        copyPositions(number, true, false);
+        m_tab.setPaidAmount(row.value("WPLACONO").toDouble());
+
+        m_tab.documentKindChanged(orderKind);
+        if (interactive) {
+            m_tab.recalculatePayment();
+            m_tab.paymentTermChanged(term);
+            // The kind's handlers ran the stored term again; a chosen date is the stored one.
+            if (m_tab.header().paymentDateEnabled)
+                m_tab.paymentDatePicked(date("DATA_PL"));
+        }
+        m_tab.setPreviousAdvances(0);
+        m_tab.confirmItems();
+    } catch (const std::exception &e) {
+        failed(e);
+        return false;
+    }
+    return true;
+}
+
+bool OrderLoader::loadAsInvoice(const QString &number)
+{
+    m_actions.setIssueDateLock(false);
+    m_tab.setHeaderKind(invoiceKind());
+    m_actions.newDocument();
+    IssuingKindPanel &kind = m_tab.kindPanel();
+    if (kind.state().proforma)
+        kind.proformaClicked(false);
+    if (!OrderDocument::locate(number, true))
+        return false;
+    try {
+        const QSqlRecord row = orderRow(number);
+        const auto text = [&row](const char *column) {
+            return row.value(QLatin1String(column)).toString();
+        };
+        // A seller of the order proposes that seller's next number.
+        if (Vendor::exists(text("ID_SPRZEDAWCY"), true))
+            m_tab.setVendor(text("ID_SPRZEDAWCY"));
+        if (Purchaser::exists(text("ID_KONTRAHENTA"), true))
+            m_tab.setPurchaser(text("ID_KONTRAHENTA"));
+        m_tab.setRecipient(text("ID_ODBIORCY"));
+
+        kind.setOrderNumber(text("NR_FAKTURY"));
+        m_tab.setPlaceOfIssue(text("MIEJSCE_WYST"));
+        m_tab.setCurrency(text("WALUTA"), numberText(row.value("KURS").toDouble()));
+        const int edition = m_tab.edition();
+        if (edition == 2 || edition == 3)
+            m_tab.setRegistration(text("SP_WYSYLKI"));
+        kind.orderTitleChanged(text("TYTUL"));
+        m_tab.items().setCalculationBasis(isGrossBasis(text("LICZOD")) ? 1 : 0);
+        const QString remarks = text("UWAGI");
+        if (!remarks.isEmpty() && remarks != QLatin1String("Wczytano logo")) {
+            m_actions.remarksTextChanged(remarks);
+            m_actions.setRemarksMode(1);
+        }
+
+        copyPositions(number, false, false);
+        m_tab.setPaidAmount(row.value("WPLACONO").toDouble());
+        m_tab.documentKindChanged(m_tab.header().kind);
+        if (m_actions.interactiveMode()) {
+            m_tab.recalculatePayment();
+            m_tab.paymentTermChanged(m_tab.header().paymentTerm);
+        }
+        m_tab.confirmItems();
+    } catch (const std::exception &e) {
+        failed(e);
+        return false;
+    }
+    return true;
+}
+
+bool OrderLoader::addPositions(const QString &number)
+{
+    if (!OrderDocument::locate(number, true))
+        return false;
+    try {
+        copyPositions(number, true, true);
+        m_tab.confirmItems();
+    } catch (const std::exception &e) {
+        failed(e);
+        return false;
+    }
+    return true;
+}
+
+void OrderLoader::copyPositions(const QString &number, bool inLpOrder, bool append)
+{
+    static const char *const texts[] = {"NAZWA", "VAT", "JM", "PKWIU", "KLASA", "OPIS"};
+    static const char *const numbers[] = {"ILOSC", "NETTO", "NETTO_JEDN", "KWOTAVAT",
+                                          "BRUTTO", "RABATPR"};
+    const bool batch = !m_actions.interactiveMode();
+    int maxPlaces = 2;
+    QSqlQuery lines = select(
+            inLpOrder ? QStringLiteral("SELECT * FROM POZYCJE_ZLECENIA WHERE NR_FAKTURY = ? "
+                                       "ORDER BY LP")
+                      : QStringLiteral("SELECT * FROM POZYCJE_ZLECENIA WHERE NR_FAKTURY = ?"),
+            number);
+    RowStore &positions = m_tab.positions();
+    if (!append)
+        positions.clear();
+    while (lines.next()) {
+        const QSqlRecord line = lines.record();
+        const int row = positions.appendRow();
+        positions.setValue(row, QStringLiteral("LP"), line.value("LP").toInt());
+        for (const char *column : texts)
+            positions.setValue(row, QLatin1String(column),
+                               line.value(QLatin1String(column)).toString());
+        for (const char *column : numbers)
+            positions.setValue(row, QLatin1String(column),
+                               line.value(QLatin1String(column)).toDouble());
+        const double gross = line.value("BRUTTO").toDouble();
+        const double quantity = line.value("ILOSC").toDouble();
+        if (batch)
+            m_tab.raisePrecisionToValues(numberText(gross),
+                                         numberText(line.value("NETTO").toDouble()),
+                                         numberText(line.value("KWOTAVAT").toDouble()),
+                                         maxPlaces);
+        double unitGross = gross;
+        if (quantity == 0.0)
+            getLogging().error(QLatin1String(s_logPrefix)
+                               + QStringLiteral("no quantity in line %1 of %2")
+                                         .arg(line.value("LP").toInt())
+                                         .arg(number));
+        else
+            unitGross = roundTo(gross / quantity, getPrecision());
+        positions.setValue(row, QStringLiteral("BRUTTO_JEDN"), unitGross);
+        // The order's discount counts as applied already.
+        positions.setValue(row, QStringLiteral("RABATOLD"), line.value("RABATPR").toDouble());
+    }
+}

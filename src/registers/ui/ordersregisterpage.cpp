@@ -1,0 +1,430 @@
+#include "ordersregisterpage.h"
+
+#include "registergrid.h"
+#include "registerperiod.h"
+#include "registerrownote.h"
+#include "releasecheckbox.h"
+
+#include <database/tformdatabase.h>
+#include <frame/notices.h>
+#include <frame/ui/tformmemobox.h>
+#include <masterdata/purchaser.h>
+#include <masterdata/ui/combochoicelist.h>
+#include <masterdata/vendor.h>
+#include <registers/documentdelete.h>
+#include <registers/gridhelpers.h>
+#include <registers/gridselection.h>
+#include <registers/registerbinding.h>
+#include <registers/registermodel.h>
+#include <registers/registerqueries.h>
+#include <registers/registerstore.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int s_listId = 8;
+
+QToolButton *speedButton(const char *name, const QString &text, const QString &hint,
+                         QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setToolTip(hint);
+    return button;
+}
+
+QList<RegisterColumn> orderColumns()
+{
+    using Kind = RegisterColumn::Kind;
+    return {
+        {QStringLiteral("NR_FAKTURY"), QStringLiteral("Numer dokumentu"), 100},
+        {QStringLiteral("TYTUL"), QStringLiteral("Nagłówek"), 100},
+        {QStringLiteral("DATA_WYST"), QStringLiteral("Data wyst."), 80, Kind::Date},
+        {QStringLiteral("ID_SPRZEDAWCY"), QStringLiteral("Sprzedawca"), 100},
+        {QStringLiteral("ID_KONTRAHENTA"), QStringLiteral("Nabywca"), 100},
+        {QStringLiteral("BRUTTO"), QStringLiteral("Wartość brutto"), 80, Kind::Amount, true},
+        {QStringLiteral("WPLACONO"), QStringLiteral("Wplacono"), 70, Kind::Amount, true},
+        {QStringLiteral("POZOSTALO"), QStringLiteral("Pozostało"), 70, Kind::Amount, true},
+        {QStringLiteral("INFOSPRZEDAWCA"), QStringLiteral("Uwagi dla sprzedawcy"), 130},
+        {QString(), QString(), 20},
+    };
+}
+
+QList<RegisterColumn> positionColumns()
+{
+    using Kind = RegisterColumn::Kind;
+    return {
+        {QStringLiteral("LP"), QStringLiteral("Lp."), 40},
+        {QStringLiteral("NAZWA"), QStringLiteral("Nazwa (rodzaj) towaru lub usługi"), 200},
+        {QStringLiteral("PKWIU"), QStringLiteral("PKWiU "), 70},
+        {QStringLiteral("ILOSC"), QStringLiteral("Ilość/Zakres"), 70},
+        {QStringLiteral("JM"), QStringLiteral("Miara"), 50},
+        {QStringLiteral("NETTO_JEDN"), QStringLiteral("Netto jedn."), 80, Kind::Amount},
+        {QStringLiteral("NETTO"), QStringLiteral("Netto "), 80, Kind::Amount},
+        {QStringLiteral("VAT"), QStringLiteral("VAT [%]"), 60},
+        {QStringLiteral("KWOTAVAT"), QStringLiteral("Kwota VAT"), 80, Kind::Amount},
+        {QStringLiteral("BRUTTO"), QStringLiteral("Brutto "), 90, Kind::Amount},
+    };
+}
+
+const DocumentDeleteRules &orderDeleteRules()
+{
+    // No document refers to an order and orders give back no numbers.
+    static const DocumentDeleteRules rules{QStringLiteral("ZLECENIA"),
+                                           QStringLiteral("NR_FAKTURY"),
+                                           QStringLiteral("POZYCJE_ZLECENIA"),
+                                           QStringLiteral("NR_FAKTURY"),
+                                           {},
+                                           QString(),
+                                           {},
+                                           10};
+    return rules;
+}
+
+} // namespace
+
+OrdersRegisterPage::OrdersRegisterPage(QWidget *parent)
+    : QWidget(parent)
+    , m_model(new RegisterModel(formDatabase() ? formDatabase()->mainDatabase() : QSqlDatabase(),
+                                this))
+    , m_positions(new RegisterModel(
+              formDatabase() ? formDatabase()->mainDatabase() : QSqlDatabase(), this))
+{
+    setObjectName(QStringLiteral("ArchiwumZlecenia"));
+    m_model->setColumns(orderColumns());
+    m_model->setUpdateRule({QStringLiteral("ZLECENIA"), QStringLiteral("NR_FAKTURY"),
+                            {QStringLiteral("ZAPLACONA"), QStringLiteral("NOTATKA")}});
+    m_model->setRowColor(sortRowColor);
+    m_grid = new RegisterGrid(m_model, this);
+    m_grid->setObjectName(QStringLiteral("dbgrdArchiwum20"));
+    m_binding = new RegisterBinding(QStringLiteral("Q_Zlecenia"), m_model, this);
+    m_positions->setColumns(positionColumns());
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_grid, 3);
+    m_positionsGrid = new QTableView(this);
+    m_positionsGrid->setObjectName(QStringLiteral("dbgrdWystawionePozycjeZlecenia"));
+    m_positionsGrid->setModel(m_positions);
+    m_positionsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_positionsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_positionsGrid->verticalHeader()->hide();
+    for (int column = 0; column < m_positions->columns().size(); ++column)
+        m_positionsGrid->setColumnWidth(column, m_positions->columns().at(column).width);
+    layout->addWidget(m_positionsGrid, 1);
+
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel15"));
+    auto *panelLayout = new QHBoxLayout(panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    auto *left = new QVBoxLayout;
+    auto *buttons = new QHBoxLayout;
+    QToolButton *first = speedButton("btnZleceniaFirst", QStringLiteral("|<"),
+                                     QStringLiteral("Pierwsza pozycja"), panel);
+    QToolButton *prior = speedButton("btnZleceniaPrior", QStringLiteral("<"),
+                                     QStringLiteral("Poprzednia pozycja"), panel);
+    QToolButton *next = speedButton("btnZleceniaNext", QStringLiteral(">"),
+                                    QStringLiteral("Następna pozycja"), panel);
+    QToolButton *last = speedButton("btnZleceniaLast", QStringLiteral(">|"),
+                                    QStringLiteral("Ostatnia pozycja"), panel);
+    QToolButton *remove = speedButton("btnZleceniaDelete", QStringLiteral("−"),
+                                      QStringLiteral("Usuń pozycję"), panel);
+    QToolButton *refresh = speedButton("btnZleceniaRefresh", QStringLiteral("↻"),
+                                       QStringLiteral("Odśwież dane"), panel);
+    QToolButton *note = speedButton("sbtnNotatkaZlecenia", QStringLiteral("Notatka"),
+                                    QStringLiteral("Notatka do zlecenia"), panel);
+    for (QToolButton *button : {first, prior, next, last, remove, refresh, note})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    left->addLayout(buttons);
+    auto *done = new ReleaseCheckBox(QStringLiteral("Zrealizowane"), panel);
+    done->setObjectName(QStringLiteral("checkZaplacona20"));
+    QFont bold = done->font();
+    bold.setBold(true);
+    done->setFont(bold);
+    done->released = [this] { doneBoxReleased(); };
+    m_done = done;
+    left->addWidget(m_done);
+    panelLayout->addLayout(left);
+    buildFilterGroup(panel);
+    auto *infoGroup = new QGroupBox(QStringLiteral("Informacje dla sprzedawcy"), panel);
+    infoGroup->setObjectName(QStringLiteral("GroupBoxInfoSprzedawca"));
+    auto *infoLayout = new QVBoxLayout(infoGroup);
+    m_sellerInfo = new QPlainTextEdit(infoGroup);
+    m_sellerInfo->setObjectName(QStringLiteral("memoInfoSprzedawca"));
+    m_sellerInfo->setReadOnly(true);
+    infoLayout->addWidget(m_sellerInfo);
+    panelLayout->addWidget(infoGroup, 1);
+    layout->addWidget(panel);
+
+    auto *bottom = new QWidget(this);
+    bottom->setObjectName(QStringLiteral("Panel14"));
+    buildButtons(bottom);
+    layout->addWidget(bottom);
+    buildPopupMenu();
+
+    connect(first, &QToolButton::clicked, this, [this] { gridFirst(selection()); });
+    connect(prior, &QToolButton::clicked, this, [this] { gridPrior(selection()); });
+    connect(next, &QToolButton::clicked, this, [this] { gridNext(selection()); });
+    connect(last, &QToolButton::clicked, this, [this] { gridLast(selection()); });
+    connect(remove, &QToolButton::clicked, this, &OrdersRegisterPage::deleteSelected);
+    connect(refresh, &QToolButton::clicked, this, &OrdersRegisterPage::refreshKeepingCurrent);
+    connect(note, &QToolButton::clicked, this, &OrdersRegisterPage::editNote);
+    connect(m_grid, &RegisterGrid::activated, this, [this] { emit loadRequested(); });
+    connect(m_grid, &RegisterGrid::deleteRequested, this, &OrdersRegisterPage::deleteSelected);
+    connect(m_grid, &RegisterGrid::titleClicked, this, &OrdersRegisterPage::sortBy);
+    connect(m_grid, &RegisterGrid::noteClicked, this, [this] { editNote(); });
+    connect(m_binding, &RegisterBinding::rowChanged, this, &OrdersRegisterPage::showRowState);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &point) { m_popup->popup(m_grid->viewport()->mapToGlobal(point)); });
+}
+
+OrdersRegisterPage::~OrdersRegisterPage() = default;
+
+GridSelection &OrdersRegisterPage::selection() const
+{
+    return m_grid->selection();
+}
+
+QString OrdersRegisterPage::currentNumber() const
+{
+    const int row = m_model->currentRow();
+    return row >= 0 ? m_model->value(row, QStringLiteral("NR_FAKTURY")).toString() : QString();
+}
+
+void OrdersRegisterPage::buildButtons(QWidget *panel)
+{
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    const auto add = [this, panel, row](const char *name, const QString &text,
+                                        const QString &hint) {
+        QToolButton *button = speedButton(name, text, hint, panel);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        row->addWidget(button);
+        return button;
+    };
+    QToolButton *newOrder = add("SpeedButton1", QStringLiteral("Nowe zlecenie"),
+                                QStringLiteral("Wystaw nowe zlecenie"));
+    const std::pair<const char *, std::pair<QString, QString>> outputs[] = {
+        {"SpeedButton99", {QStringLiteral("Podgląd"), QStringLiteral("Podgląd zlecenia")}},
+        {"SpeedButton100", {QStringLiteral("Druk"), QStringLiteral("Wydrukuj zlecenie")}},
+        {"SpeedButton101",
+         {QStringLiteral("PDF"), QStringLiteral("Zapisz zlecenie do pliku pdf")}},
+        {"SpeedButton102",
+         {QStringLiteral("E - mail"), QStringLiteral("Wysyłanie zlecenia na adres e-mail")}}};
+    for (int action = 0; action < 4; ++action) {
+        QToolButton *button = add(outputs[action].first, outputs[action].second.first,
+                                  outputs[action].second.second);
+        connect(button, &QToolButton::clicked, this, [this, action] {
+            selection().selectCurrent();
+            emit outputRequested(action);
+        });
+    }
+    QToolButton *asInvoice =
+        add("SpeedButton112", QStringLiteral("Wczytaj jako fakturę"),
+            QStringLiteral("Wystaw nową fakturę na podstawie już wystawionej"));
+    QToolButton *load = add("btnLoadZlecenie", QStringLiteral("Popraw"),
+                            QStringLiteral("Popraw wybrane zlecenie"));
+    row->addStretch();
+    connect(newOrder, &QToolButton::clicked, this, [this] { emit newOrderRequested(); });
+    connect(asInvoice, &QToolButton::clicked, this, [this] { emit loadAsInvoiceRequested(); });
+    connect(load, &QToolButton::clicked, this, [this] { emit loadRequested(); });
+}
+
+void OrdersRegisterPage::buildFilterGroup(QWidget *panel)
+{
+    const sortConfig &record = sortGetConfig(s_listId);
+    auto *group = new QGroupBox(QStringLiteral("      Filtruj zlecenia "), panel);
+    group->setObjectName(QStringLiteral("GroupBox21"));
+    auto *grid = new QGridLayout(group);
+    m_filterOn = new QCheckBox(group);
+    m_filterOn->setObjectName(QStringLiteral("checkFiltruj20"));
+    m_filterOn->setChecked(record.filterOn);
+    grid->addWidget(m_filterOn, 0, 0);
+    const auto combo = [group](const char *name) {
+        auto *choice = new QComboBox(group);
+        choice->setObjectName(QLatin1String(name));
+        return choice;
+    };
+    m_periodCombo = combo("cbbOkres20");
+    m_from = new QDateEdit(group);
+    m_from->setObjectName(QStringLiteral("sortDateOd20"));
+    m_from->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_to = new QDateEdit(group);
+    m_to->setObjectName(QStringLiteral("sortDateDo20"));
+    m_to->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_seller = combo("cbbSprzedawca20");
+    m_purchaser = combo("cbbNabywca20");
+    const auto label = [group, grid](const QString &text, QWidget *buddy, int row, int column) {
+        auto *caption = new QLabel(text, group);
+        caption->setBuddy(buddy);
+        grid->addWidget(caption, row, column);
+        grid->addWidget(buddy, row, column + 1);
+    };
+    label(QStringLiteral("Okres"), m_periodCombo, 0, 1);
+    label(QStringLiteral("Od"), m_from, 1, 1);
+    label(QStringLiteral("Do"), m_to, 2, 1);
+    label(QStringLiteral("Sprzedawca"), m_seller, 0, 3);
+    label(QStringLiteral("Nabywca"), m_purchaser, 1, 3);
+    m_filterControls = {m_periodCombo, m_seller, m_purchaser, m_from, m_to};
+    m_period = new RegisterPeriod(m_periodCombo, m_from, m_to, s_listId, m_model, &selection(),
+                                  this);
+    m_period->showRecord();
+
+    connect(m_filterOn, &QCheckBox::clicked, this, &OrdersRegisterPage::applyFilterSwitch);
+    // Either combo takes effect at once; a text that names nobody filters nothing.
+    connect(m_seller, &QComboBox::textActivated, this, [this](const QString &text) {
+        sortGetConfig(s_listId).seller = text;
+        reload();
+    });
+    connect(m_purchaser, &QComboBox::textActivated, this, [this](const QString &text) {
+        sortGetConfig(s_listId).purchaser = text;
+        reload();
+    });
+    for (QWidget *control : std::as_const(m_filterControls))
+        control->setEnabled(record.filterOn);
+    static_cast<QHBoxLayout *>(panel->layout())->addWidget(group);
+}
+
+void OrdersRegisterPage::buildPopupMenu()
+{
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("PopupMenu2"));
+    const auto item = [this](const char *name, const QString &text) {
+        QAction *action = m_popup->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    connect(item("MenuItem1", QStringLiteral("Popraw")), &QAction::triggered, this,
+            [this] { emit loadRequested(); });
+    connect(item("WczytajjaknowfakturVAT1", QStringLiteral("Wystaw jako nową fakturę  VAT")),
+            &QAction::triggered, this, [this] { emit loadAsInvoiceRequested(); });
+    connect(item("WczytajtowarydozakadkiWystaw1",
+                 QStringLiteral("Dodaj towary do zakładki \"Wystaw\"")),
+            &QAction::triggered, this, [this] { emit addGoodsRequested(); });
+    const std::pair<const char *, QString> outputs[] = {
+        {"MenuItem2", QStringLiteral("Podgląd")},
+        {"MenuItem3", QStringLiteral("Drukuj")},
+        {"MenuItem4", QStringLiteral("Zapisz do PDF")},
+        {"MenuItem5", QStringLiteral("Wyślij e-mail")}};
+    for (int action = 0; action < 4; ++action)
+        connect(item(outputs[action].first, outputs[action].second), &QAction::triggered, this,
+                [this, action] { emit outputRequested(action); });
+    connect(item("Dodajnotatk9", QStringLiteral("Dodaj notatkę")), &QAction::triggered, this,
+            &OrdersRegisterPage::editNote);
+}
+
+void OrdersRegisterPage::reload()
+{
+    sortRefresh(s_listId, *m_model, &selection());
+}
+
+void OrdersRegisterPage::fillPartyCombos()
+{
+    const QSignalBlocker sellerBlocker(m_seller);
+    const QSignalBlocker purchaserBlocker(m_purchaser);
+    const QString seller = sortGetConfig(s_listId).seller;
+    const QString purchaser = sortGetConfig(s_listId).purchaser;
+    ComboChoiceList sellers(m_seller);
+    Vendor::fillComboBox(sellers, true);
+    ComboChoiceList purchasers(m_purchaser);
+    Purchaser::fillComboBox(purchasers, QString(), true);
+    m_seller->setCurrentIndex(std::max(0, int(m_seller->findText(seller))));
+    m_purchaser->setCurrentIndex(std::max(0, int(m_purchaser->findText(purchaser))));
+}
+
+void OrdersRegisterPage::activate()
+{
+    fillPartyCombos();
+    applyFilterSwitch();
+    m_grid->setFocus();
+}
+
+void OrdersRegisterPage::applyFilterSwitch()
+{
+    const bool on = m_filterOn->isChecked();
+    sortGetConfig(s_listId).filterOn = on;
+    for (QWidget *control : std::as_const(m_filterControls))
+        control->setEnabled(on);
+    // The stored period's dates apply as they are.
+    reload();
+    selection().selectCurrent();
+}
+
+void OrdersRegisterPage::refreshKeepingCurrent()
+{
+    const QString number = currentNumber();
+    reload();
+    if (!number.isEmpty()) {
+        const int found = m_model->locate(QStringLiteral("NR_FAKTURY"), number);
+        if (found >= 0) {
+            selection().clear();
+            m_model->setCurrentRow(found);
+        }
+    }
+    selection().selectCurrent();
+}
+
+void OrdersRegisterPage::deleteSelected()
+{
+    selection().selectCurrent();
+    if (selection().selectedCount() == 0)
+        return;
+    deleteDocuments(selection(), orderDeleteRules(), "btnZleceniaDeleteClick");
+}
+
+void OrdersRegisterPage::editNote()
+{
+    selection().selectCurrent();
+    if (selection().selectedCount() == 0) {
+        showNotice(40);
+        return;
+    }
+    auto *note = new RegisterRowNote(selection(), QStringLiteral("Notatka dla dokumentu: "));
+    if (showMemoBox(this, note))
+        refreshKeepingCurrent();
+    note->release();
+}
+
+void OrdersRegisterPage::showRowState(const RegisterRowState &state)
+{
+    {
+        const QSignalBlocker blocker(m_done);
+        m_done->setChecked(state.paid.value_or(false));
+    }
+    m_sellerInfo->setPlainText(state.sellerInfo);
+    m_positions->close();
+    if (state.row >= 0) {
+        m_positions->setStatement(
+                QStringLiteral("SELECT * FROM POZYCJE_ZLECENIA WHERE NR_FAKTURY = ? ORDER BY LP"),
+                {m_model->value(state.row, QStringLiteral("NR_FAKTURY"))});
+        m_positions->open();
+    }
+}
+
+void OrdersRegisterPage::doneBoxReleased()
+{
+    // Only the current row changes, whatever else is selected.
+    setIntegerField(selection(), QStringLiteral("ZAPLACONA"), m_done->isChecked() ? 0 : 1);
+}
+
+void OrdersRegisterPage::sortBy(int column)
+{
+    markSortedColumn(*m_model, column);
+    sortSetOrder(sortGetConfig(s_listId), m_model->columns().value(column).field);
+    reload();
+}

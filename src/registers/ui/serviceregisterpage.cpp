@@ -1,0 +1,420 @@
+#include "serviceregisterpage.h"
+
+#include "registergrid.h"
+
+#include <database/tformdatabase.h>
+#include <frame/messages.h>
+#include <frame/notices.h>
+#include <frame/startuperrorstate.h>
+#include <frame/ui/formhelpers.h>
+#include <masterdata/purchaser.h>
+#include <masterdata/repair.h>
+#include <masterdata/ui/combochoicelist.h>
+#include <masterdata/vehicle.h>
+#include <registers/gridhelpers.h>
+#include <registers/gridselection.h>
+#include <registers/registermodel.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// One edit of the entry panel.
+struct ServiceRegisterPage::Field
+{
+    QString column;
+    QString caption;
+    const char *name;
+    int maxLength;
+};
+
+namespace {
+
+QToolButton *button(const QString &name, const QString &text, const QString &hint,
+                    QWidget *parent)
+{
+    auto *made = new QToolButton(parent);
+    made->setObjectName(name);
+    made->setText(text);
+    made->setToolTip(hint);
+    return made;
+}
+
+QList<RegisterColumn> listColumns(ServiceRegisterPage::Kind kind)
+{
+    if (kind == ServiceRegisterPage::Kind::Repairs)
+        return {{QStringLiteral("NR"), QStringLiteral("Numer fabryczny"), 120},
+                {QStringLiteral("ID_KONTRAHENTA"), QStringLiteral("Właściciel"), 120},
+                {QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), 120},
+                {QStringLiteral("PRODUCENT"), QStringLiteral("Producent"), 120},
+                {QStringLiteral("MODEL"), QStringLiteral("Model"), 120},
+                {QStringLiteral("NUMER_SERYJNY"), QStringLiteral("Numer seryjny"), 120},
+                {QStringLiteral("ROK_PRODUKCJI"), QStringLiteral("Rok produkcji"), 120}};
+    return {{QStringLiteral("NR_REJ"), QStringLiteral("Numer rejestracyjny"), 110},
+            {QStringLiteral("ID_KONTRAHENTA"), QStringLiteral("Właściciel"), 110},
+            {QStringLiteral("MARKA"), QStringLiteral("Marka/model"), 150},
+            {QStringLiteral("ROCZNIK"), QStringLiteral("Rocznik"), 80},
+            {QStringLiteral("POJEMNOSC"), QStringLiteral("Pojemność"), 80},
+            {QStringLiteral("PRZEBIEG"), QStringLiteral("Przebieg"), 100},
+            {QStringLiteral("SILNIK"), QStringLiteral("Numer silnika"), 100},
+            {QStringLiteral("NADWOZIE"), QStringLiteral("Numer nadwozia"), 100}};
+}
+
+QList<RegisterColumn> historyColumns()
+{
+    using Kind = RegisterColumn::Kind;
+    return {{QStringLiteral("NR_FAKTURY"), QStringLiteral("Numer zlecenia"), 100},
+            {QStringLiteral("DATA_WYST"), QStringLiteral("Data wystawienia"), 100, Kind::Date},
+            {QStringLiteral("ID_KONTRAHENTA"), QStringLiteral("Właściciel"), 120},
+            {QStringLiteral("BRUTTO"), QStringLiteral("Wartość"), 100, Kind::Amount},
+            {QStringLiteral("INFOKLIENT"), QStringLiteral("Informacje Klient"), 210},
+            {QStringLiteral("INFOSPRZEDAWCA"), QStringLiteral("Informacje Sprzedawca"), 210}};
+}
+
+QTableView *readOnlyGrid(const char *name, QAbstractItemModel *model,
+                         const QList<RegisterColumn> &columns, QWidget *parent)
+{
+    auto *grid = new QTableView(parent);
+    grid->setObjectName(QLatin1String(name));
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->verticalHeader()->hide();
+    for (int column = 0; column < columns.size(); ++column)
+        grid->setColumnWidth(column, columns.at(column).width);
+    return grid;
+}
+
+} // namespace
+
+QList<ServiceRegisterPage::Field> ServiceRegisterPage::fieldsOf(Kind kind)
+{
+    if (kind == Kind::Repairs)
+        return {{QStringLiteral("NR"), QStringLiteral("Numer fabryczny"),
+                 "edtRepairRegistrationNumber", 20},
+                {QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), "edtRepairName", 100},
+                {QStringLiteral("PRODUCENT"), QStringLiteral("Producent"), "edtRepairProducer",
+                 20},
+                {QStringLiteral("MODEL"), QStringLiteral("Model"), "edtRepairModel", 50},
+                {QStringLiteral("NUMER_SERYJNY"), QStringLiteral("Numer seryjny"),
+                 "edtRepairSerialNumber", 50},
+                {QStringLiteral("ROK_PRODUKCJI"), QStringLiteral("Rok produkcji"),
+                 "edtRepairProductionYear", 20}};
+    return {{QStringLiteral("NR_REJ"), QStringLiteral("Numer rejestracyjny"), "edtVehicleNumber",
+             20},
+            {QStringLiteral("MARKA"), QStringLiteral("Marka/model"), "edtVehicleMark", 100},
+            {QStringLiteral("POJEMNOSC"), QStringLiteral("Pojemność silnika"),
+             "edtVehicleCapacity", 20},
+            {QStringLiteral("ROCZNIK"), QStringLiteral("Rok produkcji"),
+             "edtVehicleYearOfProduction", 10},
+            {QStringLiteral("SILNIK"), QStringLiteral("Numer silnika"), "edtVehicleEngineNumber",
+             50},
+            {QStringLiteral("NADWOZIE"), QStringLiteral("Numer nadwozia"),
+             "edtVehicleChassicNumber", 50},
+            {QStringLiteral("PRZEBIEG"), QStringLiteral("Przebieg"), "edtVehicleCourse", 20}};
+}
+
+ServiceRegisterPage::ServiceRegisterPage(Kind kind, QWidget *parent)
+    : QWidget(parent)
+    , m_kind(kind)
+    , m_model(new RegisterModel(formDatabase() ? formDatabase()->mainDatabase() : QSqlDatabase(),
+                                this))
+    , m_history(new RegisterModel(
+              formDatabase() ? formDatabase()->mainDatabase() : QSqlDatabase(), this))
+{
+    const bool repairs = kind == Kind::Repairs;
+    const QString prefix = repairs ? QStringLiteral("Repair") : QStringLiteral("Vehicle");
+    setObjectName(repairs ? QStringLiteral("TabSheet21Content")
+                          : QStringLiteral("TabSheet19Content"));
+    const ServiceTable &table = repairs ? Repair::table() : Vehicle::table();
+    m_model->setColumns(listColumns(kind));
+    m_model->setUpdateRule({table.table, table.numberColumn, {}});
+    m_history->setColumns(historyColumns());
+    auto *layout = new QVBoxLayout(this);
+
+    // The entry panel.
+    auto *entry = new QGroupBox(repairs ? QStringLiteral(" Dodaj urządzenie")
+                                        : QStringLiteral(" Dodaj pojazd "),
+                                this);
+    auto *form = new QFormLayout(entry);
+    const QList<Field> fields = fieldsOf(kind);
+    for (int i = 0; i < fields.size(); ++i) {
+        auto *line = new QLineEdit(entry);
+        line->setObjectName(QLatin1String(fields.at(i).name));
+        line->setMaxLength(fields.at(i).maxLength);
+        m_edits.append(line);
+        form->addRow(fields.at(i).caption, line);
+        if (i == 0) {
+            m_owner = new QComboBox(entry);
+            m_owner->setObjectName(QStringLiteral("cbb%1Owner").arg(prefix));
+            m_owner->setEditable(true);
+            m_owner->setMaxVisibleItems(14);
+            m_owner->lineEdit()->setMaxLength(100);
+            form->addRow(QStringLiteral("Właściciel"), m_owner);
+        }
+    }
+    auto *entryButtons = new QHBoxLayout;
+    QToolButton *clear = button(repairs ? QStringLiteral("btnRepairNew")
+                                        : QStringLiteral("btnVehicleClear"),
+                                repairs ? QStringLiteral("Nowy") : QStringLiteral("Wyczyść"),
+                                repairs ? QStringLiteral("Rozpocznij dodawanie nowego urządzenia "
+                                                         "do bazy")
+                                        : QStringLiteral("Rozpocznij dodawanie nowego pojazdu "
+                                                         "do bazy"),
+                                entry);
+    QToolButton *save = button(QStringLiteral("btn%1Save").arg(prefix), QStringLiteral("Zapisz"),
+                               repairs ? QStringLiteral("Zapisz urządzenie do bazy")
+                                       : QStringLiteral("Zapisz pojazd do bazy"),
+                               entry);
+    entryButtons->addWidget(clear);
+    entryButtons->addWidget(save);
+    form->addRow(entryButtons);
+
+    // The list with its buttons and filters.
+    auto *list = new QGroupBox(repairs ? QStringLiteral(" Baza urządzeń ")
+                                       : QStringLiteral(" Baza samochodów"),
+                               this);
+    auto *listLayout = new QVBoxLayout(list);
+    m_grid = new RegisterGrid(m_model, list);
+    m_grid->setObjectName(repairs ? QStringLiteral("dbgridRepair")
+                                  : QStringLiteral("dbgridVehicle"));
+    listLayout->addWidget(m_grid, 1);
+    auto *navigation = new QHBoxLayout;
+    const std::pair<const char *, QString> moves[] = {
+        {"First", QStringLiteral("|<")}, {"Prior", QStringLiteral("<")},
+        {"Next", QStringLiteral(">")},   {"Last", QStringLiteral(">|")},
+        {"Delete", QStringLiteral("−")}, {"Refresh", QStringLiteral("↻")}};
+    const QString hints[] = {QStringLiteral("Pierwsza pozycja"), QStringLiteral("Poprzednia pozycja"),
+                             QStringLiteral("Następna pozycja"), QStringLiteral("Ostatnia pozycja"),
+                             QStringLiteral("Usuń pozycję"),     QStringLiteral("Odśwież dane")};
+    QList<QToolButton *> navigationButtons;
+    for (int i = 0; i < 6; ++i) {
+        navigationButtons.append(button(QStringLiteral("btn%1%2").arg(
+                                                prefix, QLatin1String(moves[i].first)),
+                                        moves[i].second, hints[i], list));
+        navigation->addWidget(navigationButtons.last());
+    }
+    m_byOwner = new QCheckBox(repairs ? QStringLiteral("według własciciela")
+                                      : QStringLiteral("według właściciela"),
+                              list);
+    m_byOwner->setObjectName(repairs ? QStringLiteral("CheckBox5")
+                                     : QStringLiteral("chkRepairFilterByOwner"));
+    m_ownerFilter = new QComboBox(list);
+    m_ownerFilter->setObjectName(QStringLiteral("cbb%1OwnerFilter").arg(prefix));
+    m_ownerFilter->setEditable(true);
+    m_numberFilter = new QLineEdit(list);
+    m_numberFilter->setObjectName(repairs ? QStringLiteral("edtRepairNrFilter")
+                                          : QStringLiteral("edtRepairRegNrFilter"));
+    auto *filterLabel = new QLabel(repairs ? QStringLiteral("Filtruj numery fabryczne")
+                                           : QStringLiteral("Filtruj numery rejestracyjne"),
+                                   list);
+    filterLabel->setBuddy(m_numberFilter);
+    QToolButton *load = button(QStringLiteral("btn%1Load").arg(prefix),
+                               QStringLiteral("Wczytaj do edycji"),
+                               repairs ? QStringLiteral("Wczytaj urządzenie do edycji")
+                                       : QStringLiteral("Wczytaj pojazd do edycji"),
+                               list);
+    load->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    navigation->addWidget(m_byOwner);
+    navigation->addWidget(m_ownerFilter);
+    navigation->addWidget(filterLabel);
+    navigation->addWidget(m_numberFilter);
+    navigation->addWidget(load);
+    navigation->addStretch();
+    listLayout->addLayout(navigation);
+
+    auto *history = new QGroupBox(repairs ? QStringLiteral(" Historia zleceń")
+                                          : QStringLiteral(" Historia zleceń "),
+                                  this);
+    auto *historyLayout = new QVBoxLayout(history);
+    m_historyGrid = readOnlyGrid(repairs ? "dbgridRepairArchives" : "dbgridVehicleArchives",
+                                 m_history, historyColumns(), history);
+    historyLayout->addWidget(m_historyGrid);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(entry);
+    top->addWidget(list, 1);
+    layout->addLayout(top, 2);
+    layout->addWidget(history, 1);
+
+    connect(clear, &QToolButton::clicked, this, &ServiceRegisterPage::clearEntry);
+    connect(save, &QToolButton::clicked, this, &ServiceRegisterPage::saveEntry);
+    connect(load, &QToolButton::clicked, this, &ServiceRegisterPage::loadEntry);
+    connect(navigationButtons.at(0), &QToolButton::clicked, this, [this] { gridFirst(selection()); });
+    connect(navigationButtons.at(1), &QToolButton::clicked, this, [this] { gridPrior(selection()); });
+    connect(navigationButtons.at(2), &QToolButton::clicked, this, [this] { gridNext(selection()); });
+    connect(navigationButtons.at(3), &QToolButton::clicked, this, [this] { gridLast(selection()); });
+    connect(navigationButtons.at(4), &QToolButton::clicked, this,
+            &ServiceRegisterPage::deleteSelected);
+    connect(navigationButtons.at(5), &QToolButton::clicked, this,
+            &ServiceRegisterPage::refreshKeepingCurrent);
+    connect(m_grid, &RegisterGrid::activated, this, &ServiceRegisterPage::loadEntry);
+    connect(m_grid, &RegisterGrid::deleteRequested, this, &ServiceRegisterPage::deleteSelected);
+    connect(m_grid, &RegisterGrid::titleClicked, this, &ServiceRegisterPage::sortBy);
+    connect(m_byOwner, &QCheckBox::clicked, this, &ServiceRegisterPage::reload);
+    connect(m_ownerFilter, &QComboBox::textActivated, this, &ServiceRegisterPage::reload);
+    connect(m_ownerFilter->lineEdit(), &QLineEdit::textEdited, this,
+            &ServiceRegisterPage::reload);
+    connect(m_numberFilter, &QLineEdit::textEdited, this, &ServiceRegisterPage::reload);
+    connect(m_model, &RegisterModel::currentRowChanged, this, &ServiceRegisterPage::showHistory);
+}
+
+ServiceRegisterPage::~ServiceRegisterPage() = default;
+
+GridSelection &ServiceRegisterPage::selection() const
+{
+    return m_grid->selection();
+}
+
+QLineEdit *ServiceRegisterPage::edit(int index) const
+{
+    return m_edits.value(index);
+}
+
+void ServiceRegisterPage::fillOwners()
+{
+    for (QComboBox *combo : {m_owner, m_ownerFilter}) {
+        const QSignalBlocker blocker(combo);
+        const QString text = combo->currentText();
+        ComboChoiceList owners(combo);
+        Purchaser::fillComboBox(owners, QString(), true);
+        combo->setEditText(text.isEmpty() ? Purchaser::getDefault() : text);
+    }
+}
+
+void ServiceRegisterPage::activate()
+{
+    fillOwners();
+    reload();
+}
+
+void ServiceRegisterPage::clearEntry()
+{
+    for (QLineEdit *line : std::as_const(m_edits))
+        line->clear();
+    const QSignalBlocker blocker(m_owner);
+    ComboChoiceList owners(m_owner);
+    Purchaser::fillComboBox(owners, QString(), true);
+    m_owner->setEditText(Purchaser::getDefault());
+}
+
+void ServiceRegisterPage::saveEntry()
+{
+    const bool repairs = m_kind == Kind::Repairs;
+    if (!requireEditText(edit(0), repairs ? 43 : 41))
+        return;
+    if (!requireControlText(m_owner, 42))
+        return;
+    const QString owner = m_owner->currentText();
+    if (repairs && !Purchaser::exists(owner, true))
+        return;
+    const auto text = [this](int index) { return edit(index)->text(); };
+    if (repairs) {
+        Repair repair(text(0), owner, text(1), text(2), text(3), text(4), text(5));
+        if (!repair.save())
+            showMessageText(MessageType::Error, QStringLiteral("Błąd podczas zapisywania "
+                                                               "urządzenia."));
+    } else {
+        // Panel: number, make, capacity, year, engine, body, mileage.
+        Vehicle vehicle(text(0), owner, text(1), text(3), text(4), text(5), text(2), text(6));
+        if (!vehicle.save())
+            showNotice(2);
+    }
+    refreshKeepingCurrent();
+}
+
+void ServiceRegisterPage::loadEntry()
+{
+    const int row = m_model->currentRow();
+    if (row < 0)
+        return;
+    const QString number = m_model->value(row, m_model->updateRule().keyColumn).toString();
+    if (m_kind == Kind::Repairs) {
+        Repair repair;
+        if (!repair.load(number))
+            return;
+        const QStringList values{repair.getNumber(), repair.getName(), repair.getProducer(),
+                                 repair.getModel(), repair.getSerialNumber(),
+                                 repair.getProductionYear()};
+        for (int i = 0; i < values.size(); ++i)
+            edit(i)->setText(values.at(i));
+        m_owner->setEditText(repair.getCustomer());
+    } else {
+        Vehicle vehicle;
+        if (!vehicle.load(number))
+            return;
+        const QStringList values{vehicle.getNumber(), vehicle.getMake(), vehicle.getCapacity(),
+                                 vehicle.getYear(),   vehicle.getEngine(), vehicle.getBody(),
+                                 vehicle.getMileage()};
+        for (int i = 0; i < values.size(); ++i)
+            edit(i)->setText(values.at(i));
+        m_owner->setEditText(vehicle.getCustomer());
+    }
+}
+
+void ServiceRegisterPage::deleteSelected()
+{
+    selection().selectCurrent();
+    basicDelete(selection());
+}
+
+void ServiceRegisterPage::reload()
+{
+    if (!isDatabaseUsable())
+        return;
+    const QString owner = m_byOwner->isChecked() ? m_ownerFilter->currentText() : QString();
+    const ServiceStatement statement = m_kind == Kind::Repairs
+                                               ? Repair::filter(m_numberFilter->text(), owner)
+                                               : Vehicle::filter(m_numberFilter->text(), owner);
+    selection().clear();
+    m_model->setStatement(statement.sql, statement.values);
+    m_model->open();
+    m_model->setCurrentRow(m_model->rowCount() - 1);
+    selection().selectCurrent();
+}
+
+void ServiceRegisterPage::refreshKeepingCurrent()
+{
+    const int current = m_model->currentRow();
+    const QString key = m_model->updateRule().keyColumn;
+    const QString number = current >= 0 ? m_model->value(current, key).toString() : QString();
+    reload();
+    if (number.isEmpty())
+        return;
+    const int found = m_model->locate(key, number);
+    if (found >= 0) {
+        selection().clear();
+        m_model->setCurrentRow(found);
+        selection().selectCurrent();
+    }
+}
+
+void ServiceRegisterPage::sortBy(int column)
+{
+    markSortedColumn(*m_model, column);
+    if (m_kind == Kind::Repairs)
+        Repair::setSortColumn(column);
+    else
+        Vehicle::setSortColumn(column);
+    reload();
+}
+
+void ServiceRegisterPage::showHistory(int row)
+{
+    m_history->close();
+    if (row < 0)
+        return;
+    const ServiceStatement statement =
+        Service::filterArchive(m_model->value(row, m_model->updateRule().keyColumn).toString());
+    m_history->setStatement(statement.sql, statement.values);
+    m_history->open();
+}
