@@ -157,7 +157,7 @@ OrdersRegisterPage::OrdersRegisterPage(QWidget *parent)
     done->setFont(bold);
     done->released = [this] { doneBoxReleased(); };
     m_done = done;
-    left->addWidget(m_done);
+    left->addWidget(m_done, 0, Qt::AlignLeft);
     panelLayout->addLayout(left);
     buildFilterGroup(panel);
     auto *infoGroup = new QGroupBox(QStringLiteral("Informacje dla sprzedawcy"), panel);

@@ -1,0 +1,254 @@
+#include "issuingwindowfixture.h"
+#include "../printing/pdftext.h"
+
+#include <mainwindow/orderdocument.h>
+#include <registers/registermodel.h>
+#include <registers/registerstore.h>
+#include <registers/ui/registergrid.h>
+
+#include <QPlainTextEdit>
+#include <QSqlRecord>
+#include <QTabBar>
+
+namespace {
+
+// The main window of the bills edition with a second purchaser "ABC"; orders
+// are issued from the "Zlecenia" tab the way a user does it.
+class OrdersWindowTest : public IssuingWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        sortReset();
+        IssuingWindowTest::SetUp();
+        Purchaser *abc = new Purchaser(
+            QStringLiteral("ABC"), QStringLiteral("526-000-12-46"),
+            Address(QStringLiteral("Leśna"), QStringLiteral("1"), QString(),
+                    QStringLiteral("30-001"), QStringLiteral("Kraków"), QStringLiteral("Polska"),
+                    QStringLiteral("PL")),
+            IdentityCard(), QString(), QStringLiteral("ABC"), QString(), QString(), QString(),
+            QString(), QString(), QString(), 0, QString(), QString(), QString(), QString(),
+            QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+            QString(), QString(), QString(), QString());
+        ASSERT_TRUE(abc->insert());
+        abc->release();
+        form->issuingTab()->refillIssuingCombos();
+    }
+    void TearDown() override
+    {
+        sortSetColor(false);
+        IssuingWindowTest::TearDown();
+    }
+
+    void showPage(int index)
+    {
+        QTabBar *bar = form->mainPages()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(form->mainPages()->currentIndex(), index);
+    }
+    RegisterGrid *grid() { return find<RegisterGrid>("dbgrdArchiwum20"); }
+    QStringList numbersShown()
+    {
+        QStringList numbers;
+        for (int row = 0; row < grid()->model()->rowCount(); ++row)
+            numbers.append(grid()->model()->index(row, 0).data().toString());
+        return numbers;
+    }
+    void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        const QRect rect = grid()->visualRect(grid()->model()->index(row, 1));
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, modifiers, rect.center());
+    }
+    void clickTool(const char *name) { QTest::mouseClick(find<QToolButton>(name), Qt::LeftButton); }
+    void typeInto(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    // "Nowe zlecenie" on the orders tab, then the order typed on the issuing tab and saved.
+    void issueOrder(const QString &number, const QString &title, const QString &purchaser)
+    {
+        showPage(PageZlecenia);
+        clickTool("SpeedButton1");
+        ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+        if (!number.isEmpty())
+            typeInto(find<QLineEdit>("edtWystawNumerDokumentu"), number);
+        typeInto(find<QComboBox>("ComboZlecenie")->lineEdit(), title);
+        emit find<QComboBox>("cbbWystawNabywca")->textActivated(purchaser);
+        addLine(QStringLiteral("Koszenie trawnika"), "2", "150");
+        addLine(QStringLiteral("Przycinanie żywopłotu"), "1", "99,5");
+        QPlainTextEdit *client = find<QPlainTextEdit>("MemoKlient");
+        client->setFocus();
+        QTest::keyClicks(client, QStringLiteral("Klient prosi o telefon"));
+        press("btnZapisz");
+    }
+    QString stored(const QString &sql, const QString &number = QString())
+    {
+        QSqlQuery query(data.module()->mainDatabase());
+        query.prepare(sql);
+        if (!number.isNull())
+            query.addBindValue(number);
+        QStringList rows;
+        if (!query.exec())
+            return QStringLiteral("<failed>");
+        while (query.next()) {
+            const QSqlRecord record = query.record();
+            for (int i = 0; i < record.count(); ++i)
+                rows.append(record.fieldName(i) + QLatin1Char('=') + record.value(i).toString());
+        }
+        return rows.join(QLatin1Char('|'));
+    }
+    int orderCounter()
+    {
+        Numeration scheme;
+        return scheme.load(QStringLiteral("standard")) ? scheme.counter(CounterFamily::Order)
+                                                       : -1;
+    }
+    QString positionName(int row)
+    {
+        QTableView *positions = page->positionsGrid();
+        return positions->model()
+                ->index(row, positionColumnOf(QStringLiteral("NAZWA")))
+                .data()
+                .toString();
+    }
+};
+
+} // namespace
+
+TEST_F(OrdersWindowTest, OrderIssuedFromTheOrdersTabIsListedPrintedAndLoadedBack)
+{
+    showPage(PageZlecenia);
+    EXPECT_EQ(grid()->model()->rowCount(), 0);
+    issueOrder(QStringLiteral("5/2017"), QStringLiteral("Wycena prac ogrodowych"),
+               QStringLiteral("ABC"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT TYTUL, INFOKLIENT, BRUTTO, ZAPLACONA FROM ZLECENIA "
+                                    "WHERE NR_FAKTURY = ?"),
+                     QStringLiteral("5/2017")),
+              QStringLiteral("TYTUL=Wycena prac ogrodowych|INFOKLIENT=Klient prosi o telefon|"
+                             "BRUTTO=399.5|ZAPLACONA=1"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT LP, NAZWA FROM POZYCJE_ZLECENIA WHERE NR_FAKTURY = ? "
+                                    "ORDER BY LP"),
+                     QStringLiteral("5/2017")),
+              QStringLiteral("LP=1|NAZWA=Koszenie trawnika|LP=2|NAZWA=Przycinanie żywopłotu"));
+
+    showPage(PageZlecenia);
+    EXPECT_EQ(numbersShown(), QStringList({"5/2017"}));
+    EXPECT_EQ(grid()->model()->index(0, 1).data().toString(),
+              QStringLiteral("Wycena prac ogrodowych"));
+    EXPECT_EQ(find<QTableView>("dbgrdWystawionePozycjeZlecenia")->model()->rowCount(), 2);
+    const QString folder = qEnvironmentVariable("KORTUM_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        form->grab().save(QDir(folder).filePath(QStringLiteral("orderswindow.png")));
+
+    // "PDF" writes the selected order under its number and buyer.
+    clickRow(0);
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    clickTool("SpeedButton101");
+    const QString pdf = env.path(QStringLiteral("Zlecenie_5_2017_ABC.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(pdf))
+        << QDir(env.root()).entryList().join(' ').toStdString();
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Wycena prac ogrodowych nr 5/2017"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Koszenie trawnika")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Przycinanie żywopłotu")));
+    EXPECT_TRUE(text.contains(QStringLiteral("399,50")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Razem")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Klient prosi o telefon")));
+    // The bills edition prints no vehicle line.
+    EXPECT_FALSE(text.contains(QStringLiteral("Samochód:")));
+
+    // "Popraw" shows the order with its own number and dates, positions in LP order.
+    QSqlQuery query(data.module()->mainDatabase());
+    ASSERT_TRUE(query.exec(QStringLiteral(
+        "UPDATE POZYCJE_ZLECENIA SET LP = 3 - LP WHERE NR_FAKTURY = '5/2017'")));
+    ASSERT_TRUE(query.exec(QStringLiteral(
+        "UPDATE ZLECENIA SET DATA_WYST = '2017-01-12' WHERE NR_FAKTURY = '5/2017'")));
+    showPage(PageZlecenia);
+    clickRow(0);
+    clickTool("btnLoadZlecenie");
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    EXPECT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("5/2017"));
+    EXPECT_EQ(find<QDateEdit>("dtWystawDataWystawienia")->date(), QDate(2017, 1, 12));
+    EXPECT_EQ(form->issuingTab()->header().kind, QStringLiteral("zlecenie"));
+    EXPECT_EQ(find<QComboBox>("ComboZlecenie")->currentText(),
+              QStringLiteral("Wycena prac ogrodowych"));
+    ASSERT_EQ(page->positionsGrid()->model()->rowCount(), 2);
+    EXPECT_EQ(positionName(0), QStringLiteral("Przycinanie żywopłotu"));
+    EXPECT_EQ(positionName(1), QStringLiteral("Koszenie trawnika"));
+    // Saved again under its own number, without a question and without a new number.
+    const int counter = orderCounter();
+    env.presenter().clear();
+    press("btnZapisz");
+    EXPECT_EQ(env.presenter().count(), 0);
+    EXPECT_EQ(orderCounter(), counter);
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM ZLECENIA")), QStringLiteral("COUNT=1"));
+
+    // "Wczytaj jako fakturę": a new bill under a new number and today's dates,
+    // naming the order in the order field.
+    showPage(PageZlecenia);
+    clickRow(0);
+    clickTool("SpeedButton112");
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    EXPECT_EQ(form->issuingTab()->header().kind, QStringLiteral("rachunek"));
+    EXPECT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("1/01/2017"));
+    EXPECT_EQ(find<QDateEdit>("dtWystawDataWystawienia")->date(), QDate(2017, 1, 31));
+    EXPECT_EQ(shown("ED_Zamowienie"), QStringLiteral("5/2017"));
+    EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 2);
+    press("btnZapisz");
+    EXPECT_EQ(stored(QStringLiteral("SELECT ZAMOWIENIE, BRUTTO FROM FAKTURY WHERE "
+                                    "NR_FAKTURY = ?"),
+                     QStringLiteral("1/01/2017")),
+              QStringLiteral("ZAMOWIENIE=5/2017|BRUTTO=399.5"));
+}
+
+TEST_F(OrdersWindowTest, DoneBoxAndDeleteOfThreeOrders)
+{
+    issueOrder(QString(), QStringLiteral("Zlecenie"), QStringLiteral("ACME"));
+    issueOrder(QString(), QStringLiteral("Oferta"), QStringLiteral("ABC"));
+    issueOrder(QString(), QStringLiteral("Kalkulacja"), QStringLiteral("ACME"));
+    sortSetColor(true);
+    showPage(PageZlecenia);
+    ASSERT_EQ(grid()->model()->rowCount(), 3);
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM POZYCJE_ZLECENIA")),
+              QStringLiteral("COUNT=6"));
+
+    // The mouse ticks "Zrealizowane": ZAPLACONA 0 and the row drawn black; unticking stores 1.
+    clickRow(1);
+    const QString second = grid()->model()->index(1, 0).data().toString();
+    QCheckBox *done = find<QCheckBox>("checkZaplacona20");
+    EXPECT_FALSE(done->isChecked());
+    QTest::mouseClick(done, Qt::LeftButton);
+    EXPECT_EQ(stored(QStringLiteral("SELECT ZAPLACONA FROM ZLECENIA WHERE NR_FAKTURY = ?"),
+                     second),
+              QStringLiteral("ZAPLACONA=0"));
+    EXPECT_EQ(grid()->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(),
+              QColor(Qt::black));
+    EXPECT_NE(grid()->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(),
+              QColor(Qt::black));
+    QTest::mouseClick(done, Qt::LeftButton);
+    EXPECT_EQ(stored(QStringLiteral("SELECT ZAPLACONA FROM ZLECENIA WHERE NR_FAKTURY = ?"),
+                     second),
+              QStringLiteral("ZAPLACONA=1"));
+
+    // Three selected orders go with their positions after one question; no counter moves.
+    const int counter = orderCounter();
+    clickRow(0);
+    clickRow(2, Qt::ShiftModifier);
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    clickTool("btnZleceniaDelete");
+    ASSERT_EQ(env.presenter().count(), 1);
+    EXPECT_EQ(env.presenter().last().text, QStringLiteral("Czy na pewno usunąć 3 wybrane pozycje?"));
+    EXPECT_EQ(grid()->model()->rowCount(), 0);
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM ZLECENIA")), QStringLiteral("COUNT=0"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM POZYCJE_ZLECENIA")),
+              QStringLiteral("COUNT=0"));
+    EXPECT_EQ(orderCounter(), counter);
+    // With an empty list the delete asks nothing.
+    env.presenter().clear();
+    clickTool("btnZleceniaDelete");
+    EXPECT_EQ(env.presenter().count(), 0);
+}
