@@ -159,6 +159,8 @@ TEST_F(OrdersWindowTest, OrderIssuedFromTheOrdersTabIsListedPrintedAndLoadedBack
     EXPECT_TRUE(text.contains(QStringLiteral("Klient prosi o telefon")));
     // The bills edition prints no vehicle line.
     EXPECT_FALSE(text.contains(QStringLiteral("Samochód:")));
+    if (!folder.isEmpty())
+        QFile::copy(pdf, QDir(folder).filePath(QStringLiteral("order.pdf")));
 
     // "Popraw" shows the order with its own number and dates, positions in LP order.
     QSqlQuery query(data.module()->mainDatabase());
