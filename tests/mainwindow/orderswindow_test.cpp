@@ -6,6 +6,8 @@
 #include <registers/registerstore.h>
 #include <registers/ui/registergrid.h>
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSqlRecord>
 #include <QTabBar>
@@ -190,9 +192,22 @@ TEST_F(OrdersWindowTest, OrderIssuedFromTheOrdersTabIsListedPrintedAndLoadedBack
 
     // "Wczytaj jako fakturę": a new bill under a new number and today's dates,
     // naming the order in the order field.
+    // The bills edition has no button for it: the grid's pop-up menu issues the bill.
     showPage(PageZlecenia);
+    EXPECT_FALSE(find<QToolButton>("SpeedButton112")->isVisible());
     clickRow(0);
-    clickTool("SpeedButton112");
+    const QPoint point = grid()->visualRect(grid()->model()->index(0, 1)).center();
+    QTest::mousePress(grid()->viewport(), Qt::RightButton, {}, point);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, point,
+                                grid()->viewport()->mapToGlobal(point));
+    QApplication::sendEvent(grid()->viewport(), &menuEvent);
+    QTest::mouseRelease(grid()->viewport(), Qt::RightButton, {}, point);
+    QMenu *popup = find<QMenu>("PopupMenu2");
+    ASSERT_TRUE(popup->isVisible());
+    QAction *asBill = popup->findChild<QAction *>(QStringLiteral("WczytajjaknowfakturVAT1"));
+    ASSERT_NE(asBill, nullptr);
+    popup->setActiveAction(asBill);
+    QTest::keyClick(popup, Qt::Key_Return);
     ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
     EXPECT_EQ(form->issuingTab()->header().kind, QStringLiteral("rachunek"));
     EXPECT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("1/01/2017"));

@@ -4,6 +4,7 @@
 #include <frame/logging.h>
 #include <frame/ui/tformmailserviceconfig.h>
 #include <frame/mailservicesenderdata.h>
+#include <mainwindow/editionsetup.h>
 #include <mainwindow/issuingactions.h>
 #include <mainwindow/issuingkindpanel.h>
 #include <mainwindow/issuingtabcontroller.h>
@@ -13,6 +14,8 @@
 #include <documents/kindtables.h>
 #include <registers/ui/ordersregisterpage.h>
 #include <registers/ui/serviceregisterpage.h>
+#include <mainwindow/ui/issuingwidgets.h>
+#include <frame/inifile.h>
 
 #include <QTabWidget>
 
@@ -81,6 +84,22 @@ void TFormMain::createOrderPages()
             errorLine("loadArchiveOrders", __LINE__, QString::fromUtf8(e.what()));
         }
     });
+
+    // The edition's captions, hidden buttons and columns of the orders page.
+    const int edition = m_configuration ? m_configuration->editionType() : 1;
+    const int layouts =
+        m_iniFile ? m_iniFile->getInt(QStringLiteral("Admin"), QStringLiteral("Kolumny"), 0) : 0;
+    const EditionSetup setup = editionSetup(edition, layouts);
+    applyNamedSettings(orders, setup);
+    for (auto grid = setup.gridColumnTitles.cbegin(); grid != setup.gridColumnTitles.cend(); ++grid) {
+        for (auto title = grid->cbegin(); title != grid->cend(); ++title)
+            orders->setColumnTitle(grid.key(), title.key(), title.value());
+    }
+    for (auto grid = setup.gridHiddenColumns.cbegin(); grid != setup.gridHiddenColumns.cend();
+         ++grid) {
+        for (int column : grid.value())
+            orders->hideColumn(grid.key(), column);
+    }
 
     auto *repairs = new ServiceRegisterPage(ServiceRegisterPage::Kind::Repairs);
     setPageContent(PageNaprawy, repairs);

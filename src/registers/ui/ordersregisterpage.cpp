@@ -400,6 +400,27 @@ void OrdersRegisterPage::editNote()
     note->release();
 }
 
+void OrdersRegisterPage::setColumnTitle(const QString &gridName, int column,
+                                        const QString &title)
+{
+    RegisterModel *model = gridName == m_grid->objectName() ? m_model
+                           : gridName == m_positionsGrid->objectName() ? m_positions
+                                                                        : nullptr;
+    if (!model || column < 0 || column >= model->columns().size())
+        return;
+    QList<RegisterColumn> columns = model->columns();
+    columns[column].title = title;
+    model->setColumns(columns);
+}
+
+void OrdersRegisterPage::hideColumn(const QString &gridName, int column)
+{
+    if (gridName == m_grid->objectName())
+        m_grid->setColumnHidden(column, true);
+    else if (gridName == m_positionsGrid->objectName())
+        m_positionsGrid->setColumnHidden(column, true);
+}
+
 void OrdersRegisterPage::showRowState(const RegisterRowState &state)
 {
     {

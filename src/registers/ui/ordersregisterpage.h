@@ -49,6 +49,10 @@ public:
     // positions after one question; no numbering counter changes.
     void deleteSelected();
     void editNote();
+    // The edition's titles and hidden columns of the order list
+    // ("dbgrdArchiwum20") and of the positions ("dbgrdWystawionePozycjeZlecenia").
+    void setColumnTitle(const QString &gridName, int column, const QString &title);
+    void hideColumn(const QString &gridName, int column);
 
 signals:
     // "Nowe zlecenie".
