@@ -7,6 +7,7 @@
 #include <database/tformdatabase.h>
 #include <documents/currency.h>
 #include <documents/documentheader.h>
+#include <documents/documentsql.h>
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
 #include <documents/itemstorage.h>
@@ -19,6 +20,7 @@
 #include <frame/messages.h>
 #include <frame/notices.h>
 #include <frame/questions.h>
+#include <masterdata/dbcontext.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
 
@@ -38,20 +40,6 @@ QSqlDatabase mainDatabase()
 {
     TFormDatabase *module = formDatabase();
     return module ? module->mainDatabase() : QSqlDatabase();
-}
-
-bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
-{
-    query.setForwardOnly(true);
-    bool ok = query.prepare(sql);
-    if (ok) {
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        ok = query.exec();
-    }
-    if (!ok && error)
-        *error = query.lastError().text();
-    return ok;
 }
 
 int runningEdition()
@@ -74,10 +62,12 @@ OrderDocument::OrderDocument(const QString &number, IdocumentItems *items, Vendo
 
 bool OrderDocument::locate(const QString &number, bool ask)
 {
-    QSqlQuery query(mainDatabase());
+    QSqlQuery query;
     QString error;
-    if (!run(query, QStringLiteral("SELECT NR_FAKTURY FROM ZLECENIA WHERE NR_FAKTURY = ?"),
-             {number}, &error)) {
+    if (!DbContext::main().exec(query,
+                                QStringLiteral("SELECT NR_FAKTURY FROM ZLECENIA WHERE "
+                                               "NR_FAKTURY = ?"),
+                                {number}, &error)) {
         logFailure("zlecenie::locate", error);
         showNotice(75);
         return false;
@@ -147,7 +137,7 @@ bool OrderDocument::post(QSqlDatabase &db, bool inserting, QString *error)
     // No version of a party is recorded: the version columns stay NULL.
     const QVariant none(QMetaType::fromType<QString>());
     const QString recipient = receiver() ? receiver()->getIdent() : QString();
-    QList<QPair<QString, QVariant>> columns = {
+    ColumnValues columns = {
         {QStringLiteral("NR_FAKTURY"), m_number},
         {QStringLiteral("ID_SPRZEDAWCY"), seller()->getIdent()},
         {QStringLiteral("ID_KONTRAHENTA"), buyer()->getIdent()},
@@ -182,28 +172,12 @@ bool OrderDocument::post(QSqlDatabase &db, bool inserting, QString *error)
     if (withPicture)
         columns.append({QStringLiteral("UWAGI_OBRAZ"), picture});
 
-    QStringList names;
-    QVariantList values;
-    for (const auto &column : columns) {
-        names.append(column.first);
-        values.append(column.second);
-    }
-    QString sql;
-    if (inserting) {
-        sql = QStringLiteral("INSERT INTO ZLECENIA (%1) VALUES (%2)")
-                  .arg(names.join(QLatin1Char(',')),
-                       QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
-    } else {
-        sql = QStringLiteral("UPDATE ZLECENIA SET %1 = ? WHERE NR_FAKTURY = ?")
-                  .arg(names.join(QStringLiteral(" = ?, ")));
-        values.append(m_number);
-    }
-    QSqlQuery row(db);
-    if (!run(row, sql, values, error))
+    if (!writeDocumentRow(db, QStringLiteral("ZLECENIA"), QStringLiteral("NR_FAKTURY"), columns,
+                          inserting, error))
         return false;
-    QSqlQuery lines(db);
-    if (!run(lines, QStringLiteral("DELETE FROM POZYCJE_ZLECENIA WHERE NR_FAKTURY = ?"),
-             {m_number}, error))
+    if (!DbContext(db, true).exec(QStringLiteral("DELETE FROM POZYCJE_ZLECENIA WHERE "
+                                                 "NR_FAKTURY = ?"),
+                                  {m_number}, error))
         return false;
     return saveItems(list, db, QStringLiteral("POZYCJE_ZLECENIA"), m_number, error);
 }
@@ -214,12 +188,12 @@ QString OrderDocument::getRejestracja() const
     if (edition != 2 && edition != 3)
         return QString();
     const QString number = header()->getRegistration();
-    QSqlQuery query(mainDatabase());
+    QSqlQuery query;
     QString error;
     const QString sql = edition == 3
             ? QStringLiteral("SELECT NR FROM SERWIS WHERE NR = ?")
             : QStringLiteral("SELECT MARKA, NR_REJ FROM SAMOCHODY WHERE NR_REJ = ?");
-    if (!run(query, sql, {number}, &error)) {
+    if (!DbContext::main().exec(query, sql, {number}, &error)) {
         logFailure("zlecenie::getRejestracja", error);
         return QString();
     }
@@ -234,11 +208,12 @@ QString OrderDocument::getWarunkiSerwisu()
 {
     if (runningEdition() != 3)
         return QString();
-    QSqlQuery query(mainDatabase());
+    QSqlQuery query;
     QString error;
-    if (!run(query,
-             QStringLiteral("SELECT P1, P2, P3, P4, P5, P6, P7, P8, P9, P10 FROM WARUNKI_SERWISU"),
-             {}, &error)) {
+    if (!DbContext::main().exec(
+                query,
+                QStringLiteral("SELECT P1, P2, P3, P4, P5, P6, P7, P8, P9, P10 FROM WARUNKI_SERWISU"),
+                {}, &error)) {
         logFailure("zlecenie::getWarunkiSerwisu", error);
         return QString();
     }

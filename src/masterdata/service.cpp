@@ -1,34 +1,13 @@
 #include "service.h"
 
-#include <database/tformdatabase.h>
+#include "dbcontext.h"
+
 #include <frame/logging.h>
 #include <frame/questions.h>
 
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
-
-QSqlDatabase mainDatabase()
-{
-    TFormDatabase *module = formDatabase();
-    return module ? module->mainDatabase() : QSqlDatabase();
-}
-
-bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
-{
-    query.setForwardOnly(true);
-    bool ok = query.prepare(sql);
-    if (ok) {
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        ok = query.exec();
-    }
-    if (!ok && error)
-        *error = query.lastError().text();
-    return ok;
-}
 
 // The phrase anywhere, its own "%", "_" and "\" taken literally.
 QString containsPattern(const QString &phrase)
@@ -59,25 +38,21 @@ bool Service::locateIn(const ServiceTable &table, const QString &number)
 {
     if (number.isEmpty())
         return false;
-    QSqlQuery query(mainDatabase());
     // Table and column names come from the classes' own descriptions.
-    if (!run(query, QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?")
-                        .arg(table.numberColumn, table.table),
-             {number}, nullptr))
-        return false;
-    return query.next();
+    return DbContext::main().hasRow(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?")
+                                            .arg(table.numberColumn, table.table),
+                                    {number}, nullptr);
 }
 
 bool Service::loadFrom(const ServiceTable &table, const QString &number)
 {
     if (!locateIn(table, number))
         return false;
-    QSqlQuery query(mainDatabase());
-    QString error;
-    if (!run(query, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                        .arg(table.columns.join(QStringLiteral(", ")), table.table,
-                             table.numberColumn),
-             {number}, &error)
+    QSqlQuery query;
+    if (!DbContext::main().exec(query, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                           .arg(table.columns.join(QStringLiteral(", ")),
+                                                table.table, table.numberColumn),
+                                {number}, nullptr)
         || !query.next())
         return false;
     m_number = query.value(0).toString();
@@ -109,9 +84,8 @@ bool Service::saveTo(const ServiceTable &table)
                        QStringList(table.columns.size(), QStringLiteral("?"))
                            .join(QStringLiteral(", ")));
     }
-    QSqlQuery query(mainDatabase());
     QString error;
-    if (!run(query, sql, values, &error)) {
+    if (!DbContext::main().exec(sql, values, &error)) {
         getLogging().error(table.saveLogLine + error);
         return false;
     }

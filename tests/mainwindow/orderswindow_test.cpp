@@ -232,6 +232,21 @@ TEST_F(OrdersWindowTest, DoneBoxAndDeleteOfThreeOrders)
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM POZYCJE_ZLECENIA")),
               QStringLiteral("COUNT=6"));
 
+    // The purchaser and seller filters take effect at once; an empty entry means everybody.
+    QTest::mouseClick(find<QCheckBox>("checkFiltruj20"), Qt::LeftButton);
+    QComboBox *purchasers = find<QComboBox>("cbbNabywca20");
+    ASSERT_TRUE(purchasers->isEnabled());
+    EXPECT_TRUE(purchasers->findText(QStringLiteral("ABC")) >= 0);
+    emit purchasers->textActivated(QStringLiteral("ABC"));
+    EXPECT_EQ(grid()->model()->rowCount(), 1);
+    EXPECT_EQ(grid()->model()->index(0, 4).data().toString(), QStringLiteral("ABC"));
+    emit find<QComboBox>("cbbSprzedawca20")->textActivated(QStringLiteral("FIRMA"));
+    EXPECT_EQ(grid()->model()->rowCount(), 1);
+    emit purchasers->textActivated(QString());
+    EXPECT_EQ(grid()->model()->rowCount(), 3);
+    QTest::mouseClick(find<QCheckBox>("checkFiltruj20"), Qt::LeftButton);
+    EXPECT_FALSE(purchasers->isEnabled());
+
     // The mouse ticks "Zrealizowane": ZAPLACONA 0 and the row drawn black; unticking stores 1.
     clickRow(1);
     const QString second = grid()->model()->index(1, 0).data().toString();
@@ -268,4 +283,29 @@ TEST_F(OrdersWindowTest, DoneBoxAndDeleteOfThreeOrders)
     env.presenter().clear();
     clickTool("btnZleceniaDelete");
     EXPECT_EQ(env.presenter().count(), 0);
+}
+
+TEST_F(OrdersWindowTest, AnOrderThatCannotBeWrittenLeavesNothingAndKeepsItsNumber)
+{
+    const int counter = orderCounter();
+    showPage(PageZlecenia);
+    clickTool("SpeedButton1");
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ABC"));
+    addLine(QStringLiteral("Koszenie trawnika"), "2", "150");
+    // The client's information holds 255 characters; more cannot be stored.
+    QPlainTextEdit *client = find<QPlainTextEdit>("MemoKlient");
+    client->setFocus();
+    QTest::keyClicks(client, QString(300, QLatin1Char('x')));
+    const QString number = shown("edtWystawNumerDokumentu");
+    env.presenter().clear();
+    press("btnZapisz");
+    ASSERT_GE(env.presenter().count(), 1);
+    EXPECT_EQ(env.presenter().last().text, QStringLiteral("Błąd podczas zapisywania faktury."));
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM ZLECENIA")), QStringLiteral("COUNT=0"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM POZYCJE_ZLECENIA")),
+              QStringLiteral("COUNT=0"));
+    EXPECT_EQ(orderCounter(), counter);
+    // The tab keeps the order as typed.
+    EXPECT_EQ(shown("edtWystawNumerDokumentu"), number);
+    EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 1);
 }

@@ -3,6 +3,7 @@
 #include "registergrid.h"
 #include "registerperiod.h"
 #include "registerwidgets.h"
+#include "releasecheckbox.h"
 
 #include <database/tformdatabase.h>
 #include <documents/kindtables.h>
@@ -47,23 +48,6 @@
 namespace {
 
 constexpr int s_listId = 0;
-
-// The paid box answers the mouse only: the keyboard may move its tick, but
-// only a released mouse button writes the paid state.
-class PaidCheckBox : public QCheckBox
-{
-public:
-    using QCheckBox::QCheckBox;
-    std::function<void()> released;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        QCheckBox::mouseReleaseEvent(event);
-        if (released)
-            released();
-    }
-};
 
 QList<RegisterColumn> basicColumns(int edition)
 {
@@ -145,7 +129,7 @@ InvoiceRegisterPage::InvoiceRegisterPage(int edition, QWidget *parent)
     left->addLayout(buttons);
 
     auto *paidRow = new QHBoxLayout;
-    auto *paid = new PaidCheckBox(edition == 1 ? QStringLiteral(" Zapłacony - ")
+    auto *paid = new ReleaseCheckBox(edition == 1 ? QStringLiteral(" Zapłacony - ")
                                                : QStringLiteral("Zapłacona - "),
                                   panel);
     paid->setObjectName(QStringLiteral("checkZaplacona0"));

@@ -2,7 +2,7 @@
 
 #include "registergrid.h"
 #include "registerperiod.h"
-#include "registerrownote.h"
+#include "registerwidgets.h"
 #include "releasecheckbox.h"
 
 #include <database/tformdatabase.h>
@@ -36,16 +36,6 @@
 namespace {
 
 constexpr int s_listId = 8;
-
-QToolButton *speedButton(const char *name, const QString &text, const QString &hint,
-                         QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setText(text);
-    button->setToolTip(hint);
-    return button;
-}
 
 QList<RegisterColumn> orderColumns()
 {
@@ -132,19 +122,19 @@ OrdersRegisterPage::OrdersRegisterPage(QWidget *parent)
     panelLayout->setContentsMargins(0, 0, 0, 0);
     auto *left = new QVBoxLayout;
     auto *buttons = new QHBoxLayout;
-    QToolButton *first = speedButton("btnZleceniaFirst", QStringLiteral("|<"),
+    QToolButton *first = registerSpeedButton("btnZleceniaFirst", QStringLiteral("|<"),
                                      QStringLiteral("Pierwsza pozycja"), panel);
-    QToolButton *prior = speedButton("btnZleceniaPrior", QStringLiteral("<"),
+    QToolButton *prior = registerSpeedButton("btnZleceniaPrior", QStringLiteral("<"),
                                      QStringLiteral("Poprzednia pozycja"), panel);
-    QToolButton *next = speedButton("btnZleceniaNext", QStringLiteral(">"),
+    QToolButton *next = registerSpeedButton("btnZleceniaNext", QStringLiteral(">"),
                                     QStringLiteral("Następna pozycja"), panel);
-    QToolButton *last = speedButton("btnZleceniaLast", QStringLiteral(">|"),
+    QToolButton *last = registerSpeedButton("btnZleceniaLast", QStringLiteral(">|"),
                                     QStringLiteral("Ostatnia pozycja"), panel);
-    QToolButton *remove = speedButton("btnZleceniaDelete", QStringLiteral("−"),
+    QToolButton *remove = registerSpeedButton("btnZleceniaDelete", QStringLiteral("−"),
                                       QStringLiteral("Usuń pozycję"), panel);
-    QToolButton *refresh = speedButton("btnZleceniaRefresh", QStringLiteral("↻"),
+    QToolButton *refresh = registerSpeedButton("btnZleceniaRefresh", QStringLiteral("↻"),
                                        QStringLiteral("Odśwież dane"), panel);
-    QToolButton *note = speedButton("sbtnNotatkaZlecenia", QStringLiteral("Notatka"),
+    QToolButton *note = registerSpeedButton("sbtnNotatkaZlecenia", QStringLiteral("Notatka"),
                                     QStringLiteral("Notatka do zlecenia"), panel);
     for (QToolButton *button : {first, prior, next, last, remove, refresh, note})
         buttons->addWidget(button);
@@ -212,7 +202,7 @@ void OrdersRegisterPage::buildButtons(QWidget *panel)
     row->setContentsMargins(0, 0, 0, 0);
     const auto add = [this, panel, row](const char *name, const QString &text,
                                         const QString &hint) {
-        QToolButton *button = speedButton(name, text, hint, panel);
+        QToolButton *button = registerSpeedButton(name, text, hint, panel);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         row->addWidget(button);
         return button;
@@ -394,7 +384,7 @@ void OrdersRegisterPage::editNote()
         showNotice(40);
         return;
     }
-    auto *note = new RegisterRowNote(selection(), QStringLiteral("Notatka dla dokumentu: "));
+    auto *note = new RegisterRowNote(selection(), QStringLiteral("NR_FAKTURY"));
     if (showMemoBox(this, note))
         refreshKeepingCurrent();
     note->release();

@@ -1,6 +1,7 @@
 #include "serviceregisterpage.h"
 
 #include "registergrid.h"
+#include "registerwidgets.h"
 
 #include <database/tformdatabase.h>
 #include <frame/messages.h>
@@ -39,13 +40,12 @@ struct ServiceRegisterPage::Field
 
 namespace {
 
-QToolButton *button(const QString &name, const QString &text, const QString &hint,
-                    QWidget *parent)
+// A speed button whose name is put together from the page's prefix.
+QToolButton *namedButton(const QString &name, const QString &text, const QString &hint,
+                         QWidget *parent)
 {
-    auto *made = new QToolButton(parent);
+    QToolButton *made = registerSpeedButton("", text, hint, parent);
     made->setObjectName(name);
-    made->setText(text);
-    made->setToolTip(hint);
     return made;
 }
 
@@ -163,7 +163,7 @@ ServiceRegisterPage::ServiceRegisterPage(Kind kind, QWidget *parent)
         }
     }
     auto *entryButtons = new QHBoxLayout;
-    QToolButton *clear = button(repairs ? QStringLiteral("btnRepairNew")
+    QToolButton *clear = namedButton(repairs ? QStringLiteral("btnRepairNew")
                                         : QStringLiteral("btnVehicleClear"),
                                 repairs ? QStringLiteral("Nowy") : QStringLiteral("Wyczyść"),
                                 repairs ? QStringLiteral("Rozpocznij dodawanie nowego urządzenia "
@@ -171,7 +171,7 @@ ServiceRegisterPage::ServiceRegisterPage(Kind kind, QWidget *parent)
                                         : QStringLiteral("Rozpocznij dodawanie nowego pojazdu "
                                                          "do bazy"),
                                 entry);
-    QToolButton *save = button(QStringLiteral("btn%1Save").arg(prefix), QStringLiteral("Zapisz"),
+    QToolButton *save = namedButton(QStringLiteral("btn%1Save").arg(prefix), QStringLiteral("Zapisz"),
                                repairs ? QStringLiteral("Zapisz urządzenie do bazy")
                                        : QStringLiteral("Zapisz pojazd do bazy"),
                                entry);
@@ -198,7 +198,7 @@ ServiceRegisterPage::ServiceRegisterPage(Kind kind, QWidget *parent)
                              QStringLiteral("Usuń pozycję"),     QStringLiteral("Odśwież dane")};
     QList<QToolButton *> navigationButtons;
     for (int i = 0; i < 6; ++i) {
-        navigationButtons.append(button(QStringLiteral("btn%1%2").arg(
+        navigationButtons.append(namedButton(QStringLiteral("btn%1%2").arg(
                                                 prefix, QLatin1String(moves[i].first)),
                                         moves[i].second, hints[i], list));
         navigation->addWidget(navigationButtons.last());
@@ -218,7 +218,7 @@ ServiceRegisterPage::ServiceRegisterPage(Kind kind, QWidget *parent)
                                            : QStringLiteral("Filtruj numery rejestracyjne"),
                                    list);
     filterLabel->setBuddy(m_numberFilter);
-    QToolButton *load = button(QStringLiteral("btn%1Load").arg(prefix),
+    QToolButton *load = namedButton(QStringLiteral("btn%1Load").arg(prefix),
                                QStringLiteral("Wczytaj do edycji"),
                                repairs ? QStringLiteral("Wczytaj urządzenie do edycji")
                                        : QStringLiteral("Wczytaj pojazd do edycji"),
