@@ -4,6 +4,7 @@
 #include "issuingkindpanel.h"
 #include "issuingtabcontroller.h"
 #include "orderdocument.h"
+#include "storeddocumentloader.h"
 
 #include <database/tformdatabase.h>
 #include <documents/idocumentitems.h>
@@ -27,31 +28,9 @@ namespace {
 
 const char *const s_logPrefix = "BrindelCode\\Unit1 TFormMain::btnLoadZlecenieClick ";
 
-// A stored number as the process writes it: "12,345" for 12.345.
-QString numberText(double value)
-{
-    QString text = QString::number(value, 'f', 4);
-    while (text.contains(QLatin1Char('.')) && text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text.replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-QSqlQuery select(const QString &sql, const QString &number)
-{
-    QSqlQuery query(formDatabase()->mainDatabase());
-    query.setForwardOnly(true);
-    query.prepare(sql);
-    query.addBindValue(number);
-    if (!query.exec())
-        throw std::runtime_error(query.lastError().text().toStdString());
-    return query;
-}
-
 QSqlRecord orderRow(const QString &number)
 {
-    QSqlQuery query = select(QStringLiteral("SELECT * FROM ZLECENIA WHERE NR_FAKTURY = ?"), number);
+    QSqlQuery query = selectStored(QStringLiteral("SELECT * FROM ZLECENIA WHERE NR_FAKTURY = ?"), number);
     if (!query.next())
         throw std::runtime_error("the order is gone");
     return query.record();
@@ -116,7 +95,7 @@ bool OrderLoader::loadOrder(const QString &number)
         m_tab.setHeaderDates(date("DATA_WYST"), date("DATA_SP"), date("DATA_PL"));
         kind.setOrderNumber(text("ZAMOWIENIE"));
         m_tab.setPlaceOfIssue(text("MIEJSCE_WYST"));
-        m_tab.setCurrency(text("WALUTA"), numberText(row.value("KURS").toDouble()));
+        m_tab.setCurrency(text("WALUTA"), processNumberText(row.value("KURS").toDouble()));
         const int edition = m_tab.edition();
         if (edition == 2 || edition == 3)
             m_tab.setRegistration(text("SP_WYSYLKI"));
@@ -184,7 +163,7 @@ bool OrderLoader::loadAsInvoice(const QString &number)
 
         kind.setOrderNumber(text("NR_FAKTURY"));
         m_tab.setPlaceOfIssue(text("MIEJSCE_WYST"));
-        m_tab.setCurrency(text("WALUTA"), numberText(row.value("KURS").toDouble()));
+        m_tab.setCurrency(text("WALUTA"), processNumberText(row.value("KURS").toDouble()));
         const int edition = m_tab.edition();
         if (edition == 2 || edition == 3)
             m_tab.setRegistration(text("SP_WYSYLKI"));
@@ -232,7 +211,7 @@ void OrderLoader::copyPositions(const QString &number, bool inLpOrder, bool appe
                                           "BRUTTO", "RABATPR"};
     const bool batch = !m_actions.interactiveMode();
     int maxPlaces = 2;
-    QSqlQuery lines = select(
+    QSqlQuery lines = selectStored(
             inLpOrder ? QStringLiteral("SELECT * FROM POZYCJE_ZLECENIA WHERE NR_FAKTURY = ? "
                                        "ORDER BY LP")
                       : QStringLiteral("SELECT * FROM POZYCJE_ZLECENIA WHERE NR_FAKTURY = ?"),
@@ -253,9 +232,9 @@ void OrderLoader::copyPositions(const QString &number, bool inLpOrder, bool appe
         const double gross = line.value("BRUTTO").toDouble();
         const double quantity = line.value("ILOSC").toDouble();
         if (batch)
-            m_tab.raisePrecisionToValues(numberText(gross),
-                                         numberText(line.value("NETTO").toDouble()),
-                                         numberText(line.value("KWOTAVAT").toDouble()),
+            m_tab.raisePrecisionToValues(processNumberText(gross),
+                                         processNumberText(line.value("NETTO").toDouble()),
+                                         processNumberText(line.value("KWOTAVAT").toDouble()),
                                          maxPlaces);
         double unitGross = gross;
         if (quantity == 0.0)

@@ -28,8 +28,6 @@
 #include <exception>
 #include <stdexcept>
 
-namespace {
-
 // A stored number as the process writes it: "12,345" for 12.345.
 QString processNumberText(double value)
 {
@@ -41,7 +39,7 @@ QString processNumberText(double value)
     return text.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-QSqlQuery select(const QString &sql, const QString &number)
+QSqlQuery selectStored(const QString &sql, const QString &number)
 {
     QSqlQuery query(formDatabase()->mainDatabase());
     query.setForwardOnly(true);
@@ -51,8 +49,6 @@ QSqlQuery select(const QString &sql, const QString &number)
         throw std::runtime_error(query.lastError().text().toStdString());
     return query;
 }
-
-} // namespace
 
 StoredDocumentLoader::StoredDocumentLoader(IssuingTabController &tab, IssuingActions &actions)
     : m_tab(tab)
@@ -93,7 +89,7 @@ bool StoredDocumentLoader::loadInvoice(const QString &number)
         // From here the tab holds a stored document: nothing proposes a number.
         m_actions.setLoadedDocument(number);
         QSqlQuery header =
-            select(QStringLiteral("SELECT * FROM FAKTURY WHERE NR_FAKTURY = ?"), number);
+            selectStored(QStringLiteral("SELECT * FROM FAKTURY WHERE NR_FAKTURY = ?"), number);
         if (!header.next()) {
             showMessage(61);
             return false;
@@ -205,7 +201,7 @@ void StoredDocumentLoader::loadLines(const QString &number, const QString &table
                                           "BRUTTO", "RABATPR"};
     const bool batch = !m_actions.interactiveMode();
     int maxPlaces = 2;
-    QSqlQuery lines = select(
+    QSqlQuery lines = selectStored(
         QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY LP").arg(table, numberColumn),
         number);
     RowStore &positions = m_tab.positions();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlQuery>
 #include <QString>
 
 class GridSelection;
@@ -44,3 +45,10 @@ private:
     IssuingTabController &m_tab;
     IssuingActions &m_actions;
 };
+
+// A stored amount as the loaders write it into a field: "12,345" for 12.345,
+// "1" for 1.
+QString processNumberText(double value);
+// The rows of a statement of the main database with one bound number;
+// throws when the statement fails.
+QSqlQuery selectStored(const QString &sql, const QString &number);

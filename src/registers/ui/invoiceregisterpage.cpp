@@ -1,5 +1,6 @@
 #include "invoiceregisterpage.h"
 
+#include "navigationbuttons.h"
 #include "registergrid.h"
 #include "registerperiod.h"
 #include "registerwidgets.h"
@@ -109,22 +110,11 @@ InvoiceRegisterPage::InvoiceRegisterPage(int edition, QWidget *parent)
     panelLayout->setContentsMargins(0, 0, 0, 0);
     auto *left = new QVBoxLayout;
     auto *buttons = new QHBoxLayout;
-    QToolButton *first = registerSpeedButton("btnFakturyPFirst", QStringLiteral("|<"),
-                                     QStringLiteral("Pierwsza pozycja"), panel);
-    QToolButton *prior = registerSpeedButton("btnFakturyPPrior", QStringLiteral("<"),
-                                     QStringLiteral("Poprzednia pozycja"), panel);
-    QToolButton *next = registerSpeedButton("btnFakturyPNext", QStringLiteral(">"),
-                                    QStringLiteral("Następna pozycja"), panel);
-    QToolButton *last = registerSpeedButton("btnFakturyPLast", QStringLiteral(">|"),
-                                    QStringLiteral("Ostatnia pozycja"), panel);
-    QToolButton *remove = registerSpeedButton("btnFakturyPDelete", QStringLiteral("−"),
-                                      QStringLiteral("Usuń pozycję"), panel);
-    QToolButton *refresh = registerSpeedButton("btnFakturyPRefresh", QStringLiteral("↻"),
-                                       QStringLiteral("Odśwież dane"), panel);
+    const NavigationButtons navigation =
+        addNavigationButtons(buttons, QStringLiteral("btnFakturyP"), selection(), panel);
     QToolButton *note = registerSpeedButton("sbtnNotatka1", QStringLiteral("Notatka"),
                                     QStringLiteral("Notatka do faktury"), panel);
-    for (QToolButton *button : {first, prior, next, last, remove, refresh, note})
-        buttons->addWidget(button);
+    buttons->addWidget(note);
     buttons->addStretch();
     left->addLayout(buttons);
 
@@ -156,12 +146,9 @@ InvoiceRegisterPage::InvoiceRegisterPage(int edition, QWidget *parent)
     layout->addWidget(panel);
     buildPopupMenu();
 
-    connect(first, &QToolButton::clicked, this, [this] { gridFirst(selection()); });
-    connect(prior, &QToolButton::clicked, this, [this] { gridPrior(selection()); });
-    connect(next, &QToolButton::clicked, this, [this] { gridNext(selection()); });
-    connect(last, &QToolButton::clicked, this, [this] { gridLast(selection()); });
-    connect(remove, &QToolButton::clicked, this, &InvoiceRegisterPage::deleteSelected);
-    connect(refresh, &QToolButton::clicked, this, &InvoiceRegisterPage::refreshKeepingCurrent);
+    connect(navigation.remove, &QToolButton::clicked, this, &InvoiceRegisterPage::deleteSelected);
+    connect(navigation.refresh, &QToolButton::clicked, this,
+            &InvoiceRegisterPage::refreshKeepingCurrent);
     connect(note, &QToolButton::clicked, this, &InvoiceRegisterPage::editNote);
     connect(m_grid, &RegisterGrid::activated, this, [this] { emit loadRequested(); });
     connect(m_grid, &RegisterGrid::deleteRequested, this, &InvoiceRegisterPage::deleteSelected);

@@ -1,5 +1,6 @@
 #include "ordersregisterpage.h"
 
+#include "navigationbuttons.h"
 #include "registergrid.h"
 #include "registerperiod.h"
 #include "registerwidgets.h"
@@ -122,22 +123,11 @@ OrdersRegisterPage::OrdersRegisterPage(QWidget *parent)
     panelLayout->setContentsMargins(0, 0, 0, 0);
     auto *left = new QVBoxLayout;
     auto *buttons = new QHBoxLayout;
-    QToolButton *first = registerSpeedButton("btnZleceniaFirst", QStringLiteral("|<"),
-                                     QStringLiteral("Pierwsza pozycja"), panel);
-    QToolButton *prior = registerSpeedButton("btnZleceniaPrior", QStringLiteral("<"),
-                                     QStringLiteral("Poprzednia pozycja"), panel);
-    QToolButton *next = registerSpeedButton("btnZleceniaNext", QStringLiteral(">"),
-                                    QStringLiteral("Następna pozycja"), panel);
-    QToolButton *last = registerSpeedButton("btnZleceniaLast", QStringLiteral(">|"),
-                                    QStringLiteral("Ostatnia pozycja"), panel);
-    QToolButton *remove = registerSpeedButton("btnZleceniaDelete", QStringLiteral("−"),
-                                      QStringLiteral("Usuń pozycję"), panel);
-    QToolButton *refresh = registerSpeedButton("btnZleceniaRefresh", QStringLiteral("↻"),
-                                       QStringLiteral("Odśwież dane"), panel);
+    const NavigationButtons navigation =
+        addNavigationButtons(buttons, QStringLiteral("btnZlecenia"), selection(), panel);
     QToolButton *note = registerSpeedButton("sbtnNotatkaZlecenia", QStringLiteral("Notatka"),
                                     QStringLiteral("Notatka do zlecenia"), panel);
-    for (QToolButton *button : {first, prior, next, last, remove, refresh, note})
-        buttons->addWidget(button);
+    buttons->addWidget(note);
     buttons->addStretch();
     left->addLayout(buttons);
     auto *done = new ReleaseCheckBox(QStringLiteral("Zrealizowane"), panel);
@@ -166,12 +156,9 @@ OrdersRegisterPage::OrdersRegisterPage(QWidget *parent)
     layout->addWidget(bottom);
     buildPopupMenu();
 
-    connect(first, &QToolButton::clicked, this, [this] { gridFirst(selection()); });
-    connect(prior, &QToolButton::clicked, this, [this] { gridPrior(selection()); });
-    connect(next, &QToolButton::clicked, this, [this] { gridNext(selection()); });
-    connect(last, &QToolButton::clicked, this, [this] { gridLast(selection()); });
-    connect(remove, &QToolButton::clicked, this, &OrdersRegisterPage::deleteSelected);
-    connect(refresh, &QToolButton::clicked, this, &OrdersRegisterPage::refreshKeepingCurrent);
+    connect(navigation.remove, &QToolButton::clicked, this, &OrdersRegisterPage::deleteSelected);
+    connect(navigation.refresh, &QToolButton::clicked, this,
+            &OrdersRegisterPage::refreshKeepingCurrent);
     connect(note, &QToolButton::clicked, this, &OrdersRegisterPage::editNote);
     connect(m_grid, &RegisterGrid::activated, this, [this] { emit loadRequested(); });
     connect(m_grid, &RegisterGrid::deleteRequested, this, &OrdersRegisterPage::deleteSelected);

@@ -1,5 +1,6 @@
 #include "serviceregisterpage.h"
 
+#include "navigationbuttons.h"
 #include "registergrid.h"
 #include "registerwidgets.h"
 
@@ -189,20 +190,8 @@ ServiceRegisterPage::ServiceRegisterPage(Kind kind, QWidget *parent)
                                   : QStringLiteral("dbgridVehicle"));
     listLayout->addWidget(m_grid, 1);
     auto *navigation = new QHBoxLayout;
-    const std::pair<const char *, QString> moves[] = {
-        {"First", QStringLiteral("|<")}, {"Prior", QStringLiteral("<")},
-        {"Next", QStringLiteral(">")},   {"Last", QStringLiteral(">|")},
-        {"Delete", QStringLiteral("−")}, {"Refresh", QStringLiteral("↻")}};
-    const QString hints[] = {QStringLiteral("Pierwsza pozycja"), QStringLiteral("Poprzednia pozycja"),
-                             QStringLiteral("Następna pozycja"), QStringLiteral("Ostatnia pozycja"),
-                             QStringLiteral("Usuń pozycję"),     QStringLiteral("Odśwież dane")};
-    QList<QToolButton *> navigationButtons;
-    for (int i = 0; i < 6; ++i) {
-        navigationButtons.append(namedButton(QStringLiteral("btn%1%2").arg(
-                                                prefix, QLatin1String(moves[i].first)),
-                                        moves[i].second, hints[i], list));
-        navigation->addWidget(navigationButtons.last());
-    }
+    const NavigationButtons buttons =
+        addNavigationButtons(navigation, QStringLiteral("btn") + prefix, selection(), list);
     m_byOwner = new QCheckBox(repairs ? QStringLiteral("według własciciela")
                                       : QStringLiteral("według właściciela"),
                               list);
@@ -249,13 +238,8 @@ ServiceRegisterPage::ServiceRegisterPage(Kind kind, QWidget *parent)
     connect(clear, &QToolButton::clicked, this, &ServiceRegisterPage::clearEntry);
     connect(save, &QToolButton::clicked, this, &ServiceRegisterPage::saveEntry);
     connect(load, &QToolButton::clicked, this, &ServiceRegisterPage::loadEntry);
-    connect(navigationButtons.at(0), &QToolButton::clicked, this, [this] { gridFirst(selection()); });
-    connect(navigationButtons.at(1), &QToolButton::clicked, this, [this] { gridPrior(selection()); });
-    connect(navigationButtons.at(2), &QToolButton::clicked, this, [this] { gridNext(selection()); });
-    connect(navigationButtons.at(3), &QToolButton::clicked, this, [this] { gridLast(selection()); });
-    connect(navigationButtons.at(4), &QToolButton::clicked, this,
-            &ServiceRegisterPage::deleteSelected);
-    connect(navigationButtons.at(5), &QToolButton::clicked, this,
+    connect(buttons.remove, &QToolButton::clicked, this, &ServiceRegisterPage::deleteSelected);
+    connect(buttons.refresh, &QToolButton::clicked, this,
             &ServiceRegisterPage::refreshKeepingCurrent);
     connect(m_grid, &RegisterGrid::activated, this, &ServiceRegisterPage::loadEntry);
     connect(m_grid, &RegisterGrid::deleteRequested, this, &ServiceRegisterPage::deleteSelected);
