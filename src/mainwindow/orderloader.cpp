@@ -206,9 +206,6 @@ bool OrderLoader::addPositions(const QString &number)
 
 void OrderLoader::copyPositions(const QString &number, bool inLpOrder, bool append)
 {
-    static const char *const texts[] = {"NAZWA", "VAT", "JM", "PKWIU", "KLASA", "OPIS"};
-    static const char *const numbers[] = {"ILOSC", "NETTO", "NETTO_JEDN", "KWOTAVAT",
-                                          "BRUTTO", "RABATPR"};
     const bool batch = !m_actions.interactiveMode();
     int maxPlaces = 2;
     QSqlQuery lines = selectStored(
@@ -221,21 +218,9 @@ void OrderLoader::copyPositions(const QString &number, bool inLpOrder, bool appe
         positions.clear();
     while (lines.next()) {
         const QSqlRecord line = lines.record();
-        const int row = positions.appendRow();
-        positions.setValue(row, QStringLiteral("LP"), line.value("LP").toInt());
-        for (const char *column : texts)
-            positions.setValue(row, QLatin1String(column),
-                               line.value(QLatin1String(column)).toString());
-        for (const char *column : numbers)
-            positions.setValue(row, QLatin1String(column),
-                               line.value(QLatin1String(column)).toDouble());
+        const int row = appendStoredPosition(m_tab, line, batch, maxPlaces);
         const double gross = line.value("BRUTTO").toDouble();
         const double quantity = line.value("ILOSC").toDouble();
-        if (batch)
-            m_tab.raisePrecisionToValues(processNumberText(gross),
-                                         processNumberText(line.value("NETTO").toDouble()),
-                                         processNumberText(line.value("KWOTAVAT").toDouble()),
-                                         maxPlaces);
         double unitGross = gross;
         if (quantity == 0.0)
             getLogging().error(QLatin1String(s_logPrefix)
@@ -245,7 +230,5 @@ void OrderLoader::copyPositions(const QString &number, bool inLpOrder, bool appe
         else
             unitGross = roundTo(gross / quantity, getPrecision());
         positions.setValue(row, QStringLiteral("BRUTTO_JEDN"), unitGross);
-        // The order's discount counts as applied already.
-        positions.setValue(row, QStringLiteral("RABATOLD"), line.value("RABATPR").toDouble());
     }
 }

@@ -193,38 +193,44 @@ bool StoredDocumentLoader::loadInvoice(const QString &number)
     return true;
 }
 
-void StoredDocumentLoader::loadLines(const QString &number, const QString &table,
-                                     const QString &numberColumn)
+int appendStoredPosition(IssuingTabController &tab, const QSqlRecord &line, bool raisePrecision,
+                         int &places)
 {
     static const char *const texts[] = {"NAZWA", "VAT", "JM", "PKWIU", "KLASA", "OPIS"};
     static const char *const numbers[] = {"ILOSC", "NETTO", "NETTO_JEDN", "KWOTAVAT",
                                           "BRUTTO", "RABATPR"};
+    RowStore &positions = tab.positions();
+    const int row = positions.appendRow();
+    positions.setValue(row, QStringLiteral("LP"), line.value("LP").toInt());
+    for (const char *column : texts)
+        positions.setValue(row, QLatin1String(column),
+                           line.value(QLatin1String(column)).toString());
+    for (const char *column : numbers)
+        positions.setValue(row, QLatin1String(column),
+                           line.value(QLatin1String(column)).toDouble());
+    if (raisePrecision)
+        tab.raisePrecisionToValues(processNumberText(line.value("BRUTTO").toDouble()),
+                                   processNumberText(line.value("NETTO").toDouble()),
+                                   processNumberText(line.value("KWOTAVAT").toDouble()), places);
+    // The stored discount counts as applied already.
+    positions.setValue(row, QStringLiteral("RABATOLD"), line.value("RABATPR").toDouble());
+    return row;
+}
+
+void StoredDocumentLoader::loadLines(const QString &number, const QString &table,
+                                     const QString &numberColumn)
+{
     const bool batch = !m_actions.interactiveMode();
     int maxPlaces = 2;
     QSqlQuery lines = selectStored(
         QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY LP").arg(table, numberColumn),
         number);
-    RowStore &positions = m_tab.positions();
     while (lines.next()) {
         const QSqlRecord line = lines.record();
-        const int row = positions.appendRow();
-        positions.setValue(row, QStringLiteral("LP"), line.value("LP").toInt());
-        for (const char *column : texts)
-            positions.setValue(row, QLatin1String(column),
-                               line.value(QLatin1String(column)).toString());
-        for (const char *column : numbers)
-            positions.setValue(row, QLatin1String(column),
-                               line.value(QLatin1String(column)).toDouble());
-        const double gross = line.value("BRUTTO").toDouble();
-        if (batch)
-            m_tab.raisePrecisionToValues(processNumberText(gross),
-                                         processNumberText(line.value("NETTO").toDouble()),
-                                         processNumberText(line.value("KWOTAVAT").toDouble()),
-                                         maxPlaces);
-        positions.setValue(row, QStringLiteral("BRUTTO_JEDN"),
-                           roundTo(safeDivide(gross, line.value("ILOSC").toDouble()),
-                                   getPrecision()));
-        // The stored discount counts as applied already.
-        positions.setValue(row, QStringLiteral("RABATOLD"), line.value("RABATPR").toDouble());
+        const int row = appendStoredPosition(m_tab, line, batch, maxPlaces);
+        m_tab.positions().setValue(row, QStringLiteral("BRUTTO_JEDN"),
+                                   roundTo(safeDivide(line.value("BRUTTO").toDouble(),
+                                                      line.value("ILOSC").toDouble()),
+                                           getPrecision()));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 
 class GridSelection;
@@ -52,3 +53,9 @@ QString processNumberText(double value);
 // The rows of a statement of the main database with one bound number;
 // throws when the statement fails.
 QSqlQuery selectStored(const QString &sql, const QString &number);
+// Appends a stored line (LP, texts, amounts, the discount as applied) to the
+// tab's positions and answers its row; with raisePrecision the line
+// precision is first raised to the places of its amounts (places carries the
+// largest seen). The unit gross price is the caller's.
+int appendStoredPosition(IssuingTabController &tab, const QSqlRecord &line, bool raisePrecision,
+                         int &places);
