@@ -2,6 +2,8 @@
 #include "../printing/pdftext.h"
 
 #include <mainwindow/orderdocument.h>
+#include <mainwindow/issuingkindpanel.h>
+#include <mainwindow/orderloader.h>
 #include <registers/registermodel.h>
 #include <registers/registerstore.h>
 #include <registers/ui/registergrid.h>
@@ -308,4 +310,40 @@ TEST_F(OrdersWindowTest, AnOrderThatCannotBeWrittenLeavesNothingAndKeepsItsNumbe
     // The tab keeps the order as typed.
     EXPECT_EQ(shown("edtWystawNumerDokumentu"), number);
     EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 1);
+}
+
+TEST_F(OrdersWindowTest, LoadersTakeTheUnitGrossFromTheValueAndKeepTheStoredLpOrder)
+{
+    QSqlQuery query(data.module()->mainDatabase());
+    ASSERT_TRUE(query.exec(QStringLiteral(
+        "INSERT INTO ZLECENIA (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, BRUTTO, DATA_WYST, "
+        "DATA_PL, DATA_SP, WALUTA, KURS, LICZOD, TYTUL, ZAPLACONA) VALUES ('Z 7/2017', "
+        "'FIRMA', 'ACME', 22.3, '2017-01-10', '2017-01-10', '2017-01-10', 'zł', 1, "
+        "'brutto', 'Oferta', 1)")));
+    // Stored out of LP order; one line without a quantity.
+    ASSERT_TRUE(query.exec(QStringLiteral(
+        "INSERT INTO POZYCJE_ZLECENIA (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, BRUTTO) VALUES "
+        "('Z 7/2017', 2, 'Dojazd', 0, '0', 12.3)")));
+    ASSERT_TRUE(query.exec(QStringLiteral(
+        "INSERT INTO POZYCJE_ZLECENIA (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, BRUTTO) VALUES "
+        "('Z 7/2017', 1, 'Przegląd', 3, '0', 10)")));
+
+    OrderLoader loader(*form->issuingTab(), *form->issuingActions());
+    EXPECT_EQ(loader.invoiceKind(), QStringLiteral("rachunek"));
+    ASSERT_TRUE(loader.loadOrder(QStringLiteral("Z 7/2017")));
+    const RowStore &positions = form->issuingTab()->positions();
+    ASSERT_EQ(positions.rowCount(), 2);
+    EXPECT_EQ(positions.value(0, QStringLiteral("NAZWA")).toString(), QStringLiteral("Przegląd"));
+    EXPECT_DOUBLE_EQ(positions.value(0, QStringLiteral("BRUTTO_JEDN")).toDouble(), 3.33);
+    EXPECT_DOUBLE_EQ(positions.value(1, QStringLiteral("BRUTTO_JEDN")).toDouble(), 12.3);
+    EXPECT_EQ(form->issuingTab()->currencyCode(),
+              form->issuingTab()->currencyChoices().value(0));
+    EXPECT_EQ(form->issuingTab()->kindPanel().state().orderTitle, QStringLiteral("Oferta"));
+
+    // An order that is gone: notice 75 and the tab keeps what it shows.
+    env.presenter().clear();
+    EXPECT_FALSE(loader.loadOrder(QStringLiteral("Z 8/2017")));
+    ASSERT_EQ(env.presenter().count(), 1);
+    EXPECT_EQ(env.presenter().last().text, QStringLiteral("Zlecenie nie zostało wybrane."));
+    EXPECT_EQ(form->issuingTab()->header().number, QStringLiteral("Z 7/2017"));
 }
