@@ -328,9 +328,9 @@ TEST_F(IssuingActionsTest, StoredNumberOverwritesSilentlyAnotherExistingNumberAs
 TEST_F(IssuingActionsTest, KindWithoutDocumentClassSaysSoAndSavesNothing)
 {
     compose();
-    tab->documentKindChanged(QStringLiteral("zlecenie"));
+    tab->documentKindChanged(QStringLiteral("faktura"));
     EXPECT_FALSE(actions->output(ActionSave));
-    EXPECT_TRUE(shown(QStringLiteral("Dokumentu rodzaju \"zlecenie\" nie można jeszcze zapisać "
+    EXPECT_TRUE(shown(QStringLiteral("Dokumentu rodzaju \"faktura\" nie można jeszcze zapisać "
                                      "ani wydrukować.")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 0);
 }
