@@ -6,6 +6,7 @@
 #include <registers/gridselection.h>
 
 #include <QBoxLayout>
+#include <QToolButton>
 
 NavigationButtons addNavigationButtons(QBoxLayout *row, const QString &prefix,
                                        GridSelection &selection, QWidget *parent)
