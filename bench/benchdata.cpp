@@ -1,0 +1,201 @@
+#include "benchdata.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+#include <cmath>
+#include <random>
+
+QString BenchDataSize::key() const
+{
+    return QStringLiteral("b%1-p%2-g%3-s%4").arg(bills).arg(purchasers).arg(goods).arg(seed);
+}
+
+namespace {
+
+const char *const s_streets[] = {"Polna", "Lipowa", "Leśna", "Słoneczna", "Krótka",
+                                 "Szkolna", "Ogrodowa", "Długa", "Kwiatowa", "Parkowa"};
+const char *const s_towns[] = {"Warszawa", "Kraków", "Łódź", "Wrocław", "Poznań",
+                               "Gdańsk", "Szczecin", "Lublin", "Katowice", "Białystok"};
+const char *const s_surnames[] = {"Nowak", "Kowalski", "Wiśniewski", "Wójcik", "Kowalczyk",
+                                  "Kamiński", "Lewandowski", "Zieliński", "Szymański",
+                                  "Woźniak"};
+const char *const s_services[] = {"Usługa księgowa", "Doradztwo podatkowe", "Szkolenie BHP",
+                                  "Naprawa urządzenia", "Transport", "Montaż instalacji",
+                                  "Projekt graficzny", "Tłumaczenie", "Przegląd techniczny",
+                                  "Wynajem sprzętu"};
+const char *const s_units[] = {"szt.", "godz.", "usł.", "kg", "m"};
+
+bool prepare(QSqlQuery &query, const QString &sql, QString *error)
+{
+    if (query.prepare(sql))
+        return true;
+    *error = sql + QStringLiteral(": ") + query.lastError().text();
+    return false;
+}
+
+bool exec(QSqlQuery &query, const QVariantList &values, QString *error)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    if (query.exec())
+        return true;
+    QStringList shown;
+    for (const QVariant &value : values)
+        shown << value.toString();
+    *error = query.lastQuery() + QStringLiteral(" [") + shown.join(QStringLiteral("|"))
+        + QStringLiteral("]: ") + query.lastError().text();
+    return false;
+}
+
+QString marks(int count)
+{
+    return QStringList(count, QStringLiteral("?")).join(QLatin1Char(','));
+}
+
+double round2(double value)
+{
+    return std::round(value * 100.0) / 100.0;
+}
+
+} // namespace
+
+bool fillBenchDatabase(QSqlDatabase db, const BenchDataSize &size, QString *error)
+{
+    std::mt19937 random(size.seed);
+    auto pick = [&random](int count) {
+        return int(std::uniform_int_distribution<int>(0, count - 1)(random));
+    };
+    if (!db.transaction()) {
+        *error = db.lastError().text();
+        return false;
+    }
+    QSqlQuery purchaser(db);
+    QSqlQuery goods(db);
+    QSqlQuery bill(db);
+    QSqlQuery line(db);
+    const bool prepared =
+        prepare(purchaser,
+                QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, NR, NAZWISKO, FIRMA, ULICA, "
+                               "MIEJSCOWOSC, KOD, NIP, EMAIL, COUNTRY_CODE) VALUES (%1)")
+                    .arg(marks(10)),
+                error)
+        && prepare(goods,
+                   QStringLiteral("INSERT INTO TOWARY (IDENT, NAZWA, NETTO, VAT, BRUTTO, JM, "
+                                  "KOD, MAGAZYN, ZESTAW, USUNIETY) VALUES (%1)")
+                       .arg(marks(10)),
+                   error)
+        && prepare(bill,
+                   QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, "
+                                  "ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, BRUTTO, DATA_WYST, "
+                                  "DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, ZAPLACONA, WPLACONO, "
+                                  "POZOSTALO, WALUTA, KURS, LICZOD, ITYP, JEZYK, "
+                                  "WPLACONO_KP) VALUES (%1)")
+                       .arg(marks(21)),
+                   error)
+        && prepare(line,
+                   QStringLiteral("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, "
+                                  "JM, NETTO, NETTO_JEDN, KWOTAVAT, BRUTTO, PKWIU, KLASA, "
+                                  "RABATPR, OPIS, WYDANO) VALUES (%1)")
+                       .arg(marks(15)),
+                   error);
+    if (!prepared) {
+        db.rollback();
+        return false;
+    }
+
+    QStringList purchaserIdents;
+    for (int i = 0; i < size.purchasers; ++i) {
+        const QString surname = QString::fromUtf8(s_surnames[pick(10)]);
+        const QString ident = QStringLiteral("%1 %2").arg(surname).arg(i + 1, 6, 10,
+                                                                       QLatin1Char('0'));
+        purchaserIdents << ident;
+        const QString nip = QStringLiteral("%1").arg(1000000000LL + qint64(i) * 7919 % 8999999999LL);
+        if (!exec(purchaser,
+                  {ident, i + 1, surname,
+                   QStringLiteral("%1 i Wspólnicy Sp. z o.o.").arg(surname),
+                   QStringLiteral("%1 %2").arg(QString::fromUtf8(s_streets[pick(10)])).arg(pick(150) + 1),
+                   QString::fromUtf8(s_towns[pick(10)]),
+                   QStringLiteral("%1-%2").arg(pick(90) + 10).arg(pick(900) + 100), nip,
+                   QStringLiteral("biuro%1@example.pl").arg(i + 1), QStringLiteral("PL")},
+                  error)) {
+            db.rollback();
+            return false;
+        }
+    }
+    for (int i = 0; i < size.goods; ++i) {
+        const double net = round2((pick(100000) + 100) / 100.0);
+        if (!exec(goods,
+                  {QStringLiteral("%1 %2").arg(QString::fromUtf8(s_services[pick(10)])).arg(i + 1, 6, 10,
+                                                                              QLatin1Char('0')),
+                   QStringLiteral("%1 nr %2").arg(QString::fromUtf8(s_services[pick(10)])).arg(i + 1),
+                   net, QStringLiteral("0"), net, QString::fromUtf8(s_units[pick(5)]),
+                   QStringLiteral("K%1").arg(i + 1), pick(50), 0, 0},
+                  error)) {
+            db.rollback();
+            return false;
+        }
+    }
+    // Numbers of the default scheme, counted per month as the program does.
+    const QDate first(2014, 1, 1);
+    const int days = int(first.daysTo(QDate(2017, 1, 30)));
+    QList<QDate> dates;
+    for (int i = 0; i < size.bills; ++i)
+        dates << first.addDays(qint64(i) * days / qMax(1, size.bills));
+    int counter = 0;
+    QDate month;
+    for (int i = 0; i < size.bills; ++i) {
+        const QDate issued = dates.at(i);
+        if (!month.isValid() || issued.month() != month.month() || issued.year() != month.year()) {
+            month = issued;
+            counter = 0;
+        }
+        ++counter;
+        const QString number = QStringLiteral("%1/%2/%3")
+                                   .arg(counter)
+                                   .arg(issued.month(), 2, 10, QLatin1Char('0'))
+                                   .arg(issued.year());
+        const int lines = 1 + pick(6);
+        double total = 0;
+        for (int lp = 1; lp <= lines; ++lp) {
+            const double quantity = 1 + pick(10);
+            const double price = round2((pick(50000) + 100) / 100.0);
+            const double amount = round2(quantity * price);
+            total += amount;
+            if (!exec(line,
+                      {number, lp, QString::fromUtf8(s_services[pick(10)]), quantity,
+                       QStringLiteral("0"), QString::fromUtf8(s_units[pick(5)]), amount, price, 0.0,
+                       amount, QString(), QString(), 0.0, QString(), 0},
+                      error)) {
+                db.rollback();
+                return false;
+            }
+        }
+        const bool unpaid = pick(5) == 0;
+        const QVariant purchaserIdent = purchaserIdents.isEmpty()
+            ? QVariant(QStringLiteral("ACME"))
+            : QVariant(purchaserIdents.at(pick(int(purchaserIdents.size()))));
+        if (!exec(bill,
+                  {number, QStringLiteral("FIRMA"), purchaserIdent, 0, total, 0.0, total,
+                   issued, issued.addDays(14), issued, QStringLiteral("14 dni"),
+                   QStringLiteral("przelewem"), unpaid ? 1 : 0, unpaid ? 0.0 : total,
+                   unpaid ? total : 0.0, QStringLiteral("PLN"), 1.0, QStringLiteral("netto"), 0,
+                   0, 0.0},
+                  error)) {
+            db.rollback();
+            return false;
+        }
+    }
+    purchaser.finish();
+    goods.finish();
+    bill.finish();
+    line.finish();
+    if (!db.commit()) {
+        *error = db.lastError().text();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// What the data generator puts into a main database. Every run with the same
+// sizes and seed writes the same rows.
+struct BenchDataSize
+{
+    int bills = 0;
+    int purchasers = 0;
+    int goods = 0;
+    quint32 seed = 20170131;
+
+    // A file name that tells the sizes apart.
+    QString key() const;
+};
+
+// Fills an empty main database (fresh schema, one seller "FIRMA" already
+// stored) with purchasers, goods and bills with their lines through plain SQL
+// in one transaction: bills of seller FIRMA from 2014 to January 2017, one to
+// six lines each, about a fifth unpaid. False with *error on a failure.
+bool fillBenchDatabase(QSqlDatabase db, const BenchDataSize &size, QString *error);

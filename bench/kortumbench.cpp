@@ -1,0 +1,808 @@
+// The program's costly operations, each measured side by side with the
+// plainest way to do the same work on the same database in the same run
+// (its lower bound). Every figure is the median of several runs; the ratio
+// is ours / bound.
+//
+//     kortum_bench [--quick] [--only NAME]
+//
+// --quick uses 1,000 and 10,000 documents instead of up to 100,000 (for CI);
+// --only runs the sections whose name contains NAME (save, start, keystroke,
+// pdf, register, number, views). Generated databases are kept in the folder
+// KORTUM_BENCH_CACHE (default: bench-data under the working folder) and
+// reused by later runs.
+
+#include "benchdata.h"
+
+#include "../tests/masterdata/vendorbuilder.h"
+
+#include <database/temporarydatamodule.h>
+#include <documents/documenttypes.h>
+#include <documents/idocumentitems.h>
+#include <documents/item.h>
+#include <documents/iitem.h>
+#include <documents/numeration.h>
+#include <documents/precision.h>
+#include <documents/printsettings.h>
+#include <frame/commonprintsettings.h>
+#include <frame/configuration.h>
+#include <frame/inifile.h>
+#include <frame/logging.h>
+#include <frame/startuperrorstate.h>
+#include <mainwindow/issuingtabcontroller.h>
+#include <mainwindow/positionscolumns.h>
+#include <mainwindow/ui/issuingtab.h>
+#include <mainwindow/ui/tformmain.h>
+#include <masterdata/purchaser.h>
+#include <masterdata/vendor.h>
+#include <platform/clock.h>
+#include <platform/messagepresenter.h>
+#include <platform/recordingpresenter.h>
+#include <printing/preparedpage.h>
+#include <printing/reportoutput.h>
+#include <printing/tformreports.h>
+#include <registers/gridselection.h>
+#include <registers/registermodel.h>
+#include <registers/registerqueries.h>
+#include <registers/registerstore.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+bool s_quick = false;
+QString s_only;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Milliseconds of one call of work, median of runs; prepare runs untimed
+// before each.
+double measure(int runs, const std::function<void()> &work,
+               const std::function<void()> &prepare = {})
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return median(times);
+}
+
+void header(const char *section)
+{
+    std::printf("\n== %s\n", section);
+    std::printf("%-46s %11s %11s %7s  %s\n", "", "ours ms", "bound ms", "ratio", "goal");
+    std::fflush(stdout);
+}
+
+void row(const QString &name, double ours, double bound, const char *goal)
+{
+    std::printf("%-46s %11.2f %11.2f %7.2f  %s\n", qPrintable(name), ours, bound,
+                bound > 0 ? ours / bound : 0.0, goal);
+    std::fflush(stdout);
+}
+
+void note(const QString &text)
+{
+    std::printf("   %s\n", qPrintable(text));
+    std::fflush(stdout);
+}
+
+bool wanted(const char *section)
+{
+    return s_only.isEmpty() || QString::fromLatin1(section).contains(s_only);
+}
+
+QVariant scalar(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    return query.exec(sql) && query.next() ? query.value(0) : QVariant();
+}
+
+qint64 nextTransaction(const QSqlDatabase &db)
+{
+    return scalar(db, QStringLiteral("SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE"))
+        .toLongLong();
+}
+
+class SilentLog : public ILogging
+{
+public:
+    void error(const QString &) override {}
+    void debug(const QString &) override {}
+};
+
+struct ConfigurationDeleter
+{
+    void operator()(IConfiguration *configuration) const { configuration->release(); }
+};
+
+// A data folder of its own (PUBLIC, HOME and TEMP inside a temporary
+// folder), a fixed clock on 31 January 2017, recorded messages, the seller
+// FIRMA with scheme "standard", purchaser ACME, and the generated rows of
+// `size` when it asks for any.
+class World
+{
+public:
+    explicit World(const BenchDataSize &size)
+    {
+        for (const char *name : {"public", "home", "temp"})
+            QDir(m_dir.path()).mkpath(QLatin1String(name));
+        qputenv("PUBLIC", (m_dir.path() + QStringLiteral("/public")).toUtf8());
+        qunsetenv("ALLUSERSPROFILE");
+        qputenv("HOME", (m_dir.path() + QStringLiteral("/home")).toUtf8());
+        qputenv("TEMP", (m_dir.path() + QStringLiteral("/temp")).toUtf8());
+        setProgramClock(
+            std::make_unique<FixedClock>(QDateTime(QDate(2017, 1, 31), QTime(14, 5, 9))));
+        setMessagePresenter(&m_presenter);
+        resetErrors();
+        resetPrecision();
+        resetPrintSettings();
+        m_data = std::make_unique<TemporaryDataModule>(false);
+        if (!m_data->isValid()) {
+            m_error = m_data->error();
+            return;
+        }
+        const QString cache = cacheFile(size);
+        if (!QFile::exists(cache)) {
+            if (!connectFromSettings() || !seed() || !generate(size)) {
+                if (m_error.isEmpty())
+                    m_error = QStringLiteral("preparing the database failed");
+                return;
+            }
+            disconnectDatabase(true);
+            QDir().mkpath(QFileInfo(cache).path());
+            QFile::remove(cache + QStringLiteral(".part"));
+            if (!QFile::copy(m_data->mainPath(), cache + QStringLiteral(".part"))
+                || !QFile::rename(cache + QStringLiteral(".part"), cache)) {
+                m_error = QStringLiteral("keeping the database in %1 failed").arg(cache);
+                return;
+            }
+        }
+        QFile::remove(m_data->mainPath());
+        QFile::copy(cache, m_data->mainPath());
+        QFile::setPermissions(m_data->mainPath(), QFile::ReadOwner | QFile::WriteOwner);
+        if (!connectFromSettings())
+            m_error = QStringLiteral("connecting failed");
+        m_settings.setAutoPdf(true);
+        m_settings.setPdfFolder(m_dir.path());
+        m_host.setup(&m_settings, nullptr);
+        m_host.setPreviewer([](const PreparedPages &, const QString &, const QString &) {});
+        setFormReports(&m_host);
+        setCommonPrintSettings(&m_settings);
+        m_configuration.reset(newConfiguration(1, QStringLiteral("2017.00"),
+                                               QStringLiteral("/opt/kortum/kortum")));
+        m_ini = std::make_unique<IniFile>(m_dir.path() + QStringLiteral("/Kortum.ini"), &m_log);
+    }
+    ~World()
+    {
+        m_form.reset();
+        setFormReports(nullptr);
+        setCommonPrintSettings(nullptr);
+        m_data.reset();
+        setMessagePresenter(nullptr);
+        resetProgramClock();
+    }
+
+    bool isValid() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+    QSqlDatabase db() const { return m_data->module()->mainDatabase(); }
+    QSqlDatabase scratch() const { return m_data->module()->tempDatabase(); }
+    QString folder() const { return m_dir.path(); }
+    // The messages shown since the last call, on standard error.
+    void reportMessages()
+    {
+        for (const MessageRequest &request : m_presenter.requests())
+            std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
+        m_presenter.clear();
+    }
+
+    // A started main window in place of the one before.
+    TFormMain *openWindow()
+    {
+        m_form.reset();
+        resetPrintSettings();
+        m_form = std::make_unique<TFormMain>();
+        m_form->init(m_configuration.get(), nullptr, nullptr, &m_log, nullptr, m_ini.get(),
+                     nullptr, &m_settings);
+        m_form->initializeProgram();
+        m_form->resize(1280, 800);
+        m_form->show();
+        QApplication::setActiveWindow(m_form.get());
+        QCoreApplication::processEvents();
+        return m_form.get();
+    }
+    void closeWindow() { m_form.reset(); }
+    TFormMain *form() const { return m_form.get(); }
+
+private:
+    static QString cacheFile(const BenchDataSize &size)
+    {
+        QString folder = qEnvironmentVariable("KORTUM_BENCH_CACHE");
+        if (folder.isEmpty())
+            folder = QDir::current().filePath(QStringLiteral("bench-data"));
+        return QDir(folder).filePath(size.key() + QStringLiteral(".fdb"));
+    }
+    bool seed()
+    {
+        int counters[Numeration::CounterCount];
+        for (int &counter : counters)
+            counter = 1;
+        Numeration scheme(QStringLiteral("standard"), QStringLiteral("#N/#MM/#YYYY"), QString(),
+                          counters, false, false);
+        if (!scheme.save())
+            return false;
+        Vendor *vendor = VendorBuilder().build();
+        const bool vendorStored = vendor->insert();
+        vendor->release();
+        Purchaser *purchaser = new Purchaser(
+            QStringLiteral("ACME"), QStringLiteral("123-456-32-18"),
+            Address(QStringLiteral("Polna"), QStringLiteral("5"), QStringLiteral("12"),
+                    QStringLiteral("00-950"), QStringLiteral("Warszawa"),
+                    QStringLiteral("Polska"), QStringLiteral("PL")),
+            IdentityCard(), QStringLiteral("Jan Kowalski"), QStringLiteral("ACME Sp. z o.o."),
+            QString(), QString(), QStringLiteral("biuro@acme.pl"), QString(), QString(),
+            QString(), 0, QString(), QString(), QString(), QString(), QString(), QString(),
+            QString(), QString(), QString(), QString(), QString(),
+            QStringLiteral("faktury@acme.pl"), QString(), QString(), QString());
+        const bool purchaserStored = purchaser->insert();
+        purchaser->release();
+        Vendor::setDefault(QStringLiteral("FIRMA"));
+        return vendorStored && purchaserStored;
+    }
+    bool generate(const BenchDataSize &size)
+    {
+        if (size.bills == 0 && size.purchasers == 0 && size.goods == 0)
+            return true;
+        QElapsedTimer timer;
+        timer.start();
+        std::fprintf(stderr, "generating %s ...\n", qPrintable(size.key()));
+        if (!fillBenchDatabase(db(), size, &m_error))
+            return false;
+        std::fprintf(stderr, "generated in %.1f s\n", timer.elapsed() / 1000.0);
+        return true;
+    }
+
+    QTemporaryDir m_dir;
+    RecordingPresenter m_presenter;
+    std::unique_ptr<TemporaryDataModule> m_data;
+    CommonPrintSettings m_settings;
+    TFormReports m_host;
+    SilentLog m_log;
+    std::unique_ptr<IConfiguration, ConfigurationDeleter> m_configuration;
+    std::unique_ptr<IniFile> m_ini;
+    std::unique_ptr<TFormMain> m_form;
+    QString m_error;
+};
+
+std::unique_ptr<World> makeWorld(const BenchDataSize &size)
+{
+    auto world = std::make_unique<World>(size);
+    if (!world->isValid()) {
+        std::fprintf(stderr, "%s\n", qPrintable(world->error()));
+        return nullptr;
+    }
+    return world;
+}
+
+BenchDataSize sized(int documents)
+{
+    BenchDataSize size;
+    size.bills = documents;
+    size.purchasers = documents;
+    size.goods = documents;
+    return size;
+}
+
+int largest()
+{
+    return s_quick ? 10000 : 100000;
+}
+
+// ---------------------------------------------------------------- save
+
+void fillLines(IssuingTabController *tab, int count)
+{
+    tab->setPurchaser(QStringLiteral("ACME"));
+    IdocumentItems &items = tab->items();
+    for (int i = 0; i < count; ++i) {
+        std::unique_ptr<Iitem> line = newItem();
+        line->setNazwa(QStringLiteral("Usługa księgowa %1").arg(i + 1));
+        line->setIlosc(1 + i % 5);
+        line->setNettoJedn(100.0 + i);
+        line->setVat(QStringLiteral("0"));
+        line->setJm(QStringLiteral("szt."));
+        items.addLine(std::move(line));
+    }
+    tab->confirmItems();
+}
+
+// The same rows as a save of `lines` lines: the header and the lines, with
+// plain prepared INSERTs in one transaction.
+void rawSave(const QSqlDatabase &db, int lines, int serial)
+{
+    QSqlDatabase connection = db;
+    connection.transaction();
+    const QString number = QStringLiteral("R%1/01/2017").arg(serial);
+    QSqlQuery header(connection);
+    header.prepare(QStringLiteral(
+        "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, ID_ODBIORCY, "
+        "DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, DODATKOWYTEKST, NETTO, WARTOSCVAT, "
+        "BRUTTO, WPLACONO, POZOSTALO, WALUTA, KURSZ, KURS, KURS_DATA, ZAPLACONA, LICZOD, "
+        "IN_SPRZED, IN_NAB, MIES_SP, ZAMOWIENIE, MIEJSCE_WYST, ZDARZENIE, KOL, BSALDO, SALDO, "
+        "WPLACONO_KP, RODZAJ, ITYP, JEZYK, UWAGI, DRUKUJ_KURS, DRUKUJ_TABELE, PRZELICZ_WALUTE, "
+        "PODSTAWA_ZWOLNIENIA, TYP_ZWOLNIENIA) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
+        "?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    const QDate date(2017, 1, 31);
+    const QVariantList values = {number, QStringLiteral("FIRMA"), QStringLiteral("ACME"),
+                                 QString(), date, date, date, QStringLiteral("14 dni"),
+                                 QStringLiteral("przelewem"), QString(), 100.0, 0.0, 100.0, 0.0,
+                                 100.0, QStringLiteral("PLN"), QString(), 1.0, QString(), 1,
+                                 QStringLiteral("netto"), QStringLiteral("Jan Kowalski"),
+                                 QString(), 0, QString(), QStringLiteral("Warszawa"), QString(),
+                                 QString(), 0, 0.0, 0.0, 0, 0, 0, QString(), 0, 0, 0, QString(),
+                                 0};
+    for (int i = 0; i < values.size(); ++i)
+        header.bindValue(i, values.at(i));
+    header.exec();
+    QSqlQuery line(connection);
+    line.prepare(QStringLiteral(
+        "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, "
+        "KWOTAVAT, BRUTTO, PKWIU, KLASA, RABATPR, OPIS, WYDANO) VALUES "
+        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    for (int i = 0; i < lines; ++i) {
+        const QVariantList row = {number, i + 1, QStringLiteral("Usługa księgowa %1").arg(i + 1),
+                                  1.0 + i % 5, QStringLiteral("0"), QStringLiteral("szt."),
+                                  100.0, 100.0, 0.0, 100.0, QString(), QString(), 0.0, QString(),
+                                  0};
+        for (int c = 0; c < row.size(); ++c)
+            line.bindValue(c, row.at(c));
+        line.exec();
+    }
+    header.finish();
+    line.finish();
+    connection.commit();
+}
+
+void benchSave(World &world, const QString &label)
+{
+    TFormMain *form = world.openWindow();
+    IssuingTabController *tab = form->issuingTab();
+    auto *button = form->findChild<QPushButton *>(QStringLiteral("btnZapisz"));
+    if (!tab || !button) {
+        note(QStringLiteral("no issuing tab"));
+        return;
+    }
+    emit form->findChild<QComboBox *>(QStringLiteral("cbbWystawNabywca"))
+        ->textActivated(QStringLiteral("ACME"));
+    static int serial = 0;
+    for (int lines : {1, 20, 200}) {
+        const int runs = lines == 200 ? 5 : 9;
+        qint64 mainBefore = 0;
+        qint64 scratchBefore = 0;
+        qint64 mainTransactions = 0;
+        qint64 scratchTransactions = 0;
+        const double ours = measure(
+            runs, [&] { button->click(); },
+            [&] {
+                fillLines(tab, lines);
+                mainTransactions = nextTransaction(world.db()) - mainBefore;
+                scratchTransactions = nextTransaction(world.scratch()) - scratchBefore;
+                mainBefore = nextTransaction(world.db());
+                scratchBefore = nextTransaction(world.scratch());
+            });
+        (void)mainTransactions;
+        (void)scratchTransactions;
+        // The transactions of the last press alone.
+        fillLines(tab, lines);
+        const qint64 main0 = nextTransaction(world.db());
+        const qint64 scratch0 = nextTransaction(world.scratch());
+        button->click();
+        world.reportMessages();
+        // One transaction each is the reading of the counter itself.
+        const qint64 mainPress = nextTransaction(world.db()) - main0 - 1;
+        const qint64 scratchPress = nextTransaction(world.scratch()) - scratch0 - 1;
+        const double bound = measure(runs, [&] { rawSave(world.db(), lines, ++serial); });
+        row(QStringLiteral("\"Zapisz\" %1 line(s), %2").arg(lines).arg(label), ours, bound,
+            "<= 3");
+        note(QStringLiteral("one press: %1 transaction(s) on the main database, %2 on the "
+                            "scratch database")
+                 .arg(mainPress)
+                 .arg(scratchPress));
+    }
+    world.closeWindow();
+}
+
+// ---------------------------------------------------------------- start-up
+
+double startUp(World &world)
+{
+    return measure(5, [&] { world.openWindow(); }, [&] { world.closeWindow(); });
+}
+
+// ---------------------------------------------------------------- keystroke
+
+double keystroke(World &world)
+{
+    TFormMain *form = world.openWindow();
+    auto *page = form->findChild<IssuingTab *>();
+    form->findChild<QToolButton *>(QStringLiteral("btnDodajPoz"))->click();
+    QTableView *grid = page->positionsGrid();
+    const QModelIndex index = grid->model()->index(grid->model()->rowCount() - 1,
+                                                   positionColumnOf(QStringLiteral("NAZWA")));
+    grid->setCurrentIndex(index);
+    grid->edit(index);
+    QLineEdit *line = nullptr;
+    for (QWidget *child :
+         grid->viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible())
+            line = qobject_cast<QLineEdit *>(child);
+    }
+    if (!line)
+        return -1;
+    const QString letters = QStringLiteral("usługaksięgowa");
+    int next = 0;
+    const double time = measure(15, [&] {
+        QTest::keyClick(line, letters.at(next++ % letters.size()).toLatin1());
+        QCoreApplication::processEvents();
+    });
+    QTest::keyClick(line, Qt::Key_Escape);
+    world.closeWindow();
+    return time;
+}
+
+// ---------------------------------------------------------------- PDF
+
+// Pages as a bill's printout lays them out: a header block, a table of
+// `linesPerPage` rows of eight framed cells and the totals.
+PreparedPages billPages(int pageCount)
+{
+    PreparedPages pages;
+    QFont plain(QStringLiteral("Arial"));
+    plain.setPointSizeF(8);
+    QFont bold = plain;
+    bold.setBold(true);
+    QFont title = plain;
+    title.setPointSizeF(14);
+    title.setBold(true);
+    const int linesPerPage = 36;
+    ReportFrame frame;
+    frame.left = frame.top = frame.right = frame.bottom = true;
+    frame.width = 1;
+    const qreal widths[8] = {30, 260, 60, 40, 80, 60, 80, 80};
+    for (int p = 0; p < pageCount; ++p) {
+        PreparedPage page;
+        auto text = [&](const QString &name, const QRectF &rect, const QStringList &lines,
+                        const QFont &font, Qt::Alignment alignment, bool framed) {
+            PreparedItem item;
+            item.name = name;
+            item.rect = rect;
+            item.lines = lines;
+            item.font = font;
+            item.lineHeight = 13;
+            item.alignment = alignment;
+            item.gapX = 2;
+            item.gapY = 1;
+            if (framed)
+                item.frame = frame;
+            page.items.push_back(item);
+        };
+        text(QStringLiteral("Title"), QRectF(40, 40, 700, 30),
+             {QStringLiteral("Rachunek nr 12/01/2017")}, title, Qt::AlignHCenter | Qt::AlignTop,
+             false);
+        text(QStringLiteral("Seller"), QRectF(40, 90, 340, 80),
+             {QStringLiteral("Sprzedawca:"), QStringLiteral("Firma Sp. z o.o."),
+              QStringLiteral("ul. Polna 5/12"), QStringLiteral("00-950 Warszawa"),
+              QStringLiteral("NIP 123-456-32-18")},
+             plain, Qt::AlignLeft | Qt::AlignTop, false);
+        text(QStringLiteral("Buyer"), QRectF(400, 90, 340, 80),
+             {QStringLiteral("Nabywca:"), QStringLiteral("ACME Sp. z o.o."),
+              QStringLiteral("ul. Lipowa 8"), QStringLiteral("31-000 Kraków")},
+             plain, Qt::AlignLeft | Qt::AlignTop, false);
+        qreal y = 190;
+        for (int r = 0; r < linesPerPage; ++r) {
+            const int n = p * linesPerPage + r + 1;
+            const QStringList cells = {QString::number(n),
+                                       QStringLiteral("Usługa księgowa za miesiąc %1").arg(n),
+                                       QStringLiteral("2"),
+                                       QStringLiteral("szt."),
+                                       QStringLiteral("150,00"),
+                                       QStringLiteral("0"),
+                                       QStringLiteral("300,00"),
+                                       QStringLiteral("300,00")};
+            qreal x = 40;
+            for (int c = 0; c < 8; ++c) {
+                text(QStringLiteral("Cell%1").arg(c), QRectF(x, y, widths[c], 20), {cells[c]},
+                     r == 0 ? bold : plain,
+                     (c == 1 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, true);
+                x += widths[c];
+            }
+            y += 20;
+        }
+        text(QStringLiteral("Total"), QRectF(400, y + 20, 340, 40),
+             {QStringLiteral("Razem do zapłaty: 10 800,00 PLN"),
+              QStringLiteral("Słownie: dziesięć tysięcy osiemset złotych 00/100")},
+             bold, Qt::AlignRight | Qt::AlignTop, false);
+        pages.push_back(std::move(page));
+    }
+    return pages;
+}
+
+// A bare QPdfWriter writing the same text at the same places with the same
+// fonts, and the same frames as lines.
+void barePdf(const PreparedPages &pages, QByteArray &bytes)
+{
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(600);
+    QPainter painter(&writer);
+    const qreal scale = 600 / 96.0;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        for (const PreparedItem &item : pages[i].items) {
+            const QRectF rect(item.rect.left() * scale, item.rect.top() * scale,
+                              item.rect.width() * scale, item.rect.height() * scale);
+            if (item.frame.any()) {
+                painter.setPen(QPen(Qt::black, scale));
+                painter.drawRect(rect);
+            }
+            painter.setFont(item.font);
+            painter.setPen(Qt::black);
+            qreal y = rect.top() + 10 * scale;
+            for (const QString &text : item.lines) {
+                painter.drawText(QPointF(rect.left() + 2 * scale, y), text);
+                y += item.lineHeight * scale;
+            }
+        }
+    }
+    painter.end();
+}
+
+void benchPdf(const QString &folder)
+{
+    header("PDF (per document; the bound is a bare QPdfWriter with the same text)");
+    for (int pageCount : {1, 10}) {
+        const PreparedPages pages = billPages(pageCount);
+        QByteArray bytes;
+        const QString path = folder + QStringLiteral("/bench.pdf");
+        const double ours = measure(7, [&] { writeReportPdf(pages, path); });
+        const double bound = measure(7, [&] { barePdf(pages, bytes); });
+        row(QStringLiteral("PDF of %1 page(s)").arg(pageCount), ours, bound, "<= 2.5");
+    }
+}
+
+// ---------------------------------------------------------------- registers
+
+int readAll(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        note(QStringLiteral("failed: %1 (%2)").arg(sql.left(120), query.lastError().text()));
+        return -1;
+    }
+    int rows = 0;
+    const int columns = query.record().count();
+    while (query.next()) {
+        for (int c = 0; c < columns; ++c)
+            query.value(c);
+        ++rows;
+    }
+    return rows;
+}
+
+void benchRegister(World &world, int documents)
+{
+    const QSqlDatabase db = world.db();
+    sortReset();
+    RegisterModel model(db);
+    model.setColumns({{QStringLiteral("NR_FAKTURY"), QStringLiteral("Numer faktury"), 85},
+                      {QStringLiteral("DATA_WYST"), QStringLiteral("Data wyst."), 70},
+                      {QStringLiteral("ID_KONTRAHENTA"), QStringLiteral("Kontrahent"), 120},
+                      {QStringLiteral("BRUTTO"), QStringLiteral("Wartość brutto"), 80,
+                       RegisterColumn::Kind::Amount}});
+    GridSelection selection(&model);
+    const int visible = 30;
+    auto openAndShow = [&] {
+        sortRefresh(0, model, &selection);
+        for (int r = std::max(0, model.rowCount() - visible); r < model.rowCount(); ++r) {
+            for (int c = 0; c < 4; ++c)
+                model.data(model.index(r, c));
+        }
+    };
+    auto scrollAll = [&] {
+        sortRefresh(0, model, &selection);
+        for (int r = 0; r < model.rowCount(); ++r) {
+            for (int c = 0; c < 4; ++c)
+                model.data(model.index(r, c));
+        }
+    };
+    const RegisterStatement all = sortStatement(0);
+    const int runs = documents >= 100000 ? 5 : 9;
+    const QString n = QString::number(documents);
+    // The rows a grid shows after opening: the count and the last screenful.
+    auto rawOpen = [&] {
+        readAll(db, all.countSql.isEmpty() ? QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(all.sql)
+                                           : all.countSql,
+                all.values);
+        readAll(db, all.sql + QStringLiteral(" ROWS %1 TO %2").arg(std::max(1, documents - visible + 1)).arg(documents + 1), all.values);
+    };
+    row(QStringLiteral("register open, %1 bills").arg(n), measure(runs, openAndShow),
+        measure(runs, rawOpen), "<= 2");
+    row(QStringLiteral("register scrolled to the end, %1 bills").arg(n),
+        measure(runs, scrollAll), measure(runs, [&] { readAll(db, all.sql, all.values); }),
+        "<= 2");
+
+    sortConfig &config = sortGetConfig(0);
+    config.filterOn = true;
+    config.unpaidOnly = true;
+    const RegisterStatement unpaid = sortStatement(0);
+    row(QStringLiteral("register filter (unpaid), %1 bills").arg(n), measure(runs, scrollAll),
+        measure(runs, [&] { readAll(db, unpaid.sql, unpaid.values); }), "<= 2");
+    config.unpaidOnly = false;
+    config.filterOn = false;
+    config.searchMode = 1;
+    config.searchText = QStringLiteral("Nowak 00");
+    const RegisterStatement search = sortStatement(0);
+    row(QStringLiteral("register search (purchaser), %1 bills").arg(n), measure(runs, scrollAll),
+        measure(runs, [&] { readAll(db, search.sql, search.values); }), "<= 2");
+    config.searchMode = 0;
+    config.searchText.clear();
+    sortReset();
+}
+
+// ---------------------------------------------------------------- number
+
+void benchNumber(World &world, int documents)
+{
+    Numeration scheme;
+    if (!scheme.load(QStringLiteral("standard"))) {
+        note(QStringLiteral("no scheme"));
+        return;
+    }
+    const documentTypes types(1);
+    QString proposed;
+    const double ours = measure(9, [&] {
+        proposed = scheme.nextNumber(types, QDate(2017, 1, 31), QStringLiteral("ACME"),
+                                     QStringLiteral("FIRMA"), true);
+    });
+    // The plainest way: the month's numbers of the seller, and one look-up.
+    const double bound = measure(9, [&] {
+        readAll(world.db(),
+                QStringLiteral("SELECT NR_FAKTURY, DATA_WYST FROM FAKTURY WHERE "
+                               "ID_SPRZEDAWCY = ? AND DATA_WYST >= ? AND DATA_WYST < ?"),
+                {QStringLiteral("FIRMA"), QDate(2017, 1, 1), QDate(2017, 2, 1)});
+        readAll(world.db(), QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY WHERE NR_FAKTURY = ?"),
+                {proposed});
+    });
+    row(QStringLiteral("next-number proposal, %1 bills").arg(documents), ours, bound, "<= 2");
+}
+
+// ---------------------------------------------------------------- views
+
+void benchViews(World &world, int documents)
+{
+    const QSqlDatabase db = world.db();
+    const int runs = documents >= 100000 ? 3 : 7;
+    // The raw read of the rows the views are made from: every line and every header.
+    const double raw = measure(runs, [&] {
+        readAll(db, QStringLiteral("SELECT NR_FAKTURY, VAT, NETTO, KWOTAVAT, BRUTTO FROM "
+                                   "WYST_POZYCJE"));
+        readAll(db, QStringLiteral("SELECT NR_FAKTURY, DATA_WYST, DATA_SP, ID_KONTRAHENTA, "
+                                   "LICZOD, KURS, RODZAJ FROM FAKTURY"));
+    });
+    for (const char *view : {"V_REJESTR_FAKTUR_VAT_SUMAN", "V_REJESTR_FAKTUR_ALL_SUMAN"}) {
+        const double ours = measure(runs, [&] {
+            readAll(db, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(view)));
+        });
+        row(QStringLiteral("%1, %2 bills").arg(QLatin1String(view)).arg(documents), ours, raw,
+            "<= 2");
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    s_quick = arguments.contains(QStringLiteral("--quick"));
+    const int only = int(arguments.indexOf(QStringLiteral("--only")));
+    if (only >= 0)
+        s_only = arguments.value(only + 1);
+    std::printf("Medians of several runs, milliseconds; ratio = ours / bound.%s\n",
+                s_quick ? " Quick run (up to 10,000 documents)." : "");
+
+    const QList<int> sizes = s_quick ? QList<int>{1000, 10000} : QList<int>{1000, 10000, 100000};
+
+    if (wanted("save")) {
+        header("Saving a bill (the bound: the same rows as prepared INSERTs in one transaction)");
+        if (auto world = makeWorld(sized(0)))
+            benchSave(*world, QStringLiteral("empty folder"));
+        if (auto world = makeWorld(sized(largest())))
+            benchSave(*world, QStringLiteral("%1 documents").arg(largest()));
+    }
+    if (wanted("start") || wanted("keystroke")) {
+        header("Start-up to the main window (the bound: the same on an empty folder)");
+        double empty = 0;
+        if (auto world = makeWorld(sized(0)))
+            empty = startUp(*world);
+        if (auto world = makeWorld(sized(largest()))) {
+            if (wanted("start")) {
+                for (int documents : sizes) {
+                    if (documents == largest())
+                        continue;
+                    if (auto smaller = makeWorld(sized(documents)))
+                        row(QStringLiteral("start-up, %1 bills, purchasers, goods").arg(documents),
+                            startUp(*smaller), empty, "-");
+                }
+                row(QStringLiteral("start-up, %1 bills, purchasers, goods").arg(largest()),
+                    startUp(*world), empty, "<= 1.5");
+            }
+            if (wanted("keystroke")) {
+                const double key = keystroke(*world);
+                row(QStringLiteral("keystroke in a grid cell, %1 goods").arg(largest()), key, 5.0,
+                    "< 5 ms");
+            }
+        }
+    }
+    if (wanted("pdf")) {
+        QTemporaryDir folder;
+        benchPdf(folder.path());
+    }
+    if (wanted("register") || wanted("number") || wanted("views")) {
+        header("Bills register, number proposal and register views (the bound: the raw "
+               "SELECT of the same rows)");
+        for (int documents : sizes) {
+            auto world = makeWorld(sized(documents));
+            if (!world)
+                continue;
+            if (wanted("register"))
+                benchRegister(*world, documents);
+            if (wanted("number"))
+                benchNumber(*world, documents);
+            if (wanted("views"))
+                benchViews(*world, documents);
+        }
+    }
+    return 0;
+}
