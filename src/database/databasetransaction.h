@@ -11,6 +11,12 @@
 //     if (!transaction.isActive() || !writeHeader() || !writeLines())
 //         return false;
 //     return transaction.commit();
+//
+// A transaction made while another one is open on the same connection joins
+// it: its commit only hands the work on, and its rollback (or going out of
+// scope uncommitted) makes the outer commit fail and roll everything back. So
+// a caller can run several writers, each with its own DatabaseTransaction, as
+// one unit.
 class DatabaseTransaction
 {
 public:
@@ -22,13 +28,18 @@ public:
 
     // False when the transaction could not be started.
     bool isActive() const { return m_active; }
-    // True when the work is now permanent; on failure it was rolled back.
+    // True when the work is now permanent (or, joined, handed on to the outer
+    // transaction); on failure it was rolled back.
     bool commit();
     void rollback();
     QString errorText() const { return m_error; }
 
+    // True while a DatabaseTransaction is open on the connection.
+    static bool isOpenOn(const QSqlDatabase &database);
+
 private:
     QSqlDatabase m_database;
     bool m_active = false;
+    bool m_joined = false;
     QString m_error;
 };

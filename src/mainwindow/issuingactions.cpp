@@ -37,6 +37,7 @@
 #include <QSqlRecord>
 
 #include <exception>
+#include <optional>
 
 static const QString s_allPurchasers = QStringLiteral("-- wszyscy --");
 
@@ -158,17 +159,20 @@ bool IssuingActions::writeScratchTables()
                                .arg(columns.join(QLatin1Char(',')),
                                     QStringList(columns.size(), QStringLiteral("?"))
                                         .join(QLatin1Char(',')));
+    if (rows.rowCount() > 0 && !query.prepare(insert)) {
+        logFailure("validateIssuingTab", __LINE__, query.lastError().text());
+        return false;
+    }
     for (int row = 0; row < rows.rowCount(); ++row) {
-        query.prepare(insert);
-        for (const QString &column : columns)
-            query.addBindValue(rows.value(row, column));
+        for (int i = 0; i < columns.size(); ++i)
+            query.bindValue(i, rows.value(row, columns.at(i)));
         if (!query.exec()) {
             logFailure("validateIssuingTab", __LINE__, query.lastError().text());
             return false;
         }
     }
-    if (!transaction.commit())
-        return false;
+    query.finish();
+    // The VAT summary joins the lines' transaction.
     IdocumentItems &items = m_tab.items();
     if (items.types().hasVatSummary()) {
         QString error;
@@ -177,7 +181,7 @@ bool IssuingActions::writeScratchTables()
             return false;
         }
     }
-    return true;
+    return transaction.commit();
 }
 
 bool IssuingActions::validate()
@@ -348,12 +352,21 @@ void IssuingActions::proposeNextAfterOutput()
 
 bool IssuingActions::printIssued(int action)
 {
-    if (!validate())
-        return false;
     bool ok = true;
     const bool saveFirst = action != ActionPreview && m_interactive;
-    if (saveFirst)
-        ok = save(false);
+    {
+        // The checks and the save run as one transaction of the main database.
+        std::optional<DatabaseTransaction> unit;
+        if (saveFirst && databaseUsable())
+            unit.emplace(formDatabase()->mainDatabase());
+        if (!validate())
+            return false;
+        if (saveFirst) {
+            ok = save(false);
+            if (ok && unit)
+                ok = unit->commit();
+        }
+    }
     if (ok && action != ActionSave) {
         // A print or PDF that fails after the save tells the user what failed and that the
         // document itself is stored.
@@ -394,8 +407,15 @@ bool IssuingActions::output(int action)
     } else {
         result = printIssued(action);
     }
-    if (result && m_refreshAfterSave && action != ActionPreview)
+    if (result && m_refreshAfterSave && action != ActionPreview) {
+        // The new document's look-ups read in one transaction.
+        std::optional<DatabaseTransaction> reads;
+        if (databaseUsable())
+            reads.emplace(formDatabase()->mainDatabase());
         newDocument();
+        if (reads)
+            reads->commit();
+    }
     return result;
 }
 

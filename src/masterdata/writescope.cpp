@@ -1,11 +1,14 @@
 #include "writescope.h"
 
+#include <database/databasetransaction.h>
+
 #include <QSqlError>
 
 WriteScope::WriteScope(const DbContext &context)
     : m_context(context)
 {
-    if (m_context.callerTransaction()) {
+    // Inside a DatabaseTransaction of the caller the write joins it.
+    if (m_context.callerTransaction() || DatabaseTransaction::isOpenOn(m_context.database())) {
         m_active = m_context.isOpen();
         return;
     }

@@ -105,6 +105,56 @@ TEST_F(DataModuleOperations, transactionRollsBackUnlessCommitted)
                                {QStringLiteral("lost")}));
 }
 
+TEST_F(DataModuleOperations, innerTransactionsJoinTheOuterOne)
+{
+    TFormDatabase *module = start(false);
+    module->setDatabaseName(TFormDatabase::localServerName(), data->mainPath());
+    ASSERT_TRUE(module->mainDatabase().open());
+    auto stored = [](const char *ident) {
+        return isEntryExists(QStringLiteral("SELECT 1 FROM ZDARZENIA WHERE IDENT = ?"),
+                             {QLatin1String(ident)});
+    };
+    auto insert = [](const char *ident) {
+        return useDynamic(QStringLiteral("INSERT INTO ZDARZENIA (IDENT) VALUES (?)"),
+                          {QLatin1String(ident)}, false, true);
+    };
+    {
+        // Committed inner parts become permanent only with the outer commit.
+        DatabaseTransaction outer(module->mainDatabase());
+        ASSERT_TRUE(outer.isActive());
+        EXPECT_TRUE(DatabaseTransaction::isOpenOn(module->mainDatabase()));
+        {
+            DatabaseTransaction inner(module->mainDatabase());
+            ASSERT_TRUE(inner.isActive());
+            ASSERT_TRUE(insert("kept"));
+            EXPECT_TRUE(inner.commit());
+        }
+        ASSERT_TRUE(insert("kept too"));
+        EXPECT_TRUE(outer.commit());
+    }
+    EXPECT_FALSE(DatabaseTransaction::isOpenOn(module->mainDatabase()));
+    EXPECT_TRUE(stored("kept"));
+    EXPECT_TRUE(stored("kept too"));
+    {
+        // A failed inner part takes the whole unit with it.
+        DatabaseTransaction outer(module->mainDatabase());
+        ASSERT_TRUE(insert("lost outer"));
+        {
+            DatabaseTransaction inner(module->mainDatabase());
+            ASSERT_TRUE(insert("lost inner"));
+        }
+        EXPECT_FALSE(outer.commit());
+    }
+    EXPECT_FALSE(stored("lost outer"));
+    EXPECT_FALSE(stored("lost inner"));
+    // The connection takes a transaction of its own again.
+    DatabaseTransaction next(module->mainDatabase());
+    EXPECT_TRUE(next.isActive());
+    ASSERT_TRUE(insert("after"));
+    EXPECT_TRUE(next.commit());
+    EXPECT_TRUE(stored("after"));
+}
+
 TEST_F(DataModuleOperations, tablesAndListsByKind)
 {
     TFormDatabase *module = start(false);
