@@ -11,7 +11,7 @@
 
 QString BenchDataSize::key() const
 {
-    return QStringLiteral("b%1-p%2-g%3-s%4").arg(bills).arg(purchasers).arg(goods).arg(seed);
+    return QStringLiteral("v2-b%1-p%2-g%3-s%4").arg(bills).arg(purchasers).arg(goods).arg(seed);
 }
 
 namespace {
@@ -80,8 +80,9 @@ bool fillBenchDatabase(QSqlDatabase db, const BenchDataSize &size, QString *erro
     const bool prepared =
         prepare(purchaser,
                 QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, NR, NAZWISKO, FIRMA, ULICA, "
-                               "MIEJSCOWOSC, KOD, NIP, EMAIL, COUNTRY_CODE) VALUES (%1)")
-                    .arg(marks(10)),
+                               "MIEJSCOWOSC, KOD, NIP, EMAIL, COUNTRY_CODE, USUNIETY, WIDOCZNY) "
+                               "VALUES (%1)")
+                    .arg(marks(12)),
                 error)
         && prepare(goods,
                    QStringLiteral("INSERT INTO TOWARY (IDENT, NAZWA, NETTO, VAT, BRUTTO, JM, "
@@ -120,7 +121,7 @@ bool fillBenchDatabase(QSqlDatabase db, const BenchDataSize &size, QString *erro
                    QStringLiteral("%1 %2").arg(QString::fromUtf8(s_streets[pick(10)])).arg(pick(150) + 1),
                    QString::fromUtf8(s_towns[pick(10)]),
                    QStringLiteral("%1-%2").arg(pick(90) + 10).arg(pick(900) + 100), nip,
-                   QStringLiteral("biuro%1@example.pl").arg(i + 1), QStringLiteral("PL")},
+                   QStringLiteral("biuro%1@example.pl").arg(i + 1), QStringLiteral("PL"), 0, 1},
                   error)) {
             db.rollback();
             return false;

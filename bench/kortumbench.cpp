@@ -448,7 +448,18 @@ void benchSave(World &world, const QString &label)
 
 double startUp(World &world)
 {
-    return measure(5, [&] { world.openWindow(); }, [&] { world.closeWindow(); });
+    const double time = measure(5, [&] { world.openWindow(); }, [&] { world.closeWindow(); });
+    TFormMain *form = world.form();
+    auto *purchasers = form->findChild<QComboBox *>(QStringLiteral("cbbWystawNabywca"));
+    auto *goods = form->findChild<QComboBox *>(QStringLiteral("cbbWystawTowary"));
+    note(QStringLiteral("purchaser combo rows %1, goods combo rows %2, controller lists %3 and %4")
+             .arg(purchasers->count())
+             .arg(goods->count())
+             .arg(form->issuingTab()->parties().purchaserChoices.size())
+             .arg(form->issuingTab()->parties().goodsChoices.size()));
+    world.reportMessages();
+    world.closeWindow();
+    return time;
 }
 
 // ---------------------------------------------------------------- keystroke
@@ -471,7 +482,7 @@ double keystroke(World &world)
     }
     if (!line)
         return -1;
-    const QString letters = QStringLiteral("usługaksięgowa");
+    const QString letters = QStringLiteral("uslugaksiegowa");
     int next = 0;
     const double time = measure(15, [&] {
         QTest::keyClick(line, letters.at(next++ % letters.size()).toLatin1());
@@ -761,28 +772,23 @@ int main(int argc, char **argv)
         if (auto world = makeWorld(sized(largest())))
             benchSave(*world, QStringLiteral("%1 documents").arg(largest()));
     }
-    if (wanted("start") || wanted("keystroke")) {
+    if (wanted("start")) {
         header("Start-up to the main window (the bound: the same on an empty folder)");
         double empty = 0;
         if (auto world = makeWorld(sized(0)))
             empty = startUp(*world);
-        if (auto world = makeWorld(sized(largest()))) {
-            if (wanted("start")) {
-                for (int documents : sizes) {
-                    if (documents == largest())
-                        continue;
-                    if (auto smaller = makeWorld(sized(documents)))
-                        row(QStringLiteral("start-up, %1 bills, purchasers, goods").arg(documents),
-                            startUp(*smaller), empty, "-");
-                }
-                row(QStringLiteral("start-up, %1 bills, purchasers, goods").arg(largest()),
-                    startUp(*world), empty, "<= 1.5");
-            }
-            if (wanted("keystroke")) {
-                const double key = keystroke(*world);
-                row(QStringLiteral("keystroke in a grid cell, %1 goods").arg(largest()), key, 5.0,
-                    "< 5 ms");
-            }
+        for (int documents : sizes) {
+            if (auto world = makeWorld(sized(documents)))
+                row(QStringLiteral("start-up, %1 bills, purchasers, goods").arg(documents),
+                    startUp(*world), empty, documents == largest() ? "<= 1.5" : "-");
+        }
+    }
+    if (wanted("keystroke")) {
+        header("Typing into a grid cell (the bound: 5 ms)");
+        for (int documents : sizes) {
+            if (auto world = makeWorld(sized(documents)))
+                row(QStringLiteral("keystroke in a grid cell, %1 goods").arg(documents),
+                    keystroke(*world), 5.0, "< 5 ms");
         }
     }
     if (wanted("pdf")) {

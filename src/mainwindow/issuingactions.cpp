@@ -117,8 +117,8 @@ void IssuingActions::newDocument()
     IssuingKindPanel &kind = m_tab.kindPanel();
     kind.clearDocumentTexts();
     kind.applyKindHandlers();
-    // The purchaser is chosen anew for every document.
-    m_tab.purchaserGroupChanged(m_tab.parties().purchaserGroup);
+    // The purchaser is chosen anew for every document; the refill reads the group's
+    // purchasers again.
     m_tab.purchaserChanged(QString());
     m_tab.refillIssuingCombos();
     const QString preferred = Vendor::getDefault();

@@ -5,6 +5,7 @@
 #include <documents/idocumentitems.h>
 
 #include <QFile>
+#include <QSignalSpy>
 
 TEST_F(IssuingWindowTest, ButtonsSaveThePreviewedBillAndWriteItsPdf)
 {
@@ -150,4 +151,31 @@ TEST_F(IssuingWindowTest, BillPdfFromTheWindowIsTitledRachunekAndDueItsNetTotalI
     EXPECT_EQ(env.presenter().requests().last().text,
               QStringLiteral("Nie znaleziono drukarki \"Drukarka w piwnicy\".\n\n"
                              "Dokument został zapisany."));
+}
+
+TEST_F(IssuingWindowTest, PartyCombosShowTheControllerListsAndKeepThemAcrossStateChanges)
+{
+    IssuingTabController *tab = form->issuingTab();
+    QComboBox *purchaser = find<QComboBox>("cbbWystawNabywca");
+    QComboBox *goods = find<QComboBox>("cbbWystawTowary");
+    ASSERT_EQ(purchaser->count(), tab->parties().purchaserChoices.size());
+    EXPECT_EQ(purchaser->itemText(0), QStringLiteral("ACME"));
+    EXPECT_EQ(goods->count(), tab->parties().goodsChoices.size());
+
+    // A state change that leaves the lists alone does not refill the combos.
+    QSignalSpy purchaserResets(purchaser->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy goodsResets(goods->model(), &QAbstractItemModel::modelReset);
+    find<QDateEdit>("dtWystawDataWystawienia")->setDate(QDate(2017, 2, 15));
+    addLine(QStringLiteral("Usługa księgowa"), "2", "150");
+    EXPECT_EQ(purchaserResets.count(), 0);
+    EXPECT_EQ(goodsResets.count(), 0);
+
+    // Typed with the keyboard, the purchaser completes and is chosen with Enter.
+    purchaser->setFocus();
+    purchaser->lineEdit()->clear();
+    QTest::keyClicks(purchaser->lineEdit(), QStringLiteral("AC"));
+    EXPECT_EQ(purchaser->currentText(), QStringLiteral("ACME"));
+    QTest::keyClick(purchaser->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(tab->parties().purchaser, QStringLiteral("ACME"));
+    EXPECT_EQ(purchaser->currentIndex(), 0);
 }

@@ -1,5 +1,7 @@
 #include "issuingtab.h"
 
+#include "choicelistmodel.h"
+
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
 #include <frame/configurablelist.h>
@@ -133,6 +135,7 @@ QWidget *IssuingTab::buildParties()
             &IssuingTabController::purchaserGroupChanged);
 
     m_purchaser = makeCombo(QStringLiteral("cbbWystawNabywca"), true);
+    m_purchaserChoices = installChoiceModel(m_purchaser);
     auto *addPurchaser = makeFieldButton(QStringLiteral("btnDodajNabywce"), QStringLiteral("+"),
                                     QStringLiteral("Dodaj nowy wpis"));
     auto *findPurchaser = makeFieldButton(QStringLiteral("btnSzukajNabywcyWystaw"),
@@ -163,6 +166,7 @@ QWidget *IssuingTab::buildParties()
     m_recipientEnabled = new QCheckBox(QStringLiteral("Odbiorca"));
     m_recipientEnabled->setObjectName(QStringLiteral("checkOdbiorca"));
     m_recipient = makeCombo(QStringLiteral("cbbWystawOdbiorca"), true);
+    m_recipientChoices = installChoiceModel(m_recipient);
     m_recipient->setEnabled(false);
     grid->addWidget(m_recipientEnabled, 3, 0);
     grid->addWidget(m_recipient, 3, 1);
@@ -180,6 +184,7 @@ QWidget *IssuingTab::buildParties()
             &IssuingTabController::goodsGroupChanged);
 
     m_goods = makeCombo(QStringLiteral("cbbWystawTowary"), true);
+    m_goodsChoices = installChoiceModel(m_goods);
     auto *addGoods = makeFieldButton(QStringLiteral("btnDodajTowar"), QStringLiteral("+"),
                                 QStringLiteral("Dodaj wpis"));
     auto *findGoods = makeFieldButton(QStringLiteral("btnSzukajTowaryWystaw"), QStringLiteral("?"),
@@ -418,17 +423,18 @@ void IssuingTab::syncFromState()
     m_vendor->setToolTip(parties.vendorHint);
     showComboItems(m_purchaserGroup, parties.purchaserGroupChoices, parties.purchaserGroup);
     m_purchaserGroup->setToolTip(parties.purchaserGroupHint);
-    showComboItems(m_purchaser, parties.purchaserChoices, parties.purchaser);
+    showChoiceItems(m_purchaser, m_purchaserChoices, parties.purchaserChoices, parties.purchaser);
     m_purchaser->setToolTip(parties.purchaserHint);
     {
         const QSignalBlocker block(m_recipientEnabled);
         m_recipientEnabled->setChecked(parties.recipientEnabled);
     }
     m_recipient->setEnabled(parties.recipientEnabled);
-    showComboItems(m_recipient, parties.recipientChoices, parties.recipient);
+    showChoiceItems(m_recipient, m_recipientChoices, parties.recipientChoices,
+                    parties.recipient);
     showComboItems(m_goodsGroup, parties.goodsGroupChoices, parties.goodsGroup);
     m_goodsGroup->setToolTip(parties.goodsGroupHint);
-    showComboItems(m_goods, parties.goodsChoices, parties.goods);
+    showChoiceItems(m_goods, m_goodsChoices, parties.goodsChoices, parties.goods);
     m_goods->setToolTip(parties.goodsHint);
 
     const IssuingHeader &header = m_controller->header();

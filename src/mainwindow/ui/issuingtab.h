@@ -15,6 +15,7 @@ class IColors;
 class IConfiguration;
 class IIniFile;
 class IPostCodes;
+class ChoiceListModel;
 class IssuingTabController;
 class PositionsModel;
 class QCheckBox;
@@ -115,6 +116,9 @@ private:
     QComboBox *m_recipient = nullptr;
     QComboBox *m_goodsGroup = nullptr;
     QComboBox *m_goods = nullptr;
+    ChoiceListModel *m_purchaserChoices = nullptr;
+    ChoiceListModel *m_recipientChoices = nullptr;
+    ChoiceListModel *m_goodsChoices = nullptr;
     QLineEdit *m_placeOfIssue = nullptr;
 
     QComboBox *m_paymentForm = nullptr;
