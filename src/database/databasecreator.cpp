@@ -2,6 +2,7 @@
 
 #include "mainschema.h"
 #include "schemaconnection.h"
+#include "schemaindexes.h"
 #include "schemaupgrade.h"
 #include "scratchschema.h"
 #include "views.h"
@@ -215,6 +216,11 @@ bool createMainSchema(QSqlDatabase &db, QString *error)
         return false;
     RecordingLogging viewLog;
     SchemaConnection connection(db, viewLog);
+    if (!createMissingIndexes(connection)) {
+        setError(error, QStringLiteral("Creating the indexes failed: %1")
+                                .arg(viewLog.lines.join(QLatin1String("; "))));
+        return false;
+    }
     // One transaction for all views: a commit per view costs a forced write each.
     db.transaction();
     const bool viewsCreated = createAllViews(connection);

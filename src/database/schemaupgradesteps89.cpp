@@ -1,6 +1,7 @@
 #include "schemaupgradeactions.h"
 
 #include "schemaconnection.h"
+#include "schemaindexes.h"
 #include "schemaupgrademigrations.h"
 #include "tablecreators.h"
 
@@ -172,5 +173,10 @@ void appendStepsFrom89(UpgradeSteps &steps)
             {sql("UPDATE FAKTURY_KORYG SET DATA_SP = DATA_WYST;")}),
         add("FAKTURY_KORYG_RR", "DATA_SP", "Date",
             {sql("UPDATE FAKTURY_KORYG_RR SET DATA_SP = DATA_WYST;")}),
+    }));
+    // The indexes a fresh database is created with.
+    steps.push_back(step(125, 126, 126, {
+        {[](SchemaUpgrade &upgrade) { return createMissingIndexes(upgrade.connection()); }, true,
+         {}},
     }));
 }

@@ -658,11 +658,12 @@ NumerationQuery Numeration::monthNumbersQuery(const documentTypes &types, int mo
 {
     const FamilyTable table = listingOf(types, m_sharedEuNumbering);
     NumerationQuery result;
-    result.sql = QStringLiteral("SELECT NR, DATA_WYST FROM ( %1 %2 = ? AND EXTRACT(YEAR FROM %3)"
-                                " = ? AND EXTRACT(MONTH FROM %3) = ?) ORDER BY DATA_WYST, "
-                                "char_length(NR), NR")
+    // A range of dates, so that the seller-and-date index finds the month's rows.
+    result.sql = QStringLiteral("SELECT NR, DATA_WYST FROM ( %1 %2 = ? AND %3 >= ? AND %3 < ?)"
+                                " ORDER BY DATA_WYST, char_length(NR), NR")
                      .arg(table.select, table.sellerColumn, table.dateColumn);
-    result.values = {sellerIdent, year, month};
+    const QDate first(year, month, 1);
+    result.values = {sellerIdent, first, first.addMonths(1)};
     return result;
 }
 

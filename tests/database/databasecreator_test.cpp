@@ -15,7 +15,7 @@ TEST(DatabaseCreator, createsMainDatabaseWithVersion)
     QSqlQuery q(db.database());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT VERSION FROM VERSION")));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 126);
+    EXPECT_EQ(q.value(0).toInt(), MainSchema::currentVersion);
     EXPECT_FALSE(q.next());
 }
 

@@ -1,6 +1,7 @@
 #include "legacydatabase.h"
 #include "recordinglog.h"
 
+#include <database/mainschema.h>
 #include <database/schemaconnection.h>
 #include <database/schemaupgrade.h>
 #include <database/temporarydatabase.h>
@@ -123,11 +124,11 @@ TEST_F(SchemaUpgradeTest, currentVersionRunsNoStepAndChangesNothing)
     EXPECT_FALSE(hasStatementStarting(connection.statements(), "UPDATE"));
     EXPECT_FALSE(hasStatementStarting(connection.statements(), "INSERT"));
     EXPECT_EQ(connection.reconnects(), 0);
-    EXPECT_EQ(version(), 126);
+    EXPECT_EQ(version(), MainSchema::currentVersion);
     EXPECT_EQ(viewCount(), 27);
     EXPECT_EQ(getErrorKind(), 7);
     ASSERT_FALSE(m_log.debugs.isEmpty());
-    EXPECT_TRUE(m_log.debugs.last().endsWith(QLatin1String("New version: 126")));
+    EXPECT_TRUE(m_log.debugs.last().endsWith(QStringLiteral("New version: %1").arg(MainSchema::currentVersion)));
 }
 
 TEST_F(SchemaUpgradeTest, laterVersionIsKeptWithoutError)
@@ -147,7 +148,7 @@ TEST_F(SchemaUpgradeTest, failedStepKeepsItsEntryVersionAndIsRetried)
     QString secondType = QStringLiteral("NO_SUCH_TYPE");
     const UpgradeSteps steps = {
         {119, 119, 120, [](SchemaUpgrade &) { return false; }},
-        {120, 120, 124, [&](SchemaUpgrade &u) {
+        {120, 120, MainSchema::currentVersion - 2, [&](SchemaUpgrade &u) {
              return u.addColumn(QStringLiteral("FAKTURY"), QStringLiteral("TEST_A"),
                                 QStringLiteral("INTEGER"))
                             != SchemaUpgrade::AddFailed
@@ -176,7 +177,7 @@ TEST_F(SchemaUpgradeTest, failedStepKeepsItsEntryVersionAndIsRetried)
     secondType = QStringLiteral("VARCHAR(10)");
     SchemaConnection connection(m_db.database(), m_log);
     EXPECT_TRUE(updateDatabase(connection, nullptr, nullptr, steps));
-    EXPECT_EQ(version(), 126);
+    EXPECT_EQ(version(), MainSchema::currentVersion);
     EXPECT_EQ(getErrorKind(), 7);
     EXPECT_EQ(viewCount(), 27);
     SchemaUpgrade upgrade(connection);
@@ -204,7 +205,7 @@ TEST_F(SchemaUpgradeTest, stepsChainAndVersionRowIsSeededWhenMissing)
     SchemaConnection connection(m_db.database(), m_log);
     EXPECT_TRUE(updateDatabase(connection, nullptr, nullptr, steps));
     EXPECT_EQ(entered, (std::vector<int>{0, 8}));
-    EXPECT_EQ(version(), 126);
+    EXPECT_EQ(version(), MainSchema::currentVersion);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM VERSION")), 1);
     EXPECT_EQ(viewCount(), 27);
 }

@@ -1,6 +1,7 @@
 #include "legacydatabase.h"
 #include "recordinglog.h"
 
+#include <database/mainschema.h>
 #include <database/schemaconnection.h>
 #include <database/schemaupgrade.h>
 #include <database/temporarydatabase.h>
@@ -51,6 +52,19 @@ std::map<QString, QString> schemaOf(const QSqlDatabase &db)
             continue;
         schema[q.value(0).toString() + QStringLiteral(" key")] += q.value(1).toString() + ' ';
     }
+    // The secondary indexes, by name: their table and columns.
+    EXPECT_TRUE(q.exec(QStringLiteral(
+            "SELECT TRIM(i.RDB$INDEX_NAME), TRIM(i.RDB$RELATION_NAME), TRIM(s.RDB$FIELD_NAME)"
+            " FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME"
+            " WHERE COALESCE(i.RDB$SYSTEM_FLAG, 0) = 0 AND NOT EXISTS (SELECT 1 FROM"
+            " RDB$RELATION_CONSTRAINTS c WHERE c.RDB$INDEX_NAME = i.RDB$INDEX_NAME)"
+            " ORDER BY 1, s.RDB$FIELD_POSITION")));
+    while (q.next()) {
+        QString &entry = schema[QStringLiteral("index ") + q.value(0).toString()];
+        if (entry.isEmpty())
+            entry = q.value(1).toString() + QLatin1Char(':');
+        entry += QLatin1Char(' ') + q.value(2).toString();
+    }
     return schema;
 }
 
@@ -79,7 +93,8 @@ protected:
     void SetUp() override { resetErrors(); }
     void TearDown() override { resetErrors(); }
 
-    int upgrade(const QSqlDatabase &db, int edition = 1, int until = 125)
+    int upgrade(const QSqlDatabase &db, int edition = 1,
+                int until = MainSchema::currentVersion - 1)
     {
         resetErrors();
         IConfiguration *configuration =
@@ -113,7 +128,7 @@ TEST_F(SchemaUpgradeChainTest, legacyDatabaseReachesTheCurrentSchemaWithItsDocum
     ASSERT_EXEC(db, "INSERT INTO SPRZEDAWCY (IDENT, NAZWISKO, BANK, NR_RKU1, NR_RKU2, NR_RKU3)"
                     " VALUES ('Firma', 'Jan Kos', 'Bank', '12', '34567890', '1234')");
 
-    EXPECT_EQ(upgrade(db.database()), 126);
+    EXPECT_EQ(upgrade(db.database()), MainSchema::currentVersion);
     EXPECT_EQ(getErrorKind(), 7);
     EXPECT_EQ(columnValues(db.database(), "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$VIEW_BLR"
                                     " IS NOT NULL AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0"),
@@ -121,7 +136,9 @@ TEST_F(SchemaUpgradeChainTest, legacyDatabaseReachesTheCurrentSchemaWithItsDocum
 
     TemporaryDatabase fresh;
     ASSERT_TRUE(fresh.isValid()) << fresh.error().toStdString();
-    const QStringList found = differences(schemaOf(fresh.database()), schemaOf(db.database()));
+    const std::map<QString, QString> freshSchema = schemaOf(fresh.database());
+    EXPECT_EQ(freshSchema.count(QStringLiteral("index IX_FAKTURY_SPRZEDAWCA_DATA")), 1u);
+    const QStringList found = differences(freshSchema, schemaOf(db.database()));
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 
     EXPECT_EQ(columnValues(db.database(), "SELECT NETTO || ' ' || WARTOSCVAT || ' ' || BRUTTO"
@@ -239,7 +256,7 @@ TEST_F(SchemaUpgradeChainTest, currentDatabaseResetToZeroKeepsItsData)
             " || ' ' || (SELECT LIST(RABAT) FROM KONTRAHENCI) FROM RDB$DATABASE");
     const QStringList before = columnValues(db.database(), data);
 
-    EXPECT_EQ(upgrade(db.database()), 126);
+    EXPECT_EQ(upgrade(db.database()), MainSchema::currentVersion);
     EXPECT_EQ(getErrorKind(), 7);
     EXPECT_EQ(columnValues(db.database(), data), before);
     EXPECT_TRUE(m_log.errors.isEmpty()) << m_log.errors.join('\n').toStdString();

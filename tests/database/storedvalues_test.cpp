@@ -1,3 +1,4 @@
+#include <database/mainschema.h>
 #include <database/temporarydatabase.h>
 
 #include <QSqlError>
@@ -124,7 +125,7 @@ TEST_F(StoredValues, lineKeysAreEnforcedOnlyWhereDeclared)
 TEST_F(StoredValues, freshDatabaseHoldsTheSeedRows)
 {
     EXPECT_EQ(single(QStringLiteral("SELECT COUNT(*) FROM VERSION"), {}).toInt(), 1);
-    EXPECT_EQ(single(QStringLiteral("SELECT MAX(VERSION) FROM VERSION"), {}).toInt(), 126);
+    EXPECT_EQ(single(QStringLiteral("SELECT MAX(VERSION) FROM VERSION"), {}).toInt(), MainSchema::currentVersion);
     EXPECT_EQ(single(QStringLiteral("SELECT COUNT(*) FROM UWAGI WHERE DODATKOWY = '' "
                                     "AND UWAGI = '' AND STOPKA = '' AND ZESTAWIENIE = '' "
                                     "AND MAIL IS NULL"),

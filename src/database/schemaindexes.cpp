@@ -1,0 +1,50 @@
+#include "schemaindexes.h"
+
+#include "schemaconnection.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+const SchemaIndex s_indexes[] = {
+    // The month's numbers of one seller (the next-number proposal).
+    {"IX_FAKTURY_SPRZEDAWCA_DATA", "FAKTURY", "ID_SPRZEDAWCY, DATA_WYST"},
+    // The purchaser filter of the registers and the purchaser's balance.
+    {"IX_FAKTURY_KONTRAHENT", "FAKTURY", "ID_KONTRAHENTA"},
+    // The registers' periods and their order by date.
+    {"IX_FAKTURY_DATA_WYST", "FAKTURY", "DATA_WYST"},
+};
+
+} // namespace
+
+const SchemaIndex *mainSchemaIndexes(int *count)
+{
+    if (count)
+        *count = int(std::size(s_indexes));
+    return s_indexes;
+}
+
+bool indexExists(const QSqlDatabase &db, const QString &name)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"));
+    query.addBindValue(name.toUpper());
+    return query.exec() && query.next();
+}
+
+bool createMissingIndexes(SchemaConnection &connection)
+{
+    bool ok = true;
+    for (const SchemaIndex &index : s_indexes) {
+        if (indexExists(connection.database(), QLatin1String(index.name)))
+            continue;
+        // Names come from the list above only.
+        ok = connection.useDynamic(QStringLiteral("CREATE INDEX %1 ON %2 (%3);")
+                                       .arg(QLatin1String(index.name), QLatin1String(index.table),
+                                            QLatin1String(index.columns)),
+                                   false, true)
+             && ok;
+    }
+    return ok;
+}
