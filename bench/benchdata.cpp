@@ -1,5 +1,7 @@
 #include "benchdata.h"
 
+#include <database/mainschema.h>
+
 #include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,7 +13,13 @@
 
 QString BenchDataSize::key() const
 {
-    return QStringLiteral("v2-b%1-p%2-g%3-s%4").arg(bills).arg(purchasers).arg(goods).arg(seed);
+    // Made over the fresh schema of this version.
+    return QStringLiteral("v%1-b%2-p%3-g%4-s%5")
+        .arg(MainSchema::currentVersion)
+        .arg(bills)
+        .arg(purchasers)
+        .arg(goods)
+        .arg(seed);
 }
 
 namespace {

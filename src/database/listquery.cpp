@@ -96,13 +96,46 @@ int ListQuery::locate(const QString &column, const QString &value)
     const int col = columnOf(column);
     if (col < 0)
         return -1;
-    fetchAll();
+    // The rows already held first; then one forward-only reading of the statement
+    // finds the row, and the list fetches only as far as that row.
     for (int row = 0; row < rowCount(); ++row) {
         const QVariant cell = QSqlQueryModel::data(index(row, col), Qt::EditRole);
         if (!cell.isNull() && cell.toString() == value)
             return row;
     }
-    return -1;
+    if (!canFetchMore())
+        return -1;
+    QSqlQuery scan(m_database);
+    scan.setForwardOnly(true);
+    bool ok = scan.prepare(m_statement);
+    if (ok) {
+        for (const QVariant &bound : std::as_const(m_values))
+            scan.addBindValue(bound);
+        ok = scan.exec();
+    }
+    if (!ok) {
+        fetchAll();
+        for (int row = 0; row < rowCount(); ++row) {
+            const QVariant cell = QSqlQueryModel::data(index(row, col), Qt::EditRole);
+            if (!cell.isNull() && cell.toString() == value)
+                return row;
+        }
+        return -1;
+    }
+    int found = -1;
+    for (int row = 0; scan.next(); ++row) {
+        const QVariant cell = scan.value(col);
+        if (row >= rowCount() && !cell.isNull() && cell.toString() == value) {
+            found = row;
+            break;
+        }
+    }
+    scan.finish();
+    if (found < 0)
+        return -1;
+    while (rowCount() <= found && canFetchMore())
+        fetchMore();
+    return found < rowCount() ? found : -1;
 }
 
 QString ListQuery::editableColumn(const QString &column) const

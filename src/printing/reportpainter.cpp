@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QVarLengthArray>
 
 QRectF ReportPainter::map(const QRectF &rect) const
 {
@@ -38,12 +39,22 @@ void ReportPainter::paintFrame(QPainter &painter, const ReportFrame &frame,
         painter.drawLine(rect.bottomLeft(), rect.bottomRight());
 }
 
+const QFontMetricsF &ReportPainter::metricsOf(const QFont &font, QPaintDevice *device) const
+{
+    if (!m_metrics || m_metricsDevice != device || m_metricsFont != font) {
+        m_metrics.emplace(font, device);
+        m_metricsFont = font;
+        m_metricsDevice = device;
+    }
+    return *m_metrics;
+}
+
 void ReportPainter::paintText(QPainter &painter, const PreparedItem &item,
                               const QRectF &rect) const
 {
     painter.setFont(item.font);
     painter.setPen(item.color);
-    const QFontMetricsF metrics(item.font, painter.device());
+    const QFontMetricsF &metrics = metricsOf(item.font, painter.device());
     const qreal lineHeight = item.lineHeight * m_scale;
     const qreal gapX = item.gapX * m_scale;
     const qreal gapY = item.gapY * m_scale;
@@ -53,8 +64,14 @@ void ReportPainter::paintText(QPainter &painter, const PreparedItem &item,
         y = rect.top() + (rect.height() - block) / 2;
     else if (item.alignment & Qt::AlignBottom)
         y = rect.bottom() - gapY - block;
-    painter.save();
-    painter.setClipRect(rect.adjusted(-1, -1, 1, 1));
+    const QRectF clip = rect.adjusted(-1, -1, 1, 1);
+    struct Placed
+    {
+        QPointF at;
+        qreal advance;
+    };
+    QVarLengthArray<Placed, 8> placed;
+    bool inside = true;
     for (const QString &line : item.lines) {
         const qreal advance = metrics.horizontalAdvance(line);
         qreal x = rect.left() + gapX;
@@ -62,10 +79,21 @@ void ReportPainter::paintText(QPainter &painter, const PreparedItem &item,
             x = rect.left() + (rect.width() - advance) / 2;
         else if (item.alignment & Qt::AlignRight)
             x = rect.right() - gapX - advance;
-        painter.drawText(QPointF(x, y + metrics.ascent()), line);
+        const QPointF at(x, y + metrics.ascent());
+        inside = inside && x >= clip.left() && x + advance <= clip.right() && y >= clip.top()
+                 && y + metrics.height() <= clip.bottom();
+        placed.append({at, advance});
         y += lineHeight;
     }
-    painter.restore();
+    // Text that fits its box needs no clip.
+    if (!inside) {
+        painter.save();
+        painter.setClipRect(clip);
+    }
+    for (qsizetype i = 0; i < placed.size(); ++i)
+        painter.drawText(placed.at(i).at, item.lines.at(i));
+    if (!inside)
+        painter.restore();
 }
 
 void ReportPainter::paintItem(QPainter &painter, const PreparedItem &item) const

@@ -2,6 +2,11 @@
 
 #include "preparedpage.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+
+#include <optional>
+
 class QPainter;
 
 // Paints prepared pages. `dpi` is the device's resolution; the painter's
@@ -18,6 +23,11 @@ private:
     void paintText(QPainter &painter, const PreparedItem &item, const QRectF &rect) const;
     void paintFrame(QPainter &painter, const ReportFrame &frame, const QRectF &rect) const;
     QRectF map(const QRectF &rect) const;
+    // The metrics of the font on the painter's device, kept while the font repeats.
+    const QFontMetricsF &metricsOf(const QFont &font, QPaintDevice *device) const;
 
     qreal m_scale;
+    mutable QFont m_metricsFont;
+    mutable QPaintDevice *m_metricsDevice = nullptr;
+    mutable std::optional<QFontMetricsF> m_metrics;
 };
