@@ -92,6 +92,30 @@ TEST_F(Datasets, registerListEditsItsColumnsAndDeletesByKey)
     EXPECT_EQ(commits, 2);
 }
 
+TEST_F(Datasets, locateBeyondTheFetchedRowsFetchesOnlyAsFarAsTheRow)
+{
+    TFormDatabase *module = start();
+    ASSERT_TRUE(useDynamic(QStringLiteral(
+                               "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1500) "
+                               "DO BEGIN INSERT INTO FAKTURY (NR_FAKTURY) VALUES "
+                               "(LPAD(:I, 5, '0')); I = I + 1; END END"),
+                           false, true));
+    ListQuery *list = module->Q_Faktury();
+    list->setStatement(QStringLiteral("SELECT * FROM FAKTURY ORDER BY NR_FAKTURY"));
+    ASSERT_TRUE(list->open());
+    ASSERT_TRUE(list->canFetchMore());
+
+    const int row = list->locate(QStringLiteral("NR_FAKTURY"), QStringLiteral("00700"));
+    EXPECT_EQ(row, 699);
+    EXPECT_EQ(list->value(row, QStringLiteral("NR_FAKTURY")).toString(), QStringLiteral("00700"));
+    EXPECT_LT(list->rowCount(), 1500);
+    // A row already held, one further on and one missing.
+    EXPECT_EQ(list->locate(QStringLiteral("NR_FAKTURY"), QStringLiteral("00001")), 0);
+    EXPECT_EQ(list->locate(QStringLiteral("NR_FAKTURY"), QStringLiteral("01500")), 1499);
+    EXPECT_EQ(list->locate(QStringLiteral("NR_FAKTURY"), QStringLiteral("99999")), -1);
+    EXPECT_EQ(list->locate(QStringLiteral("NO_SUCH_COLUMN"), QStringLiteral("00001")), -1);
+}
+
 TEST_F(Datasets, scrollingAListLoadsTheItemPreview)
 {
     TFormDatabase *module = start();
