@@ -441,6 +441,24 @@ void benchSave(World &world, const QString &label)
                  .arg(mainPress)
                  .arg(scratchPress));
     }
+    // Without "Odśwież po zapisie" a press is the save alone: the checks, the
+    // number, the header, the lines and the scratch copy for the printout.
+    auto *refresh = form->findChild<QCheckBox *>(QStringLiteral("checkCzysc"));
+    if (refresh && refresh->isChecked())
+        refresh->click();
+    for (int lines : {1, 20, 200}) {
+        const int runs = lines == 200 ? 5 : 9;
+        const double ours = measure(
+            runs, [&] { button->click(); },
+            [&] {
+                tab->items().clear();
+                fillLines(tab, lines);
+            });
+        world.reportMessages();
+        const double bound = measure(runs, [&] { rawSave(world.db(), lines, ++serial); });
+        row(QStringLiteral("save alone %1 line(s), %2").arg(lines).arg(label), ours, bound,
+            "<= 3");
+    }
     world.closeWindow();
 }
 
