@@ -96,15 +96,19 @@ int ListQuery::locate(const QString &column, const QString &value)
     const int col = columnOf(column);
     if (col < 0)
         return -1;
+    auto heldRow = [&] {
+        for (int row = 0; row < rowCount(); ++row) {
+            const QVariant cell = QSqlQueryModel::data(index(row, col), Qt::EditRole);
+            if (!cell.isNull() && cell.toString() == value)
+                return row;
+        }
+        return -1;
+    };
     // The rows already held first; then one forward-only reading of the statement
     // finds the row, and the list fetches only as far as that row.
-    for (int row = 0; row < rowCount(); ++row) {
-        const QVariant cell = QSqlQueryModel::data(index(row, col), Qt::EditRole);
-        if (!cell.isNull() && cell.toString() == value)
-            return row;
-    }
-    if (!canFetchMore())
-        return -1;
+    const int held = heldRow();
+    if (held >= 0 || !canFetchMore())
+        return held;
     QSqlQuery scan(m_database);
     scan.setForwardOnly(true);
     bool ok = scan.prepare(m_statement);
@@ -115,12 +119,7 @@ int ListQuery::locate(const QString &column, const QString &value)
     }
     if (!ok) {
         fetchAll();
-        for (int row = 0; row < rowCount(); ++row) {
-            const QVariant cell = QSqlQueryModel::data(index(row, col), Qt::EditRole);
-            if (!cell.isNull() && cell.toString() == value)
-                return row;
-        }
-        return -1;
+        return heldRow();
     }
     int found = -1;
     for (int row = 0; scan.next(); ++row) {
