@@ -52,6 +52,21 @@ bool RemarksStore::saveAdditional(const QString &text)
     return saveTextColumn("DODATKOWY", text);
 }
 
+QString RemarksStore::loadFooter()
+{
+    if (!databaseReady())
+        return QString();
+    QSqlQuery query = formDatabase()->getDynamicQuery();
+    if (!query.exec(QStringLiteral("SELECT STOPKA FROM UWAGI")) || !query.next())
+        return QString();
+    return query.value(0).toString();
+}
+
+bool RemarksStore::saveFooter(const QString &text)
+{
+    return saveTextColumn("STOPKA", text);
+}
+
 QImage RemarksStore::loadPicture()
 {
     if (!databaseReady())

@@ -22,6 +22,9 @@ public:
     // Writes one column of the UWAGI row; false when the write failed.
     static bool saveRemarks(const QString &text);
     static bool saveAdditional(const QString &text);
+    // The printed footer: column STOPKA of the UWAGI row; empty when there is none.
+    static QString loadFooter();
+    static bool saveFooter(const QString &text);
 
     // The stored remarks picture; a null image when there is none.
     static QImage loadPicture();

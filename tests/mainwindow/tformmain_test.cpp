@@ -192,9 +192,16 @@ TEST_F(FormMainTest, ClosingANormalWindowWritesItsSize)
     EXPECT_EQ(ini("MainForm", "InitMax"), QStringLiteral("0"));
     EXPECT_EQ(ini("MainForm", "Width"), QStringLiteral("1200"));
     EXPECT_EQ(ini("MainForm", "Height"), QStringLiteral("700"));
-    EXPECT_EQ(ini("Faktury", "ZakladkaF"), QStringLiteral("2"));
+    // The bills edition opens its registers on the first sub-tab at every start.
+    EXPECT_EQ(ini("Faktury", "ZakladkaF"), QStringLiteral("-"));
     EXPECT_EQ(form->startupPassword(), nullptr);
     EXPECT_EQ(form->originalItems(), nullptr);
+
+    std::unique_ptr<TFormMain> invoices = start(0);
+    invoices->show();
+    invoices->setArchiveSubPage(2);
+    EXPECT_TRUE(invoices->close());
+    EXPECT_EQ(ini("Faktury", "ZakladkaF"), QStringLiteral("2"));
 }
 
 TEST_F(FormMainTest, ClosingAMaximisedWindowKeepsTheLastNormalSize)

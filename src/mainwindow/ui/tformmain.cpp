@@ -6,6 +6,7 @@
 #include <documents/idocumentitems.h>
 #include <documents/numeration.h>
 #include <documents/printsettings.h>
+#include <frame/commonprintsettings.h>
 #include <frame/configuration.h>
 #include <frame/inifile.h>
 #include <frame/notices.h>
@@ -13,6 +14,7 @@
 #include <frame/logging.h>
 #include <frame/mailservicesenderdata.h>
 #include <frame/messages.h>
+#include <frame/notices.h>
 #include <frame/password.h>
 #include <frame/startuperrorstate.h>
 #include <frame/ui/tformmailserviceconfig.h>
@@ -24,6 +26,8 @@
 #include <mainwindow/storeddocumentloader.h>
 #include <mainwindow/ui/correctionarchive.h>
 #include <mainwindow/storeddocumentoutput.h>
+#include <mainwindow/remarksstore.h>
+#include <mainwindow/settingstabcontroller.h>
 #include <mainwindow/towargoodssource.h>
 #include <frame/shellhelpers.h>
 #include <mainwindow/editionsetup.h>
@@ -38,6 +42,7 @@
 #include <registers/ui/ordersregisterpage.h>
 #include <registers/ui/registergrid.h>
 #include <mainwindow/ui/masterregisterpage.h>
+#include <mainwindow/ui/settingstab.h>
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -473,6 +478,28 @@ void TFormMain::applyEditionSetup(const EditionSetup &setup)
 void TFormMain::loadIni()
 {
     debugLine(QStringLiteral("TFormMain::loadIni"));
+    try {
+        loadSettingsTab();
+    } catch (const std::exception &e) {
+        setError(6, 0);
+        errorLine("loadIni", __LINE__, QString::fromUtf8(e.what()));
+    }
+}
+
+// The page comes with its values: each control shows what the ini file kept and its
+// target holds it before the window is shown.
+void TFormMain::loadSettingsTab()
+{
+    if (!m_settingsController) {
+        CommonPrintSettings *print = m_commonPrintSettings ? m_commonPrintSettings
+                                                           : getCommonPrintSettings();
+        m_settingsController = std::make_unique<SettingsTabController>(
+                print, m_startupPassword, m_configuration->dataFolder());
+        m_settingsPage = new SettingsTab(m_settingsController.get());
+        setPageContent(PageUstawienia, m_settingsPage);
+    }
+    if (m_iniFile)
+        m_settingsPage->applyValues(m_settingsController->load(*m_iniFile));
 }
 
 void TFormMain::sortInit()
@@ -542,6 +569,8 @@ void TFormMain::loadCurrencies()
 void TFormMain::loadPrintSettings()
 {
     debugLine(QStringLiteral("TFormMain::loadPrintSettings"));
+    if (m_settingsPage)
+        m_settingsPage->showFooter(RemarksStore::loadFooter());
 }
 
 bool TFormMain::checkProgramState()
@@ -701,9 +730,18 @@ void TFormMain::saveWindowSize()
 void TFormMain::saveIniSettings()
 {
     debugLine(QStringLiteral("TFormMain::saveIniSettings"));
-    m_controller->saveArchiveSubPage(m_archiveSubPage);
-    if (m_issuingTab)
-        m_issuingTab->currencyGroup().saveSettings(m_iniFile ? *m_iniFile : *getIniFile());
+    try {
+        if (m_settingsController && m_iniFile)
+            m_settingsController->save(*m_iniFile, m_settingsPage->values());
+        // The bills edition always opens its registers on the first sub-tab.
+        if (m_configuration->editionType() != 1)
+            m_controller->saveArchiveSubPage(m_archiveSubPage);
+        if (m_issuingTab)
+            m_issuingTab->currencyGroup().saveSettings(m_iniFile ? *m_iniFile : *getIniFile());
+    } catch (const std::exception &e) {
+        errorLine("saveIniSettings", __LINE__, QString::fromUtf8(e.what()));
+        showNotice(80);
+    }
 }
 
 void TFormMain::debugLine(const QString &name) const

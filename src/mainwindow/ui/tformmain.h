@@ -33,6 +33,8 @@ class StoredDocumentLoader;
 class StoredDocumentOutput;
 class OrderLoader;
 class OrdersRegisterPage;
+class SettingsTab;
+class SettingsTabController;
 
 // The program's one main window: the page control with the edition's tabs, the services
 // it is handed at start, its start-up sequence, and what it saves and frees when it
@@ -96,6 +98,7 @@ public:
     // window closed.
     IPassword *startupPassword() const { return m_startupPassword; }
     IssuingTabController *issuingTab() const { return m_issuingTab; }
+    SettingsTabController *settingsTab() const { return m_settingsController.get(); }
     // The road from the issuing tab's buttons to saved, printed and mailed documents.
     IssuingActions *issuingActions() const { return m_issuingActions.get(); }
     IdocumentItems *issuingItems() const;
@@ -135,6 +138,7 @@ private:
     void setSpecialValuesForModul();
     void applyEditionSetup(const EditionSetup &setup);
     void loadIni();
+    void loadSettingsTab();
     void sortInit();
     void loadSortConfiguration();
     void addTavrimoButton();
@@ -206,6 +210,9 @@ private:
     bool m_issueDateLocked = false;
 
     std::unique_ptr<MainWindowController> m_controller;
+    // Goes after the page that uses it (a child of the window).
+    std::unique_ptr<SettingsTabController> m_settingsController;
+    SettingsTab *m_settingsPage = nullptr;
     int m_archiveSubPage = 0;
     bool m_closed = false;
 };

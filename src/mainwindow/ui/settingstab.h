@@ -1,0 +1,64 @@
+#pragma once
+
+#include <mainwindow/settingstabcontroller.h>
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class QToolButton;
+
+// The "Ustawienia" page: print options, the PDF folder, the footer, the stock keeping and
+// the start-up password. Every change goes straight to the controller.
+class SettingsTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SettingsTab(SettingsTabController *controller, QWidget *parent = nullptr);
+
+    SettingsTabController *controller() const { return m_controller; }
+
+    // Shows the values read at start and carries each into its target; the password box
+    // shows whether a password is set.
+    void applyValues(const SettingsTabValues &values);
+    SettingsTabValues values() const;
+    // The footer text as the database keeps it; the print settings take it too.
+    void showFooter(const QString &footer);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *createPrintGroup();
+    QWidget *createPdfGroup();
+    QWidget *createOptionsGroup();
+    QWidget *createLookGroup();
+    QCheckBox *addFlag(const char *name, const QString &caption, int flag, bool on);
+
+    void paperChanged();
+    void stepMargin(double step);
+    void fontSizeEntered();
+    void passwordClicked(bool ticked);
+    void pushAll();
+
+    SettingsTabController *m_controller;
+    QCheckBox *m_autoPdf = nullptr;
+    QLineEdit *m_pdfPath = nullptr;
+    QComboBox *m_printer = nullptr;
+    QRadioButton *m_plainPaper = nullptr;
+    QRadioButton *m_letterhead = nullptr;
+    QLineEdit *m_margin = nullptr;
+    QToolButton *m_marginDown = nullptr;
+    QToolButton *m_marginUp = nullptr;
+    QComboBox *m_headerStyle = nullptr;
+    QComboBox *m_fontSize = nullptr;
+    QCheckBox *m_footerOn = nullptr;
+    QPlainTextEdit *m_footer = nullptr;
+    QCheckBox *m_warehouse = nullptr;
+    QCheckBox *m_password = nullptr;
+    QList<QPair<QCheckBox *, int>> m_flags;
+};

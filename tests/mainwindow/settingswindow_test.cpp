@@ -1,0 +1,266 @@
+#include <database/temporarydatamodule.h>
+#include <documents/printsettings.h>
+#include <frame/commonprintsettings.h>
+#include <frame/configuration.h>
+#include <frame/inifile.h>
+#include <frame/ipassword.h>
+#include <frame/logging.h>
+#include <frame/startuperrorstate.h>
+#include <mainwindow/mainpages.h>
+#include <mainwindow/remarksstore.h>
+#include <mainwindow/ui/settingstab.h>
+#include <mainwindow/ui/tformmain.h>
+#include <masterdata/towar.h>
+#include <support/testenvironment.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class RecordingLog : public ILogging
+{
+public:
+    void error(const QString &text) override { errors << text; }
+    void debug(const QString &) override {}
+    QStringList errors;
+};
+
+struct ConfigurationDeleter
+{
+    void operator()(IConfiguration *configuration) const { configuration->release(); }
+};
+
+// The whole main window offscreen over a fresh data folder, reached on its "Ustawienia"
+// page with the mouse.
+class SettingsWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetErrors();
+        resetPrintSettings();
+        ASSERT_TRUE(data.isValid()) << data.error().toStdString();
+        setCommonPrintSettings(&settings);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        setCommonPrintSettings(nullptr);
+        resetPrintSettings();
+        towar::setWarehouseMode(false);
+    }
+
+    void start(const QString &iniPath)
+    {
+        form.reset();
+        settings = CommonPrintSettings();
+        configuration.reset(newConfiguration(1, QStringLiteral("2017.00"),
+                                             QStringLiteral("/opt/kortum/kortum")));
+        ini = std::make_unique<IniFile>(iniPath, &log);
+        form = std::make_unique<TFormMain>();
+        form->init(configuration.get(), nullptr, nullptr, &log, nullptr, ini.get(), nullptr,
+                   &settings);
+        form->initializeProgram();
+        form->resize(1280, 800);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QTabBar *tabs = form->mainPages()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(PageUstawienia).center());
+        ASSERT_EQ(form->mainPages()->currentIndex(), PageUstawienia);
+        ASSERT_EQ(form->mainPages()->tabText(PageUstawienia), QStringLiteral("Ustawienia"));
+    }
+    QString iniPath() const { return env.path(QStringLiteral("Kortum.ini")); }
+
+    template <typename T>
+    T *find(const char *name)
+    {
+        T *widget = form->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    void click(QAbstractButton *button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+    }
+    void retype(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    QString iniValue(const char *section, const char *key) const
+    {
+        return ini->getString(QLatin1String(section), QLatin1String(key), QStringLiteral("-"));
+    }
+
+    TestEnvironment env;
+    TemporaryDataModule data;
+    CommonPrintSettings settings;
+    RecordingLog log;
+    std::unique_ptr<IConfiguration, ConfigurationDeleter> configuration;
+    std::unique_ptr<IniFile> ini;
+    std::unique_ptr<TFormMain> form;
+};
+
+} // namespace
+
+TEST_F(SettingsWindowTest, UserChangesTheSettingsAndFindsThemAfterARestart)
+{
+    start(iniPath());
+    const QString dataFolder = configuration->dataFolder();
+    auto *autoPdf = find<QCheckBox>("chkAutoPDF");
+    auto *pdfPath = find<QLineEdit>("edtPDFPath");
+    EXPECT_FALSE(autoPdf->isChecked());
+    EXPECT_EQ(pdfPath->text(), dataFolder);
+    EXPECT_EQ(settings.getPdfFolder(), dataFolder);
+
+    // Automatic PDF into a typed folder; unticked again, the data folder.
+    click(autoPdf);
+    retype(pdfPath, env.path(QStringLiteral("pdf/")));
+    EXPECT_TRUE(settings.isAutoPdf());
+    EXPECT_EQ(settings.getPdfFolder(), env.path(QStringLiteral("pdf/")));
+    click(autoPdf);
+    EXPECT_EQ(settings.getPdfFolder(), dataFolder);
+    click(autoPdf);
+
+    // The margin is usable on letterhead paper only; its steps stop at 0.
+    auto *margin = find<QLineEdit>("edtPaperMargin");
+    auto *up = find<QToolButton>("CSpinButton1Up");
+    auto *down = find<QToolButton>("CSpinButton1Down");
+    EXPECT_FALSE(margin->isEnabled());
+    click(find<QRadioButton>("rbPapierFirmowy"));
+    EXPECT_TRUE(margin->isEnabled());
+    EXPECT_EQ(margin->text(), QStringLiteral("2,00"));
+    click(up);
+    EXPECT_EQ(margin->text(), QStringLiteral("2,10"));
+    EXPECT_FLOAT_EQ(settings.getMargin(), 21.0f);
+    retype(margin, QStringLiteral("0,05"));
+    QTest::keyClick(margin, Qt::Key_Down);
+    EXPECT_EQ(margin->text(), QStringLiteral("0,00"));
+    EXPECT_FLOAT_EQ(settings.getMargin(), 0.0f);
+    click(down);
+    EXPECT_EQ(margin->text(), QStringLiteral("0,00"));
+    click(up);
+    QTest::keyClick(margin, Qt::Key_Up);
+    EXPECT_EQ(margin->text(), QStringLiteral("0,20"));
+    EXPECT_FLOAT_EQ(settings.getMargin(), 2.0f);
+
+    // A font size that is no number becomes "9".
+    auto *font = find<QComboBox>("cbbRozmiarCzcionki");
+    EXPECT_EQ(font->count(), 11);
+    retype(font->lineEdit(), QStringLiteral("12"));
+    QTest::keyClick(font->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(settings.getFontSize(), 12);
+    retype(font->lineEdit(), QStringLiteral("abc"));
+    QTest::keyClick(font->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(font->currentText(), QStringLiteral("9"));
+    EXPECT_EQ(settings.getFontSize(), 9);
+
+    // The footer memo is written when the user leaves it, even while the footer is off.
+    auto *footer = find<QPlainTextEdit>("edtStopka");
+    footer->setFocus();
+    // Typed text with Polish letters (QTest types ASCII only).
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("Dziękujemy za zakupy"));
+    QApplication::sendEvent(footer, &typed);
+    QTest::keyClick(footer, Qt::Key_Tab);
+    EXPECT_FALSE(footer->hasFocus());
+    EXPECT_EQ(RemarksStore::loadFooter(), QStringLiteral("Dziękujemy za zakupy"));
+    EXPECT_EQ(settings.getFooter(), QString());
+    click(find<QCheckBox>("chkStopka"));
+    EXPECT_EQ(settings.getFooter(), QStringLiteral("Dziękujemy za zakupy"));
+
+    click(find<QCheckBox>("checkMagazyn"));
+    EXPECT_TRUE(towar::isWarehouseMode());
+    click(find<QCheckBox>("checkGradient"));
+    EXPECT_FALSE(getPrintSettings()->gradient);
+    click(find<QCheckBox>("checkMiesiacDostawy"));
+    EXPECT_TRUE(getPrintSettings()->miesiacDostawy);
+
+    // Cancelling the new-password dialog leaves the box unticked; a password typed in it
+    // ticks the box.
+    auto *passwordBox = find<QCheckBox>("checkPasswd");
+    QTimer::singleShot(0, qApp, [] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
+    });
+    click(passwordBox);
+    EXPECT_FALSE(passwordBox->isChecked());
+    EXPECT_FALSE(form->startupPassword()->isSet());
+    QTimer::singleShot(0, qApp, [] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("edtText")),
+                         QStringLiteral("Sekretne"));
+        dialog->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+    });
+    click(passwordBox);
+    EXPECT_TRUE(passwordBox->isChecked());
+    EXPECT_TRUE(form->startupPassword()->isSet());
+
+    const QString folder = qEnvironmentVariable("KORTUM_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        form->grab().save(QDir(folder).filePath(QStringLiteral("settingswindow.png")));
+
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(iniValue("Admin", "autoPDF"), QStringLiteral("1"));
+    EXPECT_EQ(iniValue("Admin", "PapierFirmowy"), QStringLiteral("0,20"));
+    EXPECT_EQ(iniValue("Admin", "Rozmiar"), QStringLiteral("9"));
+    EXPECT_EQ(iniValue("Faktury", "ZakladkaF"), QStringLiteral("-"));
+    resetPrintSettings();
+    towar::setWarehouseMode(false);
+
+    // The next start shows the same and every target holds it again.
+    start(iniPath());
+    EXPECT_TRUE(find<QCheckBox>("chkAutoPDF")->isChecked());
+    EXPECT_EQ(settings.getPdfFolder(), env.path(QStringLiteral("pdf/")));
+    EXPECT_TRUE(find<QRadioButton>("rbPapierFirmowy")->isChecked());
+    EXPECT_EQ(find<QLineEdit>("edtPaperMargin")->text(), QStringLiteral("0,20"));
+    EXPECT_FLOAT_EQ(settings.getMargin(), 2.0f);
+    EXPECT_EQ(find<QPlainTextEdit>("edtStopka")->toPlainText(),
+              QStringLiteral("Dziękujemy za zakupy"));
+    EXPECT_EQ(settings.getFooter(), QStringLiteral("Dziękujemy za zakupy"));
+    EXPECT_TRUE(find<QCheckBox>("checkMagazyn")->isChecked());
+    EXPECT_TRUE(towar::isWarehouseMode());
+    EXPECT_FALSE(find<QCheckBox>("checkGradient")->isChecked());
+    EXPECT_FALSE(getPrintSettings()->gradient);
+    EXPECT_TRUE(getPrintSettings()->miesiacDostawy);
+    EXPECT_TRUE(find<QCheckBox>("checkPasswd")->isChecked());
+}
+
+TEST_F(SettingsWindowTest, AnIniFileThatCannotBeWrittenIsToldAndTheWindowStillCloses)
+{
+    // A file where the ini file's folder should be: every write fails.
+    QFile blocker(env.path(QStringLiteral("zajete")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    start(env.path(QStringLiteral("zajete/Kortum.ini")));
+    EXPECT_TRUE(form->close());
+    bool told = false;
+    for (const MessageRequest &request : env.presenter().requests())
+        told = told || request.text.startsWith(QStringLiteral(
+                "Wystąpił błąd podczas zapisu danych do pliku konfiguracyjnego."));
+    EXPECT_TRUE(told);
+    bool logged = false;
+    for (const QString &line : log.errors)
+        logged = logged || line.contains(QStringLiteral("TFormMain::saveIniSettings"));
+    EXPECT_TRUE(logged);
+}
