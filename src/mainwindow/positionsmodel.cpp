@@ -44,11 +44,13 @@ QVariant PositionsModel::data(const QModelIndex &index, int role) const
 
 QVariant PositionsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::UserRole))
         return QAbstractTableModel::headerData(section, orientation, role);
     if (section < 0 || section >= positionColumns().size())
         return QVariant();
-    return m_controller->columnTitle(section);
+    // The field names a column in its stored layout.
+    return role == Qt::UserRole ? QVariant(positionColumns().at(section).field)
+                                : QVariant(m_controller->columnTitle(section));
 }
 
 Qt::ItemFlags PositionsModel::flags(const QModelIndex &index) const

@@ -6,7 +6,9 @@
 #include <frame/ipassword.h>
 #include <frame/logging.h>
 #include <frame/startuperrorstate.h>
+#include <mainwindow/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
+#include <mainwindow/positionscolumns.h>
 #include <mainwindow/remarksstore.h>
 #include <mainwindow/ui/settingstab.h>
 #include <mainwindow/ui/tformmain.h>
@@ -18,10 +20,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTableView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -262,5 +268,109 @@ TEST_F(SettingsWindowTest, AnIniFileThatCannotBeWrittenIsToldAndTheWindowStillCl
     bool logged = false;
     for (const QString &line : log.errors)
         logged = logged || line.contains(QStringLiteral("TFormMain::saveIniSettings"));
+    EXPECT_TRUE(logged);
+}
+
+namespace {
+
+// The lines grid of the issuing page, as the user arranges it.
+class ColumnLayoutTest : public SettingsWindowTest
+{
+protected:
+    QTableView *grid() { return find<QTableView>("DBGrid_Pozycje"); }
+    QHeaderView *header() { return grid()->horizontalHeader(); }
+    int column(const char *field) { return positionColumnOf(QLatin1String(field)); }
+    QString layoutFile() const
+    {
+        return configuration->columnsFolder() + QStringLiteral("MainPozycje.col");
+    }
+    void hideByMenu(const QString &title)
+    {
+        auto *menu = find<QMenu>("Popup_Pozycje");
+        for (QAction *action : menu->actions()) {
+            if (action->text() == title)
+                action->trigger();
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(ColumnLayoutTest, ArrangedColumnsComeBackAfterARestart)
+{
+    start(iniPath());
+    EXPECT_EQ(header()->visualIndex(column("BRUTTO")), column("BRUTTO"));
+    // Brutto dragged to the front, "Opis" hidden from the column menu, Nazwa widened.
+    header()->moveSection(header()->visualIndex(column("BRUTTO")), 0);
+    hideByMenu(QStringLiteral("Opis"));
+    header()->resizeSection(column("NAZWA"), 333);
+    ASSERT_TRUE(grid()->isColumnHidden(column("OPIS")));
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(QFile::exists(layoutFile()));
+    EXPECT_EQ(iniValue("Admin", "Kolumny"), QStringLiteral("10"));
+
+    start(iniPath());
+    EXPECT_EQ(header()->visualIndex(column("BRUTTO")), 0);
+    EXPECT_EQ(header()->visualIndex(column("LP")), 1);
+    EXPECT_EQ(header()->sectionSize(column("NAZWA")), 333);
+    EXPECT_TRUE(grid()->isColumnHidden(column("OPIS")));
+    EXPECT_FALSE(form->issuingTab()->isColumnVisible(column("OPIS")));
+    EXPECT_FALSE(grid()->isColumnHidden(column("NAZWA")));
+    auto *menu = find<QMenu>("Popup_Pozycje");
+    for (QAction *action : menu->actions()) {
+        if (action->text() == QStringLiteral("Opis"))
+            EXPECT_FALSE(action->isChecked());
+    }
+}
+
+TEST_F(ColumnLayoutTest, StoredLayoutsCountOnlyWithTheMarkerAndADamagedOneIsIgnored)
+{
+    start(iniPath());
+    header()->moveSection(header()->visualIndex(column("BRUTTO")), 0);
+    EXPECT_TRUE(form->close());
+    form.reset();
+
+    // Without the marker the design layout is shown.
+    ini->setInt(QStringLiteral("Admin"), QStringLiteral("Kolumny"), 0);
+    start(iniPath());
+    EXPECT_EQ(header()->visualIndex(column("BRUTTO")), column("BRUTTO"));
+    form.reset();
+
+    // A mandatory column stored hidden is shown again.
+    ini->setInt(QStringLiteral("Admin"), QStringLiteral("Kolumny"), 10);
+    QString text;
+    {
+        QFile file(layoutFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        text = QString::fromUtf8(file.readAll());
+    }
+    text.replace(QRegularExpression(QStringLiteral("^(LP\tLp.\t\\d+\t)1$"),
+                                    QRegularExpression::MultilineOption),
+                 QStringLiteral("\\10"));
+    ASSERT_TRUE(text.contains(QRegularExpression(QStringLiteral("^LP\tLp.\t\\d+\t0$"),
+                                                 QRegularExpression::MultilineOption)))
+            << text.toStdString();
+    {
+        QFile file(layoutFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+    }
+    start(iniPath());
+    EXPECT_EQ(header()->visualIndex(column("BRUTTO")), 0);
+    EXPECT_FALSE(grid()->isColumnHidden(column("LP")));
+    form.reset();
+
+    // A damaged file: a log line and the design layout.
+    {
+        QFile file(layoutFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("KortumColumns 1\nBRUTTO\tBrutto\tszeroko\t1\n");
+    }
+    log.errors.clear();
+    start(iniPath());
+    EXPECT_EQ(header()->visualIndex(column("BRUTTO")), column("BRUTTO"));
+    bool logged = false;
+    for (const QString &line : log.errors)
+        logged = logged || line.contains(QStringLiteral("TFormMain::loadColumns"));
     EXPECT_TRUE(logged);
 }

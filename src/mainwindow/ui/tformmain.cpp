@@ -17,6 +17,7 @@
 #include <frame/notices.h>
 #include <frame/password.h>
 #include <frame/startuperrorstate.h>
+#include <frame/ui/gridcolumnlayout.h>
 #include <frame/ui/tformmailserviceconfig.h>
 #include <mainwindow/issuingactions.h>
 #include <mainwindow/issuingcurrency.h>
@@ -47,6 +48,8 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QToolButton>
+#include <QHeaderView>
+#include <QTableView>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabWidget>
@@ -277,6 +280,7 @@ void TFormMain::createIssuingItems()
     page->setServices(m_colors, m_configuration, m_postCodes, m_iniFile);
     setPageContent(PageWystaw, page);
     m_issuingPage = page;
+    registerColumnLayout(QStringLiteral("MainPozycje.col"), page->positionsGrid());
     m_issuingTab->refillIssuingCombos();
 }
 
@@ -422,9 +426,49 @@ void TFormMain::setTabsVisibility()
         ZakladkaMain->setTabVisible(index, tabs.contains(index));
 }
 
+void TFormMain::registerColumnLayout(const QString &fileName, QTableView *grid)
+{
+    m_columnLayouts.append(qMakePair(fileName, QPointer<QTableView>(grid)));
+}
+
+static const char s_columnsMarkerKey[] = "Kolumny";
+static const int s_columnsSaved = 10;
+
+// Stored layouts count only once they were all saved by a close; a damaged file keeps the
+// design layouts of its grid and of those after it.
 void TFormMain::loadColumns()
 {
     debugLine(QStringLiteral("TFormMain::loadColumns"));
+    if (!m_iniFile || !m_configuration
+        || m_iniFile->getInt(QStringLiteral("Admin"), QLatin1String(s_columnsMarkerKey), 0)
+                != s_columnsSaved)
+        return;
+    const QString folder = m_configuration->columnsFolder();
+    for (const auto &[fileName, grid] : m_columnLayouts) {
+        if (!grid)
+            continue;
+        QString error;
+        if (!GridColumnLayout::load(grid, folder + fileName, &error)) {
+            errorLine("loadColumns", __LINE__, fileName + QLatin1String(": ") + error);
+            return;
+        }
+    }
+    // The lines grid may keep only its optional columns hidden (by position: PKWiU,
+    // discount, class, country, tariff code, description); the others are shown again.
+    IssuingTab *page = findChild<IssuingTab *>();
+    if (!page || !m_issuingTab)
+        return;
+    QTableView *grid = page->positionsGrid();
+    QHeaderView *header = grid->horizontalHeader();
+    const QList<int> optional = {2, 11, 12, 13, 14, 15};
+    for (int column = 0; column < header->count(); ++column) {
+        const bool visible = !header->isSectionHidden(column)
+                             || !optional.contains(header->visualIndex(column));
+        if (m_issuingTab->isColumnVisible(column) != visible)
+            m_issuingTab->columnPopupClicked(
+                    grid->model()->headerData(column, Qt::Horizontal).toString());
+        header->setSectionHidden(column, !m_issuingTab->isColumnVisible(column));
+    }
 }
 
 void TFormMain::loadSettings()
@@ -716,6 +760,16 @@ void TFormMain::saveBackupSettings()
 void TFormMain::saveColumn()
 {
     debugLine(QStringLiteral("TFormMain::saveColumn"));
+    if (!m_iniFile || !m_configuration)
+        return;
+    const QString folder = m_configuration->columnsFolder();
+    for (const auto &[fileName, grid] : m_columnLayouts) {
+        if (grid && !GridColumnLayout::save(grid, folder + fileName)) {
+            errorLine("saveColumn", __LINE__, QStringLiteral("cannot write ") + folder + fileName);
+            return;
+        }
+    }
+    m_iniFile->setInt(QStringLiteral("Admin"), QLatin1String(s_columnsMarkerKey), s_columnsSaved);
 }
 
 void TFormMain::saveWindowSize()

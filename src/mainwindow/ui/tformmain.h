@@ -4,7 +4,10 @@
 #include <mainwindow/mainwindowcontroller.h>
 #include <mainwindow/tabhistory.h>
 
+#include <QList>
 #include <QMainWindow>
+#include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +36,7 @@ class StoredDocumentLoader;
 class StoredDocumentOutput;
 class OrderLoader;
 class OrdersRegisterPage;
+class QTableView;
 class SettingsTab;
 class SettingsTabController;
 
@@ -82,6 +86,9 @@ public:
     const TabHistory &tabHistory() const { return m_history; }
     MainToolbar *toolbar() const { return m_toolbar; }
     CornerButtons *cornerButtons() const { return m_corner; }
+    // The grid's column layout is kept in the file of that name in the columns folder:
+    // restored at start once layouts were saved, written at close.
+    void registerColumnLayout(const QString &fileName, QTableView *grid);
     // Archive sub-page to show; read from the ini at start and written back at close.
     int archiveSubPage() const { return m_archiveSubPage; }
     void setArchiveSubPage(int subPage) { m_archiveSubPage = subPage; }
@@ -210,6 +217,7 @@ private:
     bool m_issueDateLocked = false;
 
     std::unique_ptr<MainWindowController> m_controller;
+    QList<QPair<QString, QPointer<QTableView>>> m_columnLayouts;
     // Goes after the page that uses it (a child of the window).
     std::unique_ptr<SettingsTabController> m_settingsController;
     SettingsTab *m_settingsPage = nullptr;
