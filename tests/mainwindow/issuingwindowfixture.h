@@ -110,6 +110,9 @@ protected:
         configuration.reset(newConfiguration(edition, QStringLiteral("2017.00"),
                                              QStringLiteral("/opt/kortum/kortum")));
         ini = std::make_unique<IniFile>(env.path(QStringLiteral("Kortum.ini")), &log);
+        // The settings page hands the print settings what the ini file keeps.
+        ini->setBool(QStringLiteral("Admin"), QStringLiteral("autoPDF"), true);
+        ini->setString(QStringLiteral("Admin"), QStringLiteral("pdfpath"), env.root());
         form = std::make_unique<TFormMain>();
         form->init(configuration.get(), nullptr, nullptr, &log, nullptr, ini.get(), nullptr,
                    &settings);

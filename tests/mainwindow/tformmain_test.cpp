@@ -224,11 +224,17 @@ TEST_F(FormMainTest, IniThatCannotBeWrittenIsLoggedAndClosingGoesOn)
     log.lines.clear();
     EXPECT_TRUE(form->close());
     QStringList errors = log.lines.filter(QStringLiteral("ERROR "));
-    ASSERT_EQ(errors.size(), 2);
+    ASSERT_EQ(errors.size(), 3);
+    // The layout marker, the window size and the settings each fail on their own.
     EXPECT_TRUE(errors[0].startsWith(
-            QStringLiteral("ERROR BrindelCode\\Unit1 TFormMain::saveWindowSize ")));
+            QStringLiteral("ERROR BrindelCode\\Unit1 TFormMain::saveColumn ")));
     EXPECT_TRUE(errors[1].startsWith(
+            QStringLiteral("ERROR BrindelCode\\Unit1 TFormMain::saveWindowSize ")));
+    EXPECT_TRUE(errors[2].startsWith(
             QStringLiteral("ERROR BrindelCode\\Unit1 TFormMain::saveIniSettings ")));
+    ASSERT_EQ(env.presenter().count(), 1);
+    EXPECT_TRUE(env.presenter().last().text.startsWith(
+            QStringLiteral("Wystąpił błąd podczas zapisu danych do pliku konfiguracyjnego.")));
     EXPECT_EQ(form->startupPassword(), nullptr);
     ASSERT_EQ(env.presenter().count(), 1);
     EXPECT_EQ(env.presenter().last().text, noticeOf(80).text);
