@@ -784,18 +784,14 @@ void TFormMain::saveWindowSize()
 void TFormMain::saveIniSettings()
 {
     debugLine(QStringLiteral("TFormMain::saveIniSettings"));
-    try {
-        if (m_settingsController && m_iniFile)
-            m_settingsController->save(*m_iniFile, m_settingsPage->values());
-        // The bills edition always opens its registers on the first sub-tab.
-        if (m_configuration->editionType() != 1)
-            m_controller->saveArchiveSubPage(m_archiveSubPage);
-        if (m_issuingTab)
-            m_issuingTab->currencyGroup().saveSettings(m_iniFile ? *m_iniFile : *getIniFile());
-    } catch (const std::exception &e) {
-        errorLine("saveIniSettings", __LINE__, QString::fromUtf8(e.what()));
-        showNotice(80);
-    }
+    // A failed write reaches the closing sequence, which logs it and shows notice 80.
+    if (m_settingsController && m_iniFile)
+        m_settingsController->save(*m_iniFile, m_settingsPage->values());
+    // The bills edition always opens its registers on the first sub-tab.
+    if (m_configuration->editionType() != 1)
+        m_controller->saveArchiveSubPage(m_archiveSubPage);
+    if (m_issuingTab)
+        m_issuingTab->currencyGroup().saveSettings(m_iniFile ? *m_iniFile : *getIniFile());
 }
 
 void TFormMain::debugLine(const QString &name) const
