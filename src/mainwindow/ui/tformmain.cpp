@@ -461,14 +461,18 @@ void TFormMain::loadColumns()
     QTableView *grid = page->positionsGrid();
     QHeaderView *header = grid->horizontalHeader();
     const QList<int> optional = {2, 11, 12, 13, 14, 15};
-    for (int column = 0; column < header->count(); ++column) {
-        const bool visible = !header->isSectionHidden(column)
-                             || !optional.contains(header->visualIndex(column));
-        if (m_issuingTab->isColumnVisible(column) != visible)
+    // Read first: every click of the column menu shows the grid the menu's states again.
+    QList<bool> shown;
+    for (int column = 0; column < header->count(); ++column)
+        shown << (!header->isSectionHidden(column)
+                  || !optional.contains(header->visualIndex(column)));
+    for (int column = 0; column < shown.size(); ++column) {
+        if (m_issuingTab->isColumnVisible(column) != shown.at(column))
             m_issuingTab->columnPopupClicked(
                     grid->model()->headerData(column, Qt::Horizontal).toString());
-        header->setSectionHidden(column, !m_issuingTab->isColumnVisible(column));
     }
+    for (int column = 0; column < shown.size(); ++column)
+        header->setSectionHidden(column, !m_issuingTab->isColumnVisible(column));
 }
 
 void TFormMain::loadSettings()
