@@ -97,9 +97,14 @@ bool sortColorRows()
 
 void sortInit()
 {
+    sortInit(*getIniFile());
+}
+
+void sortInit(const IIniFile &iniFile)
+{
     Store &s = store();
     try {
-        const IIniFile *ini = getIniFile();
+        const IIniFile *ini = &iniFile;
         const QDate today = currentDate();
         const QDate firstDay(2000, 1, 1);
         const QDate lastDay = today.addDays(365);
@@ -148,8 +153,13 @@ void sortInit()
 
 void sortSave()
 {
+    sortSave(*getIniFile());
+}
+
+void sortSave(IIniFile &iniFile)
+{
     Store &s = store();
-    IIniFile *ini = getIniFile();
+    IIniFile *ini = &iniFile;
     const sortConfig &first = s.lists[0];
     ini->setBool(firstSection, QStringLiteral("checkKolor"), s.colorRows);
     ini->setInt(firstSection, QStringLiteral("rodzaj"), first.kind);

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+class IIniFile;
+
 // What the user chose in the filterable registers, one record per register,
 // addressed by its list id: 0 basic invoices, 1 goods-issue notes,
 // 2 pro-forma, 3 purchase, 4 corrections, 5 advance, 6 export, 7 foreign
@@ -67,8 +69,10 @@ bool sortColorRows();
 // Fills the store from getIniFile(); a missing or unreadable key gives its
 // default. A failure is logged and recorded as start-up error kind 6.
 void sortInit();
+void sortInit(const IIniFile &ini);
 // Writes the store to getIniFile(); a write error passes to the caller.
 void sortSave();
+void sortSave(IIniFile &ini);
 // Puts every record back to the values it has before sortInit (tests, and the
 // first use of the store).
 void sortReset();

@@ -13,11 +13,15 @@
 #include <mainwindow/ui/settingstab.h>
 #include <mainwindow/ui/tformmain.h>
 #include <masterdata/towar.h>
+#include <platform/clock.h>
+#include <registers/registerstore.h>
 #include <support/testenvironment.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -72,6 +76,8 @@ protected:
         setCommonPrintSettings(nullptr);
         resetPrintSettings();
         towar::setWarehouseMode(false);
+        sortReset();
+        resetProgramClock();
     }
 
     void start(const QString &iniPath)
@@ -373,4 +379,46 @@ TEST_F(ColumnLayoutTest, StoredLayoutsCountOnlyWithTheMarkerAndADamagedOneIsIgno
     for (const QString &line : log.errors)
         logged = logged || line.contains(QStringLiteral("TFormMain::loadColumns"));
     EXPECT_TRUE(logged);
+}
+
+TEST_F(SettingsWindowTest, ABasicRegisterFilteredOnTheCurrentWeekShowsTheNewWeekAfterARestart)
+{
+    // A Wednesday; the next start comes two weeks later, on a Friday.
+    setProgramClock(std::make_unique<FixedClock>(QDateTime(QDate(2026, 3, 11), QTime(10, 0))));
+    start(iniPath());
+    QTabBar *tabs = form->mainPages()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(PageFaktury).center());
+    auto *filterOn = find<QCheckBox>("checkFiltruj0");
+    auto *period = find<QComboBox>("cbbOkres0");
+    EXPECT_FALSE(period->isEnabled());
+    QTest::mouseClick(filterOn, Qt::LeftButton, {}, filterOn->rect().center());
+    ASSERT_TRUE(period->isEnabled());
+    period->setFocus();
+    QTest::keyClick(period, Qt::Key_Home);
+    QTest::keyClick(period, Qt::Key_Down);
+    QTest::keyClick(period, Qt::Key_Down);
+    ASSERT_EQ(period->currentText(), QStringLiteral("Bieżący tydzień"));
+    EXPECT_EQ(find<QDateEdit>("sortDateOd0")->date(), QDate(2026, 3, 9));
+    auto *unpaid = find<QCheckBox>("checkNiezaplacone0");
+    QTest::mouseClick(unpaid, Qt::LeftButton, {}, QPoint(4, unpaid->height() / 2));
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(iniValue("Filtruj_0", "checkFiltruj"), QStringLiteral("1"));
+    EXPECT_EQ(iniValue("Filtruj_0", "okres"), QStringLiteral("2"));
+    form.reset();
+    sortReset();
+
+    setProgramClock(std::make_unique<FixedClock>(QDateTime(QDate(2026, 3, 27), QTime(9, 0))));
+    start(iniPath());
+    EXPECT_TRUE(find<QCheckBox>("checkFiltruj0")->isChecked());
+    EXPECT_TRUE(find<QCheckBox>("checkNiezaplacone0")->isChecked());
+    EXPECT_EQ(find<QComboBox>("cbbOkres0")->currentText(), QStringLiteral("Bieżący tydzień"));
+    EXPECT_EQ(find<QDateEdit>("sortDateOd0")->date(), QDate(2026, 3, 23));
+    EXPECT_EQ(find<QDateEdit>("sortDateDo0")->date(), QDate(2026, 3, 29));
+    EXPECT_EQ(sortGetConfig(0).dateFrom, QDate(2026, 3, 23));
+    EXPECT_TRUE(sortGetConfig(0).unpaidOnly);
+    // The bills edition's filter group speaks of bills and has no kind filter.
+    EXPECT_EQ(find<QGroupBox>("grpFiltruj0")->title(), QStringLiteral("      Filtruj rachunki"));
+    EXPECT_FALSE(find<QCheckBox>("checkRodzaj0")->isVisibleTo(form.get()));
+    EXPECT_EQ(find<QComboBox>("cbbOkres0")->width(), 238);
+    resetProgramClock();
 }

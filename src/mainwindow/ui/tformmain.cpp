@@ -39,6 +39,7 @@
 #include <mainwindow/ui/maintoolbar.h>
 #include <database/tformdatabase.h>
 #include <registers/ui/archivepage.h>
+#include <registers/registerstore.h>
 #include <registers/ui/invoiceregisterpage.h>
 #include <registers/ui/ordersregisterpage.h>
 #include <registers/ui/registergrid.h>
@@ -553,11 +554,15 @@ void TFormMain::loadSettingsTab()
 void TFormMain::sortInit()
 {
     debugLine(QStringLiteral("sortInit"));
+    if (m_iniFile)
+        ::sortInit(*m_iniFile);
 }
 
 void TFormMain::loadSortConfiguration()
 {
     debugLine(QStringLiteral("TFormMain::loadSortConfiguration"));
+    if (m_archive)
+        m_archive->basicRegister()->restoreFilterControls();
 }
 
 void TFormMain::addTavrimoButton()
@@ -791,6 +796,8 @@ void TFormMain::saveIniSettings()
     // A failed write reaches the closing sequence, which logs it and shows notice 80.
     if (m_settingsController && m_iniFile)
         m_settingsController->save(*m_iniFile, m_settingsPage->values());
+    if (m_iniFile)
+        sortSave(*m_iniFile);
     // The bills edition always opens its registers on the first sub-tab.
     if (m_configuration->editionType() != 1)
         m_controller->saveArchiveSubPage(m_archiveSubPage);

@@ -377,6 +377,46 @@ void InvoiceRegisterPage::activate()
     m_grid->setFocus();
 }
 
+void InvoiceRegisterPage::restoreFilterControls()
+{
+    const sortConfig record = sortGetConfig(s_listId);
+    if (m_edition == 1) {
+        m_filterGroup->setTitle(QStringLiteral("      Filtruj rachunki"));
+        m_periodCombo->setFixedWidth(238);
+        if (auto *transfer = m_filterGroup->findChild<QCheckBox *>(
+                    QStringLiteral("checkPrzelewowe0")))
+            transfer->setText(QStringLiteral("tylko rachunki przelewowe"));
+    }
+    m_period->showRecord();
+    const std::pair<const char *, bool> boxes[] = {
+            {"checkNiezaplacone0", record.unpaidOnly},   {"checkTerminMinal0", record.overdueOnly},
+            {"checkPrzelewowe0", record.transferOnly},    {"checkDataSprzedazy0", record.bySaleDate},
+            {"checkRodzaj0", record.checkKind},           {"checkSprzedawca0", record.checkSeller},
+            {"checkNabywca0", record.checkPurchaser}};
+    bool changed = false;
+    for (const auto &[name, on] : boxes) {
+        auto *box = m_filterGroup->findChild<QCheckBox *>(QLatin1String(name));
+        if (box && box->isChecked() != on) {
+            const QSignalBlocker blocker(box);
+            box->setChecked(on);
+            changed = true;
+        }
+    }
+    fillPartyCombos();
+    {
+        const QSignalBlocker blocker(m_kind);
+        m_kind->setCurrentIndex(m_kind->findText(documentKindName(record.kind)));
+    }
+    if (m_filterOn->isChecked() != record.filterOn) {
+        const QSignalBlocker blocker(m_filterOn);
+        m_filterOn->setChecked(record.filterOn);
+        changed = true;
+    }
+    // Every handler of a changed box ends in the same reload: it runs once.
+    if (changed)
+        applyFilterSwitch();
+}
+
 void InvoiceRegisterPage::applyFilterSwitch()
 {
     const bool on = m_filterOn->isChecked();

@@ -49,6 +49,10 @@ public:
     void refreshKeepingCurrent();
     // The filter switch.
     void applyFilterSwitch();
+    // Start-up: the filter controls show the stored record; the seller and purchaser
+    // combos get their items. A box whose state changes acts as if clicked, so a stored
+    // filter that is on reloads the list with its preset's range for today.
+    void restoreFilterControls();
     // The search box: mode from the radio buttons, text from the edit.
     void search();
     // "Usuń pozycję" and the Delete key.
