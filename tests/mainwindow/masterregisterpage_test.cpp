@@ -10,6 +10,7 @@
 #include <frame/startuperrorstate.h>
 #include <mainwindow/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
+#include <mainwindow/positionscolumns.h>
 #include <mainwindow/ui/masterregisterpage.h>
 #include <mainwindow/ui/tformmain.h>
 #include <masterdata/purchaser.h>
@@ -35,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -95,6 +97,7 @@ protected:
         resetPrecision();
         Purchaser::setGroupFilter(QStringLiteral("-- wszyscy --"));
         towar::setGroupFilter(QStringLiteral("--wszystkie--"));
+        towar::setWarehouseMode(false);
     }
 
     // Clicks the page's tab as a user would and answers the page's register.
@@ -453,4 +456,84 @@ TEST_F(MasterRegisterPageTest, HiddenGoodsStayOutOfTheBillWithMessage59AndDouble
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_TRUE(edited);
     EXPECT_EQ(form->issuingTab()->positions().rowCount(), 2);
+}
+
+// Stock keeping switched on from the settings page: the goods editor and the goods grid
+// show the stock, a saved bill takes its quantities off and a line asking for more than
+// the stock is cut to it with the warning.
+TEST_F(MasterRegisterPageTest, WithStockKeepingABillTakesItsQuantityOffTheStock)
+{
+    MasterRegisterPage *goods = open(PageTowary);
+    EXPECT_TRUE(goods->grid->isColumnHidden(2));
+    open(PageUstawienia);
+    auto *stockBox = form->findChild<QCheckBox *>(QStringLiteral("checkMagazyn"));
+    ASSERT_NE(stockBox, nullptr);
+    QTest::mouseClick(stockBox, Qt::LeftButton, {}, QPoint(4, stockBox->height() / 2));
+    ASSERT_TRUE(towar::isWarehouseMode());
+
+    addSeller(open(PageSprzedawcy), QStringLiteral("Moja firma"));
+    addPurchaser(open(PageNabywcy), QStringLiteral("ACME"));
+    goods = open(PageTowary);
+    EXPECT_FALSE(goods->grid->isColumnHidden(2));
+    whenShown<TFormWare>([](TFormWare *editor) {
+        editor->edtIdent->setText(QStringLiteral("Kabel"));
+        editor->edtName->setPlainText(QStringLiteral("Kabel miedziany"));
+        editor->edtNet->setText(QStringLiteral("12"));
+        EXPECT_TRUE(editor->chkWarehouse->isVisible());
+        QTest::mouseClick(editor->chkWarehouse, Qt::LeftButton, {},
+                          QPoint(4, editor->chkWarehouse->height() / 2));
+        editor->edtWarehouse->setText(QStringLiteral("5"));
+        editor->btnOk->click();
+    });
+    goods->btnAdd->click();
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TOWARY WHERE IDENT = 'Kabel' "
+                                   "AND MAGAZYN = 5")),
+              1);
+
+    IssuingTabController *tab = form->issuingTab();
+    emit form->findChild<QComboBox *>(QStringLiteral("cbbWystawNabywca"))
+            ->textActivated(QStringLiteral("ACME"));
+    const auto billOf = [&](const QString &quantity) {
+        goods = open(PageTowary);
+        clickRow(goods->grid, 0);
+        QTest::keyClick(goods->grid, Qt::Key_Return);
+        open(PageWystaw);
+        QTableView *grid = form->findChild<QTableView *>(QStringLiteral("DBGrid_Pozycje"));
+        const int row = grid->model()->rowCount() - 1;
+        const QModelIndex cell = grid->model()->index(row, positionColumnOf(QStringLiteral("ILOSC")));
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        QLineEdit *line = nullptr;
+        for (QWidget *child : grid->viewport()->findChildren<QWidget *>(
+                     QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isVisible())
+                line = qobject_cast<QLineEdit *>(child);
+        }
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        QTest::keyClicks(line, quantity);
+        QTest::keyClick(line, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    billOf(QStringLiteral("3"));
+    ASSERT_EQ(tab->positions().rowCount(), 1);
+    form->findChild<QPushButton *>(QStringLiteral("btnZapisz"))->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TOWARY WHERE IDENT = 'Kabel' "
+                                   "AND MAGAZYN = 2")),
+              1);
+
+    // The next bill asks for 4 of the 2 left.
+    env.presenter().clear();
+    form->findChild<QPushButton *>(QStringLiteral("btnNowa"))->click();
+    billOf(QStringLiteral("4"));
+    bool warned = false;
+    for (const MessageRequest &request : env.presenter().requests())
+        warned = warned || request.text == QStringLiteral(
+                "Brak wystarczającej ilości towaru ( Kabel miedziany ) w magazynie !\n"
+                "Stan magazynu: 2");
+    EXPECT_TRUE(warned);
+    const RowStore &lines = tab->positions();
+    EXPECT_DOUBLE_EQ(lines.value(lines.rowCount() - 1, QStringLiteral("ILOSC")).toDouble(), 2.0);
+    towar::setWarehouseMode(false);
 }

@@ -190,8 +190,10 @@ QWidget *SettingsTab::createOptionsGroup()
                                           "uruchomienia programu."));
     layout->addWidget(m_warehouse);
     layout->addWidget(m_password);
-    connect(m_warehouse, &QCheckBox::toggled, this,
-            [this](bool on) { m_controller->setWarehouseMode(on); });
+    connect(m_warehouse, &QCheckBox::toggled, this, [this](bool on) {
+        m_controller->setWarehouseMode(on);
+        emit warehouseModeChanged(on);
+    });
     connect(m_password, &QCheckBox::clicked, this, [this](bool on) { passwordClicked(on); });
     layout->addWidget(addFlag("checkMiesiacDostawy",
                               QStringLiteral("miesiąc dostawy/wykonania usługi zamiast daty"),
@@ -351,6 +353,7 @@ void SettingsTab::pushAll()
     fontSizeEntered();
     m_controller->setFooterEnabled(m_footerOn->isChecked(), m_footer->toPlainText());
     m_controller->setWarehouseMode(m_warehouse->isChecked());
+    emit warehouseModeChanged(m_warehouse->isChecked());
     for (const auto &[box, flag] : m_flags)
         m_controller->setPrintFlag(flag, box->isChecked());
 }

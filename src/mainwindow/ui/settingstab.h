@@ -29,6 +29,10 @@ public:
     // The footer text as the database keeps it; the print settings take it too.
     void showFooter(const QString &footer);
 
+signals:
+    // The stock keeping box changed (by the user or the values read at start).
+    void warehouseModeChanged(bool on);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

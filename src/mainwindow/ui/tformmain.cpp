@@ -546,9 +546,20 @@ void TFormMain::loadSettingsTab()
                 print, m_startupPassword, m_configuration->dataFolder());
         m_settingsPage = new SettingsTab(m_settingsController.get());
         setPageContent(PageUstawienia, m_settingsPage);
+        connect(m_settingsPage, &SettingsTab::warehouseModeChanged, this,
+                &TFormMain::applyWarehouseMode);
     }
     if (m_iniFile)
         m_settingsPage->applyValues(m_settingsController->load(*m_iniFile));
+}
+
+// The goods grid shows the stock only while stock is kept; the lines are checked again.
+void TFormMain::applyWarehouseMode(bool on)
+{
+    if (auto *goods = page(PageTowary)->findChild<MasterRegisterPage *>())
+        goods->grid->setColumnHidden(2, !on);
+    if (m_issuingTab && m_issuingTab->positions().rowCount() > 0)
+        m_issuingTab->confirmItems();
 }
 
 void TFormMain::sortInit()
