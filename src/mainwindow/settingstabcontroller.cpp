@@ -6,7 +6,9 @@
 #include <frame/inifile.h>
 #include <frame/ipassword.h>
 #include <mainwindow/remarksstore.h>
+#include <frame/ui/colors.h>
 #include <masterdata/towar.h>
+#include <registers/registerstore.h>
 
 #include <algorithm>
 
@@ -14,6 +16,38 @@ SettingsTabController::SettingsTabController(CommonPrintSettings *printSettings,
                                              IPassword *password, const QString &dataFolder)
     : m_printSettings(printSettings), m_password(password), m_dataFolder(dataFolder)
 {
+}
+
+void SettingsTabController::setHighlight(bool on)
+{
+    if (m_colors)
+        m_colors->setEnabled(on);
+}
+
+void SettingsTabController::setHighlightColor(const QString &name)
+{
+    if (m_colors)
+        m_colors->setColorByName(name);
+}
+
+QStringList SettingsTabController::highlightColorNames()
+{
+    return {QStringLiteral("kremowy"),   QStringLiteral("lila"),      QStringLiteral("lawendowy"),
+            QStringLiteral("limetkowy"), QStringLiteral("miętowy"),   QStringLiteral("niebieski"),
+            QStringLiteral("oliwkowy"),  QStringLiteral("pąsowy"),    QStringLiteral("pistacjowy"),
+            QStringLiteral("platynowy"), QStringLiteral("turkusowy"), QStringLiteral("zielony"),
+            QStringLiteral("kadmowy"),   QStringLiteral("arbuzowy"),  QStringLiteral("biały"),
+            QStringLiteral("żółty")};
+}
+
+QColor SettingsTabController::highlightColorOf(const QString &name) const
+{
+    return m_colors ? m_colors->colorFromName(name) : QColor();
+}
+
+void SettingsTabController::setRowColouring(bool on)
+{
+    sortSetColor(on);
 }
 
 void SettingsTabController::setPrinter(const QString &printer)
@@ -152,6 +186,31 @@ SettingsTabValues SettingsTabController::load(const IIniFile &ini) const
     v.drukujOryginal = ini.getBool(admin, QStringLiteral("Oryginal"), v.drukujOryginal);
     v.drukujOpisTowaru = ini.getBool(admin, QStringLiteral("TOpis"), v.drukujOpisTowaru);
     v.terminPlatnosci = ini.getBool(admin, QStringLiteral("sdata"), v.terminPlatnosci);
+    v.currencySummaryInPln = ini.getBool(admin, QStringLiteral("WalutowePLN"),
+                                         v.currencySummaryInPln);
+    v.backupPeriod = ini.getInt(admin, QStringLiteral("rgArchiwizacja"), v.backupPeriod);
+    if (v.backupPeriod < 0 || v.backupPeriod > 3)
+        v.backupPeriod = 0;
+    // A missing folder is the data folder; one stored empty stays empty.
+    v.backupFolder = ini.getString(admin, QStringLiteral("sciezka"), QString());
+    if (v.backupFolder.isEmpty())
+        v.backupFolder = ini.getString(admin, QStringLiteral("sciezka"), m_dataFolder);
+    const QString clouds = QStringLiteral("Clouds");
+    v.dropbox = ini.getBool(clouds, QStringLiteral("Dropbox"), false);
+    v.google = ini.getBool(clouds, QStringLiteral("Google"), false);
+    v.cloudPeriod = ini.getInt(clouds, QStringLiteral("czasArchiwizacji"), 0);
+    if (v.cloudPeriod < 0 || v.cloudPeriod > 2)
+        v.cloudPeriod = 0;
+    v.dropboxFolder = ini.getString(clouds, QStringLiteral("sciezkaDropbox"), QString());
+    v.googleFolder = ini.getString(clouds, QStringLiteral("sciezkaGoogle"), QString());
+    v.highlight = ini.getBool(main, QStringLiteral("Podswietlenie"), true);
+    v.highlightColor = ini.getString(main, QStringLiteral("PodswietlenieKolor"),
+                                     v.highlightColor);
+    v.vatRate = m_edition == 1 ? QStringLiteral("0")
+                               : ini.getString(admin, QStringLiteral("DomyslnyVatWart"),
+                                               QStringLiteral("23"));
+    v.exchangeRatesAtStart = ini.getBool(admin, QStringLiteral("Kursy"), false);
+    v.updateCheckAtStart = ini.getBool(admin, QStringLiteral("Aktualizacja"), false);
     return v;
 }
 
@@ -159,6 +218,8 @@ void SettingsTabController::save(IIniFile &ini, const SettingsTabValues &v) cons
 {
     const QString admin = QStringLiteral("Admin");
     const QString main = QStringLiteral("Main");
+    ini.setBool(main, QStringLiteral("Podswietlenie"), v.highlight);
+    ini.setString(main, QStringLiteral("PodswietlenieKolor"), v.highlightColor);
     ini.setBool(admin, QStringLiteral("Wydruk"), v.paper > 0);
     ini.setString(admin, QStringLiteral("PapierFirmowy"), v.paperMargin);
     ini.setInt(admin, QStringLiteral("StylFaktury"), v.headerStyle);
@@ -169,11 +230,23 @@ void SettingsTabController::save(IIniFile &ini, const SettingsTabValues &v) cons
     ini.setBool(admin, QStringLiteral("Gradient"), v.gradient);
     ini.setBool(admin, QStringLiteral("NettoPrzedRabatem"), v.nettoPrzedRabatem);
     ini.setBool(admin, QStringLiteral("swift"), v.swift);
+    ini.setInt(admin, QStringLiteral("rgArchiwizacja"), v.backupPeriod);
+    ini.setString(admin, QStringLiteral("sciezka"), v.backupFolder);
     ini.setBool(admin, QStringLiteral("Magazyn"), v.warehouseMode);
     ini.setBool(admin, QStringLiteral("chbPodatekOdWartoscDodanej"), v.podatekOdWartoscDodanej);
+    ini.setString(admin, QStringLiteral("DomyslnyVatWart"), v.vatRate);
     ini.setBool(admin, QStringLiteral("autoPDF"), v.autoPdf);
+    ini.setBool(admin, QStringLiteral("Aktualizacja"), v.updateCheckAtStart);
+    ini.setBool(admin, QStringLiteral("Kursy"), v.exchangeRatesAtStart);
     ini.setBool(admin, QStringLiteral("Saldo"), v.saldo);
     ini.setString(admin, QStringLiteral("pdfpath"), v.pdfPath);
+    ini.setBool(admin, QStringLiteral("WalutowePLN"), v.currencySummaryInPln);
+    const QString clouds = QStringLiteral("Clouds");
+    ini.setBool(clouds, QStringLiteral("Dropbox"), v.dropbox);
+    ini.setBool(clouds, QStringLiteral("Google"), v.google);
+    ini.setInt(clouds, QStringLiteral("czasArchiwizacji"), v.cloudPeriod);
+    ini.setString(clouds, QStringLiteral("sciezkaDropbox"), v.dropboxFolder);
+    ini.setString(clouds, QStringLiteral("sciezkaGoogle"), v.googleFolder);
     ini.setBool(main, QStringLiteral("MS"), v.miesiacDostawy);
     ini.setBool(main, QStringLiteral("Kolumny"), v.extraKolumny);
     ini.setBool(main, QStringLiteral("Zaplacona"), v.zaplacona);

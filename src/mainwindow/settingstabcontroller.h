@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class CommonPrintSettings;
+class IColors;
 class IIniFile;
 class IPassword;
 
@@ -31,6 +34,22 @@ struct SettingsTabValues
     bool miesiacDostawy = false;
     bool terminPlatnosci = false;
     bool podatekOdWartoscDodanej = false;
+    bool currencySummaryInPln = false;
+    // Automatic archives: local period 0 none .. 3 monthly, cloud period 0 daily .. 2
+    // monthly.
+    int backupPeriod = 3;
+    QString backupFolder;
+    int cloudPeriod = 0;
+    bool dropbox = false;
+    QString dropboxFolder;
+    bool google = false;
+    QString googleFolder;
+    // The focused field's highlight.
+    bool highlight = true;
+    QString highlightColor = QStringLiteral("kremowy");
+    QString vatRate = QStringLiteral("23");
+    bool exchangeRatesAtStart = false;
+    bool updateCheckAtStart = false;
 };
 
 // The settings tab's logic: every change goes at once into the object that uses it (the
@@ -51,6 +70,18 @@ public:
                           const QString &dataFolder);
 
     QString dataFolder() const { return m_dataFolder; }
+    // The bills edition keeps its default VAT rate at "0".
+    void setEdition(int edition) { m_edition = edition; }
+    int edition() const { return m_edition; }
+    void setColors(IColors *colors) { m_colors = colors; }
+
+    void setHighlight(bool on);
+    void setHighlightColor(const QString &name);
+    // The sixteen colour names of the highlight list, in the list's order.
+    static QStringList highlightColorNames();
+    QColor highlightColorOf(const QString &name) const;
+    // The document registers colour their rows by payment state.
+    static void setRowColouring(bool on);
     IPassword *password() const { return m_password; }
 
     void setPrinter(const QString &printer);
@@ -97,4 +128,6 @@ private:
     CommonPrintSettings *m_printSettings;
     IPassword *m_password;
     QString m_dataFolder;
+    int m_edition = 1;
+    IColors *m_colors = nullptr;
 };

@@ -6,6 +6,8 @@
 #include <frame/ipassword.h>
 #include <frame/logging.h>
 #include <frame/startuperrorstate.h>
+#include <frame/ui/colors.h>
+#include <frame/ui/tformchecklistbox.h>
 #include <mainwindow/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
 #include <mainwindow/positionscolumns.h>
@@ -31,6 +33,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QListWidget>
+#include <QStyleOptionViewItem>
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QTabBar>
@@ -78,6 +82,10 @@ protected:
         towar::setWarehouseMode(false);
         sortReset();
         resetProgramClock();
+        if (auto *colors = dynamic_cast<Colors *>(getColors())) {
+            colors->setEnabled(false);
+            colors->setColorByName(QString());
+        }
     }
 
     void start(const QString &iniPath)
@@ -421,4 +429,140 @@ TEST_F(SettingsWindowTest, ABasicRegisterFilteredOnTheCurrentWeekShowsTheNewWeek
     EXPECT_FALSE(find<QCheckBox>("checkRodzaj0")->isVisibleTo(form.get()));
     EXPECT_EQ(find<QComboBox>("cbbOkres0")->width(), 238);
     resetProgramClock();
+}
+
+TEST_F(SettingsWindowTest, BackupHighlightVatRatesAndStartUpBoxesAreKeptBetweenRuns)
+{
+    start(iniPath());
+    const QString dataFolder = configuration->dataFolder();
+    auto *colors = dynamic_cast<Colors *>(getColors());
+    ASSERT_NE(colors, nullptr);
+    // A first start: monthly archives into the data folder, no cloud, highlight in
+    // "kremowy", coloured registers, bills at VAT "0".
+    EXPECT_TRUE(find<QRadioButton>("rgArchiwizacja3")->isChecked());
+    EXPECT_EQ(find<QLineEdit>("edtArchiwizacja")->text(), dataFolder);
+    auto *dropbox = find<QCheckBox>("checkArchiwizacjaDropbox");
+    auto *dropboxFolder = find<QLineEdit>("edtArchiwizacjaDropbox");
+    EXPECT_FALSE(dropbox->isChecked());
+    EXPECT_FALSE(dropboxFolder->isEnabled());
+    EXPECT_FALSE(find<QPushButton>("btnPathArchiwizacjaDropbox")->isEnabled());
+    EXPECT_TRUE(find<QRadioButton>("rgArchiwizacjaChmura0")->isChecked());
+    EXPECT_TRUE(colors->isEnabled());
+    EXPECT_EQ(colors->color(), colors->colorFromName(QStringLiteral("kremowy")));
+    EXPECT_TRUE(find<QCheckBox>("checkKolorujFaktury")->isChecked());
+    EXPECT_TRUE(sortColorRows());
+    auto *vatRate = find<QComboBox>("cbbVatRate");
+    EXPECT_EQ(vatRate->currentText(), QStringLiteral("0"));
+    EXPECT_EQ(vatRate->count(), 15);
+
+    click(find<QRadioButton>("rgArchiwizacja1"));
+    retype(find<QLineEdit>("edtArchiwizacja"), env.path(QStringLiteral("kopie/")));
+    click(dropbox);
+    EXPECT_TRUE(dropboxFolder->isEnabled());
+    retype(dropboxFolder, env.path(QStringLiteral("Dropbox/")));
+    click(find<QRadioButton>("rgArchiwizacjaChmura1"));
+
+    // The highlight colour from the keyboard; switched off, the list is greyed.
+    auto *picker = find<QComboBox>("cbbColorPicker");
+    picker->setFocus();
+    QTest::keyClick(picker, Qt::Key_Down);
+    EXPECT_EQ(picker->currentText(), QStringLiteral("lila"));
+    EXPECT_EQ(colors->color(), colors->colorFromName(QStringLiteral("lila")));
+    click(find<QCheckBox>("checkKolorPodswietlenia"));
+    EXPECT_FALSE(colors->isEnabled());
+    EXPECT_FALSE(picker->isEnabled());
+    click(find<QCheckBox>("checkKolorujFaktury"));
+    EXPECT_FALSE(sortColorRows());
+    click(find<QCheckBox>("chkAktualizacja"));
+    click(find<QCheckBox>("chkKursy"));
+    click(find<QCheckBox>("checkDrukujWalutowePLN"));
+
+    // The VAT-rate list: cancelled, nothing changes; "4,8" switched off with the
+    // keyboard and confirmed, neither the combo nor the lines' VAT cell offers it.
+    auto *rates = find<QToolButton>("btnConfigVatRate");
+    QTimer::singleShot(0, qApp, [] {
+        auto *dialog = dynamic_cast<TFormCheckListBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->listBox->setCurrentRow(1);
+        QTest::keyClick(dialog->listBox, Qt::Key_Space);
+        dialog->btnAnuluj->click();
+    });
+    click(rates);
+    EXPECT_EQ(vatRate->count(), 15);
+    QTimer::singleShot(0, qApp, [] {
+        auto *dialog = dynamic_cast<TFormCheckListBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->listBox->setFocus();
+        dialog->listBox->setCurrentRow(1);
+        QTest::keyClick(dialog->listBox, Qt::Key_Space);
+        QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    });
+    click(rates);
+    EXPECT_EQ(vatRate->count(), 14);
+    EXPECT_EQ(vatRate->findText(QStringLiteral("4,8")), -1);
+    EXPECT_EQ(vatRate->currentText(), QStringLiteral("0"));
+    auto *grid = find<QTableView>("DBGrid_Pozycje");
+    const int vatColumn = positionColumnOf(QStringLiteral("VAT"));
+    std::unique_ptr<QWidget> editor(grid->itemDelegateForColumn(vatColumn)->createEditor(
+            grid->viewport(), QStyleOptionViewItem(), QModelIndex()));
+    auto *vatCell = qobject_cast<QComboBox *>(editor.get());
+    ASSERT_NE(vatCell, nullptr);
+    EXPECT_EQ(vatCell->findText(QStringLiteral("4,8")), -1);
+    EXPECT_GE(vatCell->findText(QStringLiteral("23")), 0);
+    editor.reset();
+
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(iniValue("Admin", "rgArchiwizacja"), QStringLiteral("1"));
+    EXPECT_EQ(iniValue("Clouds", "Dropbox"), QStringLiteral("1"));
+    EXPECT_EQ(iniValue("Clouds", "czasArchiwizacji"), QStringLiteral("1"));
+    EXPECT_EQ(iniValue("Main", "PodswietlenieKolor"), QStringLiteral("lila"));
+    EXPECT_EQ(iniValue("Filtruj_0", "checkKolor"), QStringLiteral("0"));
+    EXPECT_EQ(iniValue("Admin", "Aktualizacja"), QStringLiteral("1"));
+    form.reset();
+
+    start(iniPath());
+    EXPECT_TRUE(find<QRadioButton>("rgArchiwizacja1")->isChecked());
+    EXPECT_EQ(find<QLineEdit>("edtArchiwizacja")->text(), env.path(QStringLiteral("kopie/")));
+    EXPECT_TRUE(find<QCheckBox>("checkArchiwizacjaDropbox")->isChecked());
+    EXPECT_TRUE(find<QLineEdit>("edtArchiwizacjaDropbox")->isEnabled());
+    EXPECT_EQ(find<QLineEdit>("edtArchiwizacjaDropbox")->text(),
+              env.path(QStringLiteral("Dropbox/")));
+    EXPECT_FALSE(find<QLineEdit>("edtArchiwizacjaGoogle")->isEnabled());
+    EXPECT_TRUE(find<QRadioButton>("rgArchiwizacjaChmura1")->isChecked());
+    EXPECT_FALSE(find<QCheckBox>("checkKolorPodswietlenia")->isChecked());
+    EXPECT_FALSE(colors->isEnabled());
+    EXPECT_EQ(find<QComboBox>("cbbColorPicker")->currentText(), QStringLiteral("lila"));
+    EXPECT_EQ(colors->color(), colors->colorFromName(QStringLiteral("lila")));
+    EXPECT_FALSE(find<QCheckBox>("checkKolorujFaktury")->isChecked());
+    EXPECT_FALSE(sortColorRows());
+    EXPECT_TRUE(find<QCheckBox>("chkAktualizacja")->isChecked());
+    EXPECT_TRUE(find<QCheckBox>("chkKursy")->isChecked());
+    EXPECT_TRUE(find<QCheckBox>("checkDrukujWalutowePLN")->isChecked());
+    EXPECT_EQ(find<QComboBox>("cbbVatRate")->findText(QStringLiteral("4,8")), -1);
+}
+
+TEST_F(SettingsWindowTest, AStoredEmptyBackupFolderStaysEmptyAndOtherEditionsReadTheirVatRate)
+{
+    ini = std::make_unique<IniFile>(iniPath(), &log);
+    ini->setString(QStringLiteral("Admin"), QStringLiteral("sciezka"), QString());
+    ini->setString(QStringLiteral("Admin"), QStringLiteral("DomyslnyVatWart"),
+                   QStringLiteral("8"));
+    ini->setString(QStringLiteral("Main"), QStringLiteral("PodswietlenieKolor"),
+                   QStringLiteral("fioletowy"));
+    ini.reset();
+    start(iniPath());
+    EXPECT_EQ(find<QLineEdit>("edtArchiwizacja")->text(), QString());
+    // Bills stay at "0" whatever the file says.
+    EXPECT_EQ(find<QComboBox>("cbbVatRate")->currentText(), QStringLiteral("0"));
+    // A colour name that is not offered chooses nothing.
+    EXPECT_EQ(find<QComboBox>("cbbColorPicker")->currentIndex(), -1);
+    form.reset();
+
+    SettingsTabController controller(&settings, nullptr, QStringLiteral("/dane/"));
+    controller.setEdition(0);
+    IniFile file(iniPath(), &log);
+    EXPECT_EQ(controller.load(file).vatRate, QStringLiteral("8"));
+    EXPECT_EQ(controller.load(file).backupFolder, QString());
+    file.setString(QStringLiteral("Admin"), QStringLiteral("sciezka"), QStringLiteral("x"));
+    EXPECT_EQ(controller.load(file).backupFolder, QStringLiteral("x"));
 }

@@ -21,7 +21,7 @@ public:
     {
         auto *editor = new QComboBox(parent);
         editor->setEditable(true);
-        editor->addItems(vatPickList());
+        editor->addItems(rates);
         editor->lineEdit()->setMaxLength(5);
         return editor;
     }
@@ -34,6 +34,8 @@ public:
     {
         model->setData(index, static_cast<QComboBox *>(editor)->currentText(), Qt::EditRole);
     }
+
+    QStringList rates = vatPickList();
 };
 
 } // namespace
@@ -64,6 +66,14 @@ PositionsGrid::PositionsGrid(IssuingTabController *controller, QWidget *parent)
             width = qMax(width, headerMetrics.horizontalAdvance(word) + 12);
         setColumnWidth(i, width);
     }
+}
+
+void PositionsGrid::setVatPickList(QTableView *grid, const QStringList &rates)
+{
+    // The column is found by its field, wherever a stored layout moved it.
+    const int column = positionColumnOf(QStringLiteral("VAT"));
+    if (auto *delegate = dynamic_cast<VatDelegate *>(grid->itemDelegateForColumn(column)))
+        delegate->rates = rates;
 }
 
 QModelIndex PositionsGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)

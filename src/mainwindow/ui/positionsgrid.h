@@ -16,6 +16,9 @@ public:
     // The controller is not owned and must outlive the grid.
     explicit PositionsGrid(IssuingTabController *controller, QWidget *parent = nullptr);
 
+    // The rates the VAT cell offers (a typed rate is still taken).
+    static void setVatPickList(QTableView *grid, const QStringList &rates);
+
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;

@@ -1,6 +1,8 @@
 #include "settingstab.h"
 
+#include <frame/configurablelist.h>
 #include <frame/ipassword.h>
+#include <frame/ui/configurablelistcontrols.h>
 #include <frame/ui/tformtextbox.h>
 
 #include <QCheckBox>
@@ -22,6 +24,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 const int footerLimit = 120;
@@ -41,12 +46,17 @@ SettingsTab::SettingsTab(SettingsTabController *controller, QWidget *parent)
     setObjectName(QStringLiteral("SettingsTab"));
     auto *columns = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
+    left->addWidget(createBackupGroup());
+    left->addWidget(createCloudGroup());
     left->addWidget(createPdfGroup());
     left->addWidget(createPrintGroup());
     left->addStretch();
     auto *right = new QVBoxLayout;
     right->addWidget(createOptionsGroup());
     right->addWidget(createLookGroup());
+    m_updateCheck = named(new QCheckBox(QStringLiteral("Przy starcie sprawdź aktualizacje")),
+                          "chkAktualizacja");
+    right->addWidget(m_updateCheck);
     right->addStretch();
     columns->addLayout(left);
     columns->addLayout(right);
@@ -70,17 +80,163 @@ QWidget *SettingsTab::createPdfGroup()
     connect(m_pdfPath, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_controller->pdfPathChanged(m_autoPdf->isChecked(), text);
     });
-    connect(pick, &QPushButton::clicked, this, [this] {
-        const QString start = m_pdfPath->text().isEmpty() ? m_controller->dataFolder()
-                                                          : m_pdfPath->text();
-        QString folder = QFileDialog::getExistingDirectory(this, QString(), start);
-        if (folder.isEmpty())
-            return;
-        if (!folder.endsWith(QLatin1Char('/')))
-            folder += QLatin1Char('/');
-        m_pdfPath->setText(folder);
-    });
+    connect(pick, &QPushButton::clicked, this, [this] { pickFolder(m_pdfPath); });
     return group;
+}
+
+// The chosen folder ends with a separator; the data folder is where the picker starts
+// when the edit is empty.
+void SettingsTab::pickFolder(QLineEdit *edit)
+{
+    const QString start = edit->text().isEmpty() ? m_controller->dataFolder() : edit->text();
+    QString folder = QFileDialog::getExistingDirectory(this, QString(), start);
+    if (folder.isEmpty())
+        return;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    edit->setText(folder);
+}
+
+QWidget *SettingsTab::createBackupGroup()
+{
+    auto *group = named(new QGroupBox(QStringLiteral("Automatyczna archiwizacja bazy danych")),
+                        "GroupBox46");
+    auto *layout = new QGridLayout(group);
+    auto *periods = named(new QWidget, "rgArchiwizacja");
+    auto *periodLayout = new QHBoxLayout(periods);
+    periodLayout->setContentsMargins(0, 0, 0, 0);
+    const QStringList captions = {QStringLiteral("brak"), QStringLiteral("codziennie "),
+                                  QStringLiteral("co tydzień"), QStringLiteral("co miesiąc")};
+    for (const QString &caption : captions) {
+        auto *button = new QRadioButton(caption, periods);
+        button->setObjectName(QStringLiteral("rgArchiwizacja%1").arg(m_backupPeriods.size()));
+        periodLayout->addWidget(button);
+        m_backupPeriods << button;
+    }
+    m_backupPeriods.last()->setChecked(true);
+    m_backupFolder = named(new QLineEdit, "edtArchiwizacja");
+    auto *pick = named(new QPushButton(QStringLiteral("Wybierz katalog")), "btnPathArchiwizacja");
+    layout->addWidget(periods, 0, 0, 1, 2);
+    layout->addWidget(m_backupFolder, 1, 0);
+    layout->addWidget(pick, 1, 1);
+    connect(pick, &QPushButton::clicked, this, [this] { pickFolder(m_backupFolder); });
+    return group;
+}
+
+QWidget *SettingsTab::createCloudGroup()
+{
+    auto *group = named(
+            new QGroupBox(QStringLiteral("Automatyczna archiwizacja bazy danych w chmurze")),
+            "grbArchiwizacjaChmura");
+    auto *layout = new QGridLayout(group);
+    auto *periods = named(new QWidget, "rgArchiwizacjaChmura");
+    auto *periodLayout = new QHBoxLayout(periods);
+    periodLayout->setContentsMargins(0, 0, 0, 0);
+    for (const QString &caption : {QStringLiteral("codziennie"), QStringLiteral("co tydzień"),
+                                   QStringLiteral("co miesiąc")}) {
+        auto *button = new QRadioButton(caption, periods);
+        button->setObjectName(QStringLiteral("rgArchiwizacjaChmura%1").arg(m_cloudPeriods.size()));
+        periodLayout->addWidget(button);
+        m_cloudPeriods << button;
+    }
+    m_cloudPeriods.first()->setChecked(true);
+    layout->addWidget(periods, 0, 0, 1, 3);
+    const auto cloud = [this, layout](int row, const char *boxName, const QString &caption,
+                                      const char *editName, const char *pickName,
+                                      QCheckBox *&box, QLineEdit *&edit, QPushButton *&pick) {
+        box = named(new QCheckBox(caption), boxName);
+        edit = named(new QLineEdit, editName);
+        pick = named(new QPushButton(QStringLiteral("Wybierz katalog")), pickName);
+        edit->setEnabled(false);
+        pick->setEnabled(false);
+        layout->addWidget(box, row, 0);
+        layout->addWidget(edit, row, 1);
+        layout->addWidget(pick, row, 2);
+        QLineEdit *target = edit;
+        QPushButton *button = pick;
+        connect(box, &QCheckBox::toggled, this, [target, button](bool on) {
+            target->setEnabled(on);
+            button->setEnabled(on);
+        });
+        connect(pick, &QPushButton::clicked, this, [this, target] { pickFolder(target); });
+    };
+    cloud(1, "checkArchiwizacjaDropbox", QStringLiteral("Dropbox"), "edtArchiwizacjaDropbox",
+          "btnPathArchiwizacjaDropbox", m_dropbox, m_dropboxFolder, m_dropboxPick);
+    cloud(2, "checkArchiwizacjaGoogle", QStringLiteral("Google Drive"), "edtArchiwizacjaGoogle",
+          "btnPathArchiwizacjaGoogle", m_google, m_googleFolder, m_googlePick);
+    return group;
+}
+
+QWidget *SettingsTab::createVatRow()
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_vatRate = named(new QComboBox, "cbbVatRate");
+    m_vatRate->addItem(QStringLiteral("23"));
+    auto *edit = named(new QToolButton, "btnConfigVatRate");
+    edit->setText(QStringLiteral("..."));
+    edit->setToolTip(QStringLiteral("Ustawienia stawek VAT"));
+    edit->setFocusPolicy(Qt::StrongFocus);
+    auto *label = new QLabel(QStringLiteral("Domyślny VAT na fakturach"));
+    label->setBuddy(m_vatRate);
+    layout->addWidget(label);
+    layout->addWidget(m_vatRate);
+    layout->addWidget(edit);
+    layout->addStretch();
+    connect(m_vatRate, &QComboBox::textActivated, this,
+            [this](const QString &rate) { emit vatRateChanged(rate); });
+    connect(edit, &QToolButton::clicked, this, &SettingsTab::editVatRates);
+    return row;
+}
+
+// The list's dialog; cancelled, nothing changes.
+void SettingsTab::editVatRates()
+{
+    const ConfigurableListPtr list(
+            newConfigurableList(int(ConfigurableListKind::VatRate), m_settingsFolder));
+    if (!list || !showCheckListBox(this, *list))
+        return;
+    fillComboBox(*list, m_vatRate);
+    emit vatRatesChanged(list->enabledTexts());
+}
+
+void SettingsTab::showVatRates(const QStringList &rates)
+{
+    const QSignalBlocker blocker(m_vatRate);
+    const QString current = m_vatRate->currentText();
+    m_vatRate->clear();
+    m_vatRate->addItems(rates);
+    m_vatRate->setCurrentIndex(std::max(0, int(m_vatRate->findText(current))));
+}
+
+QWidget *SettingsTab::createHighlightRow()
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_highlight = named(new QCheckBox(QStringLiteral("kolor podświetlenia pól w programie")),
+                        "checkKolorPodswietlenia");
+    m_highlight->setChecked(true);
+    m_highlightColor = named(new QComboBox, "cbbColorPicker");
+    // Every name is painted in its own colour.
+    for (const QString &name : SettingsTabController::highlightColorNames()) {
+        m_highlightColor->addItem(name);
+        const QColor color = m_controller->highlightColorOf(name);
+        if (color.isValid())
+            m_highlightColor->setItemData(m_highlightColor->count() - 1, color,
+                                          Qt::BackgroundRole);
+    }
+    layout->addWidget(m_highlight);
+    layout->addWidget(m_highlightColor);
+    layout->addStretch();
+    connect(m_highlight, &QCheckBox::toggled, this, [this](bool on) {
+        m_controller->setHighlight(on);
+        m_highlightColor->setEnabled(on);
+    });
+    connect(m_highlightColor, &QComboBox::currentTextChanged, this,
+            [this](const QString &name) { m_controller->setHighlightColor(name); });
+    return row;
 }
 
 QWidget *SettingsTab::createPrintGroup()
@@ -188,6 +344,11 @@ QWidget *SettingsTab::createOptionsGroup()
     m_password = named(new QCheckBox(QStringLiteral("zabezpiecz program hasłem")), "checkPasswd");
     m_password->setToolTip(QStringLiteral("Ustawia hasło, które będzie wymagane do "
                                           "uruchomienia programu."));
+    layout->addWidget(createVatRow());
+    m_exchangeRates = named(
+            new QCheckBox(QStringLiteral("pobierz aktualne kursy przy starcie programu")),
+            "chkKursy");
+    layout->addWidget(m_exchangeRates);
     layout->addWidget(m_warehouse);
     layout->addWidget(m_password);
     connect(m_warehouse, &QCheckBox::toggled, this, [this](bool on) {
@@ -205,7 +366,35 @@ QWidget *SettingsTab::createOptionsGroup()
                        QStringLiteral("faktura unijna/eksportowa: \"Rozliczenie podatku VAT\""),
                        SettingsTabController::FlagPodatekOdWartoscDodanej, false);
     layout->addWidget(eu);
+    layout->addWidget(createHighlightRow());
+    auto *colouring = new QHBoxLayout;
+    m_rowColouring = named(new QCheckBox(QStringLiteral("koloruj dokumenty w archiwum")),
+                           "checkKolorujFaktury");
+    m_rowColouring->setChecked(true);
+    colouring->addWidget(m_rowColouring);
+    const std::pair<const char *, QString> legend[] = {
+            {"#008000", QStringLiteral("Niezapłacone, termin nie minął")},
+            {"#ff0000", QStringLiteral("Niezapłacone, termin minął")},
+            {"#000000", QStringLiteral("Zapłacone")}};
+    for (const auto &[color, hint] : legend) {
+        auto *square = new QLabel;
+        square->setFixedSize(10, 10);
+        square->setStyleSheet(QStringLiteral("background-color: %1;").arg(QLatin1String(color)));
+        square->setToolTip(hint);
+        colouring->addWidget(square);
+    }
+    colouring->addStretch();
+    layout->addLayout(colouring);
+    connect(m_rowColouring, &QCheckBox::toggled, this,
+            [](bool on) { SettingsTabController::setRowColouring(on); });
     return group;
+}
+
+void SettingsTab::showRowColouring(bool on)
+{
+    if (m_rowColouring->isChecked() != on)
+        m_rowColouring->setChecked(on);
+    SettingsTabController::setRowColouring(on);
 }
 
 QWidget *SettingsTab::createLookGroup()
@@ -243,6 +432,10 @@ QWidget *SettingsTab::createLookGroup()
     layout->addWidget(addFlag("checkSwift",
                               QStringLiteral("drukuj SWIFT na wszystkich dokumentach"),
                               SettingsTabController::FlagSwift, false));
+    m_currencyInPln = named(
+            new QCheckBox(QStringLiteral("drukuj podsumowanie w PLN na fakturach walutowych")),
+            "checkDrukujWalutowePLN");
+    layout->addWidget(m_currencyInPln);
     return group;
 }
 
@@ -320,6 +513,18 @@ void SettingsTab::applyValues(const SettingsTabValues &v)
         m_footerOn->setChecked(v.footerEnabled);
         m_warehouse->setChecked(v.warehouseMode);
         m_password->setChecked(m_controller->passwordSet());
+        m_currencyInPln->setChecked(v.currencySummaryInPln);
+        m_backupPeriods.value(v.backupPeriod, m_backupPeriods.first())->setChecked(true);
+        m_backupFolder->setText(v.backupFolder);
+        m_cloudPeriods.value(v.cloudPeriod, m_cloudPeriods.first())->setChecked(true);
+        m_dropboxFolder->setText(v.dropboxFolder);
+        m_googleFolder->setText(v.googleFolder);
+        m_exchangeRates->setChecked(v.exchangeRatesAtStart);
+        m_updateCheck->setChecked(v.updateCheckAtStart);
+        const QSignalBlocker b11(m_vatRate);
+        if (m_vatRate->findText(v.vatRate) < 0)
+            m_vatRate->addItem(v.vatRate);
+        m_vatRate->setCurrentText(v.vatRate);
         const std::pair<int, bool> flags[] = {
                 {SettingsTabController::FlagGradient, v.gradient},
                 {SettingsTabController::FlagExtraKolumny, v.extraKolumny},
@@ -341,6 +546,15 @@ void SettingsTab::applyValues(const SettingsTabValues &v)
             }
         }
     }
+    // These controls carry their state themselves (enabled fields, highlight).
+    m_dropbox->setChecked(v.dropbox);
+    m_google->setChecked(v.google);
+    m_highlight->setChecked(v.highlight);
+    {
+        const QSignalBlocker blocker(m_highlightColor);
+        m_highlightColor->setCurrentIndex(
+                m_highlightColor->findText(v.highlightColor, Qt::MatchFixedString));
+    }
     pushAll();
 }
 
@@ -354,6 +568,11 @@ void SettingsTab::pushAll()
     m_controller->setFooterEnabled(m_footerOn->isChecked(), m_footer->toPlainText());
     m_controller->setWarehouseMode(m_warehouse->isChecked());
     emit warehouseModeChanged(m_warehouse->isChecked());
+    m_controller->setHighlight(m_highlight->isChecked());
+    m_highlightColor->setEnabled(m_highlight->isChecked());
+    if (m_highlightColor->currentIndex() >= 0)
+        m_controller->setHighlightColor(m_highlightColor->currentText());
+    emit vatRateChanged(m_vatRate->currentText());
     for (const auto &[box, flag] : m_flags)
         m_controller->setPrintFlag(flag, box->isChecked());
 }
@@ -369,6 +588,25 @@ SettingsTabValues SettingsTab::values() const
     v.fontSize = m_fontSize->currentText();
     v.footerEnabled = m_footerOn->isChecked();
     v.warehouseMode = m_warehouse->isChecked();
+    v.currencySummaryInPln = m_currencyInPln->isChecked();
+    for (int i = 0; i < m_backupPeriods.size(); ++i) {
+        if (m_backupPeriods.at(i)->isChecked())
+            v.backupPeriod = i;
+    }
+    v.backupFolder = m_backupFolder->text();
+    for (int i = 0; i < m_cloudPeriods.size(); ++i) {
+        if (m_cloudPeriods.at(i)->isChecked())
+            v.cloudPeriod = i;
+    }
+    v.dropbox = m_dropbox->isChecked();
+    v.dropboxFolder = m_dropboxFolder->text();
+    v.google = m_google->isChecked();
+    v.googleFolder = m_googleFolder->text();
+    v.highlight = m_highlight->isChecked();
+    v.highlightColor = m_highlightColor->currentText();
+    v.vatRate = m_vatRate->currentText();
+    v.exchangeRatesAtStart = m_exchangeRates->isChecked();
+    v.updateCheckAtStart = m_updateCheck->isChecked();
     for (const auto &[box, flag] : m_flags) {
         const bool on = box->isChecked();
         switch (flag) {

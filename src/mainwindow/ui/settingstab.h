@@ -8,6 +8,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QRadioButton;
 class QToolButton;
 
@@ -28,10 +29,21 @@ public:
     SettingsTabValues values() const;
     // The footer text as the database keeps it; the print settings take it too.
     void showFooter(const QString &footer);
+    // The register colouring box shows the stored state; a change acts as a click.
+    void showRowColouring(bool on);
+    // The VAT rates offered (the enabled items of the list), keeping the chosen rate
+    // when it is still offered.
+    void showVatRates(const QStringList &rates);
+    // The folder where the VAT-rate list is kept.
+    void setSettingsFolder(const QString &folder) { m_settingsFolder = folder; }
 
 signals:
     // The stock keeping box changed (by the user or the values read at start).
     void warehouseModeChanged(bool on);
+    // The default VAT rate of new lines.
+    void vatRateChanged(const QString &rate);
+    // The user changed the list of VAT rates: the rates now offered.
+    void vatRatesChanged(const QStringList &rates);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -41,6 +53,12 @@ private:
     QWidget *createPdfGroup();
     QWidget *createOptionsGroup();
     QWidget *createLookGroup();
+    QWidget *createBackupGroup();
+    QWidget *createCloudGroup();
+    QWidget *createHighlightRow();
+    QWidget *createVatRow();
+    void pickFolder(QLineEdit *edit);
+    void editVatRates();
     QCheckBox *addFlag(const char *name, const QString &caption, int flag, bool on);
 
     void paperChanged();
@@ -65,4 +83,21 @@ private:
     QCheckBox *m_warehouse = nullptr;
     QCheckBox *m_password = nullptr;
     QList<QPair<QCheckBox *, int>> m_flags;
+    QList<QRadioButton *> m_backupPeriods;
+    QLineEdit *m_backupFolder = nullptr;
+    QList<QRadioButton *> m_cloudPeriods;
+    QCheckBox *m_dropbox = nullptr;
+    QLineEdit *m_dropboxFolder = nullptr;
+    QPushButton *m_dropboxPick = nullptr;
+    QCheckBox *m_google = nullptr;
+    QLineEdit *m_googleFolder = nullptr;
+    QPushButton *m_googlePick = nullptr;
+    QCheckBox *m_highlight = nullptr;
+    QComboBox *m_highlightColor = nullptr;
+    QCheckBox *m_rowColouring = nullptr;
+    QComboBox *m_vatRate = nullptr;
+    QCheckBox *m_exchangeRates = nullptr;
+    QCheckBox *m_updateCheck = nullptr;
+    QCheckBox *m_currencyInPln = nullptr;
+    QString m_settingsFolder;
 };

@@ -7,6 +7,8 @@
 #include <documents/numeration.h>
 #include <documents/printsettings.h>
 #include <frame/commonprintsettings.h>
+#include <frame/configurablelist.h>
+#include <frame/ui/colors.h>
 #include <frame/configuration.h>
 #include <frame/inifile.h>
 #include <frame/notices.h>
@@ -44,6 +46,7 @@
 #include <registers/ui/ordersregisterpage.h>
 #include <registers/ui/registergrid.h>
 #include <mainwindow/ui/masterregisterpage.h>
+#include <mainwindow/ui/positionsgrid.h>
 #include <mainwindow/ui/settingstab.h>
 
 #include <QCloseEvent>
@@ -479,6 +482,17 @@ void TFormMain::loadColumns()
 void TFormMain::loadSettings()
 {
     debugLine(QStringLiteral("TFormMain::loadSettings"));
+    // The VAT rates offered: the default-rate combo and the lines' VAT cell.
+    if (!m_configuration)
+        return;
+    createSettingsPage();
+    const ConfigurableListPtr rates(newConfigurableList(
+            int(ConfigurableListKind::VatRate), m_configuration->settingsFolder()));
+    if (!rates)
+        return;
+    m_settingsPage->showVatRates(rates->enabledTexts());
+    if (m_issuingPage)
+        PositionsGrid::setVatPickList(m_issuingPage->positionsGrid(), rates->enabledTexts());
 }
 
 // The edition's captions; the controls each tab relabels come with the tabs.
@@ -539,18 +553,35 @@ void TFormMain::loadIni()
 // target holds it before the window is shown.
 void TFormMain::loadSettingsTab()
 {
-    if (!m_settingsController) {
-        CommonPrintSettings *print = m_commonPrintSettings ? m_commonPrintSettings
-                                                           : getCommonPrintSettings();
-        m_settingsController = std::make_unique<SettingsTabController>(
-                print, m_startupPassword, m_configuration->dataFolder());
-        m_settingsPage = new SettingsTab(m_settingsController.get());
-        setPageContent(PageUstawienia, m_settingsPage);
-        connect(m_settingsPage, &SettingsTab::warehouseModeChanged, this,
-                &TFormMain::applyWarehouseMode);
-    }
+    createSettingsPage();
     if (m_iniFile)
         m_settingsPage->applyValues(m_settingsController->load(*m_iniFile));
+}
+
+void TFormMain::createSettingsPage()
+{
+    if (m_settingsController)
+        return;
+    CommonPrintSettings *print = m_commonPrintSettings ? m_commonPrintSettings
+                                                       : getCommonPrintSettings();
+    m_settingsController = std::make_unique<SettingsTabController>(
+            print, m_startupPassword, m_configuration->dataFolder());
+    m_settingsController->setEdition(m_configuration->editionType());
+    m_settingsController->setColors(m_colors ? m_colors : getColors());
+    m_settingsPage = new SettingsTab(m_settingsController.get());
+    m_settingsPage->setSettingsFolder(m_configuration->settingsFolder());
+    setPageContent(PageUstawienia, m_settingsPage);
+    connect(m_settingsPage, &SettingsTab::warehouseModeChanged, this,
+            &TFormMain::applyWarehouseMode);
+    connect(m_settingsPage, &SettingsTab::vatRateChanged, this, [this](const QString &rate) {
+        if (m_issuingTab)
+            m_issuingTab->setDefaultVatRate(rate);
+    });
+    connect(m_settingsPage, &SettingsTab::vatRatesChanged, this,
+            [this](const QStringList &rates) {
+                if (m_issuingPage)
+                    PositionsGrid::setVatPickList(m_issuingPage->positionsGrid(), rates);
+            });
 }
 
 // The goods grid shows the stock only while stock is kept; the lines are checked again.
@@ -572,6 +603,8 @@ void TFormMain::sortInit()
 void TFormMain::loadSortConfiguration()
 {
     debugLine(QStringLiteral("TFormMain::loadSortConfiguration"));
+    if (m_settingsPage)
+        m_settingsPage->showRowColouring(sortColorRows());
     if (m_archive)
         m_archive->basicRegister()->restoreFilterControls();
 }

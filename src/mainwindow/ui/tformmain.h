@@ -146,6 +146,7 @@ private:
     void applyEditionSetup(const EditionSetup &setup);
     void loadIni();
     void loadSettingsTab();
+    void createSettingsPage();
     void applyWarehouseMode(bool on);
     void sortInit();
     void loadSortConfiguration();
