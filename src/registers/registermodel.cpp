@@ -520,6 +520,9 @@ QVariant RegisterModel::headerData(int section, Qt::Orientation orientation, int
     switch (role) {
     case Qt::DisplayRole:
         return column.title;
+    case Qt::UserRole:
+        // The field names the column in a stored column layout.
+        return column.field;
     case Qt::FontRole: {
         QFont font;
         font.setBold(section == m_sortedColumn);

@@ -566,3 +566,41 @@ TEST_F(SettingsWindowTest, AStoredEmptyBackupFolderStaysEmptyAndOtherEditionsRea
     file.setString(QStringLiteral("Admin"), QStringLiteral("sciezka"), QStringLiteral("x"));
     EXPECT_EQ(controller.load(file).backupFolder, QStringLiteral("x"));
 }
+
+TEST_F(ColumnLayoutTest, TheRegisterGridsKeepTheirArrangementToo)
+{
+    start(iniPath());
+    auto *goods = find<QTableView>("DBGrid_Towary");
+    auto *bills = find<QTableView>("dbgrdFaktury0");
+    auto *purchasers = find<QTableView>("DBGrid_Kontrahenci");
+    // Dragging a column title moves the column.
+    QHeaderView *goodsHeader = goods->horizontalHeader();
+    EXPECT_TRUE(goodsHeader->sectionsMovable());
+    QTabBar *tabs = form->mainPages()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(PageTowary).center());
+    const int nameColumn = 1;
+    const QPoint from(goodsHeader->sectionViewportPosition(nameColumn) + 10,
+                      goodsHeader->height() / 2);
+    QTest::mousePress(goodsHeader->viewport(), Qt::LeftButton, {}, from);
+    for (int x = from.x(); x >= 2; x -= 10)
+        QTest::mouseMove(goodsHeader->viewport(), QPoint(x, from.y()));
+    QTest::mouseRelease(goodsHeader->viewport(), Qt::LeftButton, {}, QPoint(2, from.y()));
+    ASSERT_EQ(goodsHeader->visualIndex(nameColumn), 0);
+    goodsHeader->resizeSection(nameColumn, 250);
+    bills->horizontalHeader()->resizeSection(0, 140);
+    purchasers->horizontalHeader()->moveSection(2, 0);
+    EXPECT_TRUE(form->close());
+    for (const char *file : {"Towary2.col", "Faktury.col", "Kontrahenci.col", "Sprzedawcy.col"})
+        EXPECT_TRUE(QFile::exists(configuration->columnsFolder() + QLatin1String(file))) << file;
+    form.reset();
+
+    start(iniPath());
+    goods = find<QTableView>("DBGrid_Towary");
+    EXPECT_EQ(goods->horizontalHeader()->visualIndex(nameColumn), 0);
+    EXPECT_EQ(goods->horizontalHeader()->sectionSize(nameColumn), 250);
+    // The bills edition's captions and hidden columns of the goods grid stay its own.
+    EXPECT_TRUE(goods->isColumnHidden(2));
+    EXPECT_EQ(find<QTableView>("dbgrdFaktury0")->horizontalHeader()->sectionSize(0), 140);
+    EXPECT_EQ(find<QTableView>("DBGrid_Kontrahenci")->horizontalHeader()->visualIndex(2), 0);
+    EXPECT_FALSE(find<QTableView>("DBGrid_Kontrahenci")->isColumnHidden(2));
+}

@@ -79,6 +79,9 @@ MasterRegisterPage::MasterRegisterPage(MasterRegister::Kind kind, int edition,
     static const char *const names[] = {"pageSprzedawcy", "pageNabywcy", "pageTowary"};
     setObjectName(QLatin1String(names[int(kind)]));
     grid = new RegisterGrid(m_register->model(), this);
+    static const char *const gridNames[] = {"DBGrid_Sprzedawcy", "DBGrid_Kontrahenci",
+                                            "DBGrid_Towary"};
+    grid->setObjectName(QLatin1String(gridNames[int(kind)]));
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     // The type-ahead window closes 2 s after its first character, however
     // many follow.

@@ -104,8 +104,9 @@ bool PositionsGrid::focusNextPrevChild(bool next)
 int PositionsGrid::edgeColumn(bool last) const
 {
     const int columns = model() ? model()->columnCount() : 0;
+    // By display order: the user may have moved the columns.
     for (int i = 0; i < columns; ++i) {
-        const int column = last ? columns - 1 - i : i;
+        const int column = horizontalHeader()->logicalIndex(last ? columns - 1 - i : i);
         if (!isColumnHidden(column))
             return column;
     }

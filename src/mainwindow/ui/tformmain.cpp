@@ -335,6 +335,7 @@ void TFormMain::createArchivePage()
         });
     m_archive = new ArchivePage(m_configuration ? m_configuration->editionType() : 1);
     setPageContent(PageFaktury, m_archive);
+    registerColumnLayout(QStringLiteral("Faktury.col"), m_archive->basicRegister()->grid());
     GridSelection &basic = m_archive->basicRegister()->selection();
     connect(m_archive, &ArchivePage::loadRequested, this, [this, &basic] {
         if (m_archive->subTabs()->currentIndex() == 0 && m_storedLoader->loadSelected(basic))
@@ -375,6 +376,9 @@ void TFormMain::createMasterDataPages()
                                                ZakladkaMain);
         content->setServices(m_colors, m_configuration, m_postCodes, m_iniFile);
         setPageContent(index, content);
+        static const char *const layoutFiles[] = {"Sprzedawcy.col", "Kontrahenci.col",
+                                                  "Towary2.col"};
+        registerColumnLayout(QLatin1String(layoutFiles[int(kind)]), content->grid);
     }
 }
 
@@ -430,9 +434,34 @@ void TFormMain::setTabsVisibility()
         ZakladkaMain->setTabVisible(index, tabs.contains(index));
 }
 
+// Layouts load and save in this order, whichever grid was built first.
+static const char *const s_columnLayoutOrder[] = {
+        "MainPozycje.col", "Towary2.col",    "Kontrahenci.col", "Sprzedawcy.col",
+        "Ksiega.col",      "Zakupowa.col",   "Faktury.col",     "Zlecenia.col",
+        "ProForma.col",    "Korygujace.col", "Zaliczkowe.col",  "Eksportowe.col",
+        "NotyK.col",       "KP.col",         "Zagraniczne.col", "KorygujaceRR.col",
+        "WystPozycje.col"};
+
+static int columnLayoutRank(const QString &fileName)
+{
+    int rank = 0;
+    for (const char *name : s_columnLayoutOrder) {
+        if (fileName == QLatin1String(name))
+            return rank;
+        ++rank;
+    }
+    return rank;
+}
+
 void TFormMain::registerColumnLayout(const QString &fileName, QTableView *grid)
 {
-    m_columnLayouts.append(qMakePair(fileName, QPointer<QTableView>(grid)));
+    int position = int(m_columnLayouts.size());
+    while (position > 0
+           && columnLayoutRank(m_columnLayouts.at(position - 1).first) > columnLayoutRank(fileName))
+        --position;
+    m_columnLayouts.insert(position, qMakePair(fileName, QPointer<QTableView>(grid)));
+    // The user arranges such a grid by dragging its column titles.
+    grid->horizontalHeader()->setSectionsMovable(true);
 }
 
 static const char s_columnsMarkerKey[] = "Kolumny";
