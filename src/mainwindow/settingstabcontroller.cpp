@@ -166,6 +166,7 @@ SettingsTabValues SettingsTabController::load(const IIniFile &ini) const
     SettingsTabValues v;
     v.autoPdf = ini.getBool(admin, QStringLiteral("autoPDF"), v.autoPdf);
     v.pdfPath = ini.getString(admin, QStringLiteral("pdfpath"), m_dataFolder);
+    v.printerIndex = ini.getInt(admin, QStringLiteral("Drukarka"), 0);
     v.paper = ini.getBool(admin, QStringLiteral("Wydruk"), false) ? 1 : 0;
     v.paperMargin = ini.getString(admin, QStringLiteral("PapierFirmowy"), v.paperMargin);
     v.headerStyle = ini.getInt(admin, QStringLiteral("StylFaktury"), 0) > 0 ? 1 : 0;
@@ -220,6 +221,7 @@ void SettingsTabController::save(IIniFile &ini, const SettingsTabValues &v) cons
     const QString main = QStringLiteral("Main");
     ini.setBool(main, QStringLiteral("Podswietlenie"), v.highlight);
     ini.setString(main, QStringLiteral("PodswietlenieKolor"), v.highlightColor);
+    ini.setInt(admin, QStringLiteral("Drukarka"), v.printerIndex);
     ini.setBool(admin, QStringLiteral("Wydruk"), v.paper > 0);
     ini.setString(admin, QStringLiteral("PapierFirmowy"), v.paperMargin);
     ini.setInt(admin, QStringLiteral("StylFaktury"), v.headerStyle);

@@ -16,6 +16,7 @@ struct SettingsTabValues
 {
     bool autoPdf = false;
     QString pdfPath;
+    int printerIndex = 0;                   // of the installed printers
     int paper = 0;                          // 0 plain, 1 letterhead
     QString paperMargin = QStringLiteral("2,00");
     int headerStyle = 0;                    // 0 standard, 1 mirrored

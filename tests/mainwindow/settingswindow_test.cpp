@@ -604,3 +604,35 @@ TEST_F(ColumnLayoutTest, TheRegisterGridsKeepTheirArrangementToo)
     EXPECT_EQ(find<QTableView>("DBGrid_Kontrahenci")->horizontalHeader()->visualIndex(2), 0);
     EXPECT_FALSE(find<QTableView>("DBGrid_Kontrahenci")->isColumnHidden(2));
 }
+
+TEST_F(SettingsWindowTest, CopiesAndTheProductLineComeFromTheIniFileAtStart)
+{
+    start(iniPath());
+    // A first start prints two copies and carries the product line.
+    auto *copies = find<QComboBox>("cbbWystawPrintCopy");
+    EXPECT_EQ(copies->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(settings.getCopies(), 2);
+    EXPECT_EQ(settings.getProgramLine(),
+              configuration->displayName() + QStringLiteral(" • ") + configuration->homePage());
+    QTabBar *tabs = form->mainPages()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(PageWystaw).center());
+    copies->setFocus();
+    copies->lineEdit()->selectAll();
+    QTest::keyClicks(copies, QStringLiteral("3"));
+    QTest::keyClick(copies, Qt::Key_Return);
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(iniValue("Main", "IloscKopii2013"), QStringLiteral("3"));
+    EXPECT_EQ(iniValue("Admin", "Drukarka"), QStringLiteral("0"));
+    form.reset();
+
+    // A printer index beyond the installed printers and no product line wanted.
+    ini->setInt(QStringLiteral("Admin"), QStringLiteral("Drukarka"), 99);
+    ini->setBool(QStringLiteral("Admin"), QStringLiteral("SelvantorWydruk"), false);
+    start(iniPath());
+    EXPECT_EQ(find<QComboBox>("cbbWystawPrintCopy")->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(settings.getCopies(), 3);
+    EXPECT_EQ(settings.getProgramLine(), QString());
+    auto *printer = find<QComboBox>("cbbDrukarka");
+    EXPECT_EQ(printer->currentIndex(), printer->count() > 0 ? 0 : -1);
+    EXPECT_EQ(settings.getPrinter(), printer->currentText());
+}

@@ -506,6 +506,10 @@ void SettingsTab::applyValues(const SettingsTabValues &v)
                 b9(m_warehouse), b10(m_password);
         m_autoPdf->setChecked(v.autoPdf);
         m_pdfPath->setText(v.pdfPath);
+        // An index beyond the installed printers chooses the first.
+        m_printer->setCurrentIndex(v.printerIndex >= 0 && v.printerIndex < m_printer->count()
+                                           ? v.printerIndex
+                                           : 0);
         (v.paper > 0 ? m_letterhead : m_plainPaper)->setChecked(true);
         m_margin->setText(v.paperMargin);
         m_headerStyle->setCurrentIndex(v.headerStyle);
@@ -562,6 +566,7 @@ void SettingsTab::applyValues(const SettingsTabValues &v)
 void SettingsTab::pushAll()
 {
     m_controller->setAutoPdf(m_autoPdf->isChecked(), m_pdfPath->text());
+    m_controller->setPrinter(m_printer->currentText());
     paperChanged();
     m_controller->setHeaderStyle(m_headerStyle->currentIndex());
     fontSizeEntered();
@@ -582,6 +587,7 @@ SettingsTabValues SettingsTab::values() const
     SettingsTabValues v;
     v.autoPdf = m_autoPdf->isChecked();
     v.pdfPath = m_pdfPath->text();
+    v.printerIndex = std::max(0, m_printer->currentIndex());
     v.paper = m_letterhead->isChecked() ? 1 : 0;
     v.paperMargin = m_margin->text();
     v.headerStyle = m_headerStyle->currentIndex();

@@ -50,6 +50,7 @@
 #include <mainwindow/ui/settingstab.h>
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QHeaderView>
@@ -697,6 +698,21 @@ void TFormMain::loadPrintSettings()
     debugLine(QStringLiteral("TFormMain::loadPrintSettings"));
     if (m_settingsPage)
         m_settingsPage->showFooter(RemarksStore::loadFooter());
+    if (!m_iniFile)
+        return;
+    if (auto *copies = findChild<QComboBox *>(QStringLiteral("cbbWystawPrintCopy"))) {
+        copies->setEditText(m_iniFile->getString(QStringLiteral("Main"),
+                                                 QStringLiteral("IloscKopii2013"),
+                                                 QStringLiteral("2")));
+        if (m_issuingActions)
+            m_issuingActions->copiesChanged(copies->currentText());
+    }
+    CommonPrintSettings *print = m_commonPrintSettings ? m_commonPrintSettings
+                                                       : getCommonPrintSettings();
+    if (m_configuration
+        && m_iniFile->getBool(QStringLiteral("Admin"), QStringLiteral("SelvantorWydruk"), true))
+        print->setProgramLine(m_configuration->displayName() + QStringLiteral(" • ")
+                              + m_configuration->homePage());
 }
 
 bool TFormMain::checkProgramState()
@@ -869,8 +885,12 @@ void TFormMain::saveIniSettings()
     // A failed write reaches the closing sequence, which logs it and shows notice 80.
     if (m_settingsController && m_iniFile)
         m_settingsController->save(*m_iniFile, m_settingsPage->values());
-    if (m_iniFile)
+    if (m_iniFile) {
+        if (auto *copies = findChild<QComboBox *>(QStringLiteral("cbbWystawPrintCopy")))
+            m_iniFile->setString(QStringLiteral("Main"), QStringLiteral("IloscKopii2013"),
+                                 copies->currentText());
         sortSave(*m_iniFile);
+    }
     // The bills edition always opens its registers on the first sub-tab.
     if (m_configuration->editionType() != 1)
         m_controller->saveArchiveSubPage(m_archiveSubPage);
