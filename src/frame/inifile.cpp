@@ -335,9 +335,11 @@ double IniFile::getDouble(const QString &section, const QString &key,
     }
 }
 
-void IniFile::setString(const QString &section, const QString &key, const QString &value)
+// Puts key=value into its section of the lines: replaces the first line of the key, else
+// appends to the section, else appends the section.
+static void putEntry(QStringList &lines, const QString &section, const QString &key,
+                     const QString &value)
 {
-    QStringList lines = readLines();
     const QString newLine = key + QLatin1Char('=') + storedValue(value);
     int sectionStart = -1;
     int lastEntry = -1;
@@ -372,7 +374,18 @@ void IniFile::setString(const QString &section, const QString &key, const QStrin
             lines.append(newLine);
         }
     }
+}
 
+void IniFile::setString(const QString &section, const QString &key, const QString &value)
+{
+    setStrings({{section, key, value}});
+}
+
+void IniFile::setStrings(const QList<IniEntry> &entries)
+{
+    QStringList lines = readLines();
+    for (const IniEntry &entry : entries)
+        putEntry(lines, entry.section, entry.key, entry.value);
     QString error;
     if (!writeWholeFile(m_path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(),
                         &error))

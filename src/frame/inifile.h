@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,14 @@ class IniWriteError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// One key's value as the file keeps it.
+struct IniEntry
+{
+    QString section;
+    QString key;
+    QString value;
 };
 
 // Typed access to one ini file, section by section and key by key.
@@ -73,6 +82,9 @@ public:
     void setBool(const QString &section, const QString &key, bool value) override;
     void setDate(const QString &section, const QString &key, const QDate &value) override;
     void setDouble(const QString &section, const QString &key, double value) override;
+    // Every entry in one rewrite of the file, in order (a later entry of a key wins);
+    // throws IniWriteError, and then the file is as it was.
+    void setStrings(const QList<IniEntry> &entries);
 
     // The text conversions of the typed values; the parsers answer false for a text that
     // is not of their type.

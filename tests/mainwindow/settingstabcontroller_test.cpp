@@ -4,6 +4,7 @@
 #include <frame/inifile.h>
 #include <frame/ipassword.h>
 #include <frame/password.h>
+#include <mainwindow/iniwritebatch.h>
 #include <mainwindow/remarksstore.h>
 #include <mainwindow/settingstabcontroller.h>
 #include <masterdata/towar.h>
@@ -179,4 +180,35 @@ TEST_F(SettingsTabControllerTest, LeavingTheFooterWritesItEvenWhileTheFooterIsOf
     EXPECT_EQ(print.getFooter(), QString());
     controller.setFooterEnabled(true, RemarksStore::loadFooter());
     EXPECT_EQ(print.getFooter(), QStringLiteral("Dziękujemy za zakupy"));
+}
+
+TEST_F(SettingsTabControllerTest, TheClosingBatchWritesEveryKeyInOneGoOrNone)
+{
+    const QString path = env.path(QStringLiteral("Kortum.ini"));
+    IniFile file(path, nullptr);
+    file.setString(QStringLiteral("Admin"), QStringLiteral("Rozmiar"), QStringLiteral("9"));
+    file.setString(QStringLiteral("Inne"), QStringLiteral("Klucz"), QStringLiteral("zostaje"));
+    {
+        IniWriteBatch batch(file);
+        batch.setString(QStringLiteral("Admin"), QStringLiteral("Rozmiar"), QStringLiteral("11"));
+        batch.setBool(QStringLiteral("Main"), QStringLiteral("MS"), true);
+        batch.setDate(QStringLiteral("Filtruj_0"), QStringLiteral("dataOd"), QDate(2026, 3, 9));
+        batch.setInt(QStringLiteral("admin"), QStringLiteral("rozmiar"), 12);
+        // Reads see what was collected; the file does not yet.
+        EXPECT_EQ(batch.getInt(QStringLiteral("Admin"), QStringLiteral("Rozmiar"), 0), 12);
+        EXPECT_EQ(file.getInt(QStringLiteral("Admin"), QStringLiteral("Rozmiar"), 0), 9);
+        batch.commit();
+    }
+    EXPECT_EQ(file.getInt(QStringLiteral("Admin"), QStringLiteral("Rozmiar"), 0), 12);
+    EXPECT_TRUE(file.getBool(QStringLiteral("Main"), QStringLiteral("MS"), false));
+    EXPECT_EQ(file.getDate(QStringLiteral("Filtruj_0"), QStringLiteral("dataOd"), QDate()),
+              QDate(2026, 3, 9));
+    EXPECT_EQ(file.getString(QStringLiteral("Inne"), QStringLiteral("Klucz"), QString()),
+              QStringLiteral("zostaje"));
+
+    // A file that cannot be written: the error comes out and nothing is half done.
+    IniFile blocked(env.path(QStringLiteral("Kortum.ini/w/Kortum.ini")), nullptr);
+    IniWriteBatch failing(blocked);
+    failing.setString(QStringLiteral("Admin"), QStringLiteral("Rozmiar"), QStringLiteral("5"));
+    EXPECT_THROW(failing.commit(), IniWriteError);
 }

@@ -88,11 +88,11 @@ protected:
         }
     }
 
-    void start(const QString &iniPath)
+    void start(const QString &iniPath, int edition = 1)
     {
         form.reset();
         settings = CommonPrintSettings();
-        configuration.reset(newConfiguration(1, QStringLiteral("2017.00"),
+        configuration.reset(newConfiguration(edition, QStringLiteral("2017.00"),
                                              QStringLiteral("/opt/kortum/kortum")));
         ini = std::make_unique<IniFile>(iniPath, &log);
         form = std::make_unique<TFormMain>();
@@ -635,4 +635,19 @@ TEST_F(SettingsWindowTest, CopiesAndTheProductLineComeFromTheIniFileAtStart)
     auto *printer = find<QComboBox>("cbbDrukarka");
     EXPECT_EQ(printer->currentIndex(), printer->count() > 0 ? 0 : -1);
     EXPECT_EQ(settings.getPrinter(), printer->currentText());
+}
+
+TEST_F(SettingsWindowTest, TheServiceEditionsFilterTheirFourKindsAndKeepTheStoredKindFilter)
+{
+    ini = std::make_unique<IniFile>(iniPath(), &log);
+    ini->setBool(QStringLiteral("Filtruj_0"), QStringLiteral("checkRodzaj"), true);
+    ini->setInt(QStringLiteral("Filtruj_0"), QStringLiteral("rodzaj"), 0);
+    ini.reset();
+    start(iniPath(), 2);
+    auto *kinds = find<QComboBox>("cbbRodzaj0");
+    ASSERT_EQ(kinds->count(), 4);
+    EXPECT_EQ(kinds->itemText(2), QStringLiteral("faktura wewnętrzna"));
+    EXPECT_EQ(kinds->currentText(), QStringLiteral("faktura"));
+    EXPECT_TRUE(find<QCheckBox>("checkRodzaj0")->isChecked());
+    EXPECT_NE(find<QGroupBox>("grpFiltruj0")->title(), QStringLiteral("      Filtruj rachunki"));
 }

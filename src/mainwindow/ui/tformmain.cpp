@@ -21,6 +21,7 @@
 #include <frame/startuperrorstate.h>
 #include <frame/ui/gridcolumnlayout.h>
 #include <frame/ui/tformmailserviceconfig.h>
+#include <mainwindow/iniwritebatch.h>
 #include <mainwindow/issuingactions.h>
 #include <mainwindow/issuingcurrency.h>
 #include <mainwindow/issuingtabcontroller.h>
@@ -883,13 +884,17 @@ void TFormMain::saveIniSettings()
 {
     debugLine(QStringLiteral("TFormMain::saveIniSettings"));
     // A failed write reaches the closing sequence, which logs it and shows notice 80.
-    if (m_settingsController && m_iniFile)
-        m_settingsController->save(*m_iniFile, m_settingsPage->values());
+    // The keys go to the file in one write: the closing waits for one disk write, not
+    // for a couple of hundred.
     if (m_iniFile) {
+        IniWriteBatch batch(*m_iniFile);
+        if (m_settingsController)
+            m_settingsController->save(batch, m_settingsPage->values());
         if (auto *copies = findChild<QComboBox *>(QStringLiteral("cbbWystawPrintCopy")))
-            m_iniFile->setString(QStringLiteral("Main"), QStringLiteral("IloscKopii2013"),
-                                 copies->currentText());
-        sortSave(*m_iniFile);
+            batch.setString(QStringLiteral("Main"), QStringLiteral("IloscKopii2013"),
+                            copies->currentText());
+        sortSave(batch);
+        batch.commit();
     }
     // The bills edition always opens its registers on the first sub-tab.
     if (m_configuration->editionType() != 1)

@@ -386,6 +386,12 @@ void InvoiceRegisterPage::restoreFilterControls()
         if (auto *transfer = m_filterGroup->findChild<QCheckBox *>(
                     QStringLiteral("checkPrzelewowe0")))
             transfer->setText(QStringLiteral("tylko rachunki przelewowe"));
+    } else if (m_edition >= 2 && m_edition <= 4) {
+        // The service and reduced editions issue four kinds only.
+        const QSignalBlocker blocker(m_kind);
+        m_kind->clear();
+        m_kind->addItems({QStringLiteral("faktura"), QStringLiteral("faktura unijna"),
+                          QStringLiteral("faktura wewnętrzna"), QStringLiteral("rachunek")});
     }
     m_period->showRecord();
     const std::pair<const char *, bool> boxes[] = {
