@@ -1,4 +1,6 @@
 #include <database/temporarydatamodule.h>
+#include <documents/currency.h>
+#include <documents/idocumentitems.h>
 #include <documents/printsettings.h>
 #include <frame/commonprintsettings.h>
 #include <frame/configuration.h>
@@ -476,6 +478,7 @@ TEST_F(SettingsWindowTest, BackupHighlightVatRatesAndStartUpBoxesAreKeptBetweenR
     click(find<QCheckBox>("chkAktualizacja"));
     click(find<QCheckBox>("chkKursy"));
     click(find<QCheckBox>("checkDrukujWalutowePLN"));
+    EXPECT_TRUE(form->issuingItems()->getCurrency().convert());
 
     // The VAT-rate list: cancelled, nothing changes; "4,8" switched off with the
     // keyboard and confirmed, neither the combo nor the lines' VAT cell offers it.
@@ -538,6 +541,7 @@ TEST_F(SettingsWindowTest, BackupHighlightVatRatesAndStartUpBoxesAreKeptBetweenR
     EXPECT_TRUE(find<QCheckBox>("chkAktualizacja")->isChecked());
     EXPECT_TRUE(find<QCheckBox>("chkKursy")->isChecked());
     EXPECT_TRUE(find<QCheckBox>("checkDrukujWalutowePLN")->isChecked());
+    EXPECT_TRUE(form->issuingItems()->getCurrency().convert());
     EXPECT_EQ(find<QComboBox>("cbbVatRate")->findText(QStringLiteral("4,8")), -1);
 }
 

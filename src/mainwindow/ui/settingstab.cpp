@@ -436,6 +436,8 @@ QWidget *SettingsTab::createLookGroup()
             new QCheckBox(QStringLiteral("drukuj podsumowanie w PLN na fakturach walutowych")),
             "checkDrukujWalutowePLN");
     layout->addWidget(m_currencyInPln);
+    connect(m_currencyInPln, &QCheckBox::toggled, this,
+            [this](bool on) { emit currencySummaryChanged(on); });
     return group;
 }
 
@@ -578,6 +580,7 @@ void SettingsTab::pushAll()
     if (m_highlightColor->currentIndex() >= 0)
         m_controller->setHighlightColor(m_highlightColor->currentText());
     emit vatRateChanged(m_vatRate->currentText());
+    emit currencySummaryChanged(m_currencyInPln->isChecked());
     for (const auto &[box, flag] : m_flags)
         m_controller->setPrintFlag(flag, box->isChecked());
 }

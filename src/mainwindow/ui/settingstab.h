@@ -40,6 +40,8 @@ public:
 signals:
     // The stock keeping box changed (by the user or the values read at start).
     void warehouseModeChanged(bool on);
+    // "drukuj podsumowanie w PLN na fakturach walutowych".
+    void currencySummaryChanged(bool on);
     // The default VAT rate of new lines.
     void vatRateChanged(const QString &rate);
     // The user changed the list of VAT rates: the rates now offered.

@@ -604,6 +604,10 @@ void TFormMain::createSettingsPage()
     setPageContent(PageUstawienia, m_settingsPage);
     connect(m_settingsPage, &SettingsTab::warehouseModeChanged, this,
             &TFormMain::applyWarehouseMode);
+    connect(m_settingsPage, &SettingsTab::currencySummaryChanged, this, [this](bool on) {
+        if (IdocumentItems *items = issuingItems())
+            items->getCurrency().setConvert(on);
+    });
     connect(m_settingsPage, &SettingsTab::vatRateChanged, this, [this](const QString &rate) {
         if (m_issuingTab)
             m_issuingTab->setDefaultVatRate(rate);
@@ -893,14 +897,16 @@ void TFormMain::saveIniSettings()
         if (auto *copies = findChild<QComboBox *>(QStringLiteral("cbbWystawPrintCopy")))
             batch.setString(QStringLiteral("Main"), QStringLiteral("IloscKopii2013"),
                             copies->currentText());
+        if (m_issuingTab)
+            m_issuingTab->currencyGroup().saveSettings(batch);
         sortSave(batch);
         batch.commit();
+    } else if (m_issuingTab) {
+        m_issuingTab->currencyGroup().saveSettings(*getIniFile());
     }
     // The bills edition always opens its registers on the first sub-tab.
     if (m_configuration->editionType() != 1)
         m_controller->saveArchiveSubPage(m_archiveSubPage);
-    if (m_issuingTab)
-        m_issuingTab->currencyGroup().saveSettings(m_iniFile ? *m_iniFile : *getIniFile());
 }
 
 void TFormMain::debugLine(const QString &name) const
