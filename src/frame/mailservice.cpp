@@ -302,10 +302,13 @@ QString MailService::fillPlaceholders(const QString &text, const IBrindelMailRep
     return result;
 }
 
-std::unique_ptr<MailService> newMailService(ILogging *logging, bool showMessages)
+std::unique_ptr<MailService> newMailService(ILogging *logging, bool showMessages,
+                                            const IIniFile *iniFile)
 {
     auto service = std::make_unique<MailService>(logging, showMessages);
-    service->setCaFile(getIniFile()->getString(QStringLiteral("Admin"),
+    if (!iniFile)
+        iniFile = getIniFile();
+    service->setCaFile(iniFile->getString(QStringLiteral("Admin"),
                                                QStringLiteral("em_cafile"), QString()));
     return service;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class IIniFile;
 class ILogging;
 class SmtpClient;
 
@@ -80,6 +81,7 @@ private:
 };
 
 // A new mail service; it verifies servers with the CA file named in the
-// program's ini file, section "Admin", key "em_cafile" (default "": the
-// system's certificate store).
-std::unique_ptr<MailService> newMailService(ILogging *logging, bool showMessages);
+// ini file (nullptr: the program's), section "Admin", key "em_cafile"
+// (default "": the system's certificate store).
+std::unique_ptr<MailService> newMailService(ILogging *logging, bool showMessages,
+                                            const IIniFile *iniFile = nullptr);

@@ -5,6 +5,7 @@
 
 #include <platform/workerthread.h>
 
+#include <QFile>
 #include <QHostAddress>
 #include <QNetworkInformation>
 #include <QNetworkInterface>
@@ -101,7 +102,8 @@ size_t appendBody(char *data, size_t size, size_t count, void *target)
 // A GET, or a POST of `body` when `post` is set; `headers` are whole
 // "Name: value" lines.
 void performRequest(const QByteArray &url, int timeoutMs, bool post, const QByteArray &body,
-                    const QList<QByteArray> &headers, HttpResponse &response)
+                    const QList<QByteArray> &headers, HttpResponse &response,
+                    const QByteArray &caFile = QByteArray())
 {
     static std::once_flag initialised;
     std::call_once(initialised, []() { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -118,6 +120,8 @@ void performRequest(const QByteArray &url, int timeoutMs, bool post, const QByte
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    if (!caFile.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     const long connectTimeoutMs = qMin(timeoutMs, 10000);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
@@ -156,7 +160,7 @@ void performRequest(const QByteArray &url, int timeoutMs, bool post, const QByte
 
 } // namespace
 
-HttpResponse httpGet(const QString &address, int timeoutMs)
+HttpResponse httpGet(const QString &address, int timeoutMs, const QString &caFile)
 {
     HttpResponse response;
     const QString url = httpUrlFor(address);
@@ -165,8 +169,9 @@ HttpResponse httpGet(const QString &address, int timeoutMs)
         return response;
     }
     const QByteArray encoded = QUrl(url).toEncoded();
+    const QByteArray trusted = QFile::encodeName(caFile);
     runInWorkerThread([&]() {
-        performRequest(encoded, timeoutMs, false, QByteArray(), {}, response);
+        performRequest(encoded, timeoutMs, false, QByteArray(), {}, response, trusted);
     });
     if (!response.ok)
         response.body.clear();
@@ -257,9 +262,9 @@ QString decodeHttpBody(const QByteArray &body, const QString &contentType)
     return decodeOutsideText(body);
 }
 
-QString httpGetText(const QString &address, int timeoutMs)
+QString httpGetText(const QString &address, int timeoutMs, const QString &caFile)
 {
-    const HttpResponse response = httpGet(address, timeoutMs);
+    const HttpResponse response = httpGet(address, timeoutMs, caFile);
     if (!response.ok)
         return QString();
     return decodeHttpBody(response.body, response.contentType);

@@ -33,12 +33,15 @@ constexpr int kHttpTimeoutMs = 30000;
 // local test servers use); "" for other schemes.
 QString httpUrlFor(const QString &address);
 // GET with certificate and host verification, no redirects, a connect
-// time-out and a total time-out.
-HttpResponse httpGet(const QString &address, int timeoutMs = kHttpTimeoutMs);
+// time-out and a total time-out. caFile names the certificates that are
+// trusted in place of the system's store ("" keeps the system's store).
+HttpResponse httpGet(const QString &address, int timeoutMs = kHttpTimeoutMs,
+                     const QString &caFile = QString());
 // The body as text in the character set the answer names (UTF-8,
 // windows-1250, ISO-8859-x, ...; without one UTF-8 when valid, else
 // windows-1250). "" on any failure, a 404 and a refused connection included.
-QString httpGetText(const QString &address, int timeoutMs = kHttpTimeoutMs);
+QString httpGetText(const QString &address, int timeoutMs = kHttpTimeoutMs,
+                    const QString &caFile = QString());
 // The body read as UTF-16 little-endian with its byte-order mark dropped;
 // "" on any failure.
 QString httpGetUnicodeText(const QString &address, int timeoutMs = kHttpTimeoutMs);

@@ -175,6 +175,23 @@ QString MailTestServer::caFile()
     return certificates().dir.path() + QStringLiteral("/ca.pem");
 }
 
+static QString certificateBase(MailTestServer::Certificate certificate)
+{
+    return certificates().dir.path()
+            + (certificate == MailTestServer::Certificate::Good ? QStringLiteral("/good")
+                                                                : QStringLiteral("/wrong"));
+}
+
+QString MailTestServer::certificateFile(Certificate certificate)
+{
+    return certificateBase(certificate) + QStringLiteral(".pem");
+}
+
+QString MailTestServer::keyFile(Certificate certificate)
+{
+    return certificateBase(certificate) + QStringLiteral(".key");
+}
+
 QStringList MailTestServer::events() const
 {
     QFile file(m_dir.filePath(QStringLiteral("events.txt")));

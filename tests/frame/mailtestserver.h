@@ -30,6 +30,9 @@ public:
     bool isRunning() const { return m_port != 0; }
     quint16 port() const { return m_port; }
     static QString caFile();
+    // The server certificate of that kind and its key, signed by the CA of caFile().
+    static QString certificateFile(Certificate certificate);
+    static QString keyFile(Certificate certificate);
 
     QStringList events() const;
     int connectionCount() const;

@@ -113,6 +113,9 @@ protected:
         // The settings page hands the print settings what the ini file keeps.
         ini->setBool(QStringLiteral("Admin"), QStringLiteral("autoPDF"), true);
         ini->setString(QStringLiteral("Admin"), QStringLiteral("pdfpath"), env.root());
+        // The what's-new window of the invoicing edition was seen already.
+        ini->setString(QStringLiteral("Admin"), QStringLiteral("Powitanie2015"),
+                       configuration->version());
         form = std::make_unique<TFormMain>();
         form->init(configuration.get(), nullptr, nullptr, &log, nullptr, ini.get(), nullptr,
                    &settings);

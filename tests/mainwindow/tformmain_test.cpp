@@ -5,6 +5,7 @@
 #include <frame/messages.h>
 #include <frame/notices.h>
 #include <frame/wholefilewriter.h>
+#include <frame/ui/tformgreetings.h>
 #include <frame/startuperrorstate.h>
 #include <mainwindow/mainpages.h>
 #include <mainwindow/ui/tformmain.h>
@@ -15,7 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -292,8 +295,17 @@ TEST_F(FormMainTest, ActivationShowsTheGreetingsOncePerVersionInEditionZeroOnly)
 
     std::unique_ptr<TFormMain> invoices = start(0);
     log.lines.clear();
+    QStringList seen;
+    QTimer::singleShot(0, [&seen] {
+        if (auto *greetings = dynamic_cast<TFormGreetings *>(QApplication::activeModalWidget())) {
+            seen << greetings->windowTitle() << greetings->lblCoNowego->text().section('\n', 0, 0);
+            greetings->btnOK->click();
+        }
+    });
     QApplication::sendEvent(invoices.get(), &activate);
     QApplication::sendEvent(invoices.get(), &activate);
+    EXPECT_EQ(seen, (QStringList{"Brindel Zenwick wer. 2017.00 -  co nowego w programie:",
+                                 "Brindel Zenwick 2017.00:"}));
     EXPECT_EQ(ini("Admin", "Powitanie2015"), QStringLiteral("2017.00"));
     const QString unit = QStringLiteral("DEBUG BrindelCode\\Unit1 ");
     EXPECT_EQ(log.lines, (QStringList{unit + QLatin1String("showPlannerReminder"),

@@ -20,6 +20,8 @@
 #include <frame/password.h>
 #include <frame/startuperrorstate.h>
 #include <frame/ui/gridcolumnlayout.h>
+#include <frame/ui/tformannouncement.h>
+#include <frame/ui/tformgreetings.h>
 #include <frame/ui/tformmailserviceconfig.h>
 #include <mainwindow/iniwritebatch.h>
 #include <mainwindow/issuingactions.h>
@@ -150,11 +152,11 @@ void TFormMain::connectToolbar()
             openWebPage(m_configuration->shopPage());
     });
     for (const char *name : {"btnMainPolacz", "btnMainKoperty", "btnMainImport",
-                             "btnMainExport", "btnMainKalkulacje", "btnMainNotes",
-                             "btnMainInfo"})
+                             "btnMainExport", "btnMainNotes"})
         m_toolbar->button(name)->setEnabled(false);
-    for (const char *name : {"btnSugestie", "btnJpk"})
+    for (const char *name : {"btnJpk"})
         m_corner->button(name)->setEnabled(false);
+    connectFrameDialogs();
 }
 
 void TFormMain::ZakladkaMainChange()
@@ -287,6 +289,7 @@ void TFormMain::createIssuingItems()
     setPageContent(PageWystaw, page);
     m_issuingPage = page;
     registerColumnLayout(QStringLiteral("MainPozycje.col"), page->positionsGrid());
+    m_issuingTab->kindPanel().setRrNotice([this] { showAnnouncement(this, 0, m_iniFile); });
     m_issuingTab->refillIssuingCombos();
 }
 
@@ -748,6 +751,7 @@ void TFormMain::refreshFieldsMainWindow()
 void TFormMain::checkVersion()
 {
     debugLine(QStringLiteral("TFormMain::checkVersion"));
+    createVersionCheck();
 }
 
 QString TFormMain::getDatabaseDir() const
@@ -785,9 +789,11 @@ void TFormMain::FormActivate()
         return;
     showPlannerReminder();
     try {
+        // Marked before it shows: the window's own activation while it closes must not
+        // show it again.
         if (m_controller->greetingsDue()) {
-            showGreetings();
             m_controller->markGreetingsShown();
+            showGreetings();
         }
     } catch (const std::exception &e) {
         errorLine("FormActivate", __LINE__, QString::fromUtf8(e.what()));
@@ -802,6 +808,7 @@ void TFormMain::showPlannerReminder()
 void TFormMain::showGreetings()
 {
     debugLine(QStringLiteral("showGreetings"));
+    ::showGreetings(this, m_configuration);
 }
 
 void TFormMain::closeEvent(QCloseEvent *event)

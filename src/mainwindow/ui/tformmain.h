@@ -39,6 +39,7 @@ class OrdersRegisterPage;
 class QTableView;
 class SettingsTab;
 class SettingsTabController;
+class VersionCheckPanel;
 
 // The program's one main window: the page control with the edition's tabs, the services
 // it is handed at start, its start-up sequence, and what it saves and frees when it
@@ -169,6 +170,13 @@ private:
     void showPlannerReminder();
     void showGreetings();
 
+    // The small windows of the frame (tformmainframedialogs.cpp).
+    void connectFrameDialogs();
+    void btnMainInfoClick();
+    void btnMainKalkulacjeClick();
+    void btnSugestieClick();
+    void createVersionCheck();
+
     // "BrindelCode\Unit1 <name>"
     void debugLine(const QString &name) const;
     // "BrindelCode\Unit1 TFormMain::<method> <line> <message>"
@@ -223,6 +231,7 @@ private:
     // Goes after the page that uses it (a child of the window).
     std::unique_ptr<SettingsTabController> m_settingsController;
     SettingsTab *m_settingsPage = nullptr;
+    VersionCheckPanel *m_versionPanel = nullptr;
     int m_archiveSubPage = 0;
     bool m_closed = false;
 };
