@@ -18,6 +18,7 @@
 #include <frame/textconversions.h>
 #include <frame/ui/colors.h>
 #include <frame/ui/formhelpers.h>
+#include <frame/ui/tformannouncement.h>
 #include <frame/validation.h>
 #include <masterdata/countriescodes.h>
 #include <masterdata/editorrules.h>
@@ -752,14 +753,8 @@ void TFormVendor::btnOKClick()
         return;
     if (!requireControlText(cbbNumeracja, 52))
         return;
-    if (!hasRequiredData() && m_iniFile
-            && m_iniFile->getBool(QStringLiteral("Komunikaty"), QStringLiteral("ZapisSprzedawcy"),
-                                  true))
-        showMessageText(MessageType::Information,
-                        QStringLiteral("Pola oznaczone jako pogrubione nie są wymagane do "
-                                       "zapisania sprzedawcy, jednak w przypadku ich "
-                                       "nieuzupełnienia wygenerowanie pliku JPK_VAT dla "
-                                       "wystawionych przez niego faktur nie będzie możliwe."));
+    if (!hasRequiredData() && m_iniFile)
+        showAnnouncement(this, 1, m_iniFile);
     Vendor edited = buildEdited();
     if (m_backgroundChanged && !writeBackground())
         return;
