@@ -1,6 +1,7 @@
 #include "httpstestserver.h"
 #include "mailtestserver.h"
 #include "qstringprinter.h"
+#include "recordingopener.h"
 
 #include <frame/configuration.h>
 #include <frame/inifile.h>
@@ -37,22 +38,6 @@ public:
     void error(const QString &text) override { errors << text; }
     void debug(const QString &) override {}
     QStringList errors;
-};
-
-class RecordingOpener : public Opener
-{
-public:
-    explicit RecordingOpener(QList<QUrl> *launched) : m_launched(launched) {}
-
-protected:
-    bool launch(const QUrl &url) override
-    {
-        m_launched->append(url);
-        return true;
-    }
-
-private:
-    QList<QUrl> *m_launched;
 };
 
 struct ConfigurationDeleter
@@ -386,12 +371,15 @@ TEST_F(VersionCheckTest, FailedChecksShowMessageSixAndChangeNothing)
     EXPECT_FALSE(empty.check());
     EXPECT_EQ(empty.buttonCaption(), QStringLiteral("Sprawdź wersję"));
 
-    // A server whose certificate nobody vouches for is refused, with or without the
-    // test CA trusted.
-    HttpsTestServer untrusted(false);
-    untrusted.answer("/Wersje/Kortum.ver", "2099.01");
-    useServer(untrusted);
-    for (const QString &ca : {MailTestServer::caFile(), QString()}) {
+    // Refused: a certificate for another host, and one that only a CA the client does not
+    // trust vouches for (the system's store alone).
+    HttpsTestServer wrongHost(false);
+    HttpsTestServer unknownIssuer;
+    const std::pair<HttpsTestServer *, QString> refused[] = {
+            {&wrongHost, MailTestServer::caFile()}, {&unknownIssuer, QString()}};
+    for (const auto &[untrusted, ca] : refused) {
+        untrusted->answer("/Wersje/Kortum.ver", "2099.01");
+        useServer(*untrusted);
         ini->setString(QStringLiteral("Update"), QStringLiteral("CaFile"), ca);
         VersionCheck check(configuration.get(), ini.get(), &log);
         env.presenter().clear();
@@ -399,8 +387,8 @@ TEST_F(VersionCheckTest, FailedChecksShowMessageSixAndChangeNothing)
         ASSERT_EQ(env.presenter().count(), 1);
         EXPECT_EQ(env.presenter().last().text, six);
         EXPECT_TRUE(check.newestVersion().isEmpty());
+        EXPECT_TRUE(untrusted->requests.isEmpty());
     }
-    EXPECT_TRUE(untrusted.requests.isEmpty());
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(log.errors.last().startsWith(
             QStringLiteral("BrindelCode\\Unit1 TFormMain::pnlAktualizujClick ")));

@@ -9,10 +9,6 @@
 #include <QSslServer>
 #include <QSslSocket>
 
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
-
 namespace {
 
 QByteArray readAll(const QString &path)
@@ -21,52 +17,14 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QByteArray bioText(BIO *bio)
-{
-    char *data = nullptr;
-    const long size = BIO_get_mem_data(bio, &data);
-    return QByteArray(data, size);
-}
-
-// A certificate for 127.0.0.1 that signs itself: no client trusts it.
-void selfSigned(QByteArray &certificate, QByteArray &key)
-{
-    EVP_PKEY *pkey = EVP_EC_gen("P-256");
-    X509 *cert = X509_new();
-    X509_set_version(cert, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(cert), 7);
-    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
-    X509_set_pubkey(cert, pkey);
-    X509_NAME *name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char *>("127.0.0.1"), -1, -1, 0);
-    X509_set_issuer_name(cert, name);
-    X509_sign(cert, pkey, EVP_sha256());
-    BIO *certBio = BIO_new(BIO_s_mem());
-    PEM_write_bio_X509(certBio, cert);
-    BIO *keyBio = BIO_new(BIO_s_mem());
-    PEM_write_bio_PrivateKey(keyBio, pkey, nullptr, nullptr, 0, nullptr, nullptr);
-    certificate = bioText(certBio);
-    key = bioText(keyBio);
-    BIO_free(certBio);
-    BIO_free(keyBio);
-    X509_free(cert);
-    EVP_PKEY_free(pkey);
-}
-
 } // namespace
 
-HttpsTestServer::HttpsTestServer(bool trusted)
+HttpsTestServer::HttpsTestServer(bool goodHost)
 {
-    QByteArray certificate;
-    QByteArray key;
-    if (trusted) {
-        certificate = readAll(MailTestServer::certificateFile(MailTestServer::Certificate::Good));
-        key = readAll(MailTestServer::keyFile(MailTestServer::Certificate::Good));
-    } else {
-        selfSigned(certificate, key);
-    }
+    const MailTestServer::Certificate kind = goodHost ? MailTestServer::Certificate::Good
+                                                      : MailTestServer::Certificate::WrongHost;
+    const QByteArray certificate = readAll(MailTestServer::certificateFile(kind));
+    const QByteArray key = readAll(MailTestServer::keyFile(kind));
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setLocalCertificate(QSslCertificate(certificate, QSsl::Pem));
     configuration.setPrivateKey(QSslKey(key, QSsl::Ec, QSsl::Pem));

@@ -11,13 +11,14 @@
 class QTcpServer;
 class QTcpSocket;
 
-// An https server on the loopback interface with a certificate for 127.0.0.1 signed by
-// the test CA of MailTestServer (trusted) or by a CA of its own that no client knows
-// (untrusted). One canned answer per path; every connection closes after its answer.
+// An https server on the loopback interface with a certificate signed by the test CA of
+// MailTestServer: for 127.0.0.1 (good) or for another host (wrong). A client that trusts
+// only the system's certificates trusts neither. One canned answer per path; every
+// connection closes after its answer.
 class HttpsTestServer : public QObject
 {
 public:
-    explicit HttpsTestServer(bool trusted = true);
+    explicit HttpsTestServer(bool goodHost = true);
     ~HttpsTestServer() override;
 
     // "https://127.0.0.1:<port>" + path

@@ -3,6 +3,7 @@
 
 #include "../frame/httpstestserver.h"
 #include "../frame/mailtestserver.h"
+#include "../frame/recordingopener.h"
 
 #include <frame/mailservice.h>
 #include <mainwindow/ui/maintoolbar.h>
@@ -27,22 +28,6 @@
 #include <functional>
 
 namespace {
-
-class RecordingOpener : public Opener
-{
-public:
-    explicit RecordingOpener(QList<QUrl> *launched) : m_launched(launched) {}
-
-protected:
-    bool launch(const QUrl &url) override
-    {
-        m_launched->append(url);
-        return true;
-    }
-
-private:
-    QList<QUrl> *m_launched;
-};
 
 // Runs f on the modal window once it is up (waiting up to two seconds for it); when it
 // never comes, the window that is modal then is closed.
@@ -77,6 +62,16 @@ protected:
     {
         QTabBar *bar = form->mainPages()->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    }
+    // The feedback's mail service trusts the test CA and finds the machine on line.
+    static void useTestMailServices()
+    {
+        TFormSuggestions::setMailServiceFactory([] {
+            auto service = std::make_unique<MailService>(nullptr, true);
+            service->setCaFile(MailTestServer::caFile());
+            service->setInternetCheck([] { return true; });
+            return std::unique_ptr<IMailService>(std::move(service));
+        });
     }
     void set(const char *section, const char *key, const QString &value)
     {
@@ -149,12 +144,7 @@ TEST_F(FrameWindowsTest, SugestieMailsTheRemarksWithTheSettingsThroughTheUsersAc
     MailTestServer server({MailTestServer::Mode::StartTls, MailTestServer::Certificate::Good,
                            {QStringLiteral("jan@firma.pl:tajne")}, false});
     ASSERT_TRUE(server.isRunning());
-    TFormSuggestions::setMailServiceFactory([] {
-        auto service = std::make_unique<MailService>(nullptr, true);
-        service->setCaFile(MailTestServer::caFile());
-        service->setInternetCheck([] { return true; });
-        return std::unique_ptr<IMailService>(std::move(service));
-    });
+    useTestMailServices();
     set("Feedback", "Address", QStringLiteral("uwagi@selvantor.example"));
     const QString iniPath = writeFile(configuration->iniFilePath(), "[Admin]\nKolumny=10\n");
     const QString logPath =
@@ -220,12 +210,7 @@ TEST_F(FrameWindowsTest, SugestieWithoutTheBoxSendsNoFiles)
     MailTestServer server({MailTestServer::Mode::StartTls, MailTestServer::Certificate::Good,
                            {QStringLiteral("jan@firma.pl:tajne")}, false});
     ASSERT_TRUE(server.isRunning());
-    TFormSuggestions::setMailServiceFactory([] {
-        auto service = std::make_unique<MailService>(nullptr, true);
-        service->setCaFile(MailTestServer::caFile());
-        service->setInternetCheck([] { return true; });
-        return std::unique_ptr<IMailService>(std::move(service));
-    });
+    useTestMailServices();
     writeFile(configuration->logFilePath(), "ERROR: x\n");
     // Without a destination in the settings nothing is sent.
     whenModal<TFormSuggestions>([this, &server](TFormSuggestions *feedback) {
@@ -310,9 +295,11 @@ TEST_F(VersionCheckWindowTest, ServerDownOrUntrustedGivesMessageSixAndChangesNot
     EXPECT_EQ(button->text(), QStringLiteral("Sprawdź wersję"));
     EXPECT_TRUE(find<QLineEdit>("edtNewestVersion")->text().isEmpty());
 
-    HttpsTestServer untrusted(false);
+    // Signed by a CA the settings no longer trust: only the system's store is left.
+    HttpsTestServer untrusted;
     untrusted.answer("/Wersje/Kortum.ver", "2099.01");
     set("Update", "VersionFileAddress", untrusted.address(QStringLiteral("/Wersje/Kortum.ver")));
+    set("Update", "CaFile", QString());
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(env.presenter().count(), 3);
     EXPECT_EQ(env.presenter().last().text, QStringLiteral("Brak połączenia z internetem!"));
