@@ -289,7 +289,6 @@ void TFormMain::createIssuingItems()
     setPageContent(PageWystaw, page);
     m_issuingPage = page;
     registerColumnLayout(QStringLiteral("MainPozycje.col"), page->positionsGrid());
-    m_issuingTab->kindPanel().setRrNotice([this] { showAnnouncement(this, 0, m_iniFile); });
     m_issuingTab->kindPanel().setRrNotice([this] {
         if (m_iniFile)
             showAnnouncement(this, 0, m_iniFile);
