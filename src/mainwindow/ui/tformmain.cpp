@@ -42,6 +42,7 @@
 #include <mainwindow/ui/issuingtab.h>
 #include <mainwindow/ui/issuingwidgets.h>
 #include <mainwindow/ui/maintoolbar.h>
+#include <mainwindow/ui/datasafety.h>
 #include <database/tformdatabase.h>
 #include <registers/ui/archivepage.h>
 #include <registers/registerstore.h>
@@ -143,6 +144,9 @@ void TFormMain::connectToolbar()
             openFile(m_configuration->manualPath());
     });
     connectButton(m_toolbar->button("btnWyjscie"), [this] { close(); });
+    m_dataSafety = new DataSafety(this);
+    connectButton(m_toolbar->button("btnMainExport"), [this] { m_dataSafety->btnMainExportClick(); });
+    connectButton(m_toolbar->button("btnMainImport"), [this] { m_dataSafety->btnMainImportClick(); });
     connectButton(m_corner->button("btnWeb"), [this] {
         if (m_configuration)
             openWebPage(m_configuration->onlineServicePage());
@@ -151,8 +155,7 @@ void TFormMain::connectToolbar()
         if (m_configuration)
             openWebPage(m_configuration->shopPage());
     });
-    for (const char *name : {"btnMainPolacz", "btnMainKoperty", "btnMainImport",
-                             "btnMainExport", "btnMainNotes"})
+    for (const char *name : {"btnMainPolacz", "btnMainKoperty", "btnMainNotes"})
         m_toolbar->button(name)->setEnabled(false);
     for (const char *name : {"btnJpk"})
         m_corner->button(name)->setEnabled(false);
@@ -868,6 +871,7 @@ void TFormMain::saveOnClose()
 void TFormMain::saveBackupSettings()
 {
     debugLine(QStringLiteral("TFormMain::saveBackupSettings"));
+    m_dataSafety->saveBackupSettings();
 }
 
 void TFormMain::saveColumn()

@@ -29,6 +29,7 @@ class IssuingTabController;
 struct EditionSetup;
 class CornerButtons;
 class CorrectionArchive;
+class DataSafety;
 class IssuingTab;
 class MainToolbar;
 class QTabWidget;
@@ -115,6 +116,8 @@ public:
     ArchivePage *archivePage() const { return m_archive; }
     // The register of stored orders (page "Zlecenia").
     OrdersRegisterPage *ordersPage() const { return m_ordersPage; }
+    // Export, import, the automatic archives and the archive before maintenance.
+    DataSafety *dataSafety() const { return m_dataSafety; }
 
 protected:
     bool event(QEvent *event) override;
@@ -214,6 +217,7 @@ private:
     // Goes before the controller it hooks into (a member, freed before the children).
     std::unique_ptr<IssuingActions> m_issuingActions;
     ArchivePage *m_archive = nullptr;
+    DataSafety *m_dataSafety = nullptr;
     std::unique_ptr<StoredDocumentLoader> m_storedLoader;
     std::unique_ptr<StoredDocumentOutput> m_storedOutput;
     CorrectionArchive *m_corrections = nullptr;

@@ -1,0 +1,183 @@
+#include "issuingwindowfixture.h"
+
+#include <database/exportimport.h>
+#include <frame/configuration.h>
+#include <frame/filehelpers.h>
+#include <mainwindow/ui/datasafety.h>
+#include <mainwindow/ui/maintoolbar.h>
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSqlRecord>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Answers the next modal file dialog with the path, as a user typing it and pressing
+// Enter; an empty path cancels it. Reports the dialog it found.
+void answerFileDialog(const QString &path, QString *dialogName)
+{
+    QTimer::singleShot(0, [path, dialogName] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            answerFileDialog(path, dialogName);
+            return;
+        }
+        *dialogName = dialog->objectName();
+        if (path.isEmpty()) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+}
+
+} // namespace
+
+class DataSafetyWindowTest : public IssuingWindowTest
+{
+protected:
+    QToolButton *toolbarButton(const char *name) { return form->toolbar()->button(name); }
+
+    // Every row of every table of ours, in key order, as text.
+    QStringList dump()
+    {
+        QSqlDatabase db = formDatabase()->mainDatabase();
+        QStringList tables;
+        QSqlQuery names(db);
+        names.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                  "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL "
+                                  "ORDER BY 1"));
+        while (names.next())
+            tables << names.value(0).toString();
+        QStringList rows;
+        for (const QString &table : tables) {
+            QSqlQuery query(db);
+            // Names from the engine's own catalogue.
+            EXPECT_TRUE(query.exec(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY 1")))
+                    << table.toStdString();
+            while (query.next()) {
+                QStringList values{table};
+                for (int i = 0; i < query.record().count(); ++i)
+                    values << query.value(i).toString();
+                rows << values.join(QLatin1Char('|'));
+            }
+        }
+        return rows;
+    }
+};
+
+TEST_F(DataSafetyWindowTest, ExportedDataComesBackWholeIntoAFreshFolder)
+{
+    compose();
+    press("btnZapisz");
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE")), 2);
+    QStringList original = dump();
+    ASSERT_GT(original.size(), 5);
+
+    const QString archive = env.path(QStringLiteral("archiwa/moje.zip"));
+    QDir().mkpath(env.path(QStringLiteral("archiwa")));
+    QString dialog;
+    ASSERT_TRUE(toolbarButton("btnMainExport")->isEnabled());
+    answerFileDialog(archive, &dialog);
+    QTest::mouseClick(toolbarButton("btnMainExport"), Qt::LeftButton);
+    EXPECT_EQ(dialog, QStringLiteral("SaveDialog1"));
+    EXPECT_EQ(env.presenter().last().text, QStringLiteral("Archiwizacja zakończona powodzeniem!"));
+    ASSERT_TRUE(QFileInfo::exists(archive));
+    EXPECT_EQ(form->getDatabaseDir(), env.path(QStringLiteral("archiwa/")));
+    EXPECT_EQ(dump().join(QLatin1Char('\n')).toStdString(), original.join(QLatin1Char('\n')).toStdString());
+
+    // A fresh data folder: a new empty database and no ini file.
+    form.reset();
+    data.destroyModule();
+    const QString dataFolder = configuration->dataFolder();
+    ASSERT_TRUE(QDir(dataFolder).removeRecursively());
+    QFile::remove(env.path(QStringLiteral("Kortum.ini")));
+    TemporaryDataModule fresh;
+    ASSERT_TRUE(fresh.isValid());
+    openWindow(1);
+    QSqlQuery bills(formDatabase()->mainDatabase());
+    ASSERT_TRUE(bills.exec(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")) && bills.next());
+    EXPECT_EQ(bills.value(0).toInt(), 0);
+    bills = QSqlQuery();
+
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    answerFileDialog(archive, &dialog);
+    QTest::mouseClick(toolbarButton("btnMainImport"), Qt::LeftButton);
+    EXPECT_EQ(dialog, QStringLiteral("OpenDialog1"));
+    ASSERT_GE(env.presenter().count(), 2);
+    EXPECT_EQ(env.presenter().requests().at(0).text,
+              QStringLiteral("Czy zastąpić aktualne dane, danymi z archiwum?"));
+    EXPECT_EQ(env.presenter().last().text, QStringLiteral("Dearchiwizacja zakończona powodzeniem!"));
+    // The counters start again after an import and are judged by the imported bills:
+    // the next bill takes the number after the imported one.
+    EXPECT_EQ(form->issuingTab()->header().number, QStringLiteral("2/01/2017"));
+    const auto withoutCounters = [](QStringList rows) {
+        rows.removeIf([](const QString &row) { return row.startsWith(QLatin1String("NUMERACJE|")); });
+        return rows;
+    };
+    const QStringList imported = withoutCounters(dump());
+    original = withoutCounters(original);
+    for (const QString &row : original)
+        EXPECT_TRUE(imported.contains(row)) << "missing " << row.toStdString();
+    for (const QString &row : imported)
+        EXPECT_TRUE(original.contains(row)) << "new " << row.toStdString();
+    EXPECT_EQ(form->mainPages()->currentIndex(), int(PageWystaw));
+    // The fresh database was put aside before it was replaced.
+    EXPECT_TRUE(QFileInfo::exists(dataFolder + form->dataSafety()->exportImport().archiveFileName()));
+    form.reset();
+}
+
+TEST_F(DataSafetyWindowTest, ImportOfAWrongFileKeepsTheDatabase)
+{
+    const QString wrong = env.path(QStringLiteral("X.ZIP"));
+    ASSERT_TRUE(writeTextFile(wrong, QStringLiteral("x")));
+    const QStringList before = dump();
+    QString dialog;
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    answerFileDialog(wrong, &dialog);
+    QTest::mouseClick(toolbarButton("btnMainImport"), Qt::LeftButton);
+    ASSERT_GE(env.presenter().count(), 2);
+    EXPECT_EQ(env.presenter().requests().at(1).text,
+              QStringLiteral("Wybrano błędny plik! Proszę wskazać plik *.zip lub *.fdb."));
+    EXPECT_TRUE(isConnected());
+    EXPECT_EQ(dump().join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+}
+
+TEST_F(DataSafetyWindowTest, AnotherServerRefusesExportWithoutADialog)
+{
+    getIniFile()->setString(QStringLiteral("Connection"), QStringLiteral("Server"), QStringLiteral("192.0.2.7"));
+    env.presenter().clear();
+    QString dialog;
+    answerFileDialog(QString(), &dialog);
+    QTest::mouseClick(toolbarButton("btnMainExport"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(env.presenter().count(), 1);
+    EXPECT_EQ(env.presenter().last().text,
+              QStringLiteral("Operacje import/eksport można wykonać tylko na komputerze pełniącym "
+                             "funkcję serwera."));
+    getIniFile()->setString(QStringLiteral("Connection"), QStringLiteral("Server"), QStringLiteral("localhost"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog.isEmpty());
+}
+
+TEST_F(DataSafetyWindowTest, ClosingMakesTheDueBackupInTheChosenFolder)
+{
+    const QString folder = env.path(QStringLiteral("kopie/"));
+    QDir().mkpath(folder);
+    ini->setInt(QStringLiteral("Admin"), QStringLiteral("rgArchiwizacja"), 2);
+    ini->setString(QStringLiteral("Admin"), QStringLiteral("sciezka"), folder);
+    ini->setDate(QStringLiteral("Admin"), QStringLiteral("Data_archiwizacji_local"),
+                 currentDate().addDays(-7));
+    QTest::mouseClick(toolbarButton("btnWyjscie"), Qt::LeftButton);
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("dane_") + configuration->shortName()
+                                  + QStringLiteral("_2017-01-31.zip")));
+    EXPECT_EQ(ini->getDate(QStringLiteral("Admin"), QStringLiteral("Data_archiwizacji_local"), QDate()),
+              currentDate());
+}
