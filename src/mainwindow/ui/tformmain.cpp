@@ -1,5 +1,6 @@
 #include "tformmain.h"
 
+#include <auxdocs/ui/cashreceiptactions.h>
 #include <database/tformdatabase.h>
 #include <documents/currencies.h>
 #include <documents/documentitems.h>
@@ -361,6 +362,14 @@ void TFormMain::createArchivePage()
     m_corrections = new CorrectionArchive(m_configuration ? m_configuration->editionType() : 1,
                                           m_archive, ZakladkaMain, *m_issuingTab, actions,
                                           *m_storedLoader, this);
+    new CashReceiptActions(
+        this, m_archive, m_iniFile, m_configuration, m_mailService,
+        [this](MailServiceSenderData &sender, bool recipientPerCall, const QString &recipient) {
+            return showMailServiceConfig(this, m_mailService, m_configuration, m_iniFile,
+                                         m_colors, m_logging, sender, recipientPerCall,
+                                         recipient);
+        },
+        [this] { return m_issuingTab->header().placeOfIssue; });
     connect(ZakladkaMain, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == PageFaktury)
             m_archive->subTabChanged();

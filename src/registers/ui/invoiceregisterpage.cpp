@@ -516,6 +516,25 @@ void InvoiceRegisterPage::paidBoxReleased()
     setIntegerField(selection(), QStringLiteral("ZAPLACONA"), m_paid->isChecked() ? 0 : 1);
 }
 
+void InvoiceRegisterPage::addAction(QWidget *button)
+{
+    if (!m_actions) {
+        m_actions = new QWidget(this);
+        m_actions->setObjectName(QStringLiteral("Panel13"));
+        auto *column = new QVBoxLayout(m_actions);
+        column->setContentsMargins(8, 0, 0, 0);
+        column->addStretch();
+        auto *page = static_cast<QVBoxLayout *>(layout());
+        page->removeWidget(m_grid);
+        auto *row = new QHBoxLayout;
+        row->addWidget(m_grid, 1);
+        row->addWidget(m_actions);
+        page->insertLayout(0, row, 1);
+    }
+    auto *column = static_cast<QVBoxLayout *>(m_actions->layout());
+    column->insertWidget(column->count() - 1, button);
+}
+
 void InvoiceRegisterPage::sortBy(int column)
 {
     markSortedColumn(*m_model, column);

@@ -1,0 +1,251 @@
+#include "kasa.h"
+
+#include "partydatasets.h"
+
+#include <database/databasetransaction.h>
+#include <database/tformdatabase.h>
+#include <documents/documenttypes.h>
+#include <documents/ifaktura.h>
+#include <documents/numeration.h>
+#include <documents/printlanguagetexts.h>
+#include <frame/amounts.h>
+#include <frame/dateconversions.h>
+#include <frame/logging.h>
+#include <frame/messages.h>
+#include <frame/numbertemplates.h>
+#include <frame/questions.h>
+#include <frame/textconversions.h>
+#include <masterdata/purchaser.h>
+#include <masterdata/vendor.h>
+#include <platform/clock.h>
+#include <printing/report.h>
+#include <printing/tformreports.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+static constexpr int s_template = 11;
+
+namespace {
+
+QSqlDatabase database()
+{
+    TFormDatabase *module = formDatabase();
+    return module ? module->mainDatabase() : QSqlDatabase();
+}
+
+void logFailure(const char *method, const QString &text)
+{
+    getLogging().error(QStringLiteral("BrindelCode\\reports\\RepKasa kasa::")
+                       + QLatin1String(method) + QLatin1Char(' ') + text);
+}
+
+bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
+void setText(Report &report, const char *name, const QString &value)
+{
+    report.setVariable(QString::fromLatin1(name), quoteReportText(value));
+}
+
+} // namespace
+
+kasa::kasa()
+    : m_seller(new Vendor)
+    , m_buyer(new Purchaser)
+    , m_receiptDate(currentDate())
+    , m_invoiceDate(currentDate())
+{
+}
+
+kasa::kasa(Vendor *seller, Purchaser *buyer, const QDate &receiptDate, const QString &place,
+           double amount, const QString &title)
+    : m_seller(shareRef(seller))
+    , m_buyer(shareRef(buyer))
+    , m_receiptDate(receiptDate)
+    , m_invoiceDate(currentDate())
+    , m_place(place)
+    , m_currency(QStringLiteral("zł"))
+    , m_title(title)
+    , m_amount(amount)
+    , m_kind(20)
+{
+}
+
+kasa::kasa(const QString &number, const QString &invoiceNumber, Vendor *seller,
+           Purchaser *buyer, const QDate &receiptDate, const QDate &invoiceDate,
+           const QString &place, const QString &currency, double amount, int kind)
+    : m_seller(shareRef(seller))
+    , m_buyer(shareRef(buyer))
+    , m_receiptDate(receiptDate)
+    , m_invoiceDate(invoiceDate)
+    , m_number(number)
+    , m_invoiceNumber(invoiceNumber)
+    , m_place(place)
+    , m_currency(currency)
+    , m_amount(amount)
+    , m_kind(kind)
+{
+}
+
+kasa::~kasa()
+{
+    m_seller->release();
+    m_buyer->release();
+}
+
+bool kasa::locate(const QString &number, bool report)
+{
+    QSqlQuery query(database());
+    if (!exec(query, QStringLiteral("SELECT ID FROM KP WHERE ID = ?"), {number})) {
+        logFailure("locate", query.lastError().text());
+        showMessage(61);
+        return false;
+    }
+    const bool found = query.next();
+    if (!found && report)
+        showMessage(61);
+    return found;
+}
+
+bool kasa::load(const QString &number, bool report)
+{
+    QSqlQuery row(database());
+    if (!exec(row, QStringLiteral("SELECT ID, FAKTURA, KWOTA, DATA, MIEJSCE FROM KP WHERE ID = ?"),
+              {number})) {
+        logFailure("load", row.lastError().text());
+        showMessage(61);
+        return false;
+    }
+    if (!row.next()) {
+        if (report)
+            showMessage(61);
+        return false;
+    }
+    m_number = row.value(0).toString();
+    m_invoiceNumber = row.value(1).toString();
+    m_amount = row.value(2).toDouble();
+    m_receiptDate = row.value(3).toDate();
+    m_place = row.value(4).toString();
+
+    QSqlQuery invoice(database());
+    if (!exec(invoice,
+              QStringLiteral("SELECT ID_SPRZEDAWCY, ID_KONTRAHENTA, DATA_WYST, WALUTA, RODZAJ "
+                             "FROM FAKTURY WHERE NR_FAKTURY = ?"),
+              {m_invoiceNumber})) {
+        logFailure("load", invoice.lastError().text());
+        return false;
+    }
+    if (!invoice.next()) {
+        if (report)
+            showMessage(61);
+        return false;
+    }
+    if (!m_seller->load(invoice.value(0).toString(), true)
+        || !m_buyer->load(invoice.value(1).toString(), true))
+        return false;
+    m_invoiceDate = invoice.value(2).toDate();
+    m_currency = invoice.value(3).toString();
+    m_kind = invoice.value(4).toInt();
+    return true;
+}
+
+bool kasa::save()
+{
+    if (!Vendor::exists(m_seller->getIdent(), true)
+        || !Purchaser::exists(m_buyer->getIdent(), true))
+        return false;
+    const bool stored = locate(m_number, false);
+    if (stored && !askConfirmation(3))
+        return false;
+    Numeration scheme;
+    const bool schemeLoaded = !stored && scheme.load(m_seller->getNumerationId());
+
+    QSqlDatabase db = database();
+    DatabaseTransaction transaction(db);
+    if (!transaction.isActive()) {
+        logFailure("save", transaction.errorText());
+        showMessage(62);
+        return false;
+    }
+    QSqlQuery write(db);
+    const QVariantList values{m_number, m_invoiceNumber, roundTo(m_amount, 4), m_place,
+                              m_receiptDate};
+    const bool written = stored
+            ? exec(write,
+                   QStringLiteral("UPDATE KP SET ID = ?, FAKTURA = ?, KWOTA = ?, MIEJSCE = ?, "
+                                  "DATA = ? WHERE ID = ?"),
+                   values + QVariantList{m_number})
+            : exec(write,
+                   QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, MIEJSCE, DATA) "
+                                  "VALUES (?, ?, ?, ?, ?)"),
+                   values);
+    if (!written) {
+        logFailure("save", write.lastError().text());
+        showMessage(62);
+        return false;
+    }
+    if (schemeLoaded) {
+        documentTypes types;
+        types.kind = 20;
+        if (!scheme.advance(types, m_receiptDate)) {
+            logFailure("save", QStringLiteral("the KP counter did not advance"));
+            showMessage(62);
+            return false;
+        }
+    }
+    IFaktura::updatePaymentKP(m_invoiceNumber);
+    if (!transaction.commit()) {
+        logFailure("save", transaction.errorText());
+        showMessage(62);
+        return false;
+    }
+    return true;
+}
+
+QString kasa::titleText() const
+{
+    if (m_kind == 20)
+        return m_title;
+    return (m_kind == 4 ? QStringLiteral("Rachunek ") : QStringLiteral("Faktura "))
+           + m_invoiceNumber + QStringLiteral(" z ") + formatDateIso(m_invoiceDate);
+}
+
+QString kasa::fileName() const
+{
+    return leftText(QStringLiteral("Kasa_") + slashesToUnderscores(m_number) + QLatin1Char('_')
+                            + documentNumberToFileName(m_buyer->getCompany()),
+                    100);
+}
+
+std::pair<bool, QString> kasa::prepare(int mode)
+{
+    TFormReports *host = getFormReports();
+    if (!host)
+        return {false, QString()};
+    std::unique_ptr<Report> report = host->getReport(s_template);
+    if (!report)
+        return {false, QString()};
+    if (!Vendor::exists(m_seller->getIdent(), true)
+        || !Purchaser::exists(m_buyer->getIdent(), true))
+        return {false, QString()};
+    setText(*report, "sData", formatDateIso(m_receiptDate));
+    setText(*report, "sNumer", m_number);
+    setText(*report, "sMiejsce", m_place);
+    setText(*report, "sTresc", titleText());
+    setText(*report, "sWplata", formatAmount(m_amount, 2));
+    setText(*report, "sWaluta", m_currency);
+    setText(*report, "sSlownie",
+            amountInWords(m_amount, 0, QString()).simplified());
+    setText(*report, "SprzedBasicPrintableData", m_seller->getIssuerText());
+    setText(*report, "KontrBasicPrintableData", m_buyer->getPayerText());
+    fillPartyDatasets(*host, *m_seller, *m_buyer);
+    report->setDocumentTitle(m_number.isEmpty() ? QStringLiteral("KP") : m_number);
+    return host->outputReport(mode, report.get(), fileName());
+}

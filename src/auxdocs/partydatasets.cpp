@@ -1,0 +1,32 @@
+#include "partydatasets.h"
+
+#include <masterdata/purchaser.h>
+#include <masterdata/vendor.h>
+#include <printing/printoutparties.h>
+#include <printing/tformreports.h>
+
+static QVariantMap partyRow(const PrintoutParty &party)
+{
+    return {{QStringLiteral("IDENT"), party.ident},
+            {QStringLiteral("FIRMA"), party.company},
+            {QStringLiteral("ULICA"), party.street},
+            {QStringLiteral("KOD"), party.postCode},
+            {QStringLiteral("MIEJSCOWOSC"), party.town},
+            {QStringLiteral("NIP"), party.nip}};
+}
+
+void fillPartyDatasets(TFormReports &host, const Vendor &seller, const Purchaser &buyer)
+{
+    if (ReportDataset *sellers = host.dataset(QStringLiteral("Sprzedawcy"))) {
+        sellers->clear();
+        const PrintoutSeller printed = printoutSeller(seller, QStringLiteral("zł"));
+        QVariantMap row = partyRow(printed);
+        row.insert(QStringLiteral("LOGO"), printed.logo);
+        row.insert(QStringLiteral("PODPIS"), printed.signaturePicture);
+        sellers->addRow(row);
+    }
+    if (ReportDataset *buyers = host.dataset(QStringLiteral("Kontrahenci"))) {
+        buyers->clear();
+        buyers->addRow(partyRow(printoutParty(buyer, false)));
+    }
+}

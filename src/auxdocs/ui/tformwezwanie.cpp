@@ -1,0 +1,357 @@
+#include "tformwezwanie.h"
+
+#include <auxdocs/repwezwanie.h>
+#include <frame/amounts.h>
+#include <frame/configuration.h>
+#include <frame/imailservice.h>
+#include <frame/inifile.h>
+#include <frame/logging.h>
+#include <frame/mailservicesenderdata.h>
+#include <frame/ui/tformmailservicesend.h>
+#include <masterdata/purchaser.h>
+#include <masterdata/vendor.h>
+#include <platform/clock.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+const QString s_section = QStringLiteral("Wezwanie");
+const QString s_demandDefault = QStringLiteral(
+    "W razie stwierdzenia braku wpłaty w określonym powyżej terminie - sprawa zostanie "
+    "skierowana na drogę postępowania sądowego, a następnie egzekucyjnego, co narazi Państwa "
+    "na dodatkowe koszty.");
+
+enum Column { ColNumber, ColDate, ColNet, ColGross, ColRemaining, ColInterest, ColumnCount };
+
+// A letter text in one ini value: line breaks as "\n", a backslash doubled.
+QString toIni(const QString &text)
+{
+    QString stored = text;
+    stored.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    stored.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    return stored;
+}
+
+QString fromIni(const QString &stored)
+{
+    QString text;
+    for (int i = 0; i < stored.size(); ++i) {
+        if (stored.at(i) == QLatin1Char('\\') && i + 1 < stored.size()) {
+            const QChar next = stored.at(++i);
+            text += next == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : next;
+        } else {
+            text += stored.at(i);
+        }
+    }
+    return text;
+}
+
+QDateEdit *longDate(const char *name, QWidget *parent)
+{
+    auto *picker = new QDateEdit(parent);
+    picker->setObjectName(QLatin1String(name));
+    picker->setDisplayFormat(QStringLiteral("d MMMM yyyy"));
+    picker->setCalendarPopup(true);
+    return picker;
+}
+
+} // namespace
+
+TFormWezwanie::TFormWezwanie(QWidget *owner, const QString &place, IIniFile *iniFile,
+                             IConfiguration *configuration, IMailService *mailService)
+    : QDialog(owner)
+    , m_place(place)
+    , m_ini(iniFile)
+    , m_configuration(configuration)
+    , m_mailService(mailService)
+{
+    setObjectName(QStringLiteral("TFormWezwanie"));
+    setWindowTitle(QStringLiteral("Wezwanie do zapłaty"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    resize(574, 586);
+    QFont bold = font();
+    bold.setBold(true);
+
+    auto *basic = new QGroupBox(QStringLiteral(" Treść podstawowa "), this);
+    auto *basicLayout = new QGridLayout(basic);
+    m_creditor = new QLabel(basic);
+    m_creditor->setObjectName(QStringLiteral("lblWierzyciel"));
+    m_creditor->setFont(bold);
+    m_debtor = new QLabel(basic);
+    m_debtor->setObjectName(QStringLiteral("lblDluznik"));
+    m_debtor->setFont(bold);
+    basicLayout->addWidget(new QLabel(QStringLiteral("Wierzyciel"), basic), 0, 0);
+    basicLayout->addWidget(m_creditor, 0, 1);
+    basicLayout->addWidget(new QLabel(QStringLiteral("Dłużnik"), basic), 1, 0);
+    basicLayout->addWidget(m_debtor, 1, 1);
+    m_grid = new QTableWidget(0, ColumnCount, basic);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("NR_FAKTURY"), QStringLiteral("DATA_WYST"),
+                                       QStringLiteral("NETTO"), QStringLiteral("BRUTTO"),
+                                       QStringLiteral("POZOSTALO"), QStringLiteral("ODSETKI")});
+    for (int column = 0; column < ColumnCount; ++column)
+        m_grid->setColumnWidth(column, 80);
+    m_grid->verticalHeader()->hide();
+    basicLayout->addWidget(m_grid, 2, 0, 1, 2);
+    m_deadline = longDate("DataPlatnosci", basic);
+    m_total = new QLineEdit(basic);
+    m_total->setObjectName(QStringLiteral("edtRazem"));
+    m_total->setReadOnly(true);
+    m_total->setFont(bold);
+    basicLayout->addWidget(new QLabel(QStringLiteral("Termin uregulowania płatności"), basic), 3,
+                           0);
+    basicLayout->addWidget(m_deadline, 3, 1);
+    basicLayout->addWidget(new QLabel(QStringLiteral("RAZEM"), basic), 4, 0);
+    basicLayout->addWidget(m_total, 4, 1);
+
+    auto *info = new QGroupBox(QStringLiteral(" Informacje "), this);
+    auto *infoLayout = new QGridLayout(info);
+    m_final = new QCheckBox(QStringLiteral("Ostateczne wezwanie"), info);
+    m_final->setObjectName(QStringLiteral("checkFinal"));
+    m_copies = new QComboBox(info);
+    m_copies->setObjectName(QStringLiteral("ComboBox1"));
+    for (int copies = 1; copies <= 6; ++copies)
+        m_copies->addItem(QString::number(copies));
+    m_showInterest = new QCheckBox(QStringLiteral("Informacje o odsetkach na wydruku"), info);
+    m_showInterest->setObjectName(QStringLiteral("checkShowInterest"));
+    m_rate = new QLineEdit(QStringLiteral("0"), info);
+    m_rate->setObjectName(QStringLiteral("edtOdsetkiProcent"));
+    m_until = longDate("DataDo", info);
+    infoLayout->addWidget(m_final, 0, 0, 1, 3);
+    infoLayout->addWidget(new QLabel(QStringLiteral("Ilość drukowanych kopii:"), info), 1, 0);
+    infoLayout->addWidget(m_copies, 1, 1);
+    infoLayout->addWidget(m_showInterest, 2, 0, 1, 3);
+    infoLayout->addWidget(new QLabel(QStringLiteral("Odsetki "), info), 3, 0);
+    infoLayout->addWidget(m_rate, 3, 1);
+    infoLayout->addWidget(new QLabel(QStringLiteral("% w skali roku"), info), 3, 2);
+    infoLayout->addWidget(new QLabel(QStringLiteral("Liczone do dnia"), info), 4, 0);
+    infoLayout->addWidget(m_until, 4, 1, 1, 2);
+
+    auto *kindGroup = new QGroupBox(QStringLiteral(" Rodzaj dokumentu "), this);
+    auto *kindLayout = new QVBoxLayout(kindGroup);
+    m_kind = new QTabWidget(kindGroup);
+    m_kind->setObjectName(QStringLiteral("PageControl1"));
+    m_reminderText = new QPlainTextEdit;
+    m_reminderText->setObjectName(QStringLiteral("MemoPrzypomnienie"));
+    m_demandText = new QPlainTextEdit;
+    m_demandText->setObjectName(QStringLiteral("MemoWezwanie"));
+    m_kind->addTab(m_reminderText, QStringLiteral("Przypomnienie"));
+    m_kind->addTab(m_demandText, QStringLiteral("Wezwanie do zapłaty"));
+    kindLayout->addWidget(m_kind);
+
+    const auto button = [this](const char *name, const QString &text) {
+        auto *push = new QPushButton(text, this);
+        push->setObjectName(QLatin1String(name));
+        push->setAutoDefault(false);
+        return push;
+    };
+    QPushButton *preview = button("btnPodglad", QStringLiteral("Podgląd"));
+    QPushButton *print = button("btnDruk", QStringLiteral("Druk"));
+    QPushButton *pdf = button("btnPDF", QStringLiteral("PDF"));
+    QPushButton *email = button("btnEmail", QStringLiteral("E - mail"));
+    QPushButton *close = button("btnAnuluj", QStringLiteral("Anuluj"));
+    close->setToolTip(QStringLiteral("Zamknij"));
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *push : {preview, print, pdf, email, close})
+        buttons->addWidget(push);
+
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(info);
+    middle->addWidget(kindGroup, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(basic, 1);
+    layout->addLayout(middle);
+    layout->addLayout(buttons);
+
+    connect(m_showInterest, &QCheckBox::clicked, this, &TFormWezwanie::showInterestClicked);
+    connect(m_rate, &QLineEdit::textEdited, this, &TFormWezwanie::rateEdited);
+    connect(m_until, &QDateEdit::dateChanged, this, &TFormWezwanie::calculateInterest);
+    connect(m_deadline, &QDateEdit::dateChanged, this, &TFormWezwanie::calculateInterest);
+    connect(preview, &QPushButton::clicked, this, [this] { output(0); });
+    connect(print, &QPushButton::clicked, this, [this] { output(1); });
+    connect(pdf, &QPushButton::clicked, this, [this] { output(2); });
+    connect(email, &QPushButton::clicked, this, &TFormWezwanie::mail);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFormWezwanie::~TFormWezwanie() = default;
+
+bool TFormWezwanie::loadInvoices(const QList<DemandSource> &documents)
+{
+    if (!m_demand.load(documents, currentDate()))
+        return false;
+    const bool bills = m_configuration && m_configuration->editionType() == 1;
+    QString reminderDefault = QStringLiteral(
+        "Przypominamy o zaległych fakturach. Prosimy o jak najszybszą wpłatę.");
+    if (bills) {
+        m_grid->horizontalHeaderItem(ColNumber)->setText(QStringLiteral("NR_RACHUNKU"));
+        m_grid->horizontalHeaderItem(ColNet)->setText(QStringLiteral("Wartość"));
+        m_grid->setColumnHidden(ColGross, true);
+        reminderDefault = QStringLiteral(
+            "Przypominamy o zaległych rachunkach. Prosimy o jak najszybszą wpłatę.");
+    }
+    if (m_ini) {
+        m_reminderText->setPlainText(
+            fromIni(m_ini->getString(s_section, QStringLiteral("Memo1"), toIni(reminderDefault))));
+        m_demandText->setPlainText(
+            fromIni(m_ini->getString(s_section, QStringLiteral("Memo2"), toIni(s_demandDefault))));
+        m_kind->setCurrentIndex(qBound(0, m_ini->getInt(s_section, QStringLiteral("Rodzaj"), 1), 1));
+    } else {
+        m_reminderText->setPlainText(reminderDefault);
+        m_demandText->setPlainText(s_demandDefault);
+        m_kind->setCurrentIndex(1);
+    }
+    m_debtor->setText(m_demand.buyer()->getCompany());
+    m_creditor->setText(m_demand.seller()->getCompany());
+    {
+        const QSignalBlocker blockDeadline(m_deadline);
+        const QSignalBlocker blockUntil(m_until);
+        m_deadline->setDate(currentDate().addDays(7));
+        m_until->setDate(currentDate());
+    }
+    showInterestClicked();
+    return true;
+}
+
+void TFormWezwanie::showInterestClicked()
+{
+    const bool shown = m_showInterest->isChecked();
+    m_grid->setColumnHidden(ColInterest, !shown);
+    m_grid->setColumnWidth(ColRemaining, shown ? 80 : 160);
+    calculateInterest();
+}
+
+void TFormWezwanie::rateEdited()
+{
+    const QString cleaned = sanitizeNumber(m_rate->text(), true);
+    if (cleaned != m_rate->text()) {
+        const QSignalBlocker blocker(m_rate);
+        m_rate->setText(cleaned);
+    }
+    calculateInterest();
+}
+
+void TFormWezwanie::calculateInterest()
+{
+    try {
+        double rate = 0;
+        parseAmountText(sanitizeNumber(m_rate->text(), true), &rate);
+        m_demand.calculate(rate, m_until->date(), m_showInterest->isChecked());
+        showRows();
+        m_total->setText(formatAmount(m_demand.total(), 2));
+    } catch (const std::exception &e) {
+        getLogging().error(
+            QStringLiteral("BrindelCode\\forms\\Wezwanie TFormWezwanie::calculateInterest ")
+            + QString::fromUtf8(e.what()));
+    }
+}
+
+void TFormWezwanie::showRows()
+{
+    const QList<DemandInvoice> &invoices = m_demand.invoices();
+    m_grid->setRowCount(invoices.size());
+    for (int row = 0; row < invoices.size(); ++row) {
+        const DemandInvoice &invoice = invoices.at(row);
+        const QString cells[ColumnCount] = {
+            invoice.number,
+            invoice.issueDate.toString(QStringLiteral("yyyy-MM-dd")),
+            formatAmount(invoice.net, 2),
+            formatAmount(invoice.gross, 2),
+            invoice.remaining ? formatAmount(*invoice.remaining, 2) : QString(),
+            formatAmount(invoice.interest, 2)};
+        for (int column = 0; column < ColumnCount; ++column) {
+            auto *item = new QTableWidgetItem(cells[column]);
+            if (column >= ColNet)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_grid->setItem(row, column, item);
+        }
+    }
+}
+
+repWezwanie *TFormWezwanie::createReport() const
+{
+    const int kind = m_kind->currentIndex();
+    const QString text =
+        kind == 0 ? m_reminderText->toPlainText() : m_demandText->toPlainText();
+    return new repWezwanie(m_demand.seller(), m_demand.buyer(), m_showInterest->isChecked(),
+                           m_final->isChecked(), m_place, formatAmount(m_demand.total(), 2),
+                           m_demand.currency(), m_rate->text(), kind, text,
+                           m_deadline->date(), m_demand.invoices());
+}
+
+void TFormWezwanie::output(int mode)
+{
+    try {
+        std::unique_ptr<repWezwanie> letter(createReport());
+        letter->prepare(mode);
+    } catch (const std::exception &e) {
+        getLogging().error(QStringLiteral("BrindelCode\\forms\\Wezwanie TFormWezwanie::output ")
+                           + QString::fromUtf8(e.what()));
+    }
+}
+
+void TFormWezwanie::mail()
+{
+    try {
+        MailServiceSenderData sender;
+        m_demand.seller()->fillMailSenderData(sender, m_kind->currentIndex() == 0 ? 2 : 3);
+        const QString address = m_demand.buyer()->getEmail2();
+        if (!m_mailDialog || !m_mailDialog(sender, false, address))
+            return;
+        auto progress = std::make_unique<TFormMailServiceSend>(this);
+        progress->show();
+        std::unique_ptr<repWezwanie> letter(createReport());
+        if (m_mailService) {
+            m_mailService->sendReport(letter.get(), address, m_demand.buyer()->getIdent(), true);
+            m_mailService->disconnect();
+        }
+        progress->hide();
+    } catch (const std::exception &e) {
+        getLogging().error(QStringLiteral("BrindelCode\\forms\\Wezwanie TFormWezwanie::mail ")
+                           + QString::fromUtf8(e.what()));
+    }
+}
+
+void TFormWezwanie::saveIni()
+{
+    if (!m_ini)
+        return;
+    try {
+        m_ini->setInt(s_section, QStringLiteral("Rodzaj"), m_kind->currentIndex());
+        m_ini->setString(s_section, QStringLiteral("Memo1"), toIni(m_reminderText->toPlainText()));
+        m_ini->setString(s_section, QStringLiteral("Memo2"), toIni(m_demandText->toPlainText()));
+    } catch (const std::exception &e) {
+        getLogging().error(QStringLiteral("BrindelCode\\forms\\Wezwanie TFormWezwanie::FormClose ")
+                           + QString::fromUtf8(e.what()));
+    }
+}
+
+void TFormWezwanie::done(int result)
+{
+    if (!m_closed) {
+        m_closed = true;
+        saveIni();
+    }
+    QDialog::done(result);
+}
