@@ -31,7 +31,7 @@ QPushButton *actionButton(const char *name, const QString &text)
     auto *button = new QPushButton(text);
     button->setObjectName(QLatin1String(name));
     button->setAutoDefault(false);
-    button->setFixedSize(120, 26);
+    button->setMinimumSize(120, 26);
     return button;
 }
 

@@ -64,11 +64,11 @@ QString fromIni(const QString &stored)
     return text;
 }
 
-QDateEdit *longDate(const char *name, QWidget *parent)
+QDateEdit *datePicker(const char *name, QWidget *parent)
 {
     auto *picker = new QDateEdit(parent);
     picker->setObjectName(QLatin1String(name));
-    picker->setDisplayFormat(QStringLiteral("d MMMM yyyy"));
+    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     picker->setCalendarPopup(true);
     return picker;
 }
@@ -113,8 +113,12 @@ TFormWezwanie::TFormWezwanie(QWidget *owner, const QString &place, IIniFile *ini
     for (int column = 0; column < ColumnCount; ++column)
         m_grid->setColumnWidth(column, 80);
     m_grid->verticalHeader()->hide();
+    QFont boldHeader = m_grid->horizontalHeader()->font();
+    boldHeader.setBold(true);
+    for (int column : {int(ColRemaining), int(ColInterest)})
+        m_grid->horizontalHeaderItem(column)->setFont(boldHeader);
     basicLayout->addWidget(m_grid, 2, 0, 1, 2);
-    m_deadline = longDate("DataPlatnosci", basic);
+    m_deadline = datePicker("DataPlatnosci", basic);
     m_total = new QLineEdit(basic);
     m_total->setObjectName(QStringLiteral("edtRazem"));
     m_total->setReadOnly(true);
@@ -137,7 +141,7 @@ TFormWezwanie::TFormWezwanie(QWidget *owner, const QString &place, IIniFile *ini
     m_showInterest->setObjectName(QStringLiteral("checkShowInterest"));
     m_rate = new QLineEdit(QStringLiteral("0"), info);
     m_rate->setObjectName(QStringLiteral("edtOdsetkiProcent"));
-    m_until = longDate("DataDo", info);
+    m_until = datePicker("DataDo", info);
     infoLayout->addWidget(m_final, 0, 0, 1, 3);
     infoLayout->addWidget(new QLabel(QStringLiteral("Ilość drukowanych kopii:"), info), 1, 0);
     infoLayout->addWidget(m_copies, 1, 1);
@@ -177,8 +181,8 @@ TFormWezwanie::TFormWezwanie(QWidget *owner, const QString &place, IIniFile *ini
         buttons->addWidget(push);
 
     auto *middle = new QHBoxLayout;
-    middle->addWidget(info);
-    middle->addWidget(kindGroup, 1);
+    middle->addWidget(info, 2);
+    middle->addWidget(kindGroup, 3);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(basic, 1);
     layout->addLayout(middle);
@@ -284,6 +288,11 @@ void TFormWezwanie::showRows()
             auto *item = new QTableWidgetItem(cells[column]);
             if (column >= ColNet)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (column >= ColRemaining) {
+                QFont font = item->font();
+                font.setBold(true);
+                item->setFont(font);
+            }
             m_grid->setItem(row, column, item);
         }
     }

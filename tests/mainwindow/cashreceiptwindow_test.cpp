@@ -1,0 +1,467 @@
+#include "issuingwindowfixture.h"
+#include "../frame/mailtestserver.h"
+
+#include <auxdocs/ui/cashreceiptregisterpage.h>
+#include <auxdocs/ui/tformkasa.h>
+#include <auxdocs/ui/tformwezwanie.h>
+#include <frame/mailservice.h>
+#include <frame/mailservicesenderdata.h>
+#include <registers/registermodel.h>
+#include <registers/registerstore.h>
+#include <registers/ui/registergrid.h>
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QJsonObject>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// The cash receipts, their register and the payment demand, reached from
+// the registers page of a started main window.
+class CashReceiptWindowTest : public IssuingWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        sortReset();
+        IssuingWindowTest::SetUp();
+    }
+
+    void saveBill(const char *price)
+    {
+        emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+        addLine(QStringLiteral("Usługa księgowa"), "1", price);
+        press("btnZapisz");
+    }
+    void showPage(int index)
+    {
+        QTabBar *bar = form->mainPages()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(form->mainPages()->currentIndex(), index);
+    }
+    QTabWidget *subTabs() { return find<QTabWidget>("ZakladkiArchiwum"); }
+    void showSubTab(int index)
+    {
+        QTabBar *bar = subTabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(subTabs()->currentIndex(), index);
+    }
+    void clickRow(const char *gridName, int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        RegisterGrid *grid = find<RegisterGrid>(gridName);
+        const QRect rect = grid->visualRect(grid->model()->index(row, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, rect.center());
+    }
+    // Clicks the button and runs step on the modal window it opens (nullptr
+    // when none opened); the window must be closed by the step.
+    template <typename Window>
+    void withWindow(QAbstractButton *button, std::function<void(Window *)> step)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            ran = true;
+            auto *window = qobject_cast<Window *>(QApplication::activeModalWidget());
+            step(window);
+            if (QWidget *left = QApplication::activeModalWidget())
+                left->close();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (!ran)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(ran);
+    }
+    static void type(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    template <typename T>
+    static T *child(QWidget *window, const char *name)
+    {
+        T *widget = window->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QVariant stored(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery query(data.module()->mainDatabase());
+        query.prepare(sql);
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        return query.exec() && query.next() ? query.value(0) : QVariant();
+    }
+    void exec(const QString &sql)
+    {
+        QSqlQuery query(data.module()->mainDatabase());
+        ASSERT_TRUE(query.exec(sql)) << sql.toStdString();
+    }
+    int kpCounter()
+    {
+        Numeration scheme;
+        return scheme.load(QStringLiteral("standard"))
+                ? scheme.counter(CounterFamily::CashReceipt) : -1;
+    }
+    void addPurchaser(const QString &ident, const QString &email)
+    {
+        Purchaser *purchaser = new Purchaser(
+            ident, QStringLiteral("123-456-32-18"),
+            Address(QStringLiteral("Polna"), QStringLiteral("5"), QStringLiteral("12"),
+                    QStringLiteral("00-950"), QStringLiteral("Warszawa"),
+                    QStringLiteral("Polska"), QStringLiteral("PL")),
+            IdentityCard(), QStringLiteral("Jan Kowalski"), ident + QStringLiteral(" S.A."),
+            QString(), QString(), QStringLiteral("biuro@example.pl"), QString(), QString(),
+            QString(), 0, QString(), QString(), QString(), QString(), QString(), QString(),
+            QString(), QString(), QString(), QString(), QString(), email, QString(), QString(),
+            QString());
+        ASSERT_TRUE(purchaser->insert());
+        purchaser->release();
+    }
+    QStringList boxTexts()
+    {
+        QStringList texts;
+        for (const MessageRequest &request : env.presenter().requests())
+            texts.append(request.text);
+        return texts;
+    }
+    QPushButton *button(const char *name) { return find<QPushButton>(name); }
+    // With KORTUM_SCREENSHOT_DIR set, a picture of the widget for a look.
+    static void picture(QWidget *widget, const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("KORTUM_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            widget->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
+};
+
+TEST_F(CashReceiptWindowTest, ReceiptsPayABillFromTheRegisterAndTheirRegisterDeletesAndRewinds)
+{
+    saveBill("100");
+    showPage(PageFaktury);
+    EXPECT_FALSE(subTabs()->isTabVisible(8));
+    EXPECT_EQ(subTabs()->tabText(8), QStringLiteral("Wpłaty KP"));
+
+    // A partial payment: the amounts follow the typing, the receipt is kept.
+    withWindow<TFormKasa>(button("btnKasa"), [&](TFormKasa *window) {
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Kasa"));
+        EXPECT_EQ(child<QLineEdit>(window, "edtNumerKp")->text(), QStringLiteral("1/01/2017/KP"));
+        EXPECT_EQ(child<QLineEdit>(window, "edtNumerFaktury")->text(),
+                  QStringLiteral("1/01/2017"));
+        EXPECT_EQ(child<QLineEdit>(window, "edtKwotaDoZaplaty")->text(),
+                  QStringLiteral("100,00"));
+        EXPECT_EQ(child<QLineEdit>(window, "edtCalkowitaWartoscFaktury")->text(),
+                  QStringLiteral("100,00"));
+        QLineEdit *received = child<QLineEdit>(window, "edtWplata0");
+        EXPECT_EQ(window->focusWidget(), received);
+        QLineEdit *change = child<QLineEdit>(window, "edtReszta");
+        QLineEdit *remaining = child<QLineEdit>(window, "edtPozostalo");
+        type(received, QStringLiteral("150"));
+        EXPECT_EQ(change->text(), QStringLiteral("50,00"));
+        EXPECT_EQ(remaining->text(), QStringLiteral("0,00"));
+        type(received, QStringLiteral("40"));
+        EXPECT_EQ(change->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(remaining->text(), QStringLiteral("60,00"));
+        type(received, QStringLiteral("12.5"));
+        EXPECT_EQ(received->text(), QStringLiteral("12,50"));
+        type(received, QStringLiteral("abc"));
+        EXPECT_EQ(received->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(remaining->text(), QStringLiteral("100,00"));
+        // "Użyj tej kwoty" takes the amount due.
+        QTest::mouseClick(child<QToolButton>(window, "btnKwotaDoZaplaty"), Qt::LeftButton);
+        EXPECT_EQ(received->text(), QStringLiteral("100,00"));
+        type(received, QStringLiteral("60"));
+        picture(window, QStringLiteral("kasa"));
+        QTest::mouseClick(child<QPushButton>(window, "btnZapisz"), Qt::LeftButton);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->result(), QDialog::Rejected);
+    });
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("SELECT WPLACONO_KP FROM FAKTURY")).toDouble(), 60);
+    EXPECT_FALSE(find<QCheckBox>("checkZaplacona0")->isChecked());
+    EXPECT_EQ(find<QLineEdit>("edtPozostalo")->text(), QStringLiteral("40,00"));
+    EXPECT_TRUE(subTabs()->isTabVisible(8));
+
+    // 70 on the 40 left: change, nothing remains, the bill is paid.
+    withWindow<TFormKasa>(button("btnKasa"), [&](TFormKasa *window) {
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(child<QLineEdit>(window, "edtNumerKp")->text(), QStringLiteral("2/01/2017/KP"));
+        EXPECT_EQ(child<QLineEdit>(window, "edtKwotaDoZaplaty")->text(), QStringLiteral("40,00"));
+        type(child<QLineEdit>(window, "edtWplata0"), QStringLiteral("70"));
+        EXPECT_EQ(child<QLineEdit>(window, "edtReszta")->text(), QStringLiteral("30,00"));
+        QTest::mouseClick(child<QPushButton>(window, "btnZapisz"), Qt::LeftButton);
+        EXPECT_EQ(window->result(), QDialog::Accepted);
+    });
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("SELECT WPLACONO_KP FROM FAKTURY")).toDouble(), 100);
+    EXPECT_EQ(stored(QStringLiteral("SELECT ZAPLACONA FROM FAKTURY")).toInt(), 0);
+    EXPECT_TRUE(find<QCheckBox>("checkZaplacona0")->isChecked());
+    EXPECT_EQ(kpCounter(), 3);
+
+    // A paid bill asks question 14 first; a stored number asks question 3 and
+    // a No keeps the window open and the counter where it was.
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    env.presenter().queueAnswer(MessageAnswer::No);
+    withWindow<TFormKasa>(button("btnKasa"), [&](TFormKasa *window) {
+        ASSERT_NE(window, nullptr);
+        type(child<QLineEdit>(window, "edtNumerKp"), QStringLiteral("1/01/2017/KP"));
+        type(child<QLineEdit>(window, "edtWplata0"), QStringLiteral("5"));
+        QTest::mouseClick(child<QPushButton>(window, "btnZapisz"), Qt::LeftButton);
+        EXPECT_TRUE(window->isVisible());
+        QTest::mouseClick(child<QPushButton>(window, "btnZamknij"), Qt::LeftButton);
+    });
+    EXPECT_EQ(boxTexts(),
+              QStringList({QStringLiteral("Dokument powiązany z wpłatą KP jest już zapłacony. \n"
+                                          "Czy mimo to chcesz zapisać wpłatę?"),
+                           QStringLiteral("Przelew KP o podanym numerze już istnieje, czy "
+                                          "chcesz zastąpić?")}));
+    EXPECT_EQ(kpCounter(), 3);
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("SELECT KWOTA FROM KP WHERE ID = '1/01/2017/KP'"))
+                             .toDouble(),
+                     60);
+
+    // The register of receipts: both listed; the last one deleted.
+    showSubTab(8);
+    RegisterGrid *receipts = find<RegisterGrid>("dbgrdFaktury6");
+    ASSERT_EQ(receipts->model()->rowCount(), 2);
+    EXPECT_EQ(receipts->model()->headerData(1, Qt::Horizontal).toString(),
+              QStringLiteral("Numer rachunku"));
+    EXPECT_EQ(receipts->model()->index(1, 2).data().toString(), QStringLiteral("70,00"));
+    picture(form.get(), QStringLiteral("wplatykp"));
+    EXPECT_FALSE(find<QToolButton>("btnWczytajFakture")->isVisible());
+    previews = 0;
+    QTest::mouseClick(find<QToolButton>("btnShowArchiveDocument"), Qt::LeftButton);
+    EXPECT_EQ(previews, 1);
+
+    clickRow("dbgrdFaktury6", 1);
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    QTest::mouseClick(find<QToolButton>("btnWplatyKPDelete"), Qt::LeftButton);
+    EXPECT_EQ(boxTexts(), QStringList({QStringLiteral("Czy na pewno usunąć wybraną pozycję?")}));
+    ASSERT_EQ(receipts->model()->rowCount(), 1);
+    // What the receipts left actually paid, though the total had been capped.
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("SELECT WPLACONO_KP FROM FAKTURY")).toDouble(), 60);
+    EXPECT_EQ(kpCounter(), 2);
+
+    // The freed number is proposed again.
+    showSubTab(0);
+    withWindow<TFormKasa>(button("btnKasa"), [&](TFormKasa *window) {
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(child<QLineEdit>(window, "edtNumerKp")->text(), QStringLiteral("2/01/2017/KP"));
+        // Esc closes without saving.
+        QTest::keyClick(child<QLineEdit>(window, "edtWplata0"), Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible());
+    });
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM KP")).toInt(), 1);
+
+    // The last receipt deleted with the Delete key: the sub-tab goes.
+    showSubTab(8);
+    clickRow("dbgrdFaktury6", 0);
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    QTest::keyClick(receipts, Qt::Key_Delete);
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM KP")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("SELECT WPLACONO_KP FROM FAKTURY")).toDouble(), 0);
+    EXPECT_FALSE(subTabs()->isTabVisible(8));
+    EXPECT_EQ(subTabs()->currentIndex(), 0);
+}
+
+TEST_F(CashReceiptWindowTest, UnlinkedPaymentPrintsWithItsTitleAndStoresNothing)
+{
+    saveBill("100");
+    showPage(PageFaktury);
+    withWindow<TFormKasa>(button("btnKasa"), [&](TFormKasa *window) {
+        ASSERT_NE(window, nullptr);
+        QTabWidget *tabs = child<QTabWidget>(window, "PageControl1");
+        QTabBar *bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        EXPECT_FALSE(child<QPushButton>(window, "btnZapisz")->isVisible());
+        EXPECT_EQ(child<QComboBox>(window, "cbbKasaSprzedawca")->currentText(),
+                  QStringLiteral("FIRMA"));
+        EXPECT_EQ(child<QComboBox>(window, "cbbKasaKontrahent")->currentText(),
+                  QStringLiteral("ACME"));
+        type(child<QLineEdit>(window, "edtWplata1"), QStringLiteral("25"));
+        type(child<QLineEdit>(window, "edtTytul"), QStringLiteral("Zaliczka na remont"));
+        QTest::mouseClick(child<QPushButton>(window, "btnPDF"), Qt::LeftButton);
+        EXPECT_TRUE(window->isVisible());
+        QTest::mouseClick(child<QPushButton>(window, "btnZamknij"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(QFile::exists(env.path(QStringLiteral("Kasa__ACME_S.A..pdf")))
+                || QFile::exists(env.path(QStringLiteral("Kasa__ACME_Sp__z_o_o.pdf"))))
+        << QDir(env.root()).entryList().join(' ').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM KP")).toInt(), 0);
+    EXPECT_EQ(kpCounter(), 1);
+}
+
+TEST_F(CashReceiptWindowTest, PaymentDemandFromSelectedBillsCountsInterestAndRemembersItsTexts)
+{
+    saveBill("1000");
+    saveBill("500");
+    exec(QStringLiteral("UPDATE FAKTURY SET DATA_PL = '2016-01-15' WHERE NR_FAKTURY = '1/01/2017'"));
+    showPage(PageFaktury);
+    QTest::mouseClick(find<QToolButton>("btnFakturyPRefresh"), Qt::LeftButton);
+    clickRow("dbgrdFaktury0", 0);
+    clickRow("dbgrdFaktury0", 1, Qt::ControlModifier);
+    picture(form.get(), QStringLiteral("rachunki"));
+
+    withWindow<TFormWezwanie>(button("btnWezwanie"), [&](TFormWezwanie *window) {
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Wezwanie do zapłaty"));
+        EXPECT_EQ(child<QLabel>(window, "lblDluznik")->text(), QStringLiteral("ACME Sp. z o.o."));
+        EXPECT_EQ(child<QTabWidget>(window, "PageControl1")->currentIndex(), 1);
+        EXPECT_EQ(child<QPlainTextEdit>(window, "MemoPrzypomnienie")->toPlainText(),
+                  QStringLiteral("Przypominamy o zaległych rachunkach. Prosimy o jak najszybszą "
+                                 "wpłatę."));
+        QTableWidget *grid = child<QTableWidget>(window, "DBGrid1");
+        EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QStringLiteral("NR_RACHUNKU"));
+        EXPECT_TRUE(grid->isColumnHidden(3));
+        EXPECT_TRUE(grid->isColumnHidden(5));
+        ASSERT_EQ(grid->rowCount(), 2);
+        QLineEdit *rate = child<QLineEdit>(window, "edtOdsetkiProcent");
+        rate->setFocus();
+        QTest::keyClick(rate, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(rate, QStringLiteral("8.5"));
+        EXPECT_EQ(rate->text(), QStringLiteral("8,5"));
+        QTest::keyClick(rate, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(rate, QStringLiteral("8"));
+        QDateEdit *until = child<QDateEdit>(window, "DataDo");
+        until->setFocus();
+        until->setDate(QDate(2016, 3, 15));
+        QTest::mouseClick(child<QCheckBox>(window, "checkShowInterest"), Qt::LeftButton);
+        EXPECT_FALSE(grid->isColumnHidden(5));
+        EXPECT_EQ(grid->item(0, 4)->text(), QStringLiteral("1000,00"));
+        EXPECT_EQ(grid->item(0, 5)->text(), QStringLiteral("12,93"));
+        // The second bill is due after the count-until date.
+        EXPECT_EQ(grid->item(1, 5)->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(child<QLineEdit>(window, "edtRazem")->text(), QStringLiteral("1512,93"));
+        picture(window, QStringLiteral("wezwanie"));
+        QTest::mouseClick(child<QCheckBox>(window, "checkShowInterest"), Qt::LeftButton);
+        EXPECT_EQ(child<QLineEdit>(window, "edtRazem")->text(), QStringLiteral("1500,00"));
+
+        // A reminder with its own text as PDF; the texts stay for next time.
+        QTabBar *kinds = child<QTabWidget>(window, "PageControl1")->tabBar();
+        QTest::mouseClick(kinds, Qt::LeftButton, {}, kinds->tabRect(0).center());
+        QPlainTextEdit *text = child<QPlainTextEdit>(window, "MemoPrzypomnienie");
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+        text->insertPlainText(QStringLiteral("Prosimy o wpłatę."));
+        QTest::keyClick(text, Qt::Key_Return);
+        QTest::keyClicks(text, QStringLiteral("Druga linia"));
+        QTest::mouseClick(child<QPushButton>(window, "btnPDF"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(window, "btnAnuluj"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(QFile::exists(env.path(QStringLiteral("Przypomnienie_2017-01-31_ACME Sp. z o.o..pdf"))))
+        << QDir(env.root()).entryList().join(' ').toStdString();
+    EXPECT_EQ(ini->getInt(QStringLiteral("Wezwanie"), QStringLiteral("Rodzaj"), -1), 0);
+
+    withWindow<TFormWezwanie>(button("btnWezwanie"), [&](TFormWezwanie *window) {
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(child<QTabWidget>(window, "PageControl1")->currentIndex(), 0);
+        EXPECT_EQ(child<QPlainTextEdit>(window, "MemoPrzypomnienie")->toPlainText(),
+                  QStringLiteral("Prosimy o wpłatę.\nDruga linia"));
+        QTest::keyClick(child<QLineEdit>(window, "edtOdsetkiProcent"), Qt::Key_Escape);
+    });
+
+    // A paid bill in the selection: its warning and no window.
+    QTest::mouseClick(find<QCheckBox>("checkZaplacona0"), Qt::LeftButton);
+    clickRow("dbgrdFaktury0", 0);
+    clickRow("dbgrdFaktury0", 1, Qt::ControlModifier);
+    env.presenter().clear();
+    withWindow<TFormWezwanie>(button("btnWezwanie"),
+                              [&](TFormWezwanie *window) { EXPECT_EQ(window, nullptr); });
+    EXPECT_EQ(boxTexts(),
+              QStringList({QStringLiteral("Faktura nr 2/01/2017 jest oznaczona jako zapłacona i "
+                                          "nie można do niej wystawić wezwania do zapłaty.")}));
+
+    // Another buyer: notice 43 and no window.
+    addPurchaser(QStringLiteral("BETA"), QStringLiteral("beta@example.pl"));
+    exec(QStringLiteral("UPDATE FAKTURY SET ZAPLACONA = 1, ID_KONTRAHENTA = 'BETA' "
+                        "WHERE NR_FAKTURY = '2/01/2017'"));
+    QTest::mouseClick(find<QToolButton>("btnFakturyPRefresh"), Qt::LeftButton);
+    clickRow("dbgrdFaktury0", 0);
+    clickRow("dbgrdFaktury0", 1, Qt::ControlModifier);
+    env.presenter().clear();
+    withWindow<TFormWezwanie>(button("btnWezwanie"),
+                              [&](TFormWezwanie *window) { EXPECT_EQ(window, nullptr); });
+    EXPECT_EQ(boxTexts(), QStringList({QStringLiteral("Wybrano dokumenty różnych nabywców!")}));
+}
+
+TEST_F(CashReceiptWindowTest, SelectedReceiptsGoToTheirOwnBuyersByMailAndTwoSellersAreRefused)
+{
+    const QString login = QStringLiteral("sprzedawca@firma.pl");
+    const QString password = QStringLiteral("Tajne hasło 1");
+    MailTestServer::Options options;
+    options.users = {login + QLatin1Char(':') + password};
+    MailTestServer server(options);
+    ASSERT_TRUE(server.isRunning());
+    Logging mailLog;
+    MailService service(&mailLog, true);
+    service.setCaFile(MailTestServer::caFile());
+    service.setInternetCheck([] { return true; });
+
+    saveBill("100");
+    saveBill("200");
+    addPurchaser(QStringLiteral("BETA"), QStringLiteral("beta@example.pl"));
+    exec(QStringLiteral("UPDATE FAKTURY SET ID_KONTRAHENTA = 'BETA' WHERE NR_FAKTURY = '2/01/2017'"));
+    exec(QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA, MIEJSCE) VALUES "
+                        "('1/01/2017/KP', '1/01/2017', 50, '2017-01-31', 'Kraków')"));
+    exec(QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA, MIEJSCE) VALUES "
+                        "('2/01/2017/KP', '2/01/2017', 80, '2017-01-31', 'Kraków')"));
+    showPage(PageFaktury);
+    ASSERT_TRUE(subTabs()->isTabVisible(8));
+    showSubTab(8);
+
+    auto *page = form->findChild<CashReceiptRegisterPage *>();
+    ASSERT_NE(page, nullptr);
+    page->setMailService(&service);
+    bool perReceipt = false;
+    page->setMailDialog([&](MailServiceSenderData &sender, bool recipientPerCall,
+                            const QString &to) {
+        perReceipt = recipientPerCall;
+        return service.connect(login, password, QStringLiteral("127.0.0.1"), server.port())
+               && service.setMessage(sender.senderName, to, QStringLiteral("KP"),
+                                     QStringLiteral("W załączeniu dowód wpłaty."), false, false,
+                                     recipientPerCall);
+    });
+    clickRow("dbgrdFaktury6", 0);
+    clickRow("dbgrdFaktury6", 1, Qt::ControlModifier);
+    QTest::mouseClick(find<QToolButton>("btnEmailArchiveDocument"), Qt::LeftButton);
+    EXPECT_TRUE(perReceipt);
+    const QList<QJsonObject> mails = server.mails();
+    ASSERT_EQ(mails.size(), 2);
+    const char *expected[][2] = {{"faktury@acme.pl", "Kasa_1_01_2017_KP"},
+                                 {"beta@example.pl", "Kasa_2_01_2017_KP"}};
+    for (int i = 0; i < 2; ++i) {
+        const QJsonArray to = mails.at(i)[QStringLiteral("envelopeTo")].toArray();
+        ASSERT_EQ(to.size(), 1);
+        EXPECT_TRUE(to.first().toString().contains(QLatin1String(expected[i][0])))
+            << to.first().toString().toStdString();
+        const QJsonArray attachments = mails.at(i)[QStringLiteral("attachments")].toArray();
+        ASSERT_EQ(attachments.size(), 1);
+        EXPECT_TRUE(attachments.first()[QStringLiteral("filename")].toString().startsWith(
+            QLatin1String(expected[i][1])));
+    }
+
+    // The second receipt's bill of another seller: notice 44, nothing sent.
+    VendorBuilder builder;
+    builder.ident = QStringLiteral("INNA");
+    Vendor *other = builder.build();
+    ASSERT_TRUE(other->insert());
+    other->release();
+    exec(QStringLiteral("UPDATE FAKTURY SET ID_SPRZEDAWCY = 'INNA' WHERE NR_FAKTURY = '2/01/2017'"));
+    clickRow("dbgrdFaktury6", 0);
+    clickRow("dbgrdFaktury6", 1, Qt::ControlModifier);
+    env.presenter().clear();
+    QTest::mouseClick(find<QToolButton>("btnEmailArchiveDocument"), Qt::LeftButton);
+    EXPECT_EQ(boxTexts(), QStringList({QStringLiteral(
+                              "Wybrano dokumenty wystawione przez różnych sprzedawców, proszę "
+                              "zaznaczyć dokumenty wystawione przez jednego sprzedawcę.")}));
+    EXPECT_EQ(server.mails().size(), 2);
+}
+
+} // namespace
