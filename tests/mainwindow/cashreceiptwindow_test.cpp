@@ -1,7 +1,7 @@
 #include "issuingwindowfixture.h"
 #include "../frame/mailtestserver.h"
 
-#include <auxdocs/ui/cashreceiptregisterpage.h>
+#include <auxdocs/ui/cashreceiptactions.h>
 #include <auxdocs/ui/tformkasa.h>
 #include <auxdocs/ui/tformwezwanie.h>
 #include <frame/mailservice.h>
@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QJsonObject>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -300,6 +301,27 @@ TEST_F(CashReceiptWindowTest, UnlinkedPaymentPrintsWithItsTitleAndStoresNothing)
 
 TEST_F(CashReceiptWindowTest, PaymentDemandFromSelectedBillsCountsInterestAndRemembersItsTexts)
 {
+    const QString login = QStringLiteral("sprzedawca@firma.pl");
+    const QString password = QStringLiteral("Tajne hasło 1");
+    MailTestServer::Options options;
+    options.users = {login + QLatin1Char(':') + password};
+    MailTestServer server(options);
+    ASSERT_TRUE(server.isRunning());
+    Logging mailLog;
+    MailService service(&mailLog, true);
+    service.setCaFile(MailTestServer::caFile());
+    service.setInternetCheck([] { return true; });
+    auto *cash = form->findChild<CashReceiptActions *>();
+    ASSERT_NE(cash, nullptr);
+    cash->setMailService(&service);
+    QString subject;
+    cash->setMailDialog([&](MailServiceSenderData &sender, bool, const QString &to) {
+        subject = sender.subject;
+        return service.connect(login, password, QStringLiteral("127.0.0.1"), server.port())
+               && service.setMessage(sender.senderName, to, sender.subject, sender.text, false,
+                                     false, false);
+    });
+
     saveBill("1000");
     saveBill("500");
     exec(QStringLiteral("UPDATE FAKTURY SET DATA_PL = '2016-01-15' WHERE NR_FAKTURY = '1/01/2017'"));
@@ -353,11 +375,23 @@ TEST_F(CashReceiptWindowTest, PaymentDemandFromSelectedBillsCountsInterestAndRem
         QTest::keyClick(text, Qt::Key_Return);
         QTest::keyClicks(text, QStringLiteral("Druga linia"));
         QTest::mouseClick(child<QPushButton>(window, "btnPDF"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(window, "btnEmail"), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(window, "btnAnuluj"), Qt::LeftButton);
     });
     EXPECT_TRUE(QFile::exists(env.path(QStringLiteral("Przypomnienie_2017-01-31_ACME Sp. z o.o..pdf"))))
         << QDir(env.root()).entryList().join(' ').toStdString();
     EXPECT_EQ(ini->getInt(QStringLiteral("Wezwanie"), QStringLiteral("Rodzaj"), -1), 0);
+    // The reminder went to the buyer's document address with the seller's
+    // reminder template and the letter attached.
+    EXPECT_EQ(subject, QStringLiteral("Temat 3"));
+    const QList<QJsonObject> mails = server.mails();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_TRUE(mails.first()[QStringLiteral("envelopeTo")].toArray().first().toString().contains(
+        QStringLiteral("faktury@acme.pl")));
+    const QJsonArray attachments = mails.first()[QStringLiteral("attachments")].toArray();
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_TRUE(attachments.first()[QStringLiteral("filename")].toString().startsWith(
+        QStringLiteral("Przypomnienie_2017-01-31_ACME")));
 
     withWindow<TFormWezwanie>(button("btnWezwanie"), [&](TFormWezwanie *window) {
         ASSERT_NE(window, nullptr);
@@ -416,11 +450,11 @@ TEST_F(CashReceiptWindowTest, SelectedReceiptsGoToTheirOwnBuyersByMailAndTwoSell
     ASSERT_TRUE(subTabs()->isTabVisible(8));
     showSubTab(8);
 
-    auto *page = form->findChild<CashReceiptRegisterPage *>();
-    ASSERT_NE(page, nullptr);
-    page->setMailService(&service);
+    auto *cash = form->findChild<CashReceiptActions *>();
+    ASSERT_NE(cash, nullptr);
+    cash->setMailService(&service);
     bool perReceipt = false;
-    page->setMailDialog([&](MailServiceSenderData &sender, bool recipientPerCall,
+    cash->setMailDialog([&](MailServiceSenderData &sender, bool recipientPerCall,
                             const QString &to) {
         perReceipt = recipientPerCall;
         return service.connect(login, password, QStringLiteral("127.0.0.1"), server.port())
@@ -446,6 +480,32 @@ TEST_F(CashReceiptWindowTest, SelectedReceiptsGoToTheirOwnBuyersByMailAndTwoSell
         EXPECT_TRUE(attachments.first()[QStringLiteral("filename")].toString().startsWith(
             QLatin1String(expected[i][1])));
     }
+
+    // The filter with "Większa" than 0: every receipt; the invoice search
+    // narrows the list at each key.
+    QTest::mouseClick(find<QCheckBox>("checkFiltruj8"), Qt::LeftButton);
+    RegisterGrid *receipts = find<RegisterGrid>("dbgrdFaktury6");
+    QTest::mouseClick(find<QRadioButton>("rgSortKwota8_1"), Qt::LeftButton);
+    EXPECT_EQ(receipts->model()->rowCount(), 0);
+    QTest::mouseClick(find<QRadioButton>("rgSortKwota8_2"), Qt::LeftButton);
+    EXPECT_EQ(receipts->model()->rowCount(), 2);
+    QLineEdit *search = find<QLineEdit>("edtKasaSzukajPoNumerzeFaktury");
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("2/01"));
+    ASSERT_EQ(receipts->model()->rowCount(), 1);
+    EXPECT_EQ(receipts->model()->index(0, 0).data().toString(), QStringLiteral("2/01/2017/KP"));
+    QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(search, Qt::Key_Backspace);
+    QLineEdit *amount = find<QLineEdit>("edtKwotaKasa");
+    amount->setFocus();
+    QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(amount, QStringLiteral("6x0"));
+    QTest::keyClick(amount, Qt::Key_Return);
+    EXPECT_EQ(amount->text(), QStringLiteral("60"));
+    ASSERT_EQ(receipts->model()->rowCount(), 1);
+    EXPECT_EQ(receipts->model()->index(0, 0).data().toString(), QStringLiteral("2/01/2017/KP"));
+    QTest::mouseClick(find<QCheckBox>("checkFiltruj8"), Qt::LeftButton);
+    EXPECT_EQ(receipts->model()->rowCount(), 2);
 
     // The second receipt's bill of another seller: notice 44, nothing sent.
     VendorBuilder builder;

@@ -81,6 +81,18 @@ CashReceiptActions::CashReceiptActions(QWidget *window, ArchivePage *archive,
     connect(archive, &ArchivePage::outputRequested, this, &CashReceiptActions::outputRequested);
 }
 
+void CashReceiptActions::setMailService(IMailService *service)
+{
+    m_mailService = service;
+    m_receipts->setMailService(service);
+}
+
+void CashReceiptActions::setMailDialog(CashReceiptRegisterPage::MailDialog dialog)
+{
+    m_mailDialog = std::move(dialog);
+    m_receipts->setMailDialog(m_mailDialog);
+}
+
 void CashReceiptActions::updateSubTabVisibility()
 {
     const bool any = CashReceiptRegisterPage::hasReceipts();

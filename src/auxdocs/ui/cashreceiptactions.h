@@ -30,6 +30,9 @@ public:
                        std::function<QString()> place);
 
     CashReceiptRegisterPage *receiptsPage() const { return m_receipts; }
+    // The mail road of the receipts and of the payment demand.
+    void setMailService(IMailService *service);
+    void setMailDialog(CashReceiptRegisterPage::MailDialog dialog);
 
     // "Kasa / KP" for the current document of the basic register.
     void cashReceiptClicked();

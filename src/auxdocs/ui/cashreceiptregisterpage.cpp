@@ -230,13 +230,11 @@ bool CashReceiptRegisterPage::hasReceipts()
 
 void CashReceiptRegisterPage::buildFilterGroup(QWidget *panel)
 {
-    const sortKasa &record = sortGetKasa();
     m_filterGroup = new QGroupBox(QStringLiteral("       Filtruj wpłaty "), panel);
     m_filterGroup->setObjectName(QStringLiteral("GroupBox20"));
     auto *grid = new QGridLayout(m_filterGroup);
     m_filterOn = new QCheckBox(m_filterGroup);
     m_filterOn->setObjectName(QStringLiteral("checkFiltruj8"));
-    m_filterOn->setChecked(record.filterOn);
     m_period = new QComboBox(m_filterGroup);
     m_period->setObjectName(QStringLiteral("cbbOkres8"));
     m_period->addItems(RegisterPeriod::periodNames());
@@ -258,15 +256,13 @@ void CashReceiptRegisterPage::buildFilterGroup(QWidget *panel)
         m_amountCmp->addButton(radio, i);
         amountRow->addWidget(radio);
     }
-    if (QAbstractButton *chosen = m_amountCmp->button(record.amountCmp))
-        chosen->setChecked(true);
-    m_amount = new QLineEdit(record.amount, m_filterGroup);
+    m_amount = new QLineEdit(m_filterGroup);
     m_amount->setObjectName(QStringLiteral("edtKwotaKasa"));
     m_amount->setAlignment(Qt::AlignRight);
     m_amount->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_amount));
     m_amount->installEventFilter(this);
-    m_invoiceText = new QLineEdit(record.invoiceText, m_filterGroup);
+    m_invoiceText = new QLineEdit(m_filterGroup);
     m_invoiceText->setObjectName(QStringLiteral("edtKasaSzukajPoNumerzeFaktury"));
     m_invoiceText->installEventFilter(this);
 
@@ -282,16 +278,9 @@ void CashReceiptRegisterPage::buildFilterGroup(QWidget *panel)
     grid->addWidget(new QLabel(QStringLiteral("Szukany numer faktury"), m_filterGroup), 2, 3);
     grid->addWidget(m_invoiceText, 2, 4);
     m_filterControls = {amountGroup, m_amount, m_invoiceText, m_from, m_to, m_period};
-    {
-        const QSignalBlocker blockPeriod(m_period);
-        const QSignalBlocker blockFrom(m_from);
-        const QSignalBlocker blockTo(m_to);
-        m_period->setCurrentIndex(record.period);
-        m_from->setDate(record.dateFrom);
-        m_to->setDate(record.dateTo);
-    }
-    for (QWidget *control : std::as_const(m_filterControls))
-        control->setEnabled(record.filterOn);
+    showRecord();
+    // Built before start-up reads the record: the first activation shows it again.
+    m_recordShown = false;
 
     connect(m_filterOn, &QCheckBox::clicked, this, &CashReceiptRegisterPage::applyFilterSwitch);
     connect(m_period, &QComboBox::activated, this, &CashReceiptRegisterPage::periodChosen);
@@ -303,6 +292,25 @@ void CashReceiptRegisterPage::buildFilterGroup(QWidget *panel)
     });
     connect(m_amount, &QLineEdit::editingFinished, this, &CashReceiptRegisterPage::amountLeft);
     static_cast<QHBoxLayout *>(panel->layout())->addWidget(m_filterGroup);
+}
+
+void CashReceiptRegisterPage::showRecord()
+{
+    const sortKasa &record = sortGetKasa();
+    const QSignalBlocker blockPeriod(m_period);
+    const QSignalBlocker blockFrom(m_from);
+    const QSignalBlocker blockTo(m_to);
+    m_filterOn->setChecked(record.filterOn);
+    m_period->setCurrentIndex(record.period);
+    m_from->setDate(record.dateFrom);
+    m_to->setDate(record.dateTo);
+    if (QAbstractButton *chosen = m_amountCmp->button(record.amountCmp))
+        chosen->setChecked(true);
+    m_amount->setText(record.amount);
+    m_invoiceText->setText(record.invoiceText);
+    for (QWidget *control : std::as_const(m_filterControls))
+        control->setEnabled(record.filterOn);
+    m_recordShown = true;
 }
 
 void CashReceiptRegisterPage::buildPopupMenu()
@@ -345,6 +353,8 @@ void CashReceiptRegisterPage::reload()
 
 void CashReceiptRegisterPage::activate()
 {
+    if (!m_recordShown)
+        showRecord();
     applyFilterSwitch();
     m_grid->setFocus();
 }

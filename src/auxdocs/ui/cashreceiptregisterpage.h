@@ -47,7 +47,10 @@ public:
     static bool hasReceipts();
 
     // The sub-tab was shown: the filter switch applied, which rebuilds the list.
+    // The first time the controls take the register's record, read at start-up
+    // after the page was built.
     void activate();
+    void showRecord();
     void applyFilterSwitch();
     // "Odśwież dane": the current receipt stays current (the last row when gone).
     void refreshKeepingCurrent();
@@ -91,6 +94,7 @@ private:
     QLineEdit *m_amount = nullptr;
     QLineEdit *m_invoiceText = nullptr;
     QList<QWidget *> m_filterControls;
+    bool m_recordShown = false;
     MailDialog m_mailDialog;
     IMailService *m_mailService = nullptr;
 };
