@@ -4,6 +4,7 @@
 
 #include <auxdocs/cashchange.h>
 #include <auxdocs/kasa.h>
+#include <auxdocs/zestawieniekasa.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
 
@@ -172,6 +173,28 @@ TEST_F(KasaTest, PrintsBothCopiesWithTitleAmountAndWordsIntoAFileNamedByNumberAn
     ASSERT_TRUE(printed);
     EXPECT_TRUE(pdfText(unlinkedPath).contains(QStringLiteral("Zaliczka na remont")));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KP")).toInt(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KasaTest, SummaryListsTheReceiptsWithTheirSumUnderThePickerDates)
+{
+    const QList<QVariantMap> receipts = {
+        {{"ID", "1/01/2017/KP"}, {"FAKTURA", "1/01/2017"}, {"MIEJSCE", "Kraków"},
+         {"KWOTA", 60.0}, {"DATA", QDate(2017, 1, 30)}},
+        {{"ID", "2/01/2017/KP"}, {"FAKTURA", "1/01/2017"}, {"MIEJSCE", "Kraków"},
+         {"KWOTA", 1270.5}, {"DATA", QDate(2017, 1, 31)}}};
+    zestawienieKasa summary(QStringLiteral("01.01.2017"), QStringLiteral("31.01.2017"), receipts);
+    EXPECT_EQ(summary.title(), QStringLiteral("za okres od 01.01.2017 do 31.01.2017"));
+    const auto [ok, path] = summary.prepare(2);
+    ASSERT_TRUE(ok);
+    const QString text = pdfText(path);
+    for (const char *part : {"Zestawienie wpłat", "za okres od 01.01.2017 do 31.01.2017",
+                             "Numer wpłaty KP", "2/01/2017/KP", "1 270,50 zł", "2017-01-30",
+                             "Suma wpłat:", "1 330,50 zł"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << text.toStdString();
 }
 
 } // namespace

@@ -239,6 +239,8 @@ TEST_F(CashReceiptWindowTest, ReceiptsPayABillFromTheRegisterAndTheirRegisterDel
     previews = 0;
     QTest::mouseClick(find<QToolButton>("btnShowArchiveDocument"), Qt::LeftButton);
     EXPECT_EQ(previews, 1);
+    QTest::mouseClick(find<QPushButton>("Panel6"), Qt::LeftButton);
+    EXPECT_EQ(previews, 2);
 
     clickRow("dbgrdFaktury6", 1);
     env.presenter().clear();

@@ -1,10 +1,12 @@
 #include "cashreceiptregisterpage.h"
 
 #include <auxdocs/kasa.h>
+#include <auxdocs/zestawieniekasa.h>
 #include <database/databasetransaction.h>
 #include <database/tformdatabase.h>
 #include <documents/numeration.h>
 #include <frame/amounts.h>
+#include <frame/dateconversions.h>
 #include <frame/imailservice.h>
 #include <frame/imemobox.h>
 #include <frame/logging.h>
@@ -37,6 +39,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
@@ -190,7 +193,14 @@ CashReceiptRegisterPage::CashReceiptRegisterPage(int edition, QWidget *parent)
     for (QToolButton *button : {first, prior, next, last, remove, refresh, note})
         buttons->addWidget(button);
     buttons->addStretch();
-    panelLayout->addLayout(buttons);
+    auto *left = new QVBoxLayout;
+    left->addLayout(buttons);
+    auto *summary = new QPushButton(QStringLiteral("Zestawienie"), panel);
+    summary->setObjectName(QStringLiteral("Panel6"));
+    summary->setAutoDefault(false);
+    left->addWidget(summary, 0, Qt::AlignLeft);
+    left->addStretch();
+    panelLayout->addLayout(left);
     buildFilterGroup(panel);
     layout->addWidget(panel);
     buildPopupMenu();
@@ -203,6 +213,7 @@ CashReceiptRegisterPage::CashReceiptRegisterPage(int edition, QWidget *parent)
     connect(refresh, &QToolButton::clicked, this,
             &CashReceiptRegisterPage::refreshKeepingCurrent);
     connect(note, &QToolButton::clicked, this, &CashReceiptRegisterPage::editNote);
+    connect(summary, &QPushButton::clicked, this, &CashReceiptRegisterPage::showSummary);
     // Enter selects the row; nothing is loaded from this register.
     connect(m_grid, &RegisterGrid::activated, this, [this] { selection().selectCurrent(); });
     connect(m_grid, &RegisterGrid::deleteRequested, this,
@@ -441,6 +452,19 @@ void CashReceiptRegisterPage::editNote()
     if (showMemoBox(this, note))
         refreshKeepingCurrent();
     note->release();
+}
+
+void CashReceiptRegisterPage::showSummary()
+{
+    QList<QVariantMap> receipts;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        QVariantMap receipt;
+        for (const char *field : {"ID", "FAKTURA", "MIEJSCE", "KWOTA", "DATA"})
+            receipt.insert(QLatin1String(field), m_model->value(row, QLatin1String(field)));
+        receipts.append(receipt);
+    }
+    zestawienieKasa summary(formatDatePl(m_from->date()), formatDatePl(m_to->date()), receipts);
+    summary.prepare(0);
 }
 
 void CashReceiptRegisterPage::deleteSelected()

@@ -59,6 +59,9 @@ public:
     // 0 preview (the current receipt), 1 print, 2 PDF, 3 e-mail of the selected ones.
     void outputReceipts(int mode);
     void editNote();
+    // "Zestawienie": a preview of the receipts listed, titled with the dates
+    // of the period pickers.
+    void showSummary();
     // Whether the documents of the selected receipts have one seller; sets
     // *differentBuyers when their buyers differ. One row or none: true.
     bool isOneVendorSelected(bool *differentBuyers) const;
