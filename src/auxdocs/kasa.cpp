@@ -1,6 +1,6 @@
 #include "kasa.h"
 
-#include "partydatasets.h"
+#include "printouthelpers.h"
 
 #include <database/databasetransaction.h>
 #include <database/tformdatabase.h>
@@ -28,30 +28,10 @@ static constexpr int s_template = 11;
 
 namespace {
 
-QSqlDatabase database()
-{
-    TFormDatabase *module = formDatabase();
-    return module ? module->mainDatabase() : QSqlDatabase();
-}
-
 void logFailure(const char *method, const QString &text)
 {
     getLogging().error(QStringLiteral("BrindelCode\\reports\\RepKasa kasa::")
                        + QLatin1String(method) + QLatin1Char(' ') + text);
-}
-
-bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values)
-{
-    if (!query.prepare(sql))
-        return false;
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    return query.exec();
-}
-
-void setText(Report &report, const char *name, const QString &value)
-{
-    report.setVariable(QString::fromLatin1(name), quoteReportText(value));
 }
 
 } // namespace
@@ -102,8 +82,8 @@ kasa::~kasa()
 
 bool kasa::locate(const QString &number, bool report)
 {
-    QSqlQuery query(database());
-    if (!exec(query, QStringLiteral("SELECT ID FROM KP WHERE ID = ?"), {number})) {
+    QSqlQuery query(auxDatabase());
+    if (!runBound(query, QStringLiteral("SELECT ID FROM KP WHERE ID = ?"), {number})) {
         logFailure("locate", query.lastError().text());
         showMessage(61);
         return false;
@@ -116,8 +96,8 @@ bool kasa::locate(const QString &number, bool report)
 
 bool kasa::load(const QString &number, bool report)
 {
-    QSqlQuery row(database());
-    if (!exec(row, QStringLiteral("SELECT ID, FAKTURA, KWOTA, DATA, MIEJSCE FROM KP WHERE ID = ?"),
+    QSqlQuery row(auxDatabase());
+    if (!runBound(row, QStringLiteral("SELECT ID, FAKTURA, KWOTA, DATA, MIEJSCE FROM KP WHERE ID = ?"),
               {number})) {
         logFailure("load", row.lastError().text());
         showMessage(61);
@@ -134,8 +114,8 @@ bool kasa::load(const QString &number, bool report)
     m_receiptDate = row.value(3).toDate();
     m_place = row.value(4).toString();
 
-    QSqlQuery invoice(database());
-    if (!exec(invoice,
+    QSqlQuery invoice(auxDatabase());
+    if (!runBound(invoice,
               QStringLiteral("SELECT ID_SPRZEDAWCY, ID_KONTRAHENTA, DATA_WYST, WALUTA, RODZAJ "
                              "FROM FAKTURY WHERE NR_FAKTURY = ?"),
               {m_invoiceNumber})) {
@@ -167,7 +147,7 @@ bool kasa::save()
     Numeration scheme;
     const bool schemeLoaded = !stored && scheme.load(m_seller->getNumerationId());
 
-    QSqlDatabase db = database();
+    QSqlDatabase db = auxDatabase();
     DatabaseTransaction transaction(db);
     if (!transaction.isActive()) {
         logFailure("save", transaction.errorText());
@@ -178,11 +158,11 @@ bool kasa::save()
     const QVariantList values{m_number, m_invoiceNumber, roundTo(m_amount, 4), m_place,
                               m_receiptDate};
     const bool written = stored
-            ? exec(write,
+            ? runBound(write,
                    QStringLiteral("UPDATE KP SET ID = ?, FAKTURA = ?, KWOTA = ?, MIEJSCE = ?, "
                                   "DATA = ? WHERE ID = ?"),
                    values + QVariantList{m_number})
-            : exec(write,
+            : runBound(write,
                    QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, MIEJSCE, DATA) "
                                   "VALUES (?, ?, ?, ?, ?)"),
                    values);
@@ -235,16 +215,16 @@ std::pair<bool, QString> kasa::prepare(int mode)
     if (!Vendor::exists(m_seller->getIdent(), true)
         || !Purchaser::exists(m_buyer->getIdent(), true))
         return {false, QString()};
-    setText(*report, "sData", formatDateIso(m_receiptDate));
-    setText(*report, "sNumer", m_number);
-    setText(*report, "sMiejsce", m_place);
-    setText(*report, "sTresc", titleText());
-    setText(*report, "sWplata", formatAmount(m_amount, 2));
-    setText(*report, "sWaluta", m_currency);
-    setText(*report, "sSlownie",
+    setReportText(*report, "sData", formatDateIso(m_receiptDate));
+    setReportText(*report, "sNumer", m_number);
+    setReportText(*report, "sMiejsce", m_place);
+    setReportText(*report, "sTresc", titleText());
+    setReportText(*report, "sWplata", formatAmount(m_amount, 2));
+    setReportText(*report, "sWaluta", m_currency);
+    setReportText(*report, "sSlownie",
             amountInWords(m_amount, 0, QString()).simplified());
-    setText(*report, "SprzedBasicPrintableData", m_seller->getIssuerText());
-    setText(*report, "KontrBasicPrintableData", m_buyer->getPayerText());
+    setReportText(*report, "SprzedBasicPrintableData", m_seller->getIssuerText());
+    setReportText(*report, "KontrBasicPrintableData", m_buyer->getPayerText());
     fillPartyDatasets(*host, *m_seller, *m_buyer);
     report->setDocumentTitle(m_number.isEmpty() ? QStringLiteral("KP") : m_number);
     return host->outputReport(mode, report.get(), fileName());

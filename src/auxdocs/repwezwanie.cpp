@@ -1,6 +1,6 @@
 #include "repwezwanie.h"
 
-#include "partydatasets.h"
+#include "printouthelpers.h"
 
 #include <documents/printlanguagetexts.h>
 #include <documents/printsettings.h>
@@ -15,11 +15,6 @@
 #include <printing/tformreports.h>
 
 static constexpr int s_template = 20;
-
-static void setText(Report &report, const char *name, const QString &value)
-{
-    report.setVariable(QString::fromLatin1(name), quoteReportText(value));
-}
 
 repWezwanie::repWezwanie(Vendor *seller, Purchaser *buyer, bool showInterest, bool final,
                          const QString &place, const QString &totalText,
@@ -86,25 +81,25 @@ std::pair<bool, QString> repWezwanie::prepare(int mode)
         column->text = edition == 1 ? QStringLiteral("Rachunek") : QStringLiteral("Faktura");
     }
 
-    setText(*report, "sDaneSprzedawcyBold", m_seller->getDisplayName());
-    setText(*report, "sDaneSprzedawcy", m_seller->getDocumentText(0));
-    setText(*report, "sDaneKontrahentBold", m_buyer->getDisplayName());
-    setText(*report, "sDaneKontrahent",
+    setReportText(*report, "sDaneSprzedawcyBold", m_seller->getDisplayName());
+    setReportText(*report, "sDaneSprzedawcy", m_seller->getDocumentText(0));
+    setReportText(*report, "sDaneKontrahentBold", m_buyer->getDisplayName());
+    setReportText(*report, "sDaneKontrahent",
             m_buyer->getDocumentText(getPrintSettings()->swift, 0));
     report->setVariable(QStringLiteral("bLogo"), m_seller->isLogoPrinted());
-    setText(*report, "dData", formatDatePl(currentDate()));
-    setText(*report, "sMiejsce", m_place);
+    setReportText(*report, "dData", formatDatePl(currentDate()));
+    setReportText(*report, "sMiejsce", m_place);
     report->setVariable(QStringLiteral("bOstateczne"), m_final);
-    setText(*report, "sKwota", m_total);
-    setText(*report, "sSlownie", numberTextInWords(m_total, 0, QString()).simplified());
-    setText(*report, "sWaluta", m_currency);
-    setText(*report, "dDo", formatDatePl(m_deadline));
-    setText(*report, "sOdsetki", m_rate + QStringLiteral(" %"));
+    setReportText(*report, "sKwota", m_total);
+    setReportText(*report, "sSlownie", numberTextInWords(m_total, 0, QString()).simplified());
+    setReportText(*report, "sWaluta", m_currency);
+    setReportText(*report, "dDo", formatDatePl(m_deadline));
+    setReportText(*report, "sOdsetki", m_rate + QStringLiteral(" %"));
     report->setVariable(QStringLiteral("iTyp"), m_kind);
-    setText(*report, "sDodatkowy", m_additional);
+    setReportText(*report, "sDodatkowy", m_additional);
     const Bank bank = m_seller->getBankForCurrency(m_currency);
-    setText(*report, "sBank", bank.getName());
-    setText(*report, "sNumerBanku", Bank::formatAccountNumber(bank.getNumber()));
+    setReportText(*report, "sBank", bank.getName());
+    setReportText(*report, "sNumerBanku", Bank::formatAccountNumber(bank.getNumber()));
     report->setVariable(QStringLiteral("bPodpis"), m_seller->isSignaturePrinted());
 
     fillPartyDatasets(*host, *m_seller, *m_buyer);

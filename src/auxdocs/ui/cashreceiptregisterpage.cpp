@@ -1,6 +1,7 @@
 #include "cashreceiptregisterpage.h"
 
 #include <auxdocs/kasa.h>
+#include <auxdocs/printouthelpers.h>
 #include <auxdocs/zestawieniekasa.h>
 #include <database/databasetransaction.h>
 #include <database/tformdatabase.h>
@@ -77,21 +78,6 @@ QList<RegisterColumn> receiptColumns(int edition)
     };
 }
 
-QSqlDatabase database()
-{
-    TFormDatabase *module = formDatabase();
-    return module ? module->mainDatabase() : QSqlDatabase();
-}
-
-bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values)
-{
-    if (!query.prepare(sql))
-        return false;
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    return query.exec();
-}
-
 void logError(const char *method, const QString &text)
 {
     getLogging().error(QStringLiteral("BrindelCode\\Unit1 TFormMain::") + QLatin1String(method)
@@ -103,15 +89,15 @@ void logError(const char *method, const QString &text)
 // remained), so that a total once capped does not go below what was paid.
 bool deleteReceipt(const QString &number, const QString &invoice, QString *error)
 {
-    QSqlDatabase db = database();
+    QSqlDatabase db = auxDatabase();
     DatabaseTransaction transaction(db);
     if (!transaction.isActive()) {
         *error = transaction.errorText();
         return false;
     }
     QSqlQuery query(db);
-    if (!exec(query, QStringLiteral("DELETE FROM KP WHERE ID = ?"), {number})
-        || !exec(query,
+    if (!runBound(query, QStringLiteral("DELETE FROM KP WHERE ID = ?"), {number})
+        || !runBound(query,
                  QStringLiteral("UPDATE FAKTURY SET WPLACONO_KP = MINVALUE(COALESCE((SELECT "
                                 "SUM(KWOTA) FROM KP WHERE FAKTURA = ?), 0), COALESCE(POZOSTALO, "
                                 "0)) WHERE NR_FAKTURY = ?"),
@@ -159,7 +145,7 @@ private:
 CashReceiptRegisterPage::CashReceiptRegisterPage(int edition, QWidget *parent)
     : QWidget(parent)
     , m_edition(edition)
-    , m_model(new RegisterModel(database(), this))
+    , m_model(new RegisterModel(auxDatabase(), this))
 {
     setObjectName(QStringLiteral("ArchiwumWplaty"));
     m_model->setColumns(receiptColumns(edition));
@@ -235,8 +221,8 @@ GridSelection &CashReceiptRegisterPage::selection() const
 
 bool CashReceiptRegisterPage::hasReceipts()
 {
-    QSqlQuery query(database());
-    return exec(query, QStringLiteral("SELECT FIRST 1 ID FROM KP"), {}) && query.next();
+    QSqlQuery query(auxDatabase());
+    return runBound(query, QStringLiteral("SELECT FIRST 1 ID FROM KP"), {}) && query.next();
 }
 
 void CashReceiptRegisterPage::buildFilterGroup(QWidget *panel)
@@ -506,8 +492,8 @@ bool CashReceiptRegisterPage::isOneVendorSelected(bool *differentBuyers) const
     if (rows.size() < 2)
         return true;
     const auto partiesOf = [this](int row) {
-        QSqlQuery query(database());
-        if (exec(query,
+        QSqlQuery query(auxDatabase());
+        if (runBound(query,
                  QStringLiteral("SELECT ID_SPRZEDAWCY, ID_KONTRAHENTA FROM FAKTURY WHERE "
                                 "NR_FAKTURY = ?"),
                  {m_model->value(row, QStringLiteral("FAKTURA"))})

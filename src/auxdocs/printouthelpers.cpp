@@ -1,9 +1,15 @@
-#include "partydatasets.h"
+#include "printouthelpers.h"
+
+#include <database/tformdatabase.h>
+#include <frame/textconversions.h>
 
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
 #include <printing/printoutparties.h>
+#include <printing/report.h>
 #include <printing/tformreports.h>
+
+#include <QSqlQuery>
 
 static QVariantMap partyRow(const PrintoutParty &party)
 {
@@ -29,4 +35,24 @@ void fillPartyDatasets(TFormReports &host, const Vendor &seller, const Purchaser
         buyers->clear();
         buyers->addRow(partyRow(printoutParty(buyer, false)));
     }
+}
+
+void setReportText(Report &report, const char *name, const QString &value)
+{
+    report.setVariable(QString::fromLatin1(name), quoteReportText(value));
+}
+
+QSqlDatabase auxDatabase()
+{
+    TFormDatabase *module = formDatabase();
+    return module ? module->mainDatabase() : QSqlDatabase();
+}
+
+bool runBound(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec();
 }
