@@ -206,10 +206,8 @@ QString kasa::fileName() const
 
 std::pair<bool, QString> kasa::prepare(int mode)
 {
-    TFormReports *host = getFormReports();
-    if (!host)
-        return {false, QString()};
-    std::unique_ptr<Report> report = host->getReport(s_template);
+    TFormReports *host = nullptr;
+    std::unique_ptr<Report> report = auxReport(s_template, &host);
     if (!report)
         return {false, QString()};
     if (!Vendor::exists(m_seller->getIdent(), true)

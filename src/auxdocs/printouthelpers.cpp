@@ -56,3 +56,9 @@ bool runBound(QSqlQuery &query, const QString &sql, const QVariantList &values)
         query.addBindValue(value);
     return query.exec();
 }
+
+std::unique_ptr<Report> auxReport(int index, TFormReports **host)
+{
+    *host = getFormReports();
+    return *host ? (*host)->getReport(index) : nullptr;
+}

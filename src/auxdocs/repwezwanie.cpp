@@ -62,10 +62,8 @@ QString repWezwanie::fileName() const
 
 std::pair<bool, QString> repWezwanie::prepare(int mode)
 {
-    TFormReports *host = getFormReports();
-    if (!host)
-        return {false, QString()};
-    std::unique_ptr<Report> report = host->getReport(s_template);
+    TFormReports *host = nullptr;
+    std::unique_ptr<Report> report = auxReport(s_template, &host);
     if (!report)
         return {false, QString()};
     showInterestColumns(*report);

@@ -1,5 +1,7 @@
 #include "zestawieniekasa.h"
 
+#include "printouthelpers.h"
+
 #include <frame/logging.h>
 #include <frame/notices.h>
 #include <frame/textconversions.h>
@@ -20,10 +22,8 @@ zestawienieKasa::zestawienieKasa(const QString &dateFrom, const QString &dateTo,
 std::pair<bool, QString> zestawienieKasa::prepare(int mode)
 {
     try {
-        TFormReports *host = getFormReports();
-        if (!host)
-            return {false, QString()};
-        std::unique_ptr<Report> report = host->getReport(s_template);
+        TFormReports *host = nullptr;
+        std::unique_ptr<Report> report = auxReport(s_template, &host);
         if (!report)
             return {false, QString()};
         double sum = 0;

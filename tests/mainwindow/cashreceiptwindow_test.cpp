@@ -23,6 +23,32 @@
 
 namespace {
 
+// The loopback SMTP server with an account and a mail service that trusts it.
+struct LoopbackMail
+{
+    static MailTestServer::Options options()
+    {
+        MailTestServer::Options options;
+        options.users = {QStringLiteral("sprzedawca@firma.pl:Tajne hasło 1")};
+        return options;
+    }
+    LoopbackMail() : server(options()), service(&log, true)
+    {
+        service.setCaFile(MailTestServer::caFile());
+        service.setInternetCheck([] { return true; });
+    }
+    bool connect()
+    {
+        return service.connect(QStringLiteral("sprzedawca@firma.pl"),
+                               QStringLiteral("Tajne hasło 1"), QStringLiteral("127.0.0.1"),
+                               server.port());
+    }
+
+    MailTestServer server;
+    Logging log;
+    MailService service;
+};
+
 // The cash receipts, their register and the payment demand, reached from
 // the registers page of a started main window.
 class CashReceiptWindowTest : public IssuingWindowTest
@@ -303,23 +329,16 @@ TEST_F(CashReceiptWindowTest, UnlinkedPaymentPrintsWithItsTitleAndStoresNothing)
 
 TEST_F(CashReceiptWindowTest, PaymentDemandFromSelectedBillsCountsInterestAndRemembersItsTexts)
 {
-    const QString login = QStringLiteral("sprzedawca@firma.pl");
-    const QString password = QStringLiteral("Tajne hasło 1");
-    MailTestServer::Options options;
-    options.users = {login + QLatin1Char(':') + password};
-    MailTestServer server(options);
-    ASSERT_TRUE(server.isRunning());
-    Logging mailLog;
-    MailService service(&mailLog, true);
-    service.setCaFile(MailTestServer::caFile());
-    service.setInternetCheck([] { return true; });
+    LoopbackMail mail;
+    ASSERT_TRUE(mail.server.isRunning());
+    MailService &service = mail.service;
     auto *cash = form->findChild<CashReceiptActions *>();
     ASSERT_NE(cash, nullptr);
     cash->setMailService(&service);
     QString subject;
     cash->setMailDialog([&](MailServiceSenderData &sender, bool, const QString &to) {
         subject = sender.subject;
-        return service.connect(login, password, QStringLiteral("127.0.0.1"), server.port())
+        return mail.connect()
                && service.setMessage(sender.senderName, to, sender.subject, sender.text, false,
                                      false, false);
     });
@@ -386,7 +405,7 @@ TEST_F(CashReceiptWindowTest, PaymentDemandFromSelectedBillsCountsInterestAndRem
     // The reminder went to the buyer's document address with the seller's
     // reminder template and the letter attached.
     EXPECT_EQ(subject, QStringLiteral("Temat 3"));
-    const QList<QJsonObject> mails = server.mails();
+    const QList<QJsonObject> mails = mail.server.mails();
     ASSERT_EQ(mails.size(), 1);
     EXPECT_TRUE(mails.first()[QStringLiteral("envelopeTo")].toArray().first().toString().contains(
         QStringLiteral("faktury@acme.pl")));
@@ -429,16 +448,9 @@ TEST_F(CashReceiptWindowTest, PaymentDemandFromSelectedBillsCountsInterestAndRem
 
 TEST_F(CashReceiptWindowTest, SelectedReceiptsGoToTheirOwnBuyersByMailAndTwoSellersAreRefused)
 {
-    const QString login = QStringLiteral("sprzedawca@firma.pl");
-    const QString password = QStringLiteral("Tajne hasło 1");
-    MailTestServer::Options options;
-    options.users = {login + QLatin1Char(':') + password};
-    MailTestServer server(options);
-    ASSERT_TRUE(server.isRunning());
-    Logging mailLog;
-    MailService service(&mailLog, true);
-    service.setCaFile(MailTestServer::caFile());
-    service.setInternetCheck([] { return true; });
+    LoopbackMail mail;
+    ASSERT_TRUE(mail.server.isRunning());
+    MailService &service = mail.service;
 
     saveBill("100");
     saveBill("200");
@@ -459,7 +471,7 @@ TEST_F(CashReceiptWindowTest, SelectedReceiptsGoToTheirOwnBuyersByMailAndTwoSell
     cash->setMailDialog([&](MailServiceSenderData &sender, bool recipientPerCall,
                             const QString &to) {
         perReceipt = recipientPerCall;
-        return service.connect(login, password, QStringLiteral("127.0.0.1"), server.port())
+        return mail.connect()
                && service.setMessage(sender.senderName, to, QStringLiteral("KP"),
                                      QStringLiteral("W załączeniu dowód wpłaty."), false, false,
                                      recipientPerCall);
@@ -468,7 +480,7 @@ TEST_F(CashReceiptWindowTest, SelectedReceiptsGoToTheirOwnBuyersByMailAndTwoSell
     clickRow("dbgrdFaktury6", 1, Qt::ControlModifier);
     QTest::mouseClick(find<QToolButton>("btnEmailArchiveDocument"), Qt::LeftButton);
     EXPECT_TRUE(perReceipt);
-    const QList<QJsonObject> mails = server.mails();
+    const QList<QJsonObject> mails = mail.server.mails();
     ASSERT_EQ(mails.size(), 2);
     const char *expected[][2] = {{"faktury@acme.pl", "Kasa_1_01_2017_KP"},
                                  {"beta@example.pl", "Kasa_2_01_2017_KP"}};
@@ -523,7 +535,7 @@ TEST_F(CashReceiptWindowTest, SelectedReceiptsGoToTheirOwnBuyersByMailAndTwoSell
     EXPECT_EQ(boxTexts(), QStringList({QStringLiteral(
                               "Wybrano dokumenty wystawione przez różnych sprzedawców, proszę "
                               "zaznaczyć dokumenty wystawione przez jednego sprzedawcę.")}));
-    EXPECT_EQ(server.mails().size(), 2);
+    EXPECT_EQ(mail.server.mails().size(), 2);
 }
 
 } // namespace

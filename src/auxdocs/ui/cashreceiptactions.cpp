@@ -1,5 +1,6 @@
 #include "cashreceiptactions.h"
 
+#include "dialogparts.h"
 #include "tformkasa.h"
 #include "tformwezwanie.h"
 
@@ -28,9 +29,7 @@ namespace {
 
 QPushButton *actionButton(const char *name, const QString &text)
 {
-    auto *button = new QPushButton(text);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
+    QPushButton *button = dialogButton(name, text, nullptr);
     button->setMinimumSize(120, 26);
     return button;
 }

@@ -27,6 +27,7 @@
 #include <registers/registerqueries.h>
 #include <registers/registerstore.h>
 #include <registers/ui/registergrid.h>
+#include <registers/ui/registerwidgets.h>
 #include <registers/ui/registerperiod.h>
 
 #include <QButtonGroup>
@@ -53,16 +54,6 @@
 #include <memory>
 
 namespace {
-
-QToolButton *speedButton(const char *name, const QString &text, const QString &hint,
-                         QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setText(text);
-    button->setToolTip(hint);
-    return button;
-}
 
 QList<RegisterColumn> receiptColumns(int edition)
 {
@@ -112,34 +103,6 @@ bool deleteReceipt(const QString &number, const QString &invoice, QString *error
     return true;
 }
 
-// The note of the register's current receipt, written back into NOTATKA.
-class ReceiptNote : public IMemoBox
-{
-public:
-    explicit ReceiptNote(GridSelection &grid) : m_grid(grid) {}
-
-    void release() override { delete this; }
-    QString caption() const override
-    {
-        const RegisterModel *model = m_grid.model();
-        return QStringLiteral("Notatka dla dokumentu: ")
-               + model->value(model->currentRow(), QStringLiteral("ID")).toString();
-    }
-    QString text() const override
-    {
-        const RegisterModel *model = m_grid.model();
-        return model->value(model->currentRow(), QStringLiteral("NOTATKA")).toString();
-    }
-    int maxLength() const override { return 250; }
-    bool save(const QString &text) override
-    {
-        return setStringField(m_grid, QStringLiteral("NOTATKA"), text);
-    }
-
-private:
-    GridSelection &m_grid;
-};
-
 } // namespace
 
 CashReceiptRegisterPage::CashReceiptRegisterPage(int edition, QWidget *parent)
@@ -161,19 +124,19 @@ CashReceiptRegisterPage::CashReceiptRegisterPage(int edition, QWidget *parent)
     panel->setObjectName(QStringLiteral("pnBackground18"));
     auto *panelLayout = new QHBoxLayout(panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-    QToolButton *first = speedButton("btnWplatyKPFirst", QStringLiteral("|<"),
+    QToolButton *first = registerSpeedButton("btnWplatyKPFirst", QStringLiteral("|<"),
                                      QStringLiteral("Pierwsza pozycja"), panel);
-    QToolButton *prior = speedButton("btnWplatyKPPrior", QStringLiteral("<"),
+    QToolButton *prior = registerSpeedButton("btnWplatyKPPrior", QStringLiteral("<"),
                                      QStringLiteral("Poprzednia pozycja"), panel);
-    QToolButton *next = speedButton("btnWplatyKPNext", QStringLiteral(">"),
+    QToolButton *next = registerSpeedButton("btnWplatyKPNext", QStringLiteral(">"),
                                     QStringLiteral("Następna pozycja"), panel);
-    QToolButton *last = speedButton("btnWplatyKPLast", QStringLiteral(">|"),
+    QToolButton *last = registerSpeedButton("btnWplatyKPLast", QStringLiteral(">|"),
                                     QStringLiteral("Ostatnia pozycja"), panel);
-    QToolButton *remove = speedButton("btnWplatyKPDelete", QStringLiteral("−"),
+    QToolButton *remove = registerSpeedButton("btnWplatyKPDelete", QStringLiteral("−"),
                                       QStringLiteral("Usuń pozycję"), panel);
-    QToolButton *refresh = speedButton("btnWplatyKPRefresh", QStringLiteral("↻"),
+    QToolButton *refresh = registerSpeedButton("btnWplatyKPRefresh", QStringLiteral("↻"),
                                        QStringLiteral("Odśwież dane"), panel);
-    QToolButton *note = speedButton("sbtnNotatka9", QStringLiteral("Notatka"),
+    QToolButton *note = registerSpeedButton("sbtnNotatka9", QStringLiteral("Notatka"),
                                     QStringLiteral("Notatka do faktury"), panel);
     auto *buttons = new QHBoxLayout;
     for (QToolButton *button : {first, prior, next, last, remove, refresh, note})
@@ -434,7 +397,7 @@ void CashReceiptRegisterPage::editNote()
         showNotice(40);
         return;
     }
-    auto *note = new ReceiptNote(selection());
+    auto *note = new RegisterRowNote(selection(), QStringLiteral("ID"));
     if (showMemoBox(this, note))
         refreshKeepingCurrent();
     note->release();

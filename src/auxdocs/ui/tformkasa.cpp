@@ -1,5 +1,7 @@
 #include "tformkasa.h"
 
+#include "dialogparts.h"
+
 #include <auxdocs/cashchange.h>
 #include <auxdocs/kasa.h>
 #include <documents/documenttypes.h>
@@ -47,15 +49,6 @@ QLineEdit *edit(const char *name, QWidget *parent, bool enabled = true)
     line->setEnabled(enabled);
     line->setReadOnly(!enabled);
     return line;
-}
-
-QDateEdit *datePicker(const char *name, QWidget *parent)
-{
-    auto *picker = new QDateEdit(parent);
-    picker->setObjectName(QLatin1String(name));
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    picker->setCalendarPopup(true);
-    return picker;
 }
 
 double amountOf(const QLineEdit *line)
@@ -151,10 +144,7 @@ TFormKasa::TFormKasa(QWidget *owner, bool invoicePaid, const QString &remainingT
     m_tabs->addTab(unlinked, QStringLiteral("Wpłata niepowiązana"));
 
     const auto button = [this](const char *name, const QString &text) {
-        auto *push = new QPushButton(text, this);
-        push->setObjectName(QLatin1String(name));
-        push->setAutoDefault(false);
-        return push;
+        return dialogButton(name, text, this);
     };
     QPushButton *preview = button("btnPodglad", QStringLiteral("Podgląd"));
     QPushButton *print = button("btnDrukuj", QStringLiteral("Drukuj"));

@@ -1,5 +1,7 @@
 #include "tformwezwanie.h"
 
+#include "dialogparts.h"
+
 #include <auxdocs/repwezwanie.h>
 #include <frame/amounts.h>
 #include <frame/configuration.h>
@@ -62,15 +64,6 @@ QString fromIni(const QString &stored)
         }
     }
     return text;
-}
-
-QDateEdit *datePicker(const char *name, QWidget *parent)
-{
-    auto *picker = new QDateEdit(parent);
-    picker->setObjectName(QLatin1String(name));
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    picker->setCalendarPopup(true);
-    return picker;
 }
 
 } // namespace
@@ -165,10 +158,7 @@ TFormWezwanie::TFormWezwanie(QWidget *owner, const QString &place, IIniFile *ini
     kindLayout->addWidget(m_kind);
 
     const auto button = [this](const char *name, const QString &text) {
-        auto *push = new QPushButton(text, this);
-        push->setObjectName(QLatin1String(name));
-        push->setAutoDefault(false);
-        return push;
+        return dialogButton(name, text, this);
     };
     QPushButton *preview = button("btnPodglad", QStringLiteral("Podgląd"));
     QPushButton *print = button("btnDruk", QStringLiteral("Druk"));
