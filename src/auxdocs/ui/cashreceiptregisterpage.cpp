@@ -376,31 +376,13 @@ void CashReceiptRegisterPage::sortBy(int column)
 
 void CashReceiptRegisterPage::refreshKeepingCurrent()
 {
-    const int current = m_model->currentRow();
-    const QString number =
-        current >= 0 ? m_model->value(current, QStringLiteral("ID")).toString() : QString();
-    reload();
-    if (!number.isEmpty()) {
-        const int found = m_model->locate(QStringLiteral("ID"), number);
-        if (found >= 0) {
-            selection().clear();
-            m_model->setCurrentRow(found);
-        }
-    }
-    selection().selectCurrent();
+    refreshKeepingRow(selection(), QStringLiteral("ID"), [this] { reload(); });
 }
 
 void CashReceiptRegisterPage::editNote()
 {
-    selection().selectCurrent();
-    if (selection().selectedCount() == 0) {
-        showNotice(40);
-        return;
-    }
-    auto *note = new RegisterRowNote(selection(), QStringLiteral("ID"));
-    if (showMemoBox(this, note))
+    if (editRowNote(this, selection(), QStringLiteral("ID")))
         refreshKeepingCurrent();
-    note->release();
 }
 
 void CashReceiptRegisterPage::showSummary()

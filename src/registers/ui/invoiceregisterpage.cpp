@@ -445,19 +445,7 @@ void InvoiceRegisterPage::search()
 
 void InvoiceRegisterPage::refreshKeepingCurrent()
 {
-    const int current = m_model->currentRow();
-    const QString number =
-        current >= 0 ? m_model->value(current, QStringLiteral("NR_FAKTURY")).toString()
-                     : QString();
-    reload();
-    if (!number.isEmpty()) {
-        const int found = m_model->locate(QStringLiteral("NR_FAKTURY"), number);
-        if (found >= 0) {
-            selection().clear();
-            m_model->setCurrentRow(found);
-        }
-    }
-    selection().selectCurrent();
+    refreshKeepingRow(selection(), QStringLiteral("NR_FAKTURY"), [this] { reload(); });
 }
 
 void InvoiceRegisterPage::deleteSelected()
@@ -471,15 +459,8 @@ void InvoiceRegisterPage::deleteSelected()
 
 void InvoiceRegisterPage::editNote()
 {
-    selection().selectCurrent();
-    if (selection().selectedCount() == 0) {
-        showNotice(40);
-        return;
-    }
-    auto *note = new RegisterRowNote(selection(), QStringLiteral("NR_FAKTURY"));
-    if (showMemoBox(this, note))
+    if (editRowNote(this, selection(), QStringLiteral("NR_FAKTURY")))
         refreshKeepingCurrent();
-    note->release();
 }
 
 QString InvoiceRegisterPage::clipboardLine(int row) const

@@ -4,6 +4,9 @@
 #include <registers/gridselection.h>
 #include <registers/registermodel.h>
 
+#include <frame/notices.h>
+#include <frame/ui/tformmemobox.h>
+
 #include <QKeyEvent>
 #include <QToolButton>
 
@@ -49,4 +52,34 @@ QToolButton *registerSpeedButton(const char *name, const QString &text, const QS
     button->setText(text);
     button->setToolTip(hint);
     return button;
+}
+
+void refreshKeepingRow(GridSelection &grid, const QString &keyField,
+                       const std::function<void()> &reload)
+{
+    RegisterModel *model = grid.model();
+    const int current = model->currentRow();
+    const QString key = current >= 0 ? model->value(current, keyField).toString() : QString();
+    reload();
+    if (!key.isEmpty()) {
+        const int found = model->locate(keyField, key);
+        if (found >= 0) {
+            grid.clear();
+            model->setCurrentRow(found);
+        }
+    }
+    grid.selectCurrent();
+}
+
+bool editRowNote(QWidget *owner, GridSelection &grid, const QString &numberColumn)
+{
+    grid.selectCurrent();
+    if (grid.selectedCount() == 0) {
+        showNotice(40);
+        return false;
+    }
+    auto *note = new RegisterRowNote(grid, numberColumn);
+    const bool saved = showMemoBox(owner, note);
+    note->release();
+    return saved;
 }

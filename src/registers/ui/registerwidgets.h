@@ -44,6 +44,14 @@ private:
     QString m_numberColumn;
 };
 
+// Reloads the register and makes the row whose keyField held the current
+// row's value current again (the last row when it is gone), selected.
+void refreshKeepingRow(GridSelection &grid, const QString &keyField,
+                       const std::function<void()> &reload);
+// The note of the current row in the note window: notice 40 without a row;
+// true when a note was saved.
+bool editRowNote(QWidget *owner, GridSelection &grid, const QString &numberColumn);
+
 // A speed button with its name, text and hint.
 QToolButton *registerSpeedButton(const char *name, const QString &text, const QString &hint,
                                  QWidget *parent);
