@@ -65,8 +65,8 @@ CashReceiptActions::CashReceiptActions(QWidget *window, ArchivePage *archive,
 
     QPushButton *cash = actionButton("btnKasa", QStringLiteral("Kasa / KP"));
     QPushButton *demand = actionButton("btnWezwanie", QStringLiteral("Wezwanie do zapłaty"));
-    m_basic->addAction(cash);
-    m_basic->addAction(demand);
+    m_basic->addActionButton(cash);
+    m_basic->addActionButton(demand);
     connect(cash, &QPushButton::clicked, this, &CashReceiptActions::cashReceiptClicked);
     connect(demand, &QPushButton::clicked, this, &CashReceiptActions::paymentDemandClicked);
     connect(m_receipts, &CashReceiptRegisterPage::receiptsDeleted, this,

@@ -171,7 +171,7 @@ void InvoiceRegisterPage::addActionButton(QWidget *button)
 {
     auto *actions = static_cast<QVBoxLayout *>(m_actionPanel->layout());
     button->setParent(m_actionPanel);
-    button->setFixedSize(120, 26);
+    button->setMinimumSize(120, 26);
     actions->insertWidget(actions->count() - 1, button);
     m_actionPanel->setVisible(true);
 }
@@ -495,25 +495,6 @@ void InvoiceRegisterPage::paidBoxReleased()
 {
     // Only the current row changes, whatever else is selected.
     setIntegerField(selection(), QStringLiteral("ZAPLACONA"), m_paid->isChecked() ? 0 : 1);
-}
-
-void InvoiceRegisterPage::addAction(QWidget *button)
-{
-    if (!m_actions) {
-        m_actions = new QWidget(this);
-        m_actions->setObjectName(QStringLiteral("Panel13"));
-        auto *column = new QVBoxLayout(m_actions);
-        column->setContentsMargins(8, 0, 0, 0);
-        column->addStretch();
-        auto *page = static_cast<QVBoxLayout *>(layout());
-        page->removeWidget(m_grid);
-        auto *row = new QHBoxLayout;
-        row->addWidget(m_grid, 1);
-        row->addWidget(m_actions);
-        page->insertLayout(0, row, 1);
-    }
-    auto *column = static_cast<QVBoxLayout *>(m_actions->layout());
-    column->insertWidget(column->count() - 1, button);
 }
 
 void InvoiceRegisterPage::sortBy(int column)

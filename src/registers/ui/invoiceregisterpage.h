@@ -64,9 +64,6 @@ public:
     // The clipboard line of a row: number, date, seller, purchaser, net, VAT,
     // gross, joined by three blanks ("FV 7/2017   2017-01-31   ABC ...").
     QString clipboardLine(int row) const;
-    // Puts a button into the action column at the right of the grid
-    // ("Panel13"), below those added before; the page takes it.
-    void addAction(QWidget *button);
 
 signals:
     // "Popraw dokument": double click, Enter, the pop-up's "Popraw".
@@ -112,5 +109,4 @@ private:
     QRadioButton *m_byPurchaser = nullptr;
     QRadioButton *m_byItem = nullptr;
     QLineEdit *m_searchText = nullptr;
-    QWidget *m_actions = nullptr;
 };
