@@ -8,6 +8,7 @@
 #include "mergedgoodsissue.h"
 #include "orderdocument.h"
 #include "remarksstore.h"
+#include "storagedocumentclasses.h"
 
 #include <database/databasetransaction.h>
 #include <database/tformdatabase.h>
@@ -598,4 +599,5 @@ void registerDocumentClasses(DocumentFactory &factory)
         });
     registerCorrectionClasses(factory);
     registerOrderDocument(factory);
+    registerStorageDocumentClasses(factory);
 }

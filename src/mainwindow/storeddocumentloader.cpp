@@ -1,6 +1,7 @@
 #include "storeddocumentloader.h"
 
 #include "issuingactions.h"
+#include "issuingkindpanel.h"
 #include "issuingtabcontroller.h"
 
 #include <database/tformdatabase.h>
@@ -26,6 +27,7 @@
 #include <QSqlRecord>
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 // A stored number as the process writes it: "12,345" for 12.345.
@@ -56,6 +58,49 @@ StoredDocumentLoader::StoredDocumentLoader(IssuingTabController &tab, IssuingAct
 {
 }
 
+// What the roads read from one stored header row.
+class HeaderRow
+{
+public:
+    explicit HeaderRow(const QSqlRecord &row) : m_row(row) {}
+    QString text(const char *column) const { return m_row.value(QLatin1String(column)).toString(); }
+    int integer(const char *column) const { return m_row.value(QLatin1String(column)).toInt(); }
+    double number(const char *column) const
+    {
+        return m_row.value(QLatin1String(column)).toDouble();
+    }
+    QDate date(const char *column) const { return m_row.value(QLatin1String(column)).toDate(); }
+    QByteArray bytes(const char *column) const
+    {
+        return m_row.value(QLatin1String(column)).toByteArray();
+    }
+
+private:
+    QSqlRecord m_row;
+};
+
+namespace {
+
+// The header row the statement (one bound number) finds; message 61 when none.
+std::optional<HeaderRow> readHeader(const QString &sql, const QString &number)
+{
+    QSqlQuery header = selectStored(sql, number);
+    if (!header.next()) {
+        showMessage(61);
+        return std::nullopt;
+    }
+    return HeaderRow(header.record());
+}
+
+// The list column holding the document number of each road's register.
+QString numberColumnOf(ArchiveRoad road)
+{
+    return road == ArchiveRoad::ProForma ? QStringLiteral("NR_F_PROFORMA")
+                                         : QStringLiteral("NR_FAKTURY");
+}
+
+} // namespace
+
 QString StoredDocumentLoader::selectedNumber(GridSelection &grid, const QString &numberColumn,
                                              bool interactive)
 {
@@ -73,121 +118,253 @@ QString StoredDocumentLoader::selectedNumber(GridSelection &grid, const QString 
     return model->value(row, numberColumn).toString();
 }
 
-bool StoredDocumentLoader::loadSelected(GridSelection &grid)
+bool StoredDocumentLoader::loadSelected(GridSelection &grid, ArchiveRoad road)
 {
-    const QString number = selectedNumber(grid, QStringLiteral("NR_FAKTURY"),
-                                          m_actions.interactiveMode());
-    return !number.isEmpty() && loadInvoice(number);
+    if (selectedNumber(grid, numberColumnOf(road), m_actions.interactiveMode()).isEmpty())
+        return false;
+    RegisterModel *model = grid.model();
+    const int row = model->currentRow() >= 0 ? model->currentRow() : grid.selectedRows().first();
+    return loadRow(*model, row, road);
+}
+
+bool StoredDocumentLoader::loadRow(const RegisterModel &model, int row, ArchiveRoad road)
+{
+    const QString number = model.value(row, numberColumnOf(road)).toString();
+    switch (road) {
+    case ArchiveRoad::ProForma:
+        return loadProForma(number);
+    case ArchiveRoad::Purchase:
+        return loadPurchase(number, model.value(row, QStringLiteral("WPLACONO")).toDouble(),
+                            model.value(row, QStringLiteral("RODZAJ")).toInt());
+    case ArchiveRoad::Basic:
+        break;
+    }
+    return loadInvoice(number);
+}
+
+void StoredDocumentLoader::beginLoading(const QString &number)
+{
+    m_actions.setIssueDateLock(false);
+    // A pro forma shown before does not make the next document one.
+    if (m_tab.kindPanel().state().proforma)
+        m_tab.kindPanel().proformaClicked(false);
+    m_actions.newDocument();
+    // From here the tab holds a stored document: nothing proposes a number.
+    m_actions.setLoadedDocument(number);
+}
+
+void StoredDocumentLoader::loadParties(const HeaderRow &row, bool buyerMayBeMissing)
+{
+    if (Vendor::exists(row.text("ID_SPRZEDAWCY"), true))
+        m_tab.setVendor(row.text("ID_SPRZEDAWCY"));
+    if (Purchaser::exists(row.text("ID_KONTRAHENTA"), !buyerMayBeMissing))
+        m_tab.setPurchaser(row.text("ID_KONTRAHENTA"));
+}
+
+void StoredDocumentLoader::loadCurrencyFields(const HeaderRow &row)
+{
+    // Currency print options: -1 leaves the option as "Nowy" left it.
+    currency &money = m_tab.items().getCurrency();
+    if (row.integer("PRZELICZ_WALUTE") != -1)
+        money.setConvert(row.integer("PRZELICZ_WALUTE") != 0);
+    if (row.integer("DRUKUJ_KURS") != -1)
+        money.setPrintRate(row.integer("DRUKUJ_KURS") != 0);
+    if (row.integer("DRUKUJ_TABELE") != -1)
+        money.setPrintTable(row.integer("DRUKUJ_TABELE") != 0);
+    m_tab.setCurrency(row.text("WALUTA"), processNumberText(row.number("KURS")));
+    // KURS is a rate per unit, whatever the table quotes the code for.
+    money.setMultiplier(1);
+}
+
+void StoredDocumentLoader::loadDateFields(const HeaderRow &row)
+{
+    m_tab.paymentFormChanged(row.text("FORMA_PL"));
+    m_tab.paymentTermChanged(row.text("TERMIN_PL"));
+    m_tab.setHeaderDates(row.date("DATA_WYST"), row.date("DATA_SP"), row.date("DATA_PL"));
+    m_tab.items().setCalculationBasis(isGrossBasis(row.text("LICZOD")) ? 1 : 0);
+    m_tab.setPlaceOfIssue(row.text("MIEJSCE_WYST"));
+    m_actions.setAdditionalText(row.text("DODATKOWYTEKST"));
+}
+
+void StoredDocumentLoader::loadTaxExemptionFields(const HeaderRow &row)
+{
+    const QString basis = row.text("PODSTAWA_ZWOLNIENIA");
+    IssuingKindPanel &kind = m_tab.kindPanel();
+    if (!basis.isEmpty()) {
+        kind.setExemptionType(row.integer("TYP_ZWOLNIENIA"));
+        kind.setExemptionBasis(basis);
+    }
+    kind.exemptionVisibilityClicked(!basis.isEmpty());
+    m_tab.items().setExemption(qint16(row.integer("TYP_ZWOLNIENIA")), basis);
+}
+
+void StoredDocumentLoader::loadRemarksPicture(const HeaderRow &row)
+{
+    // Remarks: none, a picture ("Wczytano logo") or a text.
+    const QString remarks = row.text("UWAGI");
+    if (remarks.isEmpty()) {
+        m_actions.documentSignature().remarksMode = 0;
+    } else if (remarks == QLatin1String("Wczytano logo")) {
+        QImage picture;
+        picture.loadFromData(row.bytes("UWAGI_OBRAZ"));
+        m_actions.showRemarksPicture(picture);
+        m_actions.setRemarksMode(2);
+    } else {
+        m_actions.remarksTextChanged(remarks);
+        m_actions.setRemarksMode(1);
+    }
+}
+
+void StoredDocumentLoader::finishLoading(int kind, QString term, const QDate &issueDate,
+                                         const QDate &paymentDate)
+{
+    // A stored "Dzisiaj" of another day keeps its stored payment date.
+    if (term.toLower() == QLatin1String("dzisiaj") && issueDate != currentDate())
+        term = QStringLiteral("Wybierz datę");
+    m_tab.documentKindChanged(documentKindName(kind));
+    if (m_actions.interactiveMode()) {
+        m_tab.paymentTermChanged(term);
+        // The kind's handlers ran the stored term again; a chosen date is the stored one.
+        if (m_tab.header().paymentDateEnabled)
+            m_tab.paymentDatePicked(paymentDate);
+    }
+    m_tab.setPreviousAdvances(0);
+    m_tab.confirmItems();
+}
+
+void StoredDocumentLoader::reportFailure(const std::exception &e)
+{
+    getLogging().error(QStringLiteral("BrindelCode\\Unit1 TFormMain::btnWczytajFaktureClick "
+                                      "10070 ")
+                       + QString::fromUtf8(e.what()));
+    showNotice(16);
 }
 
 bool StoredDocumentLoader::loadInvoice(const QString &number)
 {
-    const bool interactive = m_actions.interactiveMode();
-    m_actions.setIssueDateLock(false);
     try {
-        m_actions.newDocument();
-        // From here the tab holds a stored document: nothing proposes a number.
-        m_actions.setLoadedDocument(number);
-        QSqlQuery header =
-            selectStored(QStringLiteral("SELECT * FROM FAKTURY WHERE NR_FAKTURY = ?"), number);
-        if (!header.next()) {
-            showMessage(61);
+        beginLoading(number);
+        const std::optional<HeaderRow> header =
+            readHeader(QStringLiteral("SELECT * FROM FAKTURY WHERE NR_FAKTURY = ?"), number);
+        if (!header)
             return false;
-        }
-        const QSqlRecord row = header.record();
-        const auto text = [&row](const char *column) {
-            return row.value(QLatin1String(column)).toString();
-        };
-        const auto integer = [&row](const char *column) {
-            return row.value(QLatin1String(column)).toInt();
-        };
-        const auto date = [&row](const char *column) {
-            return row.value(QLatin1String(column)).toDate();
-        };
+        const HeaderRow &row = *header;
         IdocumentItems &items = m_tab.items();
-        const int kind = integer("RODZAJ");
+        const int kind = row.integer("RODZAJ");
 
-        if (Vendor::exists(text("ID_SPRZEDAWCY"), true))
-            m_tab.setVendor(text("ID_SPRZEDAWCY"));
         // A receipt may have lost its purchaser: it loads without one, silently.
-        if (Purchaser::exists(text("ID_KONTRAHENTA"), kind != 7))
-            m_tab.setPurchaser(text("ID_KONTRAHENTA"));
-        m_tab.setHeaderNumber(text("NR_FAKTURY"));
+        loadParties(row, kind == 7);
+        m_tab.setHeaderNumber(row.text("NR_FAKTURY"));
         m_tab.setHeaderKind(documentKindName(kind));
         items.types().kind = qint16(kind);
-        items.setExemption(qint16(integer("TYP_ZWOLNIENIA")), text("PODSTAWA_ZWOLNIENIA"));
+        items.setExemption(qint16(row.integer("TYP_ZWOLNIENIA")),
+                           row.text("PODSTAWA_ZWOLNIENIA"));
         if (kind == 7)
-            items.types().printBuyerNip = integer("ITYP") == 1;
+            items.types().printBuyerNip = row.integer("ITYP") == 1;
         else
-            items.types().vatProcedure = qint16(integer("ITYP"));
-        items.types().printLanguage = integer("JEZYK");
-        m_tab.setRecipient(text("ID_ODBIORCY"));
-        getPrintSettings()->miesiacDostawy = integer("MIES_SP") != 0;
+            items.types().vatProcedure = qint16(row.integer("ITYP"));
+        items.types().printLanguage = row.integer("JEZYK");
+        m_tab.setRecipient(row.text("ID_ODBIORCY"));
+        getPrintSettings()->miesiacDostawy = row.integer("MIES_SP") != 0;
+        loadCurrencyFields(row);
+        loadDateFields(row);
 
-        // Currency print options: -1 leaves the option as "Nowy" left it.
         currency &money = items.getCurrency();
-        if (integer("PRZELICZ_WALUTE") != -1)
-            money.setConvert(integer("PRZELICZ_WALUTE") != 0);
-        if (integer("DRUKUJ_KURS") != -1)
-            money.setPrintRate(integer("DRUKUJ_KURS") != 0);
-        if (integer("DRUKUJ_TABELE") != -1)
-            money.setPrintTable(integer("DRUKUJ_TABELE") != 0);
-        m_tab.setCurrency(text("WALUTA"), processNumberText(row.value("KURS").toDouble()));
-        // KURS is a rate per unit, whatever the table quotes the code for.
-        money.setMultiplier(1);
+        money.setTable(row.text("KURSZ"));
+        money.setDate(row.text("KURS_DATA"));
+        m_tab.setVendorSignature(row.text("IN_SPRZED"));
+        m_tab.setPurchaserSignature(row.text("IN_NAB"), true);
+        loadRemarksPicture(row);
 
-        // Dates, payment, basis, place and the additional text.
-        const QString form = text("FORMA_PL");
-        QString term = text("TERMIN_PL");
-        m_tab.paymentFormChanged(form);
-        m_tab.paymentTermChanged(term);
-        m_tab.setHeaderDates(date("DATA_WYST"), date("DATA_SP"), date("DATA_PL"));
-        items.setCalculationBasis(isGrossBasis(text("LICZOD")) ? 1 : 0);
-        m_tab.setPlaceOfIssue(text("MIEJSCE_WYST"));
-        m_actions.setAdditionalText(text("DODATKOWYTEKST"));
-
-        money.setTable(text("KURSZ"));
-        money.setDate(text("KURS_DATA"));
-        m_tab.setVendorSignature(text("IN_SPRZED"));
-        m_tab.setPurchaserSignature(text("IN_NAB"), true);
-
-        // Remarks: none, a picture ("Wczytano logo") or a text.
-        const QString remarks = text("UWAGI");
-        if (remarks.isEmpty()) {
-            m_actions.documentSignature().remarksMode = 0;
-        } else if (remarks == QLatin1String("Wczytano logo")) {
-            QImage picture;
-            picture.loadFromData(row.value("UWAGI_OBRAZ").toByteArray());
-            m_actions.showRemarksPicture(picture);
-            m_actions.setRemarksMode(2);
-        } else {
-            m_actions.remarksTextChanged(remarks);
-            m_actions.setRemarksMode(1);
-        }
-
-        loadLines(text("NR_FAKTURY"));
-        m_tab.setPaidAmount(row.value("WPLACONO").toDouble());
-
-        // A stored "Dzisiaj" of another day keeps its stored payment date.
-        if (term.toLower() == QLatin1String("dzisiaj")
-            && date("DATA_WYST") != currentDate())
-            term = QStringLiteral("Wybierz datę");
-
-        // The end of loading.
-        m_tab.documentKindChanged(documentKindName(kind));
-        if (interactive) {
-            m_tab.paymentTermChanged(term);
-            // The kind's handlers ran the stored term again; a chosen date is the stored one.
-            if (m_tab.header().paymentDateEnabled)
-                m_tab.paymentDatePicked(date("DATA_PL"));
-        }
-        m_tab.setPreviousAdvances(0);
-        m_tab.confirmItems();
+        loadLines(QStringLiteral("SELECT * FROM WYST_POZYCJE WHERE NR_FAKTURY = ? ORDER BY LP"),
+                  row.text("NR_FAKTURY"), LineColumns{true, false});
+        m_tab.setPaidAmount(row.number("WPLACONO"));
+        finishLoading(kind, row.text("TERMIN_PL"), row.date("DATA_WYST"), row.date("DATA_PL"));
     } catch (const std::exception &e) {
-        getLogging().error(QStringLiteral("BrindelCode\\Unit1 TFormMain::btnWczytajFaktureClick "
-                                          "10070 ")
-                           + QString::fromUtf8(e.what()));
-        showNotice(16);
+        reportFailure(e);
+        return false;
+    }
+    return true;
+}
+
+bool StoredDocumentLoader::loadProForma(const QString &number)
+{
+    try {
+        beginLoading(number);
+        const std::optional<HeaderRow> header = readHeader(
+            QStringLiteral("SELECT * FROM FAKTURY_PROFORMA WHERE NR_F_PROFORMA = ?"), number);
+        if (!header)
+            return false;
+        const HeaderRow &row = *header;
+        IdocumentItems &items = m_tab.items();
+        const int kind = row.integer("RODZAJ");
+        const QString kindName = documentKindName(kind);
+
+        loadParties(row, false);
+        m_tab.setRecipient(row.text("ID_ODBIORCY"));
+        m_tab.setHeaderKind(kindName);
+        items.types().kind = qint16(kind);
+        // Ticking "pro-forma" runs its handler; the kind is chosen once more after it.
+        m_tab.kindPanel().proformaClicked(true);
+        m_tab.setHeaderKind(kindName);
+        m_tab.setHeaderNumber(row.text("NR_F_PROFORMA"));
+        loadDateFields(row);
+        getPrintSettings()->miesiacDostawy = row.integer("MIES_SP") != 0;
+        m_tab.kindPanel().setParcelWeight(row.text("WAGA"));
+        m_tab.kindPanel().setDeliveryTerms(row.text("WARUNKI"));
+        items.getCurrency().setDate(row.text("KURS_DATA"));
+        loadCurrencyFields(row);
+        loadTaxExemptionFields(row);
+        items.types().vatProcedure = qint16(row.integer("ITYP"));
+        m_tab.setVendorSignature(row.text("IN_SPRZED"));
+        m_tab.setPurchaserSignature(row.text("IN_NAB"), true);
+        loadRemarksPicture(row);
+        loadLines(QStringLiteral("SELECT * FROM WYST_POZYCJE_PROFORMA WHERE NR_F_PROFORMA = ? "
+                                 "ORDER BY LP"),
+                  row.text("NR_F_PROFORMA"), LineColumns{true, true});
+        m_tab.setPaidAmount(row.number("WPLACONO"));
+        finishLoading(kind, row.text("TERMIN_PL"), row.date("DATA_WYST"), row.date("DATA_PL"));
+    } catch (const std::exception &e) {
+        reportFailure(e);
+        return false;
+    }
+    return true;
+}
+
+bool StoredDocumentLoader::loadPurchase(const QString &number, double paid, int listKind)
+{
+    try {
+        beginLoading(number);
+        const std::optional<HeaderRow> header =
+            readHeader(QStringLiteral("SELECT * FROM ZAKUPOWE WHERE NR_FAKTURY = ?"), number);
+        if (!header)
+            return false;
+        const HeaderRow &row = *header;
+        IdocumentItems &items = m_tab.items();
+        const int kind = row.integer("RODZAJ");
+
+        loadParties(row, false);
+        loadDateFields(row);
+        m_tab.setHeaderNumber(row.text("NR_FAKTURY"));
+        loadCurrencyFields(row);
+        getPrintSettings()->miesiacDostawy = row.integer("MIES_SP") != 0;
+        // The remarks text only: the remarks mode stays as it is.
+        m_actions.remarksTextChanged(row.text("UWAGI"));
+        m_tab.setHeaderKind(documentKindName(kind));
+        items.types().kind = qint16(kind);
+        if (listKind == 33)
+            m_tab.kindPanel().fundClicked(true);
+        loadTaxExemptionFields(row);
+        m_tab.kindPanel().setEconomicEvent(row.text("ZDARZENIE"));
+        m_tab.kindPanel().setTaxBookColumn(row.text("KOL"));
+        m_tab.kindPanel().setOrderNumber(row.text("ZAMOWIENIE"));
+        loadLines(QStringLiteral("SELECT * FROM POZYCJE_ZAK WHERE NR_FAKTURY = ? ORDER BY LP"),
+                  number, LineColumns{false, false});
+        m_tab.setPaidAmount(paid);
+        finishLoading(items.types().kind, row.text("TERMIN_PL"), row.date("DATA_WYST"),
+                      row.date("DATA_PL"));
+    } catch (const std::exception &e) {
+        reportFailure(e);
         return false;
     }
     return true;
@@ -220,17 +397,32 @@ int appendStoredPosition(IssuingTabController &tab, const QSqlRecord &line, bool
 void StoredDocumentLoader::loadLines(const QString &number, const QString &table,
                                      const QString &numberColumn)
 {
+    loadLines(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY LP").arg(table, numberColumn),
+              number, LineColumns{true, false});
+}
+
+void StoredDocumentLoader::loadLines(const QString &sql, const QString &number,
+                                     LineColumns columns)
+{
     const bool batch = !m_actions.interactiveMode();
     int maxPlaces = 2;
-    QSqlQuery lines = selectStored(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY LP").arg(table, numberColumn),
-        number);
+    QSqlQuery lines = selectStored(sql, number);
+    RowStore &positions = m_tab.positions();
     while (lines.next()) {
         const QSqlRecord line = lines.record();
         const int row = appendStoredPosition(m_tab, line, batch, maxPlaces);
-        m_tab.positions().setValue(row, QStringLiteral("BRUTTO_JEDN"),
-                                   roundTo(safeDivide(line.value("BRUTTO").toDouble(),
-                                                      line.value("ILOSC").toDouble()),
-                                           getPrecision()));
+        if (!columns.description)
+            positions.setValue(row, QStringLiteral("OPIS"), QString());
+        if (columns.exportColumns) {
+            for (const char *column : {"KODTARYFY", "KRAJ"}) {
+                if (line.indexOf(QLatin1String(column)) >= 0)
+                    positions.setValue(row, QLatin1String(column),
+                                       line.value(QLatin1String(column)).toString());
+            }
+        }
+        positions.setValue(row, QStringLiteral("BRUTTO_JEDN"),
+                           roundTo(safeDivide(line.value("BRUTTO").toDouble(),
+                                              line.value("ILOSC").toDouble()),
+                                   getPrecision()));
     }
 }

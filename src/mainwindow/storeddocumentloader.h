@@ -2,9 +2,14 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QDate>
 #include <QString>
 
+#include <exception>
+
 class GridSelection;
+class HeaderRow;
+class RegisterModel;
 class IssuingActions;
 class IssuingTabController;
 
@@ -17,20 +22,25 @@ class IssuingTabController;
 // and the lines are recomputed at the precision set; in a batch the current
 // row is loaded whatever else is selected, and the precision is first raised
 // to the places of the stored amounts.
+// The registers a document can be loaded from, each with its own road.
+enum class ArchiveRoad { Basic, ProForma, Purchase };
+
 class StoredDocumentLoader
 {
 public:
     StoredDocumentLoader(IssuingTabController &tab, IssuingActions &actions);
 
-    // Notice 39 with nothing selected, notice 38 with several rows selected
-    // while interactive; otherwise loads the grid's current row of the basic
-    // register. True when the document was loaded to the end.
-    bool loadSelected(GridSelection &grid);
     // The number column of the row a load takes (the current row, else the
     // first selected one); empty after notice 39 with nothing selected or
     // notice 38 with several rows selected while interactive.
     static QString selectedNumber(GridSelection &grid, const QString &numberColumn,
                                   bool interactive);
+    // Notice 39 with nothing selected, notice 38 with several rows selected
+    // while interactive; otherwise loads the grid's current row of the
+    // register of the road. True when the document was loaded to the end.
+    bool loadSelected(GridSelection &grid, ArchiveRoad road = ArchiveRoad::Basic);
+    // Loads the document of a register row by its road.
+    bool loadRow(const RegisterModel &model, int row, ArchiveRoad road);
     // Loads the basic invoice (FAKTURY with WYST_POZYCJE) of that number.
     // False when it is not stored (message 61) or loading failed on the way
     // (logged, notice 16; what was loaded stays).
@@ -41,7 +51,30 @@ public:
     void loadLines(const QString &number, const QString &table = QStringLiteral("WYST_POZYCJE"),
                    const QString &numberColumn = QStringLiteral("NR_FAKTURY"));
 
+    // A pro forma (FAKTURY_PROFORMA with WYST_POZYCJE_PROFORMA) of that number,
+    // with "pro-forma" ticked and its own kind, weight and terms.
+    bool loadProForma(const QString &number);
+    // A purchase-side invoice (ZAKUPOWE with POZYCJE_ZAK) of that number; paid
+    // and kind come from its list row ("fundusz" ticked for kind 33).
+    bool loadPurchase(const QString &number, double paid, int listKind);
+
 private:
+    struct LineColumns
+    {
+        bool description;   // OPIS
+        bool exportColumns; // KODTARYFY, KRAJ
+    };
+
+    void beginLoading(const QString &number);
+    void loadParties(const HeaderRow &row, bool buyerMayBeMissing);
+    void loadCurrencyFields(const HeaderRow &row);
+    void loadDateFields(const HeaderRow &row);
+    void loadTaxExemptionFields(const HeaderRow &row);
+    void loadRemarksPicture(const HeaderRow &row);
+    void finishLoading(int kind, QString term, const QDate &issueDate, const QDate &paymentDate);
+    void reportFailure(const std::exception &e);
+    // Copies the stored lines the statement (one bound number) finds into the tab.
+    void loadLines(const QString &sql, const QString &number, LineColumns columns);
 
     IssuingTabController &m_tab;
     IssuingActions &m_actions;

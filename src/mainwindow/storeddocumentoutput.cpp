@@ -1,5 +1,7 @@
 #include "storeddocumentoutput.h"
 
+#include "issuingkindpanel.h"
+
 #include "issuingtabcontroller.h"
 #include "remarksstore.h"
 #include "storeddocumentloader.h"
@@ -31,6 +33,7 @@ struct StoredDocumentOutput::SavedState
     bool printRate = false;
     bool printTable = false;
     bool convert = false;
+    bool proForma = false;
 };
 
 namespace {
@@ -63,6 +66,7 @@ StoredDocumentOutput::SavedState StoredDocumentOutput::saveState() const
     state.printRate = money.printRate();
     state.printTable = money.printTable();
     state.convert = money.convert();
+    state.proForma = m_tab.kindPanel().state().proforma;
     return state;
 }
 
@@ -81,6 +85,9 @@ void StoredDocumentOutput::restore(const SavedState &state)
     if (state.remarksPicture != m_actions.remarksPicture())
         m_actions.showRemarksPicture(state.remarksPicture);
     m_actions.setRemarksMode(state.remarksMode);
+    // A pro forma of the batch does not make the next document one.
+    if (m_tab.kindPanel().state().proforma != state.proForma)
+        m_tab.kindPanel().proformaClicked(state.proForma);
     m_tab.setPrecision(2);
     m_actions.newDocument();
 }
@@ -94,11 +101,13 @@ void StoredDocumentOutput::setDocumentLoad(DocumentLoad load, const QString &num
 bool StoredDocumentOutput::loadRow(RegisterModel &model, int row)
 {
     const QString number = model.value(row, m_numberColumn).toString();
-    return m_load ? m_load(number) : m_loader.loadInvoice(number);
+    return m_load ? m_load(number) : m_loader.loadRow(model, row, m_road);
 }
 
-void StoredDocumentOutput::loadArchiveDocument(GridSelection &grid, int action, int mailKind)
+void StoredDocumentOutput::loadArchiveDocument(GridSelection &grid, int action, int mailKind,
+                                               ArchiveRoad road)
 {
+    m_road = road;
     const QList<int> rows = grid.selectedRows();
     if (rows.isEmpty()) {
         showNotice(39);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "issuingactions.h"
+#include "storeddocumentloader.h"
 
 class GridSelection;
 class IMailService;
@@ -33,7 +34,9 @@ public:
 
     // Notice 39 with nothing selected. A PDF that fails while rows remain
     // asks question 11 whether to stop.
-    void loadArchiveDocument(GridSelection &grid, int action, int mailKind);
+    // The rows are loaded by the register's road.
+    void loadArchiveDocument(GridSelection &grid, int action, int mailKind,
+                             ArchiveRoad road = ArchiveRoad::Basic);
 
 private:
     struct SavedState;
@@ -49,4 +52,5 @@ private:
     IMailService *m_mailService = nullptr;
     DocumentLoad m_load;
     QString m_numberColumn = QStringLiteral("NR_FAKTURY");
+    ArchiveRoad m_road = ArchiveRoad::Basic;
 };

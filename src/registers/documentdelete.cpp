@@ -139,5 +139,7 @@ DocumentDeleteResult deleteDocuments(GridSelection &grid, const DocumentDeleteRu
     grid.selectCurrent();
     if (!result.kinds.isEmpty() && (!result.deleted.isEmpty() || rules.kindColumn.isEmpty()))
         Numeration::rewindCounters(result.kinds);
+    if (!rules.fixedFamilies.isEmpty())
+        Numeration::rewindCounters(rules.fixedFamilies);
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <documents/numeration.h>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,6 +31,9 @@ struct DocumentDeleteRules
     QString kindColumn;
     QList<int> fixedKinds;
     unsigned failureNotice = 10;
+    // Counter families rewound after every run, whatever was deleted (for a
+    // family no kind code names alone, such as the pro formas).
+    QList<CounterFamily> fixedFamilies = {};
 };
 
 // The basic register (FAKTURY with WYST_POZYCJE): refused when a sales

@@ -370,9 +370,12 @@ void TFormMain::createArchivePage()
                                          recipient);
         },
         [this] { return m_issuingTab->header().placeOfIssue; });
+    createStorageRegisters();
     connect(ZakladkaMain, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == PageFaktury)
+        if (index == PageFaktury) {
+            m_archive->showFilledSubTabs();
             m_archive->subTabChanged();
+        }
     });
 }
 

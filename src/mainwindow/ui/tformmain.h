@@ -137,6 +137,8 @@ private:
     void createArchivePage();
     // The orders register and the registers of repaired devices and vehicles.
     void createOrderPages();
+    // The pro-forma and purchase registers, loading into the issuing tab.
+    void createStorageRegisters();
     // After documents were deleted: a number the tab still proposes is proposed
     // anew, so that a freed last number comes back.
     void reproposeAfterDelete();

@@ -2,16 +2,32 @@
 
 #include "invoiceregisterpage.h"
 
+#include <database/tformdatabase.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
 #include <registers/archivetoolbar.h>
 
 #include <QHBoxLayout>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
+
+namespace {
+
+// The table name comes from code only.
+bool tableHasRows(const QString &table)
+{
+    TFormDatabase *module = formDatabase();
+    if (!module || !module->isConnected())
+        return false;
+    QSqlQuery query(module->mainDatabase());
+    return query.exec(QStringLiteral("SELECT FIRST 1 1 FROM %1").arg(table)) && query.next();
+}
+
+} // namespace
 
 ArchivePage::ArchivePage(int edition, QWidget *parent)
     : QWidget(parent)
@@ -79,6 +95,21 @@ void ArchivePage::setSubTabContent(int index, QWidget *content, const QString &c
     m_tabs->insertTab(index, content, caption);
 }
 
+void ArchivePage::setSubTabRegister(int index, QWidget *content, const QString &caption,
+                                    const QString &table, std::function<void()> activate)
+{
+    setSubTabContent(index, content, caption);
+    m_subTabTables.insert(index, table);
+    m_activators.insert(index, std::move(activate));
+    m_tabs->setTabVisible(index, false);
+}
+
+void ArchivePage::showFilledSubTabs()
+{
+    for (auto it = m_subTabTables.constBegin(); it != m_subTabTables.constEnd(); ++it)
+        m_tabs->setTabVisible(it.key(), tableHasRows(it.value()));
+}
+
 void ArchivePage::subTabChanged()
 {
     const int index = m_tabs->currentIndex();
@@ -88,6 +119,8 @@ void ArchivePage::subTabChanged()
         m_load->setVisible(toolbar.loadButton);
         if (index == 0)
             m_basic->activate();
+        else if (m_activators.contains(index))
+            m_activators.value(index)();
     } catch (const std::exception &e) {
         getLogging().error(QStringLiteral("BrindelCode\\Unit1 TFormMain::ZakladkiArchiwumChange ")
                            + QString::fromUtf8(e.what()));

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QWidget>
+
+#include <functional>
 
 class InvoiceRegisterPage;
 class QTabWidget;
@@ -23,6 +26,13 @@ public:
     InvoiceRegisterPage *basicRegister() const { return m_basic; }
     // Puts a register into its sub-tab and shows it.
     void setSubTabContent(int index, QWidget *content, const QString &caption);
+    // setSubTabContent for a register over a table: its sub-tab is shown only
+    // while the table holds a row (showFilledSubTabs), and activate runs
+    // whenever it becomes the sub-tab shown.
+    void setSubTabRegister(int index, QWidget *content, const QString &caption,
+                           const QString &table, std::function<void()> activate);
+    // Entering the page: each register sub-tab shows when its table holds a row.
+    void showFilledSubTabs();
 
     // The register shown changed or the page was entered: the toolbar of the
     // sub-tab, then the sub-tab's own preparation (its list is rebuilt).
@@ -41,4 +51,6 @@ private:
     QTabWidget *m_tabs;
     InvoiceRegisterPage *m_basic;
     QToolButton *m_load;
+    QHash<int, QString> m_subTabTables;
+    QHash<int, std::function<void()>> m_activators;
 };

@@ -1,0 +1,218 @@
+#include "headerrow.h"
+
+#include "documentheader.h"
+#include "idocumentitems.h"
+#include "imaindocument.h"
+#include "itemstorage.h"
+#include "numeration.h"
+
+#include <database/databasetransaction.h>
+#include <database/listquery.h>
+#include <database/tformdatabase.h>
+#include <frame/amounts.h>
+#include <frame/logging.h>
+#include <frame/messages.h>
+#include <frame/questions.h>
+#include <masterdata/purchaser.h>
+#include <masterdata/vendor.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+QSqlDatabase documentDatabase()
+{
+    TFormDatabase *module = formDatabase();
+    return module ? module->mainDatabase() : QSqlDatabase();
+}
+
+QVariant storedAmount(double value)
+{
+    return roundTo(value, 4);
+}
+
+bool runBound(QSqlQuery &query, const QString &sql, const QVariantList &values,
+              QString *error)
+{
+    query.setForwardOnly(true);
+    bool ok = query.prepare(sql);
+    if (ok) {
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        ok = query.exec();
+    }
+    if (!ok && error)
+        *error = query.lastError().text();
+    return ok;
+}
+
+bool writeHeaderRow(QSqlDatabase &db, const QString &table, const QString &keyColumn,
+                    const QString &key, const HeaderColumns &columns, bool inserting,
+                    QString *error)
+{
+    QStringList names;
+    QVariantList values;
+    for (const auto &column : columns) {
+        names.append(column.first);
+        values.append(column.second);
+    }
+    QString sql;
+    if (inserting) {
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(table, names.join(QLatin1Char(',')),
+                       QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+    } else {
+        sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                  .arg(table, names.join(QStringLiteral(" = ?, ")), keyColumn);
+        values.append(key);
+    }
+    QSqlQuery query(db);
+    return runBound(query, sql, values, error);
+}
+
+bool headerRowExists(QSqlDatabase db, const QString &table, const QString &keyColumn,
+                     const QString &number, bool *failed, QString *error)
+{
+    QSqlQuery query(db);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(keyColumn, table);
+    const bool ran = runBound(query, sql, {number}, error);
+    if (failed)
+        *failed = !ran;
+    return ran && query.next();
+}
+
+bool replaceStoredLines(QSqlDatabase &db, IdocumentItems &items, const QString &itemsTable,
+                        const QString &itemsColumn, const QString &number, QString *error)
+{
+    QSqlQuery query(db);
+    if (!runBound(query, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(itemsTable, itemsColumn),
+                  {number}, error))
+        return false;
+    return saveItems(items, db, itemsTable, number, error);
+}
+
+bool locateHeaderRow(const QString &table, const QString &keyColumn, const QString &number,
+                     bool showMessage, const QString &failureSource)
+{
+    bool failed = false;
+    QString error;
+    const bool found = headerRowExists(documentDatabase(), table, keyColumn, number, &failed,
+                                       &error);
+    if (failed) {
+        getLogging().error(failureSource + QLatin1Char(' ') + error);
+        ::showMessage(61);
+        return false;
+    }
+    if (!found && showMessage)
+        ::showMessage(61);
+    return found;
+}
+
+bool locateListRow(ListQuery *list, const QString &keyColumn, const QString &number,
+                   bool showMessage, const QString &failureSource)
+{
+    if (!list) {
+        getLogging().error(failureSource + QStringLiteral(" no list"));
+        ::showMessage(61);
+        return false;
+    }
+    const bool found = list->locate(keyColumn, number) >= 0;
+    if (!found && showMessage)
+        ::showMessage(61);
+    return found;
+}
+
+namespace {
+
+// What saving finds under a document's number.
+enum class SaveTarget { NewRow, StoredRow, Declined };
+
+// Before a save: a new number, a stored one to overwrite (after question 8
+// when ask is set), or no save (declined, or the look-up failed: logged with
+// failureSource, message 61).
+SaveTarget saveTargetOf(QSqlDatabase db, const QString &table, const QString &keyColumn,
+                        const QString &number, bool ask, const QString &failureSource)
+{
+    bool failed = false;
+    QString error;
+    const bool stored = headerRowExists(db, table, keyColumn, number, &failed, &error);
+    if (failed) {
+        getLogging().error(failureSource + QLatin1Char(' ') + error);
+        ::showMessage(61);
+        return SaveTarget::Declined;
+    }
+    if (!stored)
+        return SaveTarget::NewRow;
+    if (ask && !askQuestion(8))
+        return SaveTarget::Declined;
+    return SaveTarget::StoredRow;
+}
+
+// Runs write in one transaction on db. Any failure rolls everything back, is
+// logged with failureSource and the error text, and shows message 62.
+bool writeInTransaction(QSqlDatabase db, const std::function<bool(QString *)> &write,
+                        const QString &failureSource)
+{
+    QString error;
+    DatabaseTransaction transaction(db);
+    bool ok = transaction.isActive();
+    if (!ok)
+        error = transaction.errorText();
+    ok = ok && write(&error);
+    if (ok && !transaction.commit()) {
+        ok = false;
+        error = transaction.errorText();
+    }
+    if (!ok) {
+        transaction.rollback();
+        getLogging().error(failureSource + QLatin1Char(' ') + error);
+        ::showMessage(62);
+    }
+    return ok;
+}
+
+// Advances the counter of the descriptor's family in the seller's numbering
+// scheme for a new document of that date; a seller without a loadable scheme
+// advances nothing.
+bool advanceSellerCounter(const QString &numerationId, const documentTypes &types,
+                          const QDate &issueDate, QString *error)
+{
+    Numeration numeration;
+    if (numeration.load(numerationId) && !numeration.advance(types, issueDate)) {
+        if (error)
+            *error = QStringLiteral("numbering");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool saveStoredDocument(IMainDocument &document, bool ask, const StoredDocumentSave &save)
+{
+    const QString sellerIdent = document.seller()->getIdent();
+    if (sellerIdent.isEmpty() || !Vendor::exists(sellerIdent, true))
+        return false;
+    const QString buyerIdent = document.buyer()->getIdent();
+    if (buyerIdent.isEmpty() || !Purchaser::exists(buyerIdent, true))
+        return false;
+
+    QSqlDatabase db = documentDatabase();
+    const SaveTarget target = saveTargetOf(db, save.table, save.keyColumn, document.number(), ask,
+                                           save.logSource + QStringLiteral("::locate"));
+    if (target == SaveTarget::Declined)
+        return false;
+    const bool inserting = target == SaveTarget::NewRow;
+    return writeInTransaction(
+        db,
+        [&](QString *error) {
+            if (inserting
+                && (!(save.prepareNew ? save.prepareNew(db, error) : true)
+                    || !advanceSellerCounter(document.seller()->getNumerationId(),
+                                             document.items()->types(),
+                                             document.header()->getIssueDate().date(), error)))
+                return false;
+            return save.post(db, inserting, error);
+        },
+        save.logSource + QStringLiteral("::post"));
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class IdocumentItems;
+class QSqlQuery;
+
+// The columns of one stored document header, in the order they are written.
+using HeaderColumns = QList<QPair<QString, QVariant>>;
+
+// The main database of the data module (an invalid one without a module).
+QSqlDatabase documentDatabase();
+// An amount as the NUMERIC(18,4) columns take it: rounded to 4 places.
+QVariant storedAmount(double value);
+
+// Prepares sql, binds values in order and runs it forward-only; false with
+// *error set (when given) on failure.
+bool runBound(QSqlQuery &query, const QString &sql, const QVariantList &values,
+              QString *error);
+
+// Writes a document header row of table: an INSERT of every column when
+// inserting, else an UPDATE of every column of the row whose keyColumn is key.
+// The table and column names come from code only.
+bool writeHeaderRow(QSqlDatabase &db, const QString &table, const QString &keyColumn,
+                    const QString &key, const HeaderColumns &columns, bool inserting,
+                    QString *error);
+
+// Whether table holds a row whose keyColumn equals number (exact). False with
+// *failed set when the look-up itself failed.
+bool headerRowExists(QSqlDatabase db, const QString &table, const QString &keyColumn,
+                     const QString &number, bool *failed, QString *error);
+
+// Replaces the lines stored under the number in itemsTable (keyed by
+// itemsColumn) by the list's lines.
+bool replaceStoredLines(QSqlDatabase &db, IdocumentItems &items, const QString &itemsTable,
+                        const QString &itemsColumn, const QString &number, QString *error);
+
+class ListQuery;
+
+// The locate of the stored-document classes: whether the header table holds
+// the number; message 61 when not and asked. A failing look-up is logged
+// with failureSource (source path and operation), shows message 61 and
+// answers false.
+bool locateHeaderRow(const QString &table, const QString &keyColumn, const QString &number,
+                     bool showMessage, const QString &failureSource);
+// The same on a register's list query, which then stands on the row.
+bool locateListRow(ListQuery *list, const QString &keyColumn, const QString &number,
+                   bool showMessage, const QString &failureSource);
+
+class IMainDocument;
+
+// What a storage class hands to saveStoredDocument: its header table and
+// number column, the source of its log lines ("<path> <class>") and what it
+// does inside the transaction (for a new row: stock, then the counter).
+struct StoredDocumentSave
+{
+    QString table;
+    QString keyColumn;
+    QString logSource;
+    std::function<bool(QSqlDatabase &db, QString *error)> prepareNew;
+    std::function<bool(QSqlDatabase &db, bool inserting, QString *error)> post;
+};
+
+// The save of the stored-document classes: the seller (message 74) and the
+// buyer (message 78) must exist, an empty identifier failing silently; a
+// stored number is overwritten only after question 8 when ask is set; then
+// prepareNew (new rows only) and post run in one transaction, after which
+// the seller's counter of a new document's family is advanced. Any failure
+// leaves nothing, shows message 62 and answers false.
+bool saveStoredDocument(IMainDocument &document, bool ask, const StoredDocumentSave &save);

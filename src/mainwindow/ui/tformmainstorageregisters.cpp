@@ -1,0 +1,45 @@
+#include "tformmain.h"
+
+#include <frame/configuration.h>
+#include <mainwindow/mainpages.h>
+#include <mainwindow/storeddocumentloader.h>
+#include <mainwindow/storeddocumentoutput.h>
+#include <registers/ui/archivepage.h>
+#include <registers/ui/documentregisterpage.h>
+
+#include <QTabWidget>
+
+void TFormMain::createStorageRegisters()
+{
+    const int edition = m_configuration ? m_configuration->editionType() : 1;
+    const struct
+    {
+        const DocumentRegisterSpec &spec;
+        QString caption;
+        ArchiveRoad road;
+    } registers[] = {
+        {proFormaRegister(),
+         edition == 1 ? QStringLiteral("Rachunki pro-forma") : QStringLiteral("Pro-forma"),
+         ArchiveRoad::ProForma},
+        {purchaseRegister(), QStringLiteral("Zakupowe"), ArchiveRoad::Purchase},
+    };
+    for (const auto &entry : registers) {
+        auto *page = new DocumentRegisterPage(entry.spec);
+        m_archive->setSubTabRegister(entry.spec.subTab, page, entry.caption, entry.spec.table,
+                                     [page] { page->activate(); });
+        const ArchiveRoad road = entry.road;
+        const auto load = [this, page, road] {
+            if (m_archive->subTabs()->currentWidget() == page
+                && m_storedLoader->loadSelected(page->selection(), road))
+                ZakladkaMain->setCurrentIndex(PageWystaw);
+        };
+        connect(page, &DocumentRegisterPage::loadRequested, this, load);
+        connect(m_archive, &ArchivePage::loadRequested, page, load);
+        // Purchase invoices have no printout.
+        if (road == ArchiveRoad::ProForma)
+            connect(m_archive, &ArchivePage::outputRequested, page, [this, page, road](int action) {
+                if (m_archive->subTabs()->currentWidget() == page)
+                    m_storedOutput->loadArchiveDocument(page->selection(), action, 0, road);
+            });
+    }
+}

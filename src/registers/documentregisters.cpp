@@ -1,0 +1,100 @@
+#include "documentregisters.h"
+
+namespace {
+
+using Kind = RegisterColumn::Kind;
+
+RegisterColumn text(const char *field, const char *title, int width)
+{
+    return {QLatin1String(field), QString::fromUtf8(title), width};
+}
+
+RegisterColumn date(const char *field, const char *title, int width)
+{
+    return {QLatin1String(field), QString::fromUtf8(title), width, Kind::Date};
+}
+
+RegisterColumn amount(const char *field, const char *title, int width)
+{
+    return {QLatin1String(field), QString::fromUtf8(title), width, Kind::Amount, true};
+}
+
+RegisterColumn rate(const char *field, int width)
+{
+    return {QLatin1String(field), QStringLiteral("Kurs [zł]"), width, Kind::Rate, true};
+}
+
+RegisterColumn noteColumn()
+{
+    return {QString(), QString(), 20};
+}
+
+} // namespace
+
+const DocumentRegisterSpec &proFormaRegister()
+{
+    static const DocumentRegisterSpec spec{
+        2,
+        2,
+        QStringLiteral("ArchiwumProForma"),
+        QStringLiteral("dbgrdFaktury1"),
+        QStringLiteral("Q_Faktury_proforma"),
+        QStringLiteral("btnProforma"),
+        QStringLiteral("2"),
+        QStringLiteral("ProForma"),
+        QStringLiteral("sbtnNotatka2"),
+        QStringLiteral("FAKTURY_PROFORMA"),
+        QStringLiteral("NR_F_PROFORMA"),
+        {text("NR_F_PROFORMA", "Numer faktury", 100), date("DATA_WYST", "Data wyst.", 70),
+         text("ID_SPRZEDAWCY", "Sprzedawca", 100), text("ID_KONTRAHENTA", "Nabywca", 100),
+         text("WALUTA", "Waluta ", 50), amount("NETTO", "Wartość netto", 85),
+         amount("WARTOSCVAT", "Wartość VAT", 85), amount("BRUTTO", "Wartość brutto", 85),
+         date("DATA_PL", "Termin płat.", 70), rate("KURS", 60), noteColumn()},
+        {QStringLiteral("FAKTURY_PROFORMA"),
+         QStringLiteral("NR_F_PROFORMA"),
+         QStringLiteral("WYST_POZYCJE_PROFORMA"),
+         QStringLiteral("NR_F_PROFORMA"),
+         {},
+         QString(),
+         {},
+         10,
+         {CounterFamily::ProForma}},
+    };
+    return spec;
+}
+
+const DocumentRegisterSpec &purchaseRegister()
+{
+    static const DocumentRegisterSpec spec{
+        3,
+        3,
+        QStringLiteral("ArchiwumZakupowe"),
+        QStringLiteral("dbgrdFaktury7"),
+        QStringLiteral("Q_Zakupowe"),
+        QStringLiteral("btnZakupowe"),
+        QStringLiteral("3"),
+        QStringLiteral("Zakupowe"),
+        QStringLiteral("sbtnNotatka3"),
+        QStringLiteral("ZAKUPOWE"),
+        QStringLiteral("NR_FAKTURY"),
+        {text("NR_FAKTURY", "Numer faktury", 90), date("DATA_WYST", "Data wyst.", 70),
+         text("ZAMOWIENIE", "Numer dokumentu", 90), text("ID_SPRZEDAWCY", "Nabywca", 80),
+         text("ID_KONTRAHENTA", "Sprzedawca", 80), amount("NETTO", "Wartość netto", 80),
+         amount("WARTOSCVAT", "Wartość VAT", 70), amount("BRUTTO", "Wartość brutto", 80),
+         date("DATA_PL", "Termin płat.", 70), amount("WPLACONO", "Wplacono", 60),
+         amount("POZOSTALO", "Pozostało", 60), text("WALUTA", "Waluta ", 38), rate("KURS", 40),
+         noteColumn()},
+        {QStringLiteral("ZAKUPOWE"),
+         QStringLiteral("NR_FAKTURY"),
+         QStringLiteral("POZYCJE_ZAK"),
+         QStringLiteral("NR_FAKTURY"),
+         {{QStringLiteral("SELECT NR_F_KORYG FROM FAKTURY_KORYG_RR WHERE NR_FAKTURY = ?"), 0},
+          {QStringLiteral("SELECT NR_NOTY FROM FAKTURY_NOTY WHERE NR_FAKTURY = ?"), 3}},
+         QString(),
+         {11},
+         10},
+        QStringLiteral("Nabywca"),
+        QStringLiteral("Sprzedawca"),
+    };
+    return spec;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "documentdelete.h"
+#include "registercolumn.h"
+
+#include <QList>
+#include <QString>
+
+// What a register of stored documents beside the basic one is built from:
+// its list id, the names of its sheet, grid, list query and controls, the
+// columns of its grid and the rules of its delete. Names come from code only.
+struct DocumentRegisterSpec
+{
+    int subTab;                 // index among the archive sub-tabs
+    int listId;
+    QString sheetName;          // "ArchiwumProForma"
+    QString gridName;           // "dbgrdFaktury1"
+    QString queryName;          // "Q_Faktury_proforma"
+    QString buttonPrefix;       // "btnProforma": ...First, ...Delete, ...
+    QString suffix;             // of the paid box and the filter controls: "2"
+    QString searchSuffix;       // of the search box: "ProForma"
+    QString noteButton;         // "sbtnNotatka2"
+    QString table;              // the header table, also the paid and note target
+    QString numberColumn;
+    QList<RegisterColumn> columns;
+    DocumentDeleteRules deleteRules;
+    QString sellerLabel = QStringLiteral("Sprzedawca");
+    QString purchaserLabel = QStringLiteral("Nabywca");
+};
+
+// The pro-forma register ("Pro-forma", in the bills edition "Rachunki
+// pro-forma"): its delete rewinds the pro-forma counters.
+const DocumentRegisterSpec &proFormaRegister();
+// The purchase register ("Zakupowe"), where the firm is the buyer: the seller
+// column and combo are titled "Nabywca" and the purchaser's "Sprzedawca". A
+// purchase invoice that an RR correction (reason 0) or a correction note
+// (reason 3) names stays; the delete rewinds the purchase counters.
+const DocumentRegisterSpec &purchaseRegister();

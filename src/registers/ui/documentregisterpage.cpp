@@ -1,0 +1,336 @@
+#include "documentregisterpage.h"
+
+#include "registergrid.h"
+#include "registerperiod.h"
+#include "registerwidgets.h"
+#include "releasecheckbox.h"
+
+#include <database/tformdatabase.h>
+#include <frame/notices.h>
+#include <frame/ui/tformmemobox.h>
+#include <masterdata/purchaser.h>
+#include <masterdata/ui/combochoicelist.h>
+#include <masterdata/vendor.h>
+#include <registers/documentdelete.h>
+#include <registers/gridhelpers.h>
+#include <registers/gridselection.h>
+#include <registers/registerbinding.h>
+#include <registers/registermodel.h>
+#include <registers/registerqueries.h>
+#include <registers/registersearch.h>
+#include <registers/registerstore.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+DocumentRegisterPage::DocumentRegisterPage(const DocumentRegisterSpec &spec, QWidget *parent)
+    : QWidget(parent)
+    , m_spec(spec)
+    , m_model(new RegisterModel(formDatabase() ? formDatabase()->mainDatabase() : QSqlDatabase(),
+                                this))
+{
+    setObjectName(spec.sheetName);
+    m_model->setColumns(spec.columns);
+    m_model->setUpdateRule(
+        {spec.table, spec.numberColumn, {QStringLiteral("ZAPLACONA"), QStringLiteral("NOTATKA")}});
+    m_model->setRowColor(sortRowColor);
+    m_grid = new RegisterGrid(m_model, this);
+    m_grid->setObjectName(spec.gridName);
+    m_binding = new RegisterBinding(spec.queryName, m_model, this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_grid, 1);
+
+    auto *panel = new QWidget(this);
+    auto *panelLayout = new QHBoxLayout(panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    auto *left = new QVBoxLayout;
+    auto *buttons = new QHBoxLayout;
+    const auto button = [this, panel](const char *action, const QString &text,
+                                      const QString &hint) {
+        const QByteArray objectName = (m_spec.buttonPrefix + QLatin1String(action)).toLatin1();
+        return registerSpeedButton(objectName.constData(), text, hint, panel);
+    };
+    QToolButton *first = button("First", QStringLiteral("|<"), QStringLiteral("Pierwsza pozycja"));
+    QToolButton *prior = button("Prior", QStringLiteral("<"), QStringLiteral("Poprzednia pozycja"));
+    QToolButton *next = button("Next", QStringLiteral(">"), QStringLiteral("Następna pozycja"));
+    QToolButton *last = button("Last", QStringLiteral(">|"), QStringLiteral("Ostatnia pozycja"));
+    QToolButton *remove = button("Delete", QStringLiteral("−"), QStringLiteral("Usuń pozycję"));
+    QToolButton *refresh = button("Refresh", QStringLiteral("↻"), QStringLiteral("Odśwież dane"));
+    const QByteArray noteName = spec.noteButton.toLatin1();
+    QToolButton *note = registerSpeedButton(noteName.constData(), QStringLiteral("Notatka"),
+                                    QStringLiteral("Notatka do faktury"), panel);
+    for (QToolButton *tool : {first, prior, next, last, remove, refresh, note})
+        buttons->addWidget(tool);
+    buttons->addStretch();
+    left->addLayout(buttons);
+
+    auto *paid = new ReleaseCheckBox(QStringLiteral("Zapłacona -"), panel);
+    paid->setObjectName(name("checkZaplacona"));
+    QFont bold = paid->font();
+    bold.setBold(true);
+    paid->setFont(bold);
+    // Only the current row changes, whatever else is selected.
+    paid->released = [this] {
+        setIntegerField(selection(), QStringLiteral("ZAPLACONA"), m_paid->isChecked() ? 0 : 1);
+    };
+    m_paid = paid;
+    left->addWidget(m_paid);
+    panelLayout->addLayout(left);
+    buildFilterGroup(panel);
+    buildSearchGroup(panel);
+    layout->addWidget(panel);
+
+    connect(first, &QToolButton::clicked, this, [this] { gridFirst(selection()); });
+    connect(prior, &QToolButton::clicked, this, [this] { gridPrior(selection()); });
+    connect(next, &QToolButton::clicked, this, [this] { gridNext(selection()); });
+    connect(last, &QToolButton::clicked, this, [this] { gridLast(selection()); });
+    connect(remove, &QToolButton::clicked, this, &DocumentRegisterPage::deleteSelected);
+    connect(refresh, &QToolButton::clicked, this, &DocumentRegisterPage::refreshKeepingCurrent);
+    connect(note, &QToolButton::clicked, this, &DocumentRegisterPage::editNote);
+    connect(m_grid, &RegisterGrid::activated, this, [this] { emit loadRequested(); });
+    connect(m_grid, &RegisterGrid::deleteRequested, this, &DocumentRegisterPage::deleteSelected);
+    connect(m_grid, &RegisterGrid::titleClicked, this, &DocumentRegisterPage::sortBy);
+    connect(m_grid, &RegisterGrid::noteClicked, this, [this] { editNote(); });
+    connect(m_binding, &RegisterBinding::rowChanged, this, &DocumentRegisterPage::showRowState);
+}
+
+DocumentRegisterPage::~DocumentRegisterPage() = default;
+
+QString DocumentRegisterPage::name(const char *prefix) const
+{
+    return QLatin1String(prefix) + m_spec.suffix;
+}
+
+GridSelection &DocumentRegisterPage::selection() const
+{
+    return m_grid->selection();
+}
+
+void DocumentRegisterPage::buildFilterGroup(QWidget *panel)
+{
+    const sortConfig &record = sortGetConfig(m_spec.listId);
+    auto *group = new QGroupBox(QStringLiteral("      Filtruj faktury "), panel);
+    group->setObjectName(name("grpFiltruj"));
+    auto *grid = new QGridLayout(group);
+    m_filterOn = new QCheckBox(group);
+    m_filterOn->setObjectName(name("checkFiltruj"));
+    m_filterOn->setChecked(record.filterOn);
+    grid->addWidget(m_filterOn, 0, 0);
+
+    const auto box = [this, group](const char *prefix, const QString &text, bool checked) {
+        auto *check = new QCheckBox(text, group);
+        check->setObjectName(name(prefix));
+        check->setChecked(checked);
+        return check;
+    };
+    auto *period = new QComboBox(group);
+    period->setObjectName(name("cbbPeriod"));
+    auto *from = new QDateEdit(group);
+    from->setObjectName(name("sortDateOd"));
+    from->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    auto *to = new QDateEdit(group);
+    to->setObjectName(name("sortDateDo"));
+    to->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_seller = new QComboBox(group);
+    m_seller->setObjectName(name("cbbSprzedawca"));
+    m_purchaser = new QComboBox(group);
+    m_purchaser->setObjectName(name("cbbNabywca"));
+    for (QComboBox *party : {m_seller, m_purchaser})
+        party->setMinimumContentsLength(14);
+    QCheckBox *unpaid = box("checkNiezaplacone", QStringLiteral("niezapłacone"),
+                            record.unpaidOnly);
+    QCheckBox *overdue = box("checkTerminMinal", QStringLiteral("termin minął!"),
+                             record.overdueOnly);
+    QCheckBox *bySale = box("checkDataSprzedazy", QStringLiteral("data wyk. usługi"),
+                            record.bySaleDate);
+    bySale->setToolTip(QStringLiteral("domyślnie według daty wystawienia"));
+    QCheckBox *transfer = box("checkPrzelewowe", QStringLiteral("faktury przelewowe"),
+                              record.transferOnly);
+
+    grid->addWidget(new QLabel(QStringLiteral("Okres"), group), 0, 1);
+    grid->addWidget(period, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Od kiedy"), group), 1, 1);
+    grid->addWidget(from, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Do kiedy"), group), 2, 1);
+    grid->addWidget(to, 2, 2);
+    grid->addWidget(new QLabel(m_spec.sellerLabel, group), 0, 3);
+    grid->addWidget(m_seller, 0, 4);
+    grid->addWidget(new QLabel(m_spec.purchaserLabel, group), 1, 3);
+    grid->addWidget(m_purchaser, 1, 4);
+    grid->addWidget(unpaid, 0, 5);
+    grid->addWidget(overdue, 1, 5);
+    grid->addWidget(bySale, 2, 5);
+    grid->addWidget(transfer, 3, 5);
+
+    // The period combo stays enabled whatever the switch says.
+    m_filterControls = {unpaid, overdue, transfer, bySale, m_seller, m_purchaser, from, to};
+    m_period = new RegisterPeriod(period, from, to, m_spec.listId, m_model, &selection(), this);
+    m_period->showRecord();
+
+    connect(m_filterOn, &QCheckBox::clicked, this, &DocumentRegisterPage::applyFilterSwitch);
+    const auto flag = [this](QCheckBox *check, bool sortConfig::*field) {
+        connect(check, &QCheckBox::clicked, this, [this, check, field] {
+            sortGetConfig(m_spec.listId).*field = check->isChecked();
+            reload();
+        });
+    };
+    flag(unpaid, &sortConfig::unpaidOnly);
+    flag(overdue, &sortConfig::overdueOnly);
+    flag(bySale, &sortConfig::bySaleDate);
+    flag(transfer, &sortConfig::transferOnly);
+    connect(m_seller, &QComboBox::textActivated, this, [this](const QString &text) {
+        sortGetConfig(m_spec.listId).seller = text;
+        reload();
+    });
+    connect(m_purchaser, &QComboBox::textActivated, this, [this](const QString &text) {
+        sortGetConfig(m_spec.listId).purchaser = text;
+        reload();
+    });
+    for (QWidget *control : std::as_const(m_filterControls))
+        control->setEnabled(record.filterOn);
+    static_cast<QHBoxLayout *>(panel->layout())->addWidget(group);
+}
+
+void DocumentRegisterPage::buildSearchGroup(QWidget *panel)
+{
+    const sortConfig &record = sortGetConfig(m_spec.listId);
+    const auto searchName = [this](const char *prefix) {
+        return QLatin1String(prefix) + m_spec.searchSuffix;
+    };
+    auto *group = new QGroupBox(QStringLiteral("  Szukaj"), panel);
+    group->setObjectName(searchName("gbSearch"));
+    auto *layout = new QVBoxLayout(group);
+    auto *byNumber = new QRadioButton(QStringLiteral("numer dokumentu"), group);
+    byNumber->setObjectName(searchName("rbNumber"));
+    m_byPurchaser = new QRadioButton(QStringLiteral("dane nabywcy"), group);
+    m_byPurchaser->setObjectName(searchName("rbPurchaser"));
+    m_byItem = new QRadioButton(QStringLiteral("wystawione pozycje"), group);
+    m_byItem->setObjectName(searchName("rbItem"));
+    byNumber->setChecked(true);
+    auto *edit = new RegisterSearchEdit(group);
+    edit->setObjectName(searchName("edtWanted"));
+    edit->setText(record.searchText);
+    edit->keyReleased = [this] { search(); };
+    m_searchText = edit;
+    const QByteArray clearName = searchName("btnClearSearch").toLatin1();
+    QToolButton *clear = registerSpeedButton(clearName.constData(), QStringLiteral("×"),
+                                     QStringLiteral("Wyczyść pole \"Szukaj\""), group);
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_searchText);
+    row->addWidget(clear);
+    for (QRadioButton *radio : {byNumber, m_byPurchaser, m_byItem}) {
+        layout->addWidget(radio);
+        connect(radio, &QRadioButton::clicked, this, &DocumentRegisterPage::search);
+    }
+    layout->addLayout(row);
+    connect(clear, &QToolButton::clicked, this, [this] {
+        m_searchText->clear();
+        search();
+    });
+    static_cast<QHBoxLayout *>(panel->layout())->addWidget(group);
+}
+
+void DocumentRegisterPage::reload()
+{
+    sortRefresh(m_spec.listId, *m_model, &selection());
+}
+
+void DocumentRegisterPage::fillPartyCombos()
+{
+    const QSignalBlocker sellerBlocker(m_seller);
+    const QSignalBlocker purchaserBlocker(m_purchaser);
+    const sortConfig &record = sortGetConfig(m_spec.listId);
+    ComboChoiceList sellers(m_seller);
+    Vendor::fillComboBox(sellers, false);
+    m_seller->insertItem(0, QStringLiteral("-- wszyscy --"));
+    ComboChoiceList purchasers(m_purchaser);
+    Purchaser::fillComboBox(purchasers, QString(), false);
+    m_purchaser->insertItem(0, QStringLiteral("-- wszyscy --"));
+    // Nothing chosen yet shows every party.
+    m_seller->setCurrentIndex(std::max(0, int(m_seller->findText(record.seller))));
+    m_purchaser->setCurrentIndex(std::max(0, int(m_purchaser->findText(record.purchaser))));
+}
+
+void DocumentRegisterPage::activate()
+{
+    fillPartyCombos();
+    applyFilterSwitch();
+    m_grid->setFocus();
+}
+
+void DocumentRegisterPage::applyFilterSwitch()
+{
+    const bool on = m_filterOn->isChecked();
+    sortGetConfig(m_spec.listId).filterOn = on;
+    for (QWidget *control : std::as_const(m_filterControls))
+        control->setEnabled(on);
+    reload();
+    selection().selectCurrent();
+}
+
+void DocumentRegisterPage::search()
+{
+    applySearch(m_spec.listId, m_searchText->text(),
+                searchMode(m_byPurchaser->isChecked(), m_byItem->isChecked()), *m_model,
+                &selection());
+}
+
+void DocumentRegisterPage::refreshKeepingCurrent()
+{
+    const int current = m_model->currentRow();
+    const QString number =
+        current >= 0 ? m_model->value(current, m_spec.numberColumn).toString() : QString();
+    m_binding->detach();
+    reload();
+    if (!number.isEmpty()) {
+        const int found = m_model->locate(m_spec.numberColumn, number);
+        if (found >= 0) {
+            selection().clear();
+            m_model->setCurrentRow(found);
+        }
+    }
+    m_binding->attach();
+    selection().selectCurrent();
+}
+
+void DocumentRegisterPage::deleteSelected()
+{
+    selection().selectCurrent();
+    const QByteArray method = (m_spec.buttonPrefix + QStringLiteral("DeleteClick")).toLatin1();
+    deleteDocuments(selection(), m_spec.deleteRules, method.constData());
+}
+
+void DocumentRegisterPage::editNote()
+{
+    selection().selectCurrent();
+    if (selection().selectedCount() == 0) {
+        showNotice(40);
+        return;
+    }
+    auto *note = new RegisterRowNote(selection(), m_spec.numberColumn);
+    if (showMemoBox(this, note))
+        refreshKeepingCurrent();
+    note->release();
+}
+
+void DocumentRegisterPage::showRowState(const RegisterRowState &state)
+{
+    const QSignalBlocker blocker(m_paid);
+    m_paid->setChecked(state.paid.value_or(false));
+}
+
+void DocumentRegisterPage::sortBy(int column)
+{
+    markSortedColumn(*m_model, column);
+    sortSetOrder(sortGetConfig(m_spec.listId), m_model->columns().value(column).field);
+    reload();
+}

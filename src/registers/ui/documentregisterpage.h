@@ -1,0 +1,76 @@
+#pragma once
+
+#include <registers/documentregisters.h>
+
+#include <QWidget>
+
+class GridSelection;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QRadioButton;
+class RegisterBinding;
+class RegisterGrid;
+class RegisterModel;
+class RegisterPeriod;
+struct RegisterRowState;
+
+// A register of stored documents built like the basic one, from its spec:
+// the grid with its navigation, delete and refresh buttons, the note button,
+// the paid box, the filter group (paid, overdue, transfer and sale-date
+// boxes, seller and purchaser combos, period and dates) and the search box.
+// Its filter switch uses the stored dates as they are.
+//
+// "Popraw dokument" (double click, Enter) goes out as a signal; the main
+// window loads the document.
+class DocumentRegisterPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DocumentRegisterPage(const DocumentRegisterSpec &spec, QWidget *parent = nullptr);
+    ~DocumentRegisterPage() override;
+
+    const DocumentRegisterSpec &spec() const { return m_spec; }
+    RegisterGrid *grid() const { return m_grid; }
+    RegisterModel *model() const { return m_model; }
+    GridSelection &selection() const;
+
+    // The sub-tab was shown: the party combos are filled again (keeping their
+    // choice) and the filter switch applied, which rebuilds the list.
+    void activate();
+    // "Odśwież dane": the list is read again and the current document stays
+    // current (the last row when it is gone).
+    void refreshKeepingCurrent();
+    void applyFilterSwitch();
+    void search();
+    void deleteSelected();
+    void editNote();
+
+signals:
+    void loadRequested();
+
+private:
+    void buildFilterGroup(QWidget *panel);
+    void buildSearchGroup(QWidget *panel);
+    void reload();
+    void showRowState(const RegisterRowState &state);
+    void sortBy(int column);
+    void fillPartyCombos();
+    QString name(const char *prefix) const;
+
+    DocumentRegisterSpec m_spec;
+    RegisterModel *m_model;
+    RegisterGrid *m_grid;
+    RegisterBinding *m_binding;
+    RegisterPeriod *m_period = nullptr;
+    QCheckBox *m_paid = nullptr;
+    QCheckBox *m_filterOn = nullptr;
+    QList<QWidget *> m_filterControls;
+    QComboBox *m_seller = nullptr;
+    QComboBox *m_purchaser = nullptr;
+    QRadioButton *m_byPurchaser = nullptr;
+    QRadioButton *m_byItem = nullptr;
+    QLineEdit *m_searchText = nullptr;
+};
