@@ -20,12 +20,6 @@
 #include <QSqlQuery>
 #include <QStringList>
 
-QSqlDatabase documentDatabase()
-{
-    TFormDatabase *module = formDatabase();
-    return module ? module->mainDatabase() : QSqlDatabase();
-}
-
 QVariant storedAmount(double value)
 {
     return roundTo(value, 4);

@@ -8,14 +8,14 @@
 
 #include <functional>
 
+#include "documentsql.h"
+
 class IdocumentItems;
 class QSqlQuery;
 
 // The columns of one stored document header, in the order they are written.
 using HeaderColumns = QList<QPair<QString, QVariant>>;
 
-// The main database of the data module (an invalid one without a module).
-QSqlDatabase documentDatabase();
 // An amount as the NUMERIC(18,4) columns take it: rounded to 4 places.
 QVariant storedAmount(double value);
 

@@ -37,6 +37,8 @@ protected:
             ASSERT_TRUE(ware.save());
         }
         openWindow(1);
+        // The window takes the mode from its settings, where it is off.
+        towar::setWarehouseMode(true);
     }
     void TearDown() override
     {
