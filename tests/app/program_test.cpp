@@ -145,7 +145,8 @@ public:
     static bool endsOn(QProcess &process, int signal)
     {
         ::kill(pid_t(process.processId()), signal);
-        return process.waitForFinished(5000);
+        // A first closing also packs the first automatic archive of the data.
+        return process.waitForFinished(30000);
     }
 
 private:
