@@ -49,14 +49,23 @@ void logDocumentFailure(const char *source, const char *operation, const QString
 bool writeDocumentRow(QSqlDatabase &db, const QString &table, const QString &keyColumn,
                       const ColumnValues &columns, bool inserting, QString *error)
 {
+    QVariant key;
+    for (const auto &column : columns) {
+        if (column.first == keyColumn)
+            key = column.second;
+    }
+    return writeDocumentRow(db, table, keyColumn, key, columns, inserting, error);
+}
+
+bool writeDocumentRow(QSqlDatabase &db, const QString &table, const QString &keyColumn,
+                      const QVariant &key, const ColumnValues &columns, bool inserting,
+                      QString *error)
+{
     QStringList names;
     QVariantList values;
-    QVariant key;
     for (const auto &column : columns) {
         names.append(column.first);
         values.append(column.second);
-        if (column.first == keyColumn)
-            key = column.second;
     }
     QString sql;
     if (inserting) {

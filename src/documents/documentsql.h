@@ -29,6 +29,10 @@ using ColumnValues = QList<QPair<QString, QVariant>>;
 // among the columns. Table and column names come from code only.
 bool writeDocumentRow(QSqlDatabase &db, const QString &table, const QString &keyColumn,
                       const ColumnValues &columns, bool inserting, QString *error);
+// The same with the key given apart (an update may change the key column itself).
+bool writeDocumentRow(QSqlDatabase &db, const QString &table, const QString &keyColumn,
+                      const QVariant &key, const ColumnValues &columns, bool inserting,
+                      QString *error);
 // The remarks as a document row stores them: UWAGI ("Wczytano logo" for a
 // picture, the text, or nothing) and, for a picture, UWAGI_OBRAZ.
 void appendRemarks(ColumnValues &columns, const signature &sign);

@@ -117,7 +117,7 @@ bool fakturaProForma::post(QSqlDatabase &db, bool inserting, QString *error)
     if (withPicture)
         columns.append({QStringLiteral("UWAGI_OBRAZ"), picture});
 
-    return writeHeaderRow(db, s_table, s_number, m_number, columns, inserting, error)
+    return writeDocumentRow(db, s_table, s_number, m_number, columns, inserting, error)
            && replaceStoredLines(db, list, QStringLiteral("WYST_POZYCJE_PROFORMA"), s_number,
                                  m_number, error);
 }

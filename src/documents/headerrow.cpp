@@ -25,51 +25,12 @@ QVariant storedAmount(double value)
     return roundTo(value, 4);
 }
 
-bool runBound(QSqlQuery &query, const QString &sql, const QVariantList &values,
-              QString *error)
-{
-    query.setForwardOnly(true);
-    bool ok = query.prepare(sql);
-    if (ok) {
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        ok = query.exec();
-    }
-    if (!ok && error)
-        *error = query.lastError().text();
-    return ok;
-}
-
-bool writeHeaderRow(QSqlDatabase &db, const QString &table, const QString &keyColumn,
-                    const QString &key, const HeaderColumns &columns, bool inserting,
-                    QString *error)
-{
-    QStringList names;
-    QVariantList values;
-    for (const auto &column : columns) {
-        names.append(column.first);
-        values.append(column.second);
-    }
-    QString sql;
-    if (inserting) {
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(table, names.join(QLatin1Char(',')),
-                       QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
-    } else {
-        sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                  .arg(table, names.join(QStringLiteral(" = ?, ")), keyColumn);
-        values.append(key);
-    }
-    QSqlQuery query(db);
-    return runBound(query, sql, values, error);
-}
-
 bool headerRowExists(QSqlDatabase db, const QString &table, const QString &keyColumn,
                      const QString &number, bool *failed, QString *error)
 {
     QSqlQuery query(db);
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(keyColumn, table);
-    const bool ran = runBound(query, sql, {number}, error);
+    const bool ran = runStatement(query, sql, {number}, error);
     if (failed)
         *failed = !ran;
     return ran && query.next();
@@ -79,7 +40,7 @@ bool replaceStoredLines(QSqlDatabase &db, IdocumentItems &items, const QString &
                         const QString &itemsColumn, const QString &number, QString *error)
 {
     QSqlQuery query(db);
-    if (!runBound(query, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(itemsTable, itemsColumn),
+    if (!runStatement(query, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(itemsTable, itemsColumn),
                   {number}, error))
         return false;
     return saveItems(items, db, itemsTable, number, error);

@@ -19,18 +19,6 @@ using HeaderColumns = QList<QPair<QString, QVariant>>;
 // An amount as the NUMERIC(18,4) columns take it: rounded to 4 places.
 QVariant storedAmount(double value);
 
-// Prepares sql, binds values in order and runs it forward-only; false with
-// *error set (when given) on failure.
-bool runBound(QSqlQuery &query, const QString &sql, const QVariantList &values,
-              QString *error);
-
-// Writes a document header row of table: an INSERT of every column when
-// inserting, else an UPDATE of every column of the row whose keyColumn is key.
-// The table and column names come from code only.
-bool writeHeaderRow(QSqlDatabase &db, const QString &table, const QString &keyColumn,
-                    const QString &key, const HeaderColumns &columns, bool inserting,
-                    QString *error);
-
 // Whether table holds a row whose keyColumn equals number (exact). False with
 // *failed set when the look-up itself failed.
 bool headerRowExists(QSqlDatabase db, const QString &table, const QString &keyColumn,

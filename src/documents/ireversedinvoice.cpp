@@ -101,7 +101,7 @@ bool IReversedInvoice::post(QSqlDatabase &db, bool inserting, QString *error)
         {QStringLiteral("PODSTAWA_ZWOLNIENIA"), list.exemptionBasis()},
         {QStringLiteral("TYP_ZWOLNIENIA"), list.exemptionType()},
     };
-    return writeHeaderRow(db, s_table, s_number, m_number, columns, inserting, error)
+    return writeDocumentRow(db, s_table, s_number, m_number, columns, inserting, error)
            && replaceStoredLines(db, list, QStringLiteral("POZYCJE_ZAK"), s_number, m_number,
                                  error);
 }
