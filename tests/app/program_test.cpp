@@ -1,3 +1,4 @@
+#include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -115,7 +116,8 @@ public:
     {
         QFile ini(ini_path());
         if (ini.open(QIODevice::WriteOnly))
-            ini.write("[Debug]\nDebugLogin=1\n");
+            ini.write("[Debug]\nDebugLogin=1\n[Admin]\nData_archiwizacji_local="
+                      + QDate::currentDate().toString(Qt::ISODate).toLatin1() + "\n");
     }
 
     QString ini_path() const { return m_data + QLatin1String("Kortum.ini"); }
