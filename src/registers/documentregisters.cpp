@@ -31,9 +31,9 @@ RegisterColumn noteColumn()
 
 } // namespace
 
-const DocumentRegisterSpec &proFormaRegister()
+const DocumentRegisterSetup &proFormaRegister()
 {
-    static const DocumentRegisterSpec spec{
+    static const DocumentRegisterSetup setup{
         2,
         2,
         QStringLiteral("ArchiwumProForma"),
@@ -60,12 +60,12 @@ const DocumentRegisterSpec &proFormaRegister()
          10,
          {CounterFamily::ProForma}},
     };
-    return spec;
+    return setup;
 }
 
-const DocumentRegisterSpec &purchaseRegister()
+const DocumentRegisterSetup &purchaseRegister()
 {
-    static const DocumentRegisterSpec spec{
+    static const DocumentRegisterSetup setup{
         3,
         3,
         QStringLiteral("ArchiwumZakupowe"),
@@ -96,5 +96,5 @@ const DocumentRegisterSpec &purchaseRegister()
         QStringLiteral("Nabywca"),
         QStringLiteral("Sprzedawca"),
     };
-    return spec;
+    return setup;
 }

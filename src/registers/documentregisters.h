@@ -9,7 +9,7 @@
 // What a register of stored documents beside the basic one is built from:
 // its list id, the names of its sheet, grid, list query and controls, the
 // columns of its grid and the rules of its delete. Names come from code only.
-struct DocumentRegisterSpec
+struct DocumentRegisterSetup
 {
     int subTab;                 // index among the archive sub-tabs
     int listId;
@@ -30,9 +30,9 @@ struct DocumentRegisterSpec
 
 // The pro-forma register ("Pro-forma", in the bills edition "Rachunki
 // pro-forma"): its delete rewinds the pro-forma counters.
-const DocumentRegisterSpec &proFormaRegister();
+const DocumentRegisterSetup &proFormaRegister();
 // The purchase register ("Zakupowe"), where the firm is the buyer: the seller
 // column and combo are titled "Nabywca" and the purchaser's "Sprzedawca". A
 // purchase invoice that an RR correction (reason 0) or a correction note
 // (reason 3) names stays; the delete rewinds the purchase counters.
-const DocumentRegisterSpec &purchaseRegister();
+const DocumentRegisterSetup &purchaseRegister();

@@ -14,7 +14,7 @@ void TFormMain::createStorageRegisters()
     const int edition = m_configuration ? m_configuration->editionType() : 1;
     const struct
     {
-        const DocumentRegisterSpec &spec;
+        const DocumentRegisterSetup &setup;
         QString caption;
         ArchiveRoad road;
     } registers[] = {
@@ -24,8 +24,8 @@ void TFormMain::createStorageRegisters()
         {purchaseRegister(), QStringLiteral("Zakupowe"), ArchiveRoad::Purchase},
     };
     for (const auto &entry : registers) {
-        auto *page = new DocumentRegisterPage(entry.spec);
-        m_archive->setSubTabRegister(entry.spec.subTab, page, entry.caption, entry.spec.table,
+        auto *page = new DocumentRegisterPage(entry.setup);
+        m_archive->setSubTabRegister(entry.setup.subTab, page, entry.caption, entry.setup.table,
                                      [page] { page->activate(); });
         const ArchiveRoad road = entry.road;
         const auto load = [this, page, road] {

@@ -31,20 +31,20 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-DocumentRegisterPage::DocumentRegisterPage(const DocumentRegisterSpec &spec, QWidget *parent)
+DocumentRegisterPage::DocumentRegisterPage(const DocumentRegisterSetup &setup, QWidget *parent)
     : QWidget(parent)
-    , m_spec(spec)
+    , m_setup(setup)
     , m_model(new RegisterModel(formDatabase() ? formDatabase()->mainDatabase() : QSqlDatabase(),
                                 this))
 {
-    setObjectName(spec.sheetName);
-    m_model->setColumns(spec.columns);
+    setObjectName(setup.sheetName);
+    m_model->setColumns(setup.columns);
     m_model->setUpdateRule(
-        {spec.table, spec.numberColumn, {QStringLiteral("ZAPLACONA"), QStringLiteral("NOTATKA")}});
+        {setup.table, setup.numberColumn, {QStringLiteral("ZAPLACONA"), QStringLiteral("NOTATKA")}});
     m_model->setRowColor(sortRowColor);
     m_grid = new RegisterGrid(m_model, this);
-    m_grid->setObjectName(spec.gridName);
-    m_binding = new RegisterBinding(spec.queryName, m_model, this);
+    m_grid->setObjectName(setup.gridName);
+    m_binding = new RegisterBinding(setup.queryName, m_model, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
@@ -56,7 +56,7 @@ DocumentRegisterPage::DocumentRegisterPage(const DocumentRegisterSpec &spec, QWi
     auto *buttons = new QHBoxLayout;
     const auto button = [this, panel](const char *action, const QString &text,
                                       const QString &hint) {
-        const QByteArray objectName = (m_spec.buttonPrefix + QLatin1String(action)).toLatin1();
+        const QByteArray objectName = (m_setup.buttonPrefix + QLatin1String(action)).toLatin1();
         return registerSpeedButton(objectName.constData(), text, hint, panel);
     };
     QToolButton *first = button("First", QStringLiteral("|<"), QStringLiteral("Pierwsza pozycja"));
@@ -65,7 +65,7 @@ DocumentRegisterPage::DocumentRegisterPage(const DocumentRegisterSpec &spec, QWi
     QToolButton *last = button("Last", QStringLiteral(">|"), QStringLiteral("Ostatnia pozycja"));
     QToolButton *remove = button("Delete", QStringLiteral("−"), QStringLiteral("Usuń pozycję"));
     QToolButton *refresh = button("Refresh", QStringLiteral("↻"), QStringLiteral("Odśwież dane"));
-    const QByteArray noteName = spec.noteButton.toLatin1();
+    const QByteArray noteName = setup.noteButton.toLatin1();
     QToolButton *note = registerSpeedButton(noteName.constData(), QStringLiteral("Notatka"),
                                     QStringLiteral("Notatka do faktury"), panel);
     for (QToolButton *tool : {first, prior, next, last, remove, refresh, note})
@@ -107,7 +107,7 @@ DocumentRegisterPage::~DocumentRegisterPage() = default;
 
 QString DocumentRegisterPage::name(const char *prefix) const
 {
-    return QLatin1String(prefix) + m_spec.suffix;
+    return QLatin1String(prefix) + m_setup.suffix;
 }
 
 GridSelection &DocumentRegisterPage::selection() const
@@ -117,7 +117,7 @@ GridSelection &DocumentRegisterPage::selection() const
 
 void DocumentRegisterPage::buildFilterGroup(QWidget *panel)
 {
-    const sortConfig &record = sortGetConfig(m_spec.listId);
+    const sortConfig &record = sortGetConfig(m_setup.listId);
     auto *group = new QGroupBox(QStringLiteral("      Filtruj faktury "), panel);
     group->setObjectName(name("grpFiltruj"));
     auto *grid = new QGridLayout(group);
@@ -162,9 +162,9 @@ void DocumentRegisterPage::buildFilterGroup(QWidget *panel)
     grid->addWidget(from, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Do kiedy"), group), 2, 1);
     grid->addWidget(to, 2, 2);
-    grid->addWidget(new QLabel(m_spec.sellerLabel, group), 0, 3);
+    grid->addWidget(new QLabel(m_setup.sellerLabel, group), 0, 3);
     grid->addWidget(m_seller, 0, 4);
-    grid->addWidget(new QLabel(m_spec.purchaserLabel, group), 1, 3);
+    grid->addWidget(new QLabel(m_setup.purchaserLabel, group), 1, 3);
     grid->addWidget(m_purchaser, 1, 4);
     grid->addWidget(unpaid, 0, 5);
     grid->addWidget(overdue, 1, 5);
@@ -173,13 +173,13 @@ void DocumentRegisterPage::buildFilterGroup(QWidget *panel)
 
     // The period combo stays enabled whatever the switch says.
     m_filterControls = {unpaid, overdue, transfer, bySale, m_seller, m_purchaser, from, to};
-    m_period = new RegisterPeriod(period, from, to, m_spec.listId, m_model, &selection(), this);
+    m_period = new RegisterPeriod(period, from, to, m_setup.listId, m_model, &selection(), this);
     m_period->showRecord();
 
     connect(m_filterOn, &QCheckBox::clicked, this, &DocumentRegisterPage::applyFilterSwitch);
     const auto flag = [this](QCheckBox *check, bool sortConfig::*field) {
         connect(check, &QCheckBox::clicked, this, [this, check, field] {
-            sortGetConfig(m_spec.listId).*field = check->isChecked();
+            sortGetConfig(m_setup.listId).*field = check->isChecked();
             reload();
         });
     };
@@ -188,11 +188,11 @@ void DocumentRegisterPage::buildFilterGroup(QWidget *panel)
     flag(bySale, &sortConfig::bySaleDate);
     flag(transfer, &sortConfig::transferOnly);
     connect(m_seller, &QComboBox::textActivated, this, [this](const QString &text) {
-        sortGetConfig(m_spec.listId).seller = text;
+        sortGetConfig(m_setup.listId).seller = text;
         reload();
     });
     connect(m_purchaser, &QComboBox::textActivated, this, [this](const QString &text) {
-        sortGetConfig(m_spec.listId).purchaser = text;
+        sortGetConfig(m_setup.listId).purchaser = text;
         reload();
     });
     for (QWidget *control : std::as_const(m_filterControls))
@@ -202,9 +202,9 @@ void DocumentRegisterPage::buildFilterGroup(QWidget *panel)
 
 void DocumentRegisterPage::buildSearchGroup(QWidget *panel)
 {
-    const sortConfig &record = sortGetConfig(m_spec.listId);
+    const sortConfig &record = sortGetConfig(m_setup.listId);
     const auto searchName = [this](const char *prefix) {
-        return QLatin1String(prefix) + m_spec.searchSuffix;
+        return QLatin1String(prefix) + m_setup.searchSuffix;
     };
     auto *group = new QGroupBox(QStringLiteral("  Szukaj"), panel);
     group->setObjectName(searchName("gbSearch"));
@@ -241,14 +241,14 @@ void DocumentRegisterPage::buildSearchGroup(QWidget *panel)
 
 void DocumentRegisterPage::reload()
 {
-    sortRefresh(m_spec.listId, *m_model, &selection());
+    sortRefresh(m_setup.listId, *m_model, &selection());
 }
 
 void DocumentRegisterPage::fillPartyCombos()
 {
     const QSignalBlocker sellerBlocker(m_seller);
     const QSignalBlocker purchaserBlocker(m_purchaser);
-    const sortConfig &record = sortGetConfig(m_spec.listId);
+    const sortConfig &record = sortGetConfig(m_setup.listId);
     ComboChoiceList sellers(m_seller);
     Vendor::fillComboBox(sellers, false);
     m_seller->insertItem(0, QStringLiteral("-- wszyscy --"));
@@ -270,7 +270,7 @@ void DocumentRegisterPage::activate()
 void DocumentRegisterPage::applyFilterSwitch()
 {
     const bool on = m_filterOn->isChecked();
-    sortGetConfig(m_spec.listId).filterOn = on;
+    sortGetConfig(m_setup.listId).filterOn = on;
     for (QWidget *control : std::as_const(m_filterControls))
         control->setEnabled(on);
     reload();
@@ -279,7 +279,7 @@ void DocumentRegisterPage::applyFilterSwitch()
 
 void DocumentRegisterPage::search()
 {
-    applySearch(m_spec.listId, m_searchText->text(),
+    applySearch(m_setup.listId, m_searchText->text(),
                 searchMode(m_byPurchaser->isChecked(), m_byItem->isChecked()), *m_model,
                 &selection());
 }
@@ -288,11 +288,11 @@ void DocumentRegisterPage::refreshKeepingCurrent()
 {
     const int current = m_model->currentRow();
     const QString number =
-        current >= 0 ? m_model->value(current, m_spec.numberColumn).toString() : QString();
+        current >= 0 ? m_model->value(current, m_setup.numberColumn).toString() : QString();
     m_binding->detach();
     reload();
     if (!number.isEmpty()) {
-        const int found = m_model->locate(m_spec.numberColumn, number);
+        const int found = m_model->locate(m_setup.numberColumn, number);
         if (found >= 0) {
             selection().clear();
             m_model->setCurrentRow(found);
@@ -305,8 +305,8 @@ void DocumentRegisterPage::refreshKeepingCurrent()
 void DocumentRegisterPage::deleteSelected()
 {
     selection().selectCurrent();
-    const QByteArray method = (m_spec.buttonPrefix + QStringLiteral("DeleteClick")).toLatin1();
-    deleteDocuments(selection(), m_spec.deleteRules, method.constData());
+    const QByteArray method = (m_setup.buttonPrefix + QStringLiteral("DeleteClick")).toLatin1();
+    deleteDocuments(selection(), m_setup.deleteRules, method.constData());
 }
 
 void DocumentRegisterPage::editNote()
@@ -316,7 +316,7 @@ void DocumentRegisterPage::editNote()
         showNotice(40);
         return;
     }
-    auto *note = new RegisterRowNote(selection(), m_spec.numberColumn);
+    auto *note = new RegisterRowNote(selection(), m_setup.numberColumn);
     if (showMemoBox(this, note))
         refreshKeepingCurrent();
     note->release();
@@ -331,6 +331,6 @@ void DocumentRegisterPage::showRowState(const RegisterRowState &state)
 void DocumentRegisterPage::sortBy(int column)
 {
     markSortedColumn(*m_model, column);
-    sortSetOrder(sortGetConfig(m_spec.listId), m_model->columns().value(column).field);
+    sortSetOrder(sortGetConfig(m_setup.listId), m_model->columns().value(column).field);
     reload();
 }

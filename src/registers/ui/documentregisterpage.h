@@ -16,7 +16,7 @@ class RegisterModel;
 class RegisterPeriod;
 struct RegisterRowState;
 
-// A register of stored documents built like the basic one, from its spec:
+// A register of stored documents built like the basic one, from its setup:
 // the grid with its navigation, delete and refresh buttons, the note button,
 // the paid box, the filter group (paid, overdue, transfer and sale-date
 // boxes, seller and purchaser combos, period and dates) and the search box.
@@ -29,10 +29,10 @@ class DocumentRegisterPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit DocumentRegisterPage(const DocumentRegisterSpec &spec, QWidget *parent = nullptr);
+    explicit DocumentRegisterPage(const DocumentRegisterSetup &setup, QWidget *parent = nullptr);
     ~DocumentRegisterPage() override;
 
-    const DocumentRegisterSpec &spec() const { return m_spec; }
+    const DocumentRegisterSetup &setup() const { return m_setup; }
     RegisterGrid *grid() const { return m_grid; }
     RegisterModel *model() const { return m_model; }
     GridSelection &selection() const;
@@ -60,7 +60,7 @@ private:
     void fillPartyCombos();
     QString name(const char *prefix) const;
 
-    DocumentRegisterSpec m_spec;
+    DocumentRegisterSetup m_setup;
     RegisterModel *m_model;
     RegisterGrid *m_grid;
     RegisterBinding *m_binding;
