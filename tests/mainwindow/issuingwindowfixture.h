@@ -1,5 +1,6 @@
 #pragma once
 
+#include "issuingseed.h"
 #include "../masterdata/vendorbuilder.h"
 
 #include <database/temporarydatamodule.h>
@@ -69,24 +70,8 @@ protected:
         resetPrecision();
         resetPrintSettings();
         ASSERT_TRUE(data.isValid()) << data.error().toStdString();
-        settings.setAutoPdf(true);
-        settings.setPdfFolder(env.root());
-        host.setup(&settings, nullptr);
-        host.setPreviewer(
-            [this](const PreparedPages &, const QString &, const QString &) { ++previews; });
-        setFormReports(&host);
-        setCommonPrintSettings(&settings);
-
-        int counters[Numeration::CounterCount];
-        for (int &counter : counters)
-            counter = 1;
-        Numeration scheme(QStringLiteral("standard"), QStringLiteral("#N/#MM/#YYYY"), QString(),
-                          counters, false, false);
-        ASSERT_TRUE(scheme.save());
-        VendorBuilder builder;
-        Vendor *vendor = builder.build();
-        ASSERT_TRUE(vendor->insert());
-        vendor->release();
+        setUpIssuingPrint(env, settings, host, previews);
+        ASSERT_TRUE(seedSchemeAndVendor());
         Purchaser *purchaser = new Purchaser(
             QStringLiteral("ACME"), QStringLiteral("123-456-32-18"),
             Address(QStringLiteral("Polna"), QStringLiteral("5"), QStringLiteral("12"),

@@ -1,3 +1,4 @@
+#include "issuingseed.h"
 #include "../masterdata/vendorbuilder.h"
 #include "../frame/mailtestserver.h"
 
@@ -63,24 +64,8 @@ protected:
         resetPrintSettings();
         sortReset();
         ASSERT_TRUE(data.isValid()) << data.error().toStdString();
-        settings.setAutoPdf(true);
-        settings.setPdfFolder(env.root());
-        host.setup(&settings, nullptr);
-        host.setPreviewer(
-            [this](const PreparedPages &, const QString &, const QString &) { ++previews; });
-        setFormReports(&host);
-        setCommonPrintSettings(&settings);
-
-        int counters[Numeration::CounterCount];
-        for (int &counter : counters)
-            counter = 1;
-        Numeration scheme(QStringLiteral("standard"), QStringLiteral("#N/#MM/#YYYY"), QString(),
-                          counters, false, false);
-        ASSERT_TRUE(scheme.save());
-        VendorBuilder builder;
-        Vendor *vendor = builder.build();
-        ASSERT_TRUE(vendor->insert());
-        vendor->release();
+        setUpIssuingPrint(env, settings, host, previews);
+        ASSERT_TRUE(seedSchemeAndVendor());
         for (const char *ident : {"ACME", "BETA"}) {
             Purchaser *purchaser =
                 makePurchaser(QString::fromLatin1(ident),

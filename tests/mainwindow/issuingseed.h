@@ -1,0 +1,41 @@
+#pragma once
+
+#include "../masterdata/vendorbuilder.h"
+
+#include <documents/numeration.h>
+#include <frame/commonprintsettings.h>
+#include <masterdata/vendor.h>
+#include <printing/tformreports.h>
+#include <support/testenvironment.h>
+
+// What the issuing tests share before the tab opens.
+
+// Automatic PDFs go into the test folder; a preview only counts itself.
+inline void setUpIssuingPrint(TestEnvironment &env, CommonPrintSettings &settings,
+                              TFormReports &host, int &previews)
+{
+    settings.setAutoPdf(true);
+    settings.setPdfFolder(env.root());
+    host.setup(&settings, nullptr);
+    host.setPreviewer(
+        [&previews](const PreparedPages &, const QString &, const QString &) { ++previews; });
+    setFormReports(&host);
+    setCommonPrintSettings(&settings);
+}
+
+// The "standard" numbering (every counter at 1, "#N/#MM/#YYYY") and the default seller.
+inline bool seedSchemeAndVendor()
+{
+    int counters[Numeration::CounterCount];
+    for (int &counter : counters)
+        counter = 1;
+    Numeration scheme(QStringLiteral("standard"), QStringLiteral("#N/#MM/#YYYY"), QString(),
+                      counters, false, false);
+    if (!scheme.save())
+        return false;
+    VendorBuilder builder;
+    Vendor *vendor = builder.build();
+    const bool inserted = vendor->insert();
+    vendor->release();
+    return inserted;
+}
