@@ -28,6 +28,10 @@ struct PreparedItem
     QImage image;
     bool keepAspect = true;
     bool centerPicture = false;
+    // Chart: the bars' values and captions, the value labels already formatted.
+    std::vector<double> chartValues;
+    QStringList chartLabels;
+    QStringList chartValueTexts;
 
     QString text() const { return lines.join(QLatin1Char('\n')); }
 };

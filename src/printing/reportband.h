@@ -45,7 +45,10 @@ struct ReportBand
     QString child;
     bool printChildIfInvisible = false;
     bool startNewPage = false;
-    bool printOnFirstPage = true; // page header
+    bool printOnFirstPage = true; // page header and page footer
+    // Report title: printed alone on the first page, which has no page
+    // header and no page footer (a title page).
+    bool titlePage = false;
     std::vector<ReportObject> objects;
     std::vector<ReportFlowGroup> flowGroups;
 

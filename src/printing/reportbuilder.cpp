@@ -21,9 +21,12 @@ static QPaintDevice *measuringDevice()
     return &image;
 }
 
-static QString sumKey(const QString &datasetName, const QString &field)
+static QString sumKey(const ReportObject &object)
 {
-    return datasetName.toLower() + QLatin1Char('.') + field.toUpper();
+    QString key = object.sumDataset.toLower() + QLatin1Char('.') + object.sumField.toUpper();
+    if (!object.sumIf.isEmpty())
+        key += QLatin1Char('?') + object.sumIf.toUpper();
+    return key;
 }
 
 ReportBuilder::ReportBuilder(Report &report, int totalPages)
@@ -33,8 +36,12 @@ ReportBuilder::ReportBuilder(Report &report, int totalPages)
 {
     for (const ReportBand &band : m_template.bands) {
         for (const ReportObject &object : band.objects) {
-            if (object.sumScope != ReportSumScope::None)
-                m_sums[sumKey(object.sumDataset, object.sumField)] = Sum();
+            if (object.sumScope != ReportSumScope::None) {
+                Sum &sum = m_sums[sumKey(object)];
+                sum.dataset = object.sumDataset.toLower();
+                sum.field = object.sumField;
+                sum.condition = object.sumIf;
+            }
         }
     }
     m_background = report.background();
@@ -74,10 +81,23 @@ PreparedPages ReportBuilder::run()
         }
     }
 
+    if (title && title->titlePage) {
+        if (m_report.m_bandHook)
+            m_report.m_bandHook(m_report, *title, -1);
+        m_titlePage = title->visible && passes(title->visibleIf);
+    }
     startPage();
-    if (title)
+    if (m_titlePage) {
+        // The title page holds the title alone; the report proper starts on the next one.
+        m_inPageFrame = true;
+        printBand(*title, -1, false);
+        m_inPageFrame = false;
+        endPage();
+        startPage();
+    } else if (title) {
         printBand(*title, -1);
-    if (pageHeader && pageHeader->printOnFirstPage) {
+    }
+    if (!m_titlePage && pageHeader && pageHeader->printOnFirstPage) {
         m_inPageFrame = true;
         printBand(*pageHeader, -1, false);
         m_inPageFrame = false;
@@ -151,10 +171,14 @@ void ReportBuilder::countRow(const QString &datasetName, int row)
     const ReportDataset *data = m_report.dataset(datasetName);
     if (!data)
         return;
-    for (auto &[key, sum] : m_sums) {
-        const int dot = key.indexOf(QLatin1Char('.'));
-        if (key.left(dot) == datasetName.toLower())
-            sum.page += data->value(row, key.mid(dot + 1)).toDouble();
+    const QString name = datasetName.toLower();
+    for (auto &entry : m_sums) {
+        Sum &sum = entry.second;
+        if (sum.dataset != name)
+            continue;
+        if (!sum.condition.isEmpty() && data->value(row, sum.condition).toDouble() == 0)
+            continue;
+        sum.page += data->value(row, sum.field).toDouble();
     }
 }
 
@@ -162,9 +186,16 @@ qreal ReportBuilder::footerHeight()
 {
     for (ReportBand &band : m_template.bands) {
         if (band.kind == ReportBandKind::PageFooter)
-            return band.visible ? band.height : 0;
+            return band.visible && framesPage(band) ? band.height : 0;
     }
     return 0;
+}
+
+// The first page has no page header or footer when it is a title page, or
+// when the band does not print on the first page.
+bool ReportBuilder::framesPage(const ReportBand &band) const
+{
+    return m_pageNumber > 1 || (!m_titlePage && band.printOnFirstPage);
 }
 
 void ReportBuilder::startPage()
@@ -198,6 +229,8 @@ void ReportBuilder::endPage()
     for (ReportBand &band : m_template.bands) {
         if (band.kind != ReportBandKind::PageFooter)
             continue;
+        if (!framesPage(band))
+            break;
         if (m_report.m_bandHook)
             m_report.m_bandHook(m_report, band, -1);
         if (band.visible) {
@@ -345,7 +378,7 @@ QVariant ReportBuilder::fieldValue(const QString &datasetName, const QString &fi
 
 double ReportBuilder::sumValue(const ReportObject &object) const
 {
-    const auto it = m_sums.find(sumKey(object.sumDataset, object.sumField));
+    const auto it = m_sums.find(sumKey(object));
     if (it == m_sums.end())
         return 0;
     switch (object.sumScope) {
@@ -411,6 +444,29 @@ QImage ReportBuilder::pictureOf(const ReportObject &object) const
         path.replace(QLatin1String("\\\\"), QLatin1String("\\"));
     }
     return path.isEmpty() ? QImage() : QImage(path);
+}
+
+void ReportBuilder::fillChart(const ReportObject &object, PreparedItem &item) const
+{
+    QFont font(object.fontFamily);
+    font.setPointSizeF(object.fontSize);
+    font.setBold(object.bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    item.font = font;
+    item.lineHeight = QFontMetricsF(font, measuringDevice()).lineSpacing();
+    const ReportDataset *data = m_report.dataset(object.chartDataset);
+    const int rows = data ? data->rowCount() : 0;
+    for (int row = 0; row < rows; ++row) {
+        const double value = data->value(row, object.chartValue).toDouble();
+        item.chartValues.push_back(value);
+        item.chartValueTexts << formatReportNumber(value, object.chartValueFormat);
+        if (!object.chartLabelField.isEmpty())
+            item.chartLabels << formatReportValue(data->value(row, object.chartLabelField),
+                                                  QString());
+        else
+            item.chartLabels << object.chartLabels.value(row);
+    }
 }
 
 static QStringList wrapText(const QString &text, const QFont &font, qreal width, bool wrap)
@@ -561,7 +617,9 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
         item.alignment = object.alignment;
         item.gapX = object.gapX;
         item.gapY = object.gapY;
-        if (object.kind == ReportObjectKind::Picture) {
+        if (object.kind == ReportObjectKind::Chart) {
+            fillChart(object, item);
+        } else if (object.kind == ReportObjectKind::Picture) {
             item.image = pictureOf(object);
             item.keepAspect = object.keepAspect;
             item.centerPicture = object.centerPicture;

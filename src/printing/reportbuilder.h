@@ -31,6 +31,9 @@ private:
     };
     struct Sum
     {
+        QString dataset; // lower case
+        QString field;
+        QString condition; // a field that must not be zero, or empty
         double page = 0;
         double before = 0;
     };
@@ -48,6 +51,8 @@ private:
     BandLayout layoutBand(ReportBand &band);
     void place(const BandLayout &layout, qreal y);
     qreal footerHeight();
+    bool framesPage(const ReportBand &band) const;
+    void fillChart(const ReportObject &object, PreparedItem &item) const;
 
     bool passes(const QString &visibleIf) const;
     bool isShown(const ReportObject &object) const;
@@ -67,9 +72,10 @@ private:
     qreal m_limit = 0;
     bool m_pageHasContent = false;
     bool m_inPageFrame = false;
+    bool m_titlePage = false;
     ReportBand *m_reprintHeader = nullptr;
     QMap<QString, int> m_currentRow;
-    std::map<QString, Sum> m_sums; // "DATASET.FIELD"
+    std::map<QString, Sum> m_sums; // "dataset.FIELD" or "dataset.FIELD?CONDITION"
     QMap<QString, Column> m_columns;
     QImage m_background;
 };

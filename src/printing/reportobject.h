@@ -3,8 +3,9 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
-enum class ReportObjectKind { Text, Picture, Line, Rectangle };
+enum class ReportObjectKind { Text, Picture, Line, Rectangle, Chart };
 
 enum class ReportSumScope {
     None,
@@ -83,8 +84,18 @@ struct ReportObject
     bool keepAspect = true;
     bool centerPicture = false;
 
-    // Page sums: the object's "[Sum#]" prints the sum of dataset.field in its scope.
+    // Page sums: the object's "[Sum#]" prints the sum of dataset.field in its scope;
+    // with sumIf set, only of the rows whose sumIf field is not zero.
     QString sumDataset;
     QString sumField;
+    QString sumIf;
     ReportSumScope sumScope = ReportSumScope::None;
+
+    // Bar chart: one bar per row of chartDataset, its height the chartValue
+    // field, its caption the row's chartLabels entry (or the chartLabelField).
+    QString chartDataset;
+    QString chartValue;
+    QString chartLabelField;
+    QStringList chartLabels;
+    QString chartValueFormat;
 };

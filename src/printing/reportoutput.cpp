@@ -20,6 +20,7 @@ static QString kindLetter(ReportObjectKind kind)
     case ReportObjectKind::Picture: return QStringLiteral("P");
     case ReportObjectKind::Line: return QStringLiteral("L");
     case ReportObjectKind::Rectangle: return QStringLiteral("R");
+    case ReportObjectKind::Chart: return QStringLiteral("C");
     }
     return QString();
 }
@@ -39,6 +40,9 @@ QString reportTextDump(const PreparedPages &pages)
                            .arg(std::lround(item.rect.height()));
             if (item.kind == ReportObjectKind::Text)
                 out += QStringLiteral(" |") + item.lines.join(QStringLiteral("|")) + QLatin1Char('|');
+            for (int i = 0; i < item.chartLabels.size(); ++i)
+                out += QStringLiteral(" %1=%2").arg(item.chartLabels.at(i),
+                                                    item.chartValueTexts.value(i));
             out += QLatin1Char('\n');
         }
     }

@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <QVarLengthArray>
 
+#include <algorithm>
+#include <cmath>
+
 QRectF ReportPainter::map(const QRectF &rect) const
 {
     return QRectF(rect.left() * m_scale, rect.top() * m_scale, rect.width() * m_scale,
@@ -96,6 +99,88 @@ void ReportPainter::paintText(QPainter &painter, const PreparedItem &item,
         painter.restore();
 }
 
+// A step of 1, 2 or 5 times a power of ten that divides the highest value
+// into at most five parts.
+static double chartStep(double highest)
+{
+    if (highest <= 0)
+        return 1;
+    const double raw = highest / 5;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double factor : {1.0, 2.0, 5.0, 10.0}) {
+        if (factor * power >= raw)
+            return factor * power;
+    }
+    return 10 * power;
+}
+
+static QString axisText(double value)
+{
+    QString text = QString::number(value, 'f', 0);
+    for (int i = text.size() - 3; i > 0 && text.at(i - 1) != QLatin1Char('-'); i -= 3)
+        text.insert(i, QLatin1Char(' '));
+    return text;
+}
+
+void ReportPainter::paintChart(QPainter &painter, const PreparedItem &item,
+                               const QRectF &rect) const
+{
+    const int count = static_cast<int>(item.chartValues.size());
+    painter.save();
+    painter.setFont(item.font);
+    const QFontMetricsF &metrics = metricsOf(item.font, painter.device());
+    double highest = 0;
+    for (double value : item.chartValues)
+        highest = std::max(highest, value);
+    const double step = chartStep(highest);
+    const int steps = std::max(1, static_cast<int>(std::ceil(highest / step)));
+    const double top = step * steps;
+    qreal axisWidth = 0;
+    for (int i = 0; i <= steps; ++i)
+        axisWidth = std::max(axisWidth, metrics.horizontalAdvance(axisText(step * i)));
+    const qreal line = metrics.height();
+    const QRectF plot(rect.left() + axisWidth + line, rect.top() + line * 1.5,
+                      rect.width() - axisWidth - line * 1.5, rect.height() - line * 3.5);
+    QPen grid(QColor(0xc8, 0xc8, 0xc8), std::max<qreal>(1, 0.5 * m_scale));
+    for (int i = 0; i <= steps; ++i) {
+        const qreal y = plot.bottom() - plot.height() * i / steps;
+        painter.setPen(grid);
+        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        painter.setPen(Qt::black);
+        const QString text = axisText(step * i);
+        painter.drawText(QPointF(plot.left() - line / 2 - metrics.horizontalAdvance(text),
+                                 y + metrics.ascent() / 2 - metrics.descent() / 2),
+                         text);
+    }
+    if (count > 0) {
+        const qreal slot = plot.width() / count;
+        for (int i = 0; i < count; ++i) {
+            const double value = std::max(0.0, item.chartValues[i]);
+            const qreal height = top > 0 ? plot.height() * value / top : 0;
+            const QRectF bar(plot.left() + slot * i + slot * 0.15, plot.bottom() - height,
+                             slot * 0.7, height);
+            if (height > 0)
+                painter.fillRect(bar, QColor(0x3a, 0x6e, 0xb5));
+            painter.setPen(Qt::black);
+            const QString valueText = item.chartValueTexts.value(i);
+            const qreal valueWidth = metrics.horizontalAdvance(valueText);
+            if (valueWidth <= slot)
+                painter.drawText(QPointF(bar.center().x() - valueWidth / 2,
+                                         bar.top() - metrics.descent() - line * 0.2),
+                                 valueText);
+            const QString label = item.chartLabels.value(i);
+            const qreal labelWidth = metrics.horizontalAdvance(label);
+            painter.drawText(QPointF(bar.center().x() - labelWidth / 2,
+                                     plot.bottom() + line * 0.3 + metrics.ascent()),
+                             label);
+        }
+    }
+    painter.setPen(QPen(Qt::black, std::max<qreal>(1, m_scale)));
+    painter.drawLine(plot.bottomLeft(), plot.bottomRight());
+    painter.drawLine(plot.bottomLeft(), plot.topLeft());
+    painter.restore();
+}
+
 void ReportPainter::paintItem(QPainter &painter, const PreparedItem &item) const
 {
     const QRectF rect = map(item.rect);
@@ -131,6 +216,12 @@ void ReportPainter::paintItem(QPainter &painter, const PreparedItem &item) const
         paintFrame(painter, item.frame, rect);
         return;
     }
+    case ReportObjectKind::Chart:
+        if (item.fill.isValid())
+            painter.fillRect(rect, item.fill);
+        paintChart(painter, item, rect);
+        paintFrame(painter, item.frame, rect);
+        return;
     case ReportObjectKind::Text:
         if (item.fill.isValid())
             painter.fillRect(rect, item.fill);

@@ -21,6 +21,7 @@ public:
 private:
     void paintItem(QPainter &painter, const PreparedItem &item) const;
     void paintText(QPainter &painter, const PreparedItem &item, const QRectF &rect) const;
+    void paintChart(QPainter &painter, const PreparedItem &item, const QRectF &rect) const;
     void paintFrame(QPainter &painter, const ReportFrame &frame, const QRectF &rect) const;
     QRectF map(const QRectF &rect) const;
     // The metrics of the font on the painter's device, kept while the font repeats.

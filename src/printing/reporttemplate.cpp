@@ -71,7 +71,8 @@ static ReportObjectKind objectKind(const QString &text, bool *ok)
         {QStringLiteral("text"), ReportObjectKind::Text},
         {QStringLiteral("picture"), ReportObjectKind::Picture},
         {QStringLiteral("line"), ReportObjectKind::Line},
-        {QStringLiteral("rect"), ReportObjectKind::Rectangle}};
+        {QStringLiteral("rect"), ReportObjectKind::Rectangle},
+        {QStringLiteral("chart"), ReportObjectKind::Chart}};
     const auto it = kinds.find(text);
     *ok = it != kinds.end();
     return *ok ? it->second : ReportObjectKind::Text;
@@ -88,6 +89,14 @@ static ReportSumScope sumScope(const QString &text)
     if (text == QLatin1String("total"))
         return ReportSumScope::Total;
     return ReportSumScope::None;
+}
+
+static QStringList stringList(const QJsonValue &value)
+{
+    QStringList list;
+    for (const QJsonValue &item : value.toArray())
+        list << item.toString();
+    return list;
 }
 
 static bool readObject(const QJsonObject &o, ReportObject *object, QString *error)
@@ -162,7 +171,14 @@ static bool readObject(const QJsonObject &o, ReportObject *object, QString *erro
     const QJsonObject sum = o.value(QLatin1String("sum")).toObject();
     object->sumDataset = sum.value(QLatin1String("dataset")).toString();
     object->sumField = sum.value(QLatin1String("field")).toString();
+    object->sumIf = sum.value(QLatin1String("if")).toString();
     object->sumScope = sumScope(sum.value(QLatin1String("scope")).toString());
+    const QJsonObject chart = o.value(QLatin1String("chart")).toObject();
+    object->chartDataset = chart.value(QLatin1String("dataset")).toString();
+    object->chartValue = chart.value(QLatin1String("value")).toString();
+    object->chartLabelField = chart.value(QLatin1String("labelField")).toString();
+    object->chartLabels = stringList(chart.value(QLatin1String("labels")));
+    object->chartValueFormat = chart.value(QLatin1String("valueFormat")).toString();
     return true;
 }
 
@@ -184,13 +200,6 @@ static bool bandKind(const QString &text, ReportBandKind *kind)
     return true;
 }
 
-static QStringList stringList(const QJsonValue &value)
-{
-    QStringList list;
-    for (const QJsonValue &item : value.toArray())
-        list << item.toString();
-    return list;
-}
 
 static bool readBand(const QJsonObject &o, ReportBand *band, QString *error)
 {
@@ -210,6 +219,7 @@ static bool readBand(const QJsonObject &o, ReportBand *band, QString *error)
     band->printChildIfInvisible = o.value(QLatin1String("printChildIfInvisible")).toBool(false);
     band->startNewPage = o.value(QLatin1String("startNewPage")).toBool(false);
     band->printOnFirstPage = o.value(QLatin1String("printOnFirstPage")).toBool(true);
+    band->titlePage = o.value(QLatin1String("titlePage")).toBool(false);
     for (const QJsonValue &value : o.value(QLatin1String("objects")).toArray()) {
         ReportObject object;
         if (!readObject(value.toObject(), &object, error))

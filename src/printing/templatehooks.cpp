@@ -3,6 +3,7 @@
 #include "report.h"
 #include "reportdataset.h"
 #include "reportformat.h"
+#include "summaryhooks.h"
 #include "zlecenie.h"
 
 #include <frame/textconversions.h>
@@ -396,6 +397,7 @@ void installTemplateHooks(int index, Report &report)
         installRachunek(report);
     else if (index == 31)
         installZlecenieHooks(report);
+    installSummaryHooks(index, report);
     if (!takesMarginVariable(index))
         return;
     Report::Hook templateStart = report.startHook();

@@ -184,6 +184,14 @@ TFormReports::Result TFormReports::outputReport(int mode, Report *report,
     }
 }
 
+void TFormReports::previewPrepared(Report &report)
+{
+    if (report.pages().empty() || !m_previewer)
+        return;
+    CommonPrintSettings *settings = m_settings ? m_settings : getCommonPrintSettings();
+    m_previewer(report.pages(), settings->getPrinter(), report.documentTitle());
+}
+
 TFormReports::Result TFormReports::writePdf(Report &report, const QString &path)
 {
     QString error;

@@ -66,6 +66,9 @@ public:
     // has no folder and no ".pdf". Answers (success, path of the PDF written).
     Result outputReport(int mode, Report *report, const QString &fileName);
     void setCommonVariables(Report &report);
+    // Shows the pages `report` prepared itself (after mode 7) in the preview;
+    // nothing when it has none.
+    void previewPrepared(Report &report);
 
     CommonPrintSettings *printSettings() const { return m_settings; }
     IConfiguration *configuration() const { return m_configuration; }

@@ -1,5 +1,6 @@
 #include "masterregisterpage.h"
 
+#include <auxdocs/ui/summaryactions.h>
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
 #include <documents/printsettings.h>
@@ -219,6 +220,7 @@ QWidget *MasterRegisterPage::buildActions()
         if (button)
             layout->addWidget(button);
     }
+    addSummaryButtons(layout);
     connect(btnAdd, &QPushButton::clicked, this, &MasterRegisterPage::addRecord);
     connect(btnEdit, &QPushButton::clicked, this, &MasterRegisterPage::editRecord);
     connect(btnShowHide, &QPushButton::clicked, this, &MasterRegisterPage::showHideSelected);
@@ -298,6 +300,36 @@ QWidget *MasterRegisterPage::buildCaptions()
     return panel;
 }
 
+// "Zestawienie" of each register ("Zestawienie dłużników" too for purchasers),
+// in their places among the action buttons.
+void MasterRegisterPage::addSummaryButtons(QVBoxLayout *layout)
+{
+    const auto add = [this, layout](const char *name, const QString &text, QPushButton *after,
+                                    std::function<void()> action) {
+        QPushButton *button = actionButton(text, layout->parentWidget());
+        button->setObjectName(QLatin1String(name));
+        layout->insertWidget(layout->indexOf(after) + 1, button);
+        connect(button, &QPushButton::clicked, this, action);
+        return button;
+    };
+    switch (m_kind) {
+    case Kind::Sellers:
+        add("btnZestawienie", QStringLiteral("Zestawienie"), btnEdit, previewSellersSummary);
+        break;
+    case Kind::Purchasers: {
+        QPushButton *debtors = add("btnDluznicy", QStringLiteral("Zestawienie dłużników"),
+                                   btnShowHide, previewDebtorsSummary);
+        add("pnZestawienieKontrahentow", QStringLiteral("Zestawienie"), debtors,
+            [this] { previewPurchasersSummary(cbFilter ? cbFilter->currentText() : QString()); });
+        break;
+    }
+    case Kind::Goods:
+        add("pnZestawienieTowarow", QStringLiteral("Zestawienie"), btnGroups,
+            [this] { previewGoodsSummary(cbFilter ? cbFilter->currentText() : QString()); });
+        break;
+    }
+}
+
 void MasterRegisterPage::buildPopup()
 {
     popup = new QMenu(this);
@@ -310,6 +342,7 @@ void MasterRegisterPage::buildPopup()
         popup->addSeparator();
         popup->addAction(QStringLiteral("Dodaj sprzedawcę"), this,
                          &MasterRegisterPage::addRecord);
+        popup->addAction(QStringLiteral("Generuj zestawienie"), this, previewSellersSummary);
         popup->addSeparator();
         popup->addAction(QStringLiteral("Skopiuj do bazy nabywców"), this,
                          &MasterRegisterPage::copyToOtherRegister);
@@ -321,6 +354,10 @@ void MasterRegisterPage::buildPopup()
                          &MasterRegisterPage::editRecord);
         popup->addSeparator();
         popup->addAction(QStringLiteral("Dodaj nabywcę"), this, &MasterRegisterPage::addRecord);
+        popup->addAction(QStringLiteral("Generuj zestawienie"), this,
+                         [this] { previewPurchasersSummary(cbFilter->currentText()); });
+        popup->addAction(QStringLiteral("Generuj zestawienie dłużników"), this,
+                         previewDebtorsSummary);
         popup->addSeparator();
         popup->addAction(QStringLiteral("Skopiuj do bazy sprzedawców"), this,
                          &MasterRegisterPage::copyToOtherRegister);
@@ -689,7 +726,8 @@ void MasterRegisterPage::groupFilterChanged()
 
 void MasterRegisterPage::editGroups()
 {
-    showGroupAssignDialog(this, m_kind == Kind::Goods ? GoodsGroups : PurchaserGroups);
+    showGroupAssignDialog(this, m_kind == Kind::Goods ? GoodsGroups : PurchaserGroups,
+                          previewGroupSummary);
     fillFilterCombo();
     groupFilterChanged();
     if (m_issuing)

@@ -18,6 +18,7 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class QToolButton;
+class QVBoxLayout;
 class RegisterGrid;
 
 // The page "Sprzedawcy", "Nabywcy" or "Towary" of the main window: the
@@ -87,6 +88,7 @@ private:
     QWidget *buildSearchBox();
     QWidget *buildNavigation();
     QWidget *buildActions();
+    void addSummaryButtons(QVBoxLayout *layout);
     QWidget *buildCaptions();
     void buildPopup();
     void fillFilterCombo();

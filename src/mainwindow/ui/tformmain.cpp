@@ -32,6 +32,9 @@
 #include <mainwindow/mainpages.h>
 #include <mainwindow/storeddocumentloader.h>
 #include <mainwindow/ui/correctionarchive.h>
+#include <mainwindow/ui/envelopeactions.h>
+#include <auxdocs/ui/summaryactions.h>
+#include <registers/ui/documentregisterpage.h>
 #include <mainwindow/storeddocumentoutput.h>
 #include <mainwindow/remarksstore.h>
 #include <mainwindow/settingstabcontroller.h>
@@ -156,7 +159,7 @@ void TFormMain::connectToolbar()
         if (m_configuration)
             openWebPage(m_configuration->shopPage());
     });
-    for (const char *name : {"btnMainPolacz", "btnMainKoperty", "btnMainNotes"})
+    for (const char *name : {"btnMainPolacz", "btnMainNotes"})
         m_toolbar->button(name)->setEnabled(false);
     for (const char *name : {"btnJpk"})
         m_corner->button(name)->setEnabled(false);
@@ -359,6 +362,7 @@ void TFormMain::createArchivePage()
     });
     connect(m_archive->basicRegister(), &InvoiceRegisterPage::documentsDeleted, this,
             &TFormMain::reproposeAfterDelete);
+    auto *summaries = new SummaryActions(this, m_archive);
     m_corrections = new CorrectionArchive(m_configuration ? m_configuration->editionType() : 1,
                                           m_archive, ZakladkaMain, *m_issuingTab, actions,
                                           *m_storedLoader, this);
@@ -371,6 +375,11 @@ void TFormMain::createArchivePage()
         },
         [this] { return m_issuingTab->header().placeOfIssue; });
     createStorageRegisters();
+    summaries->addPurchaseSummary(
+        m_archive->findChild<DocumentRegisterPage *>(purchaseRegister().sheetName));
+    auto *envelopes = new EnvelopeActions(this, ZakladkaMain, m_archive, m_iniFile);
+    connect(m_toolbar->button("btnMainKoperty"), &QToolButton::clicked, envelopes,
+            &EnvelopeActions::printEnvelopesClicked);
     connect(ZakladkaMain, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == PageFaktury) {
             m_archive->showFilledSubTabs();

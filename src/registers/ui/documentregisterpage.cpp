@@ -47,7 +47,9 @@ DocumentRegisterPage::DocumentRegisterPage(const DocumentRegisterSetup &setup, Q
     m_binding = new RegisterBinding(setup.queryName, m_model, this);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_grid, 1);
+    m_gridRow = new QHBoxLayout;
+    m_gridRow->addWidget(m_grid, 1);
+    layout->addLayout(m_gridRow, 1);
 
     auto *panel = new QWidget(this);
     auto *panelLayout = new QHBoxLayout(panel);
@@ -104,6 +106,21 @@ DocumentRegisterPage::DocumentRegisterPage(const DocumentRegisterSetup &setup, Q
 }
 
 DocumentRegisterPage::~DocumentRegisterPage() = default;
+
+void DocumentRegisterPage::addActionButton(QWidget *button)
+{
+    if (!m_actionPanel) {
+        m_actionPanel = new QWidget(this);
+        auto *actions = new QVBoxLayout(m_actionPanel);
+        actions->setContentsMargins(8, 0, 0, 0);
+        actions->addStretch();
+        m_gridRow->addWidget(m_actionPanel);
+    }
+    auto *actions = static_cast<QVBoxLayout *>(m_actionPanel->layout());
+    button->setParent(m_actionPanel);
+    button->setMinimumSize(120, 26);
+    actions->insertWidget(actions->count() - 1, button);
+}
 
 QString DocumentRegisterPage::name(const char *prefix) const
 {

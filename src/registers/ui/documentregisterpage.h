@@ -8,6 +8,7 @@ class GridSelection;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QHBoxLayout;
 class QLineEdit;
 class QRadioButton;
 class RegisterBinding;
@@ -36,6 +37,8 @@ public:
     RegisterGrid *grid() const { return m_grid; }
     RegisterModel *model() const { return m_model; }
     GridSelection &selection() const;
+    // The actions at the right of the grid; a button added goes below the others.
+    void addActionButton(QWidget *button);
 
     // The sub-tab was shown: the party combos are filled again (keeping their
     // choice) and the filter switch applied, which rebuilds the list.
@@ -63,6 +66,8 @@ private:
     DocumentRegisterSetup m_setup;
     RegisterModel *m_model;
     RegisterGrid *m_grid;
+    QHBoxLayout *m_gridRow = nullptr;
+    QWidget *m_actionPanel = nullptr;
     RegisterBinding *m_binding;
     RegisterPeriod *m_period = nullptr;
     QCheckBox *m_paid = nullptr;

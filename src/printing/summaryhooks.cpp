@@ -1,0 +1,48 @@
+#include "summaryhooks.h"
+
+#include "report.h"
+
+static constexpr int s_billsEdition = 4;
+
+static bool isBillsEdition(const Report &report)
+{
+    return report.variable(QStringLiteral("iModul")).toInt() == s_billsEdition;
+}
+
+void installSummaryHooks(int index, Report &report)
+{
+    switch (index) {
+    case 22:
+        // The chart's total: the sum of its twelve months.
+        report.setStartHook([](Report &r) {
+            double sum = 0;
+            if (const ReportDataset *months = r.dataset(QStringLiteral("Wykresy"))) {
+                for (int row = 0; row < months->rowCount(); ++row)
+                    sum += months->value(row, QStringLiteral("KWOTA")).toDouble();
+            }
+            r.setVariable(QStringLiteral("dSumaSprzedazy"), sum);
+        });
+        break;
+    case 25:
+        report.setStartHook([](Report &r) {
+            if (ReportObject *title = r.findObject(QStringLiteral("lblTytul")))
+                title->text = isBillsEdition(r) ? QStringLiteral("Zestawienie rachunków")
+                                                : QStringLiteral("Zestawienie faktur");
+        });
+        break;
+    case 30:
+        // Bills carry no VAT: only the price, as "Wartość".
+        report.setStartHook([](Report &r) {
+            const bool bills = isBillsEdition(r);
+            for (const char *name : {"lblNetto", "lblVat"}) {
+                if (ReportObject *caption = r.findObject(QLatin1String(name)))
+                    caption->visible = !bills;
+            }
+            if (ReportObject *gross = r.findObject(QStringLiteral("lblBrutto")))
+                gross->text = bills ? QStringLiteral("Wartość") : QStringLiteral("Cena brutto");
+        });
+        break;
+    default:
+        break;
+    }
+}
