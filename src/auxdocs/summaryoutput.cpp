@@ -70,7 +70,14 @@ std::pair<bool, QString> SummaryOutput::run(int mode) const
 
 void addressLine(QVariantMap &row)
 {
-    const QString street = row.value(QStringLiteral("ULICA")).toString().trimmed();
+    // The street with its house and flat numbers, as the party's street line.
+    QString street = row.value(QStringLiteral("ULICA")).toString().trimmed();
+    const QString house = row.value(QStringLiteral("NR_DOMU")).toString().trimmed();
+    const QString flat = row.value(QStringLiteral("NR_LOKALU")).toString().trimmed();
+    if (!street.isEmpty() && !house.isEmpty())
+        street += QLatin1Char(' ') + house;
+    if (!street.isEmpty() && !flat.isEmpty())
+        street += QLatin1Char('/') + flat;
     const QString town = (row.value(QStringLiteral("KOD")).toString().trimmed() + QLatin1Char(' ')
                           + row.value(QStringLiteral("MIEJSCOWOSC")).toString().trimmed())
                                  .trimmed();

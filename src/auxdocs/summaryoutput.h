@@ -40,6 +40,6 @@ QString invoiceSummaryOrder();
 QString invoiceSummaryTitle(const sortConfig &filter);
 void invoiceLeftToPay(QVariantMap &row);
 
-// The party's address as one line: "street, post code town", or only
-// "post code town" without a street; kept in the row's field ADRES.
+// The party's address as one line: "street house/flat, post code town", or
+// only "post code town" without a street; kept in the row's field ADRES.
 void addressLine(QVariantMap &row);
