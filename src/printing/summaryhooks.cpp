@@ -2,11 +2,11 @@
 
 #include "report.h"
 
-static constexpr int s_billsEdition = 4;
-
+// The editions that issue bills: the bills edition and edition 4.
 static bool isBillsEdition(const Report &report)
 {
-    return report.variable(QStringLiteral("iModul")).toInt() == s_billsEdition;
+    const int edition = report.variable(QStringLiteral("iModul")).toInt();
+    return edition == 1 || edition == 4;
 }
 
 void installSummaryHooks(int index, Report &report)
