@@ -1,5 +1,6 @@
 #include "issuingwindowfixture.h"
 
+#include <mainwindow/ui/masterregisterpage.h>
 #include <printing/reportoutput.h>
 #include <printing/tformenvelope.h>
 #include <printing/ui/tformenvelopef.h>
@@ -171,6 +172,19 @@ TEST_F(SummariesWindowTest, TheBasicRegistersSummaryAndChartFollowItsFilter)
     ASSERT_EQ(previewed.back().size(), 2u);
     EXPECT_EQ(column(previewed.back(), "mSuma"),
               (QStringList{QStringLiteral("50,00 zł"), QStringLiteral("300,50 zł")}));
+
+    // The purchase register has its own summary beside its grid.
+    exec(QStringLiteral("INSERT INTO ZAKUPOWE (NR_FAKTURY, ZAMOWIENIE, ID_SPRZEDAWCY, "
+                        "ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, BRUTTO, DATA_WYST, DATA_SP, "
+                        "DATA_PL, POZOSTALO, ZAPLACONA, WALUTA, KURS) VALUES "
+                        "('Z/1', 'FV 77/2017', 'FIRMA', 'ACME', 11, 100, 23, 123, '2017-05-02', "
+                        "'2017-05-02', '2017-05-16', 123, 1, 'PLN', 1)"));
+    showPage(PageWystaw);
+    showPage(PageFaktury);
+    showSubTab(3);
+    QTest::mouseClick(find<QPushButton>("btnZestawienieZakupow"), Qt::LeftButton);
+    ASSERT_EQ(previewed.size(), 4u);
+    EXPECT_EQ(column(previewed.back(), "mNumer"), QStringList{QStringLiteral("Z/1")});
 }
 
 TEST_F(SummariesWindowTest, TheMasterDataPagesPreviewTheirSummaries)
@@ -205,6 +219,28 @@ TEST_F(SummariesWindowTest, TheMasterDataPagesPreviewTheirSummaries)
     pressKey(find<QPushButton>("btnDluznicy"));
     ASSERT_EQ(previewed.size(), 3u);
     EXPECT_EQ(column(previewed.back(), "mIdent"), QStringList{QStringLiteral("ACME")});
+    // The groups window lists the group it shows.
+    bool listed = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *groups = QApplication::activeModalWidget();
+        ASSERT_NE(groups, nullptr);
+        auto *combo = groups->findChild<QComboBox *>();
+        combo->setCurrentIndex(combo->findText(QStringLiteral("Hurt")));
+        for (QPushButton *button : groups->findChildren<QPushButton *>()) {
+            if (button->text() == QLatin1String("Zestawienie"))
+                QTest::mouseClick(button, Qt::LeftButton);
+        }
+        listed = true;
+        groups->close();
+    });
+    auto *purchasers =
+        form->mainPages()->widget(PageNabywcy)->findChild<MasterRegisterPage *>();
+    ASSERT_NE(purchasers, nullptr);
+    QTest::mouseClick(purchasers->btnGroups, Qt::LeftButton);
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(previewed.size(), 4u);
+    EXPECT_EQ(column(previewed.back(), "mIdent"), QStringList{QStringLiteral("BETA")});
+    previewed.pop_back();
 
     showPage(PageSprzedawcy);
     QTest::mouseClick(find<QPushButton>("btnZestawienie"), Qt::LeftButton);
