@@ -11,6 +11,7 @@
 #include <auxdocs/zestawieniesprzedawca.h>
 #include <auxdocs/zestawienietowar.h>
 #include <documents/printsettings.h>
+#include <frame/configuration.h>
 #include <printing/reportformat.h>
 #include <printing/reportoutput.h>
 #include <registers/registerstore.h>
@@ -105,17 +106,26 @@ protected:
 TEST_F(SummariesTest, aThreePageSalesSummarySumsEachPageCarriesOnAndEndsAtTheRegistersTotal)
 {
     // 90 bills in March 2017, every third unpaid, and two outside the filter.
+    QSqlDatabase database = data.module()->mainDatabase();
+    ASSERT_TRUE(database.transaction());
     for (int i = 1; i <= 90; ++i)
         bill(QStringLiteral("%1/03/2017").arg(i), QDate(2017, 3, 1 + i % 28), 100 + i * 3.15,
              i % 3 != 0);
     bill(QStringLiteral("1/02/2017"), QDate(2017, 2, 27), 5000, false);
     bill(QStringLiteral("1/04/2017"), QDate(2017, 4, 1), 7000, false);
+    ASSERT_TRUE(database.commit());
     sortConfig &filter = sortGetConfig(0);
     filter.filterOn = true;
     filter.dateFrom = QDate(2017, 3, 1);
     filter.dateTo = QDate(2017, 3, 31);
 
+    // The invoicing edition's title.
+    IConfiguration *invoicing = newConfiguration(0, QStringLiteral("2017.00"),
+                                                 QStringLiteral("/opt/kortum/kortum"));
+    host.setup(&settings, invoicing);
     zestawienieFaktury().prepare(0);
+    host.setup(&settings, nullptr);
+    invoicing->release();
     ASSERT_EQ(previewed.size(), 1u);
     const PreparedPages &pages = previewed.front();
     ASSERT_EQ(pages.size(), 3u) << reportTextDump(pages).toStdString();
