@@ -19,22 +19,26 @@ QStringList vendorIdents(const DbContext &context)
     return list.items();
 }
 
-QStringList purchaserIdents(const DbContext &context, const QString &group)
+LazyIdentList purchaserIdents(const DbContext &context, const QString &group)
 {
-    if (!context.isOpen())
-        return {};
-    StringChoiceList list;
-    Purchaser::fillComboBox(list, group, false, context);
-    return list.items();
+    return LazyIdentList([context, group]() -> QStringList {
+        if (!context.isOpen())
+            return {};
+        StringChoiceList list;
+        Purchaser::fillComboBox(list, group, false, context);
+        return list.items();
+    });
 }
 
-QStringList goodsIdents(const DbContext &context, const QString &group)
+LazyIdentList goodsIdents(const DbContext &context, const QString &group)
 {
-    if (!context.isOpen())
-        return {};
-    StringChoiceList list;
-    towar::fillComboBox(list, group, false, context);
-    return list.items();
+    return LazyIdentList([context, group]() -> QStringList {
+        if (!context.isOpen())
+            return {};
+        StringChoiceList list;
+        towar::fillComboBox(list, group, false, context);
+        return list.items();
+    });
 }
 
 QStringList groupChoices(const DbContext &context, int kind)

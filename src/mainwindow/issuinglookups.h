@@ -1,6 +1,7 @@
 #pragma once
 
 #include <masterdata/dbcontext.h>
+#include <masterdata/lazyidentlist.h>
 
 #include <QString>
 #include <QStringList>
@@ -12,10 +13,10 @@ namespace IssuingLookups {
 // The sellers that may issue documents.
 QStringList vendorIdents(const DbContext &context);
 // All purchasers for an empty group or the "all" entry, else the "all" entry
-// followed by the group's members.
-QStringList purchaserIdents(const DbContext &context, const QString &group);
-// An empty entry first, then all goods or the group's.
-QStringList goodsIdents(const DbContext &context, const QString &group);
+// followed by the group's members; read when first asked for.
+LazyIdentList purchaserIdents(const DbContext &context, const QString &group);
+// An empty entry first, then all goods or the group's; read when first asked for.
+LazyIdentList goodsIdents(const DbContext &context, const QString &group);
 // kind 1 purchaser groups, 0 goods groups, led by the kind's "all" entry.
 QStringList groupChoices(const DbContext &context, int kind);
 // The group's description; false when there is no such group.

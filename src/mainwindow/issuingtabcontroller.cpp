@@ -943,8 +943,7 @@ void IssuingTabController::reloadPurchasers(const QString &ident)
 {
     m_parties.purchaserChoices =
         IssuingLookups::purchaserIdents(m_context, m_parties.purchaserGroup);
-    m_parties.recipientChoices = m_parties.purchaserChoices;
-    m_parties.recipientChoices.prepend(QString());
+    m_parties.recipientChoices = LazyIdentList::withLeadingEmpty(m_parties.purchaserChoices);
     setPurchaser(ident);
 }
 
@@ -952,8 +951,7 @@ void IssuingTabController::refreshPurchaserLists()
 {
     m_parties.purchaserChoices =
         IssuingLookups::purchaserIdents(m_context, m_parties.purchaserGroup);
-    m_parties.recipientChoices = m_parties.purchaserChoices;
-    m_parties.recipientChoices.prepend(QString());
+    m_parties.recipientChoices = LazyIdentList::withLeadingEmpty(m_parties.purchaserChoices);
     emit stateChanged();
 }
 
@@ -984,8 +982,7 @@ void IssuingTabController::refillIssuingCombos()
         m_parties.goodsGroup = m_parties.goodsGroupChoices.value(0);
     goodsGroupChanged(m_parties.goodsGroup);
 
-    m_parties.recipientChoices = m_parties.purchaserChoices;
-    m_parties.recipientChoices.prepend(QString());
+    m_parties.recipientChoices = LazyIdentList::withLeadingEmpty(m_parties.purchaserChoices);
     emit stateChanged();
 }
 

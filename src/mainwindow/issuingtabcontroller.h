@@ -2,6 +2,7 @@
 
 #include <documents/memoryrowstore.h>
 #include <masterdata/dbcontext.h>
+#include <masterdata/lazyidentlist.h>
 
 #include <QDate>
 #include <QList>
@@ -48,16 +49,16 @@ struct IssuingParties
     QStringList purchaserGroupChoices;
     QString purchaser;                // an identifier or a typed tax number
     QString purchaserHint;
-    QStringList purchaserChoices;
+    LazyIdentList purchaserChoices;   // read when first shown or asked for
     bool recipientEnabled = false;    // "Odbiorca" ticked
     QString recipient;
-    QStringList recipientChoices;
+    LazyIdentList recipientChoices;   // an empty entry, then the purchasers
     QString goodsGroup;
     QString goodsGroupHint;
     QStringList goodsGroupChoices;
     QString goods;
     QString goodsHint;
-    QStringList goodsChoices;
+    LazyIdentList goodsChoices;
     QString registration;             // vehicle or device number (editions 2 and 3)
     QStringList registrationChoices;
 };

@@ -1,6 +1,8 @@
 #include "choicelistmodel.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <QSignalBlocker>
 
@@ -9,14 +11,34 @@ ChoiceListModel::ChoiceListModel(QObject *parent)
 {
 }
 
-void ChoiceListModel::setChoices(const QStringList &choices)
+void ChoiceListModel::setChoices(const LazyIdentList &choices)
 {
-    // Equal lists shared with the last one compare at once.
-    if (choices == m_choices)
+    if (choices.sharesWith(m_choices))
         return;
+    if (!m_observed) {
+        // No view holds a row of the old entries: they are swapped unseen,
+        // and the new ones stay unread.
+        m_choices = choices;
+        return;
+    }
+    // Equal lists already read compare at once.
+    if (choices.isLoaded() && m_choices.isLoaded() && choices.items() == m_choices.items()) {
+        m_choices = choices;
+        return;
+    }
     beginResetModel();
     m_choices = choices;
+    m_observed = false;
     endResetModel();
+}
+
+void ChoiceListModel::announce()
+{
+    if (m_observed)
+        return;
+    beginResetModel();
+    endResetModel();
+    m_observed = true;
 }
 
 int ChoiceListModel::rowOf(const QString &text) const
@@ -26,7 +48,12 @@ int ChoiceListModel::rowOf(const QString &text) const
 
 int ChoiceListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_choices.size());
+    if (parent.isValid() || (m_measuring > 0 && !m_choices.isLoaded()))
+        return 0;
+    // The empty list a combo starts with counts as unseen.
+    if (!m_choices.sharesWith(LazyIdentList()))
+        m_observed = true;
+    return int(m_choices.size());
 }
 
 QVariant ChoiceListModel::data(const QModelIndex &index, int role) const
@@ -38,6 +65,87 @@ QVariant ChoiceListModel::data(const QModelIndex &index, int role) const
     return QVariant();
 }
 
+ChoiceListModel::Measuring::Measuring(const QAbstractItemModel *model)
+    : m_model(qobject_cast<const ChoiceListModel *>(model))
+{
+    if (m_model)
+        ++m_model->m_measuring;
+}
+
+ChoiceListModel::Measuring::~Measuring()
+{
+    if (m_model)
+        --m_model->m_measuring;
+}
+
+QSize ChoiceCombo::sizeHint() const
+{
+    const ChoiceListModel::Measuring measuring(model());
+    return QComboBox::sizeHint();
+}
+
+QSize ChoiceCombo::minimumSizeHint() const
+{
+    const ChoiceListModel::Measuring measuring(model());
+    return QComboBox::minimumSizeHint();
+}
+
+namespace {
+
+// Before the combo handles the user's first touch, its entries are read and
+// the one equal to its text becomes the current entry, as if they had been
+// there all along.
+class ChoiceEngagement : public QObject
+{
+public:
+    ChoiceEngagement(QComboBox *combo, ChoiceListModel *model)
+        : QObject(combo)
+        , m_combo(combo)
+        , m_model(model)
+    {
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+            engage();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void engage()
+    {
+        if (m_model->choices().sharesWith(m_engaged))
+            return;
+        m_engaged = m_model->choices();
+        const QString text = m_combo->currentText();
+        const QSignalBlocker block(m_combo);
+        m_model->announce();
+        if (m_combo->currentIndex() < 0 || m_combo->currentText() != text) {
+            m_combo->setCurrentIndex(m_model->rowOf(text));
+            if (m_combo->isEditable() && m_combo->currentText() != text)
+                m_combo->setEditText(text);
+        }
+    }
+
+    QComboBox *m_combo;
+    ChoiceListModel *m_model;
+    LazyIdentList m_engaged;  // the entries the combo was last synchronised with
+};
+
+} // namespace
+
 ChoiceListModel *installChoiceModel(QComboBox *combo)
 {
     auto *model = new ChoiceListModel(combo);
@@ -45,14 +153,24 @@ ChoiceListModel *installChoiceModel(QComboBox *combo)
     // A list of one-line texts: the popup need not measure every row.
     if (auto *view = qobject_cast<QListView *>(combo->view()))
         view->setUniformItemSizes(true);
+    auto *engagement = new ChoiceEngagement(combo, model);
+    combo->installEventFilter(engagement);
+    if (combo->lineEdit())
+        combo->lineEdit()->installEventFilter(engagement);
     return model;
 }
 
-void showChoiceItems(QComboBox *combo, ChoiceListModel *model, const QStringList &items,
+void showChoiceItems(QComboBox *combo, ChoiceListModel *model, const LazyIdentList &items,
                      const QString &text)
 {
     const QSignalBlocker block(combo);
     model->setChoices(items);
+    if (!model->isObserved()) {
+        // Nothing read and no entry current: the text alone, as typed.
+        if (combo->isEditable() && combo->currentText() != text)
+            combo->setEditText(text);
+        return;
+    }
     if (combo->currentIndex() < 0 || combo->currentText() != text
         || model->choices().value(combo->currentIndex()) != text)
         combo->setCurrentIndex(model->rowOf(text));

@@ -50,7 +50,7 @@ namespace {
 
 QComboBox *makeCombo(const QString &name, bool editable)
 {
-    auto *combo = new QComboBox;
+    auto *combo = new ChoiceCombo;
     combo->setObjectName(name);
     combo->setEditable(editable);
     combo->setMaxVisibleItems(14);

@@ -1,4 +1,5 @@
 #include "masterregisterpage.h"
+#include "choicelistmodel.h"
 
 #include <auxdocs/ui/summaryactions.h>
 #include <documents/documenttypes.h>
@@ -9,6 +10,7 @@
 #include <frame/messages.h>
 #include <frame/notices.h>
 #include <frame/questions.h>
+#include <mainwindow/issuinglookups.h>
 #include <mainwindow/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
 #include <masterdata/group.h>
@@ -241,8 +243,9 @@ QWidget *MasterRegisterPage::buildActions()
     layout->addWidget(filterBox);
     connect(cbFilter, &QComboBox::activated, this, &MasterRegisterPage::groupFilterChanged);
 
-    cbDefault = new QComboBox(panel);
+    cbDefault = new ChoiceCombo(panel);
     cbDefault->setEditable(true);
+    m_defaultChoices = installChoiceModel(cbDefault);
     if (m_kind == Kind::Purchasers) {
         auto *defaultBox = new QGroupBox(QStringLiteral(" Domyślny nabywca "), panel);
         (new QVBoxLayout(defaultBox))->addWidget(cbDefault);
@@ -695,15 +698,12 @@ void MasterRegisterPage::fillDefaultCombo()
     const QSignalBlocker quiet(cbDefault);
     const QString remembered = m_kind == Kind::Goods ? towar::getDefault()
                                                      : Purchaser::getDefault();
-    ComboChoiceList choices(cbDefault);
-    if (m_kind == Kind::Goods) {
-        towar::fillComboBox(choices, getGroupSettings(GoodsGroups)->allLabel(), false);
-    } else {
-        Purchaser::fillComboBox(choices, getGroupSettings(PurchaserGroups)->allLabel(), true);
-    }
-    cbDefault->setCurrentIndex(cbDefault->findText(remembered, Qt::MatchExactly));
-    if (cbDefault->currentIndex() < 0)
-        cbDefault->setEditText(remembered);
+    // An empty entry, then every goods or purchaser, read when the combo is reached.
+    const LazyIdentList choices = m_kind == Kind::Goods
+        ? IssuingLookups::goodsIdents(DbContext::main(), getGroupSettings(GoodsGroups)->allLabel())
+        : LazyIdentList::withLeadingEmpty(IssuingLookups::purchaserIdents(
+              DbContext::main(), getGroupSettings(PurchaserGroups)->allLabel()));
+    showChoiceItems(cbDefault, m_defaultChoices, choices, remembered);
 }
 
 void MasterRegisterPage::groupFilterChanged()

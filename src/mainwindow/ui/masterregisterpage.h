@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class ChoiceListModel;
 class IColors;
 class IConfiguration;
 class IIniFile;
@@ -74,6 +75,7 @@ public:
     QPushButton *btnGroups = nullptr;
     QComboBox *cbFilter = nullptr;
     QComboBox *cbDefault = nullptr;
+    ChoiceListModel *m_defaultChoices = nullptr;
     QCheckBox *checkNaglowekPkwiu = nullptr;
     QLineEdit *edtNaglowekPkwiu = nullptr;
     QCheckBox *checkNaglowekMiara = nullptr;
