@@ -95,7 +95,7 @@ bool IssuingActions::allPurchasers() const
 
 // ---- "Nowy" ----------------------------------------------------------------------
 
-void IssuingActions::newDocument()
+void IssuingActions::newDocument(bool afterSave)
 {
     if (!databaseUsable())
         return;
@@ -121,7 +121,7 @@ void IssuingActions::newDocument()
     // The purchaser is chosen anew for every document; the refill reads the group's
     // purchasers again.
     m_tab.purchaserChanged(QString());
-    m_tab.refillIssuingCombos();
+    m_tab.refillIssuingCombos(afterSave);
     const QString preferred = Vendor::getDefault();
     if (m_tab.parties().vendorChoices.contains(preferred))
         m_tab.setVendor(preferred);
@@ -413,7 +413,7 @@ bool IssuingActions::output(int action)
         std::optional<DatabaseTransaction> reads;
         if (databaseUsable())
             reads.emplace(formDatabase()->mainDatabase());
-        newDocument();
+        newDocument(true);
         if (reads)
             reads->commit();
     }
@@ -465,7 +465,7 @@ void IssuingActions::mail()
     if (m_mailService)
         m_mailService->disconnect();
     if (saved && m_refreshAfterSave)
-        newDocument();
+        newDocument(true);
 }
 
 // ---- Number and dates ----------------------------------------------------------------------

@@ -39,7 +39,9 @@ public:
 
     // ---- Actions --------------------------------------------------------------
     // "Nowy": an empty tab for a new document; nothing without a usable database.
-    void newDocument();
+    // After a save the purchaser and goods lists stay as they are (a save
+    // changes neither).
+    void newDocument(bool afterSave = false);
     // The four output buttons (0 preview, 1 print, 2 PDF, 4 save), over every
     // purchaser when the purchaser reads "-- wszyscy --"; "Nowy" follows a
     // success when "Odśwież po zapisie" is on and the action is no preview.

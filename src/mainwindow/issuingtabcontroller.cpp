@@ -961,8 +961,11 @@ void IssuingTabController::reloadWares(const QString &ident)
     goodsChanged(ident);
 }
 
-void IssuingTabController::refillIssuingCombos()
+void IssuingTabController::refillIssuingCombos(bool keepPartyLists)
 {
+    const QString purchaserGroup = m_parties.purchaserGroup;
+    const QString goodsGroup = m_parties.goodsGroup;
+    const LazyIdentList purchasers = m_parties.purchaserChoices;
     m_parties.vendorChoices = IssuingLookups::vendorIdents(m_context);
     if (!m_parties.vendorChoices.contains(m_parties.vendor)) {
         const QString preferred = Vendor::getDefault();
@@ -975,14 +978,17 @@ void IssuingTabController::refillIssuingCombos()
     m_parties.purchaserGroupChoices = IssuingLookups::groupChoices(m_context, 1);
     if (!m_parties.purchaserGroupChoices.contains(m_parties.purchaserGroup))
         m_parties.purchaserGroup = m_parties.purchaserGroupChoices.value(0);
-    purchaserGroupChanged(m_parties.purchaserGroup);
+    if (!keepPartyLists || m_parties.purchaserGroup != purchaserGroup)
+        purchaserGroupChanged(m_parties.purchaserGroup);
 
     m_parties.goodsGroupChoices = IssuingLookups::groupChoices(m_context, 0);
     if (!m_parties.goodsGroupChoices.contains(m_parties.goodsGroup))
         m_parties.goodsGroup = m_parties.goodsGroupChoices.value(0);
-    goodsGroupChanged(m_parties.goodsGroup);
+    if (!keepPartyLists || m_parties.goodsGroup != goodsGroup)
+        goodsGroupChanged(m_parties.goodsGroup);
 
-    m_parties.recipientChoices = LazyIdentList::withLeadingEmpty(m_parties.purchaserChoices);
+    if (!m_parties.purchaserChoices.sharesWith(purchasers) || !keepPartyLists)
+        m_parties.recipientChoices = LazyIdentList::withLeadingEmpty(m_parties.purchaserChoices);
     emit stateChanged();
 }
 

@@ -260,7 +260,9 @@ public:
     void reloadWares(const QString &ident);
     // After the purchaser search: the purchaser and recipient lists anew.
     void refreshPurchaserLists();
-    void refillIssuingCombos();
+    // Every list of the parties anew; keepPartyLists keeps the purchaser and
+    // goods lists whose group stays (a save changes neither).
+    void refillIssuingCombos(bool keepPartyLists = false);
     void fillRegistrationNumbers();
 
     // ---- Value setters -----------------------------------------------------------
