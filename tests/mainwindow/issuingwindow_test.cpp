@@ -179,3 +179,48 @@ TEST_F(IssuingWindowTest, PartyCombosShowTheControllerListsAndKeepThemAcrossStat
     EXPECT_EQ(tab->parties().purchaser, QStringLiteral("ACME"));
     EXPECT_EQ(purchaser->currentIndex(), 0);
 }
+
+TEST_F(IssuingWindowTest, PartyListsAreReadWhenTheComboIsReachedAndKeptBySaving)
+{
+    for (const char *ident : {"BETA", "GAMMA"}) {
+        QSqlQuery insert(data.module()->mainDatabase());
+        insert.prepare(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, NAZWISKO, USUNIETY, "
+                                      "WIDOCZNY) VALUES (?, ?, 0, 1)"));
+        insert.addBindValue(QLatin1String(ident));
+        insert.addBindValue(QLatin1String(ident));
+        ASSERT_TRUE(insert.exec());
+    }
+    openWindow(1);
+    IssuingTabController *tab = form->issuingTab();
+    QComboBox *purchaser = find<QComboBox>("cbbWystawNabywca");
+    // Nothing was read for the start, nor for a purchaser chosen elsewhere.
+    EXPECT_FALSE(tab->parties().purchaserChoices.isLoaded());
+    EXPECT_FALSE(tab->parties().goodsChoices.isLoaded());
+    emit purchaser->textActivated(QStringLiteral("BETA"));
+    EXPECT_EQ(purchaser->currentText(), QStringLiteral("BETA"));
+    EXPECT_FALSE(tab->parties().purchaserChoices.isLoaded());
+
+    // Reached with the keyboard, the combo stands on BETA and moves to the next one.
+    purchaser->setFocus();
+    QTest::keyClick(purchaser, Qt::Key_Down);
+    EXPECT_TRUE(tab->parties().purchaserChoices.isLoaded());
+    EXPECT_EQ(tab->parties().purchaser, QStringLiteral("GAMMA"));
+    EXPECT_EQ(purchaser->currentIndex(), 2);
+    EXPECT_EQ(purchaser->currentText(), QStringLiteral("GAMMA"));
+
+    // "Zapisz" with "Odśwież po zapisie" keeps the lists it did not change.
+    const LazyIdentList before = tab->parties().purchaserChoices;
+    QSignalSpy resets(purchaser->model(), &QAbstractItemModel::modelReset);
+    compose();
+    press("btnZapisz");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1);
+    EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 0);
+    EXPECT_TRUE(tab->parties().purchaserChoices.sharesWith(before));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(purchaser->count(), 3);
+
+    // "Nowy" reads them anew.
+    press("btnNowa");
+    EXPECT_FALSE(tab->parties().purchaserChoices.sharesWith(before));
+    EXPECT_EQ(purchaser->count(), 3);
+}
