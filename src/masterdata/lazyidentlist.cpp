@@ -15,11 +15,22 @@ LazyIdentList::LazyIdentList(Loader loader)
 
 LazyIdentList LazyIdentList::withLeadingEmpty(const LazyIdentList &list)
 {
-    return LazyIdentList([list] {
-        QStringList items = list.items();
-        items.prepend(QString());
-        return items;
-    });
+    return withLeading({QString()}, list);
+}
+
+LazyIdentList LazyIdentList::withLeading(const QStringList &lead, const LazyIdentList &list)
+{
+    LazyIdentList joined([lead, list] { return lead + list.items(); });
+    joined.m_state->lead = lead;
+    return joined;
+}
+
+const QStringList &LazyIdentList::lead() const
+{
+    static const QStringList none;
+    if (!m_state)
+        return none;
+    return m_state->loaded ? m_state->items : m_state->lead;
 }
 
 bool LazyIdentList::isLoaded() const

@@ -25,11 +25,15 @@ public:
 
     // The same list, an empty entry first.
     static LazyIdentList withLeadingEmpty(const LazyIdentList &list);
+    // The entries of lead (known without reading), then those of list.
+    static LazyIdentList withLeading(const QStringList &lead, const LazyIdentList &list);
 
     bool isLoaded() const;
     // Whether both are copies of one list (read or not).
     bool sharesWith(const LazyIdentList &other) const { return m_state == other.m_state; }
 
+    // The first entries, known without reading (every entry once read).
+    const QStringList &lead() const;
     // The entries, read now if they were not yet.
     const QStringList &items() const;
     operator const QStringList &() const { return items(); }
@@ -52,6 +56,7 @@ private:
     struct State
     {
         Loader loader;
+        QStringList lead;
         QStringList items;
         bool loaded = false;
     };

@@ -1,6 +1,6 @@
 #include "issuingtab.h"
 
-#include "choicelistmodel.h"
+#include <masterdata/ui/choicelistmodel.h>
 
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>

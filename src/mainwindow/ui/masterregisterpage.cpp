@@ -1,5 +1,5 @@
 #include "masterregisterpage.h"
-#include "choicelistmodel.h"
+#include <masterdata/ui/choicelistmodel.h>
 
 #include <auxdocs/ui/summaryactions.h>
 #include <documents/documenttypes.h>

@@ -16,6 +16,7 @@
 #include <frame/notices.h>
 #include <frame/ui/tformmemobox.h>
 #include <masterdata/purchaser.h>
+#include <masterdata/ui/choicelistmodel.h>
 #include <masterdata/ui/combochoicelist.h>
 #include <masterdata/vendor.h>
 #include <registers/documentdelete.h>
@@ -215,6 +216,7 @@ void InvoiceRegisterPage::buildFilterGroup(QWidget *panel)
     m_seller = combo("cbbSprzedawca0");
     m_checkPurchaser = box("checkNabywca0", QStringLiteral("Nabywca"), record.checkPurchaser);
     m_purchaser = combo("cbbNabywca0");
+    m_purchaserChoices = installChoiceModel(m_purchaser);
     QCheckBox *unpaid = box("checkNiezaplacone0", QStringLiteral("niezapłacone"),
                             record.unpaidOnly);
     QCheckBox *overdue = box("checkTerminMinal0", QStringLiteral("termin minął!"),
@@ -361,13 +363,19 @@ void InvoiceRegisterPage::fillPartyCombos()
     const QString purchaser = sortGetConfig(s_listId).purchaser;
     ComboChoiceList sellers(m_seller);
     Vendor::fillComboBox(sellers, false);
-    ComboChoiceList purchasers(m_purchaser);
-    Purchaser::fillComboBox(purchasers, QString(), false);
-    m_purchaser->insertItem(0, QStringLiteral("-- wszyscy --"));
+    // The purchasers are read when the user reaches the combo, or for a
+    // purchaser chosen before.
+    m_purchaserChoices->setChoices(LazyIdentList::withLeading(
+        {QStringLiteral("-- wszyscy --")}, LazyIdentList([] {
+            StringChoiceList purchasers;
+            Purchaser::fillComboBox(purchasers, QString(), false);
+            return purchasers.items();
+        })));
     if (m_seller->findText(seller) >= 0)
         m_seller->setCurrentIndex(m_seller->findText(seller));
     // Nothing chosen yet shows every purchaser.
-    m_purchaser->setCurrentIndex(std::max(0, int(m_purchaser->findText(purchaser))));
+    m_purchaser->setCurrentIndex(
+        purchaser.isEmpty() ? 0 : std::max(0, m_purchaserChoices->rowOf(purchaser)));
 }
 
 void InvoiceRegisterPage::activate()

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class ChoiceListModel;
 class GridSelection;
 class QCheckBox;
 class QComboBox;
@@ -102,6 +103,7 @@ private:
     QComboBox *m_seller = nullptr;
     QCheckBox *m_checkPurchaser = nullptr;
     QComboBox *m_purchaser = nullptr;
+    ChoiceListModel *m_purchaserChoices = nullptr;
     QComboBox *m_periodCombo = nullptr;
     QDateEdit *m_from = nullptr;
     QDateEdit *m_to = nullptr;

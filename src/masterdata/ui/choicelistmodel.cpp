@@ -19,6 +19,7 @@ void ChoiceListModel::setChoices(const LazyIdentList &choices)
         // No view holds a row of the old entries: they are swapped unseen,
         // and the new ones stay unread.
         m_choices = choices;
+        m_reached = false;
         return;
     }
     // Equal lists already read compare at once.
@@ -28,41 +29,62 @@ void ChoiceListModel::setChoices(const LazyIdentList &choices)
     }
     beginResetModel();
     m_choices = choices;
+    m_reached = false;
     m_observed = false;
     endResetModel();
 }
 
-void ChoiceListModel::announce()
+void ChoiceListModel::setLeadUntilReached(bool leadOnly)
 {
-    if (m_observed)
+    m_leadOnly = leadOnly;
+}
+
+bool ChoiceListModel::showsLeadOnly() const
+{
+    return m_leadOnly && !m_reached && !m_choices.isLoaded();
+}
+
+void ChoiceListModel::reach()
+{
+    if (m_observed && !showsLeadOnly())
         return;
     beginResetModel();
+    m_reached = true;
     endResetModel();
     m_observed = true;
 }
 
-int ChoiceListModel::rowOf(const QString &text) const
+int ChoiceListModel::rowOf(const QString &text)
 {
+    if (!m_choices.isLoaded()) {
+        const int lead = int(m_choices.lead().indexOf(text));
+        if (lead >= 0)
+            return lead;
+        reach();
+    }
     return int(m_choices.indexOf(text));
 }
 
 int ChoiceListModel::rowCount(const QModelIndex &parent) const
 {
-    if (parent.isValid() || (m_measuring > 0 && !m_choices.isLoaded()))
+    if (parent.isValid())
         return 0;
+    if (m_measuring > 0 && !m_choices.isLoaded())
+        return int(m_choices.lead().size());
     // The empty list a combo starts with counts as unseen.
     if (!m_choices.sharesWith(LazyIdentList()))
         m_observed = true;
+    if (showsLeadOnly())
+        return int(m_choices.lead().size());
     return int(m_choices.size());
 }
 
 QVariant ChoiceListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_choices.size())
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return m_choices.at(index.row());
-    return QVariant();
+    const QStringList &entries = showsLeadOnly() ? m_choices.lead() : m_choices.items();
+    return entries.value(index.row());
 }
 
 ChoiceListModel::Measuring::Measuring(const QAbstractItemModel *model)
@@ -131,7 +153,7 @@ private:
         m_engaged = m_model->choices();
         const QString text = m_combo->currentText();
         const QSignalBlocker block(m_combo);
-        m_model->announce();
+        m_model->reach();
         if (m_combo->currentIndex() < 0 || m_combo->currentText() != text) {
             m_combo->setCurrentIndex(m_model->rowOf(text));
             if (m_combo->isEditable() && m_combo->currentText() != text)
@@ -149,6 +171,7 @@ private:
 ChoiceListModel *installChoiceModel(QComboBox *combo)
 {
     auto *model = new ChoiceListModel(combo);
+    model->setLeadUntilReached(!combo->isEditable());
     combo->setModel(model);
     // A list of one-line texts: the popup need not measure every row.
     if (auto *view = qobject_cast<QListView *>(combo->view()))

@@ -23,11 +23,15 @@ public:
     // Whether a view has asked for rows since the entries were last replaced
     // (until then nothing outside knows the rows, and nothing was read for them).
     bool isObserved() const { return m_observed; }
-    // Tells the views the entries are there (read now, when they were not)
-    // unless a view already asked for them.
-    void announce();
-    // The row of the entry equal to text (case counts), or -1.
-    int rowOf(const QString &text) const;
+    // Until the user reaches the combo, only the entries known without reading
+    // (an "all" entry) are its rows: for a combo without an edit line, which
+    // shows its current entry, not a text.
+    void setLeadUntilReached(bool leadOnly);
+    // The user reached the combo: every entry is read and shown.
+    void reach();
+    // The row of the entry equal to text (case counts), or -1; an entry past
+    // those known without reading shows every entry.
+    int rowOf(const QString &text);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -47,8 +51,12 @@ public:
     };
 
 private:
+    bool showsLeadOnly() const;
+
     LazyIdentList m_choices;
     mutable bool m_observed = false;
+    bool m_leadOnly = false;
+    bool m_reached = false;
     mutable int m_measuring = 0;
 };
 
@@ -65,9 +73,9 @@ public:
 };
 
 // Puts a ChoiceListModel under the combo (its popup list laid out as rows of
-// one height) and answers it. The combo's entries are read when the user
-// first reaches the combo (focus, a click, the wheel or a key), and the entry
-// equal to its text is selected then.
+// one height) and answers it; the combo is made editable or not first. The
+// combo's entries are read when the user first reaches the combo (focus, a
+// click, the wheel or a key), and the entry equal to its text is selected then.
 ChoiceListModel *installChoiceModel(QComboBox *combo);
 
 // Shows the entries and selects the one equal to text; an editable combo
