@@ -83,7 +83,8 @@ QVariant ChoiceListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
-    const QStringList &entries = showsLeadOnly() ? m_choices.lead() : m_choices.items();
+    const bool lead = showsLeadOnly() || (m_measuring > 0 && !m_choices.isLoaded());
+    const QStringList &entries = lead ? m_choices.lead() : m_choices.items();
     return entries.value(index.row());
 }
 
