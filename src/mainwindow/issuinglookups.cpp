@@ -19,26 +19,32 @@ QStringList vendorIdents(const DbContext &context)
     return list.items();
 }
 
-LazyIdentList purchaserIdents(const DbContext &context, const QString &group)
+namespace {
+
+using FillComboBox = void (*)(IChoiceList &, const QString &, bool, const DbContext &);
+
+// The identifiers a master-data fill puts into a combo, read when first asked for.
+LazyIdentList filledLater(const DbContext &context, const QString &group, FillComboBox fill)
 {
-    return LazyIdentList([context, group]() -> QStringList {
+    return LazyIdentList([context, group, fill]() -> QStringList {
         if (!context.isOpen())
             return {};
         StringChoiceList list;
-        Purchaser::fillComboBox(list, group, false, context);
+        fill(list, group, false, context);
         return list.items();
     });
 }
 
+} // namespace
+
+LazyIdentList purchaserIdents(const DbContext &context, const QString &group)
+{
+    return filledLater(context, group, &Purchaser::fillComboBox);
+}
+
 LazyIdentList goodsIdents(const DbContext &context, const QString &group)
 {
-    return LazyIdentList([context, group]() -> QStringList {
-        if (!context.isOpen())
-            return {};
-        StringChoiceList list;
-        towar::fillComboBox(list, group, false, context);
-        return list.items();
-    });
+    return filledLater(context, group, &towar::fillComboBox);
 }
 
 QStringList groupChoices(const DbContext &context, int kind)

@@ -10,7 +10,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -89,4 +91,29 @@ TEST_F(InvoiceRegisterPageTest, RefreshKeepsTheCurrentDocumentOrEndsOnTheLastRow
     refresh->click();
     EXPECT_EQ(currentNumber(), QStringLiteral("5/01/2017"));
     EXPECT_EQ(m_page->selection().selectedCount(), 1);
+}
+
+TEST_F(InvoiceRegisterPageTest, PurchaserFilterReadsThePurchasersWhenTheUserReachesIt)
+{
+    for (const char *ident : {"ALFA", "BETA"})
+        run(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, NAZWISKO, USUNIETY, WIDOCZNY) "
+                           "VALUES ('%1', '%1', 0, 1)")
+                .arg(QLatin1String(ident)));
+    sortGetConfig(0).filterOn = true;
+    openPage();
+    auto *purchaser = m_page->findChild<QComboBox *>(QStringLiteral("cbbNabywca0"));
+    ASSERT_NE(purchaser, nullptr);
+    // Only "-- wszyscy --" until the user reaches the combo.
+    EXPECT_EQ(purchaser->count(), 1);
+    EXPECT_EQ(purchaser->currentText(), QStringLiteral("-- wszyscy --"));
+    QTest::keyClick(purchaser, Qt::Key_Down);
+    EXPECT_EQ(purchaser->count(), 3);
+    EXPECT_EQ(purchaser->currentText(), QStringLiteral("ALFA"));
+    EXPECT_EQ(sortGetConfig(0).purchaser, QStringLiteral("ALFA"));
+
+    // A purchaser chosen before is shown at once, among every purchaser.
+    sortGetConfig(0).purchaser = QStringLiteral("BETA");
+    m_page->activate();
+    EXPECT_EQ(purchaser->currentText(), QStringLiteral("BETA"));
+    EXPECT_EQ(purchaser->count(), 3);
 }

@@ -189,14 +189,14 @@ void showChoiceItems(QComboBox *combo, ChoiceListModel *model, const LazyIdentLi
 {
     const QSignalBlocker block(combo);
     model->setChoices(items);
-    if (!model->isObserved()) {
+    if (!model->isObserved() && combo->isEditable()) {
         // Nothing read and no entry current: the text alone, as typed.
-        if (combo->isEditable() && combo->currentText() != text)
+        if (combo->currentText() != text)
             combo->setEditText(text);
         return;
     }
     if (combo->currentIndex() < 0 || combo->currentText() != text
-        || model->choices().value(combo->currentIndex()) != text)
+        || combo->itemText(combo->currentIndex()) != text)
         combo->setCurrentIndex(model->rowOf(text));
     if (combo->isEditable() && combo->currentText() != text)
         combo->setEditText(text);
