@@ -1,5 +1,6 @@
 #include "issuingactions.h"
 
+#include "advancedocument.h"
 #include "billdocument.h"
 #include "correctiondocument.h"
 #include "issuingcurrency.h"
@@ -600,4 +601,5 @@ void registerDocumentClasses(DocumentFactory &factory)
     registerCorrectionClasses(factory);
     registerOrderDocument(factory);
     registerStorageDocumentClasses(factory);
+    registerAdvanceDocument(factory);
 }

@@ -93,6 +93,9 @@ void IssuingKindPanel::comboRodzajChange()
     types.kind = documentKindOf(m_tab.header().kind);
     switchToNewRrKind();
     m_tab.setPreviousAdvances(0);
+    if (types.kind == 6 && types.correctionTarget == 0 && m_tab.isTabActive()
+        && m_advanceBaseChooser)
+        m_advanceBaseChooser();
     applyKindLayout();
     if (m_tab.numberStillProposed() && !getPrintSettings()->editingStored)
         m_tab.proposeDocumentNumber(false);
@@ -204,6 +207,14 @@ void IssuingKindPanel::advanceStageChanged(const QString &text)
     m_state.advanceStage = text;
     m_tab.items().types().advanceStage = advanceStageOf(text);
     applyKindLayout();
+}
+
+void IssuingKindPanel::advanceStageChosen(const QString &text)
+{
+    if (m_advanceStageHandler)
+        m_advanceStageHandler(text);
+    else
+        advanceStageChanged(text);
 }
 
 void IssuingKindPanel::goodsIssueTitleChanged(const QString &text)

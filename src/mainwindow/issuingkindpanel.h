@@ -73,6 +73,17 @@ public:
     void setOldRrQuery(std::function<bool()> query) { m_oldRrQuery = std::move(query); }
     // The one-time notice about the new RR rules.
     void setRrNotice(std::function<void()> notice) { m_rrNotice = std::move(notice); }
+    // What the stage combo does when the user picks a stage, and what asks for
+    // the previous invoice of an advance chain when kind 6 is chosen; until
+    // installed the stage only goes into the descriptor.
+    void setAdvanceStageHandler(std::function<void(const QString &)> handler)
+    {
+        m_advanceStageHandler = std::move(handler);
+    }
+    void setAdvanceBaseChooser(std::function<void()> chooser)
+    {
+        m_advanceBaseChooser = std::move(chooser);
+    }
     // The remembered default sales and purchase events.
     void setDefaultEvents(const QString &sales, const QString &purchase);
 
@@ -95,6 +106,8 @@ public:
     void proformaClicked(bool checked);
     void fundClicked(bool checked);
     void advanceStageChanged(const QString &text);
+    // The user picked a stage in the combo.
+    void advanceStageChosen(const QString &text);
     void goodsIssueTitleChanged(const QString &text);
     void pricesClicked(bool checked);
 
@@ -143,6 +156,8 @@ private:
     KindLayout m_layout;
     std::function<bool()> m_oldRrQuery;
     std::function<void()> m_rrNotice;
+    std::function<void(const QString &)> m_advanceStageHandler;
+    std::function<void()> m_advanceBaseChooser;
     QString m_defaultSalesEvent;
     QString m_defaultPurchaseEvent;
     int m_edition = 1;

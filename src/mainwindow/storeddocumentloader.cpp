@@ -3,6 +3,7 @@
 #include "issuingactions.h"
 #include "issuingkindpanel.h"
 #include "issuingtabcontroller.h"
+#include "storedheaderrow.h"
 
 #include <database/tformdatabase.h>
 #include <documents/currency.h>
@@ -57,27 +58,6 @@ StoredDocumentLoader::StoredDocumentLoader(IssuingTabController &tab, IssuingAct
     , m_actions(actions)
 {
 }
-
-// What the roads read from one stored header row.
-class HeaderRow
-{
-public:
-    explicit HeaderRow(const QSqlRecord &row) : m_row(row) {}
-    QString text(const char *column) const { return m_row.value(QLatin1String(column)).toString(); }
-    int integer(const char *column) const { return m_row.value(QLatin1String(column)).toInt(); }
-    double number(const char *column) const
-    {
-        return m_row.value(QLatin1String(column)).toDouble();
-    }
-    QDate date(const char *column) const { return m_row.value(QLatin1String(column)).toDate(); }
-    QByteArray bytes(const char *column) const
-    {
-        return m_row.value(QLatin1String(column)).toByteArray();
-    }
-
-private:
-    QSqlRecord m_row;
-};
 
 namespace {
 

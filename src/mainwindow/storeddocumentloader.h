@@ -57,6 +57,11 @@ public:
     // A purchase-side invoice (ZAKUPOWE with POZYCJE_ZAK) of that number; paid
     // and kind come from its list row ("fundusz" ticked for kind 33).
     bool loadPurchase(const QString &number, double paid, int listKind);
+    // An advance invoice (FAKTURY_ZAL with WYST_POZYCJE_ZAL) of that number
+    // with its stage (final, continuation or new), the previous invoice of
+    // its chain as the tab's advance base and what was paid on the earlier
+    // ones as the previous advances.
+    bool loadAdvance(const QString &number);
 
 private:
     struct LineColumns

@@ -98,3 +98,38 @@ const DocumentRegisterSetup &purchaseRegister()
     };
     return setup;
 }
+
+const DocumentRegisterSetup &advanceRegister()
+{
+    static const DocumentRegisterSetup setup{
+        5,
+        5,
+        QStringLiteral("ArchiwumZaliczkowe"),
+        QStringLiteral("dbgrdFaktury3"),
+        QStringLiteral("Q_Faktury_zal"),
+        QStringLiteral("btnZaliczkowe"),
+        QStringLiteral("5"),
+        QStringLiteral("Zal"),
+        QStringLiteral("sbtnNotatka5"),
+        QStringLiteral("FAKTURY_ZAL"),
+        QStringLiteral("NR_F_ZAL"),
+        {text("NR_F_ZAL", "Numer Faktury", 100), date("DATA_WYST", "Data wyst.", 90),
+         text("ID_SPRZEDAWCY", "Sprzedawca", 93), text("ID_KONTRAHENTA", "Nabywca", 95),
+         text("WALUTA", "Waluta", 40), amount("NETTO", "Wartość netto", 90),
+         amount("WARTOSCVAT", "Wartość VAT", 90), amount("BRUTTO", "Wartość brutto", 90),
+         date("DATA_PL", "Termin płat.", 84), rate("KURS", 60), noteColumn()},
+        {QStringLiteral("FAKTURY_ZAL"),
+         QStringLiteral("NR_F_ZAL"),
+         QStringLiteral("WYST_POZYCJE_ZAL"),
+         QStringLiteral("NR_F_ZAL"),
+         {{QStringLiteral("SELECT NR_F_ZAL FROM FAKTURY_ZAL WHERE NR_POD = ?"), 1},
+          {QStringLiteral("SELECT NR_F_KORYG FROM FAKTURY_KORYG WHERE NR_FAKTURY = ?"), 0}},
+         QString(),
+         {6},
+         10},
+        QStringLiteral("Sprzedawca"),
+        QStringLiteral("Nabywca"),
+        true,
+    };
+    return setup;
+}

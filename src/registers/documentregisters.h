@@ -26,6 +26,9 @@ struct DocumentRegisterSetup
     DocumentDeleteRules deleteRules;
     QString sellerLabel = QStringLiteral("Sprzedawca");
     QString purchaserLabel = QStringLiteral("Nabywca");
+    // The filter group has "faktury końcowe" (final invoices only) in place
+    // of the sale-date box.
+    bool finalBox = false;
 };
 
 // The pro-forma register ("Pro-forma", in the bills edition "Rachunki
@@ -36,3 +39,7 @@ const DocumentRegisterSetup &proFormaRegister();
 // purchase invoice that an RR correction (reason 0) or a correction note
 // (reason 3) names stays; the delete rewinds the purchase counters.
 const DocumentRegisterSetup &purchaseRegister();
+// The advance register ("Zaliczkowe"): an invoice that a later advance or
+// final invoice continues (reason 1) or that a sales correction names
+// (reason 0) stays; the delete rewinds the advance counters.
+const DocumentRegisterSetup &advanceRegister();

@@ -151,7 +151,7 @@ IssuingKindGroup::IssuingKindGroup(IssuingTabController *tab, IssuingKindPanel *
             [this] { m_panel->gbVariantChanged(m_gb->currentText()); });
     connect(m_ie, &QComboBox::textActivated, m_panel, &IssuingKindPanel::ieVariantChanged);
     connect(m_advanceStage, &QComboBox::textActivated, m_panel,
-            &IssuingKindPanel::advanceStageChanged);
+            &IssuingKindPanel::advanceStageChosen);
     connect(m_prices, &QCheckBox::clicked, m_panel, &IssuingKindPanel::pricesClicked);
     connect(m_duplicate, &QCheckBox::clicked, m_panel, &IssuingKindPanel::duplicateClicked);
     connect(m_proforma, &QCheckBox::clicked, m_panel, &IssuingKindPanel::proformaClicked);

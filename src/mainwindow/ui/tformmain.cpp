@@ -31,6 +31,7 @@
 #include <mainwindow/orderloader.h>
 #include <mainwindow/mainpages.h>
 #include <mainwindow/storeddocumentloader.h>
+#include <mainwindow/ui/advancearchive.h>
 #include <mainwindow/ui/correctionarchive.h>
 #include <mainwindow/ui/envelopeactions.h>
 #include <auxdocs/ui/summaryactions.h>
@@ -380,6 +381,8 @@ void TFormMain::createArchivePage()
     auto *envelopes = new EnvelopeActions(this, ZakladkaMain, m_archive, m_iniFile);
     connect(m_toolbar->button("btnMainKoperty"), &QToolButton::clicked, envelopes,
             &EnvelopeActions::printEnvelopesClicked);
+    new AdvanceArchive(this, m_archive, ZakladkaMain, *m_issuingTab, actions, *m_storedLoader,
+                       this);
     connect(ZakladkaMain, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == PageFaktury) {
             m_archive->showFilledSubTabs();

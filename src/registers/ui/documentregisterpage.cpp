@@ -86,6 +86,8 @@ DocumentRegisterPage::DocumentRegisterPage(const DocumentRegisterSetup &setup, Q
     };
     m_paid = paid;
     left->addWidget(m_paid);
+    m_actions = new QVBoxLayout;
+    left->addLayout(m_actions);
     panelLayout->addLayout(left);
     buildFilterGroup(panel);
     buildSearchGroup(panel);
@@ -167,9 +169,11 @@ void DocumentRegisterPage::buildFilterGroup(QWidget *panel)
                             record.unpaidOnly);
     QCheckBox *overdue = box("checkTerminMinal", QStringLiteral("termin minął!"),
                              record.overdueOnly);
-    QCheckBox *bySale = box("checkDataSprzedazy", QStringLiteral("data wyk. usługi"),
-                            record.bySaleDate);
-    bySale->setToolTip(QStringLiteral("domyślnie według daty wystawienia"));
+    QCheckBox *bySale = m_setup.finalBox
+            ? box("checkKoncowa", QStringLiteral("faktury końcowe"), record.finalOnly)
+            : box("checkDataSprzedazy", QStringLiteral("data wyk. usługi"), record.bySaleDate);
+    if (!m_setup.finalBox)
+        bySale->setToolTip(QStringLiteral("domyślnie według daty wystawienia"));
     QCheckBox *transfer = box("checkPrzelewowe", QStringLiteral("faktury przelewowe"),
                               record.transferOnly);
 
@@ -202,7 +206,7 @@ void DocumentRegisterPage::buildFilterGroup(QWidget *panel)
     };
     flag(unpaid, &sortConfig::unpaidOnly);
     flag(overdue, &sortConfig::overdueOnly);
-    flag(bySale, &sortConfig::bySaleDate);
+    flag(bySale, m_setup.finalBox ? &sortConfig::finalOnly : &sortConfig::bySaleDate);
     flag(transfer, &sortConfig::transferOnly);
     connect(m_seller, &QComboBox::textActivated, this, [this](const QString &text) {
         sortGetConfig(m_setup.listId).seller = text;
@@ -341,8 +345,18 @@ void DocumentRegisterPage::editNote()
 
 void DocumentRegisterPage::showRowState(const RegisterRowState &state)
 {
-    const QSignalBlocker blocker(m_paid);
-    m_paid->setChecked(state.paid.value_or(false));
+    {
+        const QSignalBlocker blocker(m_paid);
+        m_paid->setChecked(state.paid.value_or(false));
+    }
+    emit rowStateChanged(state);
+}
+
+void DocumentRegisterPage::addActionButton(QWidget *button)
+{
+    button->setParent(this);
+    button->setMinimumSize(120, 26);
+    m_actions->addWidget(button);
 }
 
 void DocumentRegisterPage::sortBy(int column)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <registers/documentregisters.h>
+#include <registers/registerbinding.h>
 
 #include <QWidget>
 
@@ -11,11 +12,11 @@ class QDateEdit;
 class QHBoxLayout;
 class QLineEdit;
 class QRadioButton;
+class QVBoxLayout;
 class RegisterBinding;
 class RegisterGrid;
 class RegisterModel;
 class RegisterPeriod;
-struct RegisterRowState;
 
 // A register of stored documents built like the basic one, from its setup:
 // the grid with its navigation, delete and refresh buttons, the note button,
@@ -50,9 +51,13 @@ public:
     void search();
     void deleteSelected();
     void editNote();
+    // A button of the register's own actions, under the paid box.
+    void addActionButton(QWidget *button);
 
 signals:
     void loadRequested();
+    // The current row changed (its paid state and flags).
+    void rowStateChanged(const RegisterRowState &state);
 
 private:
     void buildFilterGroup(QWidget *panel);
@@ -78,4 +83,5 @@ private:
     QRadioButton *m_byPurchaser = nullptr;
     QRadioButton *m_byItem = nullptr;
     QLineEdit *m_searchText = nullptr;
+    QVBoxLayout *m_actions = nullptr;
 };

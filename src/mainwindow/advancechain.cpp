@@ -1,0 +1,133 @@
+#include "advancechain.h"
+
+#include "issuingactions.h"
+#include "issuingkindpanel.h"
+#include "issuingtabcontroller.h"
+#include "storeddocumentloader.h"
+
+#include <database/tformdatabase.h>
+#include <documents/documenttypes.h>
+#include <documents/fakturazal.h>
+#include <documents/idocumentitems.h>
+#include <documents/kindtables.h>
+#include <documents/precision.h>
+#include <documents/printsettings.h>
+#include <frame/amounts.h>
+#include <frame/logging.h>
+#include <masterdata/purchaser.h>
+#include <masterdata/vendor.h>
+#include <platform/clock.h>
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <exception>
+
+AdvanceChain::AdvanceChain(IssuingTabController &tab, IssuingActions &actions)
+    : m_tab(tab)
+    , m_actions(actions)
+{
+}
+
+void AdvanceChain::stageChanged(const QString &text)
+{
+    IssuingKindPanel &panel = m_tab.kindPanel();
+    panel.advanceStageChanged(text);
+    const documentTypes &types = m_tab.items().types();
+    if (m_actions.storedDocumentLoaded() || !m_tab.isTabActive() || types.kind != 6)
+        return;
+    if (types.correctionTarget == 0) {
+        chooseAdvanceBase();
+        panel.applyKindLayout();
+    }
+}
+
+void AdvanceChain::chooseAdvanceBase()
+{
+    // Taking an invoice over may choose the kind again (a party's default kind).
+    if (m_choosing)
+        return;
+    m_choosing = true;
+    m_tab.setAdvanceBaseNumber(QString());
+    const int stage = m_tab.items().types().advanceStage;
+    if (stage != 0) {
+        if (m_chooser)
+            m_chooser(stage == 2);
+        if (!m_actions.numberProposal().issueDateLocked()) {
+            const IssuingHeader &header = m_tab.header();
+            m_tab.setHeaderDates(currentDate(), header.saleDate, header.paymentDate);
+        }
+    }
+    if (m_tab.advanceBaseNumber().isEmpty()) {
+        m_tab.setPreviousAdvances(0);
+        m_tab.kindPanel().advanceStageChanged(advanceStageName(0));
+        m_tab.confirmItems();
+    }
+    m_choosing = false;
+}
+
+void AdvanceChain::takeOver(const QString &number)
+{
+    m_tab.setPreviousAdvances(0);
+    m_tab.setAdvanceBaseNumber(number);
+    const std::optional<QSqlRecord> found = fakturaZal::locateRow(number, true);
+    if (!found)
+        return;
+    const QSqlRecord &row = *found;
+    const auto text = [&row](const char *column) {
+        return row.value(QLatin1String(column)).toString();
+    };
+    const QString seller = text("ID_SPRZEDAWCY");
+    if (Vendor::exists(seller, true))
+        m_tab.setVendor(seller);
+    const QString purchaser = text("ID_KONTRAHENTA");
+    // The advance base is set: the purchaser's own payment and currency stay out.
+    if (Purchaser::exists(purchaser, true))
+        m_tab.setPurchaser(purchaser);
+
+    const IssuingHeader &header = m_tab.header();
+    m_tab.setHeaderDates(header.issueDate, row.value(QStringLiteral("DATA_SP")).toDate(),
+                         row.value(QStringLiteral("DATA_PL")).toDate());
+    m_tab.paymentTermChanged(text("TERMIN_PL"));
+    m_tab.setHeaderDates(header.issueDate, header.saleDate,
+                         row.value(QStringLiteral("DATA_PL")).toDate());
+    m_tab.paymentFormChanged(text("FORMA_PL"));
+    IssuingKindPanel &panel = m_tab.kindPanel();
+    panel.setOrderNumber(text("ZAMOWIENIE"));
+    getPrintSettings()->miesiacDostawy = row.value(QStringLiteral("MIES_SP")).toInt() != 0;
+    m_tab.setPlaceOfIssue(text("MIEJSCE_WYST"));
+    m_tab.setCurrency(text("WALUTA"), processNumberText(row.value(QStringLiteral("KURS")).toDouble()));
+    panel.setExemptionType(row.value(QStringLiteral("TYP_ZWOLNIENIA")).toInt());
+    panel.setExemptionBasis(text("PODSTAWA_ZWOLNIENIA"));
+
+    // The lines of the order as the chosen invoice holds them.
+    RowStore &positions = m_tab.positions();
+    positions.clear();
+    try {
+        QSqlQuery lines = selectStored(
+            QStringLiteral("SELECT * FROM WYST_POZYCJE_ZAL WHERE NR_F_ZAL = ? ORDER BY LP"),
+            number);
+        int places = 2;
+        while (lines.next()) {
+            const QSqlRecord line = lines.record();
+            const int added = appendStoredPosition(m_tab, line, false, places);
+            const double quantity = line.value(QStringLiteral("ILOSC")).toDouble();
+            const double gross = line.value(QStringLiteral("BRUTTO")).toDouble();
+            if (quantity == 0) {
+                getLogging().error(QStringLiteral("BrindelCode\\Zaliczkowa "
+                                                  "TFormZaliczkowa::btnOkClick division by zero"));
+                positions.setValue(added, QStringLiteral("BRUTTO_JEDN"), gross);
+            } else {
+                positions.setValue(added, QStringLiteral("BRUTTO_JEDN"),
+                                   roundTo(gross / quantity, getPrecision()));
+            }
+        }
+    } catch (const std::exception &e) {
+        getLogging().error(QStringLiteral("BrindelCode\\Zaliczkowa TFormZaliczkowa::btnOkClick ")
+                           + QString::fromUtf8(e.what()));
+    }
+
+    m_tab.setPaidAmount(row.value(QStringLiteral("POZOSTALO")).toDouble());
+    m_tab.setPreviousAdvances(fakturaZal::chainPaid(number));
+    m_tab.confirmItems();
+}
