@@ -2,6 +2,7 @@
 
 #include "report.h"
 #include "reportdataset.h"
+#include "reportformat.h"
 
 #include <documents/advancedocumentitems.h>
 #include <documents/currency.h>
@@ -165,15 +166,23 @@ void fakturaZalPrintout::setVariables(Report &report)
     setBankAccountVariables(report, true);
     setText(report, "sPkwiu", flags.getNaglowekPkwiu());
     setText(report, "sMiara", flags.getNaglowekMiara());
-    const QString duplicate = duplicateCaption(types.duplicate);
-    report.setVariable(QStringLiteral("sNaglowek"), duplicate);
+    report.setVariable(QStringLiteral("sNaglowek"), duplicateCaption(types.duplicate));
     report.setVariable(QStringLiteral("bOryginal"), flags.drukujOryginal);
-    QString heading = duplicate;
+    QString heading = report.variableText(QStringLiteral("sNaglowek"));
     if (!heading.isEmpty())
         heading += QStringLiteral("        ");
     if (flags.drukujOryginal)
         heading += QStringLiteral("ORYGINAŁ/KOPIA");
-    report.setVariable(QStringLiteral("sLiniaNaglowka"), heading);
+    setText(report, "sLiniaNaglowka", heading);
+    // The amounts of the payment and closing lines with their currency.
+    const QString word = QLatin1Char(' ') + currencyWord();
+    const auto amountText = [](double value) {
+        return formatReportNumber(value, QStringLiteral("#,##0.00"));
+    };
+    setText(report, "sKwotaDoZaplaty", amountText(toPay) + word);
+    setText(report, "sSumaZaliczek",
+            amountText(m_advance->previousAdvances() + items.paid()) + word);
+    setText(report, "sKwotaPozostalo", amountText(items.remaining()) + word);
     report.setVariable(QStringLiteral("bKoncowa"), types.advanceStage == 2);
     setText(report, "sPodstawaZwolnienia", items.exemptionBasis());
 }
@@ -267,8 +276,6 @@ DocumentPrintout::Result fakturaZalPrintout::prepare(int mode)
                 setRate(r, "sStawka", "pozycje", row);
             else if (band.name == QLatin1String("DataStawkiVAT"))
                 setRate(r, "sStawkaVat", "stawkiVAT", row);
-            else if (band.name == QLatin1String("DataZaliczka"))
-                setRate(r, "sStawkaZal", "stawkiVATZaliczkowe", row);
             if (band.name == QLatin1String("DataStawkiVAT")) {
                 if (ReportObject *first = r.findObject(QStringLiteral("lblWTym")))
                     first->visible = row == 0;

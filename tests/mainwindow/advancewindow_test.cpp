@@ -1,0 +1,340 @@
+#include "issuingwindowfixture.h"
+#include "../printing/pdftext.h"
+
+#include <mainwindow/issuingkindpanel.h>
+#include <mainwindow/ui/tformzaliczkowa.h>
+#include <registers/registermodel.h>
+#include <registers/registerstore.h>
+#include <registers/ui/registergrid.h>
+
+#include <QLabel>
+#include <QAbstractItemView>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// The invoicing edition's window; advance invoices are kind "faktura zaliczkowa".
+class AdvanceWindowTest : public IssuingWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        sortReset();
+        prepareData();
+        openWindow(0);
+    }
+
+    void choose(const char *comboName, const QString &text)
+    {
+        QComboBox *combo = find<QComboBox>(comboName);
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 0; i < combo->count() && combo->currentText() != text; ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+        ASSERT_EQ(combo->currentText(), text);
+    }
+    // Picks the entry in the combo's popup with the keyboard: one activation.
+    void pickFromPopup(const char *comboName, const QString &text)
+    {
+        QComboBox *combo = find<QComboBox>(comboName);
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0);
+        combo->showPopup();
+        QAbstractItemView *view = combo->view();
+        view->setCurrentIndex(combo->model()->index(index, 0));
+        QTest::keyClick(view, Qt::Key_Return);
+    }
+    // Runs f on the chooser once it is up (the stage combo opens it modally).
+    void whenChooserShows(std::function<void(TFormZaliczkowa *)> f)
+    {
+        QTimer::singleShot(0, qApp, [f] {
+            auto *dialog = qobject_cast<TFormZaliczkowa *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no chooser";
+                if (QWidget *other = QApplication::activeModalWidget())
+                    other->close();
+                return;
+            }
+            f(dialog);
+            // A failed check leaves nothing open.
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+    }
+    static void pick(TFormZaliczkowa *dialog, const QString &number)
+    {
+        QListWidget *list = dialog->findChild<QListWidget *>(QStringLiteral("lstListaFaktur"));
+        const QList<QListWidgetItem *> found = list->findItems(number, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << number.toStdString();
+        const QRect rect = list->visualItemRect(found.first());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnOk")),
+                          Qt::LeftButton);
+    }
+    void typePaid(const char *amount)
+    {
+        QLineEdit *paid = find<QLineEdit>("edtWystawWplacono");
+        paid->setFocus();
+        paid->selectAll();
+        QTest::keyClicks(paid, QLatin1String(amount));
+        QTest::keyClick(paid, Qt::Key_Tab);
+    }
+    void showPage(int index)
+    {
+        QTabBar *bar = form->mainPages()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(form->mainPages()->currentIndex(), index);
+    }
+    void showSubTab(int index)
+    {
+        QTabBar *bar = find<QTabWidget>("ZakladkiArchiwum")->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(find<QTabWidget>("ZakladkiArchiwum")->currentIndex(), index);
+    }
+    void clickRow(RegisterGrid *grid, int row)
+    {
+        const QRect rect = grid->visualRect(grid->model()->index(row, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    int rowOf(RegisterGrid *grid, const QString &number)
+    {
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            if (grid->model()->index(row, 0).data().toString() == number)
+                return row;
+        }
+        return -1;
+    }
+    QString storedRow(const QString &number)
+    {
+        QSqlQuery query(data.module()->mainDatabase());
+        query.prepare(QStringLiteral("SELECT NR_POD, KONCOWA, WPLACONO, POZOSTALO, BRUTTO FROM "
+                                     "FAKTURY_ZAL WHERE NR_F_ZAL = ?"));
+        query.addBindValue(number);
+        if (!query.exec() || !query.next())
+            return QStringLiteral("<none>");
+        return QStringLiteral("pod=%1 koncowa=%2 wplacono=%3 pozostalo=%4 brutto=%5")
+            .arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                 query.value(3).toString(), query.value(4).toString());
+    }
+    QString pdfOf(const QString &number)
+    {
+        QString prefix = QStringLiteral("Faktura_") + number;
+        prefix.replace(QLatin1Char('/'), QLatin1Char('_'));
+        const QStringList files =
+            QDir(env.root()).entryList({prefix + QStringLiteral("_*.pdf")}, QDir::Files);
+        if (files.size() != 1)
+            return QString();
+        const QString path = QDir(env.root()).filePath(files.first());
+        const QString folder = qEnvironmentVariable("KORTUM_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            QFile::copy(path, QDir(folder).filePath(files.first()));
+        return pdfText(path);
+    }
+    // A stored advance invoice of ACME with one line of 1000 net at 23%.
+    void storeAdvance(const QString &number, const QString &previous, double paid, int final)
+    {
+        QSqlQuery query(data.module()->mainDatabase());
+        query.prepare(QStringLiteral(
+            "INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NR_POD, ID_SPRZEDAWCY, ID_KONTRAHENTA, "
+            "DATA_WYST, DATA_PL, DATA_SP, FORMA_PL, TERMIN_PL, NETTO, WARTOSCVAT, BRUTTO, "
+            "WPLACONO, POZOSTALO, WALUTA, KURS, LICZOD, RODZAJ, ITYP, KONCOWA, ZAPLACONA) "
+            "VALUES (?, ?, 'FIRMA', 'ACME', '2017-01-10', '2017-01-17', '2017-01-10', "
+            "'przelewem', '7 dni', 1000, 230, 1230, ?, 0, 'zł', 1, 'netto', 6, 0, ?, 1)"));
+        for (const QVariant &value : {QVariant(number), QVariant(previous), QVariant(paid),
+                                      QVariant(final)})
+            query.addBindValue(value);
+        ASSERT_TRUE(query.exec());
+        query.prepare(QStringLiteral(
+            "INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, "
+            "NETTO, KWOTAVAT, BRUTTO) VALUES (?, 1, 'Projekt', 1, '23', 'szt.', 1000, 1000, "
+            "230, 1230)"));
+        query.addBindValue(number);
+        ASSERT_TRUE(query.exec());
+    }
+};
+
+bool matches(const QString &text, const QString &pattern)
+{
+    return QRegularExpression(pattern).match(text).hasMatch();
+}
+
+} // namespace
+
+TEST_F(AdvanceWindowTest, AFirstAContinuationAndAFinalInvoiceMakeOneChainWithTheirPrintouts)
+{
+    // The first advance of an order of 1845,00 gross.
+    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+    QComboBox *stage = find<QComboBox>("cbbWystawZaliczkowaType");
+    EXPECT_TRUE(stage->isVisible());
+    EXPECT_EQ(stage->currentText(), QStringLiteral("nowa"));
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("Projekt"), "1", "1000");
+    addLine(QStringLiteral("Nadzór"), "1", "500");
+    typePaid("500");
+    const QString first = shown("edtWystawNumerDokumentu");
+    press("sbtnDrukujPDF");
+    EXPECT_EQ(storedRow(first),
+              QStringLiteral("pod= koncowa=0 wplacono=500 pozostalo=1345 brutto=1845"));
+    const QString firstText = pdfOf(first);
+    ASSERT_FALSE(firstText.isEmpty());
+    EXPECT_TRUE(firstText.contains(QStringLiteral("zaliczkowa nr ") + first))
+        << firstText.toStdString();
+    EXPECT_TRUE(firstText.contains(QStringLiteral("Rozliczenie otrzymanej zaliczki")));
+    EXPECT_FALSE(firstText.contains(QStringLiteral("Poprzednie faktury zaliczkowe")));
+    EXPECT_TRUE(matches(firstText, QStringLiteral("Razem\\s+406,50\\s+93,50\\s+500,00")))
+        << firstText.toStdString();
+    EXPECT_TRUE(matches(firstText, QStringLiteral("Suma zaliczek:\\s+500,00 zł")));
+    EXPECT_TRUE(matches(firstText, QStringLiteral("Pozostało do zapłaty:\\s+1 345,00 zł")));
+
+    // A continuation takes the first one's lines, what remained and what was paid.
+    press("btnNowa");
+    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+    whenChooserShows([first](TFormZaliczkowa *dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Faktura zaliczkowa"));
+        EXPECT_EQ(dialog->findChild<QLabel *>(QStringLiteral("lblRodzaj"))->text(),
+                  QStringLiteral("Faktura zaliczkowa kontynuacja"));
+        pick(dialog, first);
+    });
+    pickFromPopup("cbbWystawZaliczkowaType", QStringLiteral("kontynuacja"));
+    EXPECT_EQ(stage->currentText(), QStringLiteral("kontynuacja"));
+    EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 2);
+    EXPECT_EQ(shown("edtWplaconoBefore"), QStringLiteral("500,00"));
+    EXPECT_EQ(shown("edtWystawWplacono"), QStringLiteral("1345,00"));
+    typePaid("300");
+    const QString second = shown("edtWystawNumerDokumentu");
+    EXPECT_NE(second, first);
+    press("btnZapisz");
+    EXPECT_EQ(storedRow(second), QStringLiteral("pod=") + first
+                                     + QStringLiteral(" koncowa=0 wplacono=300 pozostalo=1045 "
+                                                      "brutto=1845"));
+
+    // The final invoice settles the rest.
+    press("btnNowa");
+    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+    whenChooserShows([second](TFormZaliczkowa *dialog) {
+        EXPECT_EQ(dialog->findChild<QLabel *>(QStringLiteral("lblRodzaj"))->text(),
+                  QStringLiteral("Faktura zaliczkowa końcowa"));
+        QListWidget *list = dialog->findChild<QListWidget *>(QStringLiteral("lstListaFaktur"));
+        EXPECT_EQ(list->count(), 2);
+        pick(dialog, second);
+    });
+    pickFromPopup("cbbWystawZaliczkowaType", QStringLiteral("końcowa"));
+    EXPECT_EQ(shown("edtWplaconoBefore"), QStringLiteral("800,00"));
+    EXPECT_EQ(shown("edtWystawWplacono"), QStringLiteral("1045,00"));
+    const QString last = shown("edtWystawNumerDokumentu");
+    press("sbtnDrukujPDF");
+    EXPECT_EQ(storedRow(last), QStringLiteral("pod=") + second
+                                   + QStringLiteral(" koncowa=1 wplacono=1045 pozostalo=0 "
+                                                    "brutto=1845"));
+    const QString lastText = pdfOf(last);
+    ASSERT_FALSE(lastText.isEmpty());
+    EXPECT_FALSE(lastText.contains(QStringLiteral("zaliczkowa nr"))) << lastText.toStdString();
+    EXPECT_TRUE(lastText.contains(QStringLiteral("Rozliczenie końcowe")));
+    EXPECT_TRUE(lastText.contains(QStringLiteral("Data dostawy/wykonania usługi:")));
+    EXPECT_TRUE(lastText.contains(QStringLiteral("Poprzednie faktury zaliczkowe")));
+    EXPECT_TRUE(matches(lastText, QStringLiteral("1\\s+") + QRegularExpression::escape(first)
+                                      + QStringLiteral("\\s+\\d\\d\\.\\d\\d\\.\\d{4}\\s+500,00")))
+        << lastText.toStdString();
+    EXPECT_TRUE(matches(lastText, QStringLiteral("2\\s+") + QRegularExpression::escape(second)
+                                      + QStringLiteral("\\s+\\d\\d\\.\\d\\d\\.\\d{4}\\s+300,00")));
+    // The final invoice spreads what it settles, the remaining 1045,00.
+    EXPECT_TRUE(matches(lastText, QStringLiteral("Razem\\s+849,59\\s+195,41\\s+1 045,00")))
+        << lastText.toStdString();
+    EXPECT_TRUE(matches(lastText, QStringLiteral("Suma zaliczek:\\s+1 845,00 zł")));
+    EXPECT_TRUE(matches(lastText, QStringLiteral("Pozostało do zapłaty:\\s+0,00 zł")));
+
+    // The register lists the chain; only the final invoice can be corrected, and an
+    // invoice that a later one continues stays.
+    showPage(PageFaktury);
+    QTabWidget *subTabs = find<QTabWidget>("ZakladkiArchiwum");
+    ASSERT_TRUE(subTabs->isTabVisible(5));
+    EXPECT_EQ(subTabs->tabText(5), QStringLiteral("Zaliczkowe"));
+    showSubTab(5);
+    RegisterGrid *grid = find<RegisterGrid>("dbgrdFaktury3");
+    ASSERT_EQ(grid->model()->rowCount(), 3);
+    QPushButton *correct = find<QPushButton>("btnKorektaZaliczkowa");
+    clickRow(grid, rowOf(grid, first));
+    EXPECT_FALSE(correct->isVisible());
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    QTest::mouseClick(find<QToolButton>("btnZaliczkoweDelete"), Qt::LeftButton);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    ASSERT_EQ(env.presenter().requests().size(), 2);
+    clickRow(grid, rowOf(grid, last));
+    EXPECT_TRUE(correct->isVisible());
+}
+
+TEST_F(AdvanceWindowTest, LoadingAContinuationRebuildsItsChainAndALoopInStoredDataEnds)
+{
+    storeAdvance(QStringLiteral("A"), QString(), 100, 0);
+    storeAdvance(QStringLiteral("B"), QStringLiteral("A"), 50, 0);
+    storeAdvance(QStringLiteral("C"), QStringLiteral("B"), 30, 0);
+    storeAdvance(QStringLiteral("X"), QStringLiteral("Y"), 10, 0);
+    storeAdvance(QStringLiteral("Y"), QStringLiteral("X"), 20, 0);
+
+    showPage(PageFaktury);
+    showSubTab(5);
+    RegisterGrid *grid = find<RegisterGrid>("dbgrdFaktury3");
+    ASSERT_EQ(grid->model()->rowCount(), 5);
+    clickRow(grid, rowOf(grid, QStringLiteral("C")));
+    QTest::mouseClick(find<QToolButton>("btnWczytajFakture"), Qt::LeftButton);
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    EXPECT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("C"));
+    EXPECT_EQ(find<QComboBox>("comboRodzaj")->currentText(), QStringLiteral("faktura zaliczkowa"));
+    EXPECT_EQ(find<QComboBox>("cbbWystawZaliczkowaType")->currentText(),
+              QStringLiteral("kontynuacja"));
+    EXPECT_EQ(shown("edtWplaconoBefore"), QStringLiteral("150,00"));
+    EXPECT_EQ(shown("edtWystawWplacono"), QStringLiteral("30,00"));
+    EXPECT_EQ(form->issuingTab()->advanceBaseNumber(), QStringLiteral("B"));
+    EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 1);
+
+    // X and Y name each other: loading either ends.
+    showPage(PageFaktury);
+    clickRow(grid, rowOf(grid, QStringLiteral("X")));
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    EXPECT_EQ(shown("edtWplaconoBefore"), QStringLiteral("20,00"));
+    EXPECT_EQ(form->issuingTab()->advanceBaseNumber(), QStringLiteral("Y"));
+
+    // A saved continuation's printout lists the earlier invoices, oldest first.
+    showPage(PageFaktury);
+    clickRow(grid, rowOf(grid, QStringLiteral("C")));
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    QTest::mouseClick(find<QToolButton>("btnPDFArchiveDocument"), Qt::LeftButton);
+    const QString text = pdfOf(QStringLiteral("C"));
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_TRUE(matches(text, QStringLiteral("1\\s+A\\s+10\\.01\\.2017\\s+100,00")))
+        << text.toStdString();
+    EXPECT_TRUE(matches(text, QStringLiteral("2\\s+B\\s+10\\.01\\.2017\\s+50,00")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Suma zaliczek:\\s+180,00 zł"))) << text.toStdString();
+}
+
+TEST_F(AdvanceWindowTest, TheChooserWantsAnInvoiceAndCancellingStartsANewChain)
+{
+    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+    bool stayed = false;
+    whenChooserShows([this, &stayed](TFormZaliczkowa *dialog) {
+        QListWidget *list = dialog->findChild<QListWidget *>(QStringLiteral("lstListaFaktur"));
+        EXPECT_EQ(list->count(), 0);
+        env.presenter().clear();
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnOk")),
+                          Qt::LeftButton);
+        ASSERT_EQ(env.presenter().requests().size(), 1);
+        EXPECT_EQ(env.presenter().requests().at(0).text,
+                  QStringLiteral("Należy wybrać fakturę z listy!"));
+        stayed = dialog->isVisible();
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnAnuluj")),
+                          Qt::LeftButton);
+    });
+    pickFromPopup("cbbWystawZaliczkowaType", QStringLiteral("końcowa"));
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(find<QComboBox>("cbbWystawZaliczkowaType")->currentText(),
+              QStringLiteral("nowa"));
+    EXPECT_EQ(shown("edtWplaconoBefore"), QStringLiteral("0,00"));
+    EXPECT_TRUE(form->issuingTab()->advanceBaseNumber().isEmpty());
+}
