@@ -1,6 +1,8 @@
 #include "issuingwindowfixture.h"
 #include "../printing/pdftext.h"
 
+#include <documents/documenttypes.h>
+#include <documents/idocumentitems.h>
 #include <mainwindow/issuingkindpanel.h>
 #include <mainwindow/ui/tformzaliczkowa.h>
 #include <registers/registermodel.h>
@@ -337,4 +339,50 @@ TEST_F(AdvanceWindowTest, TheChooserWantsAnInvoiceAndCancellingStartsANewChain)
               QStringLiteral("nowa"));
     EXPECT_EQ(shown("edtWplaconoBefore"), QStringLiteral("0,00"));
     EXPECT_TRUE(form->issuingTab()->advanceBaseNumber().isEmpty());
+}
+
+TEST_F(AdvanceWindowTest, AFinalAdvanceInvoiceIsCorrectedFromItsRegister)
+{
+    storeAdvance(QStringLiteral("F"), QString(), 1230, 1);
+    showPage(PageFaktury);
+    showSubTab(5);
+    RegisterGrid *grid = find<RegisterGrid>("dbgrdFaktury3");
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    clickRow(grid, 0);
+    QPushButton *correct = find<QPushButton>("btnKorektaZaliczkowa");
+    ASSERT_TRUE(correct->isVisible());
+    EXPECT_EQ(correct->text(), QStringLiteral("Faktura korygująca"));
+    QTest::mouseClick(correct, Qt::LeftButton);
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    EXPECT_TRUE(find<QLabel>("Labelkorekta")->isVisible());
+    EXPECT_EQ(shown("edtWystawStaryNumer"), QStringLiteral("F"));
+    EXPECT_EQ(form->issuingItems()->types().correctionTarget, 2);
+    EXPECT_EQ(form->issuingItems()->types().kind, 6);
+    EXPECT_EQ(form->issuingTab()->header().issueDate, QDate(2017, 1, 31));
+    const QString number = shown("edtWystawNumerDokumentu");
+    EXPECT_NE(number, QStringLiteral("F"));
+
+    typeIntoCell(0, "NETTO_JEDN", QStringLiteral("900"));
+    QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
+    reason->setFocus();
+    QTest::keyClicks(reason, QStringLiteral("Rabat"));
+    press("btnZapisz");
+    QSqlQuery query(data.module()->mainDatabase());
+    query.prepare(QStringLiteral("SELECT NR_FAKTURY, RODZAJ_KOR, BRUTTO, PRZYCZ_KOR FROM "
+                                 "FAKTURY_KORYG WHERE NR_F_KORYG = ?"));
+    query.addBindValue(number);
+    ASSERT_TRUE(query.exec() && query.next());
+    EXPECT_EQ(query.value(0).toString(), QStringLiteral("F"));
+    EXPECT_EQ(query.value(1).toString(), QStringLiteral("True"));
+    EXPECT_DOUBLE_EQ(query.value(2).toDouble(), -123);
+    EXPECT_EQ(query.value(3).toString(), QStringLiteral("Rabat"));
+
+    // The corrected advance invoice stays: a sales correction names it.
+    showPage(PageFaktury);
+    showSubTab(5);
+    clickRow(grid, 0);
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    QTest::mouseClick(find<QToolButton>("btnZaliczkoweDelete"), Qt::LeftButton);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_ZAL")), 1);
 }
