@@ -86,23 +86,6 @@ protected:
         QTest::keyClicks(paid, QLatin1String(amount));
         QTest::keyClick(paid, Qt::Key_Tab);
     }
-    void showPage(int index)
-    {
-        QTabBar *bar = form->mainPages()->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-        ASSERT_EQ(form->mainPages()->currentIndex(), index);
-    }
-    void showSubTab(int index)
-    {
-        QTabBar *bar = find<QTabWidget>("ZakladkiArchiwum")->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-        ASSERT_EQ(find<QTabWidget>("ZakladkiArchiwum")->currentIndex(), index);
-    }
-    void clickRow(RegisterGrid *grid, int row)
-    {
-        const QRect rect = grid->visualRect(grid->model()->index(row, 1));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
-    }
     int rowOf(RegisterGrid *grid, const QString &number)
     {
         for (int row = 0; row < grid->model()->rowCount(); ++row) {
@@ -269,6 +252,18 @@ TEST_F(AdvanceWindowTest, AFirstAContinuationAndAFinalInvoiceMakeOneChainWithThe
     ASSERT_EQ(env.presenter().requests().size(), 2);
     clickRow(grid, rowOf(grid, last));
     EXPECT_TRUE(correct->isVisible());
+
+    // The final invoice may go; its number is proposed again.
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    QTest::mouseClick(find<QToolButton>("btnZaliczkoweDelete"), Qt::LeftButton);
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE_ZAL WHERE NR_F_ZAL = ?"),
+                    {last}),
+              0);
+    Numeration scheme;
+    ASSERT_TRUE(scheme.load(QStringLiteral("standard")));
+    EXPECT_EQ(scheme.counter(CounterFamily::Advance), 3);
 }
 
 TEST_F(AdvanceWindowTest, LoadingAContinuationRebuildsItsChainAndALoopInStoredDataEnds)

@@ -54,23 +54,6 @@ protected:
         typeIntoCell(row, "ILOSC", QLatin1String(quantity));
         typeIntoCell(row, "NETTO_JEDN", QLatin1String(price));
     }
-    void showPage(int index)
-    {
-        QTabBar *bar = form->mainPages()->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-        ASSERT_EQ(form->mainPages()->currentIndex(), index);
-    }
-    void showSubTab(int index)
-    {
-        QTabBar *bar = find<QTabWidget>("ZakladkiArchiwum")->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-        ASSERT_EQ(find<QTabWidget>("ZakladkiArchiwum")->currentIndex(), index);
-    }
-    void clickRow(RegisterGrid *grid, int row)
-    {
-        const QRect rect = grid->visualRect(grid->model()->index(row, 1));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
-    }
     QString stored(const QString &sql, const QString &number)
     {
         QSqlQuery query(data.module()->mainDatabase());

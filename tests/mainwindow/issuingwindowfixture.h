@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -177,6 +178,24 @@ protected:
                                                        : -1;
     }
     QString shown(const char *edit) { return find<QLineEdit>(edit)->text(); }
+    // A page of the main window and a sub-tab of the registers, by mouse.
+    void showPage(int index)
+    {
+        QTabBar *bar = form->mainPages()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(form->mainPages()->currentIndex(), index);
+    }
+    void showSubTab(int index)
+    {
+        QTabBar *bar = find<QTabWidget>("ZakladkiArchiwum")->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(find<QTabWidget>("ZakladkiArchiwum")->currentIndex(), index);
+    }
+    void clickRow(QTableView *grid, int row)
+    {
+        const QRect rect = grid->visualRect(grid->model()->index(row, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+    }
 
     TestEnvironment env;
     TemporaryDataModule data;
