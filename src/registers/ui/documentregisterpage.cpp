@@ -86,8 +86,6 @@ DocumentRegisterPage::DocumentRegisterPage(const DocumentRegisterSetup &setup, Q
     };
     m_paid = paid;
     left->addWidget(m_paid);
-    m_actions = new QVBoxLayout;
-    left->addLayout(m_actions);
     panelLayout->addLayout(left);
     buildFilterGroup(panel);
     buildSearchGroup(panel);
@@ -350,13 +348,6 @@ void DocumentRegisterPage::showRowState(const RegisterRowState &state)
         m_paid->setChecked(state.paid.value_or(false));
     }
     emit rowStateChanged(state);
-}
-
-void DocumentRegisterPage::addActionButton(QWidget *button)
-{
-    button->setParent(this);
-    button->setMinimumSize(120, 26);
-    m_actions->addWidget(button);
 }
 
 void DocumentRegisterPage::sortBy(int column)

@@ -12,7 +12,6 @@ class QDateEdit;
 class QHBoxLayout;
 class QLineEdit;
 class QRadioButton;
-class QVBoxLayout;
 class RegisterBinding;
 class RegisterGrid;
 class RegisterModel;
@@ -51,8 +50,6 @@ public:
     void search();
     void deleteSelected();
     void editNote();
-    // A button of the register's own actions, under the paid box.
-    void addActionButton(QWidget *button);
 
 signals:
     void loadRequested();
@@ -83,5 +80,4 @@ private:
     QRadioButton *m_byPurchaser = nullptr;
     QRadioButton *m_byItem = nullptr;
     QLineEdit *m_searchText = nullptr;
-    QVBoxLayout *m_actions = nullptr;
 };
