@@ -223,6 +223,12 @@ QString tripleInWords(const QString &text, int language)
 
 enum class Group { Billions, Millions, Thousands };
 
+// Whether the group of three digits ends in a one of its own (1, 101, 201 ...).
+bool endsInOne(const QString &text)
+{
+    return digitAt(text, 1) == 0 && digitAt(text, 2) == 1;
+}
+
 int tripleValue(const QString &text)
 {
     return digitAt(text, 0) * 100 + digitAt(text, 1) * 10 + digitAt(text, 2);
@@ -301,7 +307,10 @@ QString groupInWords(const QString &text, Group group, int language)
         if (one)
             return group == Group::Millions ? QStringLiteral(" eine Million ")
                                             : QStringLiteral(" eine Milliarde ");
-        return QLatin1Char(' ') + words + QLatin1Char(' ') + groupWord(text, group, language);
+        // Before the feminine Millionen and Milliarden a final one is "eine":
+        // "zweihunderteine Millionen".
+        const QString counted = endsInOne(text) ? words + QLatin1Char('e') : words;
+        return QLatin1Char(' ') + counted + QLatin1Char(' ') + groupWord(text, group, language);
     }
     // Two thousand and two million are masculine in Czech ("dva tisíce"), two
     // billion feminine in Slovak ("dve miliardy").
@@ -421,6 +430,10 @@ QString numberTextInWords(const QString &numberText, int language,
         QString words = tripleInWords(text, language);
         if (words.isEmpty() && !anyWords)
             words = zeroWord(language);
+        // A German number ending in a one of its own ends in "eins":
+        // "eins", "einhunderteins", "eintausendeins".
+        if (language == 2 && endsInOne(text))
+            words += QLatin1Char('s');
         result += words + QLatin1Char(' ') + currencyWord;
         text.remove(0, 3);
     }

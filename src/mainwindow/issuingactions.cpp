@@ -3,6 +3,7 @@
 #include "advancedocument.h"
 #include "billdocument.h"
 #include "correctiondocument.h"
+#include "foreigninvoicedocument.h"
 #include "issuingcurrency.h"
 #include "issuingkindpanel.h"
 #include "issuingtabcontroller.h"
@@ -602,4 +603,5 @@ void registerDocumentClasses(DocumentFactory &factory)
     registerOrderDocument(factory);
     registerStorageDocumentClasses(factory);
     registerAdvanceDocument(factory);
+    registerForeignDocumentClasses(factory);
 }

@@ -116,6 +116,8 @@ bool StoredDocumentLoader::loadRow(const RegisterModel &model, int row, ArchiveR
     case ArchiveRoad::Purchase:
         return loadPurchase(number, model.value(row, QStringLiteral("WPLACONO")).toDouble(),
                             model.value(row, QStringLiteral("RODZAJ")).toInt());
+    case ArchiveRoad::Foreign:
+        return loadForeign(number);
     case ArchiveRoad::Basic:
         break;
     }
@@ -343,6 +345,60 @@ bool StoredDocumentLoader::loadPurchase(const QString &number, double paid, int 
         m_tab.setPaidAmount(paid);
         finishLoading(items.types().kind, row.text("TERMIN_PL"), row.date("DATA_WYST"),
                       row.date("DATA_PL"));
+    } catch (const std::exception &e) {
+        reportFailure(e);
+        return false;
+    }
+    return true;
+}
+
+bool StoredDocumentLoader::loadForeign(const QString &number)
+{
+    try {
+        beginLoading(number);
+        const std::optional<HeaderRow> header = readHeader(
+            QStringLiteral("SELECT * FROM FAKTURY_ZAGR WHERE NR_FAKTURY = ?"), number);
+        if (!header)
+            return false;
+        const HeaderRow &row = *header;
+        IdocumentItems &items = m_tab.items();
+        constexpr int kind = 31;
+
+        // The parties as stored, without the look-ups' messages.
+        m_tab.setVendor(row.text("ID_SPRZEDAWCY"));
+        m_tab.setPurchaser(row.text("ID_KONTRAHENTA"));
+        m_tab.setHeaderNumber(row.text("NR_FAKTURY"));
+        m_tab.setHeaderKind(documentKindName(kind));
+        items.types().kind = kind;
+        m_tab.paymentFormChanged(row.text("FORMA_PL"));
+        m_tab.paymentTermChanged(row.text("TERMIN_PL"));
+        m_tab.setHeaderDates(row.date("DATA_WYST"), row.date("DATA_SP"), row.date("DATA_PL"));
+        getPrintSettings()->miesiacDostawy = row.integer("MIES_SP") != 0;
+        m_tab.setPaidAmount(row.number("WPLACONO"));
+        items.setZaplacona(row.integer("ZAPLACONA") != 0);
+        items.getCurrency().setTable(row.text("KURSZ"));
+
+        IssuingKindPanel &panel = m_tab.kindPanel();
+        const int country = row.integer("KRAJ");
+        panel.countryChanged(foreignCountryName(country));
+        // The variant is stored for the British and Irish layouts only.
+        if (country == 0)
+            panel.gbVariantChanged(vatVariantName(row.integer("ITYPGB")));
+        else if (country == 2)
+            panel.ieVariantChanged(irelandVariantName(row.integer("ITYPGB")));
+
+        m_actions.setAdditionalText(row.text("DODATKOWYTEKST"));
+        m_tab.setVendorSignature(row.text("IN_SPRZED"));
+        m_tab.setPurchaserSignature(row.text("IN_NAB"), true);
+        loadRemarksPicture(row);
+        items.setCalculationBasis(isGrossBasis(row.text("LICZOD")) ? 1 : 0);
+        m_tab.setCurrency(row.text("WALUTA"), processNumberText(row.number("KURS")));
+        // KURS is a rate per unit, whatever the table quotes the code for.
+        items.getCurrency().setMultiplier(1);
+        loadLines(QStringLiteral("SELECT * FROM WYST_POZYCJE_ZAGR WHERE NR_FAKTURY = ? "
+                                 "ORDER BY LP"),
+                  row.text("NR_FAKTURY"), LineColumns{false, false});
+        finishLoading(kind, row.text("TERMIN_PL"), row.date("DATA_WYST"), row.date("DATA_PL"));
     } catch (const std::exception &e) {
         reportFailure(e);
         return false;

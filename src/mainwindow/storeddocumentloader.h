@@ -23,7 +23,7 @@ class IssuingTabController;
 // row is loaded whatever else is selected, and the precision is first raised
 // to the places of the stored amounts.
 // The registers a document can be loaded from, each with its own road.
-enum class ArchiveRoad { Basic, ProForma, Purchase };
+enum class ArchiveRoad { Basic, ProForma, Purchase, Foreign };
 
 class StoredDocumentLoader
 {
@@ -62,6 +62,9 @@ public:
     // its chain as the tab's advance base and what was paid on the earlier
     // ones as the previous advances.
     bool loadAdvance(const QString &number);
+    // A foreign-language invoice (FAKTURY_ZAGR with WYST_POZYCJE_ZAGR) of that
+    // number, in its country and variant, the parties as stored.
+    bool loadForeign(const QString &number);
 
 private:
     struct LineColumns

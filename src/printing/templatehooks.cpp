@@ -1,5 +1,6 @@
 #include "templatehooks.h"
 
+#include "foreigntemplatehooks.h"
 #include "report.h"
 #include "reportdataset.h"
 #include "reportformat.h"
@@ -397,6 +398,12 @@ void installTemplateHooks(int index, Report &report)
         installRachunek(report);
     else if (index == 31)
         installZlecenieHooks(report);
+    else if (index == 9)
+        installInvoiceGbHooks(report);
+    else if (index == 10)
+        installInvoiceIeHooks(report);
+    else if (index == 18)
+        installRechnungHooks(report);
     installSummaryHooks(index, report);
     if (!takesMarginVariable(index))
         return;

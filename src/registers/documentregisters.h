@@ -29,6 +29,10 @@ struct DocumentRegisterSetup
     // The filter group has "faktury końcowe" (final invoices only) in place
     // of the sale-date box.
     bool finalBox = false;
+    QString noteHint = QStringLiteral("Notatka do faktury");
+    QString transferCaption = QStringLiteral("faktury przelewowe");
+    // Switching the filter on recomputes the chosen period's dates.
+    bool periodOnSwitch = false;
 };
 
 // The pro-forma register ("Pro-forma", in the bills edition "Rachunki
@@ -43,3 +47,6 @@ const DocumentRegisterSetup &purchaseRegister();
 // final invoice continues (reason 1) or that a sales correction names
 // (reason 0) stays; the delete rewinds the advance counters.
 const DocumentRegisterSetup &advanceRegister();
+// The foreign-invoice register ("Zagraniczne"): no refusals; the delete
+// rewinds the foreign counters (kind 31).
+const DocumentRegisterSetup &foreignRegister();

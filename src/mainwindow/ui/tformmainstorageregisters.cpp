@@ -1,6 +1,7 @@
 #include "tformmain.h"
 
 #include <frame/configuration.h>
+#include <mainwindow/editionsetup.h>
 #include <mainwindow/mainpages.h>
 #include <mainwindow/storeddocumentloader.h>
 #include <mainwindow/storeddocumentoutput.h>
@@ -22,8 +23,13 @@ void TFormMain::createStorageRegisters()
          edition == 1 ? QStringLiteral("Rachunki pro-forma") : QStringLiteral("Pro-forma"),
          ArchiveRoad::ProForma},
         {purchaseRegister(), QStringLiteral("Zakupowe"), ArchiveRoad::Purchase},
+        {foreignRegister(), QStringLiteral("Zagraniczne"), ArchiveRoad::Foreign},
     };
     for (const auto &entry : registers) {
+        // Foreign invoices belong to the editions that issue them.
+        if (entry.road == ArchiveRoad::Foreign
+            && !editionKinds(edition).contains(QStringLiteral("faktura zagraniczna")))
+            continue;
         auto *page = new DocumentRegisterPage(entry.setup);
         m_archive->setSubTabRegister(entry.setup.subTab, page, entry.caption, entry.setup.table,
                                      [page] { page->activate(); });
@@ -36,7 +42,7 @@ void TFormMain::createStorageRegisters()
         connect(page, &DocumentRegisterPage::loadRequested, this, load);
         connect(m_archive, &ArchivePage::loadRequested, page, load);
         // Purchase invoices have no printout.
-        if (road == ArchiveRoad::ProForma)
+        if (road != ArchiveRoad::Purchase)
             connect(m_archive, &ArchivePage::outputRequested, page, [this, page, road](int action) {
                 if (m_archive->subTabs()->currentWidget() == page)
                     m_storedOutput->loadArchiveDocument(page->selection(), action, 0, road);

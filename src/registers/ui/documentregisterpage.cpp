@@ -69,7 +69,7 @@ DocumentRegisterPage::DocumentRegisterPage(const DocumentRegisterSetup &setup, Q
     QToolButton *refresh = button("Refresh", QStringLiteral("↻"), QStringLiteral("Odśwież dane"));
     const QByteArray noteName = setup.noteButton.toLatin1();
     QToolButton *note = registerSpeedButton(noteName.constData(), QStringLiteral("Notatka"),
-                                    QStringLiteral("Notatka do faktury"), panel);
+                                    setup.noteHint, panel);
     for (QToolButton *tool : {first, prior, next, last, remove, refresh, note})
         buttons->addWidget(tool);
     buttons->addStretch();
@@ -172,8 +172,7 @@ void DocumentRegisterPage::buildFilterGroup(QWidget *panel)
             : box("checkDataSprzedazy", QStringLiteral("data wyk. usługi"), record.bySaleDate);
     if (!m_setup.finalBox)
         bySale->setToolTip(QStringLiteral("domyślnie według daty wystawienia"));
-    QCheckBox *transfer = box("checkPrzelewowe", QStringLiteral("faktury przelewowe"),
-                              record.transferOnly);
+    QCheckBox *transfer = box("checkPrzelewowe", m_setup.transferCaption, record.transferOnly);
 
     grid->addWidget(new QLabel(QStringLiteral("Okres"), group), 0, 1);
     grid->addWidget(period, 0, 2);
@@ -292,7 +291,10 @@ void DocumentRegisterPage::applyFilterSwitch()
     sortGetConfig(m_setup.listId).filterOn = on;
     for (QWidget *control : std::as_const(m_filterControls))
         control->setEnabled(on);
-    reload();
+    if (on && m_setup.periodOnSwitch)
+        m_period->applyPeriod();
+    else
+        reload();
     selection().selectCurrent();
 }
 

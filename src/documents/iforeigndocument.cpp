@@ -1,0 +1,116 @@
+#include "iforeigndocument.h"
+
+#include "currency.h"
+#include "documentheader.h"
+#include "documenttypes.h"
+#include "headerrow.h"
+#include "idocumentitems.h"
+#include "kindtables.h"
+#include "printsettings.h"
+#include "signature.h"
+
+#include <database/tformdatabase.h>
+#include <masterdata/purchaser.h>
+#include <masterdata/towar.h>
+#include <masterdata/vendor.h>
+
+namespace {
+
+const QString s_table = QStringLiteral("FAKTURY_ZAGR");
+const QString s_source =
+    QStringLiteral("BrindelCode\\reports\\IForeignDocument IForeignDocument");
+const QString s_number = QStringLiteral("NR_FAKTURY");
+
+} // namespace
+
+IForeignDocument::IForeignDocument(const QString &number, IdocumentItems *items,
+                                   Vendor *seller, Purchaser *buyer, signature *sign,
+                                   documentHeader *header)
+    : IMainDocument(number, items, header, seller, buyer, sign)
+{
+}
+
+bool IForeignDocument::save(bool ask)
+{
+    // Lines taken over from goods-issue notes leave stock here too: the notes
+    // themselves do not move it.
+    const auto takeStock = [this](QSqlDatabase &db, QString *error) {
+        if (towar::updateStock(stockLinesOf(*items()), 1, DbContext(db, true)))
+            return true;
+        *error = QStringLiteral("stock");
+        return false;
+    };
+    return saveStoredDocument(
+        *this, ask,
+        {s_table, s_number, s_source, takeStock,
+         [this](QSqlDatabase &db, bool inserting, QString *error) {
+             return post(db, inserting, error);
+         }});
+}
+
+bool IForeignDocument::post(QSqlDatabase &db, bool inserting, QString *error)
+{
+    IdocumentItems &list = *items();
+    const currency &money = list.getCurrency();
+    const documentTypes &types = list.types();
+    documentHeader &head = *header();
+    const signature &sign = *getSignature();
+
+    const QVariant none(QMetaType::fromType<QString>());
+    HeaderColumns columns = {
+        {s_number, m_number},
+        {QStringLiteral("ID_SPRZEDAWCY"), seller()->getIdent()},
+        {QStringLiteral("ID_KONTRAHENTA"), buyer()->getIdent()},
+        {QStringLiteral("ID_SPRZEDAWCY2"), none},
+        {QStringLiteral("ID_KONTRAHENTA2"), none},
+        {QStringLiteral("DATA_WYST"), head.getIssueDate().date()},
+        {QStringLiteral("DATA_PL"), head.getPaymentDate().date()},
+        {QStringLiteral("DATA_SP"), head.getSaleDate().date()},
+        {QStringLiteral("TERMIN_PL"), head.paymentTermText(false, 0)},
+        {QStringLiteral("FORMA_PL"), head.getPaymentForm()},
+        {QStringLiteral("DODATKOWYTEKST"), head.getAdditionalText()},
+        {QStringLiteral("NETTO"), storedAmount(list.netTotal(false))},
+        {QStringLiteral("WARTOSCVAT"), storedAmount(list.vatTotal(false))},
+        {QStringLiteral("BRUTTO"), storedAmount(list.grossTotal(false))},
+        {QStringLiteral("WPLACONO"), storedAmount(list.paid())},
+        {QStringLiteral("POZOSTALO"), storedAmount(list.remaining())},
+        {QStringLiteral("WALUTA"), money.getCode(true)},
+        {QStringLiteral("KURSZ"), money.getTable()},
+        // Stored amounts convert with KURS alone: a rate quoted for several
+        // units is kept per unit.
+        {QStringLiteral("KURS"), storedAmount(money.unitRate())},
+        {QStringLiteral("KRAJ"), int(types.foreignCountry)},
+    };
+    // A German invoice has no variant: an overwritten row keeps what it had.
+    if (types.foreignCountry == 0)
+        columns.append({QStringLiteral("ITYPGB"), int(types.vatVariant)});
+    else if (types.foreignCountry == 2)
+        columns.append({QStringLiteral("ITYPGB"), int(types.irelandVariant)});
+    // A remarks picture is never stored with a foreign invoice.
+    const QString remarks =
+        sign.getUwagiType() == signature::RemarksText ? sign.getUwagi(0) : QString();
+    columns += HeaderColumns{
+        {QStringLiteral("ZAPLACONA"), list.zaplaconaFlag() ? 1 : 0},
+        {QStringLiteral("LICZOD"), calculationBasisName(list.calculationBasis())},
+        {QStringLiteral("IN_SPRZED"), sign.sellerPerson},
+        {QStringLiteral("IN_NAB"), sign.getInNab()},
+        {QStringLiteral("UWAGI"), remarks},
+        {QStringLiteral("MIES_SP"), getPrintSettings()->miesiacDostawy ? 1 : 0},
+    };
+    return writeDocumentRow(db, s_table, s_number, m_number, columns, inserting, error)
+           && replaceStoredLines(db, list, QStringLiteral("WYST_POZYCJE_ZAGR"), s_number,
+                                 m_number, error);
+}
+
+bool IForeignDocument::locate(const QString &number, bool showMessage)
+{
+    return locateHeaderRow(s_table, s_number, number, showMessage,
+                           s_source + QStringLiteral("::locate"));
+}
+
+bool IForeignDocument::Q_locate(const QString &number, bool showMessage)
+{
+    TFormDatabase *module = formDatabase();
+    return locateListRow(module ? module->Q_Zagraniczne() : nullptr, s_number, number,
+                         showMessage, s_source + QStringLiteral("::Q_locate"));
+}
