@@ -151,8 +151,9 @@ void installInvoiceIeHooks(Report &report)
     report.setStartHook([start](Report &r) {
         start->run(r);
         const bool net = isShown(r, "lblWartoscNetto");
-        setVisible(r, "lblStawka", net);
-        setVisible(r, "lblKwotaVat", net);
+        for (const char *name : {"lblStawka", "lblKwotaVat", "lblAmountExVat", "mAmountExVat",
+                                 "lblTotalVat", "mTotalVat"})
+            setVisible(r, name, net);
         // The "rachunek" variant prices the lines gross.
         if (ReportObject *price = r.findObject(QStringLiteral("cCena")))
             price->text = net ? QStringLiteral("[pozycje.\"NETTO_JEDN\"]")

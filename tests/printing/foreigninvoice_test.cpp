@@ -1,0 +1,209 @@
+#include "pdftext.h"
+#include "printoutworld.h"
+
+#include <printing/invoicegb.h>
+#include <printing/invoiceie.h>
+#include <printing/rechnung.h>
+
+#include <documents/currency.h>
+#include <documents/documenttypes.h>
+#include <documents/idocumentitems.h>
+#include <documents/iitem.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Two lines in GBP: 2 x 150,00 at 23% and 99,50 exempt; net 399,50, VAT 69,00.
+struct ForeignInvoice : ::testing::Test
+{
+    void SetUp() override
+    {
+        world.items->types().kind = 31;
+        world.items->getCurrency().setCode(QStringLiteral("GBP"));
+    }
+
+    void addLines()
+    {
+        world.addLine(QStringLiteral("Consulting"), 2, 150, QStringLiteral("23"));
+        world.addLine(QStringLiteral("Training"), 1, 99.5, QStringLiteral("zw."));
+        world.finishLines();
+    }
+
+    PrintoutData data(const QString &company = QStringLiteral("Bristol Ltd"))
+    {
+        PrintoutData result = world.data(QStringLiteral("7/03/2017/ZAG"), company);
+        result.seller.displayName = QStringLiteral("Biuro Rachunkowe Pioro");
+        result.buyer.displayName = company;
+        return result;
+    }
+
+    ForeignPrintoutTexts texts()
+    {
+        ForeignPrintoutTexts result;
+        result.sellerDetails = QStringLiteral("Swietojanska 5\n81-372 Gdynia\nPoland");
+        result.buyerDetails = QStringLiteral("1 High Street\nBristol BS1 1AA");
+        result.paymentForm = QStringLiteral("money transfer");
+        result.paymentTerm = QStringLiteral("14 days");
+        result.paymentDate = QDate(2017, 3, 15);
+        result.bankName = QStringLiteral("PKO BP");
+        result.bankAccount = QStringLiteral("PL 12 1020 1026 0000 1234 5678 9012");
+        result.bankAddress = QStringLiteral("Gdynia, Swietojanska 10");
+        return result;
+    }
+
+    template <typename Printout>
+    QString printed(PrintoutData printoutData, ForeignPrintoutTexts printoutTexts,
+                    const QString &expectedFile)
+    {
+        const auto [written, path] =
+            Printout(std::move(printoutData), std::move(printoutTexts)).prepare(ReportPdf);
+        EXPECT_TRUE(written);
+        EXPECT_EQ(path, world.env.path(expectedFile));
+        const QString folder = qEnvironmentVariable("KORTUM_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            QFile::copy(path, folder + QLatin1Char('/') + expectedFile);
+        return pdfText(path);
+    }
+
+    PrintoutWorld world;
+};
+
+void expectAll(const QString &text, std::initializer_list<const char *> expected)
+{
+    for (const char *part : expected)
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+}
+
+void expectNone(const QString &text, std::initializer_list<const char *> absent)
+{
+    for (const char *part : absent)
+        EXPECT_FALSE(text.contains(QString::fromUtf8(part))) << part << "\n"
+                                                            << text.toStdString();
+}
+
+} // namespace
+
+TEST_F(ForeignInvoice, BritishVatInvoicePrintsVatColumnsTotalsAndTheExemptNote)
+{
+    world.items->types().vatVariant = 1;
+    addLines();
+    PrintoutData invoice = data();
+    invoice.signature.remarks = QStringLiteral("Thank you for your business");
+    const QString text = printed<invoiceGb>(invoice, texts(),
+                                            QStringLiteral("Invoice_7_03_2017_ZAG_Bristol_Ltd.pdf"));
+    expectAll(text, {"Invoice 7/03/2017/ZAG", "Tax Date:", "2017/03/01", "Payment by:",
+                     "money transfer", "Terms:", "14 days", "Payment due by:", "2017/03/15",
+                     "From", "To", "Bristol Ltd", "1 High Street", "No.", "Description", "Rate",
+                     "Qty", "Net", "VAT%", "Gross", "Training - exempt from VAT",
+                     "Total Net:", "399,50 GBP", "Total VAT:", "69,00 GBP", "Total Gross:",
+                     "468,50 GBP", "Other Comments or Special Instructions",
+                     "Thank you for your business", "Payment information", "Bank name:",
+                     "PKO BP", "Bank account:", "PL 12 1020 1026 0000 1234 5678 9012",
+                     "Bank address:", "Page 1/1"});
+    // Without a partial discount there is neither a discount column nor line.
+    expectNone(text, {"Discount", "Consulting - "});
+    // The exempt line prints 0 as its rate.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("exempt from VAT\\s.*\\s0\\s"))))
+            << text.toStdString();
+}
+
+TEST_F(ForeignInvoice, BritishNoVatInvoicePrintsOneGrossTotalOfTheNetAmounts)
+{
+    world.items->types().vatVariant = 0;
+    world.addLine(QStringLiteral("Consulting"), 2, 150, QStringLiteral("23"));
+    Iitem *discounted = world.addLine(QStringLiteral("Training"), 1, 100, QStringLiteral("zw."));
+    discounted->setRabatPr(10);
+    world.items->renumber(true);
+    world.items->buildVatRates(false);
+    const QString text = printed<invoiceGb>(data(), texts(),
+                                            QStringLiteral("Invoice_7_03_2017_ZAG_Bristol_Ltd.pdf"));
+    // The net after the discount, the currency directly behind it.
+    expectAll(text, {"Total Gross", "390,00GBP", "Gross", "Training - exempt from VAT",
+                     "Discount"});
+    expectNone(text, {"Total Gross:", "Total VAT:", "Total Net:", "VAT%", "Discount:",
+                      "369,00"});
+}
+
+TEST_F(ForeignInvoice, BritishInvoiceWithPartialDiscountShowsTheDiscountLine)
+{
+    world.items->types().vatVariant = 1;
+    world.addLine(QStringLiteral("Consulting"), 2, 150, QStringLiteral("23"));
+    Iitem *discounted = world.addLine(QStringLiteral("Training"), 1, 100, QStringLiteral("23"));
+    discounted->setRabatPr(10);
+    world.items->renumber(true);
+    world.items->buildVatRates(false);
+    const QString text = printed<invoiceGb>(data(), texts(),
+                                            QStringLiteral("Invoice_7_03_2017_ZAG_Bristol_Ltd.pdf"));
+    expectAll(text, {"Discount", "Discount:", "-10,00 GBP", "Total Net:", "400,00 GBP",
+                     "Total Gross:"});
+}
+
+TEST_F(ForeignInvoice, IrishStandardAndRachunekVariants)
+{
+    world.items->types().foreignCountry = 2;
+    world.items->types().irelandVariant = 0;
+    addLines();
+    PrintoutData invoice = data(QStringLiteral("Dublin Ltd"));
+    invoice.header.additional = QStringLiteral("Reverse charge does not apply");
+    QString text = printed<invoiceIe>(invoice, texts(),
+                                      QStringLiteral("Invoice_7_03_2017_ZAG_Dublin_Ltd.pdf"));
+    expectAll(text, {"Invoice Date:", "Due Date:", "Quantity", "Unit Price", "Net Amount",
+                     "Amount Ex VAT:", "399,50", "Total VAT:", "69,00", "Total (GBP):",
+                     "468,50", "150,00", "Reverse charge does not apply"});
+    // Nothing is appended to an exempt line on the Irish invoice.
+    expectNone(text, {"exempt from VAT", "Item Code", "Tax Date:"});
+
+    world.items->types().irelandVariant = 1;
+    text = printed<invoiceIe>(data(QStringLiteral("Dublin Ltd")), texts(),
+                              QStringLiteral("Invoice_7_03_2017_ZAG_Dublin_Ltd.pdf"));
+    // Gross unit prices and the one total line.
+    expectAll(text, {"Unit Price", "184,50", "Total (GBP):", "468,50"});
+    expectNone(text, {"Amount Ex VAT:", "Total VAT:", "Net Amount", "VAT%", "150,00"});
+}
+
+TEST_F(ForeignInvoice, GermanInvoicePrintsRatesTotalAndTheAmountInGermanWords)
+{
+    world.items->types().foreignCountry = 1;
+    world.items->getCurrency().setCode(QStringLiteral("EUR"));
+    world.addLine(QStringLiteral("Beratung"), 1, 1000, QStringLiteral("23"));
+    world.addLine(QStringLiteral("Gebühr"), 1, 4, QStringLiteral("zw."));
+    world.finishLines();
+    PrintoutData invoice = data(QStringLiteral("Berlin GmbH"));
+    invoice.signature.remarks = QStringLiteral("   Vielen Dank   ");
+    ForeignPrintoutTexts german = texts();
+    german.paymentForm = QStringLiteral("Überweisung");
+    german.paymentTerm = QStringLiteral("14 Tage");
+    const QString text = printed<rechnung>(invoice, german,
+                                           QStringLiteral("Rechnung_7_03_2017_ZAG_Berlin_GmbH.pdf"));
+    expectAll(text, {"Rechnung 7/03/2017/ZAG", "Ausstellungsdatum::", "2017/03/01",
+                     "Ausstellungsort:", "Łódź", "Verkaufsdatum/Lieferdatum:", "Zahlungsweise:",
+                     "Überweisung", "Zahlungsdatum:", "14 Tage", "Verkäufer", "Käufer", "Pos.",
+                     "Menge", "Maßein", "Nettopreis", "MwSt", "Nettobetrag", "MWSt.-Betrag",
+                     "Bruttobetrag", "23%", "0%", "MWSt.-Satz", "Insgesamt", "1 004,00",
+                     "230,00", "1 234,00", "Noch zu zahlen:", "1 234,00 EUR", "Betrag in Worten",
+                     "eintausendzweihundertvierunddreißig EUR 00/100",
+                     "Weitere Kommentare und spezielle Anweisungen", "Zahlungsinformationen",
+                     "Kontonummer:", "Bankadresse:"});
+    expectNone(text, {"Rabatt", "   Vielen Dank"});
+    EXPECT_TRUE(text.contains(QStringLiteral("Vielen Dank")));
+}
+
+TEST_F(ForeignInvoice, PlnPrintsZlotyAndABuyerWithoutCompanyEndsTheFileName)
+{
+    world.items->types().foreignCountry = 1;
+    world.items->getCurrency().setCode(QStringLiteral("PLN"));
+    addLines();
+    PrintoutData invoice = data(QString());
+    invoice.buyer.ident = QStringLiteral("K1");
+    ForeignPrintoutTexts noBank = texts();
+    noBank.bankName.clear();
+    const QString text =
+        printed<rechnung>(invoice, noBank, QStringLiteral("Rechnung_7_03_2017_ZAG_.pdf"));
+    expectAll(text, {"468,50 zł"});
+    // Without a bank name no bank line prints.
+    expectNone(text, {"Zahlungsinformationen", "Kontonummer:", "Bankadresse:"});
+}
