@@ -16,7 +16,7 @@ QString ForeignPrintout::printedRate(const QString &rate)
     return rate;
 }
 
-static void show(Report &report, const char *name, bool visible)
+void ForeignPrintout::show(Report &report, const char *name, bool visible)
 {
     if (ReportObject *object = report.findObject(QLatin1String(name)))
         object->visible = visible;

@@ -34,6 +34,8 @@ public:
     static QString printedRate(const QString &rate);
 
 protected:
+    // Shows or hides the template object of that name, when there is one.
+    static void show(Report &report, const char *name, bool visible);
     // lblNotice follows the remarks; lblPaymentInfo, lblBankAccount and
     // lblBankAddress follow the bank's name, number and address.
     void showNoticeAndBank(Report &report, const QString &notice) const;

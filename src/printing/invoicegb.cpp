@@ -10,12 +10,6 @@
 
 static constexpr int s_template = 9;
 
-static void show(Report &report, const char *name, bool visible)
-{
-    if (ReportObject *object = report.findObject(QLatin1String(name)))
-        object->visible = visible;
-}
-
 static void setWidth(Report &report, const char *name, qreal width)
 {
     if (ReportObject *object = report.findObject(QLatin1String(name)))

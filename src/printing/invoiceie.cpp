@@ -8,12 +8,6 @@
 
 static constexpr int s_template = 10;
 
-static void show(Report &report, const char *name, bool visible)
-{
-    if (ReportObject *object = report.findObject(QLatin1String(name)))
-        object->visible = visible;
-}
-
 DocumentPrintout::Result invoiceIe::prepare(int mode)
 {
     return output(mode, s_template, QStringLiteral("Invoice_"),

@@ -9,12 +9,6 @@
 static constexpr int s_template = 18;
 static constexpr int s_german = 2;
 
-static void show(Report &report, const char *name, bool visible)
-{
-    if (ReportObject *object = report.findObject(QLatin1String(name)))
-        object->visible = visible;
-}
-
 DocumentPrintout::Result rechnung::prepare(int mode)
 {
     return output(mode, s_template, QStringLiteral("Rechnung_"),

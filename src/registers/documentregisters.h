@@ -26,13 +26,13 @@ struct DocumentRegisterSetup
     DocumentDeleteRules deleteRules;
     QString sellerLabel = QStringLiteral("Sprzedawca");
     QString purchaserLabel = QStringLiteral("Nabywca");
-    // The filter group has "faktury końcowe" (final invoices only) in place
-    // of the sale-date box.
-    bool finalBox = false;
     QString noteHint = QStringLiteral("Notatka do faktury");
     QString transferCaption = QStringLiteral("faktury przelewowe");
     // Switching the filter on recomputes the chosen period's dates.
     bool periodOnSwitch = false;
+    // The filter group has "faktury końcowe" (final invoices only) in place
+    // of the sale-date box.
+    bool finalBox = false;
 };
 
 // The pro-forma register ("Pro-forma", in the bills edition "Rachunki

@@ -70,3 +70,16 @@ QStringList DocumentStore::shownTexts()
         texts.append(request.text);
     return texts;
 }
+
+int DocumentStore::counter(CounterFamily family)
+{
+    Numeration scheme;
+    return scheme.load(QStringLiteral("standard")) ? scheme.counter(family) : -1;
+}
+
+double DocumentStore::stock(const char *ident)
+{
+    return scalar(QStringLiteral("SELECT MAGAZYN FROM TOWARY WHERE IDENT = ?"),
+                  {QString::fromLatin1(ident)})
+        .toDouble();
+}

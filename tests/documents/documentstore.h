@@ -4,6 +4,7 @@
 
 #include <database/temporarydatamodule.h>
 #include <documents/ifaktura.h>
+#include <documents/numeration.h>
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -31,6 +32,10 @@ protected:
     void exec(const QString &sql, const QVariantList &values = {});
     QVariant scalar(const QString &sql, const QVariantList &values = {});
     int rows(const QString &sql, const QVariantList &values = {});
+    // The counter of the family in the scheme "standard"; -1 without it.
+    int counter(CounterFamily family);
+    // MAGAZYN of the goods.
+    double stock(const char *ident);
     QStringList shownTexts();
 
     DocumentsWorld m_world;

@@ -79,18 +79,7 @@ struct ForeignDraft
 class ForeignDocumentStore : public DocumentStore
 {
 protected:
-    int foreignCounter()
-    {
-        Numeration scheme;
-        return scheme.load(QStringLiteral("standard")) ? scheme.counter(CounterFamily::Foreign)
-                                                       : -1;
-    }
-    double stock(const char *ident)
-    {
-        return scalar(QStringLiteral("SELECT MAGAZYN FROM TOWARY WHERE IDENT = ?"),
-                      {QString::fromLatin1(ident)})
-            .toDouble();
-    }
+    int foreignCounter() { return counter(CounterFamily::Foreign); }
 };
 
 const QString number = QStringLiteral("1/01/2017/ZAG");

@@ -88,17 +88,6 @@ protected:
         DocumentStore::SetUp();
         exec(QStringLiteral("UPDATE NUMERACJE SET NR_ZAK = 1"));
     }
-    int counter(CounterFamily family)
-    {
-        Numeration scheme;
-        return scheme.load(QStringLiteral("standard")) ? scheme.counter(family) : -1;
-    }
-    double stock(const char *ident)
-    {
-        return scalar(QStringLiteral("SELECT MAGAZYN FROM TOWARY WHERE IDENT = ?"),
-                      {QString::fromLatin1(ident)})
-            .toDouble();
-    }
 };
 
 const QString proNumber = QStringLiteral("1/01/2017/pro");

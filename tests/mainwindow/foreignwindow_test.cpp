@@ -29,13 +29,6 @@ protected:
         return scheme.load(QStringLiteral("standard")) ? scheme.counter(CounterFamily::Foreign)
                                                        : -1;
     }
-    void clickTab(QTabWidget *tabs, int index)
-    {
-        QTabBar *bar = tabs->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-        ASSERT_EQ(tabs->currentIndex(), index);
-    }
-    void clickTool(const char *name) { QTest::mouseClick(find<QToolButton>(name), Qt::LeftButton); }
     // Walks a combo with the keyboard to the entry.
     void choose(const char *name, const QString &text)
     {
@@ -55,11 +48,6 @@ protected:
         EXPECT_EQ(subTabs->tabText(9), QStringLiteral("Zagraniczne"));
         clickTab(subTabs, 9);
         return find<RegisterGrid>("dbgrdFakturyZagraniczne");
-    }
-    void clickRow(RegisterGrid *grid, int row)
-    {
-        const QRect rect = grid->visualRect(grid->model()->index(row, 1));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
     }
     QStringList pdfs(const QString &pattern)
     {

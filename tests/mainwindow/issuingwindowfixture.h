@@ -129,6 +129,20 @@ protected:
         return widget;
     }
     void press(const char *button) { find<QPushButton>(button)->click(); }
+    // Clicks the tab of the page control with the mouse.
+    void clickTab(QTabWidget *tabs, int index)
+    {
+        QTabBar *bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(tabs->currentIndex(), index);
+    }
+    void clickTool(const char *name) { QTest::mouseClick(find<QToolButton>(name), Qt::LeftButton); }
+    // Clicks a register grid's row in its second column.
+    void clickRow(QAbstractItemView *grid, int row)
+    {
+        const QRect rect = grid->visualRect(grid->model()->index(row, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+    }
     // Opens the cell's editor, types the text and presses Enter.
     void typeIntoCell(int row, const char *field, const QString &text)
     {

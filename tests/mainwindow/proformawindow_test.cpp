@@ -26,13 +26,6 @@ protected:
         return scheme.load(QStringLiteral("standard")) ? scheme.counter(CounterFamily::ProForma)
                                                        : -1;
     }
-    void clickTab(QTabWidget *tabs, int index)
-    {
-        QTabBar *bar = tabs->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-        ASSERT_EQ(tabs->currentIndex(), index);
-    }
-    void clickTool(const char *name) { QTest::mouseClick(find<QToolButton>(name), Qt::LeftButton); }
     // The pro-forma register shown through the archive page's sub-tab.
     RegisterGrid *showProFormaRegister()
     {
@@ -42,11 +35,6 @@ protected:
         EXPECT_EQ(subTabs->tabText(2), QStringLiteral("Rachunki pro-forma"));
         clickTab(subTabs, 2);
         return find<RegisterGrid>("dbgrdFaktury1");
-    }
-    void clickRow(RegisterGrid *grid, int row)
-    {
-        const QRect rect = grid->visualRect(grid->model()->index(row, 1));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
     }
 };
 
