@@ -2,6 +2,7 @@
 
 #include "issuingactions.h"
 
+#include <documents/documentheader.h>
 #include <documents/documenttypes.h>
 
 QString documentClassName(DocumentClass documentClass)
@@ -122,4 +123,12 @@ DocumentFactory &documentFactory()
         return made;
     }();
     return factory;
+}
+
+documentHeader *newDocumentHeader(const DocumentParts &parts)
+{
+    return new documentHeader(parts.placeOfIssue, parts.paymentForm, parts.paymentTerm,
+                              parts.issueDate, parts.paymentDate, parts.saleDate,
+                              parts.orderNumber, parts.additionalText, parts.economicEvent,
+                              parts.taxBookColumn, parts.registration);
 }

@@ -86,6 +86,11 @@ struct DocumentParts
     bool goodsIssuePrices = false;
 };
 
+class documentHeader;
+
+// A new header of the parts' fields; the caller releases its reference.
+documentHeader *newDocumentHeader(const DocumentParts &parts);
+
 // Turns the issuing tab into one document object of the chosen kind.
 //
 // Which class a kind, correction target, pro-forma flag and action ask for is

@@ -59,10 +59,7 @@ void registerForeignDocumentClasses(DocumentFactory &factory)
 {
     const auto create = [](const documentTypes &,
                            const DocumentParts &parts) -> std::unique_ptr<IMainDocument> {
-        auto *header = new documentHeader(
-                parts.placeOfIssue, parts.paymentForm, parts.paymentTerm, parts.issueDate,
-                parts.paymentDate, parts.saleDate, parts.orderNumber, parts.additionalText,
-                parts.economicEvent, parts.taxBookColumn, parts.registration);
+        documentHeader *header = newDocumentHeader(parts);
         auto document = std::make_unique<ForeignInvoiceDocument>(
                 parts.number, parts.items, parts.seller, parts.buyer, parts.documentSignature,
                 header);

@@ -6,25 +6,12 @@
 #include <documents/fakturaproforma.h>
 #include <documents/fakturazak.h>
 
-namespace {
-
-// A header of the tab's fields; the caller releases its reference.
-documentHeader *headerOf(const DocumentParts &parts)
-{
-    return new documentHeader(parts.placeOfIssue, parts.paymentForm, parts.paymentTerm,
-                              parts.issueDate, parts.paymentDate, parts.saleDate,
-                              parts.orderNumber, parts.additionalText, parts.economicEvent,
-                              parts.taxBookColumn, parts.registration);
-}
-
-} // namespace
-
 void registerStorageDocumentClasses(DocumentFactory &factory)
 {
     factory.registerCreator(
         DocumentClass::FakturaProForma,
         [](const documentTypes &, const DocumentParts &parts) -> std::unique_ptr<IMainDocument> {
-            documentHeader *header = headerOf(parts);
+            documentHeader *header = newDocumentHeader(parts);
             auto document = std::make_unique<fakturaProForma>(
                 parts.number, parts.items, parts.seller, parts.buyer, parts.documentSignature,
                 header, parts.recipient, parts.parcelWeight, parts.deliveryTerms);
@@ -34,7 +21,7 @@ void registerStorageDocumentClasses(DocumentFactory &factory)
     factory.registerCreator(
         DocumentClass::FakturaZak,
         [](const documentTypes &, const DocumentParts &parts) -> std::unique_ptr<IMainDocument> {
-            documentHeader *header = headerOf(parts);
+            documentHeader *header = newDocumentHeader(parts);
             auto document = std::make_unique<fakturaZak>(parts.number, parts.items,
                                                          parts.seller, parts.buyer, header);
             header->release();
