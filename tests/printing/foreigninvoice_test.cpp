@@ -207,3 +207,27 @@ TEST_F(ForeignInvoice, PlnPrintsZlotyAndABuyerWithoutCompanyEndsTheFileName)
     // Without a bank name no bank line prints.
     expectNone(text, {"Zahlungsinformationen", "Kontonummer:", "Bankadresse:"});
 }
+
+TEST_F(ForeignInvoice, AMirroredHeaderMovesTheTitleBlockOfEveryLayoutRight)
+{
+    addLines();
+    PreparedPages shown;
+    world.host.setPreviewer([&shown](const PreparedPages &pages, const QString &, const QString &) {
+        shown = pages;
+    });
+    const auto titleLeft = [&](DocumentPrintout &&printout) {
+        shown.clear();
+        printout.prepare(ReportPreview);
+        const PreparedItem *title = shown.empty() ? nullptr
+                                                  : shown.front().find(QStringLiteral("lblTytul"));
+        return title ? title->rect.left() : -1.0;
+    };
+    world.settings.setMirroredHeader(false);
+    const qreal british = titleLeft(invoiceGb(data(), texts()));
+    const qreal german = titleLeft(rechnung(data(), texts()));
+    const qreal irish = titleLeft(invoiceIe(data(), texts()));
+    world.settings.setMirroredHeader(true);
+    EXPECT_NEAR(titleLeft(invoiceGb(data(), texts())) - british, 377.95, 0.01);
+    EXPECT_NEAR(titleLeft(rechnung(data(), texts())) - german, 377.95, 0.01);
+    EXPECT_NEAR(titleLeft(invoiceIe(data(), texts())) - irish, 377.95, 0.01);
+}
