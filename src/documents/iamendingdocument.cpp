@@ -236,9 +236,15 @@ bool IAmendingDocument::save(const QString &headerTable, const QString &itemTabl
     if (!ok)
         error = transaction.errorText();
     if (ok && !stored) {
-        if (!towar::updateStockAfterCorrection(m_itemsBefore ? stockLinesOf(*m_itemsBefore)
-                                                             : QList<StockLine>(),
-                                               stockLinesOf(*items()),
+        const QList<StockLine> before =
+            m_itemsBefore ? stockLinesOf(*m_itemsBefore) : QList<StockLine>();
+        const QList<StockLine> after = stockLinesOf(*items());
+        // A sold document took its goods off stock: its correction puts the
+        // lines before back and takes those after off. A purchase-side one
+        // brought them in, so its correction moves them the other way.
+        const bool purchaseSide = correctionTarget() == 3;
+        if (!towar::updateStockAfterCorrection(purchaseSide ? after : before,
+                                               purchaseSide ? before : after,
                                                DbContext(db, true))) {
             ok = false;
             error = QStringLiteral("stock");

@@ -8,19 +8,24 @@
 #include <printing/fakturakoryg.h>
 #include <printing/rachunekkoryg.h>
 
+CorrectionPrintoutData correctionDataOf(IAmendingDocument &correction)
+{
+    correction.computeSettlement();
+    CorrectionPrintoutData data;
+    data.itemsBefore = correction.itemsBefore();
+    data.correctedNumber = correction.correctedNumber();
+    data.correctedIssueDate = correction.originalIssueDate();
+    data.reason = correction.reason();
+    data.settlementAmount = correction.settlementAmount();
+    data.settlementLabel = correction.settlementLabel();
+    data.paidBefore = correction.paidBefore();
+    data.correctionTarget = correction.correctionTarget();
+    return data;
+}
+
 CorrectionPrintoutData CorrectionDocument::correctionData()
 {
-    computeSettlement();
-    CorrectionPrintoutData data;
-    data.itemsBefore = itemsBefore();
-    data.correctedNumber = correctedNumber();
-    data.correctedIssueDate = originalIssueDate();
-    data.reason = reason();
-    data.settlementAmount = settlementAmount();
-    data.settlementLabel = settlementLabel();
-    data.paidBefore = paidBefore();
-    data.correctionTarget = correctionTarget();
-    return data;
+    return correctionDataOf(*this);
 }
 
 std::pair<bool, QString> CorrectionDocument::print(int mode)

@@ -22,6 +22,10 @@ public:
     CorrectionPrintoutData correctionData();
 };
 
+// What the printout of any correction shows beyond an ordinary document;
+// computes the settlement first.
+CorrectionPrintoutData correctionDataOf(IAmendingDocument &correction);
+
 // Registers the sales correction classes (bills, invoices, receipts and
 // advance invoices) with the factory.
 void registerCorrectionClasses(DocumentFactory &factory);

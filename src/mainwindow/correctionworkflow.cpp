@@ -3,6 +3,7 @@
 #include "issuingactions.h"
 #include "issuingkindpanel.h"
 #include "issuingtabcontroller.h"
+#include "rrdocuments.h"
 #include "storeddocumentloader.h"
 
 #include <database/tformdatabase.h>
@@ -54,8 +55,22 @@ bool CorrectionWorkflow::startCorrection(GridSelection &basicGrid)
     // A refused or failed load leaves nothing to correct.
     if (!m_loader.loadSelected(basicGrid))
         return false;
-    m_actions.setIssueDateLock(dateLocked);
+    turnIntoCorrection(1, 9, dateLocked);
+    return true;
+}
 
+bool CorrectionWorkflow::startRrCorrection(GridSelection &purchaseGrid)
+{
+    const bool dateLocked = m_actions.numberProposal().issueDateLocked();
+    if (!m_loader.loadSelected(purchaseGrid, ArchiveRoad::Purchase))
+        return false;
+    turnIntoCorrection(3, 33, dateLocked);
+    return true;
+}
+
+void CorrectionWorkflow::turnIntoCorrection(int target, int fundKind, bool dateLocked)
+{
+    m_actions.setIssueDateLock(dateLocked);
     IdocumentItems &items = m_tab.items();
     m_tab.originalItems().assign(items);
     const QString corrected = m_tab.header().number;
@@ -63,11 +78,11 @@ bool CorrectionWorkflow::startCorrection(GridSelection &basicGrid)
     IssuingKindPanel &panel = m_tab.kindPanel();
     panel.setCorrectedNumber(corrected);
     panel.setCorrectionReason(QString());
-    items.types().correctionTarget = 1;
+    items.types().correctionTarget = qint16(target);
     m_tab.setHeaderKind(documentKindName(kind));
     panel.procedureChanged(vatProcedureName(items.types().vatProcedure));
-    if (panel.state().fund != (kind == 9))
-        panel.fundClicked(kind == 9);
+    if (panel.state().fund != (kind == fundKind))
+        panel.fundClicked(kind == fundKind);
     // The correction is a new document.
     m_actions.setLoadedDocument(QString());
     m_tab.setNumberStillProposed(true);
@@ -77,7 +92,6 @@ bool CorrectionWorkflow::startCorrection(GridSelection &basicGrid)
     }
     panel.applyKindHandlers();
     m_tab.refreshTotals();
-    return true;
 }
 
 bool CorrectionWorkflow::loadSelected(GridSelection &correctionsGrid)
@@ -85,6 +99,13 @@ bool CorrectionWorkflow::loadSelected(GridSelection &correctionsGrid)
     const QString number = StoredDocumentLoader::selectedNumber(
         correctionsGrid, QStringLiteral("NR_F_KORYG"), m_actions.interactiveMode());
     return !number.isEmpty() && loadCorrection(number);
+}
+
+bool CorrectionWorkflow::loadSelectedRr(GridSelection &rrCorrectionsGrid)
+{
+    const QString number = StoredDocumentLoader::selectedNumber(
+        rrCorrectionsGrid, QStringLiteral("NR_F_KORYG"), m_actions.interactiveMode());
+    return !number.isEmpty() && loadRrCorrection(number);
 }
 
 bool CorrectionWorkflow::loadCorrection(const QString &number)
@@ -95,13 +116,7 @@ bool CorrectionWorkflow::loadCorrection(const QString &number)
     if (!readRow(QStringLiteral("SELECT * FROM FAKTURY_KORYG WHERE NR_F_KORYG = ?"), number,
                  &correction))
         return false;
-    const auto text = [&correction](const char *column) {
-        return correction.value(QLatin1String(column)).toString();
-    };
-    const auto date = [&correction](const char *column) {
-        return correction.value(QLatin1String(column)).toDate();
-    };
-    const QString corrected = text("NR_FAKTURY");
+    const QString corrected = correction.value(QStringLiteral("NR_FAKTURY")).toString();
 
     // The corrected document as it is stored: parties, kind, signatures, lines.
     if (!m_loader.loadInvoice(corrected))
@@ -109,10 +124,58 @@ bool CorrectionWorkflow::loadCorrection(const QString &number)
     m_actions.setLoadedDocument(number);
     IdocumentItems &items = m_tab.items();
     m_tab.originalItems().assign(items);
-    const int kind = items.types().kind;
-    IssuingKindPanel &panel = m_tab.kindPanel();
     items.types().correctionTarget = 1;
+    m_tab.kindPanel().setCorrectedNumber(corrected);
+    applyStoredCorrection(correction, number, QStringLiteral("WYST_POZYCJE_KORYG"),
+                          items.types().kind, true);
+    return true;
+}
+
+bool CorrectionWorkflow::loadRrCorrection(const QString &number)
+{
+    if (!RrCorrectionDocument::locate(number, true))
+        return false;
+    QSqlRecord correction;
+    if (!readRow(QStringLiteral("SELECT * FROM FAKTURY_KORYG_RR WHERE NR_F_KORYG = ?"), number,
+                 &correction))
+        return false;
+    const QString corrected = correction.value(QStringLiteral("NR_FAKTURY")).toString();
+    QSqlRecord invoice;
+    if (!readRow(QStringLiteral("SELECT RODZAJ FROM ZAKUPOWE WHERE NR_FAKTURY = ?"), corrected,
+                 &invoice)) {
+        showMessage(61);
+        return false;
+    }
+    const int kind = invoice.value(0).toInt();
+
+    // The RR invoice as it is stored, without its paid amount.
+    if (!m_loader.loadPurchase(corrected, 0, kind))
+        return false;
+    m_actions.setLoadedDocument(number);
+    IdocumentItems &items = m_tab.items();
+    m_tab.originalItems().assign(items);
+    items.types().correctionTarget = 3;
+    IssuingKindPanel &panel = m_tab.kindPanel();
     panel.setCorrectedNumber(corrected);
+    if (panel.state().fund != (kind == 33))
+        panel.fundClicked(kind == 33);
+    applyStoredCorrection(correction, number, QStringLiteral("WYST_POZYCJE_KORYG_RR"), kind,
+                          false);
+    return true;
+}
+
+void CorrectionWorkflow::applyStoredCorrection(const QSqlRecord &correction,
+                                               const QString &number, const QString &itemTable,
+                                               int kind, bool readProcedure)
+{
+    const auto text = [&correction](const char *column) {
+        return correction.value(QLatin1String(column)).toString();
+    };
+    const auto date = [&correction](const char *column) {
+        return correction.value(QLatin1String(column)).toDate();
+    };
+    IdocumentItems &items = m_tab.items();
+    IssuingKindPanel &panel = m_tab.kindPanel();
     panel.setOrderNumber(text("ZAMOWIENIE"));
 
     // The correction's own fields win over those of the corrected document.
@@ -135,7 +198,8 @@ bool CorrectionWorkflow::loadCorrection(const QString &number)
     m_tab.setHeaderDates(date("DATA_WYST"), date("DATA_SP"), date("DATA_PL"));
     panel.setCorrectionReason(text("PRZYCZ_KOR"));
     m_tab.setPlaceOfIssue(text("MIEJSCE_WYST"));
-    panel.procedureChanged(vatProcedureName(correction.value(QStringLiteral("ITYP")).toInt()));
+    if (readProcedure)
+        panel.procedureChanged(vatProcedureName(correction.value(QStringLiteral("ITYP")).toInt()));
     m_actions.setAdditionalText(text("DODATKOWYTEKST"));
     m_tab.setVendorSignature(text("IN_SPRZED"));
     m_tab.setPurchaserSignature(text("IN_NAB"), true);
@@ -144,11 +208,9 @@ bool CorrectionWorkflow::loadCorrection(const QString &number)
 
     // The lines after the correction replace the corrected document's.
     m_tab.positions().clear();
-    m_loader.loadLines(number, QStringLiteral("WYST_POZYCJE_KORYG"),
-                       QStringLiteral("NR_F_KORYG"));
+    m_loader.loadLines(number, itemTable, QStringLiteral("NR_F_KORYG"));
     m_tab.setHeaderKind(documentKindName(kind));
     panel.applyKindHandlers();
     m_tab.paymentDatePicked(date("DATA_PL"));
     m_tab.confirmItems();
-    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlRecord>
 #include <QString>
 
 class GridSelection;
@@ -37,7 +38,21 @@ public:
     // document before it. False when either is not stored (message 61).
     bool loadCorrection(const QString &number);
 
+    // The same for the RR invoices of the purchase register (correction
+    // target 3, "fundusz" ticked for the kind with the fund levy) and their
+    // corrections in the RR corrections register.
+    bool startRrCorrection(GridSelection &purchaseGrid);
+    bool loadSelectedRr(GridSelection &rrCorrectionsGrid);
+    bool loadRrCorrection(const QString &number);
+
 private:
+    // The loaded document becomes a new correction of it.
+    void turnIntoCorrection(int target, int fundKind, bool dateLocked);
+    // The correction's own fields over the corrected document's, then its
+    // lines after the correction from itemTable.
+    void applyStoredCorrection(const QSqlRecord &correction, const QString &number,
+                               const QString &itemTable, int kind, bool readProcedure);
+
     IssuingTabController &m_tab;
     IssuingActions &m_actions;
     StoredDocumentLoader &m_loader;

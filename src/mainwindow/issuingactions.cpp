@@ -10,6 +10,7 @@
 #include "mergedgoodsissue.h"
 #include "orderdocument.h"
 #include "remarksstore.h"
+#include "rrdocuments.h"
 #include "storagedocumentclasses.h"
 
 #include <database/databasetransaction.h>
@@ -604,4 +605,5 @@ void registerDocumentClasses(DocumentFactory &factory)
     registerStorageDocumentClasses(factory);
     registerAdvanceDocument(factory);
     registerForeignDocumentClasses(factory);
+    registerRrDocumentClasses(factory);
 }

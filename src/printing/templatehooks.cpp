@@ -5,6 +5,7 @@
 #include "reportdataset.h"
 #include "reportformat.h"
 #include "summaryhooks.h"
+#include "rrtemplatehooks.h"
 #include "zlecenie.h"
 
 #include <frame/textconversions.h>
@@ -390,6 +391,11 @@ void installTemplateHooks(int index, Report &report)
         installFaktura(report);
     else if (index == 2)
         installCorrection(report, true);
+    else if (index == 3) {
+        installCorrection(report, true);
+        installRrCorrectionHooks(report);
+    } else if (index == 5)
+        installRrInvoiceHooks(report);
     else if (index == 17)
         installCorrection(report, false);
     else if (index == 15)

@@ -36,6 +36,7 @@
 #include <mainwindow/ui/envelopeactions.h>
 #include <auxdocs/ui/summaryactions.h>
 #include <registers/ui/documentregisterpage.h>
+#include <mainwindow/ui/rrcorrectionarchive.h>
 #include <mainwindow/storeddocumentoutput.h>
 #include <mainwindow/remarksstore.h>
 #include <mainwindow/settingstabcontroller.h>
@@ -383,6 +384,11 @@ void TFormMain::createArchivePage()
             &EnvelopeActions::printEnvelopesClicked);
     new AdvanceArchive(this, m_archive, ZakladkaMain, *m_issuingTab, actions, *m_storedLoader,
                        this);
+    // The RR invoices are bought in the invoicing editions only.
+    auto *purchases = qobject_cast<DocumentRegisterPage *>(m_archive->subTabs()->widget(3));
+    if (purchases && m_configuration && m_configuration->editionType() != 1)
+        new RrCorrectionArchive(m_archive, purchases, ZakladkaMain, *m_issuingTab, actions,
+                                *m_storedLoader, this);
     connect(ZakladkaMain, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == PageFaktury) {
             m_archive->showFilledSubTabs();

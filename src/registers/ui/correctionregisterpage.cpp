@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr int s_listId = 4;
-
 QList<RegisterColumn> correctionColumns(int edition)
 {
     using Kind = RegisterColumn::Kind;
@@ -59,33 +57,92 @@ QList<RegisterColumn> correctionColumns(int edition)
     return columns;
 }
 
-const DocumentDeleteRules &correctionDeleteRules()
+CorrectionRegisterSetup salesCorrectionRegister(int edition)
 {
-    static const DocumentDeleteRules rules{QStringLiteral("FAKTURY_KORYG"),
-                                           QStringLiteral("NR_F_KORYG"),
-                                           QStringLiteral("WYST_POZYCJE_KORYG"),
-                                           QStringLiteral("NR_F_KORYG"),
-                                           {},
-                                           QString(),
-                                           {254},
-                                           10};
-    return rules;
+    return {4,
+            QStringLiteral("ArchiwumKorygujace"),
+            QStringLiteral("dbgrdFaktury4"),
+            QStringLiteral("Q_Faktury_koryg"),
+            QStringLiteral("FAKTURY_KORYG"),
+            QStringLiteral("btnKorygujace"),
+            QStringLiteral("sbtnNotatka5"),
+            QStringLiteral("grpFiltruj4"),
+            QStringLiteral("checkFiltruj4"),
+            QStringLiteral("cbbPeriod4"),
+            QStringLiteral("sortDateOd4"),
+            QStringLiteral("sortDateDo4"),
+            QStringLiteral("Koryg"),
+            correctionColumns(edition),
+            {QStringLiteral("FAKTURY_KORYG"),
+             QStringLiteral("NR_F_KORYG"),
+             QStringLiteral("WYST_POZYCJE_KORYG"),
+             QStringLiteral("NR_F_KORYG"),
+             {},
+             QString(),
+             {254},
+             10}};
 }
 
 } // namespace
 
+const CorrectionRegisterSetup &rrCorrectionRegister()
+{
+    using Kind = RegisterColumn::Kind;
+    static const CorrectionRegisterSetup setup{
+        9,
+        QStringLiteral("ArchiwumKorygujaceRR"),
+        QStringLiteral("dbgrdKorygujaceRR"),
+        QStringLiteral("Q_Faktury_koryg_RR"),
+        QStringLiteral("FAKTURY_KORYG_RR"),
+        QStringLiteral("btnKorygujaceRR"),
+        QStringLiteral("btnKorygujaceRRNotatka"),
+        QStringLiteral("grpFiltrujKorygujaceRR"),
+        QStringLiteral("chkFiltrujKorygujaceRR"),
+        QStringLiteral("cbbPeriodKorygujaceRR"),
+        QStringLiteral("dtpSortBeginningKorygujaceRR"),
+        QStringLiteral("dtpSortEndingKorygujaceRR"),
+        QStringLiteral("KorygRR"),
+        {{QStringLiteral("NR_F_KORYG"), QStringLiteral("Numer faktury"), 100},
+         {QStringLiteral("DATA_WYST"), QStringLiteral("Data wyst."), 65, Kind::Date},
+         {QStringLiteral("ZAMOWIENIE"), QStringLiteral("Numer dokumentu"), 102},
+         {QStringLiteral("NETTO"), QStringLiteral("Wartość netto"), 80, Kind::Amount, true},
+         {QStringLiteral("WARTOSCVAT"), QStringLiteral("Wartość VAT"), 80, Kind::Amount, true},
+         {QStringLiteral("BRUTTO"), QStringLiteral("Wartość brutto"), 80, Kind::Amount, true},
+         {QStringLiteral("NR_FAKTURY"), QStringLiteral("Numer dokumentu korygowanego"), 166},
+         {QStringLiteral("PRZYCZ_KOR"), QStringLiteral("Przyczyna korekty"), 255},
+         {QString(), QString(), 20}},
+        // RR corrections number in a family of their own: that family is
+        // rewound, not the sales corrections'.
+        {QStringLiteral("FAKTURY_KORYG_RR"),
+         QStringLiteral("NR_F_KORYG"),
+         QStringLiteral("WYST_POZYCJE_KORYG_RR"),
+         QStringLiteral("NR_F_KORYG"),
+         {},
+         QString(),
+         {},
+         10,
+         {CounterFamily::RrCorrection}}};
+    return setup;
+}
+
 CorrectionRegisterPage::CorrectionRegisterPage(int edition, QWidget *parent)
+    : CorrectionRegisterPage(salesCorrectionRegister(edition), parent)
+{
+}
+
+CorrectionRegisterPage::CorrectionRegisterPage(const CorrectionRegisterSetup &setup,
+                                               QWidget *parent)
     : QWidget(parent)
+    , m_setup(setup)
     , m_model(new RegisterModel(formDatabase() ? formDatabase()->mainDatabase() : QSqlDatabase(),
                                 this))
 {
-    setObjectName(QStringLiteral("ArchiwumKorygujace"));
-    m_model->setColumns(correctionColumns(edition));
-    m_model->setUpdateRule({QStringLiteral("FAKTURY_KORYG"), QStringLiteral("NR_F_KORYG"),
-                            {QStringLiteral("NOTATKA")}});
+    setObjectName(setup.sheetName);
+    m_model->setColumns(setup.columns);
+    m_model->setUpdateRule({setup.table, QStringLiteral("NR_F_KORYG"), {QStringLiteral("NOTATKA")}});
     m_grid = new RegisterGrid(m_model, this);
-    m_grid->setObjectName(QStringLiteral("dbgrdFaktury4"));
-    m_binding = new RegisterBinding(QStringLiteral("Q_Faktury_koryg"), m_model, this);
+    m_grid->setObjectName(setup.gridName);
+    m_binding = new RegisterBinding(setup.queryName, m_model, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
@@ -94,40 +151,45 @@ CorrectionRegisterPage::CorrectionRegisterPage(int edition, QWidget *parent)
     panelLayout->setContentsMargins(0, 0, 0, 0);
 
     auto *buttons = new QHBoxLayout;
-    QToolButton *first = registerSpeedButton("btnKorygujaceFirst", QStringLiteral("|<"),
-                                     QStringLiteral("Pierwsza pozycja"), panel);
-    QToolButton *prior = registerSpeedButton("btnKorygujacePrior", QStringLiteral("<"),
-                                     QStringLiteral("Poprzednia pozycja"), panel);
-    QToolButton *next = registerSpeedButton("btnKorygujaceNext", QStringLiteral(">"),
-                                    QStringLiteral("Następna pozycja"), panel);
-    QToolButton *last = registerSpeedButton("btnKorygujaceLast", QStringLiteral(">|"),
-                                    QStringLiteral("Ostatnia pozycja"), panel);
-    QToolButton *remove = registerSpeedButton("btnKorygujaceDelete", QStringLiteral("−"),
-                                      QStringLiteral("Usuń pozycję"), panel);
-    QToolButton *refresh = registerSpeedButton("btnKorygujaceRefresh", QStringLiteral("↻"),
-                                       QStringLiteral("Odśwież dane"), panel);
-    QToolButton *note = registerSpeedButton("sbtnNotatka5", QStringLiteral("Notatka"),
-                                    QStringLiteral("Notatka do faktury"), panel);
+    const auto button = [panel](const QString &name, const QString &text,
+                                        const QString &hint) {
+        return registerSpeedButton(name.toLatin1().constData(), text, hint, panel);
+    };
+    const QString &prefix = setup.buttonPrefix;
+    QToolButton *first = button(prefix + QStringLiteral("First"), QStringLiteral("|<"),
+                                QStringLiteral("Pierwsza pozycja"));
+    QToolButton *prior = button(prefix + QStringLiteral("Prior"), QStringLiteral("<"),
+                                QStringLiteral("Poprzednia pozycja"));
+    QToolButton *next = button(prefix + QStringLiteral("Next"), QStringLiteral(">"),
+                               QStringLiteral("Następna pozycja"));
+    QToolButton *last = button(prefix + QStringLiteral("Last"), QStringLiteral(">|"),
+                               QStringLiteral("Ostatnia pozycja"));
+    QToolButton *remove = button(prefix + QStringLiteral("Delete"), QStringLiteral("−"),
+                                 QStringLiteral("Usuń pozycję"));
+    QToolButton *refresh = button(prefix + QStringLiteral("Refresh"), QStringLiteral("↻"),
+                                  QStringLiteral("Odśwież dane"));
+    QToolButton *note = button(setup.noteButton, QStringLiteral("Notatka"),
+                               QStringLiteral("Notatka do faktury"));
     for (QToolButton *button : {first, prior, next, last, remove, refresh, note})
         buttons->addWidget(button);
     buttons->addStretch();
     panelLayout->addLayout(buttons);
 
     // The filter: the switch and the period with its dates.
-    const sortConfig &record = sortGetConfig(s_listId);
+    const sortConfig &record = sortGetConfig(m_setup.listId);
     auto *filter = new QGroupBox(QStringLiteral("      Filtruj faktury "), panel);
-    filter->setObjectName(QStringLiteral("grpFiltruj4"));
+    filter->setObjectName(setup.filterGroup);
     auto *filterGrid = new QGridLayout(filter);
     m_filterOn = new QCheckBox(filter);
-    m_filterOn->setObjectName(QStringLiteral("checkFiltruj4"));
+    m_filterOn->setObjectName(setup.filterSwitch);
     m_filterOn->setChecked(record.filterOn);
     m_periodCombo = new QComboBox(filter);
-    m_periodCombo->setObjectName(QStringLiteral("cbbPeriod4"));
+    m_periodCombo->setObjectName(setup.periodCombo);
     m_from = new QDateEdit(filter);
-    m_from->setObjectName(QStringLiteral("sortDateOd4"));
+    m_from->setObjectName(setup.dateFrom);
     m_from->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_to = new QDateEdit(filter);
-    m_to->setObjectName(QStringLiteral("sortDateDo4"));
+    m_to->setObjectName(setup.dateTo);
     m_to->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     filterGrid->addWidget(m_filterOn, 0, 0);
     filterGrid->addWidget(new QLabel(QStringLiteral("Okres"), filter), 0, 1);
@@ -136,7 +198,7 @@ CorrectionRegisterPage::CorrectionRegisterPage(int edition, QWidget *parent)
     filterGrid->addWidget(m_from, 1, 2);
     filterGrid->addWidget(new QLabel(QStringLiteral("Do kiedy"), filter), 2, 1);
     filterGrid->addWidget(m_to, 2, 2);
-    m_period = new RegisterPeriod(m_periodCombo, m_from, m_to, s_listId, m_model, &selection(),
+    m_period = new RegisterPeriod(m_periodCombo, m_from, m_to, m_setup.listId, m_model, &selection(),
                                   this);
     m_period->showRecord();
     m_from->setEnabled(record.filterOn);
@@ -145,20 +207,21 @@ CorrectionRegisterPage::CorrectionRegisterPage(int edition, QWidget *parent)
 
     // The search: by number or by the lines.
     auto *group = new QGroupBox(QStringLiteral("  Szukaj"), panel);
-    group->setObjectName(QStringLiteral("gbSearchKoryg"));
+    group->setObjectName(QStringLiteral("gbSearch") + setup.searchSuffix);
     auto *searchLayout = new QVBoxLayout(group);
     m_byNumber = new QRadioButton(QStringLiteral("numer dokumentu"), group);
-    m_byNumber->setObjectName(QStringLiteral("rbNumberKoryg"));
+    m_byNumber->setObjectName(QStringLiteral("rbNumber") + setup.searchSuffix);
     m_byItem = new QRadioButton(QStringLiteral("wystawione pozycje"), group);
-    m_byItem->setObjectName(QStringLiteral("rbItemKoryg"));
+    m_byItem->setObjectName(QStringLiteral("rbItem") + setup.searchSuffix);
     m_byNumber->setChecked(record.searchMode != 2);
     m_byItem->setChecked(record.searchMode == 2);
     auto *edit = new RegisterSearchEdit(group);
-    edit->setObjectName(QStringLiteral("edtWantedKoryg"));
+    edit->setObjectName(QStringLiteral("edtWanted") + setup.searchSuffix);
     edit->setText(record.searchText);
     edit->keyReleased = [this] { search(); };
     m_searchText = edit;
-    QToolButton *clear = registerSpeedButton("btnCleanSearchKoryg", QStringLiteral("×"),
+    const QByteArray clearName = (QStringLiteral("btnCleanSearch") + setup.searchSuffix).toLatin1();
+    QToolButton *clear = registerSpeedButton(clearName.constData(), QStringLiteral("×"),
                                      QStringLiteral("Wyczyść pole \"Szukaj\""), group);
     auto *row = new QHBoxLayout;
     row->addWidget(m_searchText);
@@ -199,7 +262,7 @@ GridSelection &CorrectionRegisterPage::selection() const
 
 void CorrectionRegisterPage::reload()
 {
-    sortRefresh(s_listId, *m_model, &selection());
+    sortRefresh(m_setup.listId, *m_model, &selection());
 }
 
 void CorrectionRegisterPage::activate()
@@ -211,7 +274,7 @@ void CorrectionRegisterPage::activate()
 void CorrectionRegisterPage::applyFilterSwitch()
 {
     const bool on = m_filterOn->isChecked();
-    sortGetConfig(s_listId).filterOn = on;
+    sortGetConfig(m_setup.listId).filterOn = on;
     m_from->setEnabled(on);
     m_to->setEnabled(on);
     // The stored dates hold as they are: the period preset is not applied again.
@@ -221,7 +284,7 @@ void CorrectionRegisterPage::applyFilterSwitch()
 
 void CorrectionRegisterPage::search()
 {
-    applySearch(s_listId, m_searchText->text(), searchMode(false, m_byItem->isChecked()),
+    applySearch(m_setup.listId, m_searchText->text(), searchMode(false, m_byItem->isChecked()),
                 *m_model, &selection());
 }
 
@@ -245,7 +308,8 @@ void CorrectionRegisterPage::refreshKeepingCurrent()
 void CorrectionRegisterPage::deleteSelected()
 {
     selection().selectCurrent();
-    deleteDocuments(selection(), correctionDeleteRules(), "btnKorygujaceDeleteClick");
+    const QByteArray method = (m_setup.buttonPrefix + QStringLiteral("DeleteClick")).toLatin1();
+    deleteDocuments(selection(), m_setup.deleteRules, method.constData());
 }
 
 void CorrectionRegisterPage::editNote()
@@ -264,6 +328,6 @@ void CorrectionRegisterPage::editNote()
 void CorrectionRegisterPage::sortBy(int column)
 {
     markSortedColumn(*m_model, column);
-    sortSetOrder(sortGetConfig(s_listId), m_model->columns().value(column).field);
+    sortSetOrder(sortGetConfig(m_setup.listId), m_model->columns().value(column).field);
     reload();
 }

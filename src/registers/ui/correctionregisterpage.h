@@ -1,5 +1,8 @@
 #pragma once
 
+#include <registers/documentdelete.h>
+#include <registers/registercolumn.h>
+
 #include <QWidget>
 
 class GridSelection;
@@ -13,16 +16,47 @@ class RegisterGrid;
 class RegisterModel;
 class RegisterPeriod;
 
-// The register of sales corrections ("Korygujące", in the bills edition
-// "Rachunki korygujące"): the grid of list 4 over FAKTURY_KORYG with its
-// navigation, delete, refresh and note buttons, the date filter and the
-// search by number or by the corrections' lines.
+// What a register of corrections is built from: its list, the names of its
+// sheet, grid, list query and controls, its columns and its delete. Names
+// come from code only.
+struct CorrectionRegisterSetup
+{
+    int listId;
+    QString sheetName;
+    QString gridName;
+    QString queryName;
+    QString table;
+    QString buttonPrefix;   // "btnKorygujace": ...First, ...Delete, ...
+    QString noteButton;
+    QString filterGroup;
+    QString filterSwitch;
+    QString periodCombo;
+    QString dateFrom;
+    QString dateTo;
+    QString searchSuffix;   // "Koryg": gbSearch..., rbNumber..., rbItem..., edtWanted...
+    QList<RegisterColumn> columns;
+    DocumentDeleteRules deleteRules;
+};
+
+// The register of RR corrections ("Korygujące RR", list 9 over
+// FAKTURY_KORYG_RR): its delete frees the last number of the RR correction
+// counters.
+const CorrectionRegisterSetup &rrCorrectionRegister();
+
+// A register of corrections: the sales corrections ("Korygujące", in the
+// bills edition "Rachunki korygujące", list 4 over FAKTURY_KORYG) or the RR
+// corrections. The grid with its navigation, delete, refresh and note
+// buttons, the date filter and the search by number or by the corrections'
+// lines.
 class CorrectionRegisterPage : public QWidget
 {
     Q_OBJECT
 
 public:
+    // The sales corrections of the edition.
     explicit CorrectionRegisterPage(int edition, QWidget *parent = nullptr);
+    explicit CorrectionRegisterPage(const CorrectionRegisterSetup &setup,
+                                    QWidget *parent = nullptr);
     ~CorrectionRegisterPage() override;
 
     RegisterGrid *grid() const { return m_grid; }
@@ -45,6 +79,7 @@ private:
     void reload();
     void sortBy(int column);
 
+    CorrectionRegisterSetup m_setup;
     RegisterModel *m_model;
     RegisterGrid *m_grid;
     RegisterBinding *m_binding;

@@ -1,0 +1,167 @@
+#include "fakturarr.h"
+
+#include "report.h"
+
+#include <documents/currency.h>
+#include <documents/documenttypes.h>
+#include <documents/idocumentitems.h>
+#include <documents/kindtables.h>
+#include <documents/printsettings.h>
+#include <frame/amounts.h>
+#include <frame/dateconversions.h>
+
+static constexpr int s_template = 5;
+
+// One tenth of a percent, formed in extended precision as the levy rules
+// write it: amount * 0,1 * 0,01.
+static double tenthOfPercent(double amount)
+{
+    const long double product = static_cast<long double>(amount) * 0.1L * 0.01L;
+    return roundTo(static_cast<double>(product), 0);
+}
+
+fakturaRR::fakturaRR(PrintoutData data)
+    : DocumentPrintout(std::move(data))
+{
+}
+
+int fakturaRR::kind() const
+{
+    return m_data.items ? m_data.items->types().kind : 0;
+}
+
+double fakturaRR::getFundusz(bool converted) const
+{
+    return m_data.items ? tenthOfPercent(roundTo(m_data.items->netTotal(converted), 0)) : 0.0;
+}
+
+double fakturaRLegacy::getFundusz(bool converted) const
+{
+    return m_data.items ? tenthOfPercent(m_data.items->netTotal(converted)) : 0.0;
+}
+
+double fakturaRR::netAfterFund(bool converted) const
+{
+    if (!m_data.items)
+        return 0;
+    if (kind() == fundKind())
+        return m_data.items->netTotal(converted) - getFundusz(converted);
+    return kind() == plainKind() ? m_data.items->netTotal(converted) : 0.0;
+}
+
+double fakturaRR::grossAfterFund(bool converted) const
+{
+    if (!m_data.items)
+        return 0;
+    if (kind() == fundKind())
+        return m_data.items->grossTotal(converted) - getFundusz(converted);
+    return kind() == plainKind() ? m_data.items->grossTotal(converted) : 0.0;
+}
+
+QString fakturaRR::levyText(double levy)
+{
+    return QString::number(roundTo(levy, 2), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+static void show(Report &report, const char *name, bool visible)
+{
+    if (ReportObject *object = report.findObject(QLatin1String(name)))
+        object->visible = visible;
+}
+
+void fakturaRR::setColumns(Report *report, bool fund)
+{
+    if (!report || !m_data.items)
+        return;
+    IdocumentItems &items = *m_data.items;
+    show(*report, "lblKlasa", items.hasClass());
+    show(*report, "lblPKWiU", items.hasPkwiu());
+    show(*report, "edtOpis", getPrintSettings()->drukujOpisTowaru && items.hasDescription());
+    if (ReportBand *levy = report->findBand(QStringLiteral("NaglowekPodatek")))
+        levy->visible = fund;
+}
+
+DocumentPrintout::Result fakturaRR::prepare(int mode)
+{
+    return output(mode, s_template, QStringLiteral("Faktura_"),
+                  [this](Report &report, TFormReports &host) {
+                      setColumns(&report, kind() == fundKind());
+                      setVariables(report);
+                      fillDatasets(host);
+                  });
+}
+
+void fakturaRR::setRrParties(Report &report)
+{
+    // The farmer (the document's buyer) sells; the firm buys.
+    setText(report, "sBoldNaglSprzedawca", m_data.buyer.displayName);
+    setText(report, "sNaglSprzedawca", m_data.buyer.documentText);
+    setText(report, "sBoldNaglKontrahent", m_data.seller.displayName);
+    setText(report, "sNaglKontrahent", m_data.seller.documentText);
+    report.setVariable(QStringLiteral("bOdbiorca"), false);
+    // The farmer's own account: the firm pays to it.
+    setBankAccountVariables(report, false);
+    report.setVariable(QStringLiteral("iUwagi"), m_data.signature.remarksType);
+    setText(report, "sUwagi", m_data.signature.remarks);
+    setText(report, "sDodatkowy", m_data.header.additional);
+    // The farmer's side carries the receiving person, the firm's the issuing one.
+    setText(report, "sSprzedawca", m_data.signature.receiver);
+    setText(report, "sKontrahent", m_data.signature.issuer);
+    report.setVariable(QStringLiteral("bKontrahent"), true);
+    report.setVariable(QStringLiteral("bPodpis"), m_data.seller.signaturePrinted);
+}
+
+void fakturaRLegacy::setRrParties(Report &report)
+{
+    setPartyVariables(report);
+    setBankAccountVariables(report, true);
+    setSignatureVariables(report);
+}
+
+void fakturaRR::setVariables(Report &report)
+{
+    IdocumentItems &items = *m_data.items;
+    const documentTypes &types = items.types();
+    const currency &money = items.getCurrency();
+    const printSettings &flags = *getPrintSettings();
+    const PrintoutHeader &header = m_data.header;
+    const bool newRules = fundKind() == 33;
+
+    setRrParties(report);
+    report.setVariable(QStringLiteral("sTlo"), m_data.seller.backgroundPath);
+    report.setVariable(QStringLiteral("bLogo"), m_data.seller.logoPrinted);
+    report.setVariable(QStringLiteral("bProforma"), types.proForma);
+    setText(report, "sNumer", QStringLiteral("nr ") + m_data.number);
+    setText(report, "dDataWystawienia", formatDatePl(header.issueDate));
+    setText(report, "sDataWykonaniaUsl", header.saleDateText);
+    setText(report, "sDataPlatnosci", header.paymentTermText);
+    setText(report, "sMiejsce", header.place);
+    setText(report, "sForma", header.paymentForm);
+    report.setVariable(QStringLiteral("iRodzaj"), kind());
+    report.setVariable(QStringLiteral("sNetto"), netAfterFund(false));
+    report.setVariable(QStringLiteral("sVAT"), items.vatTotal(false));
+    report.setVariable(QStringLiteral("sBrutto"), grossAfterFund(false));
+    setText(report, "sWaluta", currencyWord());
+    const bool converted = money.getCode() != QLatin1String("PLN") && money.printRate();
+    report.setVariable(QStringLiteral("bPrzelicz"), converted);
+    if (converted) {
+        setText(report, "sKurs", money.describe());
+        report.setVariable(QStringLiteral("sNettoP"), netAfterFund(true));
+        report.setVariable(QStringLiteral("sVATP"), items.vatTotal(true));
+        report.setVariable(QStringLiteral("sBruttoP"), grossAfterFund(true));
+    }
+    setText(report, "sPodatek", levyText(getFundusz(false)));
+    setText(report, "sSlownie", inWords(grossAfterFund(false), currencyWord()));
+    report.setVariable(QStringLiteral("bPozostalo"), flags.wplacono);
+    if (flags.wplacono) {
+        report.setVariable(QStringLiteral("sWplacono"), items.paid());
+        report.setVariable(QStringLiteral("sPozostalo"), items.remaining());
+    }
+    setText(report, "sZamowienie", header.order);
+    setText(report, "sPkwiu", flags.getNaglowekPkwiu());
+    setText(report, "sMiara", flags.getNaglowekMiara());
+    report.setVariable(QStringLiteral("sNaglowek"), duplicateCaption(types.duplicate));
+    report.setVariable(QStringLiteral("bOryginal"), flags.drukujOryginal);
+    report.setVariable(QStringLiteral("bNewRR"), newRules);
+    setText(report, "sPodstawaZwolnienia", items.exemptionBasis());
+}

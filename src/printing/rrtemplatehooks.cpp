@@ -1,0 +1,171 @@
+#include "rrtemplatehooks.h"
+
+#include "report.h"
+#include "reportdataset.h"
+
+#include <frame/textconversions.h>
+
+#include <QHash>
+#include <QPointF>
+
+#include <memory>
+
+namespace {
+
+// The header block moves right by 100 mm in the mirrored style.
+constexpr qreal s_mirrorShift = 377.95;
+// The date rows move down under a heading line.
+constexpr qreal s_headingDrop = 14;
+// The farmer's side of the signatures, for the old kinds' picture.
+constexpr qreal s_farmerSignatureLeft = 478;
+
+// Where the objects a hook moves stand in the template, so that every
+// prepare places them from the same start.
+using Positions = QHash<QString, QPointF>;
+
+std::shared_ptr<Positions> designOf(Report &report, const QStringList &names)
+{
+    auto positions = std::make_shared<Positions>();
+    for (const QString &name : names) {
+        if (const ReportObject *object = report.findObject(name))
+            positions->insert(name, QPointF(object->left, object->top));
+    }
+    return positions;
+}
+
+void place(Report &report, const Positions &design, const QString &name, qreal dx, qreal dy)
+{
+    if (ReportObject *object = report.findObject(name)) {
+        object->left = design.value(name).x() + dx;
+        object->top = design.value(name).y() + dy;
+    }
+}
+
+void show(Report &report, const char *name, bool visible)
+{
+    if (ReportObject *object = report.findObject(QLatin1String(name)))
+        object->visible = visible;
+}
+
+void setRate(Report &report, const char *variable, const char *dataset, int row)
+{
+    const ReportDataset *data = report.dataset(QLatin1String(dataset));
+    const QString rate = data && row >= 0 && row < data->rowCount()
+            ? data->value(row, QStringLiteral("VAT")).toString() : QString();
+    report.setVariable(QLatin1String(variable), rate.isEmpty() ? QString() : vatRateText(rate));
+}
+
+// The farmer's document number on the current kinds, an order on the old ones.
+void setOrderCaption(Report &report)
+{
+    if (ReportObject *caption = report.findObject(QStringLiteral("lblZlecenie")))
+        caption->text = report.isVariableTrue(QStringLiteral("bNewRR"))
+                ? QStringLiteral("Numer dokumentu:") : QStringLiteral("Zlecenie:");
+}
+
+} // namespace
+
+void installRrInvoiceHooks(Report &report)
+{
+    const QStringList titleBlock = {
+        QStringLiteral("lblTytul"), QStringLiteral("mNumer"), QStringLiteral("mNaglowek"),
+        QStringLiteral("lblDataWyst"), QStringLiteral("mDataWyst"),
+        QStringLiteral("lblDataDost"), QStringLiteral("mDataDost"),
+        QStringLiteral("lblForma"), QStringLiteral("mForma")};
+    const QStringList dateRows = titleBlock.mid(3);
+    const auto design = designOf(report, titleBlock + QStringList{QStringLiteral("picLogo"),
+                                                                   QStringLiteral("picPodpis")});
+    const ReportBand *title = report.findBand(QStringLiteral("Tytul"));
+    const qreal titleHeight = title ? title->height : 0;
+
+    report.setStartHook([design, titleBlock, dateRows, titleHeight](Report &r) {
+        const bool mirrored = r.isVariableTrue(QStringLiteral("bStylNaglowka"));
+        QString heading = r.variableText(QStringLiteral("sNaglowek"));
+        if (!heading.isEmpty())
+            heading += QStringLiteral("        ");
+        if (r.isVariableTrue(QStringLiteral("bOryginal")))
+            heading += QStringLiteral("ORYGINAŁ/KOPIA");
+        r.setVariable(QStringLiteral("sLiniaNaglowka"), heading);
+        const qreal down = heading.isEmpty() ? 0 : s_headingDrop;
+        const qreal shift = mirrored ? s_mirrorShift : 0;
+        for (const QString &name : titleBlock)
+            place(r, *design, name, shift, dateRows.contains(name) ? down : 0);
+        place(r, *design, QStringLiteral("picLogo"), 0, 0);
+        if (mirrored) {
+            if (ReportObject *logo = r.findObject(QStringLiteral("picLogo")))
+                logo->left = 0;
+        }
+        if (ReportBand *band = r.findBand(QStringLiteral("Tytul")))
+            band->height = titleHeight + down;
+        if (ReportObject *number = r.findObject(QStringLiteral("mNumer")))
+            number->text = r.isVariableTrue(QStringLiteral("bProforma"))
+                    ? QStringLiteral("pro-forma [sNumer]") : QStringLiteral("[sNumer]");
+
+        const ReportObject *description = r.findObject(QStringLiteral("edtOpis"));
+        if (ReportObject *name = r.findObject(QStringLiteral("cNazwa"))) {
+            const bool described = description && description->visible;
+            name->alignment = Qt::AlignLeft | (described ? Qt::AlignTop : Qt::AlignVCenter);
+            name->fillBand = !described;
+        }
+
+        // The fund statement goes with the fund row; without the row the
+        // "Razem" caption keeps to the unit-price column.
+        const ReportBand *levy = r.findBand(QStringLiteral("NaglowekPodatek"));
+        const bool fund = levy && levy->visible;
+        if (ReportBand *statement = r.findBand(QStringLiteral("Fundusz")))
+            statement->visible = fund;
+        const ReportObject *unitPrice = r.findObject(QStringLiteral("lblCenaNetto"));
+        const ReportObject *fundCaption = r.findObject(QStringLiteral("lblPodatek"));
+        if (ReportObject *total = r.findObject(QStringLiteral("lblRazem"))) {
+            const ReportObject *under = fund ? fundCaption : unitPrice;
+            if (under) {
+                total->left = under->left;
+                total->width = under->width;
+            }
+        }
+
+        setOrderCaption(r);
+        const int remarks = r.variable(QStringLiteral("iUwagi")).toInt();
+        show(r, "mUwagi", remarks == 1);
+        show(r, "picUwagi", remarks == 2);
+        place(r, *design, QStringLiteral("picPodpis"), 0, 0);
+        if (!r.isVariableTrue(QStringLiteral("bNewRR"))) {
+            if (ReportObject *signature = r.findObject(QStringLiteral("picPodpis")))
+                signature->left = s_farmerSignatureLeft;
+        }
+    });
+    report.setBeforeBandHook([](Report &r, ReportBand &band, int row) {
+        if (band.name == QLatin1String("Pozycje"))
+            setRate(r, "sStawka", "pozycje", row);
+        else if (band.name == QLatin1String("DataStawkiVat"))
+            setRate(r, "sStawkaVat", "stawkiVAT", row);
+    });
+}
+
+void installRrCorrectionHooks(Report &report)
+{
+    const QStringList titleBlock = {
+        QStringLiteral("lblTytul"), QStringLiteral("mNumer"), QStringLiteral("mNaglowek"),
+        QStringLiteral("lblDataWyst"), QStringLiteral("mDataWyst"),
+        QStringLiteral("lblDataDost"), QStringLiteral("mDataDost"),
+        QStringLiteral("lblForma"), QStringLiteral("mForma"),
+        QStringLiteral("lblKorygowana"), QStringLiteral("mKorygowana"),
+        QStringLiteral("lblZDnia"), QStringLiteral("mZDnia")};
+    const auto design = designOf(report, titleBlock + QStringList{QStringLiteral("picLogo")});
+    const Report::Hook correctionStart = report.startHook();
+    report.setStartHook([design, titleBlock, correctionStart](Report &r) {
+        if (correctionStart)
+            correctionStart(r);
+        setOrderCaption(r);
+        if (!r.isVariableTrue(QStringLiteral("bStylNaglowka")))
+            return;
+        // Mirrored: the title block goes right after the correction hooks
+        // placed its rows, the logo to the left edge.
+        for (const QString &name : titleBlock) {
+            if (ReportObject *object = r.findObject(name))
+                object->left = design->value(name).x() + s_mirrorShift;
+        }
+        if (ReportObject *logo = r.findObject(QStringLiteral("picLogo")))
+            logo->left = 0;
+    });
+}
