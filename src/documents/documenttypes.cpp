@@ -2,7 +2,9 @@
 
 bool documentTypes::takesFromStock() const
 {
-    return kind != 11 && kind != 13 && correctionTarget == 0 && !proForma;
+    // Purchases, the RR invoices of the purchase side among them, bring goods in.
+    return kind != 11 && kind != 32 && kind != 33 && kind != 13 && correctionTarget == 0
+           && !proForma;
 }
 
 bool documentTypes::hasVatSummary() const

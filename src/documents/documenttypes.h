@@ -24,7 +24,8 @@ public:
     qint16 advanceStage = 0;      // 0 new, 1 continuation, 2 final
     QString orderTitle;
 
-    // False for purchase invoices, service orders, corrections and pro formas.
+    // False for purchase invoices (RR invoices of kinds 32 and 33 too), service
+    // orders, corrections and pro formas.
     bool takesFromStock() const;
     // False for export invoices, bills, service orders and goods-issue notes.
     bool hasVatSummary() const;

@@ -88,6 +88,9 @@ TEST(DocumentTypes, Rules)
     proForma.proForma = true;
     EXPECT_FALSE(proForma.takesFromStock());
     EXPECT_FALSE(documentTypes(11).takesFromStock());
+    EXPECT_FALSE(documentTypes(32).takesFromStock());
+    EXPECT_FALSE(documentTypes(33).takesFromStock());
+    EXPECT_TRUE(documentTypes(9).takesFromStock());
     EXPECT_FALSE(documentTypes(13).takesFromStock());
 
     for (int kind : {12, 4, 13, 16})
