@@ -108,9 +108,15 @@ bool IssuingKindPanel::switchToNewRrKind()
     // The query runs on every call, before the kind is looked at.
     const bool oldExists = oldRrInvoicesExist();
     documentTypes &types = m_tab.items().types();
+    // A correction keeps the rules of the RR invoice it corrects: one of the
+    // purchase side (target 3) is of the current kinds, one of the sales
+    // invoices of the old kinds, whatever its own date says.
+    if (types.correctionTarget != 0 && types.correctionTarget != 3)
+        return false;
+    const bool purchaseSide = types.correctionTarget == 3;
     const RrSwitch result =
         ::switchToNewRrKind(types.kind, QDateTime(m_tab.header().issueDate, QTime(0, 0)),
-                            oldExists, m_tab.isTabActive());
+                            oldExists && !purchaseSide, m_tab.isTabActive() && !purchaseSide);
     types.kind = qint16(result.kind);
     if (result.showNotice && m_rrNotice)
         m_rrNotice();

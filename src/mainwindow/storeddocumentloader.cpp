@@ -166,6 +166,7 @@ void StoredDocumentLoader::loadDateFields(const HeaderRow &row)
     m_tab.items().setCalculationBasis(isGrossBasis(row.text("LICZOD")) ? 1 : 0);
     m_tab.setPlaceOfIssue(row.text("MIEJSCE_WYST"));
     m_actions.setAdditionalText(row.text("DODATKOWYTEKST"));
+    m_tab.kindPanel().setOrderNumber(row.text("ZAMOWIENIE"));
 }
 
 void StoredDocumentLoader::loadTaxExemptionFields(const HeaderRow &row)
@@ -239,6 +240,9 @@ bool StoredDocumentLoader::loadInvoice(const QString &number)
         m_tab.setHeaderNumber(row.text("NR_FAKTURY"));
         m_tab.setHeaderKind(documentKindName(kind));
         items.types().kind = qint16(kind);
+        // An RR invoice of the old rules: "fundusz" tells kind 9 from kind 5.
+        if (kind == 5 || kind == 9)
+            m_tab.kindPanel().fundClicked(kind == 9);
         items.setExemption(qint16(row.integer("TYP_ZWOLNIENIA")),
                            row.text("PODSTAWA_ZWOLNIENIA"));
         if (kind == 7)

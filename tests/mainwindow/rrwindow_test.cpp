@@ -262,3 +262,63 @@ TEST_F(RrWindowTest, RrInvoiceWithoutFundPrintsNoLevyAndOffersNoCorrectionForPur
         EXPECT_EQ(correct->isVisible(), rr) << row;
     }
 }
+
+TEST_F(RrWindowTest, OldRrInvoiceOfTheSalesSidePrintsAsStoredAndIsCorrectedAsASalesDocument)
+{
+    // The notice about the new RR rules was read already.
+    ini->setBool(QStringLiteral("Komunikaty"), QStringLiteral("NoweRR"), false);
+    QSqlQuery query(data.module()->mainDatabase());
+    ASSERT_TRUE(query.exec(QStringLiteral(
+        "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, DATA_WYST, DATA_PL, "
+        "DATA_SP, FORMA_PL, TERMIN_PL, NETTO, WARTOSCVAT, BRUTTO, WALUTA, KURS, LICZOD, RODZAJ, "
+        "ITYP, ZAPLACONA, WPLACONO, POZOSTALO, ZAMOWIENIE) VALUES ('RR 3/2016', 'FIRMA', "
+        "'ACME', '2016-12-20', '2016-12-27', '2016-12-20', 'przelewem', '7 dni', 1499.6, "
+        "104.97, 1604.57, 'zł', 1, 'netto', 9, 0, 1, 0, 1604.57, 'Z/12')")));
+    ASSERT_TRUE(query.exec(QStringLiteral(
+        "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, "
+        "KWOTAVAT, BRUTTO) VALUES ('RR 3/2016', 1, 'Żyto', 1, '7', 't', 1499.6, 1499.6, "
+        "104.97, 1604.57)")));
+
+    // "PDF" under the basic register prints it as stored: the firm under the
+    // farmer's caption, the levy of the unrounded net (1 499,60: 1 zł).
+    clickTab(form->mainPages(), PageFaktury);
+    RegisterGrid *invoices = find<RegisterGrid>("dbgrdFaktury0");
+    ASSERT_EQ(invoices->model()->rowCount(), 1);
+    clickRow(invoices, 0);
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    clickTool("btnPDFArchiveDocument");
+    const QString text = pdfOf(QStringLiteral("Faktura_RR 3_2016_*.pdf"));
+    EXPECT_TRUE(matches(text, QStringLiteral("Faktura VAT RR\\s+nr RR 3/2016")))
+        << text.toStdString();
+    EXPECT_TRUE(matches(text, QStringLiteral("Firma Sp. z o.o.\\s+ACME Sp. z o.o.")));
+    EXPECT_TRUE(matches(text, QStringLiteral("w\\s+wysokości\\s+1\\s+zł")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Razem\\s+1 498,60")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Zlecenie:\\s+Z/12")));
+
+    // Its correction keeps the old kind and goes with the sales corrections.
+    clickRow(invoices, 0);
+    QTest::mouseClick(find<QPushButton>("btnFakturaKorygujaca"), Qt::LeftButton);
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    EXPECT_EQ(form->issuingTab()->items().types().kind, 9);
+    EXPECT_TRUE(find<QCheckBox>("checkRR")->isChecked());
+    EXPECT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("1/01/2017/KOR"));
+    typeIntoCell(0, "NETTO_JEDN", QStringLiteral("1000"));
+    press("btnZapisz");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_FAKTURY = "
+                                   "'RR 3/2016' AND NETTO = -499.6")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_KORYG_RR")), 0);
+
+    clickTab(form->mainPages(), PageFaktury);
+    clickTab(find<QTabWidget>("ZakladkiArchiwum"), 4);
+    RegisterGrid *corrections = find<RegisterGrid>("dbgrdFaktury4");
+    ASSERT_EQ(corrections->model()->rowCount(), 1);
+    clickRow(corrections, 0);
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    clickTool("btnPDFArchiveDocument");
+    const QString printed = pdfOf(QStringLiteral("FakturaKR_1_01_2017_KOR_*.pdf"));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Faktura korygująca RR"))) << printed.toStdString();
+    EXPECT_TRUE(matches(printed, QStringLiteral("Firma Sp. z o.o.\\s+ACME Sp. z o.o.")));
+    EXPECT_TRUE(matches(printed, QStringLiteral("Do zwrotu:\\s+534,57 zł")));
+}

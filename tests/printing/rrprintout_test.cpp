@@ -119,7 +119,8 @@ TEST_F(RrPrintout, FundKindPrintsTheFarmerAsSellerAndTheLevyRowAndStatement)
     EXPECT_TRUE(has(text, QStringLiteral("Numer dokumentu:\\s+K/17/01")));
     // The issuing person stands on the firm's side, the receiving one on the farmer's.
     EXPECT_TRUE(has(text, QStringLiteral("Jan Kowalski\\s+Anna Nowak")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Imię i nazwisko oraz podpis rolnika ryczałtowego")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Imię i nazwisko oraz podpis rolnika ryczałtowego")));
     EXPECT_FALSE(text.contains(QStringLiteral("Odbiorca")));
 }
 

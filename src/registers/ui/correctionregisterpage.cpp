@@ -139,7 +139,8 @@ CorrectionRegisterPage::CorrectionRegisterPage(const CorrectionRegisterSetup &se
 {
     setObjectName(setup.sheetName);
     m_model->setColumns(setup.columns);
-    m_model->setUpdateRule({setup.table, QStringLiteral("NR_F_KORYG"), {QStringLiteral("NOTATKA")}});
+    m_model->setUpdateRule(
+        {setup.table, QStringLiteral("NR_F_KORYG"), {QStringLiteral("NOTATKA")}});
     m_grid = new RegisterGrid(m_model, this);
     m_grid->setObjectName(setup.gridName);
     m_binding = new RegisterBinding(setup.queryName, m_model, this);
@@ -198,8 +199,8 @@ CorrectionRegisterPage::CorrectionRegisterPage(const CorrectionRegisterSetup &se
     filterGrid->addWidget(m_from, 1, 2);
     filterGrid->addWidget(new QLabel(QStringLiteral("Do kiedy"), filter), 2, 1);
     filterGrid->addWidget(m_to, 2, 2);
-    m_period = new RegisterPeriod(m_periodCombo, m_from, m_to, m_setup.listId, m_model, &selection(),
-                                  this);
+    m_period = new RegisterPeriod(m_periodCombo, m_from, m_to, m_setup.listId, m_model,
+                                  &selection(), this);
     m_period->showRecord();
     m_from->setEnabled(record.filterOn);
     m_to->setEnabled(record.filterOn);
