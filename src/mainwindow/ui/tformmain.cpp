@@ -1,6 +1,7 @@
 #include "tformmain.h"
 
 #include <auxdocs/ui/cashreceiptactions.h>
+#include <auxdocs/ui/noteactions.h>
 #include <database/tformdatabase.h>
 #include <documents/currencies.h>
 #include <documents/documentitems.h>
@@ -376,6 +377,13 @@ void TFormMain::createArchivePage()
                                          recipient);
         },
         [this] { return m_issuingTab->header().placeOfIssue; });
+    new NoteActions(
+        this, m_archive, m_configuration ? m_configuration->editionType() : 1, m_mailService,
+        [this](MailServiceSenderData &sender, bool recipientPerCall, const QString &recipient) {
+            return showMailServiceConfig(this, m_mailService, m_configuration, m_iniFile,
+                                         m_colors, m_logging, sender, recipientPerCall,
+                                         recipient);
+        });
     createStorageRegisters();
     summaries->addPurchaseSummary(
         m_archive->findChild<DocumentRegisterPage *>(purchaseRegister().sheetName));
