@@ -1,5 +1,8 @@
 #include "tformmain.h"
 
+#include "orderimportbutton.h"
+
+#include <auxdocs/planner.h>
 #include <auxdocs/ui/cashreceiptactions.h>
 #include <auxdocs/ui/noteactions.h>
 #include <database/tformdatabase.h>
@@ -694,6 +697,10 @@ void TFormMain::loadSortConfiguration()
 void TFormMain::addTavrimoButton()
 {
     debugLine(QStringLiteral("addTavrimoButton"));
+    if (m_iniFile && m_issuingTab && m_issuingActions
+        && m_iniFile->getBool(QStringLiteral("Tavrimo"), QStringLiteral("Tavrimo"), false))
+        new OrderImportButton(*m_issuingTab, *m_issuingActions, m_iniFile, m_toolbar);
+    connectPlanner();
 }
 
 void TFormMain::loadTextTable()
@@ -847,6 +854,7 @@ void TFormMain::FormActivate()
 void TFormMain::showPlannerReminder()
 {
     debugLine(QStringLiteral("showPlannerReminder"));
+    ::showPlannerReminder();
 }
 
 void TFormMain::showGreetings()

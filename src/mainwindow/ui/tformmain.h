@@ -157,6 +157,7 @@ private:
     void sortInit();
     void loadSortConfiguration();
     void addTavrimoButton();
+    void connectPlanner();
     void loadTextTable();
     void fillMainComboBoxes();
     void loadMainComboBoxes();

@@ -1,0 +1,186 @@
+#include "tformnotes.h"
+
+#include "dialogparts.h"
+
+#include <auxdocs/planner.h>
+#include <frame/dateconversions.h>
+#include <frame/logging.h>
+#include <platform/clock.h>
+
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+TFormNotes::TFormNotes(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("TFormNotes"));
+    setWindowTitle(QStringLiteral("Terminarz"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(640, 504);
+    for (int i = 0; i < 7; ++i)
+        m_weekDates.append(QDate());
+
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("lblTytul"));
+    m_title->setAlignment(Qt::AlignCenter);
+    QFont titleFont = m_title->font();
+    titleFont.setPointSize(titleFont.pointSize() + 4);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+
+    static const char *const shortNames[] = {"Pn", "Wt", "Śr", "Cz", "Pt", "So", "N"};
+    const QStringList columns = Planner::dayColumns();
+    auto *days = new QGridLayout;
+    for (int day = 0; day < 7; ++day) {
+        auto *name = new QLabel(QString::fromUtf8(shortNames[day]), this);
+        QFont big = name->font();
+        big.setPointSize(big.pointSize() + 10);
+        big.setBold(true);
+        name->setFont(big);
+        if (day == 6)
+            name->setStyleSheet(QStringLiteral("color: red"));
+        auto *date = new QLabel(this);
+        date->setObjectName(QStringLiteral("lblData") + columns.at(day));
+        auto *memo = new QPlainTextEdit(this);
+        memo->setObjectName(QStringLiteral("memo") + columns.at(day));
+        memo->setFixedSize(190, 95);
+        memo->setTabChangesFocus(true);
+        memo->installEventFilter(this);
+        m_dates.append(date);
+        m_memos.append(memo);
+        // Monday to Thursday down the left, Friday to Sunday down the right;
+        // the day's date under its name.
+        auto *caption = new QVBoxLayout;
+        caption->addWidget(name);
+        caption->addWidget(date);
+        caption->addStretch();
+        const int row = day < 4 ? day : day - 4;
+        const int column = day < 4 ? 0 : 2;
+        days->addLayout(caption, row, column);
+        days->addWidget(memo, row, column + 1);
+    }
+
+    m_weekday = new QLabel(this);
+    m_weekday->setObjectName(QStringLiteral("lblDzienTygodnia"));
+    m_weekday->setMinimumWidth(100);
+    m_picker = datePicker("DateTimePicker1", this);
+    QPushButton *previous =
+            dialogButton("btnPoprzedni", QStringLiteral("Poprzedni tydzień"), this);
+    QPushButton *next = dialogButton("btnNastepny", QStringLiteral("Następny tydzień"), this);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(m_weekday);
+    bottom->addWidget(m_picker);
+    bottom->addStretch();
+    bottom->addWidget(previous);
+    bottom->addWidget(next);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_title);
+    layout->addLayout(days);
+    layout->addLayout(bottom);
+
+    connect(m_picker, &QDateEdit::dateChanged, this, &TFormNotes::openPickedWeek);
+    connect(previous, &QPushButton::clicked, this,
+            [this] { m_picker->setDate(m_picker->date().addDays(-7)); });
+    connect(next, &QPushButton::clicked, this,
+            [this] { m_picker->setDate(m_picker->date().addDays(7)); });
+    // Back from another program: today's week again.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+        if (s == Qt::ApplicationActive && isVisible())
+            showToday();
+    });
+}
+
+QString TFormNotes::showWeek(const QDate &date)
+{
+    const QDate monday = Planner::weekMonday(date);
+    for (int day = 0; day < 7; ++day)
+        m_dates.at(day)->setText(formatDateIso(monday.addDays(day)));
+    // Sunday first, then Monday to Saturday.
+    for (int day = 0; day < 7; ++day)
+        m_weekDates[day] = monday.addDays(day == 0 ? 6 : day - 1);
+    return Planner::weekdayName(date);
+}
+
+void TFormNotes::openPickedWeek()
+{
+    const QDate date = m_picker->date();
+    if (m_sunday.isValid() && Planner::weekSunday(date) == m_sunday) {
+        m_weekday->setText(showWeek(date));
+        return;
+    }
+    storeWeek();
+    m_weekday->setText(showWeek(date));
+    m_sunday = m_weekDates.first();
+    QStringList texts;
+    if (!Planner::openWeek(m_sunday, &texts))
+        return;
+    for (int day = 0; day < 7; ++day) {
+        const QSignalBlocker block(m_memos.at(day));
+        m_memos.at(day)->setPlainText(
+                texts.value(day).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        m_memos.at(day)->document()->setModified(false);
+    }
+}
+
+void TFormNotes::showToday()
+{
+    const QDate today = currentDate();
+    m_title->setText(showWeek(today) + QStringLiteral(", ") + QString::number(today.day())
+                     + QLatin1Char(' ') + monthName(today, 1));
+    {
+        const QSignalBlocker block(m_picker);
+        m_picker->setDate(today);
+    }
+    openPickedWeek();
+}
+
+void TFormNotes::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    showToday();
+    m_memos.at(currentDate().dayOfWeek() - 1)->setFocus();
+}
+
+bool TFormNotes::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        const int day = m_memos.indexOf(static_cast<QPlainTextEdit *>(watched));
+        if (day >= 0)
+            storeDay(day);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormNotes::storeDay(int day)
+{
+    QPlainTextEdit *memo = m_memos.at(day);
+    if (!m_sunday.isValid() || !memo->document()->isModified())
+        return;
+    if (Planner::writeDay(m_sunday, Planner::dayColumns().at(day), memo->toPlainText()))
+        memo->document()->setModified(false);
+}
+
+void TFormNotes::storeWeek()
+{
+    for (int day = 0; day < 7; ++day)
+        storeDay(day);
+}
+
+void TFormNotes::done(int result)
+{
+    storeWeek();
+    QDialog::done(result);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <QList>
+
+class QDateEdit;
+class QLabel;
+class QPlainTextEdit;
+
+// "Terminarz": one week of the planner, Monday to Sunday, with a text per
+// day. A picked date, or a week back or forward, shows that date's week (its
+// row is made when it has none); a day's text is stored when its field is
+// left and when the window closes. The window opens on today's week and
+// returns to it whenever the program is brought back to the front.
+class TFormNotes : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFormNotes(QWidget *owner);
+
+    // Lays out the week of the date and answers the date's weekday name.
+    QString showWeek(const QDate &date);
+    // The week of the picker's date, read (or made) and shown.
+    void openPickedWeek();
+    // Today: the title, the picker and the week.
+    void showToday();
+    // The texts of the shown week written back.
+    void storeWeek();
+
+    // Sunday, Monday, ..., Saturday of the shown week.
+    QList<QDate> weekDates() const { return m_weekDates; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void done(int result) override;
+
+private:
+    void storeDay(int day);
+
+    QList<QDate> m_weekDates;
+    QDate m_sunday;
+    QLabel *m_title;
+    QLabel *m_weekday;
+    QDateEdit *m_picker;
+    QList<QLabel *> m_dates;          // Monday first
+    QList<QPlainTextEdit *> m_memos;  // Monday first
+    bool m_shown = false;
+};
