@@ -8,6 +8,7 @@
 #include <registers/gridselection.h>
 #include <registers/registermodel.h>
 
+#include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -195,6 +196,7 @@ TEST_F(NotesWindowTest, AccountingNoteEditorProposesTheNextNumberAndItsArchiveDe
                         "'2017-01-31')"));
     env.presenter().clear();
     env.presenter().queueAnswer(MessageAnswer::Yes);
+    env.presenter().queueAnswer(MessageAnswer::Yes);
     withWindow<TFormArchiwumNot>(accountingMenu("archiwum3"), [&](TFormArchiwumNot *w) {
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Archiwum: noty księgowe"));
@@ -203,6 +205,30 @@ TEST_F(NotesWindowTest, AccountingNoteEditorProposesTheNextNumberAndItsArchiveDe
         EXPECT_EQ(grid->model()->index(1, 0).data().toString(), QStringLiteral("NK/2/2017"));
         EXPECT_EQ(grid->model()->index(2, 0).data().toString(), QStringLiteral("NK/10/2017"));
         picture(w, QStringLiteral("archiwumnot"));
+        // "Edytuj": the stored note with its own values; saved again under its
+        // number after question 4, the list stands on it again.
+        clickRow(grid, 1);
+        withWindow<TFormNotaKsiegowa>(child<QPushButton>(w, "btnEdytuj"),
+                                      [&](TFormNotaKsiegowa *editor) {
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(child<QLineEdit>(editor, "edtNumer")->text(), QStringLiteral("NK/2/2017"));
+            EXPECT_EQ(child<QLineEdit>(editor, "edtUznaje")->text(), QStringLiteral("3,00"));
+            EXPECT_EQ(child<QPlainTextEdit>(editor, "memoTresc")->toPlainText(),
+                      QStringLiteral("Obciążamy Państwa kosztami\nza opóźnienie"));
+            type(child<QLineEdit>(editor, "edtUznaje"), QStringLiteral("4"));
+            click(editor, "btnZapisz");
+            click(editor, "btnZamknij");
+        });
+        EXPECT_EQ(grid->registerModel()->currentRow(), 1);
+        EXPECT_DOUBLE_EQ(stored(QStringLiteral("SELECT UZNAJE FROM NOTYKSG WHERE NR_NK = "
+                                               "'NK/2/2017'")).toDouble(), 4);
+        // The title "Obciąża" orders by the amount charged.
+        QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(grid->horizontalHeader()->sectionViewportPosition(4) + 10, 5));
+        EXPECT_EQ(grid->model()->index(0, 0).data().toString(), QStringLiteral("NK/2/2017"));
+        QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(grid->horizontalHeader()->sectionViewportPosition(0) + 10, 5));
+        EXPECT_EQ(grid->model()->index(2, 0).data().toString(), QStringLiteral("NK/10/2017"));
         // Printing from the archive changes nothing.
         previews = 0;
         QTest::keyClick(grid, Qt::Key_Return);
@@ -216,9 +242,44 @@ TEST_F(NotesWindowTest, AccountingNoteEditorProposesTheNextNumberAndItsArchiveDe
         EXPECT_FALSE(w->isVisible());
     });
     EXPECT_EQ(boxTexts(),
-              QStringList({QStringLiteral("Czy na pewno usunąć 2 wybrane pozycje?")}));
+              QStringList({QStringLiteral("Nota o podanym numerze już istnieje. Czy chcesz "
+                                          "nadpisać istniejący dokument?"),
+                           QStringLiteral("Czy na pewno usunąć 2 wybrane pozycje?")}));
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM NOTYKSG")).toInt(), 1);
     EXPECT_EQ(counter(CounterFamily::AccountingNote), 2);
+}
+
+TEST_F(NotesWindowTest, APurchaseInvoiceGetsItsCorrectionNoteFromThePurchaseRegister)
+{
+    openWindow(0);
+    exec(QStringLiteral("INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, "
+                        "DATA_WYST, WALUTA, NETTO, BRUTTO) VALUES ('5/01/2017/ZAK', 'FIRMA', "
+                        "'ACME', '2017-01-20', 'PLN', 10, 10)"));
+    showPage(PageFaktury);
+    showSubTab(3);
+    QToolButton *note = find<QToolButton>("btnNotaKorygZakupowe");
+    ASSERT_TRUE(note->isVisible());
+    clickRow(find<RegisterGrid>("dbgrdFaktury7"), 0);
+    withWindow<TFormNotaKorygujaca>(note, [&](TFormNotaKorygujaca *w) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(child<QLineEdit>(w, "edtNumerDokumentu")->text(),
+                  QStringLiteral("5/01/2017/ZAK"));
+        // The firm is the buyer here: the first button reads "Nabywcę" and
+        // still takes the firm's data.
+        EXPECT_EQ(child<QPushButton>(w, "btnSprzedawca")->text(), QStringLiteral("Nabywcę"));
+        EXPECT_EQ(child<QPushButton>(w, "btnNabywca")->text(), QStringLiteral("Sprzedawcę"));
+        click(w, "btnSprzedawca");
+        EXPECT_TRUE(child<QPlainTextEdit>(w, "memoPo")->toPlainText().startsWith(
+                QStringLiteral("Firma Sp. z o.o.")));
+        click(w, "btnZapisz");
+        click(w, "btnZamknij");
+    });
+    EXPECT_EQ(stored(QStringLiteral("SELECT TYP FROM FAKTURY_NOTY WHERE NR_FAKTURY = "
+                                    "'5/01/2017/ZAK'")).toInt(),
+              1);
+    EXPECT_TRUE(subTabs()->isTabVisible(7));
+    showSubTab(0);
+    EXPECT_FALSE(note->isVisible());
 }
 
 } // namespace
