@@ -181,8 +181,7 @@ TEST_F(MainWindowLayoutTest, BackAndForwardWalkThePagesShown)
     for (int i = 0; i < 11; ++i)
         clickTab(i % 2 ? PageTowary : PageNabywcy);
     EXPECT_EQ(form->tabHistory().size(), 10);
-    // Buttons without their windows yet are disabled, never silently dead.
-    EXPECT_FALSE(form->toolbar()->button("btnMainNotes")->isEnabled());
+    EXPECT_TRUE(form->toolbar()->button("btnMainNotes")->isEnabled());
     EXPECT_TRUE(form->toolbar()->button("btnWyjscie")->isEnabled());
 }
 
