@@ -2,8 +2,6 @@
 
 #include "printouthelpers.h"
 
-#include <database/databasetransaction.h>
-#include <documents/documenttypes.h>
 #include <documents/numeration.h>
 #include <documents/printsettings.h>
 #include <frame/dateconversions.h>
@@ -165,54 +163,25 @@ bool notaKorygujaca::load(const QString &number, bool report)
     return m_seller->load(invoice.seller, report) && m_buyer->load(invoice.buyer, report);
 }
 
-bool notaKorygujaca::partiesExist() const
-{
-    return Vendor::exists(m_seller->getIdent(), true)
-           && Purchaser::exists(m_buyer->getIdent(), true);
-}
-
 bool notaKorygujaca::save()
 {
-    if (!partiesExist())
+    if (!partiesExist(*m_seller, *m_buyer))
         return false;
     const bool stored = locate(m_noteNumber, false);
     if (stored && !askConfirmation(4))
         return false;
-    Numeration scheme;
-    const bool schemeLoaded = !stored && scheme.load(m_seller->getNumerationId());
-
-    QSqlDatabase db = auxDatabase();
-    DatabaseTransaction transaction(db);
     QString error;
-    if (transaction.isActive()) {
-        QSqlQuery write(db);
-        const QVariantList values{m_textBefore, m_textAfter, m_issueDate.date(), m_noteNumber,
-                                  m_invoiceNumber, m_purchaseSide ? 1 : 0};
-        const bool written = stored
-                ? runBound(write,
-                           QStringLiteral("UPDATE FAKTURY_NOTY SET TRESCPRZED = ?, TRESCPO = ?, "
-                                          "DATA_WYST = ?, NR_NOTY = ?, NR_FAKTURY = ?, TYP = ? "
-                                          "WHERE NR_NOTY = ?"),
-                           values + QVariantList{m_noteNumber})
-                : runBound(write,
-                           QStringLiteral("INSERT INTO FAKTURY_NOTY (TRESCPRZED, TRESCPO, "
-                                          "DATA_WYST, NR_NOTY, NR_FAKTURY, TYP) VALUES (?, ?, "
-                                          "?, ?, ?, ?)"),
-                           values);
-        if (!written) {
-            error = write.lastError().text();
-        } else if (schemeLoaded) {
-            documentTypes types;
-            types.kind = 18;
-            if (!scheme.advance(types, m_issueDate.date()))
-                error = QStringLiteral("the counter of kind 18 did not advance");
-        }
-        if (error.isEmpty() && !transaction.commit())
-            error = transaction.errorText();
-    } else {
-        error = transaction.errorText();
-    }
-    if (!error.isEmpty()) {
+    if (!writeNumberedRow(stored,
+                          QStringLiteral("UPDATE FAKTURY_NOTY SET TRESCPRZED = ?, TRESCPO = ?, "
+                                         "DATA_WYST = ?, NR_NOTY = ?, NR_FAKTURY = ?, TYP = ? "
+                                         "WHERE NR_NOTY = ?"),
+                          QStringLiteral("INSERT INTO FAKTURY_NOTY (TRESCPRZED, TRESCPO, "
+                                         "DATA_WYST, NR_NOTY, NR_FAKTURY, TYP) VALUES (?, ?, ?, "
+                                         "?, ?, ?)"),
+                          {m_textBefore, m_textAfter, m_issueDate.date(), m_noteNumber,
+                           m_invoiceNumber, m_purchaseSide ? 1 : 0},
+                          m_noteNumber, m_seller->getNumerationId(), 18, m_issueDate.date(),
+                          &error)) {
         logFailure("save", error);
         showMessageText(MessageType::Error, error);
         return false;
@@ -289,7 +258,7 @@ std::pair<bool, QString> notaKorygujaca::prepare(int mode)
 {
     TFormReports *host = nullptr;
     std::unique_ptr<Report> report = auxReport(s_template, &host);
-    if (!report || !partiesExist())
+    if (!report || !partiesExist(*m_seller, *m_buyer))
         return {false, QString()};
     const bool swift = getPrintSettings()->swift;
     report->setVariable(QStringLiteral("bLogo"), m_seller->isLogoPrinted());

@@ -82,8 +82,6 @@ public:
     void setIssueDate(const QDateTime &date) { m_issueDate = date; }
 
 private:
-    bool partiesExist() const;
-
     Vendor *m_seller;
     Purchaser *m_buyer;
     QString m_noteNumber;

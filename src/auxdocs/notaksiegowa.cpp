@@ -2,8 +2,6 @@
 
 #include "printouthelpers.h"
 
-#include <database/databasetransaction.h>
-#include <documents/documenttypes.h>
 #include <documents/numeration.h>
 #include <documents/printsettings.h>
 #include <frame/amounts.h>
@@ -107,59 +105,24 @@ bool notaKsiegowa::load(const QString &number)
     return true;
 }
 
-bool notaKsiegowa::partiesExist() const
-{
-    return Vendor::exists(m_seller->getIdent(), true)
-           && Purchaser::exists(m_buyer->getIdent(), true);
-}
-
 bool notaKsiegowa::save()
 {
-    if (!partiesExist())
+    if (!partiesExist(*m_seller, *m_buyer))
         return false;
     const bool stored = locate(m_number, false);
     if (stored && !askConfirmation(4))
         return false;
-    Numeration scheme;
-    const bool schemeLoaded = !stored && scheme.load(m_seller->getNumerationId());
-
-    QSqlDatabase db = auxDatabase();
-    DatabaseTransaction transaction(db);
     QString error;
-    if (transaction.isActive()) {
-        QSqlQuery write(db);
-        const QVariantList values{m_number,
-                                  m_date,
-                                  m_seller->getIdent(),
-                                  m_buyer->getIdent(),
-                                  roundTo(m_uznaje, 4),
-                                  roundTo(m_obciaza, 4),
-                                  m_text};
-        const bool written = stored
-                ? runBound(write,
-                           QStringLiteral("UPDATE NOTYKSG SET NR_NK = ?, DATA_WY = ?, "
-                                          "WYSTAWCA = ?, ODBIORCA = ?, UZNAJE = ?, OBCIAZA = ?, "
-                                          "TRESC = ? WHERE NR_NK = ?"),
-                           values + QVariantList{m_number})
-                : runBound(write,
-                           QStringLiteral("INSERT INTO NOTYKSG (NR_NK, DATA_WY, WYSTAWCA, "
-                                          "ODBIORCA, UZNAJE, OBCIAZA, TRESC) VALUES (?, ?, ?, ?, "
-                                          "?, ?, ?)"),
-                           values);
-        if (!written) {
-            error = write.lastError().text();
-        } else if (schemeLoaded) {
-            documentTypes types;
-            types.kind = 17;
-            if (!scheme.advance(types, m_date))
-                error = QStringLiteral("the counter of kind 17 did not advance");
-        }
-        if (error.isEmpty() && !transaction.commit())
-            error = transaction.errorText();
-    } else {
-        error = transaction.errorText();
-    }
-    if (!error.isEmpty()) {
+    if (!writeNumberedRow(stored,
+                          QStringLiteral("UPDATE NOTYKSG SET NR_NK = ?, DATA_WY = ?, "
+                                         "WYSTAWCA = ?, ODBIORCA = ?, UZNAJE = ?, OBCIAZA = ?, "
+                                         "TRESC = ? WHERE NR_NK = ?"),
+                          QStringLiteral("INSERT INTO NOTYKSG (NR_NK, DATA_WY, WYSTAWCA, "
+                                         "ODBIORCA, UZNAJE, OBCIAZA, TRESC) VALUES (?, ?, ?, ?, "
+                                         "?, ?, ?)"),
+                          {m_number, m_date, m_seller->getIdent(), m_buyer->getIdent(),
+                           roundTo(m_uznaje, 4), roundTo(m_obciaza, 4), m_text},
+                          m_number, m_seller->getNumerationId(), 17, m_date, &error)) {
         logFailure("save", error);
         showMessageText(MessageType::Error, error);
         return false;
@@ -217,7 +180,7 @@ std::pair<bool, QString> notaKsiegowa::prepare(int mode)
 {
     TFormReports *host = nullptr;
     std::unique_ptr<Report> report = auxReport(s_template, &host);
-    if (!report || !partiesExist())
+    if (!report || !partiesExist(*m_seller, *m_buyer))
         return {false, QString()};
     setSpacedText(*report, "dData1", formatDatePl(m_date));
     setSpacedText(*report, "sNumer", m_number);

@@ -66,8 +66,6 @@ public:
     Purchaser *getPurchaser() const { return m_buyer; }
 
 private:
-    bool partiesExist() const;
-
     Vendor *m_seller;
     Purchaser *m_buyer;
     QString m_number;

@@ -1,6 +1,9 @@
 #include "printouthelpers.h"
 
+#include <database/databasetransaction.h>
 #include <database/tformdatabase.h>
+#include <documents/documenttypes.h>
+#include <documents/numeration.h>
 #include <frame/textconversions.h>
 
 #include <masterdata/purchaser.h>
@@ -9,6 +12,7 @@
 #include <printing/report.h>
 #include <printing/tformreports.h>
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 static QVariantMap partyRow(const PrintoutParty &party)
@@ -61,4 +65,43 @@ std::unique_ptr<Report> auxReport(int index, TFormReports **host)
 {
     *host = getFormReports();
     return *host ? (*host)->getReport(index) : nullptr;
+}
+
+bool partiesExist(const Vendor &seller, const Purchaser &buyer)
+{
+    return Vendor::exists(seller.getIdent(), true) && Purchaser::exists(buyer.getIdent(), true);
+}
+
+bool writeNumberedRow(bool stored, const QString &updateSql, const QString &insertSql,
+                      const QVariantList &values, const QString &number,
+                      const QString &numerationId, int kind, const QDate &date,
+                      QString *error)
+{
+    Numeration scheme;
+    const bool schemeLoaded = !stored && scheme.load(numerationId);
+    QSqlDatabase db = auxDatabase();
+    DatabaseTransaction transaction(db);
+    if (!transaction.isActive()) {
+        *error = transaction.errorText();
+        return false;
+    }
+    QSqlQuery write(db);
+    if (!(stored ? runBound(write, updateSql, values + QVariantList{number})
+                 : runBound(write, insertSql, values))) {
+        *error = write.lastError().text();
+        return false;
+    }
+    if (schemeLoaded) {
+        documentTypes types;
+        types.kind = kind;
+        if (!scheme.advance(types, date)) {
+            *error = QStringLiteral("the counter of kind %1 did not advance").arg(kind);
+            return false;
+        }
+    }
+    if (!transaction.commit()) {
+        *error = transaction.errorText();
+        return false;
+    }
+    return true;
 }

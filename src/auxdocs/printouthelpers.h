@@ -7,6 +7,7 @@
 #include <memory>
 
 class Purchaser;
+class QDate;
 class QSqlQuery;
 class Report;
 class TFormReports;
@@ -27,3 +28,15 @@ void setReportText(Report &report, const char *name, const QString &value);
 QSqlDatabase auxDatabase();
 // Prepares sql, binds values in order and runs it.
 bool runBound(QSqlQuery &query, const QString &sql, const QVariantList &values);
+// Whether the seller and the buyer are in their registers; each missing one
+// shows its message.
+bool partiesExist(const Vendor &seller, const Purchaser &buyer);
+// Writes the row of a numbered document in one transaction: updateSql with
+// values and then the number for a stored number, else insertSql with values,
+// and for a new row the counter of kind in the scheme numerationId names
+// advanced for date (nothing without the scheme, which message 90 reports).
+// False, with nothing written and the reason in *error, on failure.
+bool writeNumberedRow(bool stored, const QString &updateSql, const QString &insertSql,
+                      const QVariantList &values, const QString &number,
+                      const QString &numerationId, int kind, const QDate &date,
+                      QString *error);

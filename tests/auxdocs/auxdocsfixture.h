@@ -8,6 +8,7 @@
 #include <frame/commonprintsettings.h>
 #include <masterdata/bank.h>
 #include <masterdata/purchaser.h>
+#include <masterdata/vendor.h>
 #include <printing/tformreports.h>
 #include <support/testenvironment.h>
 
@@ -109,4 +110,27 @@ protected:
     CommonPrintSettings settings;
     TFormReports host;
     int previews = 0;
+};
+
+// AuxDocsTest with the seller FIRMA and the buyer ACME loaded.
+class AuxDocsPartiesTest : public AuxDocsTest
+{
+protected:
+    void SetUp() override
+    {
+        AuxDocsTest::SetUp();
+        seller = new Vendor;
+        buyer = new Purchaser;
+        ASSERT_TRUE(seller->load(QStringLiteral("FIRMA"), true));
+        ASSERT_TRUE(buyer->load(QStringLiteral("ACME"), true));
+    }
+    void TearDown() override
+    {
+        seller->release();
+        buyer->release();
+        AuxDocsTest::TearDown();
+    }
+
+    Vendor *seller = nullptr;
+    Purchaser *buyer = nullptr;
 };

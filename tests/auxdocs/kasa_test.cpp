@@ -40,23 +40,9 @@ INSTANTIATE_TEST_SUITE_P(Amounts, CashChangeTest,
                                            ChangeCase{"nothing", 100, 0, 0, 100}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-class KasaTest : public AuxDocsTest
+class KasaTest : public AuxDocsPartiesTest
 {
 protected:
-    void SetUp() override
-    {
-        AuxDocsTest::SetUp();
-        seller = new Vendor;
-        buyer = new Purchaser;
-        ASSERT_TRUE(seller->load(QStringLiteral("FIRMA"), true));
-        ASSERT_TRUE(buyer->load(QStringLiteral("ACME"), true));
-    }
-    void TearDown() override
-    {
-        seller->release();
-        buyer->release();
-        AuxDocsTest::TearDown();
-    }
     bool save(const QString &number, const QString &invoice, double amount)
     {
         kasa receipt(number, invoice, seller, buyer, QDate(2017, 1, 31), QDate(2017, 1, 3),
@@ -69,9 +55,6 @@ protected:
                      {invoice})
             .toDouble();
     }
-
-    Vendor *seller = nullptr;
-    Purchaser *buyer = nullptr;
 };
 
 TEST_F(KasaTest, SavingAdvancesTheCounterOnceAndTheDocumentTotalFollowsCappedAtItsRemainder)

@@ -8,23 +8,9 @@
 
 namespace {
 
-class NotaKorygujacaTest : public AuxDocsTest
+class NotaKorygujacaTest : public AuxDocsPartiesTest
 {
 protected:
-    void SetUp() override
-    {
-        AuxDocsTest::SetUp();
-        seller = new Vendor;
-        buyer = new Purchaser;
-        ASSERT_TRUE(seller->load(QStringLiteral("FIRMA"), true));
-        ASSERT_TRUE(buyer->load(QStringLiteral("ACME"), true));
-    }
-    void TearDown() override
-    {
-        seller->release();
-        buyer->release();
-        AuxDocsTest::TearDown();
-    }
     void run(const QString &sql, const QVariantList &values = {})
     {
         QSqlQuery query(data.module()->mainDatabase());
@@ -63,9 +49,6 @@ protected:
         return scheme.load(QStringLiteral("standard"))
                 ? scheme.counter(CounterFamily::CorrectionNote) : -1;
     }
-
-    Vendor *seller = nullptr;
-    Purchaser *buyer = nullptr;
 };
 
 TEST_F(NotaKorygujacaTest, GoodsLinesCarryPkwiuClassAndOnTheSalesSideTheDescription)

@@ -7,32 +7,15 @@
 
 namespace {
 
-class NotaKsiegowaTest : public AuxDocsTest
+class NotaKsiegowaTest : public AuxDocsPartiesTest
 {
 protected:
-    void SetUp() override
-    {
-        AuxDocsTest::SetUp();
-        seller = new Vendor;
-        buyer = new Purchaser;
-        ASSERT_TRUE(seller->load(QStringLiteral("FIRMA"), true));
-        ASSERT_TRUE(buyer->load(QStringLiteral("ACME"), true));
-    }
-    void TearDown() override
-    {
-        seller->release();
-        buyer->release();
-        AuxDocsTest::TearDown();
-    }
     int noteCounter()
     {
         Numeration scheme;
         return scheme.load(QStringLiteral("standard"))
                 ? scheme.counter(CounterFamily::AccountingNote) : -1;
     }
-
-    Vendor *seller = nullptr;
-    Purchaser *buyer = nullptr;
 };
 
 TEST_F(NotaKsiegowaTest, OverwriteAfterQuestion4ReplacesTheColumnsAndLeavesTheCounter)

@@ -1,4 +1,4 @@
-#include "issuingwindowfixture.h"
+#include "registerpagefixture.h"
 #include "../frame/mailtestserver.h"
 
 #include <auxdocs/ui/cashreceiptactions.h>
@@ -51,85 +51,15 @@ struct LoopbackMail
 
 // The cash receipts, their register and the payment demand, reached from
 // the registers page of a started main window.
-class CashReceiptWindowTest : public IssuingWindowTest
+class CashReceiptWindowTest : public RegisterPageTest
 {
 protected:
     void SetUp() override
     {
         sortReset();
-        IssuingWindowTest::SetUp();
+        RegisterPageTest::SetUp();
     }
 
-    void saveBill(const char *price)
-    {
-        emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
-        addLine(QStringLiteral("Usługa księgowa"), "1", price);
-        press("btnZapisz");
-    }
-    void showPage(int index)
-    {
-        QTabBar *bar = form->mainPages()->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-        ASSERT_EQ(form->mainPages()->currentIndex(), index);
-    }
-    QTabWidget *subTabs() { return find<QTabWidget>("ZakladkiArchiwum"); }
-    void showSubTab(int index)
-    {
-        QTabBar *bar = subTabs()->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-        ASSERT_EQ(subTabs()->currentIndex(), index);
-    }
-    void clickRow(const char *gridName, int row, Qt::KeyboardModifiers modifiers = {})
-    {
-        RegisterGrid *grid = find<RegisterGrid>(gridName);
-        const QRect rect = grid->visualRect(grid->model()->index(row, 1));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, rect.center());
-    }
-    // Clicks the button and runs step on the modal window it opens (nullptr
-    // when none opened); the window must be closed by the step.
-    template <typename Window>
-    void withWindow(QAbstractButton *button, std::function<void(Window *)> step)
-    {
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            ran = true;
-            auto *window = qobject_cast<Window *>(QApplication::activeModalWidget());
-            step(window);
-            if (QWidget *left = QApplication::activeModalWidget())
-                left->close();
-        });
-        QTest::mouseClick(button, Qt::LeftButton);
-        if (!ran)
-            QCoreApplication::processEvents();
-        ASSERT_TRUE(ran);
-    }
-    static void type(QLineEdit *edit, const QString &text)
-    {
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
-    template <typename T>
-    static T *child(QWidget *window, const char *name)
-    {
-        T *widget = window->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    QVariant stored(const QString &sql, const QVariantList &values = {})
-    {
-        QSqlQuery query(data.module()->mainDatabase());
-        query.prepare(sql);
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        return query.exec() && query.next() ? query.value(0) : QVariant();
-    }
-    void exec(const QString &sql)
-    {
-        QSqlQuery query(data.module()->mainDatabase());
-        ASSERT_TRUE(query.exec(sql)) << sql.toStdString();
-    }
     int kpCounter()
     {
         Numeration scheme;
@@ -150,21 +80,6 @@ protected:
             QString());
         ASSERT_TRUE(purchaser->insert());
         purchaser->release();
-    }
-    QStringList boxTexts()
-    {
-        QStringList texts;
-        for (const MessageRequest &request : env.presenter().requests())
-            texts.append(request.text);
-        return texts;
-    }
-    QPushButton *button(const char *name) { return find<QPushButton>(name); }
-    // With KORTUM_SCREENSHOT_DIR set, a picture of the widget for a look.
-    static void picture(QWidget *widget, const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("KORTUM_SCREENSHOT_DIR");
-        if (!folder.isEmpty())
-            widget->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
 };
 

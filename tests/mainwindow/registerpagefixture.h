@@ -40,6 +40,10 @@ protected:
         const QRect rect = grid->visualRect(grid->model()->index(row, 1));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, rect.center());
     }
+    void clickRow(const char *gridName, int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        clickRow(find<RegisterGrid>(gridName), row, modifiers);
+    }
     // Runs trigger and then step on the modal window it opened (nullptr when
     // none did); a window the step left open is closed.
     template <typename Window>

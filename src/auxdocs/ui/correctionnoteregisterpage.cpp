@@ -16,6 +16,7 @@
 #include <registers/gridhelpers.h>
 #include <registers/gridselection.h>
 #include <registers/registermodel.h>
+#include <registers/ui/navigationbuttons.h>
 #include <registers/ui/registergrid.h>
 #include <registers/ui/registerwidgets.h>
 
@@ -60,37 +61,20 @@ CorrectionNoteRegisterPage::CorrectionNoteRegisterPage(int edition, QWidget *par
     m_grid = new RegisterGrid(m_model, this);
     m_grid->setObjectName(QStringLiteral("dbgrdArchiwumNoty"));
 
-    const auto speed = [this](const char *name, const QString &text, const QString &hint) {
-        return registerSpeedButton(name, text, hint, this);
-    };
-    QToolButton *first =
-            speed("btnNotyKorygFirst", QStringLiteral("|<"), QStringLiteral("Pierwsza pozycja"));
-    QToolButton *prior =
-            speed("btnNotyKorygPrior", QStringLiteral("<"), QStringLiteral("Poprzednia pozycja"));
-    QToolButton *next =
-            speed("btnNotyKorygNext", QStringLiteral(">"), QStringLiteral("Następna pozycja"));
-    QToolButton *last =
-            speed("btnNotyKorygLast", QStringLiteral(">|"), QStringLiteral("Ostatnia pozycja"));
-    QToolButton *remove =
-            speed("btnNotyKorygDelete", QStringLiteral("−"), QStringLiteral("Usuń pozycję"));
-    QToolButton *refresh =
-            speed("btnNotyKorygRefresh", QStringLiteral("↻"), QStringLiteral("Odśwież dane"));
-    QToolButton *note =
-            speed("sbtnNotatka8", QStringLiteral("Notatka"), QStringLiteral("Notatka do faktury"));
     auto *buttons = new QHBoxLayout;
-    for (QToolButton *button : {first, prior, next, last, remove, refresh, note})
-        buttons->addWidget(button);
+    const NavigationButtons navigation =
+            addNavigationButtons(buttons, QStringLiteral("btnNotyKoryg"), selection(), this);
+    QToolButton *note = registerSpeedButton("sbtnNotatka8", QStringLiteral("Notatka"),
+                                            QStringLiteral("Notatka do faktury"), this);
+    buttons->addWidget(note);
     buttons->addStretch();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
     layout->addLayout(buttons);
 
-    connect(first, &QToolButton::clicked, this, [this] { gridFirst(selection()); });
-    connect(prior, &QToolButton::clicked, this, [this] { gridPrior(selection()); });
-    connect(next, &QToolButton::clicked, this, [this] { gridNext(selection()); });
-    connect(last, &QToolButton::clicked, this, [this] { gridLast(selection()); });
-    connect(remove, &QToolButton::clicked, this, &CorrectionNoteRegisterPage::deleteSelected);
-    connect(refresh, &QToolButton::clicked, this,
+    connect(navigation.remove, &QToolButton::clicked, this,
+            &CorrectionNoteRegisterPage::deleteSelected);
+    connect(navigation.refresh, &QToolButton::clicked, this,
             &CorrectionNoteRegisterPage::refreshKeepingCurrent);
     connect(note, &QToolButton::clicked, this, &CorrectionNoteRegisterPage::editNote);
     connect(m_grid, &RegisterGrid::activated, this, [this] { outputNotes(6); });

@@ -47,14 +47,18 @@ void logFailure(const char *method, const std::exception &e)
 using VendorRef = std::unique_ptr<Vendor, void (*)(Vendor *)>;
 using PurchaserRef = std::unique_ptr<Purchaser, void (*)(Purchaser *)>;
 
-VendorRef newVendor()
+// The seller and the purchaser of a register row, each loaded with its
+// message; both empty when either is missing.
+std::pair<VendorRef, PurchaserRef> rowParties(const RegisterModel &model, int row)
 {
-    return VendorRef(new Vendor, [](Vendor *v) { v->release(); });
-}
-
-PurchaserRef newPurchaser()
-{
-    return PurchaserRef(new Purchaser, [](Purchaser *p) { p->release(); });
+    VendorRef seller(new Vendor, [](Vendor *v) { v->release(); });
+    PurchaserRef buyer(new Purchaser, [](Purchaser *p) { p->release(); });
+    if (!seller->load(model.value(row, QStringLiteral("ID_SPRZEDAWCY")).toString(), true)
+        || !buyer->load(model.value(row, QStringLiteral("ID_KONTRAHENTA")).toString(), true)) {
+        seller.reset();
+        buyer.reset();
+    }
+    return {std::move(seller), std::move(buyer)};
 }
 
 } // namespace
@@ -135,10 +139,8 @@ void NoteActions::newAccountingNote()
         const int row = model.currentRow();
         if (row < 0)
             return;
-        VendorRef seller = newVendor();
-        PurchaserRef buyer = newPurchaser();
-        if (!seller->load(model.value(row, QStringLiteral("ID_SPRZEDAWCY")).toString(), true)
-            || !buyer->load(model.value(row, QStringLiteral("ID_KONTRAHENTA")).toString(), true))
+        const auto [seller, buyer] = rowParties(model, row);
+        if (!seller)
             return;
         TFormNotaKsiegowa window(m_window, buyer.get(), seller.get());
         window.exec();
@@ -176,10 +178,8 @@ void NoteActions::correctionNoteClicked()
             showNotice(39);
             return;
         }
-        VendorRef seller = newVendor();
-        PurchaserRef buyer = newPurchaser();
-        if (!seller->load(model.value(row, QStringLiteral("ID_SPRZEDAWCY")).toString(), true)
-            || !buyer->load(model.value(row, QStringLiteral("ID_KONTRAHENTA")).toString(), true))
+        const auto [seller, buyer] = rowParties(model, row);
+        if (!seller)
             return;
         notaKorygujaca note(seller.get(), buyer.get(), QString(),
                             model.value(row, QStringLiteral("NR_FAKTURY")).toString(), QString(),

@@ -11,8 +11,8 @@
 #include <registers/gridhelpers.h>
 #include <registers/gridselection.h>
 #include <registers/registermodel.h>
+#include <registers/ui/navigationbuttons.h>
 #include <registers/ui/registergrid.h>
-#include <registers/ui/registerwidgets.h>
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -57,26 +57,15 @@ TFormArchiwumNot::TFormArchiwumNot(QWidget *owner)
     m_grid = new RegisterGrid(m_model, this);
     m_grid->setObjectName(QStringLiteral("dbgrdArchiwumNot"));
 
-    const auto speed = [this](const char *name, const QString &text, const QString &hint) {
-        return registerSpeedButton(name, text, hint, this);
-    };
-    QToolButton *first = speed("btnFirst", QStringLiteral("|<"), QStringLiteral("Pierwsza pozycja"));
-    QToolButton *prior =
-            speed("btnPrior", QStringLiteral("<"), QStringLiteral("Poprzednia pozycja"));
-    QToolButton *next = speed("btnNext", QStringLiteral(">"), QStringLiteral("Następna pozycja"));
-    QToolButton *last = speed("btnLast", QStringLiteral(">|"), QStringLiteral("Ostatnia pozycja"));
-    QToolButton *remove = speed("btnDelete", QStringLiteral("−"), QStringLiteral("Usuń pozycję"));
-    QToolButton *reload =
-            speed("btnRefresh", QStringLiteral("↻"), QStringLiteral("Odśwież dane"));
+    auto *buttons = new QHBoxLayout;
+    const NavigationButtons navigation =
+            addNavigationButtons(buttons, QStringLiteral("btn"), selection(), this);
     QPushButton *editButton = dialogButton("btnEdytuj", QStringLiteral("Edytuj"), this);
     QPushButton *preview = dialogButton("btnPodglad", QStringLiteral("Podgląd"), this);
     QPushButton *print = dialogButton("btnDruk", QStringLiteral("Druk"), this);
     QPushButton *pdf = dialogButton("btnPdf", QStringLiteral("PDF"), this);
     QPushButton *cancel = dialogButton("btnAnuluj", QStringLiteral("Anuluj"), this);
 
-    auto *buttons = new QHBoxLayout;
-    for (QToolButton *button : {first, prior, next, last, remove, reload})
-        buttons->addWidget(button);
     buttons->addStretch();
     for (QPushButton *button : {editButton, preview, print, pdf, cancel})
         buttons->addWidget(button);
@@ -84,12 +73,8 @@ TFormArchiwumNot::TFormArchiwumNot(QWidget *owner)
     layout->addWidget(m_grid, 1);
     layout->addLayout(buttons);
 
-    connect(first, &QToolButton::clicked, this, [this] { gridFirst(selection()); });
-    connect(prior, &QToolButton::clicked, this, [this] { gridPrior(selection()); });
-    connect(next, &QToolButton::clicked, this, [this] { gridNext(selection()); });
-    connect(last, &QToolButton::clicked, this, [this] { gridLast(selection()); });
-    connect(remove, &QToolButton::clicked, this, &TFormArchiwumNot::deleteSelected);
-    connect(reload, &QToolButton::clicked, this, &TFormArchiwumNot::refresh);
+    connect(navigation.remove, &QToolButton::clicked, this, &TFormArchiwumNot::deleteSelected);
+    connect(navigation.refresh, &QToolButton::clicked, this, &TFormArchiwumNot::refresh);
     connect(editButton, &QPushButton::clicked, this, &TFormArchiwumNot::edit);
     connect(preview, &QPushButton::clicked, this, [this] { output(0); });
     connect(print, &QPushButton::clicked, this, [this] { output(1); });

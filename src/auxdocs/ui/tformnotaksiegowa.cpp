@@ -261,27 +261,25 @@ notaKsiegowa *TFormNotaKsiegowa::createNote() const
 
 void TFormNotaKsiegowa::save()
 {
-    try {
-        std::unique_ptr<notaKsiegowa> note(createNote());
-        note->save();
-        fillStoredTexts();
-        sellerChanged();
-    } catch (const std::exception &e) {
-        logFailure("btnZapiszClick", e);
-    }
+    output(-1);
 }
 
 void TFormNotaKsiegowa::output(int mode)
 {
     try {
         std::unique_ptr<notaKsiegowa> note(createNote());
-        if (!note->prepare(mode).first || mode == 0)
-            return;
+        // A preview never saves, a print or PDF only when it was made.
+        if (mode >= 0) {
+            const bool made = note->prepare(mode).first;
+            if (mode == 0 || !made)
+                return;
+        }
         note->save();
+        // Whatever the save answered, the next note is proposed.
         fillStoredTexts();
         sellerChanged();
     } catch (const std::exception &e) {
-        logFailure("output", e);
+        logFailure(mode < 0 ? "btnZapiszClick" : "output", e);
     }
 }
 

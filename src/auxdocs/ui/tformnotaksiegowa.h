@@ -30,7 +30,7 @@ public:
     notaKsiegowa *createNote() const;
     // "Zapisz".
     void save();
-    // "Podgląd", "Druk", "PDF": 0, 1, 2.
+    // "Podgląd", "Druk", "PDF": 0, 1, 2; -1 saves without a printout.
     void output(int mode);
     // The seller chosen: its scheme's next number, "0,00" in both amounts and
     // an empty text.
