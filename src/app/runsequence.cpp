@@ -3,6 +3,7 @@
 #include <database/tformdatabase.h>
 #include <frame/configuration.h>
 #include <frame/ui/tformsplashscreen.h>
+#include <mainwindow/ui/datasafety.h>
 #include <mainwindow/ui/tformmain.h>
 #include <platform/terminationsignals.h>
 #include <printing/tformreports.h>
@@ -54,6 +55,8 @@ void runApplication(IConfiguration *configuration, IPostCodes *postCodes, ISetti
     FormMain = new TFormMain;
     FormMain->init(configuration, postCodes, settings, log, mailService, iniFile, colors,
                    printSettings);
+    // Closing the one window ends the run.
+    FormMain->dataSafety()->setClosingEndsProgram(true);
     splash->stepProgress();
     paintNow(splash.get());
 

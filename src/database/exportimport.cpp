@@ -166,7 +166,7 @@ bool ExportImport::exportData(const QString &databasePath, const QString &archiv
         }
     }
 
-    if (reopen && !connectFromSettings())
+    if (reopen && m_reopenAfterExport && !connectFromSettings())
         logError("exportData", QStringLiteral("ponowne połączenie z bazą nie powiodło się"));
     if (!error.isEmpty()) {
         logError("exportData", error);
@@ -201,6 +201,23 @@ bool ExportImport::importData(const QString &databasePath, const QString &source
         return false;
     }
     return QFileInfo::exists(databasePath);
+}
+
+bool ExportImport::archiveHoldsDatabase(const QString &archivePath) const
+{
+    int code = 0;
+    ZipHandle archive(zip_open(QFile::encodeName(archivePath).constData(),
+                               ZIP_RDONLY | ZIP_CHECKCONS, &code));
+    if (!archive)
+        return false;
+    for (const QString &candidate : candidateNames()) {
+        zip_stat_t entry;
+        zip_stat_init(&entry);
+        if (zip_stat(archive.get(), candidate.toUtf8().constData(), 0, &entry) == 0
+            && (entry.valid & ZIP_STAT_SIZE) && entry.size > 0)
+            return true;
+    }
+    return false;
 }
 
 QStringList ExportImport::candidateNames() const

@@ -55,6 +55,11 @@ public:
     static bool isSafeEntryName(const QString &name);
 
     bool importZipData(const QString &databasePath, const QString &archivePath);
+    // True when the archive opens and holds a database entry the import would take.
+    bool archiveHoldsDatabase(const QString &archivePath) const;
+    // Whether an export that closed our connection opens it again (the default). The
+    // closing of the program leaves it closed.
+    void setReopenAfterExport(bool reopen) { m_reopenAfterExport = reopen; }
     // Today's archive in the data folder, unless it was written already.
     bool safetyBackup(const QString &databasePath);
 
@@ -67,6 +72,7 @@ private:
     ILogging *m_logging;
     IIniFile *m_iniFile;
     QString m_shortName;
+    bool m_reopenAfterExport = true;
 };
 
 ExportImport *newExportImport(IConfiguration *configuration, ILogging *logging,

@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRadioButton>
 #include <QSqlRecord>
+#include <QTabBar>
 #include <QTimer>
 
 #include <functional>
@@ -171,8 +173,14 @@ TEST_F(DataSafetyWindowTest, ClosingMakesTheDueBackupInTheChosenFolder)
 {
     const QString folder = env.path(QStringLiteral("kopie/"));
     QDir().mkpath(folder);
-    ini->setInt(QStringLiteral("Admin"), QStringLiteral("rgArchiwizacja"), 2);
-    ini->setString(QStringLiteral("Admin"), QStringLiteral("sciezka"), folder);
+    // Chosen on the settings page in this run: the closing takes what the page shows.
+    QTabBar *tabs = form->mainPages()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(PageUstawienia).center());
+    QTest::mouseClick(find<QRadioButton>("rgArchiwizacja2"), Qt::LeftButton, {}, QPoint(4, 4));
+    auto *edit = find<QLineEdit>("edtArchiwizacja");
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, folder);
     ini->setDate(QStringLiteral("Admin"), QStringLiteral("Data_archiwizacji_local"),
                  currentDate().addDays(-7));
     QTest::mouseClick(toolbarButton("btnWyjscie"), Qt::LeftButton);

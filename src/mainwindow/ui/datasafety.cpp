@@ -1,23 +1,30 @@
 #include "datasafety.h"
 
+#include "settingstab.h"
+#include "tformlogin.h"
 #include "tformmain.h"
 
+#include <database/databasecleaner.h>
 #include <database/exportimport.h>
 #include <database/tformdatabase.h>
 #include <documents/numeration.h>
 #include <frame/configuration.h>
 #include <frame/filehelpers.h>
 #include <frame/inifile.h>
+#include <frame/logging.h>
 #include <frame/messages.h>
 #include <frame/network.h>
 #include <frame/notices.h>
 #include <frame/questions.h>
 #include <frame/startuperrorstate.h>
 #include <mainwindow/issuingactions.h>
+#include <mainwindow/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
 #include <platform/clock.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProgressBar>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTabWidget>
@@ -117,32 +124,64 @@ void DataSafety::btnMainImportClick()
     m_window->checkProgramState();
 }
 
+void DataSafety::btnMainPolaczClick()
+{
+    if (isDatabaseUsable())
+        m_window->mainPages()->setCurrentIndex(PageWystaw);
+    showLogin(m_window, m_window->iniFile(), m_window->configuration());
+    if (m_window->checkProgramState() && m_window->issuingTab())
+        m_window->issuingTab()->refillIssuingCombos();
+}
+
 void DataSafety::saveBackupSettings()
 {
     IIniFile *ini = m_window->iniFile();
     if (!ini || !formDatabase())
         return;
+    // What the settings tab shows now; the ini file is written after the archives.
+    SettingsTabValues values;
+    if (m_settingsTab) {
+        values = m_settingsTab->values();
+    } else {
+        values.backupPeriod = ini->getInt(adminSection, QStringLiteral("rgArchiwizacja"), 3);
+        values.backupFolder = ini->getString(adminSection, QStringLiteral("sciezka"), QString());
+        values.cloudPeriod = ini->getInt(cloudsSection, QStringLiteral("czasArchiwizacji"), 0);
+        values.dropbox = ini->getBool(cloudsSection, QStringLiteral("Dropbox"), false);
+        values.dropboxFolder = ini->getString(cloudsSection, QStringLiteral("sciezkaDropbox"),
+                                              QString());
+        values.google = ini->getBool(cloudsSection, QStringLiteral("Google"), false);
+        values.googleFolder = ini->getString(cloudsSection, QStringLiteral("sciezkaGoogle"),
+                                             QString());
+    }
+    ExportImport &archives = exportImport();
+    archives.setReopenAfterExport(!m_closingEndsProgram);
     const QString database = getDatabasePath();
-    const int local = ini->getInt(adminSection, QStringLiteral("rgArchiwizacja"), 3);
-    exportImport().backupReminder(
-            database, ini->getString(adminSection, QStringLiteral("sciezka"), QString()),
-            local >= 1 && local <= 3 ? local : 0, ExportImport::Local);
-    const int cloud = ini->getInt(cloudsSection, QStringLiteral("czasArchiwizacji"), 0) + 1;
-    if (ini->getBool(cloudsSection, QStringLiteral("Dropbox"), false))
-        exportImport().backupReminder(
-                database, ini->getString(cloudsSection, QStringLiteral("sciezkaDropbox"), QString()),
-                cloud, ExportImport::Dropbox);
-    if (ini->getBool(cloudsSection, QStringLiteral("Google"), false))
-        exportImport().backupReminder(
-                database, ini->getString(cloudsSection, QStringLiteral("sciezkaGoogle"), QString()),
-                cloud, ExportImport::Google);
+    const int local = values.backupPeriod;
+    archives.backupReminder(database, values.backupFolder, local >= 1 && local <= 3 ? local : 0,
+                            ExportImport::Local);
+    const int cloud = values.cloudPeriod + 1;
+    if (values.dropbox)
+        archives.backupReminder(database, values.dropboxFolder, cloud, ExportImport::Dropbox);
+    if (values.google)
+        archives.backupReminder(database, values.googleFolder, cloud, ExportImport::Google);
+    archives.setReopenAfterExport(true);
+    // Only the scratch database comes back, so that the shutdown can empty its tables; a
+    // failure here means the engine is going down and there is nothing to empty.
+    if (m_closingEndsProgram && !isConnected())
+        formDatabase()->tempDatabase().open();
+}
+
+QString DataSafety::localArchiveFolder() const
+{
+    if (m_settingsTab)
+        return m_settingsTab->values().backupFolder;
+    return m_window->iniFile()->getString(adminSection, QStringLiteral("sciezka"), QString());
 }
 
 QString DataSafety::backupBeforeMaintenance()
 {
     const QString name = exportImport().archiveFileName();
-    const QString folder = m_window->iniFile()->getString(adminSection, QStringLiteral("sciezka"),
-                                                          QString());
+    const QString folder = localArchiveFolder();
     const QString base = !folder.isEmpty() && QFileInfo(folder).isDir()
             ? folder
             : m_window->configuration()->dataFolder();
@@ -150,4 +189,94 @@ QString DataSafety::backupBeforeMaintenance()
     if (!QFileInfo::exists(path))
         exportImport().exportData(getDatabasePath(), path);
     return path;
+}
+
+void DataSafety::attachSettingsTab(SettingsTab *tab)
+{
+    m_settingsTab = tab;
+    tab->setDisplayName(m_window->configuration()->displayName());
+    // Exceptions end here, logged, as in every handler of the window.
+    const auto guarded = [this](const char *method, void (DataSafety::*handler)()) {
+        return [this, method, handler] {
+            try {
+                (this->*handler)();
+            } catch (const std::exception &e) {
+                if (ILogging *log = m_window->logging())
+                    log->error(QStringLiteral("BrindelCode\\Unit1 TFormMain::")
+                               + QLatin1String(method) + QLatin1Char(' ')
+                               + QString::fromUtf8(e.what()));
+            }
+        };
+    };
+    connect(tab, &SettingsTab::repairDatabaseClicked, this,
+            guarded("btnRepairDatabaseClick", &DataSafety::btnRepairDatabaseClick));
+    connect(tab, &SettingsTab::clearProgramClicked, this,
+            guarded("btnClearProgramClick", &DataSafety::btnClearProgramClick));
+}
+
+void DataSafety::btnRepairDatabaseClick()
+{
+    if (!onLocalServer()) {
+        showMessage(27);
+        return;
+    }
+    QProgressBar *progress = m_settingsTab ? m_settingsTab->repairProgress() : nullptr;
+    if (progress) {
+        progress->show();
+        progress->repaint();
+    }
+    DatabaseCleaner cleaner(m_window->logging());
+    cleaner.resetVersion();
+    disconnectDatabase(true);
+    backupBeforeMaintenance();
+    const bool usable = cleaner.repairDatabase(m_window->configuration());
+    if (progress)
+        progress->hide();
+    if (usable) {
+        showMessage(95);
+        endProgram();
+    } else {
+        showMessage(96);
+    }
+}
+
+void DataSafety::btnClearProgramClick()
+{
+    if (!onLocalServer()) {
+        showMessage(27);
+        return;
+    }
+    if (!askQuestion(1))
+        return;
+    disconnectDatabase(true);
+    const QString archive = backupBeforeMaintenance();
+    // Nothing goes unless the day's archive is there and holds the database; the
+    // export has told the user why it is not.
+    if (!exportImport().archiveHoldsDatabase(archive)) {
+        connectFromSettings();
+        m_window->checkProgramState();
+        return;
+    }
+    IConfiguration *configuration = m_window->configuration();
+    if (!deleteFileIfExists(configuration->iniFilePath())
+        || !deleteFileIfExists(configuration->databasePath())) {
+        showMessage(38, archive);
+        endProgram();
+        return;
+    }
+    removeDirectory(configuration->columnsFolder());
+    deleteFileIfExists(configuration->passwordFilePath());
+    removeDirectory(configuration->settingsFolder());
+    deleteFileIfExists(configuration->mailPasswordFilePath());
+    deleteFileIfExists(configuration->legacyMailIniPath());
+    showMessage(26, archive);
+    endProgram();
+}
+
+void DataSafety::endProgram()
+{
+    m_window->endWithoutClosing();
+    // The message loop ends; the window's closing sequence does not run.
+    if (m_closingEndsProgram)
+        QCoreApplication::exit(0);
 }

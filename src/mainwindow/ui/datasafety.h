@@ -6,6 +6,7 @@
 #include <memory>
 
 class ExportImport;
+class SettingsTab;
 class TFormMain;
 
 // The main window's operations on the whole working database: export to an archive
@@ -20,16 +21,38 @@ public:
 
     void btnMainExportClick();
     void btnMainImportClick();
+    // "Baza danych": the connection dialog, then the start-up state check again.
+    void btnMainPolaczClick();
     // The automatic archives that are due: the local folder, then Dropbox and Google
     // Drive when their boxes are ticked.
     void saveBackupSettings();
-    // Today's archive in the local archive folder (else the data folder), written
-    // only when it is not there yet; its path.
+    // Today's archive in the local archive folder of the settings tab (else the data
+    // folder), written only when it is not there yet; its path.
     QString backupBeforeMaintenance();
+
+    // The settings tab's folders and its repair and reset buttons.
+    void attachSettingsTab(SettingsTab *tab);
+    // "Napraw bazę danych": backup and restore of the working database with the engine's
+    // tool after putting an archive aside; on success the program ends.
+    void btnRepairDatabaseClick();
+    // "Zresetuj dane programu": after the question and an archive that opens, the working
+    // database and every settings file go, and the program ends.
+    void btnClearProgramClick();
+
+    // Closing the window ends the program: the automatic archives at closing leave the
+    // main connection closed (the engine may be shutting down already).
+    void setClosingEndsProgram(bool ends) { m_closingEndsProgram = ends; }
 
     ExportImport &exportImport();
 
 private:
+    // The local archive folder as the settings tab shows it now.
+    QString localArchiveFolder() const;
+    // Ends the run without the window's closing sequence: nothing is written back.
+    void endProgram();
+
     TFormMain *m_window;
+    SettingsTab *m_settingsTab = nullptr;
+    bool m_closingEndsProgram = false;
     std::unique_ptr<ExportImport> m_exportImport;
 };

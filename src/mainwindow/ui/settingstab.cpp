@@ -3,12 +3,13 @@
 #include <frame/configurablelist.h>
 #include <frame/ipassword.h>
 #include <frame/ui/configurablelistcontrols.h>
+#include <frame/ui/tformcloudinfo.h>
+#include <frame/ui/tformselectdirectory.h>
 #include <frame/ui/tformtextbox.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -58,6 +60,7 @@ SettingsTab::SettingsTab(SettingsTabController *controller, QWidget *parent)
                           "chkAktualizacja");
     right->addWidget(m_updateCheck);
     right->addStretch();
+    right->addWidget(createMaintenanceRow());
     columns->addLayout(left);
     columns->addLayout(right);
 }
@@ -85,16 +88,36 @@ QWidget *SettingsTab::createPdfGroup()
 }
 
 // The chosen folder ends with a separator; the data folder is where the picker starts
-// when the edit is empty.
+// when the edit names no folder that can be opened.
 void SettingsTab::pickFolder(QLineEdit *edit)
 {
-    const QString start = edit->text().isEmpty() ? m_controller->dataFolder() : edit->text();
-    QString folder = QFileDialog::getExistingDirectory(this, QString(), start);
-    if (folder.isEmpty())
-        return;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    edit->setText(folder);
+    showSelectDirectory(this, edit, m_controller->dataFolder());
+}
+
+// The red bar shows only while a repair runs; both buttons end the program when done.
+QWidget *SettingsTab::createMaintenanceRow()
+{
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_repairProgress = named(new QProgressBar, "progressBarRepair");
+    m_repairProgress->setRange(0, 0);
+    m_repairProgress->setTextVisible(false);
+    m_repairProgress->setStyleSheet(
+            QStringLiteral("QProgressBar::chunk { background-color: #d00000; }"));
+    m_repairProgress->hide();
+    auto *buttons = new QHBoxLayout;
+    auto *repair = named(new QPushButton(QStringLiteral("Napraw bazę danych")),
+                         "btnRepairDatabase");
+    auto *clear = named(new QPushButton(QStringLiteral("Zresetuj dane programu")),
+                        "btnClearProgram");
+    buttons->addWidget(repair);
+    buttons->addWidget(clear);
+    layout->addWidget(m_repairProgress);
+    layout->addLayout(buttons);
+    connect(repair, &QPushButton::clicked, this, &SettingsTab::repairDatabaseClicked);
+    connect(clear, &QPushButton::clicked, this, &SettingsTab::clearProgramClicked);
+    return box;
 }
 
 QWidget *SettingsTab::createBackupGroup()
@@ -140,7 +163,10 @@ QWidget *SettingsTab::createCloudGroup()
         m_cloudPeriods << button;
     }
     m_cloudPeriods.first()->setChecked(true);
-    layout->addWidget(periods, 0, 0, 1, 3);
+    auto *info = named(new QPushButton(QStringLiteral("Info")), "btnInfoArchiwizacjaChmura");
+    layout->addWidget(periods, 0, 0, 1, 2);
+    layout->addWidget(info, 0, 2);
+    connect(info, &QPushButton::clicked, this, [this] { showCloudInfo(this, m_displayName); });
     const auto cloud = [this, layout](int row, const char *boxName, const QString &caption,
                                       const char *editName, const char *pickName,
                                       QCheckBox *&box, QLineEdit *&edit, QPushButton *&pick) {

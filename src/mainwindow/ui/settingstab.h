@@ -8,6 +8,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
@@ -36,6 +37,10 @@ public:
     void showVatRates(const QStringList &rates);
     // The folder where the VAT-rate list is kept.
     void setSettingsFolder(const QString &folder) { m_settingsFolder = folder; }
+    // The program's name in the cloud-backup help.
+    void setDisplayName(const QString &name) { m_displayName = name; }
+    // Shown while a repair runs.
+    QProgressBar *repairProgress() const { return m_repairProgress; }
 
 signals:
     // The stock keeping box changed (by the user or the values read at start).
@@ -46,6 +51,9 @@ signals:
     void vatRateChanged(const QString &rate);
     // The user changed the list of VAT rates: the rates now offered.
     void vatRatesChanged(const QStringList &rates);
+    // "Napraw bazę danych" and "Zresetuj dane programu".
+    void repairDatabaseClicked();
+    void clearProgramClicked();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -59,6 +67,7 @@ private:
     QWidget *createCloudGroup();
     QWidget *createHighlightRow();
     QWidget *createVatRow();
+    QWidget *createMaintenanceRow();
     void pickFolder(QLineEdit *edit);
     void editVatRates();
     QCheckBox *addFlag(const char *name, const QString &caption, int flag, bool on);
@@ -102,4 +111,6 @@ private:
     QCheckBox *m_updateCheck = nullptr;
     QCheckBox *m_currencyInPln = nullptr;
     QString m_settingsFolder;
+    QString m_displayName;
+    QProgressBar *m_repairProgress = nullptr;
 };

@@ -157,6 +157,7 @@ void TFormMain::connectToolbar()
     m_dataSafety = new DataSafety(this);
     connectButton(m_toolbar->button("btnMainExport"), [this] { m_dataSafety->btnMainExportClick(); });
     connectButton(m_toolbar->button("btnMainImport"), [this] { m_dataSafety->btnMainImportClick(); });
+    connectButton(m_toolbar->button("btnMainPolacz"), [this] { m_dataSafety->btnMainPolaczClick(); });
     connectButton(m_corner->button("btnWeb"), [this] {
         if (m_configuration)
             openWebPage(m_configuration->onlineServicePage());
@@ -165,7 +166,7 @@ void TFormMain::connectToolbar()
         if (m_configuration)
             openWebPage(m_configuration->shopPage());
     });
-    for (const char *name : {"btnMainPolacz", "btnMainNotes"})
+    for (const char *name : {"btnMainNotes"})
         m_toolbar->button(name)->setEnabled(false);
     for (const char *name : {"btnJpk"})
         m_corner->button(name)->setEnabled(false);
@@ -652,6 +653,7 @@ void TFormMain::createSettingsPage()
     m_settingsPage = new SettingsTab(m_settingsController.get());
     m_settingsPage->setSettingsFolder(m_configuration->settingsFolder());
     setPageContent(PageUstawienia, m_settingsPage);
+    m_dataSafety->attachSettingsTab(m_settingsPage);
     connect(m_settingsPage, &SettingsTab::warehouseModeChanged, this,
             &TFormMain::applyWarehouseMode);
     connect(m_settingsPage, &SettingsTab::currencySummaryChanged, this, [this](bool on) {

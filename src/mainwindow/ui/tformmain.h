@@ -72,6 +72,8 @@ public:
     void restoreIssuingState();
     // A second start of the program asked for the window: restored and in front.
     void bringToFront();
+    // The program ends without the closing sequence: closing the window saves nothing.
+    void endWithoutClosing() { m_closed = true; }
 
     // The page control; pages by MainPage index.
     QTabWidget *mainPages() const { return ZakladkaMain; }
