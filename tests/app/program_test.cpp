@@ -120,6 +120,14 @@ public:
                       + QDate::currentDate().toString(Qt::ISODate).toLatin1() + "\n");
     }
 
+    // No archive made yet: the closing packs the first automatic archive.
+    void resetIniWithArchiveDue() const
+    {
+        QFile ini(ini_path());
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write("[Debug]\nDebugLogin=1\n");
+    }
+
     QString ini_path() const { return m_data + QLatin1String("Kortum.ini"); }
     QString log() const { return m_data + QLatin1String("logs"); }
     QString data() const { return m_data; }
@@ -177,6 +185,30 @@ TEST(Program, TerminationSignalsCloseLikeTheWindowAndTheNextStartIsHealthy)
         // Written by the closing sequence only.
         const QByteArray ini = read(world.ini_path());
         EXPECT_TRUE(ini.contains("\nInitMax=0\nWidth=")) << ini.constData();
+        EXPECT_FALSE(read(world.log()).contains("ERROR")) << read(world.log()).constData();
+    }
+}
+
+// Ctrl+C or a logout while the closing has an archive to pack: the archive is made and the
+// database is left closed, with nothing logged as an error.
+TEST(Program, TerminationSignalsPackTheDueArchiveAndLeaveTheDatabaseClosed)
+{
+    ProgramWorld world;
+    for (const int signal : {SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        world.resetIniWithArchiveDue();
+        for (const QString &old : QDir(world.data()).entryList({QStringLiteral("dane_*.zip")}))
+            QFile::remove(world.data() + old);
+        QProcess program;
+        const qsizetype logFrom = read(world.log()).size();
+        world.start(program);
+        ASSERT_TRUE(world.waitForWindow(program, logFrom))
+                << program.readAllStandardError().toStdString();
+        ASSERT_TRUE(ProgramWorld::endsOn(program, signal));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(QDir(world.data()).entryList({QStringLiteral("dane_Kortum_*.zip")}).size(), 1);
+        EXPECT_TRUE(read(world.ini_path()).contains("Data_archiwizacji_local="));
         EXPECT_FALSE(read(world.log()).contains("ERROR")) << read(world.log()).constData();
     }
 }
