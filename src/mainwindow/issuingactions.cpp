@@ -89,6 +89,9 @@ void IssuingActions::setLoadedDocument(const QString &number)
 {
     m_loadedNumber = number;
     getPrintSettings()->editingStored = !number.isEmpty();
+    // Back to a new document: it shows the balance as the settings say now.
+    if (number.isEmpty())
+        m_showBalance = getPrintSettings()->saldo;
 }
 
 bool IssuingActions::allPurchasers() const
@@ -262,7 +265,7 @@ std::unique_ptr<IMainDocument> IssuingActions::createDocument(int action)
     parts.buyer = &m_tab.currentPurchaser();
     parts.recipient = recipient;
     parts.documentSignature = m_signature;
-    parts.showBalance = getPrintSettings()->saldo;
+    parts.showBalance = m_showBalance;
     parts.advanceBaseNumber = m_tab.advanceBaseNumber();
     parts.previousAdvancesPaid = m_tab.previousAdvancesPaid();
     parts.placeOfIssue = header.placeOfIssue;

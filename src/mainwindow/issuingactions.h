@@ -91,6 +91,11 @@ public:
     // ---- Signature, remarks and texts ------------------------------------------
     signature &documentSignature() { return *m_signature; }
     void setRemarksMode(int mode);
+    // Whether the next document composed shows the buyer's balance. The settings follow
+    // "drukuj aktualne saldo" into it only while no stored document is shown; a stored
+    // document keeps the setting it was shown with.
+    void setShowBalance(bool on) { m_showBalance = on; }
+    bool showBalance() const { return m_showBalance; }
     int remarksMode() const { return m_remarksMode; }
     const QImage &remarksPicture() const { return m_remarksPicture; }
     void remarksTextChanged(const QString &text);
@@ -137,6 +142,7 @@ private:
     QString m_additionalText;
     QImage m_remarksPicture;
     int m_remarksMode = 0;
+    bool m_showBalance = false;
     int m_copies = 1;
     bool m_additionalTextOn = false;
     bool m_interactive = true;

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QTimer>
 
+#include <QPlainTextEdit>
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -30,7 +32,10 @@ TEST_F(AppTest, ClosingTheWindowWritesTheSettingsAndEndsTheRun)
     whenRunning([&] {
         title = FormMain->windowTitle();
         EXPECT_EQ(getIniFile(), app->iniFile());
-        app->settings()->set(QStringLiteral("TaxExemption"), true, QStringLiteral("art. 113"));
+        // The exemption basis typed on the issuing page goes to the settings store.
+        auto *basis = FormMain->findChild<QPlainTextEdit *>(QStringLiteral("edtTaxExemption"));
+        ASSERT_NE(basis, nullptr);
+        basis->setPlainText(QStringLiteral("art. 113"));
         FormMain->close();
     });
     EXPECT_TRUE(app->run());

@@ -471,8 +471,11 @@ QCheckBox *SettingsTab::addFlag(const char *name, const QString &caption, int fl
 {
     auto *box = named(new QCheckBox(caption), name);
     box->setChecked(on);
-    connect(box, &QCheckBox::toggled, this,
-            [this, flag](bool state) { m_controller->setPrintFlag(flag, state); });
+    connect(box, &QCheckBox::toggled, this, [this, flag](bool state) {
+        m_controller->setPrintFlag(flag, state);
+        if (flag == SettingsTabController::FlagSaldo)
+            emit balanceFlagChanged(state);
+    });
     m_flags << qMakePair(box, flag);
     return box;
 }

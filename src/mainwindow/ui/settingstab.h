@@ -51,6 +51,8 @@ signals:
     void vatRateChanged(const QString &rate);
     // The user changed the list of VAT rates: the rates now offered.
     void vatRatesChanged(const QStringList &rates);
+    // "drukuj aktualne saldo na fakturach VAT" changed.
+    void balanceFlagChanged(bool on);
     // "Napraw bazę danych" and "Zresetuj dane programu".
     void repairDatabaseClicked();
     void clearProgramClicked();

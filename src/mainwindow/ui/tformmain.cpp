@@ -49,6 +49,7 @@
 #include <mainwindow/editionsetup.h>
 #include <mainwindow/issuingkindpanel.h>
 #include <mainwindow/ui/issuingbuttons.h>
+#include <mainwindow/ui/issuingdefaults.h>
 #include <mainwindow/ui/issuingtab.h>
 #include <mainwindow/ui/issuingwidgets.h>
 #include <mainwindow/ui/maintoolbar.h>
@@ -625,6 +626,7 @@ void TFormMain::loadIni()
     debugLine(QStringLiteral("TFormMain::loadIni"));
     try {
         loadSettingsTab();
+        loadIssuingDefaults();
     } catch (const std::exception &e) {
         setError(6, 0);
         errorLine("loadIni", __LINE__, QString::fromUtf8(e.what()));
@@ -638,6 +640,15 @@ void TFormMain::loadSettingsTab()
     createSettingsPage();
     if (m_iniFile)
         m_settingsPage->applyValues(m_settingsController->load(*m_iniFile));
+}
+
+void TFormMain::loadIssuingDefaults()
+{
+    if (!m_issuingTab || !m_iniFile)
+        return;
+    m_issuingDefaults = std::make_unique<IssuingDefaults>(*m_issuingTab, this,
+                                                          m_configuration->editionType());
+    m_issuingDefaults->load(*m_iniFile, m_settings);
 }
 
 void TFormMain::createSettingsPage()
@@ -654,6 +665,10 @@ void TFormMain::createSettingsPage()
     m_settingsPage->setSettingsFolder(m_configuration->settingsFolder());
     setPageContent(PageUstawienia, m_settingsPage);
     m_dataSafety->attachSettingsTab(m_settingsPage);
+    connect(m_settingsPage, &SettingsTab::balanceFlagChanged, this, [this](bool on) {
+        if (m_issuingActions && !getPrintSettings()->editingStored)
+            m_issuingActions->setShowBalance(on);
+    });
     connect(m_settingsPage, &SettingsTab::warehouseModeChanged, this,
             &TFormMain::applyWarehouseMode);
     connect(m_settingsPage, &SettingsTab::currencySummaryChanged, this, [this](bool on) {
@@ -961,6 +976,8 @@ void TFormMain::saveIniSettings()
                             copies->currentText());
         if (m_issuingTab)
             m_issuingTab->currencyGroup().saveSettings(batch);
+        if (m_issuingDefaults)
+            m_issuingDefaults->save(batch, m_settings);
         sortSave(batch);
         batch.commit();
     } else if (m_issuingTab) {

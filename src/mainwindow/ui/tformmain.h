@@ -30,6 +30,7 @@ struct EditionSetup;
 class CornerButtons;
 class CorrectionArchive;
 class DataSafety;
+class IssuingDefaults;
 class IssuingTab;
 class MainToolbar;
 class QTabWidget;
@@ -154,6 +155,7 @@ private:
     void applyEditionSetup(const EditionSetup &setup);
     void loadIni();
     void loadSettingsTab();
+    void loadIssuingDefaults();
     void createSettingsPage();
     void applyWarehouseMode(bool on);
     void sortInit();
@@ -241,6 +243,7 @@ private:
     std::unique_ptr<SettingsTabController> m_settingsController;
     SettingsTab *m_settingsPage = nullptr;
     VersionCheckPanel *m_versionPanel = nullptr;
+    std::unique_ptr<IssuingDefaults> m_issuingDefaults;
     int m_archiveSubPage = 0;
     bool m_closed = false;
 };

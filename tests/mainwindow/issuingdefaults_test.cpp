@@ -1,0 +1,143 @@
+#include "issuingwindowfixture.h"
+
+#include <documents/kindtables.h>
+#include <mainwindow/issuingactions.h>
+#include <mainwindow/issuingkindpanel.h>
+#include <mainwindow/ui/maintoolbar.h>
+#include <registers/ui/registergrid.h>
+
+#include <QTabBar>
+
+// The issuing page's defaults kept between runs in the ini file, and the balance flag of
+// the composed document.
+class IssuingDefaultsTest : public IssuingWindowTest
+{
+protected:
+    void TearDown() override
+    {
+        Vendor::setDefault(QString());
+        IssuingWindowTest::TearDown();
+    }
+    void showPage(int index)
+    {
+        QTabBar *bar = form->mainPages()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(form->mainPages()->currentIndex(), index);
+    }
+    void pick(const char *combo, const QString &text)
+    {
+        auto *box = find<QComboBox>(combo);
+        const int index = box->findText(text, Qt::MatchFixedString);
+        ASSERT_GE(index, 0) << combo << " " << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->textActivated(box->itemText(index));
+    }
+    void closeWithExit()
+    {
+        QTest::mouseClick(form->toolbar()->button("btnWyjscie"), Qt::LeftButton);
+    }
+    // "Popraw dokument" on the register's first row shows the stored document.
+    void loadFirstStored()
+    {
+        showPage(PageFaktury);
+        auto *grid = find<RegisterGrid>("dbgrdFaktury0");
+        ASSERT_GE(grid->model()->rowCount(), 1);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(0, 1)).center());
+        QTest::mouseClick(find<QToolButton>("btnWczytajFakture"), Qt::LeftButton);
+        ASSERT_EQ(form->mainPages()->currentIndex(), int(PageWystaw));
+        ASSERT_TRUE(getPrintSettings()->editingStored);
+    }
+    QString iniValue(const char *section, const char *key) const
+    {
+        return ini->getString(QLatin1String(section), QLatin1String(key), QStringLiteral("-"));
+    }
+};
+
+TEST_F(IssuingDefaultsTest, PaymentKindSellerAndBoxesComeBackAfterARestart)
+{
+    // A first start: cash, "Zgodnie z umową", the bill kind (code 4), "Odśwież po zapisie".
+    EXPECT_EQ(find<QComboBox>("cbbWystawPaymentForm")->currentText(), QStringLiteral("gotówką"));
+    EXPECT_EQ(find<QComboBox>("cbbWystawPaymentDate")->currentText(),
+              QStringLiteral("Zgodnie z umową"));
+    EXPECT_EQ(form->issuingTab()->header().kind.toLower(), documentKindName(4).toLower());
+    EXPECT_TRUE(find<QCheckBox>("checkCzysc")->isChecked());
+
+    pick("cbbWystawPaymentForm", QStringLiteral("przelewem"));
+    auto *terms = find<QComboBox>("cbbWystawPaymentDate");
+    const QString term = terms->itemText(terms->count() - 1);
+    pick("cbbWystawPaymentDate", term);
+    QTest::mouseClick(find<QCheckBox>("checkCzysc"), Qt::LeftButton, {}, QPoint(4, 4));
+    closeWithExit();
+    EXPECT_EQ(iniValue("Main", "FormaPl"), QStringLiteral("przelewem"));
+    EXPECT_EQ(iniValue("Main", "TerminPl"), term);
+    EXPECT_EQ(iniValue("Main", "Czysc"), QStringLiteral("0"));
+    EXPECT_EQ(iniValue("Main", "CB_Rodzaj"), QStringLiteral("4"));
+    EXPECT_EQ(iniValue("Main", "Id_sprzed"), QStringLiteral("FIRMA"));
+
+    // The next start: nothing chosen before it, everything from the file.
+    Vendor::setDefault(QString());
+    openWindow(1);
+    EXPECT_EQ(find<QComboBox>("cbbWystawPaymentForm")->currentText(), QStringLiteral("przelewem"));
+    EXPECT_EQ(find<QComboBox>("cbbWystawPaymentDate")->currentText(), term);
+    EXPECT_FALSE(find<QCheckBox>("checkCzysc")->isChecked());
+    EXPECT_EQ(form->issuingTab()->parties().vendor, QStringLiteral("FIRMA"));
+    EXPECT_EQ(find<QComboBox>("cbbWystawSprzedawca")->currentText(), QStringLiteral("FIRMA"));
+}
+
+TEST_F(IssuingDefaultsTest, TheInvoicingEditionKeepsItsBasisAndProcedureButNotAStoredDocumentsOwn)
+{
+    openWindow(0);
+    EXPECT_EQ(form->issuingTab()->calculationBasisText(), QStringLiteral("netto"));
+    pick("Liczod", QStringLiteral("brutto"));
+    pick("TypFaktury", QStringLiteral("uproszczona"));
+    closeWithExit();
+    EXPECT_EQ(iniValue("Main", "LiczOd"), QStringLiteral("1"));
+    EXPECT_EQ(iniValue("Admin", "Typ faktury2"), QStringLiteral("1"));
+    EXPECT_EQ(iniValue("Main", "CB_Rodzaj"), QStringLiteral("0"));
+
+    openWindow(0);
+    EXPECT_EQ(form->issuingTab()->calculationBasisText(), QStringLiteral("brutto"));
+    EXPECT_EQ(form->issuingTab()->kindPanel().state().procedure, QStringLiteral("uproszczona"));
+    EXPECT_EQ(find<QComboBox>("TypFaktury")->currentText(), QStringLiteral("uproszczona"));
+
+    // Closing while a stored document with its own payment form is shown keeps the
+    // defaults read at start.
+    // (Bills are the kind this edition stores.)
+    pick("comboRodzaj", documentKindName(4));
+    pick("cbbWystawPaymentForm", QStringLiteral("przelewem"));
+    compose();
+    press("btnZapisz");
+    loadFirstStored();
+    EXPECT_EQ(form->issuingTab()->header().paymentForm, QStringLiteral("przelewem"));
+    closeWithExit();
+    EXPECT_EQ(iniValue("Main", "FormaPl"), QStringLiteral("gotówką"));
+}
+
+TEST_F(IssuingDefaultsTest, TickingTheBalanceWhileAStoredDocumentIsShownLeavesItsSettingAlone)
+{
+    openWindow(0);
+    pick("comboRodzaj", documentKindName(4));
+    compose();
+    press("btnZapisz");
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1);
+    EXPECT_FALSE(form->issuingActions()->showBalance());
+
+    loadFirstStored();
+
+    showPage(PageUstawienia);
+    auto *balance = find<QCheckBox>("checkSaldo");
+    ASSERT_TRUE(balance->isVisible());
+    QTest::mouseClick(balance, Qt::LeftButton, {}, QPoint(4, balance->height() / 2));
+    EXPECT_TRUE(getPrintSettings()->saldo);
+    EXPECT_FALSE(form->issuingActions()->showBalance());
+
+    // A new document takes the setting as it is now.
+    showPage(PageWystaw);
+    press("btnNowa");
+    EXPECT_FALSE(getPrintSettings()->editingStored);
+    EXPECT_TRUE(form->issuingActions()->showBalance());
+    showPage(PageUstawienia);
+    QTest::mouseClick(balance, Qt::LeftButton, {}, QPoint(4, balance->height() / 2));
+    EXPECT_FALSE(form->issuingActions()->showBalance());
+}
