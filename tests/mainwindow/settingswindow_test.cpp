@@ -655,3 +655,61 @@ TEST_F(SettingsWindowTest, TheServiceEditionsFilterTheirFourKindsAndKeepTheStore
     EXPECT_TRUE(find<QCheckBox>("checkRodzaj0")->isChecked());
     EXPECT_NE(find<QGroupBox>("grpFiltruj0")->title(), QStringLiteral("      Filtruj rachunki"));
 }
+
+// The registers beside the basic one show their stored filters after a restart, each
+// with its stored period and dates, and keep their column arrangement.
+TEST_F(ColumnLayoutTest, TheOtherRegistersKeepTheirFiltersAndColumnsAfterARestart)
+{
+    {
+        IniFile stored(iniPath(), nullptr);
+        const struct
+        {
+            const char *section;
+            bool unpaid;
+        } lists[] = {{"Filtruj_2", true}, {"Filtruj_3", false}, {"Filtruj_4", false},
+                     {"Filtruj_8", false}};
+        for (const auto &list : lists) {
+            const QString section = QLatin1String(list.section);
+            stored.setBool(section, QStringLiteral("checkFiltruj"), true);
+            stored.setInt(section, QStringLiteral("okres"), 0);
+            stored.setDate(section, QStringLiteral("dataOd"), QDate(2016, 5, 2));
+            stored.setDate(section, QStringLiteral("dataDo"), QDate(2016, 5, 20));
+            stored.setBool(section, QStringLiteral("checkNiezaplacone"), list.unpaid);
+        }
+    }
+    start(iniPath());
+    const struct
+    {
+        const char *filter, *period, *from, *to;
+    } controls[] = {{"checkFiltruj2", "cbbPeriod2", "sortDateOd2", "sortDateDo2"},
+                    {"checkFiltruj3", "cbbPeriod3", "sortDateOd3", "sortDateDo3"},
+                    {"checkFiltruj4", "cbbPeriod4", "sortDateOd4", "sortDateDo4"},
+                    {"checkFiltruj20", "cbbOkres20", "sortDateOd20", "sortDateDo20"}};
+    for (const auto &control : controls) {
+        SCOPED_TRACE(control.filter);
+        EXPECT_TRUE(find<QCheckBox>(control.filter)->isChecked());
+        EXPECT_EQ(find<QComboBox>(control.period)->currentIndex(), 0);
+        EXPECT_EQ(find<QDateEdit>(control.from)->date(), QDate(2016, 5, 2));
+        EXPECT_EQ(find<QDateEdit>(control.to)->date(), QDate(2016, 5, 20));
+        EXPECT_TRUE(find<QDateEdit>(control.from)->isEnabled());
+    }
+    EXPECT_TRUE(find<QCheckBox>("checkNiezaplacone2")->isChecked());
+    EXPECT_FALSE(find<QCheckBox>("checkNiezaplacone3")->isChecked());
+
+    // Widths set by the user come back with the next start.
+    const char *const grids[] = {"dbgrdFaktury1", "dbgrdFaktury4", "dbgrdArchiwum20"};
+    for (const char *name : grids)
+        find<QTableView>(name)->horizontalHeader()->resizeSection(0, 171);
+    EXPECT_TRUE(form->close());
+    for (const char *file : {"ProForma.col", "Zakupowa.col", "Korygujace.col", "Zlecenia.col"})
+        EXPECT_TRUE(QFile::exists(configuration->columnsFolder() + QLatin1String(file))) << file;
+    form.reset();
+    sortReset();
+    start(iniPath());
+    for (const char *name : grids)
+        EXPECT_EQ(find<QTableView>(name)->horizontalHeader()->sectionSize(0), 171) << name;
+    EXPECT_TRUE(find<QCheckBox>("checkFiltruj20")->isChecked());
+    // A reload of the list keeps the arrangement.
+    find<QCheckBox>("checkFiltruj20")->click();
+    EXPECT_EQ(find<QTableView>("dbgrdArchiwum20")->horizontalHeader()->sectionSize(0), 171);
+}

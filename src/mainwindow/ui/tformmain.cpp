@@ -526,6 +526,7 @@ static const int s_columnsSaved = 10;
 void TFormMain::loadColumns()
 {
     debugLine(QStringLiteral("TFormMain::loadColumns"));
+    registerRegisterLayouts();
     if (!m_iniFile || !m_configuration
         || m_iniFile->getInt(QStringLiteral("Admin"), QLatin1String(s_columnsMarkerKey), 0)
                 != s_columnsSaved)
@@ -709,6 +710,7 @@ void TFormMain::loadSortConfiguration()
         m_settingsPage->showRowColouring(sortColorRows());
     if (m_archive)
         m_archive->basicRegister()->restoreFilterControls();
+    restoreRegisterFilters();
 }
 
 void TFormMain::addTavrimoButton()

@@ -150,6 +150,10 @@ private:
     void setBallonTips();
     void setTabsVisibility();
     void loadColumns();
+    // The registers' grids join the stored layouts; their filters show the stored records
+    // (tformmainregistersettings.cpp).
+    void registerRegisterLayouts();
+    void restoreRegisterFilters();
     void loadSettings();
     void setSpecialValuesForModul();
     void applyEditionSetup(const EditionSetup &setup);

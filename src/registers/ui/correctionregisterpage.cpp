@@ -272,6 +272,17 @@ void CorrectionRegisterPage::activate()
     m_grid->setFocus();
 }
 
+void CorrectionRegisterPage::restoreFilterControls()
+{
+    const sortConfig record = sortGetConfig(s_listId);
+    m_period->showRecord();
+    if (m_filterOn->isChecked() != record.filterOn) {
+        const QSignalBlocker blocker(m_filterOn);
+        m_filterOn->setChecked(record.filterOn);
+        applyFilterSwitch();
+    }
+}
+
 void CorrectionRegisterPage::applyFilterSwitch()
 {
     const bool on = m_filterOn->isChecked();

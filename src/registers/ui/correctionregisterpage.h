@@ -67,6 +67,8 @@ public:
     void activate();
     void refreshKeepingCurrent();
     void applyFilterSwitch();
+    // Shows the record as read from the ini file at start: period, dates and the switch.
+    void restoreFilterControls();
     void search();
     void deleteSelected();
     void editNote();

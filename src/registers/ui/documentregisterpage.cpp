@@ -298,6 +298,34 @@ void DocumentRegisterPage::applyFilterSwitch()
     selection().selectCurrent();
 }
 
+// The stored period and dates show as they were saved; the boxes' handlers end in the
+// same reload, which runs once when anything changed.
+void DocumentRegisterPage::restoreFilterControls()
+{
+    const sortConfig record = sortGetConfig(m_setup.listId);
+    m_period->showRecord();
+    const std::pair<const char *, bool> boxes[] = {
+            {"checkNiezaplacone", record.unpaidOnly}, {"checkTerminMinal", record.overdueOnly},
+            {"checkPrzelewowe", record.transferOnly}, {"checkDataSprzedazy", record.bySaleDate}};
+    bool changed = false;
+    for (const auto &[prefix, on] : boxes) {
+        auto *box = findChild<QCheckBox *>(name(prefix));
+        if (box && box->isChecked() != on) {
+            const QSignalBlocker blocker(box);
+            box->setChecked(on);
+            changed = true;
+        }
+    }
+    fillPartyCombos();
+    if (m_filterOn->isChecked() != record.filterOn) {
+        const QSignalBlocker blocker(m_filterOn);
+        m_filterOn->setChecked(record.filterOn);
+        changed = true;
+    }
+    if (changed)
+        applyFilterSwitch();
+}
+
 void DocumentRegisterPage::search()
 {
     applySearch(m_setup.listId, m_searchText->text(),

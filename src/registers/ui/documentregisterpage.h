@@ -47,6 +47,9 @@ public:
     // current (the last row when it is gone).
     void refreshKeepingCurrent();
     void applyFilterSwitch();
+    // Shows the register's record as read from the ini file at start (the page was built
+    // before): period, dates, boxes, parties and the filter switch.
+    void restoreFilterControls();
     void search();
     void deleteSelected();
     void editNote();

@@ -342,6 +342,18 @@ void OrdersRegisterPage::applyFilterSwitch()
     selection().selectCurrent();
 }
 
+void OrdersRegisterPage::restoreFilterControls()
+{
+    const sortConfig record = sortGetConfig(s_listId);
+    m_period->showRecord();
+    fillPartyCombos();
+    if (m_filterOn->isChecked() != record.filterOn) {
+        const QSignalBlocker blocker(m_filterOn);
+        m_filterOn->setChecked(record.filterOn);
+        applyFilterSwitch();
+    }
+}
+
 void OrdersRegisterPage::refreshKeepingCurrent()
 {
     const QString number = currentNumber();

@@ -45,6 +45,9 @@ public:
     // current (the last row when it is gone).
     void refreshKeepingCurrent();
     void applyFilterSwitch();
+    // Shows the record as read from the ini file at start: period, dates, parties and
+    // the filter switch.
+    void restoreFilterControls();
     // "Usuń pozycję" and the Delete key: the selected orders with their
     // positions after one question; no numbering counter changes.
     void deleteSelected();

@@ -70,12 +70,20 @@ RegisterGrid::RegisterGrid(RegisterModel *model, QWidget *parent)
     applyColumnWidths();
 }
 
+// A reload keeps the widths the user (or a stored layout) gave the columns; the design
+// widths come only with another set of columns.
 void RegisterGrid::applyColumnWidths()
 {
+    const auto &columns = m_model->columns();
+    QStringList fields;
+    for (const RegisterColumn &column : columns)
+        fields << column.field;
+    if (fields == m_widthsApplied)
+        return;
+    m_widthsApplied = fields;
     // The widths are those of a font five pixels wide on average; a wider font
     // widens the columns in proportion, the note column excepted.
     const double scale = std::max(1.0, fontMetrics().averageCharWidth() / 5.0);
-    const auto &columns = m_model->columns();
     for (int i = 0; i < columns.size(); ++i) {
         const RegisterColumn &column = columns.at(i);
         setColumnWidth(i, column.isNoteColumn() ? column.width : int(column.width * scale));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QTableView>
 
 class GridSelection;
@@ -66,6 +67,8 @@ private:
 
     RegisterModel *m_model;
     GridSelection *m_selection;
+    // The fields whose design widths were applied last.
+    QStringList m_widthsApplied;
     bool m_syncing = false;
     int m_pressedRow = -1;
 };
