@@ -151,6 +151,20 @@ public:
         return read(log()).mid(logFrom).contains("TFormMain::checkVersion");
     }
 
+    // Starts the program, waits for its window and sends the signal: the program ends
+    // normally with code 0.
+    void startAndEndOn(int signal) const
+    {
+        QProcess program;
+        const qsizetype logFrom = read(log()).size();
+        start(program);
+        ASSERT_TRUE(waitForWindow(program, logFrom))
+                << program.readAllStandardError().toStdString();
+        ASSERT_TRUE(endsOn(program, signal));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+
     // Sends the signal; true when the program has ended within five seconds.
     static bool endsOn(QProcess &process, int signal)
     {
@@ -174,14 +188,7 @@ TEST(Program, TerminationSignalsCloseLikeTheWindowAndTheNextStartIsHealthy)
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         world.resetIni();
-        QProcess program;
-        const qsizetype logFrom = read(world.log()).size();
-        world.start(program);
-        ASSERT_TRUE(world.waitForWindow(program, logFrom))
-                << program.readAllStandardError().toStdString();
-        ASSERT_TRUE(ProgramWorld::endsOn(program, signal));
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 0);
+        ASSERT_NO_FATAL_FAILURE(world.startAndEndOn(signal));
         // Written by the closing sequence only.
         const QByteArray ini = read(world.ini_path());
         EXPECT_TRUE(ini.contains("\nInitMax=0\nWidth=")) << ini.constData();
@@ -199,14 +206,7 @@ TEST(Program, TerminationSignalsPackTheDueArchiveAndLeaveTheDatabaseClosed)
         world.resetIniWithArchiveDue();
         for (const QString &old : QDir(world.data()).entryList({QStringLiteral("dane_*.zip")}))
             QFile::remove(world.data() + old);
-        QProcess program;
-        const qsizetype logFrom = read(world.log()).size();
-        world.start(program);
-        ASSERT_TRUE(world.waitForWindow(program, logFrom))
-                << program.readAllStandardError().toStdString();
-        ASSERT_TRUE(ProgramWorld::endsOn(program, signal));
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 0);
+        ASSERT_NO_FATAL_FAILURE(world.startAndEndOn(signal));
         EXPECT_EQ(QDir(world.data()).entryList({QStringLiteral("dane_Kortum_*.zip")}).size(), 1);
         EXPECT_TRUE(read(world.ini_path()).contains("Data_archiwizacji_local="));
         EXPECT_FALSE(read(world.log()).contains("ERROR")) << read(world.log()).constData();

@@ -369,7 +369,8 @@ TEST_F(MainWindowLayoutTest, ExemptLineAsksForItsBasisOnTheExemptionPage)
     QCheckBox *shown = find<QCheckBox>("cbTaxExemptionVisibility");
     lower->setCurrentIndex(LowerSummary);
     lower->setCurrentIndex(LowerExemption);
-    QTest::mouseClick(shown, Qt::LeftButton, {}, QPoint(5, shown->height() / 2));
+    // A first start places the basis on the invoice.
+    EXPECT_TRUE(shown->isChecked());
     EXPECT_TRUE(find<QPlainTextEdit>("edtTaxExemption")->isEnabled());
     lower->setCurrentIndex(LowerSummary);
     press("btnZapisz");

@@ -304,18 +304,10 @@ void DocumentRegisterPage::restoreFilterControls()
 {
     const sortConfig record = sortGetConfig(m_setup.listId);
     m_period->showRecord();
-    const std::pair<const char *, bool> boxes[] = {
-            {"checkNiezaplacone", record.unpaidOnly}, {"checkTerminMinal", record.overdueOnly},
-            {"checkPrzelewowe", record.transferOnly}, {"checkDataSprzedazy", record.bySaleDate}};
-    bool changed = false;
-    for (const auto &[prefix, on] : boxes) {
-        auto *box = findChild<QCheckBox *>(name(prefix));
-        if (box && box->isChecked() != on) {
-            const QSignalBlocker blocker(box);
-            box->setChecked(on);
-            changed = true;
-        }
-    }
+    bool changed = showStoredChecks(this, {{name("checkNiezaplacone"), record.unpaidOnly},
+                                           {name("checkTerminMinal"), record.overdueOnly},
+                                           {name("checkPrzelewowe"), record.transferOnly},
+                                           {name("checkDataSprzedazy"), record.bySaleDate}});
     fillPartyCombos();
     if (m_filterOn->isChecked() != record.filterOn) {
         const QSignalBlocker blocker(m_filterOn);

@@ -402,20 +402,15 @@ void InvoiceRegisterPage::restoreFilterControls()
                           QStringLiteral("faktura wewnętrzna"), QStringLiteral("rachunek")});
     }
     m_period->showRecord();
-    const std::pair<const char *, bool> boxes[] = {
-            {"checkNiezaplacone0", record.unpaidOnly},   {"checkTerminMinal0", record.overdueOnly},
-            {"checkPrzelewowe0", record.transferOnly},    {"checkDataSprzedazy0", record.bySaleDate},
-            {"checkRodzaj0", record.checkKind},           {"checkSprzedawca0", record.checkSeller},
-            {"checkNabywca0", record.checkPurchaser}};
-    bool changed = false;
-    for (const auto &[name, on] : boxes) {
-        auto *box = m_filterGroup->findChild<QCheckBox *>(QLatin1String(name));
-        if (box && box->isChecked() != on) {
-            const QSignalBlocker blocker(box);
-            box->setChecked(on);
-            changed = true;
-        }
-    }
+    bool changed = showStoredChecks(
+            m_filterGroup,
+            {{QStringLiteral("checkNiezaplacone0"), record.unpaidOnly},
+             {QStringLiteral("checkTerminMinal0"), record.overdueOnly},
+             {QStringLiteral("checkPrzelewowe0"), record.transferOnly},
+             {QStringLiteral("checkDataSprzedazy0"), record.bySaleDate},
+             {QStringLiteral("checkRodzaj0"), record.checkKind},
+             {QStringLiteral("checkSprzedawca0"), record.checkSeller},
+             {QStringLiteral("checkNabywca0"), record.checkPurchaser}});
     fillPartyCombos();
     {
         const QSignalBlocker blocker(m_kind);

@@ -7,7 +7,9 @@
 #include <frame/notices.h>
 #include <frame/ui/tformmemobox.h>
 
+#include <QCheckBox>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 void RegisterSearchEdit::keyReleaseEvent(QKeyEvent *event)
@@ -82,4 +84,18 @@ bool editRowNote(QWidget *owner, GridSelection &grid, const QString &numberColum
     const bool saved = showMemoBox(owner, note);
     note->release();
     return saved;
+}
+
+bool showStoredChecks(const QWidget *group, std::initializer_list<std::pair<QString, bool>> boxes)
+{
+    bool changed = false;
+    for (const auto &[name, on] : boxes) {
+        auto *box = group->findChild<QCheckBox *>(name);
+        if (box && box->isChecked() != on) {
+            const QSignalBlocker blocker(box);
+            box->setChecked(on);
+            changed = true;
+        }
+    }
+    return changed;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class GridSelection;
 class QToolButton;
@@ -55,3 +57,7 @@ bool editRowNote(QWidget *owner, GridSelection &grid, const QString &numberColum
 // A speed button with its name, text and hint.
 QToolButton *registerSpeedButton(const char *name, const QString &text, const QString &hint,
                                  QWidget *parent);
+
+// Sets the named check boxes of the group to the stored states without running their
+// handlers; true when any of them changed (the caller runs the one reload they share).
+bool showStoredChecks(const QWidget *group, std::initializer_list<std::pair<QString, bool>> boxes);
