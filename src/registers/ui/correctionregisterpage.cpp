@@ -274,7 +274,7 @@ void CorrectionRegisterPage::activate()
 
 void CorrectionRegisterPage::restoreFilterControls()
 {
-    const sortConfig record = sortGetConfig(s_listId);
+    const sortConfig record = sortGetConfig(m_setup.listId);
     m_period->showRecord();
     if (m_filterOn->isChecked() != record.filterOn) {
         const QSignalBlocker blocker(m_filterOn);
