@@ -82,11 +82,12 @@ namespace {
 // What saving finds under a document's number.
 enum class SaveTarget { NewRow, StoredRow, Declined };
 
-// Before a save: a new number, a stored one to overwrite (after question 8
+// Before a save: a new number, a stored one to overwrite (after the question
 // when ask is set), or no save (declined, or the look-up failed: logged with
 // failureSource, message 61).
 SaveTarget saveTargetOf(QSqlDatabase db, const QString &table, const QString &keyColumn,
-                        const QString &number, bool ask, const QString &failureSource)
+                        const QString &number, bool ask, unsigned question,
+                        const QString &failureSource)
 {
     bool failed = false;
     QString error;
@@ -98,7 +99,7 @@ SaveTarget saveTargetOf(QSqlDatabase db, const QString &table, const QString &ke
     }
     if (!stored)
         return SaveTarget::NewRow;
-    if (ask && !askQuestion(8))
+    if (ask && !askQuestion(question))
         return SaveTarget::Declined;
     return SaveTarget::StoredRow;
 }
@@ -154,6 +155,7 @@ bool saveStoredDocument(IMainDocument &document, bool ask, const StoredDocumentS
 
     QSqlDatabase db = documentDatabase();
     const SaveTarget target = saveTargetOf(db, save.table, save.keyColumn, document.number(), ask,
+                                           save.overwriteQuestion,
                                            save.logSource + QStringLiteral("::locate"));
     if (target == SaveTarget::Declined)
         return false;

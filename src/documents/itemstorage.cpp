@@ -30,6 +30,7 @@ const ItemTable itemTables[] = {
     {"WYST_POZYCJE_ZAGR", "NR_FAKTURY"},
     {"POZYCJE_ZAK", "NR_FAKTURY"},
     {"POZYCJE_ZLECENIA", "NR_FAKTURY"},
+    {"POZYCJE_ZBIORCZE", "NR_FAKTURY"},
 };
 
 const ItemTable *findTable(const QString &name)

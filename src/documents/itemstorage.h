@@ -8,8 +8,8 @@ class IdocumentItems;
 // Moves an item list's lines between the list and the stored item tables of
 // the main database (WYST_POZYCJE, WYST_POZYCJE_ZAL, WYST_POZYCJE_PROFORMA,
 // WYST_POZYCJE_EXPO, WYST_POZYCJE_KORYG, WYST_POZYCJE_KORYG_RR,
-// WYST_POZYCJE_ZAGR, POZYCJE_ZAK, POZYCJE_ZLECENIA). Any other table name is
-// refused. Values are bound, amounts rounded to 4 places before binding.
+// WYST_POZYCJE_ZAGR, POZYCJE_ZAK, POZYCJE_ZLECENIA, POZYCJE_ZBIORCZE). Any
+// other table name is refused. Values are bound, amounts rounded to 4 places before binding.
 
 // True for the name of a stored item table (case ignored).
 bool isItemTable(const QString &table);

@@ -7,6 +7,7 @@
 #include "issuingcurrency.h"
 #include "issuingkindpanel.h"
 #include "issuingtabcontroller.h"
+#include "goodsissueclass.h"
 #include "mergedgoodsissue.h"
 #include "orderdocument.h"
 #include "remarksstore.h"
@@ -609,4 +610,5 @@ void registerDocumentClasses(DocumentFactory &factory)
     registerAdvanceDocument(factory);
     registerForeignDocumentClasses(factory);
     registerRrDocumentClasses(factory);
+    registerGoodsIssueClass(factory);
 }

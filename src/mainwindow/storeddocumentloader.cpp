@@ -13,6 +13,7 @@
 #include <documents/printsettings.h>
 #include <documents/signature.h>
 #include <frame/amounts.h>
+#include <frame/configuration.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
 #include <frame/notices.h>
@@ -118,6 +119,8 @@ bool StoredDocumentLoader::loadRow(const RegisterModel &model, int row, ArchiveR
                             model.value(row, QStringLiteral("RODZAJ")).toInt());
     case ArchiveRoad::Foreign:
         return loadForeign(number);
+    case ArchiveRoad::GoodsIssue:
+        return loadGoodsIssue(number);
     case ArchiveRoad::Basic:
         break;
     }
@@ -349,6 +352,51 @@ bool StoredDocumentLoader::loadPurchase(const QString &number, double paid, int 
         m_tab.setPaidAmount(paid);
         finishLoading(items.types().kind, row.text("TERMIN_PL"), row.date("DATA_WYST"),
                       row.date("DATA_PL"));
+    } catch (const std::exception &e) {
+        reportFailure(e);
+        return false;
+    }
+    return true;
+}
+
+bool StoredDocumentLoader::loadGoodsIssue(const QString &number)
+{
+    try {
+        beginLoading(number);
+        const std::optional<HeaderRow> header =
+            readHeader(QStringLiteral("SELECT * FROM ZBIORCZE WHERE NR_FAKTURY = ?"), number);
+        if (!header)
+            return false;
+        const HeaderRow &row = *header;
+        IdocumentItems &items = m_tab.items();
+
+        loadParties(row, false);
+        m_tab.setRecipient(row.text("ID_ODBIORCY"));
+        m_tab.setHeaderNumber(row.text("NR_FAKTURY"));
+        m_tab.setHeaderKind(documentKindName(16));
+        items.types().kind = 16;
+        m_tab.kindPanel().goodsIssueTitleChanged(row.text("NAGLOWEK"));
+        loadDateFields(row);
+        loadCurrencyFields(row);
+        const int edition = getConfiguration() ? getConfiguration()->editionType() : 1;
+        if (edition == 2 || edition == 3)
+            m_tab.setRegistration(row.text("SP_WYSYLKI"));
+        m_tab.setVendorSignature(row.text("IN_SPRZED"));
+        m_tab.setPurchaserSignature(row.text("IN_NAB"), true);
+        loadRemarksPicture(row);
+        m_tab.kindPanel().setEconomicEvent(row.text("ZDARZENIE"));
+        m_tab.kindPanel().setTaxBookColumn(row.text("KOL"));
+        items.types().vatProcedure = qint16(row.integer("ITYP"));
+        loadLines(QStringLiteral("SELECT * FROM POZYCJE_ZBIORCZE WHERE NR_FAKTURY = ? ORDER BY LP"),
+                  number, LineColumns{true, false});
+        m_tab.setPaidAmount(row.number("WPLACONO"));
+        // The stored payment term is not taken over: the payment falls due today.
+        finishLoading(16, QStringLiteral("Dzisiaj"), row.date("DATA_WYST"), row.date("DATA_PL"));
+        // The kind as the edition's list spells it ("WZ").
+        for (const QString &choice : m_tab.kindChoices()) {
+            if (documentKindOf(choice) == 16)
+                m_tab.setHeaderKind(choice);
+        }
     } catch (const std::exception &e) {
         reportFailure(e);
         return false;

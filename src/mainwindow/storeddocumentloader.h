@@ -23,7 +23,7 @@ class IssuingTabController;
 // row is loaded whatever else is selected, and the precision is first raised
 // to the places of the stored amounts.
 // The registers a document can be loaded from, each with its own road.
-enum class ArchiveRoad { Basic, ProForma, Purchase, Foreign };
+enum class ArchiveRoad { Basic, ProForma, Purchase, Foreign, GoodsIssue };
 
 class StoredDocumentLoader
 {
@@ -65,6 +65,9 @@ public:
     // A foreign-language invoice (FAKTURY_ZAGR with WYST_POZYCJE_ZAGR) of that
     // number, in its country and variant, the parties as stored.
     bool loadForeign(const QString &number);
+    // A goods issue (ZBIORCZE with POZYCJE_ZBIORCZE) of that number, as kind
+    // "WZ" under its stored title.
+    bool loadGoodsIssue(const QString &number);
 
 private:
     struct LineColumns

@@ -173,3 +173,34 @@ const DocumentRegisterSetup &foreignRegister()
     };
     return setup;
 }
+
+const DocumentRegisterSetup &goodsIssueRegister()
+{
+    static const DocumentRegisterSetup setup{
+        1,
+        1,
+        QStringLiteral("ArchiwumWZ"),
+        QStringLiteral("dbgrdWZ"),
+        QStringLiteral("Q_Faktury_zbiorcze"),
+        QStringLiteral("btnZbiorcze"),
+        QStringLiteral("1"),
+        QStringLiteral("WZ"),
+        QStringLiteral("sbtnNotatka8"),
+        QStringLiteral("ZBIORCZE"),
+        QStringLiteral("NR_FAKTURY"),
+        {text("NR_FAKTURY", "Numer faktury", 100), date("DATA_WYST", "Data wyst.", 70),
+         text("ID_SPRZEDAWCY", "Sprzedawca", 85), text("ID_KONTRAHENTA", "Nabywca", 85),
+         text("WALUTA", "Waluta", 46), amount("NETTO", "Wartość netto", 80),
+         amount("WARTOSCVAT", "Wartość VAT", 80), amount("BRUTTO", "Wartość brutto", 80),
+         date("DATA_PL", "Termin płat.", 70), rate("KURS", 50), noteColumn()},
+        {QStringLiteral("ZBIORCZE"),
+         QStringLiteral("NR_FAKTURY"),
+         QStringLiteral("POZYCJE_ZBIORCZE"),
+         QStringLiteral("NR_FAKTURY"),
+         {},
+         QString(),
+         {},
+         10},
+    };
+    return setup;
+}

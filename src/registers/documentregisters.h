@@ -50,3 +50,5 @@ const DocumentRegisterSetup &advanceRegister();
 // The foreign-invoice register ("Zagraniczne"): no refusals; the delete
 // rewinds the foreign counters (kind 31).
 const DocumentRegisterSetup &foreignRegister();
+// The goods-issue register ("Dokumenty WZ"): its delete rewinds no counter.
+const DocumentRegisterSetup &goodsIssueRegister();

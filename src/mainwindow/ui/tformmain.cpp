@@ -3,6 +3,8 @@
 #include "orderimportbutton.h"
 
 #include <auxdocs/planner.h>
+#include "storeddocumentactions.h"
+
 #include <auxdocs/ui/cashreceiptactions.h>
 #include <auxdocs/ui/noteactions.h>
 #include <database/tformdatabase.h>
@@ -402,6 +404,7 @@ void TFormMain::createArchivePage()
     if (purchases && m_configuration && m_configuration->editionType() != 1)
         new RrCorrectionArchive(m_archive, purchases, ZakladkaMain, *m_issuingTab, actions,
                                 *m_storedLoader, this);
+    new StoredDocumentActions(this, *m_storedLoader, *m_storedOutput);
     connect(ZakladkaMain, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == PageFaktury) {
             m_archive->showFilledSubTabs();

@@ -73,6 +73,11 @@ ArchivePage::ArchivePage(int edition, QWidget *parent)
     m_load = button("btnWczytajFakture", QStringLiteral("Popraw dokument"),
                     QStringLiteral("Popraw wystawiony dokument"));
     connect(m_load, &QToolButton::clicked, this, &ArchivePage::loadRequested);
+    m_issueAsNew = button("btnWystawNowa", QStringLiteral("Wystaw jako nową"),
+                          QStringLiteral("Wystaw nową fakturę/faktury na podstawie już wystawionej"));
+    connect(m_issueAsNew, &QToolButton::clicked, this, &ArchivePage::issueAsNewRequested);
+    m_issueInvoice = button("btnWystawFakture", QStringLiteral("Wystaw fakturę"), QString());
+    connect(m_issueInvoice, &QToolButton::clicked, this, &ArchivePage::issueInvoiceRequested);
     row->addStretch();
 
     auto *layout = new QVBoxLayout(this);
@@ -117,6 +122,9 @@ void ArchivePage::subTabChanged()
         emit visited(archiveHistoryCode(index));
         const ArchiveToolbar toolbar = archiveToolbar(index, m_edition);
         m_load->setVisible(toolbar.loadButton);
+        m_issueAsNew->setVisible(toolbar.issueAsNew);
+        m_issueInvoice->setVisible(toolbar.issueInvoice);
+        m_issueInvoice->setToolTip(toolbar.issueInvoiceHint);
         if (index == 0)
             m_basic->activate();
         else if (m_activators.contains(index))

@@ -45,12 +45,18 @@ signals:
     void loadRequested();
     // "Podgląd", "Druk", "PDF", "E - mail": 0 .. 3.
     void outputRequested(int action);
+    // "Wystaw jako nową" ("Wczytaj jako nowy").
+    void issueAsNewRequested();
+    // "Wystaw fakturę".
+    void issueInvoiceRequested();
 
 private:
     int m_edition;
     QTabWidget *m_tabs;
     InvoiceRegisterPage *m_basic;
     QToolButton *m_load;
+    QToolButton *m_issueAsNew = nullptr;
+    QToolButton *m_issueInvoice = nullptr;
     QHash<int, QString> m_subTabTables;
     QHash<int, std::function<void()>> m_activators;
 };
