@@ -1,0 +1,295 @@
+#include "issuingwindowfixture.h"
+#include "../printing/pdftext.h"
+
+#include <documents/idocumentitems.h>
+#include <mainwindow/issuingactions.h>
+#include <masterdata/towar.h>
+#include <registers/registermodel.h>
+#include <registers/registerstore.h>
+#include <registers/ui/registergrid.h>
+
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QTabBar>
+
+namespace {
+
+// The window of the reduced edition (4), which issues goods-issue notes and
+// bills, over two stock-kept goods: 10 mugs at 50,00 and 10 plates at 30,00,
+// and a second purchaser "BETA".
+class GoodsIssueWindowTest : public IssuingWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        sortReset();
+        prepareData();
+        for (const auto &goods : {std::pair<const char *, double>{"KUBEK", 50},
+                                  std::pair<const char *, double>{"TALERZ", 30}}) {
+            towar ware(QLatin1String(goods.first), QLatin1String(goods.first), QString(),
+                       QStringLiteral("szt."), QString(), QString(), 10, 0, goods.second,
+                       goods.second, QStringLiteral("23"), QString(), 0, QString(), QString(),
+                       false);
+            ASSERT_TRUE(ware.save());
+        }
+        QSqlQuery copy(data.module()->mainDatabase());
+        ASSERT_TRUE(copy.exec(QStringLiteral(
+            "INSERT INTO KONTRAHENCI (IDENT, FIRMA, NIP, USUNIETY) "
+            "VALUES ('BETA', 'Beta S.A.', '526-000-12-46', 0)")))
+            << copy.lastError().text().toStdString();
+        openWindow(4);
+        towar::setWarehouseMode(true);
+    }
+    void TearDown() override
+    {
+        towar::setWarehouseMode(false);
+        IssuingWindowTest::TearDown();
+    }
+
+    void chooseKind(const QString &kind)
+    {
+        QComboBox *kinds = find<QComboBox>("comboRodzaj");
+        kinds->setCurrentIndex(kinds->findText(kind));
+        emit kinds->textActivated(kind);
+        ASSERT_EQ(form->issuingTab()->header().kind, kind);
+    }
+    void choosePurchaser(const char *ident)
+    {
+        emit find<QComboBox>("cbbWystawNabywca")->textActivated(QLatin1String(ident));
+    }
+    void addGoods(const char *ident, const char *quantity)
+    {
+        emit find<QComboBox>("cbbWystawTowary")->textActivated(QLatin1String(ident));
+        find<QToolButton>("btnDodajTowar")->click();
+        const int row = page->positionsGrid()->model()->rowCount() - 1;
+        typeIntoCell(row, "ILOSC", QLatin1String(quantity));
+    }
+    // Saves a goods-issue note of one typed line for the purchaser; its number.
+    QString saveNote(const char *purchaser, const QString &name, const char *quantity,
+                     const char *price)
+    {
+        chooseKind(QStringLiteral("WZ"));
+        choosePurchaser(purchaser);
+        addLine(name, quantity, price);
+        const QString number = form->issuingTab()->header().number;
+        press("btnZapisz");
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZBIORCZE WHERE NR_FAKTURY = ?"),
+                        {number}),
+                  1);
+        return number;
+    }
+    void clickTab(QTabWidget *tabs, int index)
+    {
+        QTabBar *bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(tabs->currentIndex(), index);
+    }
+    RegisterGrid *showGoodsIssueRegister()
+    {
+        clickTab(form->mainPages(), PageFaktury);
+        QTabWidget *subTabs = find<QTabWidget>("ZakladkiArchiwum");
+        EXPECT_TRUE(subTabs->isTabVisible(1));
+        EXPECT_EQ(subTabs->tabText(1), QStringLiteral("Dokumenty WZ"));
+        clickTab(subTabs, 1);
+        return find<RegisterGrid>("dbgrdWZ");
+    }
+    // Selects the rows holding the numbers, the first one by a plain click.
+    void selectNumbers(RegisterGrid *grid, const QStringList &numbers)
+    {
+        bool first = true;
+        for (const QString &number : numbers) {
+            int row = -1;
+            for (int r = 0; r < grid->model()->rowCount(); ++r) {
+                if (grid->model()->index(r, 0).data().toString() == number)
+                    row = r;
+            }
+            ASSERT_GE(row, 0) << number.toStdString();
+            const QRect rect = grid->visualRect(grid->model()->index(row, 1));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton,
+                              first ? Qt::KeyboardModifiers() : Qt::ControlModifier,
+                              rect.center());
+            first = false;
+        }
+    }
+    void clickTool(const char *name) { QTest::mouseClick(find<QToolButton>(name), Qt::LeftButton); }
+    double stock(const char *ident)
+    {
+        towar ware;
+        return ware.load(QLatin1String(ident), false) ? ware.getStock() : -1;
+    }
+    QString storedLines(const QString &number)
+    {
+        QSqlQuery query(data.module()->mainDatabase());
+        query.prepare(QStringLiteral("SELECT LP, NAZWA, ILOSC FROM POZYCJE_ZBIORCZE WHERE "
+                                     "NR_FAKTURY = ? ORDER BY LP"));
+        query.addBindValue(number);
+        QStringList rows;
+        if (!query.exec())
+            return QStringLiteral("<failed>");
+        while (query.next())
+            rows.append(QStringLiteral("%1 %2 %3").arg(query.value(0).toString(),
+                                                       query.value(1).toString(),
+                                                       query.value(2).toString()));
+        return rows.join(QLatin1Char('|'));
+    }
+    // The issuing tab's lines as "name quantity".
+    QStringList tabLines()
+    {
+        QAbstractItemModel *positions = page->positionsGrid()->model();
+        const int name = positionColumnOf(QStringLiteral("NAZWA"));
+        const int quantity = positionColumnOf(QStringLiteral("ILOSC"));
+        QStringList lines;
+        for (int row = 0; row < positions->rowCount(); ++row)
+            lines.append(positions->index(row, name).data().toString() + QLatin1Char(' ')
+                         + positions->index(row, quantity).data().toString());
+        return lines;
+    }
+    int allCounters()
+    {
+        QSqlQuery query(data.module()->mainDatabase());
+        if (!query.exec(QStringLiteral("SELECT * FROM NUMERACJE")))
+            return -1;
+        int sum = 0;
+        while (query.next()) {
+            const QSqlRecord record = query.record();
+            for (int i = 0; i < record.count(); ++i) {
+                if (record.fieldName(i).startsWith(QLatin1String("NR_")))
+                    sum += record.value(i).toInt();
+            }
+        }
+        return sum;
+    }
+};
+
+} // namespace
+
+TEST_F(GoodsIssueWindowTest, NoteIsStoredInLineOrderTakesStockOnceAndIsOverwrittenInPlace)
+{
+    const int counters = allCounters();
+    chooseKind(QStringLiteral("WZ"));
+    EXPECT_TRUE(find<QComboBox>("cbWydanie")->isVisible());
+    choosePurchaser("ACME");
+    addGoods("KUBEK", "2");
+    addGoods("TALERZ", "1");
+    const QString number = form->issuingTab()->header().number;
+    ASSERT_FALSE(number.isEmpty());
+    press("btnZapisz");
+
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZBIORCZE WHERE NR_FAKTURY = ? AND "
+                                   "ID_KONTRAHENTA = 'ACME' AND IRODZAJ = 1 AND "
+                                   "NAGLOWEK = 'WZ (WYDANIE ZEWNĘTRZNE)'"),
+                    {number}),
+              1);
+    EXPECT_EQ(storedLines(number), QStringLiteral("1 KUBEK 2|2 TALERZ 1"));
+    EXPECT_EQ(stock("KUBEK"), 8);
+    EXPECT_EQ(stock("TALERZ"), 9);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 0);
+    EXPECT_EQ(allCounters(), counters);
+
+    // Loaded back from its register and saved with one line less: the old
+    // lines go first, the stock stays.
+    RegisterGrid *grid = showGoodsIssueRegister();
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    selectNumbers(grid, {number});
+    clickTool("btnWczytajFakture");
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    EXPECT_EQ(find<QComboBox>("comboRodzaj")->currentText(), QStringLiteral("WZ"));
+    EXPECT_EQ(shown("edtWystawNumerDokumentu"), number);
+    EXPECT_EQ(tabLines(), (QStringList{QStringLiteral("KUBEK 2"), QStringLiteral("TALERZ 1")}));
+    page->positionsGrid()->setCurrentIndex(page->positionsGrid()->model()->index(1, 1));
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    find<QToolButton>("btnUsunPoz")->click();
+    press("btnZapisz");
+    EXPECT_EQ(storedLines(number), QStringLiteral("1 KUBEK 2"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZBIORCZE")), 1);
+    EXPECT_EQ(stock("KUBEK"), 8);
+    EXPECT_EQ(stock("TALERZ"), 9);
+    EXPECT_EQ(allCounters(), counters);
+}
+
+TEST_F(GoodsIssueWindowTest, InvoiceFromNotesMergesEqualGoodsAndRefusesTwoPurchasers)
+{
+    const QString first = saveNote("ACME", QStringLiteral("Śruba"), "10", "0,50");
+    const QString second = saveNote("ACME", QStringLiteral("Śruba"), "5", "0,50");
+    const QString dearer = saveNote("ACME", QStringLiteral("Śruba"), "5", "0,55");
+    const QString other = saveNote("BETA", QStringLiteral("Śruba"), "1", "0,50");
+    RegisterGrid *grid = showGoodsIssueRegister();
+    ASSERT_EQ(grid->model()->rowCount(), 4);
+    QToolButton *issueInvoice = find<QToolButton>("btnWystawFakture");
+    ASSERT_TRUE(issueInvoice->isVisible());
+    EXPECT_EQ(issueInvoice->toolTip(),
+              QStringLiteral("Wystaw fakturę VAT z faktur zbiorczych oraz WZ dla wybranego "
+                             "kontrahenta"));
+
+    // Same goods at 0,50: one line of 15, a new invoice dated today.
+    selectNumbers(grid, {first, second});
+    QTest::mouseClick(issueInvoice, Qt::LeftButton);
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    IssuingTabController *tab = form->issuingTab();
+    EXPECT_EQ(tabLines(), QStringList{QStringLiteral("Śruba 15")});
+    EXPECT_EQ(find<QComboBox>("comboRodzaj")->currentText(), QStringLiteral("faktura"));
+    EXPECT_EQ(tab->parties().purchaser, QStringLiteral("ACME"));
+    EXPECT_TRUE(tab->items().loadedFromDocuments());
+    EXPECT_EQ(form->issuingActions()->mergedGoodsIssueNumbers(), (QStringList{first, second}));
+    EXPECT_EQ(shown("ED_Netto"), QStringLiteral("7,50"));
+
+    // At 0,55 the goods stay apart.
+    grid = showGoodsIssueRegister();
+    selectNumbers(grid, {first, dearer});
+    QTest::mouseClick(issueInvoice, Qt::LeftButton);
+    EXPECT_EQ(tabLines(), (QStringList{QStringLiteral("Śruba 10"), QStringLiteral("Śruba 5")}));
+    // The second run keeps only its own numbers.
+    EXPECT_EQ(form->issuingActions()->mergedGoodsIssueNumbers(), (QStringList{first, dearer}));
+
+    // Two purchasers: notice 37 and an empty tab.
+    grid = showGoodsIssueRegister();
+    selectNumbers(grid, {first, other});
+    env.presenter().clear();
+    QTest::mouseClick(issueInvoice, Qt::LeftButton);
+    ASSERT_EQ(env.presenter().count(), 1);
+    EXPECT_EQ(env.presenter().last().text,
+              QStringLiteral("Wybrano dokumenty wystawione dla różnych nabywców. Proszę wybrać "
+                             "dokumenty dla tego samego nabywcy."));
+    EXPECT_EQ(form->mainPages()->currentIndex(), PageFaktury);
+    EXPECT_TRUE(tabLines().isEmpty());
+    EXPECT_TRUE(form->issuingActions()->mergedGoodsIssueNumbers().isEmpty());
+}
+
+TEST_F(GoodsIssueWindowTest, SavedBillFromNotesOffersToDeleteExactlyThoseNotes)
+{
+    const QString first = saveNote("ACME", QStringLiteral("Śruba"), "10", "0,50");
+    const QString second = saveNote("ACME", QStringLiteral("Nakrętka"), "5", "0,20");
+    const QString third = saveNote("ACME", QStringLiteral("Podkładka"), "3", "0,10");
+    for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+        RegisterGrid *grid = showGoodsIssueRegister();
+        selectNumbers(grid, {first, second});
+        QTest::mouseClick(find<QToolButton>("btnWystawFakture"), Qt::LeftButton);
+        ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+        chooseKind(QStringLiteral("rachunek"));
+        const QString bill = form->issuingTab()->header().number;
+        env.presenter().clear();
+        env.presenter().queueAnswer(answer);
+        press("btnZapisz");
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = ? AND "
+                                       "RODZAJ = 4"),
+                        {bill}),
+                  1);
+        ASSERT_GE(env.presenter().count(), 1);
+        EXPECT_EQ(env.presenter().requests().first().text,
+                  QStringLiteral("Usunąć wczytane dokumenty o numerach:\n-  %1\n-  %2    ?")
+                      .arg(first, second));
+        const int left = answer == MessageAnswer::Yes ? 0 : 1;
+        for (const QString &number : {first, second}) {
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZBIORCZE WHERE NR_FAKTURY = ?"),
+                            {number}),
+                      left);
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM POZYCJE_ZBIORCZE WHERE "
+                                           "NR_FAKTURY = ?"),
+                            {number}),
+                      left);
+        }
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZBIORCZE WHERE NR_FAKTURY = ?"),
+                        {third}),
+                  1);
+    }
+}
