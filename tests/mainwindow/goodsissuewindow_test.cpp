@@ -1,6 +1,7 @@
 #include "issuingwindowfixture.h"
 #include "../printing/pdftext.h"
 
+#include <auxdocs/ui/tformwydanie.h>
 #include <documents/idocumentitems.h>
 #include <mainwindow/issuingactions.h>
 #include <masterdata/towar.h>
@@ -8,9 +9,15 @@
 #include <registers/registerstore.h>
 #include <registers/ui/registergrid.h>
 
+#include <QLabel>
+#include <QPrinter>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTabBar>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -292,4 +299,109 @@ TEST_F(GoodsIssueWindowTest, SavedBillFromNotesOffersToDeleteExactlyThoseNotes)
                         {third}),
                   1);
     }
+}
+
+namespace {
+
+// Runs check on the goods-issue window once the click opened it; check ends
+// by closing it.
+void whileGoodsIssueOpen(TFormMain *form, const std::function<void(TFormWydanie *)> &check)
+{
+    QTimer::singleShot(0, form, [form, check] {
+        auto *window = form->findChild<TFormWydanie *>();
+        ASSERT_NE(window, nullptr);
+        check(window);
+        if (window->isVisible())
+            window->reject();
+    });
+    QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("btnWydanie")),
+                      Qt::LeftButton);
+}
+
+} // namespace
+
+TEST_F(GoodsIssueWindowTest, PackingListOfABillMarksOnlyWhatAPrintIssued)
+{
+    openWindow(1);
+    const QString printed = env.path(QStringLiteral("printer.pdf"));
+    host.setPrinterFactory([printed] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(printed);
+        return printer;
+    });
+    compose();
+    const QString bill = form->issuingTab()->header().number;
+    press("btnZapisz");
+    clickTab(form->mainPages(), PageFaktury);
+    auto *grid = find<RegisterGrid>("dbgrdFaktury0");
+    selectNumbers(grid, {bill});
+    auto *button = find<QPushButton>("btnWydanie");
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_EQ(button->text(), QStringLiteral("Spec. towarowa"));
+    const auto issued = [this, &bill] {
+        return count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = ? "
+                                    "AND WYDANO = 1"),
+                     {bill});
+    };
+
+    // Both lines offered ticked; a preview and closing mark nothing.
+    const int previewsBefore = previews;
+    whileGoodsIssueOpen(form.get(), [](TFormWydanie *window) {
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Specyfikacja towarowa"));
+        EXPECT_EQ(window->cbbNaglowek->currentText(),
+                  QStringLiteral("SPECYFIKACJA TOWAROWA (PACKLIST)"));
+        EXPECT_EQ(window->edtFirmaNabywcy->text(), QStringLiteral("ACME Sp. z o.o."));
+        EXPECT_FALSE(window->btnPokazTowary->isVisible());
+        QTableWidget *lines = window->dbgrdPozycjeWydanie;
+        ASSERT_EQ(lines->rowCount(), 2);
+        EXPECT_EQ(lines->item(0, 1)->text(), QStringLiteral("Usługa księgowa"));
+        EXPECT_EQ(lines->item(1, 4)->checkState(), Qt::Checked);
+        QTest::mouseClick(window->btnPodglad, Qt::LeftButton);
+        QTest::mouseClick(window->btnAnuluj, Qt::LeftButton);
+    });
+    EXPECT_EQ(previews, previewsBefore + 1);
+    EXPECT_EQ(issued(), 0);
+
+    // The second line unticked, a print marks the first only.
+    whileGoodsIssueOpen(form.get(), [](TFormWydanie *window) {
+        QTableWidget *lines = window->dbgrdPozycjeWydanie;
+        lines->item(1, 4)->setCheckState(Qt::Unchecked);
+        QTest::mouseClick(window->checkCeny, Qt::LeftButton, {},
+                          QPoint(5, window->checkCeny->height() / 2));
+        QTest::mouseClick(window->btnDrukuj, Qt::LeftButton);
+        QTest::mouseClick(window->btnAnuluj, Qt::LeftButton);
+    });
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = ? "
+                                   "AND WYDANO = 1 AND LP = 1"),
+                    {bill}),
+              1);
+    EXPECT_EQ(issued(), 1);
+    const QString text = pdfText(printed);
+    EXPECT_TRUE(text.contains(QStringLiteral("SPECYFIKACJA TOWAROWA (PACKLIST)")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Do faktury nr:"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Usługa księgowa")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Doradztwo podatkowe")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Razem"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("300,00"))) << text.toStdString();
+    // The prices choice of that print is remembered.
+    EXPECT_TRUE(ini->getBool(QStringLiteral("Wydanie"), QStringLiteral("ceny"), false));
+
+    // Next time only the open line is offered; all lines on demand, the issued one unticked.
+    whileGoodsIssueOpen(form.get(), [](TFormWydanie *window) {
+        QTableWidget *lines = window->dbgrdPozycjeWydanie;
+        ASSERT_EQ(lines->rowCount(), 1);
+        EXPECT_EQ(lines->item(0, 1)->text(), QStringLiteral("Doradztwo podatkowe"));
+        EXPECT_TRUE(window->lblWybraneTowary->isVisible());
+        ASSERT_TRUE(window->btnPokazTowary->isVisible());
+        EXPECT_TRUE(window->checkCeny->isChecked());
+        QTest::mouseClick(window->btnPokazTowary, Qt::LeftButton);
+        EXPECT_EQ(window->btnPokazTowary->text(), QStringLiteral("Ukryj wydane towary"));
+        ASSERT_EQ(lines->rowCount(), 2);
+        EXPECT_EQ(lines->item(0, 4)->checkState(), Qt::Unchecked);
+        EXPECT_EQ(lines->item(1, 4)->checkState(), Qt::Checked);
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    EXPECT_EQ(issued(), 1);
 }
