@@ -1,0 +1,130 @@
+#include "issuingwindowfixture.h"
+
+#include <frame/ui/tformnewdocument.h>
+#include <registers/registermodel.h>
+#include <registers/registerstore.h>
+#include <registers/ui/registergrid.h>
+
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTimer>
+
+namespace {
+
+// Three bills stored on 31 January 2017 in the bills edition.
+class NewFromStoredTest : public IssuingWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        sortReset();
+        IssuingWindowTest::SetUp();
+        for (int i = 0; i < 3; ++i) {
+            compose();
+            bills.append(form->issuingTab()->header().number);
+            press("btnZapisz");
+        }
+        ASSERT_EQ(bills, (QStringList{QStringLiteral("1/01/2017"), QStringLiteral("2/01/2017"),
+                                      QStringLiteral("3/01/2017")}));
+    }
+    void clickTab(QTabWidget *tabs, int index)
+    {
+        QTabBar *bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(tabs->currentIndex(), index);
+    }
+    // The basic register with the rows of the numbers selected, the first by a plain click.
+    void selectBills(const QStringList &numbers)
+    {
+        clickTab(form->mainPages(), PageFaktury);
+        auto *grid = find<RegisterGrid>("dbgrdFaktury0");
+        bool first = true;
+        for (const QString &number : numbers) {
+            int row = -1;
+            for (int r = 0; r < grid->model()->rowCount(); ++r) {
+                if (grid->model()->index(r, 0).data().toString() == number)
+                    row = r;
+            }
+            ASSERT_GE(row, 0) << number.toStdString();
+            const QRect rect = grid->visualRect(grid->model()->index(row, 1));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton,
+                              first ? Qt::KeyboardModifiers() : Qt::ControlModifier,
+                              rect.center());
+            first = false;
+        }
+    }
+    // "Wczytaj jako nowy" answered with the option; the question it asked.
+    QString issueAsNew(const char *option)
+    {
+        QString question;
+        QTimer::singleShot(0, form.get(), [this, option, &question] {
+            auto *dialog = form->findChild<TFormNewDocument *>();
+            ASSERT_NE(dialog, nullptr);
+            question = dialog->lblPytanie->text();
+            QTest::mouseClick(dialog->findChild<QRadioButton *>(QLatin1String(option)),
+                              Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+        });
+        QToolButton *button = find<QToolButton>("btnWystawNowa");
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_EQ(button->text(), QStringLiteral("Wczytaj jako nowy"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        return question;
+    }
+
+    QStringList bills;
+};
+
+} // namespace
+
+TEST_F(NewFromStoredTest, SaveOnThreeBillsInsertsThreeNewOnesWithConsecutiveNumbersOfToday)
+{
+    env.setNow(QDateTime(QDate(2017, 2, 3), QTime(9, 30)));
+    selectBills(bills);
+    const QString question = issueAsNew("rbZapisz");
+    EXPECT_TRUE(question.contains(QLatin1Char('3'))) << question.toStdString();
+
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 6);
+    for (const char *number : {"4/02/2017", "5/02/2017", "6/02/2017"}) {
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = ? AND "
+                                       "DATA_WYST = ? AND ID_KONTRAHENTA = 'ACME' AND "
+                                       "RODZAJ = 4"),
+                        {QLatin1String(number), QDate(2017, 2, 3)}),
+                  1)
+            << number;
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = ?"),
+                        {QLatin1String(number)}),
+                  2)
+            << number;
+    }
+    // The stored bills stay as they were; the tab is empty and the list shows all six.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE DATA_WYST = ?"),
+                    {QDate(2017, 1, 31)}),
+              3);
+    EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 0);
+    EXPECT_EQ(find<RegisterGrid>("dbgrdFaktury0")->model()->rowCount(), 6);
+}
+
+TEST_F(NewFromStoredTest, LoadOpensTheCurrentBillAsANewUnsavedOne)
+{
+    env.setNow(QDateTime(QDate(2017, 2, 3), QTime(9, 30)));
+    selectBills({bills.at(1)});
+    issueAsNew("rbWczytaj");
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    IssuingTabController *tab = form->issuingTab();
+    EXPECT_EQ(tab->header().number, QStringLiteral("4/02/2017"));
+    EXPECT_EQ(tab->header().issueDate, QDate(2017, 2, 3));
+    EXPECT_EQ(tab->parties().purchaser, QStringLiteral("ACME"));
+    EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 3);
+    // Saving inserts it, the stored one untouched.
+    press("btnZapisz");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = ?"),
+                    {QStringLiteral("4/02/2017")}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = ? AND "
+                                   "DATA_WYST = ?"),
+                    {bills.at(1), QDate(2017, 1, 31)}),
+              1);
+}
