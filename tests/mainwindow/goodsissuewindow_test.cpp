@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTabBar>
@@ -383,8 +384,8 @@ TEST_F(GoodsIssueWindowTest, PackingListOfABillMarksOnlyWhatAPrintIssued)
     EXPECT_TRUE(text.contains(QStringLiteral("Do faktury nr:"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Usługa księgowa")));
     EXPECT_FALSE(text.contains(QStringLiteral("Doradztwo podatkowe")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Razem"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("300,00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Razem\\s+300,00"))))
+        << text.toStdString();
     // The prices choice of that print is remembered.
     EXPECT_TRUE(ini->getBool(QStringLiteral("Wydanie"), QStringLiteral("ceny"), false));
 

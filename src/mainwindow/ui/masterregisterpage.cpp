@@ -2,6 +2,7 @@
 #include <masterdata/ui/choicelistmodel.h>
 
 #include <auxdocs/ui/summaryactions.h>
+#include <auxdocs/ui/tformgwarancja.h>
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
 #include <documents/printsettings.h>
@@ -216,9 +217,12 @@ QWidget *MasterRegisterPage::buildActions()
                                        : QStringLiteral("Wczytaj do faktury"),
                                panel);
         btnShowHide = actionButton(QStringLiteral("Pokaż/Ukryj towar"), panel);
+        btnKartaGwarancyjna = actionButton(QStringLiteral("Karta gwarancyjna"), panel);
+        btnKartaGwarancyjna->setObjectName(QStringLiteral("btnKartaGwarancyjna"));
         break;
     }
-    for (QPushButton *button : {btnAdd, btnEdit, btnClone, btnLoad, btnShowHide, btnGroups}) {
+    for (QPushButton *button :
+         {btnAdd, btnEdit, btnClone, btnLoad, btnShowHide, btnGroups, btnKartaGwarancyjna}) {
         if (button)
             layout->addWidget(button);
     }
@@ -232,6 +236,15 @@ QWidget *MasterRegisterPage::buildActions()
         connect(btnLoad, &QPushButton::clicked, this, &MasterRegisterPage::loadRecord);
     if (btnClone)
         connect(btnClone, &QPushButton::clicked, this, &MasterRegisterPage::cloneRecord);
+    if (btnKartaGwarancyjna)
+        connect(btnKartaGwarancyjna, &QPushButton::clicked, this, [this] {
+            // No selection is needed: the current row names the goods, if any.
+            const int row = m_register->model()->currentRow();
+            showWarrantyCard(window(), row >= 0 ? m_register->model()
+                                                      ->value(row, QStringLiteral("NAZWA"))
+                                                      .toString()
+                                                : QString());
+        });
     if (m_kind == Kind::Sellers)
         return panel;
 

@@ -73,6 +73,7 @@ public:
     QPushButton *btnShowHide;
     QPushButton *btnClone = nullptr;
     QPushButton *btnGroups = nullptr;
+    QPushButton *btnKartaGwarancyjna = nullptr;
     QComboBox *cbFilter = nullptr;
     QComboBox *cbDefault = nullptr;
     ChoiceListModel *m_defaultChoices = nullptr;
