@@ -1,10 +1,13 @@
 #include "issuingwindowfixture.h"
 
+#include <documents/documenttypes.h>
+#include <documents/idocumentitems.h>
 #include <frame/ui/tformnewdocument.h>
 #include <registers/registermodel.h>
 #include <registers/registerstore.h>
 #include <registers/ui/registergrid.h>
 
+#include <QAction>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabBar>
@@ -127,4 +130,25 @@ TEST_F(NewFromStoredTest, LoadOpensTheCurrentBillAsANewUnsavedOne)
                                    "DATA_WYST = ?"),
                     {bills.at(1), QDate(2017, 1, 31)}),
               1);
+}
+
+TEST_F(NewFromStoredTest, DuplicateLoadsTheBillAsANewOneMarkedDuplicate)
+{
+    selectBills({bills.at(1)});
+    QPushButton *duplicate = find<QPushButton>("btnDuplicate");
+    ASSERT_TRUE(duplicate->isVisible());
+    QTest::mouseClick(duplicate, Qt::LeftButton);
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    EXPECT_TRUE(find<QCheckBox>("checkDuplikat")->isChecked());
+    EXPECT_TRUE(form->issuingTab()->items().types().duplicate);
+    EXPECT_EQ(form->issuingTab()->header().number, QStringLiteral("4/01/2017"));
+    EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 3);
+
+    // The list's menu item does the same; several rows selected are refused (notice 38).
+    selectBills({bills.at(0), bills.at(2)});
+    env.presenter().clear();
+    form->findChild<QAction *>(QStringLiteral("Wystawduplikat1"))->trigger();
+    ASSERT_EQ(env.presenter().count(), 1);
+    EXPECT_EQ(form->mainPages()->currentIndex(), PageFaktury);
 }

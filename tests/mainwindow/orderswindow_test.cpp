@@ -8,6 +8,7 @@
 #include <registers/registerstore.h>
 #include <registers/ui/registergrid.h>
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -346,4 +347,31 @@ TEST_F(OrdersWindowTest, LoadersTakeTheUnitGrossFromTheValueAndKeepTheStoredLpOr
     ASSERT_EQ(env.presenter().count(), 1);
     EXPECT_EQ(env.presenter().last().text, QStringLiteral("Zlecenie nie zostało wybrane."));
     EXPECT_EQ(form->issuingTab()->header().number, QStringLiteral("Z 7/2017"));
+}
+
+TEST_F(OrdersWindowTest, AddingAnOrdersGoodsTwiceAppendsThemBehindTheBillsLines)
+{
+    issueOrder(QString(), QStringLiteral("Zlecenie naprawy"), QStringLiteral("ABC"));
+    // A bill being composed with one line of its own.
+    press("btnNowa");
+    addLine(QStringLiteral("Dojazd"), "1", "20");
+    const IssuingHeader before = form->issuingTab()->header();
+    showPage(PageZlecenia);
+    clickRow(0);
+    QAction *add = form->findChild<QAction *>(QStringLiteral("WczytajtowarydozakadkiWystaw1"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->text(), QStringLiteral("Dodaj towary do zakładki \"Wystaw\""));
+    add->trigger();
+    add->trigger();
+    IssuingTabController *tab = form->issuingTab();
+    ASSERT_EQ(page->positionsGrid()->model()->rowCount(), 5);
+    EXPECT_EQ(positionName(0), QStringLiteral("Dojazd"));
+    EXPECT_EQ(positionName(1), QStringLiteral("Koszenie trawnika"));
+    EXPECT_EQ(positionName(3), QStringLiteral("Koszenie trawnika"));
+    EXPECT_EQ(positionName(4), QStringLiteral("Przycinanie żywopłotu"));
+    // Renumbered and recomputed; the header stays the bill's.
+    EXPECT_EQ(tab->positions().value(4, QStringLiteral("LP")).toInt(), 5);
+    EXPECT_EQ(tab->header().kind, before.kind);
+    EXPECT_EQ(tab->header().number, before.number);
+    EXPECT_EQ(shown("ED_Netto"), QStringLiteral("819,00"));
 }

@@ -7,6 +7,8 @@
 #include <frame/notices.h>
 #include <frame/ui/tformnewdocument.h>
 #include <mainwindow/issuingactions.h>
+#include <mainwindow/issuingkindpanel.h>
+#include <mainwindow/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
 #include <mainwindow/storeddocumentoutput.h>
 #include <registers/documentregisters.h>
@@ -16,6 +18,8 @@
 #include <registers/ui/documentregisterpage.h>
 #include <registers/ui/invoiceregisterpage.h>
 
+#include <QAction>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -75,6 +79,18 @@ StoredDocumentActions::StoredDocumentActions(TFormMain *window, StoredDocumentLo
     goodsIssue->setMinimumSize(120, 26);
     archive->basicRegister()->addActionButton(goodsIssue);
     connect(goodsIssue, &QPushButton::clicked, this, &StoredDocumentActions::goodsIssueClicked);
+
+    auto *duplicate = new QPushButton(QStringLiteral("Duplikat"));
+    duplicate->setObjectName(QStringLiteral("btnDuplicate"));
+    duplicate->setAutoDefault(false);
+    duplicate->setMinimumSize(120, 26);
+    archive->basicRegister()->addActionButton(duplicate);
+    connect(duplicate, &QPushButton::clicked, this, &StoredDocumentActions::duplicateClicked);
+    if (auto *menu = archive->basicRegister()->findChild<QMenu *>(QStringLiteral("PopupMenu1"))) {
+        QAction *item = menu->addAction(QStringLiteral("Wystaw duplikat"));
+        item->setObjectName(QStringLiteral("Wystawduplikat1"));
+        connect(item, &QAction::triggered, this, &StoredDocumentActions::duplicateClicked);
+    }
 }
 
 DocumentRegisterPage *StoredDocumentActions::registerPage(int subTab) const
@@ -141,6 +157,22 @@ void StoredDocumentActions::issueInvoiceClicked()
     }
     if (m_documents.issueInvoice(page->selection(), road))
         showIssuingPage();
+}
+
+void StoredDocumentActions::duplicateClicked()
+{
+    InvoiceRegisterPage *basic = m_window->archivePage()->basicRegister();
+    GridSelection &grid = basic->selection();
+    if (StoredDocumentLoader::selectedNumber(grid, QStringLiteral("NR_FAKTURY"),
+                                             m_window->issuingActions()->interactiveMode())
+            .isEmpty())
+        return;
+    RegisterModel &model = *basic->model();
+    const int row = model.currentRow() >= 0 ? model.currentRow() : grid.selectedRows().first();
+    if (!m_documents.issueDuplicate(model, row, ArchiveRoad::Basic))
+        return;
+    m_window->issuingTab()->kindPanel().duplicateClicked(true);
+    showIssuingPage();
 }
 
 void StoredDocumentActions::goodsIssueClicked()

@@ -27,6 +27,9 @@ public:
     void issueInvoiceClicked();
     // The goods issue of the basic register's current document.
     void goodsIssueClicked();
+    // "Duplikat" and "Wystaw duplikat": the basic register's current document
+    // as a new one marked as a duplicate.
+    void duplicateClicked();
 
 private:
     DocumentRegisterPage *registerPage(int subTab) const;
