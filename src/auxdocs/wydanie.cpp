@@ -19,6 +19,7 @@
 #include <frame/dateconversions.h>
 #include <frame/inifile.h>
 #include <frame/logging.h>
+#include <frame/questions.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/towar.h>
 #include <masterdata/vendor.h>
@@ -149,7 +150,9 @@ bool wydanie::save(bool ask)
                && replaceStoredLines(db, list, QStringLiteral("POZYCJE_ZBIORCZE"), s_number,
                                      m_number, error);
     };
-    return saveStoredDocument(*this, ask, {s_table, s_number, s_source, takeStock, post, 2});
+    return saveStoredDocument(*this, ask,
+                              {s_table, s_number, s_source, takeStock, post,
+                               [] { return askConfirmation(2); }});
 }
 
 bool wydanie::locate(const QString &number, bool report)

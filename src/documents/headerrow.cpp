@@ -86,7 +86,8 @@ enum class SaveTarget { NewRow, StoredRow, Declined };
 // when ask is set), or no save (declined, or the look-up failed: logged with
 // failureSource, message 61).
 SaveTarget saveTargetOf(QSqlDatabase db, const QString &table, const QString &keyColumn,
-                        const QString &number, bool ask, unsigned question,
+                        const QString &number, bool ask,
+                        const std::function<bool()> &askOverwrite,
                         const QString &failureSource)
 {
     bool failed = false;
@@ -99,7 +100,7 @@ SaveTarget saveTargetOf(QSqlDatabase db, const QString &table, const QString &ke
     }
     if (!stored)
         return SaveTarget::NewRow;
-    if (ask && !askQuestion(question))
+    if (ask && !(askOverwrite ? askOverwrite() : askQuestion(8)))
         return SaveTarget::Declined;
     return SaveTarget::StoredRow;
 }
@@ -155,7 +156,7 @@ bool saveStoredDocument(IMainDocument &document, bool ask, const StoredDocumentS
 
     QSqlDatabase db = documentDatabase();
     const SaveTarget target = saveTargetOf(db, save.table, save.keyColumn, document.number(), ask,
-                                           save.overwriteQuestion,
+                                           save.askOverwrite,
                                            save.logSource + QStringLiteral("::locate"));
     if (target == SaveTarget::Declined)
         return false;

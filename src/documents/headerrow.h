@@ -53,15 +53,14 @@ struct StoredDocumentSave
     QString logSource;
     std::function<bool(QSqlDatabase &db, QString *error)> prepareNew;
     std::function<bool(QSqlDatabase &db, bool inserting, QString *error)> post;
-    // The question asked before a stored number is overwritten.
-    unsigned overwriteQuestion = 8;
+    // Asked before a stored number is overwritten; none asks question 8.
+    std::function<bool()> askOverwrite = {};
 };
 
 // The save of the stored-document classes: the seller (message 74) and the
 // buyer (message 78) must exist, an empty identifier failing silently; a
-// stored number is overwritten only after the overwrite question (8 unless
-// the class names another) when ask is set; then
-// prepareNew (new rows only) and post run in one transaction, after which
+// stored number is overwritten only after the overwrite question when ask is
+// set; then prepareNew (new rows only) and post run in one transaction, after which
 // the seller's counter of a new document's family is advanced. Any failure
 // leaves nothing, shows message 62 and answers false.
 bool saveStoredDocument(IMainDocument &document, bool ask, const StoredDocumentSave &save);
