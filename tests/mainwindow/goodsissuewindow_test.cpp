@@ -406,3 +406,64 @@ TEST_F(GoodsIssueWindowTest, PackingListOfABillMarksOnlyWhatAPrintIssued)
     });
     EXPECT_EQ(issued(), 1);
 }
+
+TEST_F(GoodsIssueWindowTest, OneNoteLoadsLineForLineAndOnlyExactlyEqualNamesMerge)
+{
+    chooseKind(QStringLiteral("WZ"));
+    choosePurchaser("ACME");
+    addLine(QStringLiteral("Śruba"), "2", "0,50");
+    addLine(QStringLiteral("śruba"), "3", "0,50");
+    addLine(QStringLiteral("Śruba"), "4", "0,50");
+    const QString first = form->issuingTab()->header().number;
+    press("btnZapisz");
+    const QString second = saveNote("ACME", QStringLiteral("Śruba "), "1", "0,50");
+
+    RegisterGrid *grid = showGoodsIssueRegister();
+    selectNumbers(grid, {first});
+    QTest::mouseClick(find<QToolButton>("btnWystawFakture"), Qt::LeftButton);
+    EXPECT_EQ(tabLines(), (QStringList{QStringLiteral("Śruba 2"), QStringLiteral("śruba 3"),
+                                       QStringLiteral("Śruba 4")}));
+    EXPECT_EQ(form->issuingActions()->mergedGoodsIssueNumbers(), QStringList{first});
+    EXPECT_TRUE(form->issuingTab()->items().loadedFromDocuments());
+    EXPECT_NE(form->issuingTab()->header().number, first);
+
+    grid = showGoodsIssueRegister();
+    selectNumbers(grid, {first, second});
+    QTest::mouseClick(find<QToolButton>("btnWystawFakture"), Qt::LeftButton);
+    EXPECT_EQ(tabLines(), (QStringList{QStringLiteral("Śruba 6"), QStringLiteral("śruba 3"),
+                                       QStringLiteral("Śruba  1")}));
+}
+
+TEST_F(GoodsIssueWindowTest, BillFromTwoProFormasMergesThemAndOffersNoDeletion)
+{
+    openWindow(1);
+    QStringList proFormas;
+    for (int i = 0; i < 2; ++i) {
+        compose();
+        // The box stays ticked for the next document.
+        if (!find<QCheckBox>("checkProforma")->isChecked())
+            QTest::mouseClick(find<QCheckBox>("checkProforma"), Qt::LeftButton);
+        proFormas.append(form->issuingTab()->header().number);
+        press("btnZapisz");
+    }
+    clickTab(form->mainPages(), PageFaktury);
+    QTabWidget *subTabs = find<QTabWidget>("ZakladkiArchiwum");
+    clickTab(subTabs, 2);
+    // The bills edition has no goods-issue merge, only the pro-forma one.
+    QToolButton *issueInvoice = find<QToolButton>("btnWystawFakture");
+    ASSERT_TRUE(issueInvoice->isVisible());
+    auto *grid = find<RegisterGrid>("dbgrdFaktury1");
+    selectNumbers(grid, proFormas);
+    QTest::mouseClick(issueInvoice, Qt::LeftButton);
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    EXPECT_EQ(tabLines(), (QStringList{QStringLiteral("Usługa księgowa 4"),
+                                       QStringLiteral("Doradztwo podatkowe 2")}));
+    EXPECT_FALSE(find<QCheckBox>("checkProforma")->isChecked());
+    EXPECT_EQ(find<QComboBox>("comboRodzaj")->currentText(), QStringLiteral("rachunek"));
+    EXPECT_TRUE(form->issuingActions()->mergedGoodsIssueNumbers().isEmpty());
+    env.presenter().clear();
+    press("btnZapisz");
+    EXPECT_EQ(env.presenter().count(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_PROFORMA")), 2);
+}
