@@ -1,13 +1,19 @@
 #include "issuingwindowfixture.h"
+#include "../frame/mailtestserver.h"
 
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
+#include <frame/mailservice.h>
+#include <frame/mailservicesenderdata.h>
 #include <frame/ui/tformnewdocument.h>
+#include <mainwindow/issuingactions.h>
 #include <registers/registermodel.h>
 #include <registers/registerstore.h>
 #include <registers/ui/registergrid.h>
 
 #include <QAction>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabBar>
@@ -151,4 +157,41 @@ TEST_F(NewFromStoredTest, DuplicateLoadsTheBillAsANewOneMarkedDuplicate)
     form->findChild<QAction *>(QStringLiteral("Wystawduplikat1"))->trigger();
     ASSERT_EQ(env.presenter().count(), 1);
     EXPECT_EQ(form->mainPages()->currentIndex(), PageFaktury);
+}
+
+TEST_F(NewFromStoredTest, SaveAndMailSendsEachNewBillToItsPurchaser)
+{
+    const QString login = QStringLiteral("sprzedawca@firma.pl");
+    const QString password = QStringLiteral("Tajne hasło 1");
+    MailTestServer::Options options;
+    options.users = {login + QLatin1Char(':') + password};
+    MailTestServer server(options);
+    ASSERT_TRUE(server.isRunning());
+    Logging mailLog;
+    MailService service(&mailLog, true);
+    service.setCaFile(MailTestServer::caFile());
+    service.setInternetCheck([] { return true; });
+    IssuingActions *actions = form->issuingActions();
+    actions->setMailService(&service);
+    actions->setMailDialog([&](MailServiceSenderData &sender, bool recipientPerCall,
+                               const QString &to) {
+        return service.connect(login, password, QStringLiteral("127.0.0.1"), server.port())
+               && service.setMessage(sender.senderName, to, QStringLiteral("Rachunek %nr%"),
+                                     QStringLiteral("W załączeniu rachunek."), false, false,
+                                     recipientPerCall);
+    });
+    selectBills({bills.at(0), bills.at(2)});
+    issueAsNew("rbZapisEmail");
+
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 5);
+    const QList<QJsonObject> mails = server.mails();
+    ASSERT_EQ(mails.size(), 2);
+    for (const QJsonObject &mail : mails) {
+        const QJsonArray to = mail[QStringLiteral("envelopeTo")].toArray();
+        ASSERT_EQ(to.size(), 1);
+        EXPECT_TRUE(to.first().toString().contains(QStringLiteral("faktury@acme.pl")))
+            << to.first().toString().toStdString();
+        EXPECT_EQ(mail[QStringLiteral("attachments")].toArray().size(), 1);
+    }
+    EXPECT_TRUE(actions->interactiveMode());
 }
