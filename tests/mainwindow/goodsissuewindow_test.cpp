@@ -1,4 +1,5 @@
 #include "issuingwindowfixture.h"
+#include "gridnumbers.h"
 #include "../printing/pdftext.h"
 
 #include <auxdocs/ui/tformwydanie.h>
@@ -104,20 +105,7 @@ protected:
     // Selects the rows holding the numbers, the first one by a plain click.
     void selectNumbers(RegisterGrid *grid, const QStringList &numbers)
     {
-        bool first = true;
-        for (const QString &number : numbers) {
-            int row = -1;
-            for (int r = 0; r < grid->model()->rowCount(); ++r) {
-                if (grid->model()->index(r, 0).data().toString() == number)
-                    row = r;
-            }
-            ASSERT_GE(row, 0) << number.toStdString();
-            const QRect rect = grid->visualRect(grid->model()->index(row, 1));
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton,
-                              first ? Qt::KeyboardModifiers() : Qt::ControlModifier,
-                              rect.center());
-            first = false;
-        }
+        selectGridNumbers(grid, numbers);
     }
     void clickTool(const char *name) { QTest::mouseClick(find<QToolButton>(name), Qt::LeftButton); }
     double stock(const char *ident)

@@ -1,4 +1,5 @@
 #include "issuingwindowfixture.h"
+#include "gridnumbers.h"
 #include "../frame/mailtestserver.h"
 
 #include <documents/documenttypes.h>
@@ -48,20 +49,7 @@ protected:
     {
         clickTab(form->mainPages(), PageFaktury);
         auto *grid = find<RegisterGrid>("dbgrdFaktury0");
-        bool first = true;
-        for (const QString &number : numbers) {
-            int row = -1;
-            for (int r = 0; r < grid->model()->rowCount(); ++r) {
-                if (grid->model()->index(r, 0).data().toString() == number)
-                    row = r;
-            }
-            ASSERT_GE(row, 0) << number.toStdString();
-            const QRect rect = grid->visualRect(grid->model()->index(row, 1));
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton,
-                              first ? Qt::KeyboardModifiers() : Qt::ControlModifier,
-                              rect.center());
-            first = false;
-        }
+        selectGridNumbers(grid, numbers);
     }
     // "Wczytaj jako nowy" answered with the option; the question it asked.
     QString issueAsNew(const char *option)
