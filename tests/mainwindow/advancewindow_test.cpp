@@ -5,6 +5,7 @@
 #include <documents/idocumentitems.h>
 #include <mainwindow/issuingkindpanel.h>
 #include <mainwindow/ui/tformzaliczkowa.h>
+#include <auxdocs/ui/tformwydanie.h>
 #include <registers/registermodel.h>
 #include <registers/registerstore.h>
 #include <registers/ui/registergrid.h>
@@ -14,6 +15,7 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <functional>
@@ -380,4 +382,35 @@ TEST_F(AdvanceWindowTest, AFinalAdvanceInvoiceIsCorrectedFromItsRegister)
     env.presenter().queueAnswer(MessageAnswer::Yes);
     QTest::mouseClick(find<QToolButton>("btnZaliczkoweDelete"), Qt::LeftButton);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_ZAL")), 1);
+}
+
+TEST_F(AdvanceWindowTest, TheGoodsOfAnAdvanceInvoiceAreIssuedFromItsRegister)
+{
+    storeAdvance(QStringLiteral("Z1"), QString(), 1230, 0);
+    showPage(PageFaktury);
+    showSubTab(5);
+    RegisterGrid *grid = find<RegisterGrid>("dbgrdFaktury3");
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    clickRow(grid, 0);
+    QPushButton *issue = find<QPushButton>("btnWydanieZaliczkowa");
+    ASSERT_TRUE(issue->isVisible());
+    EXPECT_EQ(issue->text(), QStringLiteral("WZ"));
+
+    // The window offers the advance invoice's own lines, read from its table.
+    bool opened = false;
+    QTimer::singleShot(0, form.get(), [this, &opened] {
+        auto *window = form->findChild<TFormWydanie *>();
+        ASSERT_NE(window, nullptr);
+        opened = true;
+        EXPECT_EQ(window->edtFirmaNabywcy->text(), QStringLiteral("ACME Sp. z o.o."));
+        QTableWidget *lines = window->dbgrdPozycjeWydanie;
+        ASSERT_EQ(lines->rowCount(), 1);
+        EXPECT_EQ(lines->item(0, 1)->text(), QStringLiteral("Projekt"));
+        EXPECT_EQ(lines->item(0, 4)->checkState(), Qt::Checked);
+        window->reject();
+    });
+    QTest::mouseClick(issue, Qt::LeftButton);
+    EXPECT_TRUE(opened);
+    // The issuing tab is not touched.
+    EXPECT_EQ(form->mainPages()->currentIndex(), PageFaktury);
 }

@@ -9,6 +9,7 @@
 #include <documents/kindtables.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
+#include <frame/notices.h>
 #include <mainwindow/advancechain.h>
 #include <mainwindow/issuingactions.h>
 #include <mainwindow/issuingkindpanel.h>
@@ -17,6 +18,7 @@
 #include <mainwindow/storeddocumentloader.h>
 #include <mainwindow/storeddocumentoutput.h>
 #include <platform/clock.h>
+#include <registers/gridselection.h>
 #include <registers/registermodel.h>
 #include <registers/ui/archivepage.h>
 #include <registers/ui/documentregisterpage.h>
@@ -56,10 +58,14 @@ AdvanceArchive::AdvanceArchive(QWidget *window, ArchivePage *archive, QTabWidget
     m_correction->setObjectName(QStringLiteral("btnKorektaZaliczkowa"));
     m_correction->setVisible(false);
     m_page->addActionButton(m_correction);
+    m_goodsIssue = new QPushButton(QStringLiteral("WZ"));
+    m_goodsIssue->setObjectName(QStringLiteral("btnWydanieZaliczkowa"));
+    m_page->addActionButton(m_goodsIssue);
     m_output->setDocumentLoad([this](const QString &number) { return m_loader.loadAdvance(number); },
                               setup.numberColumn);
 
     connect(m_correction, &QPushButton::clicked, this, &AdvanceArchive::startCorrection);
+    connect(m_goodsIssue, &QPushButton::clicked, this, &AdvanceArchive::issueGoods);
     connect(m_page, &DocumentRegisterPage::rowStateChanged, this,
             [this](const RegisterRowState &state) {
                 m_correction->setVisible(state.advanceCorrectionVisible);
@@ -124,4 +130,16 @@ void AdvanceArchive::startCorrection()
             + QString::fromUtf8(e.what()));
         showMessage(0);
     }
+}
+
+void AdvanceArchive::issueGoods()
+{
+    GridSelection &grid = m_page->selection();
+    if (grid.selectedCount() == 0) {
+        showNotice(39);
+        return;
+    }
+    RegisterModel *model = grid.model();
+    const int row = model->currentRow() >= 0 ? model->currentRow() : grid.selectedRows().first();
+    emit goodsIssueRequested(model->value(row, advanceRegister().numberColumn).toString());
 }

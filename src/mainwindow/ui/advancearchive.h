@@ -41,6 +41,11 @@ public:
     void loadSelected();
     // "Faktura korygująca": a new correction of the current advance invoice.
     void startCorrection();
+    // "WZ": asks for a goods issue of the current advance invoice.
+    void issueGoods();
+
+signals:
+    void goodsIssueRequested(const QString &number);
 
 private:
     QWidget *m_window;
@@ -51,6 +56,7 @@ private:
     StoredDocumentLoader &m_loader;
     QPointer<DocumentRegisterPage> m_page;
     QPushButton *m_correction;
+    QPushButton *m_goodsIssue;
     std::unique_ptr<AdvanceChain> m_chain;
     std::unique_ptr<StoredDocumentOutput> m_output;
 };

@@ -185,9 +185,13 @@ void StoredDocumentActions::goodsIssueClicked()
     }
     RegisterModel &model = *basic->model();
     const int row = model.currentRow() >= 0 ? model.currentRow() : grid.selectedRows().first();
+    openGoodsIssue(model.value(row, QStringLiteral("NR_FAKTURY")).toString(), 0);
+}
+
+void StoredDocumentActions::openGoodsIssue(const QString &number, int kind)
+{
     GoodsIssueSource source;
-    if (!readGoodsIssueSource(model.value(row, QStringLiteral("NR_FAKTURY")).toString(), 0,
-                              &source))
+    if (!readGoodsIssueSource(number, kind, &source))
         return;
     showGoodsIssueWindow(m_window, source, m_window->settings(), m_window->iniFile(),
                          editionOf(m_window));

@@ -27,6 +27,9 @@ public:
     void issueInvoiceClicked();
     // The goods issue of the basic register's current document.
     void goodsIssueClicked();
+    // The goods-issue window for the stored invoice numbered number (kind 6:
+    // an advance invoice), composed apart from the issuing tab.
+    void openGoodsIssue(const QString &number, int kind);
     // "Duplikat" and "Wystaw duplikat": the basic register's current document
     // as a new one marked as a duplicate.
     void duplicateClicked();

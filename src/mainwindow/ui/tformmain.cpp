@@ -397,14 +397,16 @@ void TFormMain::createArchivePage()
     auto *envelopes = new EnvelopeActions(this, ZakladkaMain, m_archive, m_iniFile);
     connect(m_toolbar->button("btnMainKoperty"), &QToolButton::clicked, envelopes,
             &EnvelopeActions::printEnvelopesClicked);
-    new AdvanceArchive(this, m_archive, ZakladkaMain, *m_issuingTab, actions, *m_storedLoader,
-                       this);
+    auto *advances = new AdvanceArchive(this, m_archive, ZakladkaMain, *m_issuingTab, actions,
+                                        *m_storedLoader, this);
     // The RR invoices are bought in the invoicing editions only.
     auto *purchases = qobject_cast<DocumentRegisterPage *>(m_archive->subTabs()->widget(3));
     if (purchases && m_configuration && m_configuration->editionType() != 1)
         new RrCorrectionArchive(m_archive, purchases, ZakladkaMain, *m_issuingTab, actions,
                                 *m_storedLoader, this);
-    new StoredDocumentActions(this, *m_storedLoader, *m_storedOutput);
+    auto *stored = new StoredDocumentActions(this, *m_storedLoader, *m_storedOutput);
+    connect(advances, &AdvanceArchive::goodsIssueRequested, stored,
+            [stored](const QString &number) { stored->openGoodsIssue(number, 6); });
     connect(ZakladkaMain, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == PageFaktury) {
             m_archive->showFilledSubTabs();
