@@ -216,7 +216,7 @@ bool createMainSchema(QSqlDatabase &db, QString *error)
         return false;
     RecordingLogging viewLog;
     SchemaConnection connection(db, viewLog);
-    if (!createMissingIndexes(connection)) {
+    if (!createMissingIndexes(connection, MainSchema::currentVersion)) {
         setError(error, QStringLiteral("Creating the indexes failed: %1")
                                 .arg(viewLog.lines.join(QLatin1String("; "))));
         return false;

@@ -8,11 +8,14 @@ namespace {
 
 const SchemaIndex s_indexes[] = {
     // The month's numbers of one seller (the next-number proposal).
-    {"IX_FAKTURY_SPRZEDAWCA_DATA", "FAKTURY", "ID_SPRZEDAWCY, DATA_WYST"},
+    {"IX_FAKTURY_SPRZEDAWCA_DATA", "FAKTURY", "ID_SPRZEDAWCY, DATA_WYST", 127},
     // The purchaser filter of the registers and the purchaser's balance.
-    {"IX_FAKTURY_KONTRAHENT", "FAKTURY", "ID_KONTRAHENTA"},
+    {"IX_FAKTURY_KONTRAHENT", "FAKTURY", "ID_KONTRAHENTA", 127},
     // The registers' periods and their order by date.
-    {"IX_FAKTURY_DATA_WYST", "FAKTURY", "DATA_WYST"},
+    {"IX_FAKTURY_DATA_WYST", "FAKTURY", "DATA_WYST", 127},
+    // The issuing tab's look for old-style RR invoices and the numbering of
+    // the kinds kept apart (RR, receipts, duplicates).
+    {"IX_FAKTURY_RODZAJ", "FAKTURY", "RODZAJ", 128},
 };
 
 } // namespace
@@ -33,10 +36,12 @@ bool indexExists(const QSqlDatabase &db, const QString &name)
     return query.exec() && query.next();
 }
 
-bool createMissingIndexes(SchemaConnection &connection)
+bool createMissingIndexes(SchemaConnection &connection, int untilVersion)
 {
     bool ok = true;
     for (const SchemaIndex &index : s_indexes) {
+        if (index.version > untilVersion)
+            continue;
         if (indexExists(connection.database(), QLatin1String(index.name)))
             continue;
         // Names come from the list above only.

@@ -62,6 +62,14 @@ Action addExportSaleDate()
             true, {}, {QStringLiteral("FAKTURY_EXPO.DATA_SP"), QStringLiteral("FAKTURY_EXPO.KURS")}};
 }
 
+Action addIndexesUntil(int version)
+{
+    return {[=](SchemaUpgrade &upgrade) {
+                return createMissingIndexes(upgrade.connection(), version);
+            },
+            true, {}};
+}
+
 } // namespace
 
 void appendStepsFrom89(UpgradeSteps &steps)
@@ -174,9 +182,8 @@ void appendStepsFrom89(UpgradeSteps &steps)
         add("FAKTURY_KORYG_RR", "DATA_SP", "Date",
             {sql("UPDATE FAKTURY_KORYG_RR SET DATA_SP = DATA_WYST;")}),
     }));
-    // The indexes a fresh database is created with.
-    steps.push_back(step(125, 126, 126, {
-        {[](SchemaUpgrade &upgrade) { return createMissingIndexes(upgrade.connection()); }, true,
-         {}},
-    }));
+    // The indexes a fresh database is created with, each added by the step
+    // before the version that brought it.
+    steps.push_back(step(125, 126, 126, {addIndexesUntil(127)}));
+    steps.push_back(step(126, 127, 127, {addIndexesUntil(128)}));
 }

@@ -133,10 +133,10 @@ TEST_F(SchemaUpgradeTest, currentVersionRunsNoStepAndChangesNothing)
 
 TEST_F(SchemaUpgradeTest, laterVersionIsKeptWithoutError)
 {
-    setVersion(127);
+    setVersion(MainSchema::currentVersion + 1);
     SchemaConnection connection(m_db.database(), m_log);
     EXPECT_TRUE(updateDatabase(connection, nullptr, nullptr, upgradeSteps()));
-    EXPECT_EQ(version(), 127);
+    EXPECT_EQ(version(), MainSchema::currentVersion + 1);
     EXPECT_EQ(getErrorKind(), 7);
     EXPECT_EQ(viewCount(), 27);
     EXPECT_FALSE(hasStatementStarting(connection.statements(), "DROP"));
@@ -201,7 +201,7 @@ TEST_F(SchemaUpgradeTest, stepsChainAndVersionRowIsSeededWhenMissing)
                                                  entered.push_back(9);
                                                  return true;
                                              }},
-                                step(8, 125)};
+                                step(8, MainSchema::currentVersion - 1)};
     SchemaConnection connection(m_db.database(), m_log);
     EXPECT_TRUE(updateDatabase(connection, nullptr, nullptr, steps));
     EXPECT_EQ(entered, (std::vector<int>{0, 8}));

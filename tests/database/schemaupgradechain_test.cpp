@@ -8,6 +8,7 @@
 #include <frame/configuration.h>
 #include <frame/startuperrorstate.h>
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -138,6 +139,7 @@ TEST_F(SchemaUpgradeChainTest, legacyDatabaseReachesTheCurrentSchemaWithItsDocum
     ASSERT_TRUE(fresh.isValid()) << fresh.error().toStdString();
     const std::map<QString, QString> freshSchema = schemaOf(fresh.database());
     EXPECT_EQ(freshSchema.count(QStringLiteral("index IX_FAKTURY_SPRZEDAWCA_DATA")), 1u);
+    EXPECT_EQ(freshSchema.count(QStringLiteral("index IX_FAKTURY_RODZAJ")), 1u);
     const QStringList found = differences(freshSchema, schemaOf(db.database()));
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 
@@ -260,6 +262,32 @@ TEST_F(SchemaUpgradeChainTest, currentDatabaseResetToZeroKeepsItsData)
     EXPECT_EQ(getErrorKind(), 7);
     EXPECT_EQ(columnValues(db.database(), data), before);
     EXPECT_TRUE(m_log.errors.isEmpty()) << m_log.errors.join('\n').toStdString();
+}
+
+// A database the previous program left at 127, with that version's indexes
+// and without the kind index, gets it and ends like a fresh one.
+TEST_F(SchemaUpgradeChainTest, databaseOfThePreviousVersionGetsTheKindIndex)
+{
+    TemporaryDatabase db;
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    QSqlQuery q(db.database());
+    ASSERT_TRUE(q.exec(QStringLiteral("DROP INDEX IX_FAKTURY_RODZAJ"))) << q.lastError().text().toStdString();
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE VERSION SET VERSION = 127")));
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, RODZAJ) VALUES ('RR 1', 5)")));
+    q.finish();
+
+    EXPECT_EQ(upgrade(db.database(), 1, MainSchema::currentVersion), MainSchema::currentVersion);
+    EXPECT_EQ(getErrorKind(), 7);
+    EXPECT_TRUE(m_log.errors.isEmpty()) << m_log.errors.join('\n').toStdString();
+
+    TemporaryDatabase fresh;
+    ASSERT_TRUE(fresh.isValid()) << fresh.error().toStdString();
+    const std::map<QString, QString> upgraded = schemaOf(db.database());
+    EXPECT_EQ(upgraded.count(QStringLiteral("index IX_FAKTURY_RODZAJ")), 1u);
+    const QStringList found = differences(schemaOf(fresh.database()), upgraded);
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    EXPECT_EQ(columnValues(db.database(), "SELECT NR_FAKTURY FROM FAKTURY WHERE RODZAJ = 5"),
+              QStringList{"RR 1"});
 }
 
 TEST_F(SchemaUpgradeChainTest, documentsOfHiddenPartyVersionsMoveToTheCurrentParty)
