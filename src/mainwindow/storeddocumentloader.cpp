@@ -29,6 +29,7 @@
 #include <QSqlRecord>
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -226,236 +227,214 @@ void StoredDocumentLoader::reportFailure(const std::exception &e)
     showNotice(16);
 }
 
-bool StoredDocumentLoader::loadInvoice(const QString &number)
+bool StoredDocumentLoader::loadStored(const QString &sql, const QString &number,
+                                      const std::function<void(const HeaderRow &)> &fill)
 {
     try {
         beginLoading(number);
-        const std::optional<HeaderRow> header =
-            readHeader(QStringLiteral("SELECT * FROM FAKTURY WHERE NR_FAKTURY = ?"), number);
+        const std::optional<HeaderRow> header = readHeader(sql, number);
         if (!header)
             return false;
-        const HeaderRow &row = *header;
-        IdocumentItems &items = m_tab.items();
-        const int kind = row.integer("RODZAJ");
-
-        // A receipt may have lost its purchaser: it loads without one, silently.
-        loadParties(row, kind == 7);
-        m_tab.setHeaderNumber(row.text("NR_FAKTURY"));
-        m_tab.setHeaderKind(documentKindName(kind));
-        items.types().kind = qint16(kind);
-        // An RR invoice of the old rules: "fundusz" tells kind 9 from kind 5.
-        if (kind == 5 || kind == 9)
-            m_tab.kindPanel().fundClicked(kind == 9);
-        items.setExemption(qint16(row.integer("TYP_ZWOLNIENIA")),
-                           row.text("PODSTAWA_ZWOLNIENIA"));
-        if (kind == 7)
-            items.types().printBuyerNip = row.integer("ITYP") == 1;
-        else
-            items.types().vatProcedure = qint16(row.integer("ITYP"));
-        items.types().printLanguage = row.integer("JEZYK");
-        m_tab.setRecipient(row.text("ID_ODBIORCY"));
-        getPrintSettings()->miesiacDostawy = row.integer("MIES_SP") != 0;
-        loadCurrencyFields(row);
-        loadDateFields(row);
-
-        currency &money = items.getCurrency();
-        money.setTable(row.text("KURSZ"));
-        money.setDate(row.text("KURS_DATA"));
-        m_tab.setVendorSignature(row.text("IN_SPRZED"));
-        m_tab.setPurchaserSignature(row.text("IN_NAB"), true);
-        loadRemarksPicture(row);
-
-        loadLines(QStringLiteral("SELECT * FROM WYST_POZYCJE WHERE NR_FAKTURY = ? ORDER BY LP"),
-                  row.text("NR_FAKTURY"), LineColumns{true, false});
-        m_tab.setPaidAmount(row.number("WPLACONO"));
-        finishLoading(kind, row.text("TERMIN_PL"), row.date("DATA_WYST"), row.date("DATA_PL"));
+        fill(*header);
     } catch (const std::exception &e) {
         reportFailure(e);
         return false;
     }
     return true;
+}
+
+bool StoredDocumentLoader::loadInvoice(const QString &number)
+{
+    return loadStored(
+        QStringLiteral("SELECT * FROM FAKTURY WHERE NR_FAKTURY = ?"), number,
+        [&](const HeaderRow &row) {
+            IdocumentItems &items = m_tab.items();
+            const int kind = row.integer("RODZAJ");
+
+            // A receipt may have lost its purchaser: it loads without one, silently.
+            loadParties(row, kind == 7);
+            m_tab.setHeaderNumber(row.text("NR_FAKTURY"));
+            m_tab.setHeaderKind(documentKindName(kind));
+            items.types().kind = qint16(kind);
+            // An RR invoice of the old rules: "fundusz" tells kind 9 from kind 5.
+            if (kind == 5 || kind == 9)
+                m_tab.kindPanel().fundClicked(kind == 9);
+            items.setExemption(qint16(row.integer("TYP_ZWOLNIENIA")),
+                               row.text("PODSTAWA_ZWOLNIENIA"));
+            if (kind == 7)
+                items.types().printBuyerNip = row.integer("ITYP") == 1;
+            else
+                items.types().vatProcedure = qint16(row.integer("ITYP"));
+            items.types().printLanguage = row.integer("JEZYK");
+            m_tab.setRecipient(row.text("ID_ODBIORCY"));
+            getPrintSettings()->miesiacDostawy = row.integer("MIES_SP") != 0;
+            loadCurrencyFields(row);
+            loadDateFields(row);
+
+            currency &money = items.getCurrency();
+            money.setTable(row.text("KURSZ"));
+            money.setDate(row.text("KURS_DATA"));
+            m_tab.setVendorSignature(row.text("IN_SPRZED"));
+            m_tab.setPurchaserSignature(row.text("IN_NAB"), true);
+            loadRemarksPicture(row);
+
+            loadLines(QStringLiteral("SELECT * FROM WYST_POZYCJE WHERE NR_FAKTURY = ? ORDER BY LP"),
+                      row.text("NR_FAKTURY"), LineColumns{true, false});
+            m_tab.setPaidAmount(row.number("WPLACONO"));
+            finishLoading(kind, row.text("TERMIN_PL"), row.date("DATA_WYST"), row.date("DATA_PL"));
+        });
 }
 
 bool StoredDocumentLoader::loadProForma(const QString &number)
 {
-    try {
-        beginLoading(number);
-        const std::optional<HeaderRow> header = readHeader(
-            QStringLiteral("SELECT * FROM FAKTURY_PROFORMA WHERE NR_F_PROFORMA = ?"), number);
-        if (!header)
-            return false;
-        const HeaderRow &row = *header;
-        IdocumentItems &items = m_tab.items();
-        const int kind = row.integer("RODZAJ");
-        const QString kindName = documentKindName(kind);
+    return loadStored(
+        QStringLiteral("SELECT * FROM FAKTURY_PROFORMA WHERE NR_F_PROFORMA = ?"), number,
+        [&](const HeaderRow &row) {
+            IdocumentItems &items = m_tab.items();
+            const int kind = row.integer("RODZAJ");
+            const QString kindName = documentKindName(kind);
 
-        loadParties(row, false);
-        m_tab.setRecipient(row.text("ID_ODBIORCY"));
-        m_tab.setHeaderKind(kindName);
-        items.types().kind = qint16(kind);
-        // Ticking "pro-forma" runs its handler; the kind is chosen once more after it.
-        m_tab.kindPanel().proformaClicked(true);
-        m_tab.setHeaderKind(kindName);
-        m_tab.setHeaderNumber(row.text("NR_F_PROFORMA"));
-        loadDateFields(row);
-        getPrintSettings()->miesiacDostawy = row.integer("MIES_SP") != 0;
-        m_tab.kindPanel().setParcelWeight(row.text("WAGA"));
-        m_tab.kindPanel().setDeliveryTerms(row.text("WARUNKI"));
-        items.getCurrency().setDate(row.text("KURS_DATA"));
-        loadCurrencyFields(row);
-        loadTaxExemptionFields(row);
-        items.types().vatProcedure = qint16(row.integer("ITYP"));
-        m_tab.setVendorSignature(row.text("IN_SPRZED"));
-        m_tab.setPurchaserSignature(row.text("IN_NAB"), true);
-        loadRemarksPicture(row);
-        loadLines(QStringLiteral("SELECT * FROM WYST_POZYCJE_PROFORMA WHERE NR_F_PROFORMA = ? "
-                                 "ORDER BY LP"),
-                  row.text("NR_F_PROFORMA"), LineColumns{true, true});
-        m_tab.setPaidAmount(row.number("WPLACONO"));
-        finishLoading(kind, row.text("TERMIN_PL"), row.date("DATA_WYST"), row.date("DATA_PL"));
-    } catch (const std::exception &e) {
-        reportFailure(e);
-        return false;
-    }
-    return true;
+            loadParties(row, false);
+            m_tab.setRecipient(row.text("ID_ODBIORCY"));
+            m_tab.setHeaderKind(kindName);
+            items.types().kind = qint16(kind);
+            // Ticking "pro-forma" runs its handler; the kind is chosen once more after it.
+            m_tab.kindPanel().proformaClicked(true);
+            m_tab.setHeaderKind(kindName);
+            m_tab.setHeaderNumber(row.text("NR_F_PROFORMA"));
+            loadDateFields(row);
+            getPrintSettings()->miesiacDostawy = row.integer("MIES_SP") != 0;
+            m_tab.kindPanel().setParcelWeight(row.text("WAGA"));
+            m_tab.kindPanel().setDeliveryTerms(row.text("WARUNKI"));
+            items.getCurrency().setDate(row.text("KURS_DATA"));
+            loadCurrencyFields(row);
+            loadTaxExemptionFields(row);
+            items.types().vatProcedure = qint16(row.integer("ITYP"));
+            m_tab.setVendorSignature(row.text("IN_SPRZED"));
+            m_tab.setPurchaserSignature(row.text("IN_NAB"), true);
+            loadRemarksPicture(row);
+            loadLines(QStringLiteral("SELECT * FROM WYST_POZYCJE_PROFORMA WHERE NR_F_PROFORMA = ? "
+                                     "ORDER BY LP"),
+                      row.text("NR_F_PROFORMA"), LineColumns{true, true});
+            m_tab.setPaidAmount(row.number("WPLACONO"));
+            finishLoading(kind, row.text("TERMIN_PL"), row.date("DATA_WYST"), row.date("DATA_PL"));
+        });
 }
 
 bool StoredDocumentLoader::loadPurchase(const QString &number, double paid, int listKind)
 {
-    try {
-        beginLoading(number);
-        const std::optional<HeaderRow> header =
-            readHeader(QStringLiteral("SELECT * FROM ZAKUPOWE WHERE NR_FAKTURY = ?"), number);
-        if (!header)
-            return false;
-        const HeaderRow &row = *header;
-        IdocumentItems &items = m_tab.items();
-        const int kind = row.integer("RODZAJ");
+    return loadStored(
+        QStringLiteral("SELECT * FROM ZAKUPOWE WHERE NR_FAKTURY = ?"), number,
+        [&](const HeaderRow &row) {
+            IdocumentItems &items = m_tab.items();
+            const int kind = row.integer("RODZAJ");
 
-        loadParties(row, false);
-        loadDateFields(row);
-        m_tab.setHeaderNumber(row.text("NR_FAKTURY"));
-        loadCurrencyFields(row);
-        getPrintSettings()->miesiacDostawy = row.integer("MIES_SP") != 0;
-        // The remarks text only: the remarks mode stays as it is.
-        m_actions.remarksTextChanged(row.text("UWAGI"));
-        m_tab.setHeaderKind(documentKindName(kind));
-        items.types().kind = qint16(kind);
-        if (listKind == 33)
-            m_tab.kindPanel().fundClicked(true);
-        loadTaxExemptionFields(row);
-        m_tab.kindPanel().setEconomicEvent(row.text("ZDARZENIE"));
-        m_tab.kindPanel().setTaxBookColumn(row.text("KOL"));
-        m_tab.kindPanel().setOrderNumber(row.text("ZAMOWIENIE"));
-        loadLines(QStringLiteral("SELECT * FROM POZYCJE_ZAK WHERE NR_FAKTURY = ? ORDER BY LP"),
-                  number, LineColumns{false, false});
-        m_tab.setPaidAmount(paid);
-        finishLoading(items.types().kind, row.text("TERMIN_PL"), row.date("DATA_WYST"),
-                      row.date("DATA_PL"));
-    } catch (const std::exception &e) {
-        reportFailure(e);
-        return false;
-    }
-    return true;
+            loadParties(row, false);
+            loadDateFields(row);
+            m_tab.setHeaderNumber(row.text("NR_FAKTURY"));
+            loadCurrencyFields(row);
+            getPrintSettings()->miesiacDostawy = row.integer("MIES_SP") != 0;
+            // The remarks text only: the remarks mode stays as it is.
+            m_actions.remarksTextChanged(row.text("UWAGI"));
+            m_tab.setHeaderKind(documentKindName(kind));
+            items.types().kind = qint16(kind);
+            if (listKind == 33)
+                m_tab.kindPanel().fundClicked(true);
+            loadTaxExemptionFields(row);
+            m_tab.kindPanel().setEconomicEvent(row.text("ZDARZENIE"));
+            m_tab.kindPanel().setTaxBookColumn(row.text("KOL"));
+            m_tab.kindPanel().setOrderNumber(row.text("ZAMOWIENIE"));
+            loadLines(QStringLiteral("SELECT * FROM POZYCJE_ZAK WHERE NR_FAKTURY = ? ORDER BY LP"),
+                      number, LineColumns{false, false});
+            m_tab.setPaidAmount(paid);
+            finishLoading(items.types().kind, row.text("TERMIN_PL"), row.date("DATA_WYST"),
+                          row.date("DATA_PL"));
+        });
 }
 
 bool StoredDocumentLoader::loadGoodsIssue(const QString &number)
 {
-    try {
-        beginLoading(number);
-        const std::optional<HeaderRow> header =
-            readHeader(QStringLiteral("SELECT * FROM ZBIORCZE WHERE NR_FAKTURY = ?"), number);
-        if (!header)
-            return false;
-        const HeaderRow &row = *header;
-        IdocumentItems &items = m_tab.items();
+    return loadStored(
+        QStringLiteral("SELECT * FROM ZBIORCZE WHERE NR_FAKTURY = ?"), number,
+        [&](const HeaderRow &row) {
+            IdocumentItems &items = m_tab.items();
 
-        loadParties(row, false);
-        m_tab.setRecipient(row.text("ID_ODBIORCY"));
-        m_tab.setHeaderNumber(row.text("NR_FAKTURY"));
-        m_tab.setHeaderKind(documentKindName(16));
-        items.types().kind = 16;
-        m_tab.kindPanel().goodsIssueTitleChanged(row.text("NAGLOWEK"));
-        loadDateFields(row);
-        loadCurrencyFields(row);
-        const int edition = getConfiguration() ? getConfiguration()->editionType() : 1;
-        if (edition == 2 || edition == 3)
-            m_tab.setRegistration(row.text("SP_WYSYLKI"));
-        m_tab.setVendorSignature(row.text("IN_SPRZED"));
-        m_tab.setPurchaserSignature(row.text("IN_NAB"), true);
-        loadRemarksPicture(row);
-        m_tab.kindPanel().setEconomicEvent(row.text("ZDARZENIE"));
-        m_tab.kindPanel().setTaxBookColumn(row.text("KOL"));
-        items.types().vatProcedure = qint16(row.integer("ITYP"));
-        loadLines(QStringLiteral("SELECT * FROM POZYCJE_ZBIORCZE WHERE NR_FAKTURY = ? ORDER BY LP"),
-                  number, LineColumns{true, false});
-        m_tab.setPaidAmount(row.number("WPLACONO"));
-        // The stored payment term is not taken over: the payment falls due today.
-        finishLoading(16, QStringLiteral("Dzisiaj"), row.date("DATA_WYST"), row.date("DATA_PL"));
-        // The kind as the edition's list spells it ("WZ").
-        for (const QString &choice : m_tab.kindChoices()) {
-            if (documentKindOf(choice) == 16)
-                m_tab.setHeaderKind(choice);
-        }
-    } catch (const std::exception &e) {
-        reportFailure(e);
-        return false;
-    }
-    return true;
+            loadParties(row, false);
+            m_tab.setRecipient(row.text("ID_ODBIORCY"));
+            m_tab.setHeaderNumber(row.text("NR_FAKTURY"));
+            m_tab.setHeaderKind(documentKindName(16));
+            items.types().kind = 16;
+            m_tab.kindPanel().goodsIssueTitleChanged(row.text("NAGLOWEK"));
+            loadDateFields(row);
+            loadCurrencyFields(row);
+            const int edition = getConfiguration() ? getConfiguration()->editionType() : 1;
+            if (edition == 2 || edition == 3)
+                m_tab.setRegistration(row.text("SP_WYSYLKI"));
+            m_tab.setVendorSignature(row.text("IN_SPRZED"));
+            m_tab.setPurchaserSignature(row.text("IN_NAB"), true);
+            loadRemarksPicture(row);
+            m_tab.kindPanel().setEconomicEvent(row.text("ZDARZENIE"));
+            m_tab.kindPanel().setTaxBookColumn(row.text("KOL"));
+            items.types().vatProcedure = qint16(row.integer("ITYP"));
+            loadLines(QStringLiteral("SELECT * FROM POZYCJE_ZBIORCZE WHERE NR_FAKTURY = ? "
+                                     "ORDER BY LP"),
+                      number, LineColumns{true, false});
+            m_tab.setPaidAmount(row.number("WPLACONO"));
+            // The stored payment term is not taken over: the payment falls due today.
+            finishLoading(16, QStringLiteral("Dzisiaj"), row.date("DATA_WYST"),
+                          row.date("DATA_PL"));
+            // The kind as the edition's list spells it ("WZ").
+            for (const QString &choice : m_tab.kindChoices()) {
+                if (documentKindOf(choice) == 16)
+                    m_tab.setHeaderKind(choice);
+            }
+        });
 }
 
 bool StoredDocumentLoader::loadForeign(const QString &number)
 {
-    try {
-        beginLoading(number);
-        const std::optional<HeaderRow> header = readHeader(
-            QStringLiteral("SELECT * FROM FAKTURY_ZAGR WHERE NR_FAKTURY = ?"), number);
-        if (!header)
-            return false;
-        const HeaderRow &row = *header;
-        IdocumentItems &items = m_tab.items();
-        constexpr int kind = 31;
+    return loadStored(
+        QStringLiteral("SELECT * FROM FAKTURY_ZAGR WHERE NR_FAKTURY = ?"), number,
+        [&](const HeaderRow &row) {
+            IdocumentItems &items = m_tab.items();
+            constexpr int kind = 31;
 
-        // The parties as stored, without the look-ups' messages.
-        m_tab.setVendor(row.text("ID_SPRZEDAWCY"));
-        m_tab.setPurchaser(row.text("ID_KONTRAHENTA"));
-        m_tab.setHeaderNumber(row.text("NR_FAKTURY"));
-        m_tab.setHeaderKind(documentKindName(kind));
-        items.types().kind = kind;
-        m_tab.paymentFormChanged(row.text("FORMA_PL"));
-        m_tab.paymentTermChanged(row.text("TERMIN_PL"));
-        m_tab.setHeaderDates(row.date("DATA_WYST"), row.date("DATA_SP"), row.date("DATA_PL"));
-        getPrintSettings()->miesiacDostawy = row.integer("MIES_SP") != 0;
-        m_tab.setPaidAmount(row.number("WPLACONO"));
-        items.setZaplacona(row.integer("ZAPLACONA") != 0);
-        items.getCurrency().setTable(row.text("KURSZ"));
+            // The parties as stored, without the look-ups' messages.
+            m_tab.setVendor(row.text("ID_SPRZEDAWCY"));
+            m_tab.setPurchaser(row.text("ID_KONTRAHENTA"));
+            m_tab.setHeaderNumber(row.text("NR_FAKTURY"));
+            m_tab.setHeaderKind(documentKindName(kind));
+            items.types().kind = kind;
+            m_tab.paymentFormChanged(row.text("FORMA_PL"));
+            m_tab.paymentTermChanged(row.text("TERMIN_PL"));
+            m_tab.setHeaderDates(row.date("DATA_WYST"), row.date("DATA_SP"), row.date("DATA_PL"));
+            getPrintSettings()->miesiacDostawy = row.integer("MIES_SP") != 0;
+            m_tab.setPaidAmount(row.number("WPLACONO"));
+            items.setZaplacona(row.integer("ZAPLACONA") != 0);
+            items.getCurrency().setTable(row.text("KURSZ"));
 
-        IssuingKindPanel &panel = m_tab.kindPanel();
-        const int country = row.integer("KRAJ");
-        panel.countryChanged(foreignCountryName(country));
-        // The variant is stored for the British and Irish layouts only.
-        if (country == 0)
-            panel.gbVariantChanged(vatVariantName(row.integer("ITYPGB")));
-        else if (country == 2)
-            panel.ieVariantChanged(irelandVariantName(row.integer("ITYPGB")));
+            IssuingKindPanel &panel = m_tab.kindPanel();
+            const int country = row.integer("KRAJ");
+            panel.countryChanged(foreignCountryName(country));
+            // The variant is stored for the British and Irish layouts only.
+            if (country == 0)
+                panel.gbVariantChanged(vatVariantName(row.integer("ITYPGB")));
+            else if (country == 2)
+                panel.ieVariantChanged(irelandVariantName(row.integer("ITYPGB")));
 
-        m_actions.setAdditionalText(row.text("DODATKOWYTEKST"));
-        m_tab.setVendorSignature(row.text("IN_SPRZED"));
-        m_tab.setPurchaserSignature(row.text("IN_NAB"), true);
-        loadRemarksPicture(row);
-        items.setCalculationBasis(isGrossBasis(row.text("LICZOD")) ? 1 : 0);
-        m_tab.setCurrency(row.text("WALUTA"), processNumberText(row.number("KURS")));
-        // KURS is a rate per unit, whatever the table quotes the code for.
-        items.getCurrency().setMultiplier(1);
-        loadLines(QStringLiteral("SELECT * FROM WYST_POZYCJE_ZAGR WHERE NR_FAKTURY = ? "
-                                 "ORDER BY LP"),
-                  row.text("NR_FAKTURY"), LineColumns{false, false});
-        finishLoading(kind, row.text("TERMIN_PL"), row.date("DATA_WYST"), row.date("DATA_PL"));
-    } catch (const std::exception &e) {
-        reportFailure(e);
-        return false;
-    }
-    return true;
+            m_actions.setAdditionalText(row.text("DODATKOWYTEKST"));
+            m_tab.setVendorSignature(row.text("IN_SPRZED"));
+            m_tab.setPurchaserSignature(row.text("IN_NAB"), true);
+            loadRemarksPicture(row);
+            items.setCalculationBasis(isGrossBasis(row.text("LICZOD")) ? 1 : 0);
+            m_tab.setCurrency(row.text("WALUTA"), processNumberText(row.number("KURS")));
+            // KURS is a rate per unit, whatever the table quotes the code for.
+            items.getCurrency().setMultiplier(1);
+            loadLines(QStringLiteral("SELECT * FROM WYST_POZYCJE_ZAGR WHERE NR_FAKTURY = ? "
+                                     "ORDER BY LP"),
+                      row.text("NR_FAKTURY"), LineColumns{false, false});
+            finishLoading(kind, row.text("TERMIN_PL"), row.date("DATA_WYST"), row.date("DATA_PL"));
+        });
 }
 
 int appendStoredPosition(IssuingTabController &tab, const QSqlRecord &line, bool raisePrecision,

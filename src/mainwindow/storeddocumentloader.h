@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QDate>
@@ -77,6 +79,10 @@ private:
     };
 
     void beginLoading(const QString &number);
+    // Reads the header row the statement (one bound number) finds and hands it
+    // to fill; false when there is none or filling threw (reported).
+    bool loadStored(const QString &sql, const QString &number,
+                    const std::function<void(const HeaderRow &)> &fill);
     void loadParties(const HeaderRow &row, bool buyerMayBeMissing);
     void loadCurrencyFields(const HeaderRow &row);
     void loadDateFields(const HeaderRow &row);
