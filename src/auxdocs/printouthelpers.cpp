@@ -25,7 +25,7 @@ static QVariantMap partyRow(const PrintoutParty &party)
             {QStringLiteral("NIP"), party.nip}};
 }
 
-void fillPartyDatasets(TFormReports &host, const Vendor &seller, const Purchaser &buyer)
+void fillSellerDataset(TFormReports &host, const Vendor &seller)
 {
     if (ReportDataset *sellers = host.dataset(QStringLiteral("Sprzedawcy"))) {
         sellers->clear();
@@ -35,6 +35,11 @@ void fillPartyDatasets(TFormReports &host, const Vendor &seller, const Purchaser
         row.insert(QStringLiteral("PODPIS"), printed.signaturePicture);
         sellers->addRow(row);
     }
+}
+
+void fillPartyDatasets(TFormReports &host, const Vendor &seller, const Purchaser &buyer)
+{
+    fillSellerDataset(host, seller);
     if (ReportDataset *buyers = host.dataset(QStringLiteral("Kontrahenci"))) {
         buyers->clear();
         buyers->addRow(partyRow(printoutParty(buyer, false)));

@@ -18,6 +18,8 @@ class Vendor;
 // Fills the report host's "Sprzedawcy" and "Kontrahenci" datasets with the
 // one seller and buyer a printout reads.
 void fillPartyDatasets(TFormReports &host, const Vendor &seller, const Purchaser &buyer);
+// Fills the report host's "Sprzedawcy" dataset with the one seller.
+void fillSellerDataset(TFormReports &host, const Vendor &seller);
 // A fresh copy of template index from the report host, which *host is set
 // to; nullptr without a host or template.
 std::unique_ptr<Report> auxReport(int index, TFormReports **host);

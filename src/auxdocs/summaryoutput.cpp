@@ -61,7 +61,7 @@ std::pair<bool, QString> SummaryOutput::run(int mode) const
         result = host->outputReport(mode, report.get(), fileName);
     } catch (const std::exception &e) {
         getLogging().error(errorSource + QLatin1Char(' ') + QString::fromUtf8(e.what()));
-        showNotice(29);
+        showNotice(failureNotice);
         result = {false, QString()};
     }
     closeReportSql();

@@ -14,8 +14,8 @@ class Report;
 // "ReportData" (each passed through `row` when given), the variables are set
 // once the query opened, and the template is output as `fileName`. A missing
 // template or a failing statement shows nothing; a failing output writes the
-// error line `errorSource` and shows notice 29. The query is closed again in
-// every case.
+// error line `errorSource` and shows notice `failureNotice`. The query is
+// closed again in every case.
 struct SummaryOutput
 {
     int templateIndex = -1;
@@ -27,6 +27,7 @@ struct SummaryOutput
     std::function<void(Report &)> beforeQuery;
     std::function<void(Report &)> variables;
     std::function<void(QVariantMap &)> row;
+    int failureNotice = 29; // "Błąd podczas generowania zestawienia."
 
     std::pair<bool, QString> run(int mode) const;
 };

@@ -41,6 +41,7 @@
 #include <mainwindow/ui/correctionarchive.h>
 #include <mainwindow/ui/envelopeactions.h>
 #include <auxdocs/ui/summaryactions.h>
+#include <auxdocs/ui/vatregisteractions.h>
 #include <registers/ui/documentregisterpage.h>
 #include <mainwindow/ui/rrcorrectionarchive.h>
 #include <mainwindow/storeddocumentoutput.h>
@@ -373,6 +374,8 @@ void TFormMain::createArchivePage()
     connect(m_archive->basicRegister(), &InvoiceRegisterPage::documentsDeleted, this,
             &TFormMain::reproposeAfterDelete);
     auto *summaries = new SummaryActions(this, m_archive);
+    auto *vatRegisters = new VatRegisterActions(
+            this, m_archive, m_configuration ? m_configuration->editionType() : 1, m_iniFile);
     m_corrections = new CorrectionArchive(m_configuration ? m_configuration->editionType() : 1,
                                           m_archive, ZakladkaMain, *m_issuingTab, actions,
                                           *m_storedLoader, this);
@@ -393,6 +396,8 @@ void TFormMain::createArchivePage()
         });
     createStorageRegisters();
     summaries->addPurchaseSummary(
+        m_archive->findChild<DocumentRegisterPage *>(purchaseRegister().sheetName));
+    vatRegisters->addPurchaseRegister(
         m_archive->findChild<DocumentRegisterPage *>(purchaseRegister().sheetName));
     auto *envelopes = new EnvelopeActions(this, ZakladkaMain, m_archive, m_iniFile);
     connect(m_toolbar->button("btnMainKoperty"), &QToolButton::clicked, envelopes,
