@@ -4,12 +4,14 @@
 
 #include <auxdocs/rejestr.h>
 #include <frame/inifile.h>
+#include <frame/ui/colors.h>
 #include <frame/logging.h>
 #include <frame/ui/formhelpers.h>
 #include <masterdata/choicelist.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/ui/choicelistmodel.h>
 #include <masterdata/ui/combochoicelist.h>
+#include <masterdata/ui/fieldevents.h>
 #include <masterdata/vendor.h>
 #include <registers/ui/registerperiod.h>
 
@@ -120,6 +122,9 @@ TFormRejestr::TFormRejestr(QWidget *owner, int kind, IIniFile *iniFile)
                     })),
                     QString());
     setFixedSize(sizeHint());
+    auto *events = new FieldEvents(this);
+    for (QComboBox *field : {cbbOkres, cbbFirma, cbbKontrahent})
+        events->highlight(field, getColors());
 
     connect(cbbOkres, &QComboBox::activated, this, &TFormRejestr::periodChosen);
     connect(dtpOd, &QDateEdit::dateChanged, this, &TFormRejestr::fromChanged);
