@@ -1,6 +1,7 @@
 #include "auxdocsfixture.h"
 
 #include "../printing/pdftext.h"
+#include "../printing/itemtexts.h"
 
 #include <auxdocs/fakturywykresy.h>
 #include <auxdocs/zestawieniedluznicy.h>
@@ -75,14 +76,7 @@ protected:
     }
     QStringList column(const PreparedPages &pages, const char *item) const
     {
-        QStringList texts;
-        for (const PreparedPage &page : pages) {
-            for (const PreparedItem &entry : page.items) {
-                if (entry.name == QLatin1String(item))
-                    texts << entry.text();
-            }
-        }
-        return texts;
+        return itemTexts(pages, QLatin1String(item));
     }
     static double amountOf(QString text)
     {

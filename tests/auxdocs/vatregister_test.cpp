@@ -1,5 +1,6 @@
 #include "auxdocsfixture.h"
 
+#include "../printing/itemtexts.h"
 #include "../printing/pdftext.h"
 
 #include <auxdocs/rejestr.h>
@@ -163,17 +164,6 @@ protected:
         return result;
     }
 
-    QStringList column(const PreparedPages &pages, const QString &item) const
-    {
-        QStringList texts;
-        for (const PreparedPage &page : pages) {
-            for (const PreparedItem &entry : page.items) {
-                if (entry.name == item)
-                    texts << entry.text();
-            }
-        }
-        return texts;
-    }
     // The text of the item on the page, or "" when the page has none.
     static QString onPage(const PreparedPage &page, const QString &item)
     {
@@ -194,6 +184,9 @@ protected:
     void expectTotals(const PreparedPages &pages, const ExpectedRegister &register_)
     {
         ASSERT_FALSE(pages.empty());
+        // Every rate has documents, so no column passes by being empty.
+        for (int rate : {23, 8, 5})
+            ASSERT_NE(register_.rates.count(rate) ? register_.rates.at(rate).vat : 0, 0) << rate;
         const PreparedPage &last = pages.back();
         EXPECT_EQ(onPage(last, QStringLiteral("sRazemBrutto")), amount(register_.gross));
         EXPECT_EQ(onPage(last, QStringLiteral("sRazemVat")), amount(register_.vat));
@@ -255,11 +248,12 @@ TEST_F(VatRegisterTest, aMonthOfInvoicesAddsUpPerRateToWhatTheStoredLinesGive)
     EXPECT_TRUE(salesDump.contains(QStringLiteral("|Rejestr sprzedaży VAT|")))
             << salesDump.toStdString();
     EXPECT_TRUE(salesDump.contains(QStringLiteral("|za okres od 01.03.2017 do 31.03.2017|")));
-    EXPECT_EQ(column(salesPages, QStringLiteral("mNumer")).size(), 12);
+    EXPECT_EQ(itemTexts(salesPages, QStringLiteral("mNumer")).size(), 12);
     expectTotals(salesPages, expected("FAKTURY", "WYST_POZYCJE", from, to));
     // The buyers' names and addresses stand in the party columns.
-    EXPECT_TRUE(column(salesPages, QStringLiteral("mNazwa")).contains(QStringLiteral("BETA/Sp. z o.o.")));
-    EXPECT_TRUE(column(salesPages, QStringLiteral("mAdres"))
+    EXPECT_TRUE(itemTexts(salesPages, QStringLiteral("mNazwa"))
+                        .contains(QStringLiteral("BETA/Sp. z o.o.")));
+    EXPECT_TRUE(itemTexts(salesPages, QStringLiteral("mAdres"))
                         .contains(QStringLiteral("Polna 5/12, 00-950 Warszawa")));
 
     rejestr(1, from, to, QStringLiteral("FIRMA"), QString()).prepare(0);
@@ -269,10 +263,10 @@ TEST_F(VatRegisterTest, aMonthOfInvoicesAddsUpPerRateToWhatTheStoredLinesGive)
     EXPECT_TRUE(purchaseDump.contains(QStringLiteral("|Rejestr zakupów VAT|")))
             << purchaseDump.toStdString();
     EXPECT_FALSE(purchaseDump.contains(QStringLiteral("|Rejestr sprzedaży VAT|")));
-    EXPECT_EQ(column(purchasePages, QStringLiteral("mNumer")),
+    EXPECT_EQ(itemTexts(purchasePages, QStringLiteral("mNumer")),
               (QStringList{QStringLiteral("FV 70/2017"), QStringLiteral("FV 71/2017"),
                            QStringLiteral("FV 72/2017")}));
-    EXPECT_EQ(column(purchasePages, QStringLiteral("mNazwa")),
+    EXPECT_EQ(itemTexts(purchasePages, QStringLiteral("mNazwa")),
               (QStringList{QStringLiteral("ACME/Sp. z o.o."), QStringLiteral("BETA/Sp. z o.o."),
                            QStringLiteral("ACME/Sp. z o.o.")}));
     expectTotals(purchasePages, expected("ZAKUPOWE", "POZYCJE_ZAK", from, to));
@@ -318,7 +312,7 @@ TEST_F(VatRegisterTest, pageSumsAddUpAndCarryOverToTheTotal)
     expectTotals(pages, expected("FAKTURY", "WYST_POZYCJE", QDate(2017, 5, 1),
                                  QDate(2017, 5, 31)));
     // Line numbers run on over the pages.
-    EXPECT_EQ(column(pages, QStringLiteral("mLp")).last(), QStringLiteral("70"));
+    EXPECT_EQ(itemTexts(pages, QStringLiteral("mLp")).last(), QStringLiteral("70"));
 }
 
 TEST_F(VatRegisterTest, documentsOfADayFollowTheirNumbersShorterFirst)
@@ -332,7 +326,7 @@ TEST_F(VatRegisterTest, documentsOfADayFollowTheirNumbersShorterFirst)
     rejestr(0, QDate(2017, 10, 1), QDate(2017, 10, 31), QStringLiteral("FIRMA"), QString())
             .prepare(0);
     ASSERT_EQ(previewed.size(), 1u);
-    EXPECT_EQ(column(previewed.back(), QStringLiteral("mNumer")),
+    EXPECT_EQ(itemTexts(previewed.back(), QStringLiteral("mNumer")),
               (QStringList{QStringLiteral("100/2017"), QStringLiteral("9/2017"),
                            QStringLiteral("10/2017"), QStringLiteral("11/2017"),
                            QStringLiteral("8/2017")}));
@@ -353,12 +347,12 @@ TEST_F(VatRegisterTest, anEmptyPartyMeansEveryPartyAndAGivenOneLimitsTheRegister
     rejestr(0, from, to, QStringLiteral("FIRMA"), QStringLiteral("ACME")).prepare(0);
     rejestr(0, from, to, QStringLiteral("FIRMA"), QStringLiteral("BETA")).prepare(0);
     ASSERT_EQ(previewed.size(), 3u);
-    EXPECT_EQ(column(previewed[0], QStringLiteral("mNumer")).size(), 3);
-    EXPECT_EQ(column(previewed[1], QStringLiteral("mNumer")),
+    EXPECT_EQ(itemTexts(previewed[0], QStringLiteral("mNumer")).size(), 3);
+    EXPECT_EQ(itemTexts(previewed[1], QStringLiteral("mNumer")),
               (QStringList{QStringLiteral("1/06/2017"), QStringLiteral("3/06/2017")}));
-    EXPECT_EQ(column(previewed[2], QStringLiteral("mNumer")),
+    EXPECT_EQ(itemTexts(previewed[2], QStringLiteral("mNumer")),
               QStringList{QStringLiteral("2/06/2017")});
-    EXPECT_EQ(column(previewed[2], QStringLiteral("sRazemNetto23")),
+    EXPECT_EQ(itemTexts(previewed[2], QStringLiteral("sRazemNetto23")),
               QStringList{QStringLiteral("20,00")});
     EXPECT_EQ(env.presenter().count(), 0);
 }
@@ -387,9 +381,9 @@ TEST_F(VatRegisterTest, identifiersWithAnApostropheAreValuesNotStatementText)
     // A text that would close the quote and add a condition finds nothing.
     rejestr(0, from, to, QStringLiteral("O'Brien"), QStringLiteral("x' OR ''='")).prepare(0);
     ASSERT_EQ(previewed.size(), 2u);
-    EXPECT_EQ(column(previewed[0], QStringLiteral("mNumer")),
+    EXPECT_EQ(itemTexts(previewed[0], QStringLiteral("mNumer")),
               (QStringList{QStringLiteral("1/07/2017"), QStringLiteral("2/07/2017")}));
-    EXPECT_EQ(column(previewed[1], QStringLiteral("mNumer")),
+    EXPECT_EQ(itemTexts(previewed[1], QStringLiteral("mNumer")),
               QStringList{QStringLiteral("1/07/2017")});
     ASSERT_EQ(env.presenter().count(), 1);
     EXPECT_EQ(env.presenter().last().text, QStringLiteral("Nie znaleziono nabywcy."));
@@ -436,7 +430,7 @@ TEST_F(VatRegisterTest, refusedInputShowsItsMessageAndOutputsNothing)
     rejestr(0, from, from, QStringLiteral("FIRMA"), QString()).prepare(0);
     EXPECT_EQ(env.presenter().count(), 0);
     ASSERT_EQ(previewed.size(), 1u);
-    EXPECT_EQ(column(previewed.back(), QStringLiteral("mNumer")),
+    EXPECT_EQ(itemTexts(previewed.back(), QStringLiteral("mNumer")),
               QStringList{QStringLiteral("1/08/2017")});
 }
 

@@ -1,4 +1,5 @@
 #include "issuingwindowfixture.h"
+#include "../printing/itemtexts.h"
 
 #include <mainwindow/ui/masterregisterpage.h>
 #include <printing/reportoutput.h>
@@ -115,14 +116,7 @@ protected:
     }
     QStringList column(const PreparedPages &pages, const char *item) const
     {
-        QStringList texts;
-        for (const PreparedPage &page : pages) {
-            for (const PreparedItem &entry : page.items) {
-                if (entry.name == QLatin1String(item))
-                    texts << entry.text();
-            }
-        }
-        return texts;
+        return itemTexts(pages, QLatin1String(item));
     }
     static void choose(QComboBox *combo, const QString &text)
     {

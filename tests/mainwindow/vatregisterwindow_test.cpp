@@ -1,28 +1,26 @@
-#include "issuingwindowfixture.h"
+#include "registerpagefixture.h"
+#include "../printing/itemtexts.h"
 
 #include <auxdocs/ui/tformrejestr.h>
 #include <printing/reportoutput.h>
 
 #include <QLabel>
-#include <QTimer>
-
-#include <functional>
 
 namespace {
 
 // The VAT registers reached from a started main window of the invoicing
 // edition with the mouse and the keyboard.
-class VatRegisterWindowTest : public IssuingWindowTest
+class VatRegisterWindowTest : public RegisterPageTest
 {
 protected:
     void SetUp() override
     {
-        IssuingWindowTest::SetUp();
+        RegisterPageTest::SetUp();
         host.setPreviewer([this](const PreparedPages &pages, const QString &, const QString &) {
             previewed.push_back(pages);
         });
     }
-    void exec(const QString &sql, const QVariantList &values = {})
+    void run(const QString &sql, const QVariantList &values)
     {
         QSqlQuery query(data.module()->mainDatabase());
         query.prepare(sql);
@@ -35,36 +33,16 @@ protected:
                   const QDate &date, const QString &party, double net)
     {
         const double vat = qRound(net * 23) / 100.0;
-        exec(QStringLiteral("INSERT INTO %1 (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, "
+        run(QStringLiteral("INSERT INTO %1 (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, "
                             "NETTO, WARTOSCVAT, BRUTTO, DATA_WYST, DATA_SP, DATA_PL, POZOSTALO, "
                             "ZAPLACONA, WALUTA, KURS, LICZOD) VALUES (?, 'FIRMA', ?, 1, ?, ?, ?, "
                             "?, ?, ?, 0, 1, 'PLN', 1, 'netto')")
                      .arg(QLatin1String(table)),
              {number, party, net, vat, net + vat, date, date, date});
-        exec(QStringLiteral("INSERT INTO %1 (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, NETTO, KWOTAVAT, "
+        run(QStringLiteral("INSERT INTO %1 (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, NETTO, KWOTAVAT, "
                             "BRUTTO) VALUES (?, 1, 'Usługa', 1, '23', ?, ?, ?)")
                      .arg(QLatin1String(linesTable)),
              {number, net, vat, net + vat});
-    }
-    // Runs step on the register window the action opens; the window is
-    // closed after the step unless the step closed it.
-    void withRegisterWindow(const std::function<void()> &action,
-                            const std::function<void(TFormRejestr *)> &step)
-    {
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            ran = true;
-            auto *window = dynamic_cast<TFormRejestr *>(QApplication::activeModalWidget());
-            EXPECT_NE(window, nullptr);
-            if (window)
-                step(window);
-            if (QWidget *left = QApplication::activeModalWidget())
-                left->close();
-        });
-        action();
-        if (!ran)
-            QCoreApplication::processEvents();
-        ASSERT_TRUE(ran);
     }
     static void pressKey(QAbstractButton *button)
     {
@@ -80,18 +58,10 @@ protected:
             QTest::keyClick(combo, Qt::Key_Down);
         ASSERT_EQ(combo->currentIndex(), index);
     }
-    QStringList column(const PreparedPages &pages, const char *item) const
+    int storedPeriod()
     {
-        QStringList texts;
-        for (const PreparedPage &page : pages) {
-            for (const PreparedItem &entry : page.items) {
-                if (entry.name == QLatin1String(item))
-                    texts << entry.text();
-            }
-        }
-        return texts;
+        return ini->getInt(QStringLiteral("Register"), QStringLiteral("Period"), -1);
     }
-    int storedPeriod() { return ini->getInt(QStringLiteral("Register"), QStringLiteral("Period"), -1); }
 
     std::vector<PreparedPages> previewed;
 };
@@ -139,7 +109,8 @@ TEST_F(VatRegisterWindowTest, BothRegistersAreReachedFromTheirRegistersPages)
     EXPECT_LT(summary->y(), sales->y());
     EXPECT_LT(sales->y(), chart->y());
 
-    withRegisterWindow([&] { QTest::mouseClick(sales, Qt::LeftButton); }, [&](TFormRejestr *w) {
+    withWindow<TFormRejestr>(sales, [&](TFormRejestr *w) {
+        ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Rejestr sprzedaży"));
         EXPECT_EQ(w->lblFirma->text(), QStringLiteral("Sprzedawca"));
         EXPECT_EQ(w->lblKontrahent->text(), QStringLiteral("Nabywca"));
@@ -149,17 +120,18 @@ TEST_F(VatRegisterWindowTest, BothRegistersAreReachedFromTheirRegistersPages)
         EXPECT_EQ(w->cbbKontrahent->currentText(), QString());
         QTest::mouseClick(w->btnGeneruj, Qt::LeftButton);
         ASSERT_EQ(previewed.size(), 1u);
-        EXPECT_EQ(column(previewed.back(), "mNumer"),
+        EXPECT_EQ(itemTexts(previewed.back(), QStringLiteral("mNumer")),
                   (QStringList{QStringLiteral("9/2017"), QStringLiteral("10/2017"),
                                QStringLiteral("11/2017")}));
-        EXPECT_EQ(column(previewed.back(), "sRazemNetto23"), QStringList{QStringLiteral("600,00")});
+        EXPECT_EQ(itemTexts(previewed.back(), QStringLiteral("sRazemNetto23")),
+                  QStringList{QStringLiteral("600,00")});
         // The window stays open for another register: one buyer, typed.
         EXPECT_TRUE(w->isVisible());
         w->cbbKontrahent->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(w->cbbKontrahent, QStringLiteral("ACME"));
         pressKey(w->btnGeneruj);
         ASSERT_EQ(previewed.size(), 2u);
-        EXPECT_EQ(column(previewed.back(), "mNumer"),
+        EXPECT_EQ(itemTexts(previewed.back(), QStringLiteral("mNumer")),
                   (QStringList{QStringLiteral("10/2017"), QStringLiteral("11/2017")}));
         // Moving the to-date before the from-date takes the from-date along.
         w->dtpDo->setFocus(Qt::TabFocusReason);
@@ -179,7 +151,8 @@ TEST_F(VatRegisterWindowTest, BothRegistersAreReachedFromTheirRegistersPages)
     EXPECT_EQ(storedPeriod(), 9);
 
     // The preset comes back; leaving by the frame keeps nothing new.
-    withRegisterWindow([&] { pressKey(sales); }, [&](TFormRejestr *w) {
+    withWindow<TFormRejestr>([&] { pressKey(sales); }, [&](TFormRejestr *w) {
+        ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->cbbOkres->currentText(), QStringLiteral("Poprzedni rok"));
         choose(w->cbbOkres, 3);
         w->close();
@@ -194,8 +167,8 @@ TEST_F(VatRegisterWindowTest, BothRegistersAreReachedFromTheirRegistersPages)
     ASSERT_TRUE(purchases->isVisible());
     EXPECT_EQ(purchases->text(), QStringLiteral("Rejestr zakupów"));
     EXPECT_LT(find<QPushButton>("btnZestawienieZakupow")->y(), purchases->y());
-    withRegisterWindow([&] { QTest::mouseClick(purchases, Qt::LeftButton); },
-                       [&](TFormRejestr *w) {
+    withWindow<TFormRejestr>(purchases, [&](TFormRejestr *w) {
+        ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Rejestr zakupów"));
         EXPECT_EQ(w->lblFirma->text(), QStringLiteral("Nabywca"));
         EXPECT_EQ(w->lblKontrahent->text(), QStringLiteral("Sprzedawca"));
@@ -204,8 +177,10 @@ TEST_F(VatRegisterWindowTest, BothRegistersAreReachedFromTheirRegistersPages)
         ASSERT_EQ(previewed.size(), 3u);
         const QString dump = reportTextDump(previewed.back());
         EXPECT_TRUE(dump.contains(QStringLiteral("|Rejestr zakupów VAT|"))) << dump.toStdString();
-        EXPECT_EQ(column(previewed.back(), "mNumer"), QStringList{QStringLiteral("Z/1/2017")});
-        EXPECT_EQ(column(previewed.back(), "mNazwa"), QStringList{QStringLiteral("BETA S.A.")});
+        EXPECT_EQ(itemTexts(previewed.back(), QStringLiteral("mNumer")),
+                  QStringList{QStringLiteral("Z/1/2017")});
+        EXPECT_EQ(itemTexts(previewed.back(), QStringLiteral("mNazwa")),
+                  QStringList{QStringLiteral("BETA S.A.")});
         QTest::mouseClick(w->btnAnuluj, Qt::LeftButton);
         EXPECT_FALSE(w->isVisible());
     });

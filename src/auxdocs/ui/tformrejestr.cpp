@@ -140,8 +140,9 @@ void TFormRejestr::showRegister()
                 cbbKontrahent->currentText())
                 .prepare(0);
     } catch (const std::exception &e) {
-        getLogging().error(QStringLiteral("BrindelCode\\forms\\Rejestr TFormRejestr::btnRejestrClick ")
-                           + QString::fromUtf8(e.what()));
+        getLogging().error(
+                QStringLiteral("BrindelCode\\forms\\Rejestr TFormRejestr::btnRejestrClick ")
+                + QString::fromUtf8(e.what()));
     }
 }
 

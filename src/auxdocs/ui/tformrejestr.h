@@ -15,6 +15,8 @@ class QPushButton;
 // preset for the next time, closing the window by its frame does not.
 class TFormRejestr : public QDialog
 {
+    Q_OBJECT
+
 public:
     // The ini file is not owned; without one no preset is read or kept.
     TFormRejestr(QWidget *owner, int kind, IIniFile *iniFile);
