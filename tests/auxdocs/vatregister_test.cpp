@@ -378,7 +378,7 @@ TEST_F(VatRegisterTest, identifiersWithAnApostropheAreValuesNotStatementText)
     const QDate to(2017, 7, 31);
     rejestr(0, from, to, QStringLiteral("O'Brien"), QString()).prepare(0);
     rejestr(0, from, to, QStringLiteral("O'Brien"), QStringLiteral("D'Arc")).prepare(0);
-    // A text that would close the quote and add a condition finds nothing.
+    // A text that would close a quote and add a condition is just an unknown buyer.
     rejestr(0, from, to, QStringLiteral("O'Brien"), QStringLiteral("x' OR ''='")).prepare(0);
     ASSERT_EQ(previewed.size(), 2u);
     EXPECT_EQ(itemTexts(previewed[0], QStringLiteral("mNumer")),
