@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <stdexcept>
 
 namespace {
 
@@ -451,4 +452,19 @@ TEST_F(VatRegisterTest, aPdfOfTheRegisterShowsItsLinesAndTotals)
           "4,76", "Suma folio:", "Przeniesienie z folio:", "RAZEM:"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                                 << text.toStdString();
+}
+
+TEST_F(VatRegisterTest, aFailingOutputShowsItsNoticeAndAnswersFailure)
+{
+    invoice(QStringLiteral("1/10/2017"), QDate(2017, 10, 2), {{23, 100}});
+    host.setPreviewer([](const PreparedPages &, const QString &, const QString &) {
+        throw std::runtime_error("no preview");
+    });
+    const auto result =
+        rejestr(0, QDate(2017, 10, 1), QDate(2017, 10, 31), QStringLiteral("FIRMA"), QString())
+                .prepare(0);
+    EXPECT_FALSE(result.first);
+    EXPECT_TRUE(result.second.isEmpty());
+    ASSERT_EQ(env.presenter().count(), 1);
+    EXPECT_EQ(env.presenter().last().text, QStringLiteral("Błąd podczas generowania rejestru."));
 }
