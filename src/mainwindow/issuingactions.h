@@ -65,6 +65,8 @@ public:
     using MailDialog = std::function<bool(MailServiceSenderData &, bool, const QString &)>;
     void setMailDialog(MailDialog dialog) { m_mailDialog = std::move(dialog); }
     void setMailService(IMailService *service) { m_mailService = service; }
+    const MailDialog &mailDialog() const { return m_mailDialog; }
+    IMailService *mailService() const { return m_mailService; }
     // "E - mail".
     void mail();
 

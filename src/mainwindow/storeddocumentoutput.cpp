@@ -36,16 +36,6 @@ struct StoredDocumentOutput::SavedState
     bool proForma = false;
 };
 
-namespace {
-
-
-QString valueOf(RegisterModel &model, int row, const char *field)
-{
-    return model.value(row, QLatin1String(field)).toString();
-}
-
-} // namespace
-
 StoredDocumentOutput::StoredDocumentOutput(IssuingTabController &tab, IssuingActions &actions,
                                            StoredDocumentLoader &loader)
     : m_tab(tab)
@@ -149,31 +139,38 @@ void StoredDocumentOutput::loadArchiveDocument(GridSelection &grid, int action, 
 void StoredDocumentOutput::mailBatch(GridSelection &grid, const QList<int> &rows, int mailKind)
 {
     RegisterModel &model = *grid.model();
+    const auto parties = [this, &model](int row) {
+        return documentParties(model, row, m_correctedTables);
+    };
     bool differentPurchasers = false;
     const int first = rows.first();
     if (rows.size() >= 2) {
         model.setCurrentRow(first);
-        const QString seller = valueOf(model, first, "ID_SPRZEDAWCY");
-        const QString purchaser = valueOf(model, first, "ID_KONTRAHENTA");
+        const DocumentParties firstParties = parties(first);
         for (int i = 1; i < rows.size(); ++i) {
             model.setCurrentRow(rows.at(i));
-            if (valueOf(model, rows.at(i), "ID_SPRZEDAWCY") != seller) {
+            const DocumentParties other = parties(rows.at(i));
+            if (other.seller != firstParties.seller) {
                 showNotice(44);
                 return;
             }
-            if (valueOf(model, rows.at(i), "ID_KONTRAHENTA") != purchaser)
+            if (other.purchaser != firstParties.purchaser)
                 differentPurchasers = true;
         }
     }
     const int current = model.currentRow();
+    const DocumentParties currentParties = parties(current);
     Vendor seller;
     Purchaser purchaser;
-    if (!seller.load(valueOf(model, current, "ID_SPRZEDAWCY"), true))
+    if (!seller.load(currentParties.seller, true))
         return;
-    purchaser.load(valueOf(model, current, "ID_KONTRAHENTA"), true);
+    purchaser.load(currentParties.purchaser, true);
     MailServiceSenderData sender;
     seller.fillMailSenderData(sender, mailKind);
-    if (!m_mailDialog || !m_mailDialog(sender, differentPurchasers, purchaser.getEmail2()))
+    // A register without a mail road of its own mails as the issuing tab does.
+    const IssuingActions::MailDialog &dialog = m_mailDialog ? m_mailDialog : m_actions.mailDialog();
+    IMailService *service = m_mailService ? m_mailService : m_actions.mailService();
+    if (!dialog || !dialog(sender, differentPurchasers, purchaser.getEmail2()))
         return;
     const bool attach = mailKind == 0;
     for (int row : rows) {
@@ -182,14 +179,14 @@ void StoredDocumentOutput::mailBatch(GridSelection &grid, const QList<int> &rows
         model.setCurrentRow(row);
         Purchaser recipient;
         if (rows.size() >= 2)
-            recipient.load(valueOf(model, row, "ID_KONTRAHENTA"), true);
+            recipient.load(parties(row).purchaser, true);
         if (!loadRow(model, row) || !m_actions.validate())
             continue;
         std::unique_ptr<IMainDocument> document = m_actions.createDocument(ActionMailPdf);
-        if (document && m_mailService)
-            m_mailService->sendDocument(document.get(), recipient.getEmail2(),
-                                        recipient.getIdent(), attach);
+        if (document && service)
+            service->sendDocument(document.get(), recipient.getEmail2(), recipient.getIdent(),
+                                  attach);
     }
-    if (m_mailService)
-        m_mailService->disconnect();
+    if (service)
+        service->disconnect();
 }

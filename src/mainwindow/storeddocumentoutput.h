@@ -3,6 +3,8 @@
 #include "issuingactions.h"
 #include "storeddocumentloader.h"
 
+#include <registers/documentparties.h>
+
 class GridSelection;
 class IMailService;
 class IssuingTabController;
@@ -29,6 +31,9 @@ public:
     using DocumentLoad = std::function<bool(const QString &number)>;
     void setDocumentLoad(DocumentLoad load, const QString &numberColumn);
 
+    // Corrections keep no parties: the mail's seller check and recipients are
+    // those of the corrected documents, found in these tables.
+    void setCorrectedTables(CorrectedTables tables) { m_correctedTables = std::move(tables); }
     void setMailDialog(IssuingActions::MailDialog dialog) { m_mailDialog = std::move(dialog); }
     void setMailService(IMailService *service) { m_mailService = service; }
 
@@ -51,6 +56,7 @@ private:
     IssuingActions::MailDialog m_mailDialog;
     IMailService *m_mailService = nullptr;
     DocumentLoad m_load;
+    CorrectedTables m_correctedTables;
     QString m_numberColumn = QStringLiteral("NR_FAKTURY");
     ArchiveRoad m_road = ArchiveRoad::Basic;
 };

@@ -1,5 +1,7 @@
 #include "documentregisters.h"
 
+#include <array>
+
 namespace {
 
 using Kind = RegisterColumn::Kind;
@@ -29,6 +31,33 @@ RegisterColumn noteColumn()
     return {QString(), QString(), 20};
 }
 
+// The columns of a sales register: number, issue date, seller, purchaser,
+// currency, the three amounts, payment term, rate and the note column, with
+// their widths in that order.
+QList<RegisterColumn> salesColumns(const char *numberField, const char *numberTitle,
+                                   const char *currencyTitle, const std::array<int, 10> &widths)
+{
+    return {text(numberField, numberTitle, widths[0]), date("DATA_WYST", "Data wyst.", widths[1]),
+            text("ID_SPRZEDAWCY", "Sprzedawca", widths[2]),
+            text("ID_KONTRAHENTA", "Nabywca", widths[3]),
+            text("WALUTA", currencyTitle, widths[4]),
+            amount("NETTO", "Wartość netto", widths[5]),
+            amount("WARTOSCVAT", "Wartość VAT", widths[6]),
+            amount("BRUTTO", "Wartość brutto", widths[7]),
+            date("DATA_PL", "Termin płat.", widths[8]), rate("KURS", widths[9]), noteColumn()};
+}
+
+// A register's delete: the header table and its number column, the positions
+// linked by the same number, the refusals in order and the kinds rewound.
+DocumentDeleteRules deleteRules(const char *table, const char *numberColumn,
+                                const char *itemsTable, QList<DeleteRefusal> refusals,
+                                QList<int> kinds, QList<CounterFamily> families = {})
+{
+    return {QLatin1String(table), QLatin1String(numberColumn), QLatin1String(itemsTable),
+            QLatin1String(numberColumn), std::move(refusals), QString(), std::move(kinds), 10,
+            std::move(families)};
+}
+
 } // namespace
 
 const DocumentRegisterSetup &proFormaRegister()
@@ -45,20 +74,10 @@ const DocumentRegisterSetup &proFormaRegister()
         QStringLiteral("sbtnNotatka2"),
         QStringLiteral("FAKTURY_PROFORMA"),
         QStringLiteral("NR_F_PROFORMA"),
-        {text("NR_F_PROFORMA", "Numer faktury", 100), date("DATA_WYST", "Data wyst.", 70),
-         text("ID_SPRZEDAWCY", "Sprzedawca", 100), text("ID_KONTRAHENTA", "Nabywca", 100),
-         text("WALUTA", "Waluta ", 50), amount("NETTO", "Wartość netto", 85),
-         amount("WARTOSCVAT", "Wartość VAT", 85), amount("BRUTTO", "Wartość brutto", 85),
-         date("DATA_PL", "Termin płat.", 70), rate("KURS", 60), noteColumn()},
-        {QStringLiteral("FAKTURY_PROFORMA"),
-         QStringLiteral("NR_F_PROFORMA"),
-         QStringLiteral("WYST_POZYCJE_PROFORMA"),
-         QStringLiteral("NR_F_PROFORMA"),
-         {},
-         QString(),
-         {},
-         10,
-         {CounterFamily::ProForma}},
+        salesColumns("NR_F_PROFORMA", "Numer faktury", "Waluta ",
+                     {100, 70, 100, 100, 50, 85, 85, 85, 70, 60}),
+        deleteRules("FAKTURY_PROFORMA", "NR_F_PROFORMA", "WYST_POZYCJE_PROFORMA", {}, {},
+                    {CounterFamily::ProForma}),
     };
     return setup;
 }
@@ -84,15 +103,11 @@ const DocumentRegisterSetup &purchaseRegister()
          date("DATA_PL", "Termin płat.", 70), amount("WPLACONO", "Wplacono", 60),
          amount("POZOSTALO", "Pozostało", 60), text("WALUTA", "Waluta ", 38), rate("KURS", 40),
          noteColumn()},
-        {QStringLiteral("ZAKUPOWE"),
-         QStringLiteral("NR_FAKTURY"),
-         QStringLiteral("POZYCJE_ZAK"),
-         QStringLiteral("NR_FAKTURY"),
-         {{QStringLiteral("SELECT NR_F_KORYG FROM FAKTURY_KORYG_RR WHERE NR_FAKTURY = ?"), 0},
-          {QStringLiteral("SELECT NR_NOTY FROM FAKTURY_NOTY WHERE NR_FAKTURY = ?"), 3}},
-         QString(),
-         {11},
-         10},
+        deleteRules(
+            "ZAKUPOWE", "NR_FAKTURY", "POZYCJE_ZAK",
+            {{QStringLiteral("SELECT NR_F_KORYG FROM FAKTURY_KORYG_RR WHERE NR_FAKTURY = ?"), 0},
+             {QStringLiteral("SELECT NR_NOTY FROM FAKTURY_NOTY WHERE NR_FAKTURY = ?"), 3}},
+            {11}),
         QStringLiteral("Nabywca"),
         QStringLiteral("Sprzedawca"),
     };
@@ -113,20 +128,13 @@ const DocumentRegisterSetup &advanceRegister()
         QStringLiteral("sbtnNotatka5"),
         QStringLiteral("FAKTURY_ZAL"),
         QStringLiteral("NR_F_ZAL"),
-        {text("NR_F_ZAL", "Numer Faktury", 100), date("DATA_WYST", "Data wyst.", 90),
-         text("ID_SPRZEDAWCY", "Sprzedawca", 93), text("ID_KONTRAHENTA", "Nabywca", 95),
-         text("WALUTA", "Waluta", 40), amount("NETTO", "Wartość netto", 90),
-         amount("WARTOSCVAT", "Wartość VAT", 90), amount("BRUTTO", "Wartość brutto", 90),
-         date("DATA_PL", "Termin płat.", 84), rate("KURS", 60), noteColumn()},
-        {QStringLiteral("FAKTURY_ZAL"),
-         QStringLiteral("NR_F_ZAL"),
-         QStringLiteral("WYST_POZYCJE_ZAL"),
-         QStringLiteral("NR_F_ZAL"),
-         {{QStringLiteral("SELECT NR_F_ZAL FROM FAKTURY_ZAL WHERE NR_POD = ?"), 1},
-          {QStringLiteral("SELECT NR_F_KORYG FROM FAKTURY_KORYG WHERE NR_FAKTURY = ?"), 0}},
-         QString(),
-         {6},
-         10},
+        salesColumns("NR_F_ZAL", "Numer Faktury", "Waluta",
+                     {100, 90, 93, 95, 40, 90, 90, 90, 84, 60}),
+        deleteRules(
+            "FAKTURY_ZAL", "NR_F_ZAL", "WYST_POZYCJE_ZAL",
+            {{QStringLiteral("SELECT NR_F_ZAL FROM FAKTURY_ZAL WHERE NR_POD = ?"), 1},
+             {QStringLiteral("SELECT NR_F_KORYG FROM FAKTURY_KORYG WHERE NR_FAKTURY = ?"), 0}},
+            {6}),
         QStringLiteral("Sprzedawca"),
         QStringLiteral("Nabywca"),
         QStringLiteral("Notatka do faktury"),
@@ -151,25 +159,46 @@ const DocumentRegisterSetup &foreignRegister()
         QStringLiteral("sbtnNotatka10"),
         QStringLiteral("FAKTURY_ZAGR"),
         QStringLiteral("NR_FAKTURY"),
-        {text("NR_FAKTURY", "Numer faktury", 100), date("DATA_WYST", "Data wyst.", 70),
-         text("ID_SPRZEDAWCY", "Sprzedawca", 85), text("ID_KONTRAHENTA", "Nabywca", 85),
-         text("WALUTA", "Waluta", 46), amount("NETTO", "Wartość netto", 80),
-         amount("WARTOSCVAT", "Wartość VAT", 80), amount("BRUTTO", "Wartość brutto", 80),
-         date("DATA_PL", "Termin płat.", 65),
-         rate("KURS", 50), noteColumn()},
-        {QStringLiteral("FAKTURY_ZAGR"),
-         QStringLiteral("NR_FAKTURY"),
-         QStringLiteral("WYST_POZYCJE_ZAGR"),
-         QStringLiteral("NR_FAKTURY"),
-         {},
-         QString(),
-         {31},
-         10},
+        salesColumns("NR_FAKTURY", "Numer faktury", "Waluta",
+                     {100, 70, 85, 85, 46, 80, 80, 80, 65, 50}),
+        deleteRules("FAKTURY_ZAGR", "NR_FAKTURY", "WYST_POZYCJE_ZAGR", {}, {31}),
         QStringLiteral("Sprzedawca"),
         QStringLiteral("Nabywca"),
         QStringLiteral("Notatka do faktury zagranicznej"),
         QStringLiteral("tylko faktury przelewowe"),
         true,
+    };
+    return setup;
+}
+
+const DocumentRegisterSetup &exportRegister()
+{
+    static const DocumentRegisterSetup setup{
+        6,
+        6,
+        QStringLiteral("ArchiwumEksportowe"),
+        QStringLiteral("dbgrdFaktury2"),
+        QStringLiteral("Q_Faktury_expo"),
+        QStringLiteral("btnEksportowe"),
+        QStringLiteral("6"),
+        QStringLiteral("Expo"),
+        QStringLiteral("sbtnNotatka6"),
+        QStringLiteral("FAKTURY_EXPO"),
+        QStringLiteral("NR_F_EXPO"),
+        {text("NR_F_EXPO", "Numer faktury", 100), date("DATA_WYST", "Data wyst.", 70),
+         text("ID_SPRZEDAWCY", "Sprzedawca", 85), text("ID_KONTRAHENTA", "Nabywca", 81),
+         text("ID_ODBIORCY", "Odbiorca", 82), amount("NETTO", "Wartość netto", 80),
+         amount("WARTOSCVAT", "Wartość VAT", 78), amount("BRUTTO", "Wartość brutto", 78),
+         text("WALUTA", "Waluta", 50),
+         {QStringLiteral("KURS"), QStringLiteral("Kurs"), 60, Kind::Rate, true}, noteColumn()},
+        deleteRules("FAKTURY_EXPO", "NR_F_EXPO", "WYST_POZYCJE_EXPO", {}, {12}),
+        QStringLiteral("Sprzedawca"),
+        QStringLiteral("Nabywca"),
+        QStringLiteral("Notatka do faktury"),
+        QStringLiteral("faktury przelewowe"),
+        false,
+        false,
+        false,
     };
     return setup;
 }
@@ -188,19 +217,17 @@ const DocumentRegisterSetup &goodsIssueRegister()
         QStringLiteral("sbtnNotatka8"),
         QStringLiteral("ZBIORCZE"),
         QStringLiteral("NR_FAKTURY"),
-        {text("NR_FAKTURY", "Numer faktury", 100), date("DATA_WYST", "Data wyst.", 70),
-         text("ID_SPRZEDAWCY", "Sprzedawca", 85), text("ID_KONTRAHENTA", "Nabywca", 85),
-         text("WALUTA", "Waluta", 46), amount("NETTO", "Wartość netto", 80),
-         amount("WARTOSCVAT", "Wartość VAT", 80), amount("BRUTTO", "Wartość brutto", 80),
-         date("DATA_PL", "Termin płat.", 70), rate("KURS", 50), noteColumn()},
-        {QStringLiteral("ZBIORCZE"),
-         QStringLiteral("NR_FAKTURY"),
-         QStringLiteral("POZYCJE_ZBIORCZE"),
-         QStringLiteral("NR_FAKTURY"),
-         {},
-         QString(),
-         {},
-         10},
+        salesColumns("NR_FAKTURY", "Numer faktury", "Waluta",
+                     {100, 70, 85, 85, 46, 80, 80, 80, 70, 50}),
+        deleteRules("ZBIORCZE", "NR_FAKTURY", "POZYCJE_ZBIORCZE", {}, {}),
+        QStringLiteral("Sprzedawca"),
+        QStringLiteral("Nabywca"),
+        QStringLiteral("Notatka do faktury"),
+        QStringLiteral("faktury przelewowe"),
+        false,
+        false,
+        true,
+        true,
     };
     return setup;
 }

@@ -33,6 +33,10 @@ struct DocumentRegisterSetup
     // The filter group has "faktury końcowe" (final invoices only) in place
     // of the sale-date box.
     bool finalBox = false;
+    // The filter group has the sale-date box ("data wyk. usługi").
+    bool saleDateBox = true;
+    // The filter switch enables and disables the period combo with the rest.
+    bool periodFollowsSwitch = false;
 };
 
 // The pro-forma register ("Pro-forma", in the bills edition "Rachunki
@@ -50,5 +54,9 @@ const DocumentRegisterSetup &advanceRegister();
 // The foreign-invoice register ("Zagraniczne"): no refusals; the delete
 // rewinds the foreign counters (kind 31).
 const DocumentRegisterSetup &foreignRegister();
-// The goods-issue register ("Dokumenty WZ"): its delete rewinds no counter.
+// The export register ("Eksportowe"): a recipient column, no sale-date box;
+// no refusals; the delete rewinds the export counters (kind 12).
+const DocumentRegisterSetup &exportRegister();
+// The goods-issue register ("Dokumenty WZ"): its filter switch also enables
+// the period combo; its delete rewinds no counter.
 const DocumentRegisterSetup &goodsIssueRegister();

@@ -64,7 +64,7 @@ CorrectionNoteRegisterPage::CorrectionNoteRegisterPage(int edition, QWidget *par
     auto *buttons = new QHBoxLayout;
     const NavigationButtons navigation =
             addNavigationButtons(buttons, QStringLiteral("btnNotyKoryg"), selection(), this);
-    QToolButton *note = registerSpeedButton("sbtnNotatka8", QStringLiteral("Notatka"),
+    QToolButton *note = registerSpeedButton("sbtnNotatka7", QStringLiteral("Notatka"),
                                             QStringLiteral("Notatka do faktury"), this);
     buttons->addWidget(note);
     buttons->addStretch();

@@ -25,9 +25,11 @@ CorrectionArchive::CorrectionArchive(int edition, ArchivePage *archive, QTabWidg
     , m_output(std::make_unique<StoredDocumentOutput>(tab, actions, loader))
 {
     const bool bills = edition == 1;
-    archive->setSubTabContent(subTab, m_page,
-                              bills ? QStringLiteral("Rachunki korygujące")
-                                    : QStringLiteral("Korygujące"));
+    CorrectionRegisterPage *page = m_page;
+    archive->setSubTabRegister(subTab, page,
+                               bills ? QStringLiteral("Rachunki korygujące")
+                                     : QStringLiteral("Korygujące"),
+                               QStringLiteral("FAKTURY_KORYG"), [page] { page->activate(); });
     m_button = new QPushButton(bills ? QStringLiteral("Rachunek korygujący")
                                      : QStringLiteral("Faktura korygująca"));
     m_button->setObjectName(QStringLiteral("btnFakturaKorygujaca"));
@@ -35,6 +37,7 @@ CorrectionArchive::CorrectionArchive(int edition, ArchivePage *archive, QTabWidg
     m_output->setDocumentLoad(
         [this](const QString &number) { return m_workflow->loadCorrection(number); },
         QStringLiteral("NR_F_KORYG"));
+    m_output->setCorrectedTables(salesCorrectionTargets());
 
     connect(m_button, &QPushButton::clicked, this, &CorrectionArchive::startCorrection);
     connect(m_page, &CorrectionRegisterPage::loadRequested, this,
@@ -44,13 +47,8 @@ CorrectionArchive::CorrectionArchive(int edition, ArchivePage *archive, QTabWidg
             loadSelected();
     });
     connect(archive, &ArchivePage::outputRequested, this, [this](int action) {
-        // Corrections go out printed or as PDF files; they are not mailed from here.
-        if (m_archive->subTabs()->currentIndex() == subTab && action != 3)
+        if (m_archive->subTabs()->currentIndex() == subTab)
             m_output->loadArchiveDocument(m_page->selection(), action, 0);
-    });
-    connect(archive->subTabs(), &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == subTab && m_page)
-            m_page->activate();
     });
 }
 

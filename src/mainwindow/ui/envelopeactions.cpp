@@ -6,6 +6,7 @@
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
 #include <printing/ui/tformenvelopef.h>
+#include <registers/documentparties.h>
 #include <registers/gridselection.h>
 #include <registers/registermodel.h>
 #include <registers/ui/archivepage.h>
@@ -93,11 +94,15 @@ void EnvelopeActions::printEnvelopesForSelection(RegisterGrid *grid)
         showNotice(40);
         return;
     }
-    const auto seller = [model](int row) {
-        return model->value(row, QStringLiteral("ID_SPRZEDAWCY")).toString();
+    // A correction's envelope goes to the parties of the document it corrects.
+    CorrectedTables corrected;
+    if (grid->objectName() == QLatin1String("dbgrdFaktury4"))
+        corrected = salesCorrectionTargets();
+    const auto seller = [model, &corrected](int row) {
+        return documentParties(*model, row, corrected).seller;
     };
-    const auto buyer = [model](int row) {
-        return model->value(row, QStringLiteral("ID_KONTRAHENTA")).toString();
+    const auto buyer = [model, &corrected](int row) {
+        return documentParties(*model, row, corrected).purchaser;
     };
     if (rows.size() == 1) {
         const int row = model->currentRow() >= 0 ? model->currentRow() : rows.first();

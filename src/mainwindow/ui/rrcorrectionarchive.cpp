@@ -45,6 +45,7 @@ RrCorrectionArchive::RrCorrectionArchive(ArchivePage *archive, DocumentRegisterP
     m_output->setDocumentLoad(
         [this](const QString &number) { return m_workflow->loadRrCorrection(number); },
         QStringLiteral("NR_F_KORYG"));
+    m_output->setCorrectedTables(rrCorrectionTargets());
 
     m_button = new QPushButton(QStringLiteral("Faktura korygująca"));
     m_button->setObjectName(QStringLiteral("btnAmendingRR"));
@@ -63,11 +64,10 @@ RrCorrectionArchive::RrCorrectionArchive(ArchivePage *archive, DocumentRegisterP
     });
     connect(archive, &ArchivePage::outputRequested, this, [this](int action) {
         QWidget *current = m_archive->subTabs()->currentWidget();
-        // Corrections go out printed or as PDF files; they are not mailed from here.
-        if (current == m_page && action != 3)
+        if (current == m_page)
             m_output->loadArchiveDocument(m_page->selection(), action, 0);
         // Of the purchase register only the RR invoices have a printout.
-        if (current == m_purchases && !m_button->isHidden() && action != 3)
+        if (current == m_purchases && !m_button->isHidden())
             m_purchaseOutput->loadArchiveDocument(m_purchases->selection(), action, 0,
                                                   ArchiveRoad::Purchase);
     });

@@ -34,8 +34,11 @@ void TFormMain::registerRegisterLayouts()
         if (!file.isEmpty())
             registerColumnLayout(file, page->grid());
     }
-    if (auto *corrections = findChild<CorrectionRegisterPage *>())
-        registerColumnLayout(QStringLiteral("Korygujace.col"), corrections->grid());
+    for (CorrectionRegisterPage *corrections : findChildren<CorrectionRegisterPage *>())
+        registerColumnLayout(corrections->objectName() == QLatin1String("ArchiwumKorygujaceRR")
+                                     ? QStringLiteral("KorygujaceRR.col")
+                                     : QStringLiteral("Korygujace.col"),
+                             corrections->grid());
     if (auto *receipts = findChild<CashReceiptRegisterPage *>())
         registerColumnLayout(QStringLiteral("KP.col"), receipts->grid());
     if (m_ordersPage)
@@ -46,7 +49,7 @@ void TFormMain::restoreRegisterFilters()
 {
     for (DocumentRegisterPage *page : findChildren<DocumentRegisterPage *>())
         page->restoreFilterControls();
-    if (auto *corrections = findChild<CorrectionRegisterPage *>())
+    for (CorrectionRegisterPage *corrections : findChildren<CorrectionRegisterPage *>())
         corrections->restoreFilterControls();
     if (m_ordersPage)
         m_ordersPage->restoreFilterControls();

@@ -48,4 +48,11 @@ void TFormMain::createStorageRegisters()
                     m_storedOutput->loadArchiveDocument(page->selection(), action, 0, road);
             });
     }
+    // The export invoices' register lists, filters, searches and deletes them;
+    // their loading back belongs to the export document.
+    if (editionKinds(edition).contains(QStringLiteral("faktura eksport poza UE"))) {
+        auto *page = new DocumentRegisterPage(exportRegister());
+        m_archive->setSubTabRegister(exportRegister().subTab, page, QStringLiteral("Eksportowe"),
+                                     exportRegister().table, [page] { page->activate(); });
+    }
 }

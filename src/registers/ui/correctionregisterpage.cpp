@@ -1,5 +1,6 @@
 #include "correctionregisterpage.h"
 
+#include "navigationbuttons.h"
 #include "registergrid.h"
 #include "registerperiod.h"
 #include "registerwidgets.h"
@@ -36,10 +37,11 @@ QList<RegisterColumn> correctionColumns(int edition)
     const bool bills = edition == 1;
     QList<RegisterColumn> columns = {
         {QStringLiteral("NR_F_KORYG"),
-         bills ? QStringLiteral("Numer rachunku") : QStringLiteral("Numer faktury"), 100},
+         bills ? QStringLiteral("Numer rachunku") : QStringLiteral("Numer faktury"),
+         bills ? 150 : 100},
         {QStringLiteral("DATA_WYST"),
-         bills ? QStringLiteral("Data wystawienia") : QStringLiteral("Data wyst."), 70,
-         Kind::Date},
+         bills ? QStringLiteral("Data wystawienia") : QStringLiteral("Data wyst."),
+         bills ? 100 : 70, Kind::Date},
         {QStringLiteral("NETTO"),
          bills ? QStringLiteral("Wartość") : QStringLiteral("Wartość netto"), 80, Kind::Amount,
          true},
@@ -65,7 +67,7 @@ CorrectionRegisterSetup salesCorrectionRegister(int edition)
             QStringLiteral("Q_Faktury_koryg"),
             QStringLiteral("FAKTURY_KORYG"),
             QStringLiteral("btnKorygujace"),
-            QStringLiteral("sbtnNotatka5"),
+            QStringLiteral("sbtnNotatka4"),
             QStringLiteral("grpFiltruj4"),
             QStringLiteral("checkFiltruj4"),
             QStringLiteral("cbbPeriod4"),
@@ -152,27 +154,12 @@ CorrectionRegisterPage::CorrectionRegisterPage(const CorrectionRegisterSetup &se
     panelLayout->setContentsMargins(0, 0, 0, 0);
 
     auto *buttons = new QHBoxLayout;
-    const auto button = [panel](const QString &name, const QString &text,
-                                        const QString &hint) {
-        return registerSpeedButton(name.toLatin1().constData(), text, hint, panel);
-    };
-    const QString &prefix = setup.buttonPrefix;
-    QToolButton *first = button(prefix + QStringLiteral("First"), QStringLiteral("|<"),
-                                QStringLiteral("Pierwsza pozycja"));
-    QToolButton *prior = button(prefix + QStringLiteral("Prior"), QStringLiteral("<"),
-                                QStringLiteral("Poprzednia pozycja"));
-    QToolButton *next = button(prefix + QStringLiteral("Next"), QStringLiteral(">"),
-                               QStringLiteral("Następna pozycja"));
-    QToolButton *last = button(prefix + QStringLiteral("Last"), QStringLiteral(">|"),
-                               QStringLiteral("Ostatnia pozycja"));
-    QToolButton *remove = button(prefix + QStringLiteral("Delete"), QStringLiteral("−"),
-                                 QStringLiteral("Usuń pozycję"));
-    QToolButton *refresh = button(prefix + QStringLiteral("Refresh"), QStringLiteral("↻"),
-                                  QStringLiteral("Odśwież dane"));
-    QToolButton *note = button(setup.noteButton, QStringLiteral("Notatka"),
-                               QStringLiteral("Notatka do faktury"));
-    for (QToolButton *button : {first, prior, next, last, remove, refresh, note})
-        buttons->addWidget(button);
+    const NavigationButtons navigation =
+        addNavigationButtons(buttons, setup.buttonPrefix, selection(), panel);
+    const QByteArray noteName = setup.noteButton.toLatin1();
+    QToolButton *note = registerSpeedButton(noteName.constData(), QStringLiteral("Notatka"),
+                                            QStringLiteral("Notatka do faktury"), panel);
+    buttons->addWidget(note);
     buttons->addStretch();
     panelLayout->addLayout(buttons);
 
@@ -235,12 +222,10 @@ CorrectionRegisterPage::CorrectionRegisterPage(const CorrectionRegisterSetup &se
     panelLayout->addWidget(group);
     layout->addWidget(panel);
 
-    connect(first, &QToolButton::clicked, this, [this] { gridFirst(selection()); });
-    connect(prior, &QToolButton::clicked, this, [this] { gridPrior(selection()); });
-    connect(next, &QToolButton::clicked, this, [this] { gridNext(selection()); });
-    connect(last, &QToolButton::clicked, this, [this] { gridLast(selection()); });
-    connect(remove, &QToolButton::clicked, this, &CorrectionRegisterPage::deleteSelected);
-    connect(refresh, &QToolButton::clicked, this, &CorrectionRegisterPage::refreshKeepingCurrent);
+    connect(navigation.remove, &QToolButton::clicked, this,
+            &CorrectionRegisterPage::deleteSelected);
+    connect(navigation.refresh, &QToolButton::clicked, this,
+            &CorrectionRegisterPage::refreshKeepingCurrent);
     connect(note, &QToolButton::clicked, this, &CorrectionRegisterPage::editNote);
     connect(clear, &QToolButton::clicked, this, [this] {
         m_searchText->clear();
@@ -302,19 +287,7 @@ void CorrectionRegisterPage::search()
 
 void CorrectionRegisterPage::refreshKeepingCurrent()
 {
-    const int current = m_model->currentRow();
-    const QString number =
-        current >= 0 ? m_model->value(current, QStringLiteral("NR_F_KORYG")).toString()
-                     : QString();
-    reload();
-    if (!number.isEmpty()) {
-        const int found = m_model->locate(QStringLiteral("NR_F_KORYG"), number);
-        if (found >= 0) {
-            selection().clear();
-            m_model->setCurrentRow(found);
-        }
-    }
-    selection().selectCurrent();
+    refreshKeepingRow(selection(), QStringLiteral("NR_F_KORYG"), [this] { reload(); });
 }
 
 void CorrectionRegisterPage::deleteSelected()
@@ -326,15 +299,8 @@ void CorrectionRegisterPage::deleteSelected()
 
 void CorrectionRegisterPage::editNote()
 {
-    selection().selectCurrent();
-    if (selection().selectedCount() == 0) {
-        showNotice(40);
-        return;
-    }
-    auto *note = new RegisterRowNote(selection(), QStringLiteral("NR_F_KORYG"));
-    if (showMemoBox(this, note))
+    if (editRowNote(this, selection(), QStringLiteral("NR_F_KORYG")))
         refreshKeepingCurrent();
-    note->release();
 }
 
 void CorrectionRegisterPage::sortBy(int column)

@@ -1,5 +1,6 @@
 #include "documentregisterpage.h"
 
+#include "navigationbuttons.h"
 #include "registergrid.h"
 #include "registerperiod.h"
 #include "registerwidgets.h"
@@ -54,26 +55,18 @@ DocumentRegisterPage::DocumentRegisterPage(const DocumentRegisterSetup &setup, Q
     auto *panel = new QWidget(this);
     auto *panelLayout = new QHBoxLayout(panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-    auto *left = new QVBoxLayout;
+    // The navigation and the paid box in one row above the filter and search
+    // groups, which then have the page's whole width.
+    auto *topRow = new QHBoxLayout;
     auto *buttons = new QHBoxLayout;
-    const auto button = [this, panel](const char *action, const QString &text,
-                                      const QString &hint) {
-        const QByteArray objectName = (m_setup.buttonPrefix + QLatin1String(action)).toLatin1();
-        return registerSpeedButton(objectName.constData(), text, hint, panel);
-    };
-    QToolButton *first = button("First", QStringLiteral("|<"), QStringLiteral("Pierwsza pozycja"));
-    QToolButton *prior = button("Prior", QStringLiteral("<"), QStringLiteral("Poprzednia pozycja"));
-    QToolButton *next = button("Next", QStringLiteral(">"), QStringLiteral("Następna pozycja"));
-    QToolButton *last = button("Last", QStringLiteral(">|"), QStringLiteral("Ostatnia pozycja"));
-    QToolButton *remove = button("Delete", QStringLiteral("−"), QStringLiteral("Usuń pozycję"));
-    QToolButton *refresh = button("Refresh", QStringLiteral("↻"), QStringLiteral("Odśwież dane"));
+    const NavigationButtons navigation =
+        addNavigationButtons(buttons, m_setup.buttonPrefix, selection(), panel);
     const QByteArray noteName = setup.noteButton.toLatin1();
     QToolButton *note = registerSpeedButton(noteName.constData(), QStringLiteral("Notatka"),
-                                    setup.noteHint, panel);
-    for (QToolButton *tool : {first, prior, next, last, remove, refresh, note})
-        buttons->addWidget(tool);
-    buttons->addStretch();
-    left->addLayout(buttons);
+                                            setup.noteHint, panel);
+    buttons->addWidget(note);
+    topRow->addLayout(buttons);
+    topRow->addSpacing(24);
 
     auto *paid = new ReleaseCheckBox(QStringLiteral("Zapłacona -"), panel);
     paid->setObjectName(name("checkZaplacona"));
@@ -85,18 +78,16 @@ DocumentRegisterPage::DocumentRegisterPage(const DocumentRegisterSetup &setup, Q
         setIntegerField(selection(), QStringLiteral("ZAPLACONA"), m_paid->isChecked() ? 0 : 1);
     };
     m_paid = paid;
-    left->addWidget(m_paid);
-    panelLayout->addLayout(left);
+    topRow->addWidget(m_paid);
+    topRow->addStretch();
+    layout->addLayout(topRow);
     buildFilterGroup(panel);
     buildSearchGroup(panel);
     layout->addWidget(panel);
 
-    connect(first, &QToolButton::clicked, this, [this] { gridFirst(selection()); });
-    connect(prior, &QToolButton::clicked, this, [this] { gridPrior(selection()); });
-    connect(next, &QToolButton::clicked, this, [this] { gridNext(selection()); });
-    connect(last, &QToolButton::clicked, this, [this] { gridLast(selection()); });
-    connect(remove, &QToolButton::clicked, this, &DocumentRegisterPage::deleteSelected);
-    connect(refresh, &QToolButton::clicked, this, &DocumentRegisterPage::refreshKeepingCurrent);
+    connect(navigation.remove, &QToolButton::clicked, this, &DocumentRegisterPage::deleteSelected);
+    connect(navigation.refresh, &QToolButton::clicked, this,
+            &DocumentRegisterPage::refreshKeepingCurrent);
     connect(note, &QToolButton::clicked, this, &DocumentRegisterPage::editNote);
     connect(m_grid, &RegisterGrid::activated, this, [this] { emit loadRequested(); });
     connect(m_grid, &RegisterGrid::deleteRequested, this, &DocumentRegisterPage::deleteSelected);
@@ -167,11 +158,13 @@ void DocumentRegisterPage::buildFilterGroup(QWidget *panel)
                             record.unpaidOnly);
     QCheckBox *overdue = box("checkTerminMinal", QStringLiteral("termin minął!"),
                              record.overdueOnly);
-    QCheckBox *bySale = m_setup.finalBox
-            ? box("checkKoncowa", QStringLiteral("faktury końcowe"), record.finalOnly)
-            : box("checkDataSprzedazy", QStringLiteral("data wyk. usługi"), record.bySaleDate);
-    if (!m_setup.finalBox)
+    QCheckBox *bySale = nullptr;
+    if (m_setup.finalBox) {
+        bySale = box("checkKoncowa", QStringLiteral("faktury końcowe"), record.finalOnly);
+    } else if (m_setup.saleDateBox) {
+        bySale = box("checkDataSprzedazy", QStringLiteral("data wyk. usługi"), record.bySaleDate);
         bySale->setToolTip(QStringLiteral("domyślnie według daty wystawienia"));
+    }
     QCheckBox *transfer = box("checkPrzelewowe", m_setup.transferCaption, record.transferOnly);
 
     grid->addWidget(new QLabel(QStringLiteral("Okres"), group), 0, 1);
@@ -186,11 +179,16 @@ void DocumentRegisterPage::buildFilterGroup(QWidget *panel)
     grid->addWidget(m_purchaser, 1, 4);
     grid->addWidget(unpaid, 0, 5);
     grid->addWidget(overdue, 1, 5);
-    grid->addWidget(bySale, 2, 5);
-    grid->addWidget(transfer, 3, 5);
+    if (bySale)
+        grid->addWidget(bySale, 2, 5);
+    grid->addWidget(transfer, bySale ? 3 : 2, 5);
 
-    // The period combo stays enabled whatever the switch says.
-    m_filterControls = {unpaid, overdue, transfer, bySale, m_seller, m_purchaser, from, to};
+    // The period combo stays enabled whatever the switch says, but for the goods issues.
+    m_filterControls = {unpaid, overdue, transfer, m_seller, m_purchaser, from, to};
+    if (bySale)
+        m_filterControls.append(bySale);
+    if (m_setup.periodFollowsSwitch)
+        m_filterControls.append(period);
     m_period = new RegisterPeriod(period, from, to, m_setup.listId, m_model, &selection(), this);
     m_period->showRecord();
 
@@ -203,7 +201,8 @@ void DocumentRegisterPage::buildFilterGroup(QWidget *panel)
     };
     flag(unpaid, &sortConfig::unpaidOnly);
     flag(overdue, &sortConfig::overdueOnly);
-    flag(bySale, m_setup.finalBox ? &sortConfig::finalOnly : &sortConfig::bySaleDate);
+    if (bySale)
+        flag(bySale, m_setup.finalBox ? &sortConfig::finalOnly : &sortConfig::bySaleDate);
     flag(transfer, &sortConfig::transferOnly);
     connect(m_seller, &QComboBox::textActivated, this, [this](const QString &text) {
         sortGetConfig(m_setup.listId).seller = text;
@@ -307,7 +306,8 @@ void DocumentRegisterPage::restoreFilterControls()
     bool changed = showStoredChecks(this, {{name("checkNiezaplacone"), record.unpaidOnly},
                                            {name("checkTerminMinal"), record.overdueOnly},
                                            {name("checkPrzelewowe"), record.transferOnly},
-                                           {name("checkDataSprzedazy"), record.bySaleDate}});
+                                           {name("checkDataSprzedazy"), record.bySaleDate},
+                                           {name("checkKoncowa"), record.finalOnly}});
     fillPartyCombos();
     if (m_filterOn->isChecked() != record.filterOn) {
         const QSignalBlocker blocker(m_filterOn);
@@ -327,18 +327,8 @@ void DocumentRegisterPage::search()
 
 void DocumentRegisterPage::refreshKeepingCurrent()
 {
-    const int current = m_model->currentRow();
-    const QString number =
-        current >= 0 ? m_model->value(current, m_setup.numberColumn).toString() : QString();
     m_binding->detach();
-    reload();
-    if (!number.isEmpty()) {
-        const int found = m_model->locate(m_setup.numberColumn, number);
-        if (found >= 0) {
-            selection().clear();
-            m_model->setCurrentRow(found);
-        }
-    }
+    refreshKeepingRow(selection(), m_setup.numberColumn, [this] { reload(); });
     m_binding->attach();
     selection().selectCurrent();
 }
@@ -352,15 +342,8 @@ void DocumentRegisterPage::deleteSelected()
 
 void DocumentRegisterPage::editNote()
 {
-    selection().selectCurrent();
-    if (selection().selectedCount() == 0) {
-        showNotice(40);
-        return;
-    }
-    auto *note = new RegisterRowNote(selection(), m_setup.numberColumn);
-    if (showMemoBox(this, note))
+    if (editRowNote(this, selection(), m_setup.numberColumn))
         refreshKeepingCurrent();
-    note->release();
 }
 
 void DocumentRegisterPage::showRowState(const RegisterRowState &state)

@@ -109,15 +109,17 @@ InvoiceRegisterPage::InvoiceRegisterPage(int edition, QWidget *parent)
     panel->setObjectName(QStringLiteral("Panel12"));
     auto *panelLayout = new QHBoxLayout(panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-    auto *left = new QVBoxLayout;
+    // The navigation and the paid state in one row above the filter and search
+    // groups, which then have the page's whole width.
+    auto *topRow = new QHBoxLayout;
     auto *buttons = new QHBoxLayout;
     const NavigationButtons navigation =
         addNavigationButtons(buttons, QStringLiteral("btnFakturyP"), selection(), panel);
     QToolButton *note = registerSpeedButton("sbtnNotatka1", QStringLiteral("Notatka"),
                                     QStringLiteral("Notatka do faktury"), panel);
     buttons->addWidget(note);
-    buttons->addStretch();
-    left->addLayout(buttons);
+    topRow->addLayout(buttons);
+    topRow->addSpacing(24);
 
     auto *paidRow = new QHBoxLayout;
     auto *paid = new ReleaseCheckBox(edition == 1 ? QStringLiteral(" Zapłacony - ")
@@ -136,12 +138,15 @@ InvoiceRegisterPage::InvoiceRegisterPage(int edition, QWidget *parent)
     m_remaining = new QLineEdit(panel);
     m_remaining->setObjectName(QStringLiteral("edtPozostalo"));
     m_remaining->setEnabled(false);
+    for (QLineEdit *amount : {m_paidAmount, m_remaining})
+        amount->setMaximumWidth(110);
     paidRow->addWidget(new QLabel(QStringLiteral("Wpłacono"), panel));
     paidRow->addWidget(m_paidAmount);
     paidRow->addWidget(new QLabel(QStringLiteral("Pozostało"), panel));
     paidRow->addWidget(m_remaining);
-    left->addLayout(paidRow);
-    panelLayout->addLayout(left);
+    topRow->addLayout(paidRow);
+    topRow->addStretch();
+    layout->addLayout(topRow);
     buildFilterGroup(panel);
     buildSearchGroup(panel);
     layout->addWidget(panel);
