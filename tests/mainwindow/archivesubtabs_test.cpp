@@ -10,6 +10,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 
 #include <optional>
 
@@ -359,6 +360,21 @@ TEST_F(ArchiveSubTabsTest, CorrectionsAreMailedToThePurchaserOfTheCorrectedBill)
     QTest::mouseClick(find<QToolButton>("btnEmailArchiveDocument"), Qt::LeftButton);
     EXPECT_EQ(recipients, QStringList({"faktury@acme.pl"}));
     EXPECT_FALSE(sender.isEmpty());
+
+    // Its pop-up menu writes its PDF as the "PDF" button does.
+    auto *grid = find<RegisterGrid>("dbgrdFaktury4");
+    EXPECT_EQ(grid->contextMenuPolicy(), Qt::CustomContextMenu);
+    auto *menu = grid->findChild<QMenu *>(QStringLiteral("PopupdbgrdFaktury4"));
+    ASSERT_NE(menu, nullptr);
+    QStringList items;
+    for (QAction *item : menu->actions())
+        items.append(item->text());
+    EXPECT_EQ(items, QStringList({"Podgląd", "Drukuj", "Zapisz do PDF", "Wyślij e-mail"}));
+    const QDir folder(env.root());
+    ASSERT_TRUE(folder.entryList({QStringLiteral("RachunekK_*.pdf")}, QDir::Files).isEmpty());
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    menu->actions().at(2)->trigger();
+    EXPECT_EQ(folder.entryList({QStringLiteral("RachunekK_*.pdf")}, QDir::Files).size(), 1);
 
     // Its envelope goes from the bill's seller to the bill's purchaser.
     withWindow<QDialog>(find<QToolButton>("btnMainKoperty"), [](QDialog *window) {

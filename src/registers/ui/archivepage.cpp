@@ -1,6 +1,7 @@
 #include "archivepage.h"
 
 #include "invoiceregisterpage.h"
+#include "registergrid.h"
 
 #include <database/tformdatabase.h>
 #include <frame/logging.h>
@@ -8,6 +9,7 @@
 #include <registers/archivetoolbar.h>
 
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QToolButton>
@@ -98,6 +100,27 @@ void ArchivePage::setSubTabContent(int index, QWidget *content, const QString &c
     m_tabs->removeTab(index);
     delete old;
     m_tabs->insertTab(index, content, caption);
+    addOutputMenu(content);
+}
+
+// A register without a pop-up menu of its own gets the output of its
+// selected documents: the same as the buttons below the registers.
+void ArchivePage::addOutputMenu(QWidget *content)
+{
+    auto *grid = content->findChild<RegisterGrid *>();
+    if (!grid || grid->contextMenuPolicy() == Qt::CustomContextMenu)
+        return;
+    auto *menu = new QMenu(grid);
+    menu->setObjectName(QStringLiteral("Popup") + grid->objectName());
+    const QString captions[] = {QStringLiteral("Podgląd"), QStringLiteral("Drukuj"),
+                                QStringLiteral("Zapisz do PDF"), QStringLiteral("Wyślij e-mail")};
+    for (int action = 0; action < 4; ++action)
+        connect(menu->addAction(captions[action]), &QAction::triggered, this,
+                [this, action] { emit outputRequested(action); });
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, menu, [grid, menu](const QPoint &point) {
+        menu->popup(grid->viewport()->mapToGlobal(point));
+    });
 }
 
 void ArchivePage::setSubTabRegister(int index, QWidget *content, const QString &caption,

@@ -24,7 +24,9 @@ public:
 
     QTabWidget *subTabs() const { return m_tabs; }
     InvoiceRegisterPage *basicRegister() const { return m_basic; }
-    // Puts a register into its sub-tab and shows it.
+    // Puts a register into its sub-tab and shows it; a register grid without a
+    // pop-up menu of its own gets "Podgląd", "Drukuj", "Zapisz do PDF" and
+    // "Wyślij e-mail" there.
     void setSubTabContent(int index, QWidget *content, const QString &caption);
     // setSubTabContent for a register over a table: its sub-tab is shown only
     // while the table holds a row (showFilledSubTabs), and activate runs
@@ -51,6 +53,8 @@ signals:
     void issueInvoiceRequested();
 
 private:
+    void addOutputMenu(QWidget *content);
+
     int m_edition;
     QTabWidget *m_tabs;
     InvoiceRegisterPage *m_basic;
