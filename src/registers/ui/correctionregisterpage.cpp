@@ -194,32 +194,19 @@ CorrectionRegisterPage::CorrectionRegisterPage(const CorrectionRegisterSetup &se
     panelLayout->addWidget(filter);
 
     // The search: by number or by the lines.
-    auto *group = new QGroupBox(QStringLiteral("  Szukaj"), panel);
-    group->setObjectName(QStringLiteral("gbSearch") + setup.searchSuffix);
-    auto *searchLayout = new QVBoxLayout(group);
-    m_byNumber = new QRadioButton(QStringLiteral("numer dokumentu"), group);
-    m_byNumber->setObjectName(QStringLiteral("rbNumber") + setup.searchSuffix);
-    m_byItem = new QRadioButton(QStringLiteral("wystawione pozycje"), group);
-    m_byItem->setObjectName(QStringLiteral("rbItem") + setup.searchSuffix);
+    const QString &suffix = setup.searchSuffix;
+    const RegisterSearchBox box = addRegisterSearchBox(
+        panel, QStringLiteral("gbSearch") + suffix,
+        {{QStringLiteral("rbNumber") + suffix, QStringLiteral("numer dokumentu")},
+         {QStringLiteral("rbItem") + suffix, QStringLiteral("wystawione pozycje")}},
+        QStringLiteral("edtWanted") + suffix, QStringLiteral("btnCleanSearch") + suffix,
+        record.searchText, [this] { search(); });
+    m_byNumber = box.modes.at(0);
+    m_byItem = box.modes.at(1);
     m_byNumber->setChecked(record.searchMode != 2);
     m_byItem->setChecked(record.searchMode == 2);
-    auto *edit = new RegisterSearchEdit(group);
-    edit->setObjectName(QStringLiteral("edtWanted") + setup.searchSuffix);
-    edit->setText(record.searchText);
-    edit->keyReleased = [this] { search(); };
-    m_searchText = edit;
-    const QByteArray clearName = (QStringLiteral("btnCleanSearch") + setup.searchSuffix).toLatin1();
-    QToolButton *clear = registerSpeedButton(clearName.constData(), QStringLiteral("×"),
-                                     QStringLiteral("Wyczyść pole \"Szukaj\""), group);
-    auto *row = new QHBoxLayout;
-    row->addWidget(m_searchText);
-    row->addWidget(clear);
-    for (QRadioButton *button : {m_byNumber, m_byItem}) {
-        searchLayout->addWidget(button);
-        connect(button, &QRadioButton::clicked, this, &CorrectionRegisterPage::search);
-    }
-    searchLayout->addLayout(row);
-    panelLayout->addWidget(group);
+    m_searchText = box.text;
+    panelLayout->addWidget(box.group);
     layout->addWidget(panel);
 
     connect(navigation.remove, &QToolButton::clicked, this,
@@ -227,10 +214,6 @@ CorrectionRegisterPage::CorrectionRegisterPage(const CorrectionRegisterSetup &se
     connect(navigation.refresh, &QToolButton::clicked, this,
             &CorrectionRegisterPage::refreshKeepingCurrent);
     connect(note, &QToolButton::clicked, this, &CorrectionRegisterPage::editNote);
-    connect(clear, &QToolButton::clicked, this, [this] {
-        m_searchText->clear();
-        search();
-    });
     connect(m_filterOn, &QCheckBox::clicked, this, &CorrectionRegisterPage::applyFilterSwitch);
     connect(m_grid, &RegisterGrid::activated, this, [this] { emit loadRequested(); });
     connect(m_grid, &RegisterGrid::deleteRequested, this,

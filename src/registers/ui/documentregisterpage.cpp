@@ -219,41 +219,19 @@ void DocumentRegisterPage::buildFilterGroup(QWidget *panel)
 
 void DocumentRegisterPage::buildSearchGroup(QWidget *panel)
 {
-    const sortConfig &record = sortGetConfig(m_setup.listId);
-    const auto searchName = [this](const char *prefix) {
-        return QLatin1String(prefix) + m_setup.searchSuffix;
-    };
-    auto *group = new QGroupBox(QStringLiteral("  Szukaj"), panel);
-    group->setObjectName(searchName("gbSearch"));
-    auto *layout = new QVBoxLayout(group);
-    auto *byNumber = new QRadioButton(QStringLiteral("numer dokumentu"), group);
-    byNumber->setObjectName(searchName("rbNumber"));
-    m_byPurchaser = new QRadioButton(QStringLiteral("dane nabywcy"), group);
-    m_byPurchaser->setObjectName(searchName("rbPurchaser"));
-    m_byItem = new QRadioButton(QStringLiteral("wystawione pozycje"), group);
-    m_byItem->setObjectName(searchName("rbItem"));
-    byNumber->setChecked(true);
-    auto *edit = new RegisterSearchEdit(group);
-    edit->setObjectName(searchName("edtWanted"));
-    edit->setText(record.searchText);
-    edit->keyReleased = [this] { search(); };
-    m_searchText = edit;
-    const QByteArray clearName = searchName("btnClearSearch").toLatin1();
-    QToolButton *clear = registerSpeedButton(clearName.constData(), QStringLiteral("×"),
-                                     QStringLiteral("Wyczyść pole \"Szukaj\""), group);
-    auto *row = new QHBoxLayout;
-    row->addWidget(m_searchText);
-    row->addWidget(clear);
-    for (QRadioButton *radio : {byNumber, m_byPurchaser, m_byItem}) {
-        layout->addWidget(radio);
-        connect(radio, &QRadioButton::clicked, this, &DocumentRegisterPage::search);
-    }
-    layout->addLayout(row);
-    connect(clear, &QToolButton::clicked, this, [this] {
-        m_searchText->clear();
-        search();
-    });
-    static_cast<QHBoxLayout *>(panel->layout())->addWidget(group);
+    const QString &suffix = m_setup.searchSuffix;
+    const RegisterSearchBox box = addRegisterSearchBox(
+        panel, QStringLiteral("gbSearch") + suffix,
+        {{QStringLiteral("rbNumber") + suffix, QStringLiteral("numer dokumentu")},
+         {QStringLiteral("rbPurchaser") + suffix, QStringLiteral("dane nabywcy")},
+         {QStringLiteral("rbItem") + suffix, QStringLiteral("wystawione pozycje")}},
+        QStringLiteral("edtWanted") + suffix, QStringLiteral("btnClearSearch") + suffix,
+        sortGetConfig(m_setup.listId).searchText, [this] { search(); });
+    box.modes.at(0)->setChecked(true);
+    m_byPurchaser = box.modes.at(1);
+    m_byItem = box.modes.at(2);
+    m_searchText = box.text;
+    static_cast<QHBoxLayout *>(panel->layout())->addWidget(box.group);
 }
 
 void DocumentRegisterPage::reload()

@@ -297,37 +297,19 @@ void InvoiceRegisterPage::buildFilterGroup(QWidget *panel)
 
 void InvoiceRegisterPage::buildSearchGroup(QWidget *panel)
 {
-    const sortConfig &record = sortGetConfig(s_listId);
-    auto *group = new QGroupBox(QStringLiteral("  Szukaj"), panel);
-    group->setObjectName(QStringLiteral("gbSearchInvoices"));
-    auto *layout = new QVBoxLayout(group);
-    m_byNumber = new QRadioButton(QStringLiteral("numer dokumentu"), group);
-    m_byNumber->setObjectName(QStringLiteral("rbNumber"));
-    m_byPurchaser = new QRadioButton(QStringLiteral("dane nabywcy"), group);
-    m_byPurchaser->setObjectName(QStringLiteral("rbPurchaser"));
-    m_byItem = new QRadioButton(QStringLiteral("wystawione pozycje"), group);
-    m_byItem->setObjectName(QStringLiteral("rbItem"));
+    const RegisterSearchBox box = addRegisterSearchBox(
+        panel, QStringLiteral("gbSearchInvoices"),
+        {{QStringLiteral("rbNumber"), QStringLiteral("numer dokumentu")},
+         {QStringLiteral("rbPurchaser"), QStringLiteral("dane nabywcy")},
+         {QStringLiteral("rbItem"), QStringLiteral("wystawione pozycje")}},
+        QStringLiteral("edtWantedInvoice"), QStringLiteral("btnClearSearchInvoices"),
+        sortGetConfig(s_listId).searchText, [this] { search(); });
+    m_byNumber = box.modes.at(0);
+    m_byPurchaser = box.modes.at(1);
+    m_byItem = box.modes.at(2);
     m_byNumber->setChecked(true);
-    auto *edit = new RegisterSearchEdit(group);
-    edit->setObjectName(QStringLiteral("edtWantedInvoice"));
-    edit->setText(record.searchText);
-    edit->keyReleased = [this] { search(); };
-    m_searchText = edit;
-    QToolButton *clear = registerSpeedButton("btnClearSearchInvoices", QStringLiteral("×"),
-                                     QStringLiteral("Wyczyść pole \"Szukaj\""), group);
-    auto *row = new QHBoxLayout;
-    row->addWidget(m_searchText);
-    row->addWidget(clear);
-    for (QRadioButton *button : {m_byNumber, m_byPurchaser, m_byItem}) {
-        layout->addWidget(button);
-        connect(button, &QRadioButton::clicked, this, &InvoiceRegisterPage::search);
-    }
-    layout->addLayout(row);
-    connect(clear, &QToolButton::clicked, this, [this] {
-        m_searchText->clear();
-        search();
-    });
-    static_cast<QHBoxLayout *>(panel->layout())->addWidget(group);
+    m_searchText = box.text;
+    static_cast<QHBoxLayout *>(panel->layout())->addWidget(box.group);
 }
 
 void InvoiceRegisterPage::buildPopupMenu()

@@ -8,7 +8,10 @@
 #include <frame/ui/tformmemobox.h>
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -98,4 +101,40 @@ bool showStoredChecks(const QWidget *group, std::initializer_list<std::pair<QStr
         }
     }
     return changed;
+}
+
+RegisterSearchBox addRegisterSearchBox(QWidget *parent, const QString &groupName,
+                                       std::initializer_list<std::pair<QString, QString>> modes,
+                                       const QString &editName, const QString &clearName,
+                                       const QString &text, const std::function<void()> &search)
+{
+    RegisterSearchBox box;
+    box.group = new QGroupBox(QStringLiteral("  Szukaj"), parent);
+    box.group->setObjectName(groupName);
+    auto *layout = new QVBoxLayout(box.group);
+    for (const auto &[name, caption] : modes) {
+        auto *mode = new QRadioButton(caption, box.group);
+        mode->setObjectName(name);
+        layout->addWidget(mode);
+        QObject::connect(mode, &QRadioButton::clicked, box.group, [search] { search(); });
+        box.modes.append(mode);
+    }
+    auto *edit = new RegisterSearchEdit(box.group);
+    edit->setObjectName(editName);
+    edit->setText(text);
+    edit->keyReleased = search;
+    box.text = edit;
+    const QByteArray clearObjectName = clearName.toLatin1();
+    QToolButton *clear = registerSpeedButton(clearObjectName.constData(), QStringLiteral("×"),
+                                             QStringLiteral("Wyczyść pole \"Szukaj\""),
+                                             box.group);
+    QObject::connect(clear, &QToolButton::clicked, box.group, [edit, search] {
+        edit->clear();
+        search();
+    });
+    auto *row = new QHBoxLayout;
+    row->addWidget(edit);
+    row->addWidget(clear);
+    layout->addLayout(row);
+    return box;
 }

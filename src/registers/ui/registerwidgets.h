@@ -10,6 +10,8 @@
 #include <utility>
 
 class GridSelection;
+class QGroupBox;
+class QRadioButton;
 class QToolButton;
 class QWidget;
 
@@ -61,3 +63,18 @@ QToolButton *registerSpeedButton(const char *name, const QString &text, const QS
 // Sets the named check boxes of the group to the stored states without running their
 // handlers; true when any of them changed (the caller runs the one reload they share).
 bool showStoredChecks(const QWidget *group, std::initializer_list<std::pair<QString, bool>> boxes);
+
+// The search group of a register ("  Szukaj"): its mode buttons (object name,
+// caption) over the search edit and its clear button ("btnClearSearch" or
+// "btnCleanSearch" followed by the register's suffix). The search runs when a
+// mode is clicked, at every released key in the edit and after a clear.
+struct RegisterSearchBox
+{
+    QGroupBox *group = nullptr;
+    QList<QRadioButton *> modes;
+    QLineEdit *text = nullptr;
+};
+RegisterSearchBox addRegisterSearchBox(QWidget *parent, const QString &groupName,
+                                       std::initializer_list<std::pair<QString, QString>> modes,
+                                       const QString &editName, const QString &clearName,
+                                       const QString &text, const std::function<void()> &search);
