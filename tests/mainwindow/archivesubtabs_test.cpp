@@ -155,17 +155,31 @@ protected:
         ASSERT_TRUE(scheme.save());
     }
     // Every child of the group is given at least the width it needs.
-    void expectUncut(const char *groupName)
+    static void expectUncut(QGroupBox *group)
     {
-        auto *group = find<QGroupBox>(groupName);
-        ASSERT_NE(group, nullptr);
-        ASSERT_TRUE(group->isVisible()) << groupName;
+        ASSERT_TRUE(group->isVisible()) << group->objectName().toStdString();
         for (QWidget *child : group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (!child->isVisible())
                 continue;
             EXPECT_GE(child->width(), child->minimumSizeHint().width())
-                << groupName << ' ' << child->objectName().toStdString() << ' '
+                << group->objectName().toStdString() << ' '
+                << child->objectName().toStdString() << ' '
                 << child->property("text").toString().toStdString();
+        }
+    }
+    void expectUncut(const char *groupName)
+    {
+        auto *group = find<QGroupBox>(groupName);
+        ASSERT_NE(group, nullptr);
+        expectUncut(group);
+    }
+    void expectSubTabUncut(int subTab)
+    {
+        SCOPED_TRACE(subTab);
+        QWidget *page = subTabs()->widget(subTab);
+        for (QGroupBox *group : page->findChildren<QGroupBox *>()) {
+            if (group->isVisibleTo(page))
+                expectUncut(group);
         }
     }
 };
@@ -316,22 +330,31 @@ TEST_F(ArchiveSubTabsTest, RefusedDeletesNameTheirReasonAndRrCorrectionsGoWithTh
 
 TEST_F(ArchiveSubTabsTest, RegistersLayOutWholeAtTheDefaultWindowSize)
 {
-    openWindow(1, QSize(MainWindowController::defaultWidth, MainWindowController::defaultHeight));
-    showPage(PageFaktury);
+    const QSize size(MainWindowController::defaultWidth, MainWindowController::defaultHeight);
+    openWindow(1, size);
+    for (int subTab : {1, 2, 4, 7, 8})
+        store(documentOf(subTab));
+    enterRegisters();
     picture(form.get(), QStringLiteral("billsregisterdefaultsize"));
     expectUncut("grpFiltruj0");
     expectUncut("gbSearchInvoices");
+    for (int subTab : {1, 2, 4, 7, 8}) {
+        showSubTab(subTab);
+        expectSubTabUncut(subTab);
+    }
 
-    openWindow(0, QSize(MainWindowController::defaultWidth, MainWindowController::defaultHeight));
-    store(documentOf(3));
-    store(documentOf(5));
+    openWindow(0, size);
+    for (const StoredDocument &document : s_invoicing)
+        store(documentOf(document.subTab), QStringLiteral("%1 2").arg(document.number),
+              QStringLiteral("2017-01-21"));
     enterRegisters();
     expectUncut("grpFiltruj0");
+    for (const StoredDocument &document : s_invoicing) {
+        showSubTab(document.subTab);
+        expectSubTabUncut(document.subTab);
+    }
     showSubTab(3);
     picture(form.get(), QStringLiteral("purchaseregisterdefaultsize"));
-    expectUncut("grpFiltruj3");
-    showSubTab(5);
-    expectUncut("grpFiltruj5");
 }
 
 TEST_F(ArchiveSubTabsTest, CorrectionsAreMailedToThePurchaserOfTheCorrectedBill)
