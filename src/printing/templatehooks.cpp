@@ -1,5 +1,6 @@
 #include "templatehooks.h"
 
+#include "eutemplatehooks.h"
 #include "foreigntemplatehooks.h"
 #include "report.h"
 #include "reportdataset.h"
@@ -410,6 +411,12 @@ void installTemplateHooks(int index, Report &report)
         installInvoiceIeHooks(report);
     else if (index == 18)
         installRechnungHooks(report);
+    else if (index == 1)
+        installFakturaEHooks(report);
+    else if (index == 4)
+        installFakturaKuHooks(report);
+    else if (index == 6)
+        installFakturaUHooks(report);
     installSummaryHooks(index, report);
     if (!takesMarginVariable(index))
         return;

@@ -1,0 +1,196 @@
+#include "eutemplatehooks.h"
+
+#include "report.h"
+#include "reportdataset.h"
+#include "reportformat.h"
+
+#include <frame/textconversions.h>
+
+#include <QHash>
+#include <QPointF>
+
+#include <memory>
+
+namespace {
+
+// Mirrored header: the title block moves right by 100 mm.
+constexpr qreal s_mirrorShift = 377.95;
+constexpr int s_reverseCharge = 7;
+
+// The template's own positions of the objects a hook moves, so that a second
+// prepare of the same report lands in the same place.
+class DesignPositions
+{
+public:
+    DesignPositions(Report &report, const QStringList &names)
+    {
+        for (const QString &name : names) {
+            if (const ReportObject *object = report.findObject(name))
+                m_positions.insert(name, QPointF(object->left, object->top));
+        }
+    }
+    void place(Report &report, const QString &name, qreal dx, qreal dy) const
+    {
+        if (ReportObject *object = report.findObject(name)) {
+            const QPointF design = m_positions.value(name);
+            object->left = design.x() + dx;
+            object->top = design.y() + dy;
+        }
+    }
+    QStringList names() const { return m_positions.keys(); }
+
+private:
+    QHash<QString, QPointF> m_positions;
+};
+
+void setVisible(Report &report, const char *name, bool visible)
+{
+    if (ReportObject *object = report.findObject(QLatin1String(name)))
+        object->visible = visible;
+}
+
+void setRate(Report &report, const char *variable, const char *dataset, int row)
+{
+    const ReportDataset *data = report.dataset(QLatin1String(dataset));
+    const QString rate = data && row >= 0 && row < data->rowCount()
+            ? data->value(row, QStringLiteral("VAT")).toString() : QString();
+    report.setVariable(QLatin1String(variable), rate.isEmpty() ? QString() : vatRateText(rate));
+}
+
+// The title block moves right with a mirrored header, the logo to the left edge.
+void placeTitleBlock(Report &report, const DesignPositions &design, qreal down,
+                     const QStringList &belowHeading)
+{
+    const bool mirrored = report.isVariableTrue(QStringLiteral("bStylNaglowka"));
+    const qreal shift = mirrored ? s_mirrorShift : 0;
+    for (const QString &name : design.names()) {
+        if (name == QLatin1String("picLogo"))
+            continue;
+        design.place(report, name, shift, belowHeading.contains(name) ? down : 0);
+    }
+    if (ReportObject *logo = report.findObject(QStringLiteral("picLogo"))) {
+        if (mirrored)
+            logo->left = 0;
+        else
+            design.place(report, QStringLiteral("picLogo"), 0, 0);
+    }
+}
+
+// "pro-forma nr ..." for a pro forma, else "nr ...".
+void setNumberLine(Report &report)
+{
+    if (ReportObject *number = report.findObject(QStringLiteral("mNumer")))
+        number->text = report.isVariableTrue(QStringLiteral("bProforma"))
+                ? QStringLiteral("pro-forma [sNumer]") : QStringLiteral("[sNumer]");
+}
+
+// The remarks as text (mode 1) or picture (mode 2); the name cell keeps to
+// the top of its row when descriptions print under it.
+void setRemarksAndNameCell(Report &report)
+{
+    const int remarks = report.variable(QStringLiteral("iUwagi")).toInt();
+    setVisible(report, "mUwagi", remarks == 1);
+    setVisible(report, "picUwagi", remarks == 2);
+    const ReportObject *description = report.findObject(QStringLiteral("edtOpis"));
+    if (ReportObject *name = report.findObject(QStringLiteral("cNazwa"))) {
+        const bool described = description && description->visible;
+        name->alignment = Qt::AlignLeft | (described ? Qt::AlignTop : Qt::AlignVCenter);
+        name->fillBand = !described;
+    }
+}
+
+QStringList titleObjects(Report &report, const char *bandName)
+{
+    QStringList names;
+    if (const ReportBand *band = report.findBand(QLatin1String(bandName))) {
+        for (const ReportObject &object : band->objects)
+            names << object.name;
+    }
+    return names;
+}
+
+} // namespace
+
+void installFakturaUHooks(Report &report)
+{
+    const QStringList title = titleObjects(report, "Tytul");
+    auto design = std::make_shared<DesignPositions>(report, title);
+    QStringList belowHeading = title;
+    for (const char *fixed : {"picLogo", "lblTytul", "mNumer", "mNaglowek"})
+        belowHeading.removeAll(QLatin1String(fixed));
+    const ReportBand *titleBand = report.findBand(QStringLiteral("Tytul"));
+    const qreal titleHeight = titleBand ? titleBand->height : 0;
+
+    report.setStartHook([design, belowHeading, titleHeight](Report &r) {
+        QString heading = r.variableText(QStringLiteral("sNaglowek"));
+        if (!heading.isEmpty())
+            heading += QStringLiteral("        ");
+        if (r.isVariableTrue(QStringLiteral("bOryginal")))
+            heading += QStringLiteral("ORYGINAŁ/KOPIA");
+        r.setVariable(QStringLiteral("sLiniaNaglowka"), heading);
+        const qreal down = heading.isEmpty() ? 0 : 14;
+        placeTitleBlock(r, *design, down, belowHeading);
+        setVisible(r, "mNaglowek", !heading.isEmpty());
+        if (ReportBand *band = r.findBand(QStringLiteral("Tytul")))
+            band->height = titleHeight + down;
+        setNumberLine(r);
+        setRemarksAndNameCell(r);
+
+        const int procedure = r.variable(QStringLiteral("iTypFaktury")).toInt();
+        const bool margin = procedure >= 3 && procedure <= 6;
+        const bool reverse = procedure == s_reverseCharge;
+        setVisible(r, "mRazemNetto", !margin);
+        setVisible(r, "mNettoP", !margin);
+        setVisible(r, "mRazemVAT", !margin && !reverse);
+        setVisible(r, "mVATP", !margin && !reverse);
+        setVisible(r, "mRazemBrutto", !reverse);
+        setVisible(r, "mBruttoP", !reverse);
+        setVisible(r, "cStawkaBrutto", !reverse);
+        const QString amount = reverse ? QStringLiteral("sNetto") : QStringLiteral("sBrutto");
+        r.setVariable(QStringLiteral("sKwotaDoZaplaty"),
+                      formatReportNumber(r.variable(amount).toDouble(), QStringLiteral("#,##0.00"))
+                              + QLatin1Char(' ') + r.variableText(QStringLiteral("sWaluta")));
+    });
+    report.setBeforeBandHook([](Report &r, ReportBand &band, int row) {
+        if (band.name == QLatin1String("Pozycje")) {
+            setRate(r, "sStawka", "pozycje", row);
+        } else if (band.name == QLatin1String("DataStawkiVat")) {
+            setRate(r, "sStawkaVat", "stawkiVAT", row);
+            setVisible(r, "lblWTym", row == 0);
+        }
+    });
+}
+
+void installFakturaKuHooks(Report &report)
+{
+    auto design = std::make_shared<DesignPositions>(report, titleObjects(report, "Tytul"));
+    report.setStartHook([design](Report &r) {
+        placeTitleBlock(r, *design, 0, {});
+        setRemarksAndNameCell(r);
+        if (r.variable(QStringLiteral("iTypFaktury")).toInt() == s_reverseCharge) {
+            // The values before and after are net amounts.
+            if (ReportObject *before = r.findObject(QStringLiteral("mWartPrzed")))
+                before->text = QStringLiteral("[<sKNetto>] [ <sWaluta>]");
+            if (ReportObject *after = r.findObject(QStringLiteral("mWartPo")))
+                after->text = QStringLiteral("[<sNetto>] [ <sWaluta>]");
+        }
+    });
+    report.setBeforeBandHook([](Report &r, ReportBand &band, int row) {
+        if (band.name == QLatin1String("DataStawkiVat"))
+            setRate(r, "sStawkaVat", "stawkiVAT", row);
+    });
+}
+
+void installFakturaEHooks(Report &report)
+{
+    auto design = std::make_shared<DesignPositions>(report, titleObjects(report, "Tytul"));
+    report.setStartHook([design](Report &r) {
+        placeTitleBlock(r, *design, 0, {});
+        setNumberLine(r);
+        setRemarksAndNameCell(r);
+    });
+    report.setBeforeBandHook([](Report &r, ReportBand &band, int row) {
+        if (band.name == QLatin1String("Pozycje"))
+            setRate(r, "sStawka", "pozycje", row);
+    });
+}

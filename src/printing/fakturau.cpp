@@ -1,0 +1,201 @@
+#include "fakturau.h"
+
+#include "printlanguagecaptions.h"
+#include "report.h"
+
+#include <documents/currency.h>
+#include <documents/documenttypes.h>
+#include <documents/idocumentitems.h>
+#include <documents/kindtables.h>
+#include <documents/printlanguagetexts.h>
+#include <documents/printsettings.h>
+#include <frame/dateconversions.h>
+
+static constexpr int s_template = 6;
+static constexpr int s_reverseCharge = 7;
+static constexpr int s_czech = 3;
+static constexpr int s_german = 2;
+static constexpr int s_french = 4;
+// The right edge of the "W tym" caption: the first amount column of the summary.
+static constexpr qreal s_summaryLeft = 488;
+
+fakturaU::fakturaU(PrintoutData data)
+    : DocumentPrintout(std::move(data))
+{
+}
+
+fakturaU::ColumnFlags fakturaU::columnFlags(int procedure, bool extra)
+{
+    switch (procedure) {
+    case 8: // cash method
+    case 9: // self-billing
+        return {true, false, extra, extra, true, true, true, true, true, true};
+    case 3:
+    case 4:
+    case 5:
+    case 6: // margin schemes
+        return {false, false, false, false, true, true, false, false, false, true};
+    case s_reverseCharge:
+        return {false, false, true, true, false, false, false, false, false, true};
+    default:
+        return {true, true, true, true, extra, true, false, !extra, false, procedure != 0};
+    }
+}
+
+void fakturaU::setTranslations(Report *report, int procedure, int language)
+{
+    if (!report)
+        return;
+    setProcedureNotes(*report, procedure, language);
+    setCaptionVariables(*report,
+                        {{"sCenaBrutto", 1}, {"sCenaNetto", 2}, {"sDataDostawyUslugi", 3},
+                         {"sDataMiejscWyst", 4}, {"sDoZaplaty", 5}, {"sFaktura", 6},
+                         {"sFormaTerminPlatnosci", 8}, {"sIloscTowaru", 9}, {"sKwotaVAT", 11},
+                         {"sLP", 12}, {"sMiaraT", 14}, {"sNabywca", 15}, {"sNazwaTowaru", 16},
+                         {"sOdbiorca", 18}, {"sOdbiorFaktury", 20}, {"sWystFaktury", 21},
+                         {"sPKWiU_T", 23}, {"sPodatekOdWartosci", 24}, {"sPozostaloT", 25},
+                         {"sRabatT", 30}, {"sRazemT", 31}, {"sSlownieT", 33},
+                         {"sSprzedawcaT", 34}, {"sVATT", 37}, {"sWartoscBrutto", 38},
+                         {"sWartoscNetto", 39}, {"sWplaconoT", 41}, {"sWTym", 43},
+                         {"sZlecenie", 45}, {"sKontoT", 61}},
+                        language);
+}
+
+static void show(Report &report, const char *name, bool visible)
+{
+    if (ReportObject *object = report.findObject(QLatin1String(name)))
+        object->visible = visible;
+}
+
+void fakturaU::setColumns(Report *report, const ColumnFlags &flags) const
+{
+    if (!report || !m_data.items)
+        return;
+    IdocumentItems &items = *m_data.items;
+    show(*report, "lblRabat", items.hasPartialDiscount());
+    show(*report, "lblPKWiU", items.hasPkwiu());
+    show(*report, "edtOpis", getPrintSettings()->drukujOpisTowaru && items.hasDescription());
+    if (ReportObject *vat = report->findObject(QStringLiteral("lblVAT"))) {
+        vat->visible = flags.vat;
+        if (!flags.vatPlacement)
+            vat->left = 500;
+        else if (flags.vat && flags.netValue && flags.grossPrice && flags.grossValue
+                 && flags.netPrice && !flags.vatAmount)
+            vat->left = 460;
+        else
+            vat->left = 300;
+    }
+    show(*report, "lblKwotaVAT", flags.vatAmount);
+    show(*report, "lblCenaNetto", flags.netPrice);
+    show(*report, "lblWartNetto", flags.netValue);
+    show(*report, "lblCenaBrutto", flags.grossPrice);
+    show(*report, "lblWartBrutto", flags.grossValue);
+    if (ReportBand *captions = report->findBand(QStringLiteral("Naglowki")))
+        captions->visible = flags.vat;
+    if (ReportBand *rates = report->findBand(QStringLiteral("DataStawkiVat")))
+        rates->visible = flags.rateSummary;
+    show(*report, "lblPodsBrutto", flags.summaryCaptions);
+    show(*report, "lblPodtypFaktury", flags.subtitle);
+    show(*report, "lblPodtypTranslate", flags.subtitle);
+}
+
+void fakturaU::setColumnWidths(Report *report, int language, int procedure, bool extra)
+{
+    if (!report)
+        return;
+    const auto width = [report](const char *name, qreal value) {
+        if (ReportObject *object = report->findObject(QLatin1String(name)))
+            object->width = value;
+    };
+    const bool czech = language == s_czech;
+    const bool french = language == s_french;
+    width("lblWartBrutto", czech ? 70 : french ? 78 : 74);
+    width("lblCenaBrutto", czech ? 74 : 70);
+    width("lblVAT", czech ? 50 : 40);
+    width("lblNazwa", czech ? 108 : french ? 100 : 120);
+    qreal inIt = 70;
+    const bool wide = extra && (procedure < 3 || procedure > 7);
+    if (language == s_german)
+        inIt = wide ? 140 : 115;
+    else if (czech)
+        inIt = wide ? 148 : 119;
+    if (ReportObject *caption = report->findObject(QStringLiteral("lblWTym"))) {
+        caption->width = inIt;
+        caption->left = s_summaryLeft - inIt;
+    }
+}
+
+DocumentPrintout::Result fakturaU::prepare(int mode)
+{
+    TFormReports *host = getFormReports();
+    if (!host || !m_data.items)
+        return {false, QString()};
+    std::unique_ptr<Report> report = host->getReport(s_template);
+    if (!report)
+        return {false, QString()};
+    const documentTypes &types = m_data.items->types();
+    const bool extra = getPrintSettings()->extraKolumny;
+    setTranslations(report.get(), types.vatProcedure, types.printLanguage);
+    setColumns(report.get(), columnFlags(types.vatProcedure, extra));
+    setColumnWidths(report.get(), types.printLanguage, types.vatProcedure, extra);
+    if (!sellerFound() || !buyerFound(true))
+        return {false, QString()};
+    setVariables(*report);
+    fillDatasets(*host);
+    report->setDocumentTitle(m_data.number);
+    return host->outputReport(mode, report.get(),
+                              fileName(QStringLiteral("Faktura_"), m_data.number,
+                                       m_data.buyer.company));
+}
+
+void fakturaU::setVariables(Report &report) const
+{
+    IdocumentItems &items = *m_data.items;
+    const documentTypes &types = items.types();
+    const currency &money = items.getCurrency();
+    const printSettings &flags = *getPrintSettings();
+    const PrintoutHeader &header = m_data.header;
+    const int language = types.printLanguage;
+
+    setPartyVariables(report);
+    report.setVariable(QStringLiteral("bLogo"), m_data.seller.logoPrinted);
+    report.setVariable(QStringLiteral("bProforma"), types.proForma);
+    setText(report, "sNumer", QStringLiteral("nr ") + m_data.number);
+    setText(report, "dDataWystawienia", formatDatePl(header.issueDate));
+    setText(report, "sDataWykonaniaUsl", header.saleDateText);
+    setText(report, "sDataPlatnosci", header.paymentTermText);
+    setText(report, "sMiejsce", header.place);
+    setText(report, "sForma", header.paymentForm);
+    report.setVariable(QStringLiteral("iJezyk"), language - 1);
+    report.setVariable(QStringLiteral("iTypFaktury"), int(types.vatProcedure));
+    report.setVariable(QStringLiteral("sNetto"), items.netTotal(false));
+    report.setVariable(QStringLiteral("sVAT"), items.vatTotal(false));
+    report.setVariable(QStringLiteral("sBrutto"), items.grossTotal(false));
+    setText(report, "sWaluta", currencyWord());
+    report.setVariable(QStringLiteral("bPodatek"), flags.podatekOdWartoscDodanej);
+    const bool converted = money.getCode() != QLatin1String("PLN") && money.printRate();
+    report.setVariable(QStringLiteral("bPrzelicz"), converted);
+    if (converted) {
+        setText(report, "sKurs", money.describe());
+        report.setVariable(QStringLiteral("sNettoP"), items.netTotal(true));
+        report.setVariable(QStringLiteral("sVATP"), items.vatTotal(true));
+        report.setVariable(QStringLiteral("sBruttoP"), items.grossTotal(true));
+    }
+    // Reverse charge: the buyer pays the net amount.
+    const double toPay = types.vatProcedure == s_reverseCharge ? items.netTotal(false)
+                                                               : items.grossTotal(false);
+    setText(report, "sSlownie", amountInWords(toPay, language, currencyWord()));
+    setText(report, "sSlowniepl", amountInWords(toPay, 0, currencyWord()));
+    report.setVariable(QStringLiteral("bPozostalo"), flags.wplacono);
+    if (flags.wplacono) {
+        report.setVariable(QStringLiteral("dWplacono"), items.paid());
+        report.setVariable(QStringLiteral("dPozostalo"), items.remaining());
+    }
+    setText(report, "sZamowienie", header.order);
+    setSignatureVariables(report);
+    setBankAccountVariables(report, true);
+    report.setVariable(QStringLiteral("bOryginal"), flags.drukujOryginal);
+    report.setVariable(QStringLiteral("sNaglowek"), duplicateCaption(types.duplicate));
+    report.setVariable(QStringLiteral("sTlo"), m_data.seller.backgroundPath);
+    setText(report, "sPodstawaZwolnienia", items.exemptionBasis());
+}

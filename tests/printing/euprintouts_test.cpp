@@ -1,0 +1,270 @@
+#include "pdftext.h"
+#include "printoutworld.h"
+
+#include <printing/fakturaeprintout.h>
+#include <printing/fakturau.h>
+#include <printing/fakturaunijnakoryg.h>
+#include <printing/preparedpage.h>
+#include <printing/reportoutput.h>
+
+#include <documents/documentitems.h>
+#include <documents/documenttypes.h>
+#include <documents/idocumentitems.h>
+#include <documents/iitem.h>
+#include <documents/printsettings.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int english = 1;
+constexpr int czech = 3;
+constexpr int french = 4;
+
+// Two lines of an EU invoice: 2 x 150,00 at 23% and 1 x 99,50 at 8%,
+// 399,50 net, 476,46 gross.
+struct EuPrintouts : ::testing::Test
+{
+    void SetUp() override
+    {
+        world.items->types().kind = 8;
+        world.addLine(QStringLiteral("Usługa księgowa"), 2, 150, QStringLiteral("23"));
+        world.addLine(QStringLiteral("Doradztwo podatkowe"), 1, 99.5, QStringLiteral("8"));
+        world.finishLines();
+    }
+    QString renderInvoice(int language, int procedure = 0)
+    {
+        world.items->types().printLanguage = language;
+        world.items->types().vatProcedure = qint16(procedure);
+        const auto [written, path] =
+                fakturaU(world.data(QStringLiteral("5/03/2017"), QStringLiteral("Durand SARL")))
+                        .prepare(ReportPdf);
+        EXPECT_TRUE(written);
+        keep(path, QStringLiteral("fakturau%1-%2.pdf").arg(language).arg(procedure));
+        return pdfText(path);
+    }
+    static void keep(const QString &path, const QString &name)
+    {
+        if (qEnvironmentVariableIsSet("KORTUM_KEEP_SAMPLE"))
+            QFile::copy(path, qEnvironmentVariable("KORTUM_KEEP_SAMPLE") + QLatin1Char('/') + name);
+    }
+    static void expectAll(const QString &text, std::initializer_list<const char *> parts)
+    {
+        for (const char *part : parts)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n"
+                                                               << text.toStdString();
+    }
+
+    PrintoutWorld world;
+};
+
+bool has(const QString &text, const QString &pattern)
+{
+    return QRegularExpression(pattern).match(text).hasMatch();
+}
+
+} // namespace
+
+TEST_F(EuPrintouts, frenchCaptionsPrintBesideThePolishOnesWithWordsInBothLanguages)
+{
+    const QString text = renderInvoice(french);
+    EXPECT_EQ(QFile::exists(world.env.path(QStringLiteral("Faktura_5_03_2017_Durand_SARL.pdf"))),
+              true);
+    expectAll(text, {"Facture", "nr 5/03/2017", "Data i miejsce wystawienia:", "Date d'émission:",
+                     "Sprzedawca (Vendeur)", "Nabywca (Acheteur)", "Montant HT",
+                     "Total TTC", "Do zapłaty:", "Total a payer:", "476,46 zł", "Razem (Total)",
+                     "Słownie:", "Montant en",
+                     "czterysta siedemdziesiąt sześć zł 46/100"});
+    // The amount in French words as well.
+    EXPECT_TRUE(text.contains(QStringLiteral("quatre cent")) || text.contains(QStringLiteral("quatre cents")))
+        << text.toStdString();
+    // Without flag 21 no reverse-charge statement.
+    EXPECT_FALSE(text.contains(QStringLiteral("rozliczony przez nabywcę")));
+}
+
+TEST_F(EuPrintouts, flag21PrintsTheReverseChargeStatementAndItsTranslation)
+{
+    getPrintSettings()->podatekOdWartoscDodanej = true;
+    const QString text = renderInvoice(english, 7);
+    expectAll(text, {"Podatek od wartości dodanej (VAT) będzie rozliczony przez nabywcę.",
+                     "Value Added Tax (VAT) will be paid by buyer.", "Odwrotne obciążenie",
+                     "Reverse charge"});
+    // Reverse charge: the net total is what is paid and what is written in words.
+    EXPECT_TRUE(has(text, QStringLiteral("Total Due:\\s+399,50 zł")) ||
+                has(text, QStringLiteral("Do zapłaty:\\s+399,50 zł")))
+        << text.toStdString();
+    expectAll(text, {"trzysta dziewięćdziesiąt dziewięć zł",
+                     "three hundred ninety-nine"});
+    EXPECT_FALSE(text.contains(QStringLiteral("Kwota VAT")));
+    EXPECT_FALSE(text.contains(QStringLiteral("476,46")));
+}
+
+TEST_F(EuPrintouts, columnsAndWidthsFollowTheProcedureAndLanguage)
+{
+    struct Case
+    {
+        int procedure;
+        bool extra;
+        bool grossPrice, netPrice, vatAmount, rateRows;
+    };
+    const Case cases[] = {
+        {0, false, false, true, true, true},  // standard: net columns and the rate rows
+        {0, true, true, true, true, false},   // an extra gross price hides the rate rows
+        {4, false, true, false, false, false}, // margin scheme: gross only
+        {7, false, false, true, false, false}, // reverse charge: net only
+        {8, false, true, false, false, true},  // cash method
+    };
+    for (const Case &c : cases) {
+        const fakturaU::ColumnFlags flags = fakturaU::columnFlags(c.procedure, c.extra);
+        EXPECT_EQ(flags.grossPrice, c.grossPrice) << c.procedure << c.extra;
+        EXPECT_EQ(flags.netPrice, c.netPrice) << c.procedure << c.extra;
+        EXPECT_EQ(flags.vatAmount, c.vatAmount) << c.procedure << c.extra;
+        EXPECT_EQ(flags.rateSummary, c.rateRows) << c.procedure << c.extra;
+    }
+
+    // Czech: wider gross value, VAT and "W tym", narrower name, and the Czech captions.
+    PreparedPages pages;
+    world.host.setPreviewer([&pages](const PreparedPages &prepared, const QString &, const QString &) {
+        pages = prepared;
+    });
+    world.items->types().printLanguage = czech;
+    fakturaU(world.data(QStringLiteral("5/03/2017"), QStringLiteral("Novák s.r.o.")))
+            .prepare(ReportPreview);
+    ASSERT_FALSE(pages.empty());
+    const PreparedPage &page = pages.front();
+    ASSERT_NE(page.find(QStringLiteral("lblWTym")), nullptr);
+    EXPECT_DOUBLE_EQ(page.find(QStringLiteral("lblWTym"))->rect.width(), 119);
+    EXPECT_DOUBLE_EQ(page.find(QStringLiteral("lblVAT"))->rect.width(), 50);
+    EXPECT_DOUBLE_EQ(page.find(QStringLiteral("lblWartBrutto"))->rect.width(), 70);
+    const QString dump = reportTextDump(pages);
+    EXPECT_TRUE(dump.contains(QStringLiteral("|Wartość|brutto|Částka s|DPH|"))) << dump.toStdString();
+    EXPECT_TRUE(dump.contains(QStringLiteral("W tym (Včetně)")));
+    // No discount and no PKWiU on the lines: both columns close up.
+    EXPECT_EQ(page.find(QStringLiteral("lblRabat")), nullptr);
+    EXPECT_EQ(page.find(QStringLiteral("lblPKWiU")), nullptr);
+}
+
+TEST_F(EuPrintouts, theCorrectionTitleIsTranslatedAndTheSettlementWrittenInTwoLanguages)
+{
+    std::unique_ptr<IdocumentItems> before = newDocumentItems();
+    before->getCurrency().setCode(QStringLiteral("PLN"));
+    for (IdocumentItems *list : {world.items.get(), before.get()}) {
+        list->types().kind = 8;
+        list->types().correctionTarget = 1;
+        list->types().printLanguage = english;
+    }
+    Iitem *line = before->newLine();
+    line->setNazwa(QStringLiteral("Usługa księgowa"));
+    line->setIlosc(3);
+    line->setJm(QStringLiteral("szt."));
+    line->setNettoJedn(150);
+    line->setVat(QStringLiteral("23"));
+    before->addLine(line);
+    before->renumber(true);
+    before->buildVatRates(false);
+
+    CorrectionPrintoutData correction;
+    correction.itemsBefore = before.get();
+    correction.correctedNumber = QStringLiteral("2/03/2017");
+    correction.correctedIssueDate = QDate(2017, 3, 1);
+    correction.reason = QStringLiteral("Zwrot");
+    correction.settlementAmount = 77.04;
+    correction.settlementLabel = QStringLiteral("Do zwrotu:");
+    const auto [written, path] =
+            fakturaUnijnaKoryg(world.data(QStringLiteral("1/03/2017/K"), QStringLiteral("Smith Ltd")),
+                               correction)
+                    .prepare(ReportPdf);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(path, world.env.path(QStringLiteral("FakturaK_1_03_2017_K_Smith_Ltd.pdf")));
+    keep(path, QStringLiteral("fakturaku.pdf"));
+    const QString text = pdfText(path);
+    expectAll(text, {"Faktura korygująca", "(Corrective Invoice)", "Corrected document",
+                     "Przed korektą / Before correction", "Po korekcie / After correction",
+                     "Reason for correction", "Do zwrotu:", "77,04 zł",
+                     "siedemdziesiąt siedem zł 04/100", "seventy-seven", "In words",
+                     "Invoice value before correction"});
+}
+
+namespace {
+
+// An export invoice of one line with a tariff code and a country of origin.
+struct ExportPrintout : EuPrintouts
+{
+    void SetUp() override
+    {
+        world.items->types().kind = 12;
+        world.items->types().printLanguage = english;
+        Iitem *line = world.addLine(QStringLiteral("Pompa wodna"), 4, 250, QStringLiteral("0"));
+        line->edit();
+        line->setKodTaryfy(QStringLiteral("8413 70"));
+        line->setKraj(QStringLiteral("PL"));
+        line->post();
+        world.finishLines();
+    }
+    PreparedPages preview(const QString &weight, const QString &terms)
+    {
+        PreparedPages pages;
+        world.host.setPreviewer([&pages](const PreparedPages &prepared, const QString &, const QString &) {
+            pages = prepared;
+        });
+        fakturaEPrintout(world.data(QStringLiteral("3/03/2017/E"), QStringLiteral("Acme Inc")),
+                         {weight, terms})
+                .prepare(ReportPreview);
+        return pages;
+    }
+    static qreal top(const PreparedPages &pages, const char *name)
+    {
+        const PreparedItem *item = pages.front().find(QLatin1String(name));
+        return item ? item->rect.top() : -1;
+    }
+};
+
+} // namespace
+
+TEST_F(ExportPrintout, printsTheLinesTariffCodesAndCaptionsInEnglishFirst)
+{
+    const auto [written, path] =
+            fakturaEPrintout(world.data(QStringLiteral("3/03/2017/E"), QStringLiteral("Acme Inc")),
+                             {QStringLiteral("12 kg"), QStringLiteral("FCA Gdynia")})
+                    .prepare(ReportPdf);
+    ASSERT_TRUE(written);
+    keep(path, QStringLiteral("fakturae.pdf"));
+    const QString text = pdfText(path);
+    expectAll(text, {"Invoice", "nr 3/03/2017/E", "Vendor (Sprzedawca)", "Purchaser (Nabywca)",
+                     "Customs", "Commodity", "(kod taryfy", "8413 70",
+                     "Country of origin", "Pompa wodna", "Total weight of the package:",
+                     "(Waga przesyłki)", "12 kg", "FCA Gdynia",
+                     "Delivery terms/additional information:", "1 000,00 zł",
+                     "I declare that the above information is true"});
+    EXPECT_FALSE(text.contains(QStringLiteral("In words")));
+}
+
+TEST_F(ExportPrintout, emptyWeightAndTermsMoveTheAccountRowsUp)
+{
+    const PreparedPages full = preview(QStringLiteral("12 kg"), QStringLiteral("FCA Gdynia"));
+    ASSERT_FALSE(full.empty());
+    const qreal weightTop = top(full, "lblWaga");
+    const qreal termsTop = top(full, "lblWarunki");
+    ASSERT_GT(weightTop, 0);
+    ASSERT_GT(termsTop, weightTop);
+    ASSERT_GT(top(full, "lblKonto"), termsTop);
+
+    // No weight: the terms take its place and the account the terms' place.
+    const PreparedPages noWeight = preview(QString(), QStringLiteral("FCA Gdynia"));
+    EXPECT_EQ(top(noWeight, "lblWaga"), -1);
+    EXPECT_DOUBLE_EQ(top(noWeight, "lblWarunki"), weightTop);
+    EXPECT_DOUBLE_EQ(top(noWeight, "lblKonto"), termsTop);
+
+    // Neither: the account takes the weight's place.
+    const PreparedPages neither = preview(QString(), QString());
+    EXPECT_EQ(top(neither, "lblWarunki"), -1);
+    EXPECT_DOUBLE_EQ(top(neither, "lblKonto"), weightTop);
+
+    // Terms alone empty: the account moves up into their place.
+    const PreparedPages noTerms = preview(QStringLiteral("12 kg"), QString());
+    EXPECT_DOUBLE_EQ(top(noTerms, "lblWaga"), weightTop);
+    EXPECT_DOUBLE_EQ(top(noTerms, "lblKonto"), termsTop);
+}
