@@ -3,6 +3,7 @@
 #include "advancedocument.h"
 #include "billdocument.h"
 #include "correctiondocument.h"
+#include "eudocuments.h"
 #include "foreigninvoicedocument.h"
 #include "issuingcurrency.h"
 #include "issuingkindpanel.h"
@@ -611,4 +612,5 @@ void registerDocumentClasses(DocumentFactory &factory)
     registerForeignDocumentClasses(factory);
     registerRrDocumentClasses(factory);
     registerGoodsIssueClass(factory);
+    registerEuDocumentClasses(factory);
 }

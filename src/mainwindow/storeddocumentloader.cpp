@@ -77,6 +77,8 @@ std::optional<HeaderRow> readHeader(const QString &sql, const QString &number)
 // The list column holding the document number of each road's register.
 QString numberColumnOf(ArchiveRoad road)
 {
+    if (road == ArchiveRoad::Export)
+        return QStringLiteral("NR_F_EXPO");
     return road == ArchiveRoad::ProForma ? QStringLiteral("NR_F_PROFORMA")
                                          : QStringLiteral("NR_FAKTURY");
 }
@@ -122,6 +124,8 @@ bool StoredDocumentLoader::loadRow(const RegisterModel &model, int row, ArchiveR
         return loadForeign(number);
     case ArchiveRoad::GoodsIssue:
         return loadGoodsIssue(number);
+    case ArchiveRoad::Export:
+        return loadExport(number);
     case ArchiveRoad::Basic:
         break;
     }

@@ -25,7 +25,7 @@ class IssuingTabController;
 // row is loaded whatever else is selected, and the precision is first raised
 // to the places of the stored amounts.
 // The registers a document can be loaded from, each with its own road.
-enum class ArchiveRoad { Basic, ProForma, Purchase, Foreign, GoodsIssue };
+enum class ArchiveRoad { Basic, ProForma, Purchase, Foreign, GoodsIssue, Export };
 
 class StoredDocumentLoader
 {
@@ -70,6 +70,9 @@ public:
     // A goods issue (ZBIORCZE with POZYCJE_ZBIORCZE) of that number, as kind
     // "WZ" under its stored title.
     bool loadGoodsIssue(const QString &number);
+    // An export invoice (FAKTURY_EXPO with WYST_POZYCJE_EXPO) of that number,
+    // with its weight, terms, print language, tariff codes and countries.
+    bool loadExport(const QString &number);
 
 private:
     struct LineColumns

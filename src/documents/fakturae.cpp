@@ -1,0 +1,101 @@
+#include "fakturae.h"
+
+#include "currency.h"
+#include "documentheader.h"
+#include "documenttypes.h"
+#include "headerrow.h"
+#include "idocumentitems.h"
+#include "signature.h"
+
+#include <database/tformdatabase.h>
+#include <masterdata/purchaser.h>
+#include <masterdata/towar.h>
+#include <masterdata/vendor.h>
+
+namespace {
+
+const QString s_table = QStringLiteral("FAKTURY_EXPO");
+const QString s_number = QStringLiteral("NR_F_EXPO");
+const QString s_source = QStringLiteral("BrindelCode\\reports\\RepFakturaE fakturaE");
+
+} // namespace
+
+fakturaE::fakturaE(const QString &number, IdocumentItems *items, Vendor *seller,
+                   Purchaser *buyer, signature *sign, documentHeader *header,
+                   Purchaser *receiver, const QString &weight, const QString &deliveryTerms)
+    : IMainDocument(number, items, header, seller, buyer, receiver, sign)
+    , m_weight(weight)
+    , m_deliveryTerms(deliveryTerms)
+{
+}
+
+bool fakturaE::save(bool ask)
+{
+    const auto takeStock = [this](QSqlDatabase &db, QString *error) {
+        if (towar::updateStock(stockLinesOf(*items()), 1, DbContext(db, true)))
+            return true;
+        *error = QStringLiteral("stock");
+        return false;
+    };
+    return saveStoredDocument(
+        *this, ask,
+        {s_table, s_number, s_source, takeStock,
+         [this](QSqlDatabase &db, bool inserting, QString *error) {
+             return post(db, inserting, error);
+         }});
+}
+
+bool fakturaE::post(QSqlDatabase &db, bool inserting, QString *error)
+{
+    IdocumentItems &list = *items();
+    const currency &money = list.getCurrency();
+    documentHeader &head = *header();
+    const signature &sign = *getSignature();
+    const QVariant none(QMetaType::fromType<QString>());
+    const QString code = money.getCode(true);
+    const HeaderColumns columns = {
+        {s_number, m_number},
+        {QStringLiteral("ID_SPRZEDAWCY"), seller()->getIdent()},
+        {QStringLiteral("ID_KONTRAHENTA"), buyer()->getIdent()},
+        {QStringLiteral("ID_ODBIORCY"), receiver() ? receiver()->getIdent() : QString()},
+        {QStringLiteral("ID_SPRZEDAWCY2"), none},
+        {QStringLiteral("ID_KONTRAHENTA2"), none},
+        {QStringLiteral("DATA_WYST"), head.getIssueDate().date()},
+        {QStringLiteral("MIEJSCE_WYST"), head.getPlaceOfIssue()},
+        {QStringLiteral("DATA_PL"), head.getPaymentDate().date()},
+        {QStringLiteral("DATA_SP"), head.getSaleDate().date()},
+        {QStringLiteral("TERMIN_PL"), head.paymentTermText(false, 0)},
+        {QStringLiteral("FORMA_PL"), head.getPaymentForm()},
+        {QStringLiteral("DODATKOWYTEKST"), head.getAdditionalText()},
+        {QStringLiteral("NETTO"), storedAmount(list.netTotal(false))},
+        {QStringLiteral("WARTOSCVAT"), storedAmount(list.vatTotal(false))},
+        {QStringLiteral("BRUTTO"), storedAmount(list.grossTotal(false))},
+        {QStringLiteral("WALUTA"), code.isEmpty() || code == QLatin1String("PLN")
+                                           ? QStringLiteral("zł") : code},
+        // Stored amounts convert with KURS alone: a rate quoted for several
+        // units is kept per unit.
+        {QStringLiteral("KURS"), storedAmount(money.unitRate())},
+        {QStringLiteral("ZAPLACONA"), list.zaplaconaFlag() ? 1 : 0},
+        {QStringLiteral("JEZYK"), int(list.types().printLanguage)},
+        {QStringLiteral("WARUNKI"), m_deliveryTerms},
+        {QStringLiteral("WAGA"), m_weight},
+        {QStringLiteral("IN_SPRZED"), sign.sellerPerson},
+        {QStringLiteral("IN_NAB"), sign.getInNab()},
+    };
+    return writeDocumentRow(db, s_table, s_number, m_number, columns, inserting, error)
+           && replaceStoredLines(db, list, QStringLiteral("WYST_POZYCJE_EXPO"), s_number,
+                                 m_number, error);
+}
+
+bool fakturaE::locate(const QString &number, bool showMessage)
+{
+    return locateHeaderRow(s_table, s_number, number, showMessage,
+                           s_source + QStringLiteral("::locate"));
+}
+
+bool fakturaE::Q_locate(const QString &number, bool showMessage)
+{
+    TFormDatabase *module = formDatabase();
+    return locateListRow(module ? module->Q_Faktury_expo() : nullptr, s_number, number,
+                         showMessage, s_source + QStringLiteral("::Q_locate"));
+}
