@@ -415,6 +415,9 @@ QWidget *IssuingLowerPages::buildExport()
     m_weight->setObjectName(QStringLiteral("DB_Waga"));
     m_terms = new QLineEdit;
     m_terms->setObjectName(QStringLiteral("DB_Warunki"));
+    // As long as the stored columns (WAGA, WARUNKI) hold.
+    m_weight->setMaxLength(20);
+    m_terms->setMaxLength(250);
     form->addRow(QStringLiteral("Waga przesyłki"), m_weight);
     form->addRow(QStringLiteral("Warunki dostawy"), m_terms);
     connect(m_weight, &QLineEdit::textEdited, m_panel, &IssuingKindPanel::setParcelWeight);

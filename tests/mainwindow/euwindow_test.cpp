@@ -1,0 +1,155 @@
+#include "issuingwindowfixture.h"
+#include "../printing/pdftext.h"
+
+#include <documents/documenttypes.h>
+#include <documents/idocumentitems.h>
+#include <mainwindow/issuingactions.h>
+#include <mainwindow/positionsmodel.h>
+#include <mainwindow/storeddocumentloader.h>
+
+#include <QFile>
+
+namespace {
+
+// The EU and export invoices of the invoicing edition issued from the
+// issuing tab, and an export invoice loaded back.
+class EuWindowTest : public IssuingWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        prepareData();
+        openWindow(0);
+    }
+    int exportCounter()
+    {
+        Numeration scheme;
+        return scheme.load(QStringLiteral("standard")) ? scheme.counter(CounterFamily::Export)
+                                                       : -1;
+    }
+    // Walks a combo with the keyboard to the entry.
+    void choose(const char *name, const QString &text)
+    {
+        QComboBox *combo = find<QComboBox>(name);
+        ASSERT_TRUE(combo->isVisible()) << name;
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 0; i < combo->count() && combo->currentText() != text; ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+        ASSERT_EQ(combo->currentText(), text) << name;
+    }
+    // Brings the lower page holding the field to the front with the mouse and types into it.
+    void typeInto(const char *name, const QString &text)
+    {
+        QLineEdit *edit = find<QLineEdit>(name);
+        for (QWidget *up = edit->parentWidget(); up; up = up->parentWidget()) {
+            auto *tabs = qobject_cast<QTabWidget *>(up);
+            if (!tabs)
+                continue;
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (tabs->widget(i)->isAncestorOf(edit) && tabs->currentIndex() != i)
+                    clickTab(tabs, i);
+            }
+        }
+        ASSERT_TRUE(edit->isVisible()) << name;
+        QTest::mouseClick(edit, Qt::LeftButton);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    QString newestPdf(const QString &pattern)
+    {
+        const QStringList files = QDir(env.root()).entryList({pattern}, QDir::Files, QDir::Time);
+        return files.isEmpty() ? QString() : QDir(env.root()).filePath(files.first());
+    }
+    static void keep(const QString &path, const QString &name)
+    {
+        if (qEnvironmentVariableIsSet("KORTUM_KEEP_SAMPLE"))
+            QFile::copy(path, qEnvironmentVariable("KORTUM_KEEP_SAMPLE") + QLatin1Char('/') + name);
+    }
+};
+
+} // namespace
+
+TEST_F(EuWindowTest, AnExportInvoiceIsIssuedWithItsOwnCounterAndLoadsBack)
+{
+    choose("comboRodzaj", QStringLiteral("faktura eksport poza UE"));
+    choose("ComboJezyk", QStringLiteral("angielski"));
+    const QString number = shown("edtWystawNumerDokumentu");
+    EXPECT_TRUE(number.endsWith(QStringLiteral("/E"))) << number.toStdString();
+    typeInto("DB_Waga", QStringLiteral("12 kg"));
+    typeInto("DB_Warunki", QStringLiteral("FCA Gdynia"));
+    compose();
+    typeIntoCell(0, "KODTARYFY", QStringLiteral("8413 70"));
+    typeIntoCell(0, "KRAJ", QStringLiteral("PL"));
+    press("sbtnDrukujPDF");
+
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_EXPO WHERE NR_F_EXPO = ? AND "
+                                   "WAGA = '12 kg' AND WARUNKI = 'FCA Gdynia' AND JEZYK = 1 "
+                                   "AND ID_KONTRAHENTA = 'ACME'"),
+                    {number}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE_EXPO WHERE NR_F_EXPO = ?"),
+                    {number}),
+              2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE_EXPO WHERE LP = 1 AND "
+                                   "KODTARYFY = '8413 70' AND KRAJ = 'PL'")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 0);
+    EXPECT_EQ(exportCounter(), 2);
+    EXPECT_EQ(invoiceCounter(), 1);
+    const QString pdf = newestPdf(QStringLiteral("Faktura_*.pdf"));
+    ASSERT_FALSE(pdf.isEmpty()) << QDir(env.root()).entryList().join(' ').toStdString();
+    keep(pdf, QStringLiteral("window-export.pdf"));
+    const QString text = pdfText(pdf);
+    for (const char *part : {"Invoice", "Vendor (Sprzedawca)", "Total weight of the package",
+                             "12 kg", "FCA Gdynia", "Usługa księgowa", "8413 70"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << text.toStdString();
+
+    // Back into the tab from its register row: the weight, terms, language and lines.
+    press("btnNowa");
+    StoredDocumentLoader loader(*form->issuingTab(), *form->issuingActions());
+    ASSERT_TRUE(loader.loadExport(number));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(find<QComboBox>("comboRodzaj")->currentText(),
+              QStringLiteral("faktura eksport poza UE"));
+    EXPECT_EQ(find<QComboBox>("ComboJezyk")->currentText(), QStringLiteral("angielski"));
+    EXPECT_EQ(shown("edtWystawNumerDokumentu"), number);
+    EXPECT_EQ(shown("DB_Waga"), QStringLiteral("12 kg"));
+    EXPECT_EQ(shown("DB_Warunki"), QStringLiteral("FCA Gdynia"));
+    QAbstractItemModel *positions = page->positionsGrid()->model();
+    ASSERT_EQ(positions->rowCount(), 2);
+    EXPECT_EQ(positions->index(0, positionColumnOf(QStringLiteral("KODTARYFY"))).data().toString(),
+              QStringLiteral("8413 70"));
+    EXPECT_EQ(positions->index(0, positionColumnOf(QStringLiteral("KRAJ"))).data().toString(),
+              QStringLiteral("PL"));
+    EXPECT_EQ(shown("ED_Netto"), QStringLiteral("399,50"));
+
+    // Saved again: the same invoice overwritten, no number used up.
+    press("btnZapisz");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_EXPO")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE_EXPO")), 2);
+    EXPECT_EQ(exportCounter(), 2);
+}
+
+TEST_F(EuWindowTest, AnEuInvoiceInFrenchIsSavedAsAnInvoiceAndPrintedInTwoLanguages)
+{
+    choose("comboRodzaj", QStringLiteral("faktura unijna"));
+    choose("ComboJezyk", QStringLiteral("francuski"));
+    const QString number = shown("edtWystawNumerDokumentu");
+    compose();
+    press("sbtnDrukujPDF");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = ? AND "
+                                   "RODZAJ = 8 AND JEZYK = 4"),
+                    {number}),
+              1);
+    const QString pdf = newestPdf(QStringLiteral("Faktura_*.pdf"));
+    ASSERT_FALSE(pdf.isEmpty()) << QDir(env.root()).entryList().join(' ').toStdString();
+    keep(pdf, QStringLiteral("window-eu.pdf"));
+    const QString text = pdfText(pdf);
+    for (const char *part : {"Facture", "Sprzedawca (Vendeur)", "Montant HT", "Total a payer",
+                             "Usługa księgowa"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << text.toStdString();
+    const QString folder = qEnvironmentVariable("KORTUM_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        form->grab().save(QDir(folder).filePath(QStringLiteral("euinvoice.png")));
+}
