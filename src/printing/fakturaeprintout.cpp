@@ -44,22 +44,13 @@ void fakturaEPrintout::setTranslations(Report *report, int language)
 
 DocumentPrintout::Result fakturaEPrintout::prepare(int mode)
 {
-    TFormReports *host = getFormReports();
-    if (!host || !m_data.items)
-        return {false, QString()};
-    std::unique_ptr<Report> report = host->getReport(s_template);
-    if (!report)
-        return {false, QString()};
-    setColumns(report.get());
-    setTranslations(report.get(), m_data.items->types().printLanguage);
-    if (!sellerFound() || !buyerFound(true))
-        return {false, QString()};
-    setVariables(*report);
-    fillDatasets(*host);
-    report->setDocumentTitle(m_data.number);
-    return host->outputReport(mode, report.get(),
-                              fileName(QStringLiteral("Faktura_"), m_data.number,
-                                       m_data.buyer.company));
+    return output(mode, s_template, QStringLiteral("Faktura_"), [this](Report &report,
+                                                                       TFormReports &host) {
+        setColumns(&report);
+        setTranslations(&report, m_data.items->types().printLanguage);
+        setVariables(report);
+        fillDatasets(host);
+    });
 }
 
 void fakturaEPrintout::setVariables(Report &report) const

@@ -127,25 +127,16 @@ void fakturaU::setColumnWidths(Report *report, int language, int procedure, bool
 
 DocumentPrintout::Result fakturaU::prepare(int mode)
 {
-    TFormReports *host = getFormReports();
-    if (!host || !m_data.items)
-        return {false, QString()};
-    std::unique_ptr<Report> report = host->getReport(s_template);
-    if (!report)
-        return {false, QString()};
-    const documentTypes &types = m_data.items->types();
-    const bool extra = getPrintSettings()->extraKolumny;
-    setTranslations(report.get(), types.vatProcedure, types.printLanguage);
-    setColumns(report.get(), columnFlags(types.vatProcedure, extra));
-    setColumnWidths(report.get(), types.printLanguage, types.vatProcedure, extra);
-    if (!sellerFound() || !buyerFound(true))
-        return {false, QString()};
-    setVariables(*report);
-    fillDatasets(*host);
-    report->setDocumentTitle(m_data.number);
-    return host->outputReport(mode, report.get(),
-                              fileName(QStringLiteral("Faktura_"), m_data.number,
-                                       m_data.buyer.company));
+    return output(mode, s_template, QStringLiteral("Faktura_"), [this](Report &report,
+                                                                       TFormReports &host) {
+        const documentTypes &types = m_data.items->types();
+        const bool extra = getPrintSettings()->extraKolumny;
+        setTranslations(&report, types.vatProcedure, types.printLanguage);
+        setColumns(&report, columnFlags(types.vatProcedure, extra));
+        setColumnWidths(&report, types.printLanguage, types.vatProcedure, extra);
+        setVariables(report);
+        fillDatasets(host);
+    });
 }
 
 void fakturaU::setVariables(Report &report) const

@@ -6,6 +6,7 @@
 #include <mainwindow/issuingactions.h>
 #include <mainwindow/positionsmodel.h>
 #include <mainwindow/storeddocumentloader.h>
+#include <registers/ui/registergrid.h>
 
 #include <QFile>
 
@@ -21,23 +22,7 @@ protected:
         prepareData();
         openWindow(0);
     }
-    int exportCounter()
-    {
-        Numeration scheme;
-        return scheme.load(QStringLiteral("standard")) ? scheme.counter(CounterFamily::Export)
-                                                       : -1;
-    }
-    // Walks a combo with the keyboard to the entry.
-    void choose(const char *name, const QString &text)
-    {
-        QComboBox *combo = find<QComboBox>(name);
-        ASSERT_TRUE(combo->isVisible()) << name;
-        combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_Home);
-        for (int i = 0; i < combo->count() && combo->currentText() != text; ++i)
-            QTest::keyClick(combo, Qt::Key_Down);
-        ASSERT_EQ(combo->currentText(), text) << name;
-    }
+    int exportCounter() { return schemeCounter(CounterFamily::Export); }
     // Brings the lower page holding the field to the front with the mouse and types into it.
     void typeInto(const char *name, const QString &text)
     {
@@ -72,8 +57,8 @@ protected:
 
 TEST_F(EuWindowTest, AnExportInvoiceIsIssuedWithItsOwnCounterAndLoadsBack)
 {
-    choose("comboRodzaj", QStringLiteral("faktura eksport poza UE"));
-    choose("ComboJezyk", QStringLiteral("angielski"));
+    chooseEntry("comboRodzaj", QStringLiteral("faktura eksport poza UE"));
+    chooseEntry("ComboJezyk", QStringLiteral("angielski"));
     const QString number = shown("edtWystawNumerDokumentu");
     EXPECT_TRUE(number.endsWith(QStringLiteral("/E"))) << number.toStdString();
     typeInto("DB_Waga", QStringLiteral("12 kg"));
@@ -133,8 +118,8 @@ TEST_F(EuWindowTest, AnExportInvoiceIsIssuedWithItsOwnCounterAndLoadsBack)
 
 TEST_F(EuWindowTest, AnEuInvoiceInFrenchIsSavedAsAnInvoiceAndPrintedInTwoLanguages)
 {
-    choose("comboRodzaj", QStringLiteral("faktura unijna"));
-    choose("ComboJezyk", QStringLiteral("francuski"));
+    chooseEntry("comboRodzaj", QStringLiteral("faktura unijna"));
+    chooseEntry("ComboJezyk", QStringLiteral("francuski"));
     const QString number = shown("edtWystawNumerDokumentu");
     compose();
     press("sbtnDrukujPDF");
@@ -152,4 +137,42 @@ TEST_F(EuWindowTest, AnEuInvoiceInFrenchIsSavedAsAnInvoiceAndPrintedInTwoLanguag
     const QString folder = qEnvironmentVariable("KORTUM_SCREENSHOT_DIR");
     if (!folder.isEmpty())
         form->grab().save(QDir(folder).filePath(QStringLiteral("euinvoice.png")));
+}
+
+TEST_F(EuWindowTest, AnEuInvoiceCorrectedFromTheRegisterPrintsOnTheBilingualTemplate)
+{
+    chooseEntry("comboRodzaj", QStringLiteral("faktura unijna"));
+    chooseEntry("ComboJezyk", QStringLiteral("angielski"));
+    const QString number = shown("edtWystawNumerDokumentu");
+    compose();
+    press("btnZapisz");
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = ? AND "
+                                   "RODZAJ = 8 AND JEZYK = 1"),
+                    {number}),
+              1);
+
+    showPage(PageFaktury);
+    RegisterGrid *invoices = find<RegisterGrid>("dbgrdFaktury0");
+    ASSERT_EQ(invoices->model()->rowCount(), 1);
+    clickRow(invoices, 0);
+    QTest::mouseClick(find<QPushButton>("btnFakturaKorygujaca"), Qt::LeftButton);
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    EXPECT_EQ(shown("edtWystawStaryNumer"), number);
+    // One of the two services (at the EU rate of 0%) is taken back: 150,00 to refund.
+    typeIntoCell(0, "ILOSC", QStringLiteral("1"));
+    QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
+    reason->setFocus();
+    QTest::keyClicks(reason, QStringLiteral("Zwrot uslugi"));
+    press("sbtnDrukujPDF");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_FAKTURY = ?"),
+                    {number}),
+              1);
+    const QString pdf = newestPdf(QStringLiteral("FakturaK_*.pdf"));
+    ASSERT_FALSE(pdf.isEmpty()) << QDir(env.root()).entryList().join(' ').toStdString();
+    keep(pdf, QStringLiteral("window-eucorrection.pdf"));
+    const QString text = pdfText(pdf);
+    for (const char *part : {"Faktura korygująca", "(Corrective Invoice)", "Before correction",
+                             "Zwrot uslugi", "Do zwrotu:", "150,00 zł", "sto pięćdziesiąt zł 00/100",
+                             "one hundred fifty zł 00/100"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << text.toStdString();
 }

@@ -191,6 +191,23 @@ protected:
         return scheme.load(QStringLiteral("standard")) ? scheme.counter(CounterFamily::Invoice)
                                                        : -1;
     }
+    // The counter of a family in the scheme "standard"; -1 without it.
+    int schemeCounter(CounterFamily family)
+    {
+        Numeration scheme;
+        return scheme.load(QStringLiteral("standard")) ? scheme.counter(family) : -1;
+    }
+    // Walks a shown combo with the keyboard to the entry.
+    void chooseEntry(const char *name, const QString &text)
+    {
+        QComboBox *combo = find<QComboBox>(name);
+        ASSERT_TRUE(combo->isVisible()) << name;
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 0; i < combo->count() && combo->currentText() != text; ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+        ASSERT_EQ(combo->currentText(), text) << name;
+    }
     QString shown(const char *edit) { return find<QLineEdit>(edit)->text(); }
     // A page of the main window and a sub-tab of the registers, by mouse.
     void showPage(int index)
