@@ -5,7 +5,7 @@
 #include <documents/idocumentitems.h>
 #include <mainwindow/issuingactions.h>
 #include <mainwindow/positionsmodel.h>
-#include <mainwindow/storeddocumentloader.h>
+#include <mainwindow/mainpages.h>
 #include <registers/ui/registergrid.h>
 
 #include <QFile>
@@ -92,9 +92,16 @@ TEST_F(EuWindowTest, AnExportInvoiceIsIssuedWithItsOwnCounterAndLoadsBack)
 
     // Back into the tab from its register row: the weight, terms, language and lines.
     press("btnNowa");
-    StoredDocumentLoader loader(*form->issuingTab(), *form->issuingActions());
-    ASSERT_TRUE(loader.loadExport(number));
-    QCoreApplication::processEvents();
+    showPage(PageFaktury);
+    QTabWidget *subTabs = find<QTabWidget>("ZakladkiArchiwum");
+    ASSERT_TRUE(subTabs->isTabVisible(6));
+    EXPECT_EQ(subTabs->tabText(6), QStringLiteral("Eksportowe"));
+    showSubTab(6);
+    auto *grid = find<RegisterGrid>("dbgrdFaktury2");
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    clickRow(grid, 0);
+    QTest::mouseClick(find<QToolButton>("btnWczytajFakture"), Qt::LeftButton);
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
     EXPECT_EQ(find<QComboBox>("comboRodzaj")->currentText(),
               QStringLiteral("faktura eksport poza UE"));
     EXPECT_EQ(find<QComboBox>("ComboJezyk")->currentText(), QStringLiteral("angielski"));

@@ -24,11 +24,15 @@ void TFormMain::createStorageRegisters()
          ArchiveRoad::ProForma},
         {purchaseRegister(), QStringLiteral("Zakupowe"), ArchiveRoad::Purchase},
         {foreignRegister(), QStringLiteral("Zagraniczne"), ArchiveRoad::Foreign},
+        {exportRegister(), QStringLiteral("Eksportowe"), ArchiveRoad::Export},
     };
     for (const auto &entry : registers) {
-        // Foreign invoices belong to the editions that issue them.
+        // Foreign and export invoices belong to the editions that issue them.
         if (entry.road == ArchiveRoad::Foreign
             && !editionKinds(edition).contains(QStringLiteral("faktura zagraniczna")))
+            continue;
+        if (entry.road == ArchiveRoad::Export
+            && !editionKinds(edition).contains(QStringLiteral("faktura eksport poza UE")))
             continue;
         auto *page = new DocumentRegisterPage(entry.setup);
         m_archive->setSubTabRegister(entry.setup.subTab, page, entry.caption, entry.setup.table,
@@ -47,12 +51,5 @@ void TFormMain::createStorageRegisters()
                 if (m_archive->subTabs()->currentWidget() == page)
                     m_storedOutput->loadArchiveDocument(page->selection(), action, 0, road);
             });
-    }
-    // The export invoices' register lists, filters, searches and deletes them;
-    // their loading back belongs to the export document.
-    if (editionKinds(edition).contains(QStringLiteral("faktura eksport poza UE"))) {
-        auto *page = new DocumentRegisterPage(exportRegister());
-        m_archive->setSubTabRegister(exportRegister().subTab, page, QStringLiteral("Eksportowe"),
-                                     exportRegister().table, [page] { page->activate(); });
     }
 }
