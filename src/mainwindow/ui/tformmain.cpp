@@ -258,6 +258,7 @@ void TFormMain::initializeProgram()
     createArchivePage();
     createOrderPages();
     createMasterDataPages();
+    createTaxBookPage();
     loadWindowSize();
     setBallonTips();
     setTabsVisibility();
@@ -990,6 +991,7 @@ void TFormMain::saveIniSettings()
             m_issuingTab->currencyGroup().saveSettings(batch);
         if (m_issuingDefaults)
             m_issuingDefaults->save(batch, m_settings);
+        saveTaxBookSettings(batch);
         sortSave(batch);
         batch.commit();
     } else if (m_issuingTab) {

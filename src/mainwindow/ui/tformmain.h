@@ -41,6 +41,7 @@ class OrdersRegisterPage;
 class QTableView;
 class SettingsTab;
 class SettingsTabController;
+class TaxBookPage;
 class VersionCheckPanel;
 
 // The program's one main window: the page control with the edition's tabs, the services
@@ -146,6 +147,9 @@ private:
     // anew, so that a freed last number comes back.
     void reproposeAfterDelete();
     void createMasterDataPages();
+    // The tax book's page with its ini values (tformmaintaxbook.cpp).
+    void createTaxBookPage();
+    void saveTaxBookSettings(IIniFile &ini) const;
     void loadWindowSize();
     void setBallonTips();
     void setTabsVisibility();
@@ -233,6 +237,7 @@ private:
     std::unique_ptr<StoredDocumentOutput> m_storedOutput;
     CorrectionArchive *m_corrections = nullptr;
     OrdersRegisterPage *m_ordersPage = nullptr;
+    TaxBookPage *m_taxBookPage = nullptr;
     std::unique_ptr<OrderLoader> m_orderLoader;
     std::unique_ptr<StoredDocumentOutput> m_orderOutput;
     QString m_advanceBaseNumber;

@@ -1,0 +1,149 @@
+#include "taxbook.h"
+
+#include <auxdocs/printouthelpers.h>
+#include <documents/numeration.h>
+#include <frame/amounts.h>
+#include <frame/logging.h>
+#include <frame/messages.h>
+#include <frame/notices.h>
+#include <frame/questions.h>
+#include <masterdata/purchaser.h>
+#include <masterdata/vendor.h>
+#include <platform/clock.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+void logFailure(const char *method, const QString &text)
+{
+    getLogging().error(QStringLiteral("BrindelCode\\code\\taxBook taxBook::") + QLatin1String(method)
+                       + QLatin1Char(' ') + text);
+}
+
+const char s_columns[] = "NR_KSIEGA, ID_SPRZEDAWCY, ID_KONTRAHENTA, NR_DOKUMENTU, KWOTA, "
+                         "DATA_WYST, ZDARZENIE, KOL, ID_SPRZEDAWCY2, ID_KONTRAHENTA2";
+
+// A document source of the list: its number, net value, date and the table the parties,
+// the event and the column come from.
+QString documentSelect(const char *number, const char *net, const char *date, const char *from,
+                       const char *parties)
+{
+    const QString p = QLatin1String(parties);
+    return QStringLiteral(" UNION SELECT '', %1.ID_SPRZEDAWCY, %1.ID_KONTRAHENTA, %2, %3, %4, "
+                          "%1.ZDARZENIE, %1.KOL, %1.ID_SPRZEDAWCY2, %1.ID_KONTRAHENTA2 FROM ")
+                   .arg(p, QLatin1String(number), QLatin1String(net), QLatin1String(date))
+           + QLatin1String(from);
+}
+
+} // namespace
+
+taxBook::taxBook(const QString &sellerId, const QString &buyerId, const QString &number,
+                 const QString &documentNumber, const QString &event, const QString &column,
+                 double amount, const QDate &date)
+    : m_sellerId(sellerId)
+    , m_buyerId(buyerId)
+    , m_number(number)
+    , m_documentNumber(documentNumber)
+    , m_event(event)
+    , m_column(column)
+    , m_amount(amount)
+    , m_date(date)
+{
+}
+
+bool taxBook::exists(const QString &number)
+{
+    QSqlQuery query(auxDatabase());
+    if (!runBound(query, QStringLiteral("SELECT NR_KSIEGA FROM KSIEGA WHERE NR_KSIEGA = ?"),
+                  {number})) {
+        logFailure("exists", query.lastError().text());
+        return false;
+    }
+    return query.next();
+}
+
+bool taxBook::save(const Numeration &scheme)
+{
+    if (!Vendor::exists(m_sellerId, true) || !Purchaser::exists(m_buyerId, true))
+        return false;
+    const bool stored = exists(m_number);
+    if (stored && !askConfirmation(7))
+        return false;
+    // The number was proposed for the issuing tab's date, not for the entry's own: a new
+    // entry always moves the counter on.
+    QString error;
+    if (!writeNumberedRow(stored,
+                          QStringLiteral("UPDATE KSIEGA SET NR_KSIEGA = ?, ID_SPRZEDAWCY = ?, "
+                                         "ID_KONTRAHENTA = ?, NR_DOKUMENTU = ?, KWOTA = ?, "
+                                         "DATA_WYST = ?, ZDARZENIE = ?, KOL = ? "
+                                         "WHERE NR_KSIEGA = ?"),
+                          QStringLiteral("INSERT INTO KSIEGA (NR_KSIEGA, ID_SPRZEDAWCY, "
+                                         "ID_KONTRAHENTA, NR_DOKUMENTU, KWOTA, DATA_WYST, "
+                                         "ZDARZENIE, KOL) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {m_number, m_sellerId, m_buyerId, m_documentNumber,
+                           roundTo(m_amount, 4), m_date, m_event, m_column},
+                          m_number, scheme.getIdent(), 19, currentDate(), &error)) {
+        logFailure("save", error);
+        showMessageText(MessageType::Error, error);
+        return false;
+    }
+    return true;
+}
+
+bool taxBook::load(const QString &number)
+{
+    QSqlQuery row(auxDatabase());
+    if (!runBound(row,
+                  QStringLiteral("SELECT NR_KSIEGA, ID_SPRZEDAWCY, ID_KONTRAHENTA, NR_DOKUMENTU, "
+                                 "KWOTA, DATA_WYST, ZDARZENIE, KOL FROM KSIEGA "
+                                 "WHERE NR_KSIEGA = ?"),
+                  {number})) {
+        logFailure("load", row.lastError().text());
+        showNotice(15);
+        return false;
+    }
+    if (!row.next())
+        return false;
+    m_number = row.value(0).toString();
+    m_sellerId = row.value(1).toString();
+    m_buyerId = row.value(2).toString();
+    m_documentNumber = row.value(3).toString();
+    m_amount = row.value(4).toDouble();
+    m_date = row.value(5).toDate();
+    m_event = row.value(6).toString();
+    m_column = row.value(7).toString();
+    return true;
+}
+
+RegisterStatement taxBook::filter(const QDate &from, const QDate &to, const QString &sellerId)
+{
+    QString sources = QStringLiteral("SELECT ") + QLatin1String(s_columns)
+                      + QStringLiteral(" FROM KSIEGA");
+    sources += documentSelect("NR_FAKTURY", "NETTO", "DATA_WYST", "FAKTURY", "FAKTURY");
+    sources += documentSelect("NR_FAKTURY", "NETTO", "DATA_WYST", "ZAKUPOWE", "ZAKUPOWE");
+    sources += documentSelect("NR_F_ZAL", "NETTO", "DATA_WYST",
+                              "FAKTURY_ZAL WHERE FAKTURY_ZAL.KONCOWA = 1", "FAKTURY_ZAL");
+    sources += documentSelect("KOR.NR_F_KORYG", "KOR.NETTO", "KOR.DATA_WYST",
+                              "FAKTURY_KORYG KOR JOIN FAKTURY_ZAL FKT "
+                              "ON KOR.NR_FAKTURY = FKT.NR_F_ZAL",
+                              "FKT");
+    sources += documentSelect("KOR.NR_F_KORYG", "KOR.NETTO", "KOR.DATA_WYST",
+                              "FAKTURY_KORYG KOR JOIN FAKTURY FKT "
+                              "ON KOR.NR_FAKTURY = FKT.NR_FAKTURY",
+                              "FKT");
+    sources += documentSelect("KOR.NR_F_KORYG", "KOR.NETTO", "KOR.DATA_WYST",
+                              "FAKTURY_KORYG_RR KOR JOIN ZAKUPOWE FKT "
+                              "ON KOR.NR_FAKTURY = FKT.NR_FAKTURY",
+                              "FKT");
+    RegisterStatement statement;
+    statement.sql = QStringLiteral("SELECT ") + QLatin1String(s_columns) + QStringLiteral(" FROM (")
+                    + sources
+                    + QStringLiteral(") BOOK WHERE DATA_WYST >= ? AND DATA_WYST <= ? "
+                                     "AND ID_SPRZEDAWCY = ? ORDER BY DATA_WYST, "
+                                     "char_length(trim(NR_KSIEGA)), trim(NR_KSIEGA), "
+                                     "char_length(trim(NR_DOKUMENTU)), trim(NR_DOKUMENTU)");
+    statement.values = {from, to, sellerId};
+    return statement;
+}
