@@ -28,18 +28,18 @@ QString ksiega::statement() const
 
 void ksiega::spreadIntoColumns(QVariantMap &row, int lineNumber)
 {
+    // Only the entry's own column and its total show a value; the other cells stay empty.
     static const char *const columns[] = {"07", "08", "10", "11", "12", "13", "14"};
     const QString column = row.value(QStringLiteral("KOL")).toString().trimmed();
-    const double amount = row.value(QStringLiteral("KWOTA_NETTO")).toDouble();
+    const QVariant amount = row.value(QStringLiteral("KWOTA_NETTO")).toDouble();
     for (const char *name : columns) {
         row.insert(QStringLiteral("K") + QLatin1String(name),
-                   column == QLatin1String(name) ? amount : 0.0);
+                   column == QLatin1String(name) ? amount : QVariant());
     }
-    const auto value = [&row](const char *name) {
-        return row.value(QStringLiteral("K") + QLatin1String(name)).toDouble();
-    };
-    row.insert(QStringLiteral("K09"), value("07") + value("08"));
-    row.insert(QStringLiteral("K15"), value("12") + value("13") + value("14"));
+    const QStringList revenue = {QStringLiteral("07"), QStringLiteral("08")};
+    const QStringList expenses = {QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("14")};
+    row.insert(QStringLiteral("K09"), revenue.contains(column) ? amount : QVariant());
+    row.insert(QStringLiteral("K15"), expenses.contains(column) ? amount : QVariant());
     row.insert(QStringLiteral("LP"), lineNumber);
     addressLine(row);
 }

@@ -26,8 +26,9 @@ public:
     // The statement and its values: the view's rows of the seller and the days, with the
     // purchaser's name and address, by date, shorter document numbers first.
     QString statement() const;
-    // Adds the running number LP, the amount in its column (K07 ... K14), the two totals
-    // K09 (07 + 08) and K15 (12 + 13 + 14) and the address line ADRES to a row.
+    // Adds the running number LP, the amount in its column (K07 ... K14, the others
+    // empty), in the revenue total K09 (07, 08) or the expense total K15 (12, 13, 14), and
+    // the address line ADRES to a row.
     static void spreadIntoColumns(QVariantMap &row, int lineNumber);
 
 private:

@@ -66,7 +66,19 @@ bool taxBook::exists(const QString &number)
 
 bool taxBook::save(const Numeration &scheme)
 {
-    if (!Vendor::exists(m_sellerId, true) || !Purchaser::exists(m_buyerId, true))
+    // An empty identifier is reported like an unknown one: the user must see why nothing
+    // was stored.
+    if (m_sellerId.isEmpty()) {
+        showMessage(74);
+        return false;
+    }
+    if (!Vendor::exists(m_sellerId, true))
+        return false;
+    if (m_buyerId.isEmpty()) {
+        showMessage(78);
+        return false;
+    }
+    if (!Purchaser::exists(m_buyerId, true))
         return false;
     const bool stored = exists(m_number);
     if (stored && !askConfirmation(7))

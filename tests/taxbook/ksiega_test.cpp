@@ -1,0 +1,132 @@
+#include "taxbookfixture.h"
+
+#include "../printing/pdftext.h"
+
+#include <printing/preparedpage.h>
+#include <printing/reportoutput.h>
+#include <taxbook/ksiega.h>
+
+#include <QFileInfo>
+
+namespace {
+
+class KsiegaTest : public TaxBookTest
+{
+protected:
+    void SetUp() override
+    {
+        TaxBookTest::SetUp();
+        host.setPreviewer([this](const PreparedPages &pages, const QString &, const QString &) {
+            previewed.push_back(pages);
+        });
+    }
+    QStringList column(const PreparedPages &pages, const char *item, int page = -1) const
+    {
+        QStringList texts;
+        for (int p = 0; p < int(pages.size()); ++p) {
+            if (page >= 0 && p != page)
+                continue;
+            for (const PreparedItem &entry : pages.at(p).items) {
+                if (entry.name == QLatin1String(item))
+                    texts << entry.text();
+            }
+        }
+        return texts;
+    }
+    // A month of the seller FIRMA: two sales invoices of one day, a purchase and a
+    // manual entry for wages.
+    void storeMonth()
+    {
+        const QDate day(2017, 1, 10);
+        document("FAKTURY", QStringLiteral("10/01/2017"), day, 100);
+        document("FAKTURY", QStringLiteral("2/01/2017"), day, 50.5);
+        document("ZAKUPOWE", QStringLiteral("Z/1"), day.addDays(1), 300, QStringLiteral("10"));
+        exec(QStringLiteral("INSERT INTO KSIEGA (NR_KSIEGA, ID_SPRZEDAWCY, ID_KONTRAHENTA, "
+                            "NR_DOKUMENTU, KWOTA, DATA_WYST, ZDARZENIE, KOL) VALUES ('1/01/2017', "
+                            "'FIRMA', 'ACME', 'LP/1', 1000, '2017-01-31', 'Lista płac', '13')"));
+        document("FAKTURY", QStringLiteral("1/02/2017"), QDate(2017, 2, 1), 999);
+    }
+
+    std::vector<PreparedPages> previewed;
+};
+
+TEST_F(KsiegaTest, entriesGoIntoTheirColumnsShorterNumbersFirstWithTotals)
+{
+    storeMonth();
+    ksiega book(QStringLiteral("FIRMA"), QDate(2017, 1, 1), QDate(2017, 1, 31), false);
+    book.prepare(0);
+    ASSERT_EQ(previewed.size(), 1u);
+    const PreparedPages &pages = previewed.front();
+    EXPECT_EQ(column(pages, "mNR_FAKTURY"),
+              (QStringList{"2/01/2017", "10/01/2017", "Z/1", "LP/1"}));
+    EXPECT_EQ(column(pages, "mLP"), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(column(pages, "mK07"), (QStringList{"50,50", "100,00", "", ""}));
+    EXPECT_EQ(column(pages, "mK09"), (QStringList{"50,50", "100,00", "", ""}));
+    EXPECT_EQ(column(pages, "mK10"), (QStringList{"", "", "300,00", ""}));
+    EXPECT_EQ(column(pages, "mK15"), (QStringList{"", "", "", "1 000,00"}));
+    EXPECT_EQ(column(pages, "mFIRMA").first(), QStringLiteral("ACME/Sp. z o.o."));
+    EXPECT_EQ(column(pages, "sRazemK09").last(), QStringLiteral("150,50"));
+    EXPECT_EQ(column(pages, "sRazemK10").last(), QStringLiteral("300,00"));
+    EXPECT_EQ(column(pages, "sRazemK13").last(), QStringLiteral("1 000,00"));
+    EXPECT_EQ(column(pages, "sRazemK15").last(), QStringLiteral("1 000,00"));
+    // Without the title page the first page opens with the column header.
+    EXPECT_TRUE(column(pages, "lblTytul").isEmpty());
+    EXPECT_FALSE(column(pages, "lblLP", 0).isEmpty());
+    EXPECT_TRUE(reportTextDump(pages).contains(QStringLiteral("za okres od 01.01.2017 do 31.01.2017")));
+}
+
+TEST_F(KsiegaTest, theTitlePageStandsAloneAndAnEmptyPeriodIsStillOutput)
+{
+    storeMonth();
+    ksiega(QStringLiteral("FIRMA"), QDate(2017, 1, 1), QDate(2017, 1, 31), true).prepare(0);
+    ASSERT_EQ(previewed.size(), 1u);
+    const PreparedPages &pages = previewed.front();
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_EQ(column(pages, "lblTytul", 0),
+              QStringList{QStringLiteral("Podatkowa księga przychodów i rozchodów")});
+    EXPECT_EQ(column(pages, "mSprzedawca1", 0).size(), 1);
+    EXPECT_TRUE(column(pages, "mNR_FAKTURY", 0).isEmpty());
+    EXPECT_TRUE(column(pages, "mStrona", 0).isEmpty());
+
+    ksiega(QStringLiteral("FIRMA"), QDate(2016, 1, 1), QDate(2016, 1, 31), false).prepare(0);
+    ASSERT_EQ(previewed.size(), 2u);
+    EXPECT_TRUE(column(previewed.back(), "mNR_FAKTURY").isEmpty());
+    EXPECT_EQ(column(previewed.back(), "sRazemK09").last(), QStringLiteral("0,00"));
+}
+
+TEST_F(KsiegaTest, anEmptySellerOutputsNothingAndAnUnknownOneIsReported)
+{
+    ksiega(QString(), QDate(2017, 1, 1), QDate(2017, 1, 31), false).prepare(0);
+    EXPECT_EQ(env.presenter().count(), 0);
+    ksiega(QStringLiteral("NIKT"), QDate(2017, 1, 1), QDate(2017, 1, 31), false).prepare(0);
+    ASSERT_EQ(env.presenter().count(), 1);
+    EXPECT_EQ(env.presenter().last().text, QStringLiteral("Nie znaleziono sprzedawcy."));
+    EXPECT_TRUE(previewed.empty());
+}
+
+TEST_F(KsiegaTest, aSellerWithAnApostropheGetsItsBookAsPdf)
+{
+    VendorBuilder builder;
+    builder.ident = QStringLiteral("O'Brien");
+    builder.company = QStringLiteral("O'Brien i Syn");
+    Vendor *vendor = builder.build();
+    ASSERT_TRUE(vendor->insert());
+    vendor->release();
+    storeMonth();
+    document("FAKTURY", QStringLiteral("7/01/2017"), QDate(2017, 1, 12), 70, QStringLiteral("08"),
+             QStringLiteral("O'Brien"));
+    const auto [ok, path] =
+            ksiega(QStringLiteral("O'Brien"), QDate(2017, 1, 1), QDate(2017, 1, 31), true)
+                    .prepare(2);
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    const QString text = pdfText(path);
+    EXPECT_TRUE(text.contains(QStringLiteral("Podatkowa księga przychodów i rozchodów")));
+    EXPECT_TRUE(text.contains(QStringLiteral("7/01/2017")));
+    EXPECT_FALSE(text.contains(QStringLiteral("10/01/2017")));
+    EXPECT_EQ(pdfPageCount(path), 2);
+    if (qEnvironmentVariableIsSet("KORTUM_KEEP_PDF"))
+        QFile::copy(path, qEnvironmentVariable("KORTUM_KEEP_PDF"));
+}
+
+} // namespace
