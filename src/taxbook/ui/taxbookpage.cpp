@@ -158,7 +158,13 @@ TaxBookPage::TaxBookPage(std::function<QDate()> issueDate, QWidget *parent)
     connect(navigation.remove, &QToolButton::clicked, this, &TaxBookPage::removeEntries);
     connect(navigation.refresh, &QToolButton::clicked, this, &TaxBookPage::refreshList);
     connect(load, &QPushButton::clicked, this, &TaxBookPage::loadEntry);
-    connect(m_grid, &RegisterGrid::activated, this, &TaxBookPage::loadEntry);
+    connect(m_grid, &RegisterGrid::activated, this, [this](int row) {
+        if (row >= 0 && row != m_model->currentRow()) {
+            selection().clear();
+            m_model->setCurrentRow(row);
+        }
+        loadEntry();
+    });
     connect(m_grid, &RegisterGrid::deleteRequested, this, &TaxBookPage::removeEntries);
 }
 
@@ -169,9 +175,14 @@ GridSelection &TaxBookPage::selection() const
 
 void TaxBookPage::buildFilterBar(QWidget *bar)
 {
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto *rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto *row = new QHBoxLayout;
+    auto *outputRow = new QHBoxLayout;
+    rows->addLayout(row);
+    rows->addLayout(outputRow);
     m_filterSeller = combo("cbbFiltrationVendorPKPiR", false, bar);
+    m_filterSeller->setMinimumContentsLength(12);
     m_period = combo("cbbFiltrationPeriodPKPiR", false, bar);
     m_period->addItems(RegisterPeriod::periodNames());
     m_from = datePicker("dtpBeginningPKPiR", bar);
@@ -189,10 +200,11 @@ void TaxBookPage::buildFilterBar(QWidget *bar)
         row->addWidget(label);
         row->addWidget(field);
     }
-    row->addWidget(preview);
-    row->addWidget(print);
-    row->addWidget(m_titlePage);
     row->addStretch();
+    outputRow->addWidget(preview);
+    outputRow->addWidget(print);
+    outputRow->addWidget(m_titlePage);
+    outputRow->addStretch();
     connect(m_filterSeller, &QComboBox::activated, this, &TaxBookPage::filter);
     connect(m_period, &QComboBox::activated, this, &TaxBookPage::periodChanged);
     connect(m_from, &QDateEdit::dateChanged, this, &TaxBookPage::datesChanged);
