@@ -94,5 +94,6 @@ bool renameEconomicEvent(const QString &oldName, const QString &newName, QString
 
 bool removeEconomicEvent(const QString &name, QString *error)
 {
-    return run("remove", QStringLiteral("DELETE FROM ZDARZENIA WHERE IDENT = ? ROWS 1"), {name}, error);
+    return run("remove", QStringLiteral("DELETE FROM ZDARZENIA WHERE IDENT = ? ROWS 1"), {name},
+               error);
 }

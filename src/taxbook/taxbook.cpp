@@ -18,8 +18,8 @@ namespace {
 
 void logFailure(const char *method, const QString &text)
 {
-    getLogging().error(QStringLiteral("BrindelCode\\code\\taxBook taxBook::") + QLatin1String(method)
-                       + QLatin1Char(' ') + text);
+    getLogging().error(QStringLiteral("BrindelCode\\code\\taxBook taxBook::")
+                       + QLatin1String(method) + QLatin1Char(' ') + text);
 }
 
 const char s_columns[] = "NR_KSIEGA, ID_SPRZEDAWCY, ID_KONTRAHENTA, NR_DOKUMENTU, KWOTA, "

@@ -90,6 +90,14 @@ protected:
             query.addBindValue(value);
         ASSERT_TRUE(query.exec()) << number.toStdString();
     }
+    void exec(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery query(data.module()->mainDatabase());
+        query.prepare(sql);
+        for (const QVariant &v : values)
+            query.addBindValue(v);
+        ASSERT_TRUE(query.exec()) << sql.toStdString();
+    }
     QVariant value(const QString &sql, const QVariantList &values = {})
     {
         QSqlQuery query(data.module()->mainDatabase());

@@ -38,14 +38,6 @@ protected:
         AuxDocsTest::TearDown();
         sortReset();
     }
-    void exec(const QString &sql, const QVariantList &values = {})
-    {
-        QSqlQuery query(data.module()->mainDatabase());
-        query.prepare(sql);
-        for (const QVariant &v : values)
-            query.addBindValue(v);
-        ASSERT_TRUE(query.exec()) << sql.toStdString();
-    }
     // A bill of the given date, net amount (gross the same) and paid state.
     void bill(const QString &number, const QDate &date, double amount, bool paid,
               const QString &buyer = QStringLiteral("ACME"),

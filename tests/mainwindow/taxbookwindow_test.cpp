@@ -249,7 +249,8 @@ TEST_F(TaxBookWindowTest, eventsTypedIntoTheGridReachTheThreeCombosInCaseBlindOr
     events->setCurrentIndex(row);
     env.presenter().queueAnswer(MessageAnswer::Yes);
     QTest::mouseClick(find<QToolButton>("btnRemoveEconomicEvent"), Qt::LeftButton);
-    EXPECT_EQ(env.presenter().last().text, QStringLiteral("Czy na pewno usunąć wybraną pozycję?"));
+    EXPECT_EQ(env.presenter().last().text,
+              QStringLiteral("Czy na pewno usunąć wybraną pozycję?"));
     EXPECT_FALSE(items("cbbEconomicEventPKPiR").contains(QStringLiteral("zakup paliwa")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZDARZENIA WHERE IDENT = 'zakup paliwa'")),
               0);

@@ -72,7 +72,8 @@ TEST_F(KsiegaTest, entriesGoIntoTheirColumnsShorterNumbersFirstWithTotals)
     // Without the title page the first page opens with the column header.
     EXPECT_TRUE(column(pages, "lblTytul").isEmpty());
     EXPECT_FALSE(column(pages, "lblLP", 0).isEmpty());
-    EXPECT_TRUE(reportTextDump(pages).contains(QStringLiteral("za okres od 01.01.2017 do 31.01.2017")));
+    EXPECT_TRUE(reportTextDump(pages).contains(
+            QStringLiteral("za okres od 01.01.2017 do 31.01.2017")));
 }
 
 TEST_F(KsiegaTest, theTitlePageStandsAloneAndAnEmptyPeriodIsStillOutput)

@@ -61,7 +61,7 @@ protected:
     RecordingPresenter &boxes() { return env.presenter(); }
 };
 
-TEST_F(TaxBookEntryTest, aNewEntryAdvancesOnlyTheTaxBookCounterAndAStoredNumberAsksBeforeOverwriting)
+TEST_F(TaxBookEntryTest, aNewEntryAdvancesOnlyTheTaxBookCounterAndAStoredNumberAsksFirst)
 {
     const QList<int> before = counters();
     const Numeration scheme = standardScheme();

@@ -11,14 +11,6 @@
 class TaxBookTest : public AuxDocsTest
 {
 protected:
-    void exec(const QString &sql, const QVariantList &values = {})
-    {
-        QSqlQuery query(data.module()->mainDatabase());
-        query.prepare(sql);
-        for (const QVariant &v : values)
-            query.addBindValue(v);
-        ASSERT_TRUE(query.exec()) << sql.toStdString();
-    }
     // A sales (FAKTURY) or purchase (ZAKUPOWE) invoice, an advance invoice (FAKTURY_ZAL,
     // with its final flag) of seller FIRMA and buyer ACME.
     void document(const char *table, const QString &number, const QDate &date, double net,
@@ -28,17 +20,15 @@ protected:
         const QString name = QLatin1String(table);
         const QString key = name == QLatin1String("FAKTURY_ZAL") ? QStringLiteral("NR_F_ZAL")
                                                                  : QStringLiteral("NR_FAKTURY");
+        const bool advance = name == QLatin1String("FAKTURY_ZAL");
         QString sql = QStringLiteral("INSERT INTO %1 (%2, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO, "
                                      "WARTOSCVAT, BRUTTO, DATA_WYST, ZDARZENIE, KOL, WALUTA, "
                                      "KURS%3) VALUES (?, ?, 'ACME', ?, 0, ?, ?, 'Sprzedaż', ?, "
                                      "'PLN', 1%4)")
-                              .arg(name, key,
-                                   name == QLatin1String("FAKTURY_ZAL") ? QStringLiteral(", KONCOWA")
-                                                                        : QString(),
-                                   name == QLatin1String("FAKTURY_ZAL") ? QStringLiteral(", ?")
-                                                                        : QString());
+                              .arg(name, key, advance ? QStringLiteral(", KONCOWA") : QString(),
+                                   advance ? QStringLiteral(", ?") : QString());
         QVariantList values{number, seller, net, net, date, column};
-        if (name == QLatin1String("FAKTURY_ZAL"))
+        if (advance)
             values << final;
         exec(sql, values);
     }

@@ -1,6 +1,7 @@
 #include "taxbookpage.h"
 
 #include <auxdocs/printouthelpers.h>
+#include <auxdocs/ui/dialogparts.h>
 #include <database/tformdatabase.h>
 #include <frame/amounts.h>
 #include <frame/inifile.h>
@@ -68,15 +69,6 @@ void logFailure(const char *method, const QString &text)
                        + QLatin1Char(' ') + text);
 }
 
-QDateEdit *datePicker(const char *name, QWidget *parent)
-{
-    auto *picker = new QDateEdit(parent);
-    picker->setObjectName(QLatin1String(name));
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    picker->setCalendarPopup(true);
-    return picker;
-}
-
 QComboBox *combo(const char *name, bool editable, QWidget *parent)
 {
     auto *box = new QComboBox(parent);
@@ -85,14 +77,6 @@ QComboBox *combo(const char *name, bool editable, QWidget *parent)
     if (editable)
         box->setInsertPolicy(QComboBox::NoInsert);
     return box;
-}
-
-QPushButton *button(const char *name, const QString &text, QWidget *parent)
-{
-    auto *pushButton = new QPushButton(text, parent);
-    pushButton->setObjectName(QLatin1String(name));
-    pushButton->setAutoDefault(false);
-    return pushButton;
 }
 
 void selectText(QComboBox *box, const QString &text)
@@ -143,7 +127,7 @@ TaxBookPage::TaxBookPage(std::function<QDate()> issueDate, QWidget *parent)
     for (int i = 0; i < buttons->count() && i < 6; ++i)
         buttons->itemAt(i)->widget()->setObjectName(QLatin1String(names[i]));
     buttons->addStretch();
-    QPushButton *load = button("btnLoadEntryPKPiR", QStringLiteral("Wczytaj wpis do edycji"),
+    QPushButton *load = dialogButton("btnLoadEntryPKPiR", QStringLiteral("Wczytaj wpis do edycji"),
                                listGroup);
     buttons->addWidget(load);
     listLayout->addLayout(buttons);
@@ -187,8 +171,8 @@ void TaxBookPage::buildFilterBar(QWidget *bar)
     m_period->addItems(RegisterPeriod::periodNames());
     m_from = datePicker("dtpBeginningPKPiR", bar);
     m_to = datePicker("dtpEndingPKPiR", bar);
-    QPushButton *preview = button("btnPreviewPKPiR", QStringLiteral("Podgląd księgi"), bar);
-    QPushButton *print = button("btnPrintPKPiR", QStringLiteral("Wydruk księgi"), bar);
+    QPushButton *preview = dialogButton("btnPreviewPKPiR", QStringLiteral("Podgląd księgi"), bar);
+    QPushButton *print = dialogButton("btnPrintPKPiR", QStringLiteral("Wydruk księgi"), bar);
     m_titlePage = new QCheckBox(QStringLiteral("Strona tytułowa"), bar);
     m_titlePage->setObjectName(QStringLiteral("chkTitlePagePKPiR"));
     const std::pair<const char *, QWidget *> fields[] = {
@@ -249,8 +233,8 @@ QWidget *TaxBookPage::buildEntryForm()
     for (const auto &[caption, field] : fields)
         form->addRow(QString::fromUtf8(caption), field);
     auto *row = new QHBoxLayout;
-    QPushButton *newButton = button("btnNewEntryPKPiR", QStringLiteral("Nowy"), group);
-    QPushButton *save = button("btnSaveEntryPKPiR", QStringLiteral("Zapisz"), group);
+    QPushButton *newButton = dialogButton("btnNewEntryPKPiR", QStringLiteral("Nowy"), group);
+    QPushButton *save = dialogButton("btnSaveEntryPKPiR", QStringLiteral("Zapisz"), group);
     row->addStretch();
     row->addWidget(newButton);
     row->addWidget(save);
