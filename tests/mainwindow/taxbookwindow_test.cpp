@@ -260,6 +260,7 @@ TEST_F(TaxBookWindowTest, theDefaultEventsAndTheFilterOutliveARestart)
 {
     showPage(PageKsiega);
     pickWithKeys("cbbDefaultPurchaseEconomicEvent", QStringLiteral("Lista płac"));
+    pickWithKeys("cbbDefaultSalesEconomicEvent", QStringLiteral("Spłata kredytu bankowego"));
     pickWithKeys("cbbFiltrationVendorPKPiR", QStringLiteral("INNA"));
     form->close();
     EXPECT_EQ(ini->getString(QStringLiteral("PKWIU"), QStringLiteral("sDomysle2"), QString()),
@@ -267,6 +268,9 @@ TEST_F(TaxBookWindowTest, theDefaultEventsAndTheFilterOutliveARestart)
     setDefaultPurchaseEvent(QString());
     openWindow(0);
     EXPECT_EQ(getDefaultPurchaseEvent(), QStringLiteral("Lista płac"));
+    // The issuing tab proposes the sales default for the invoice it starts with.
+    EXPECT_EQ(find<QComboBox>("Zdarzenie")->currentText(),
+              QStringLiteral("Spłata kredytu bankowego"));
     showPage(PageKsiega);
     EXPECT_EQ(find<QComboBox>("cbbFiltrationVendorPKPiR")->currentText(), QStringLiteral("INNA"));
     EXPECT_EQ(find<QComboBox>("cbbDefaultPurchaseEconomicEvent")->currentText(),
