@@ -1,5 +1,6 @@
 #include "views.h"
 
+#include "jpkviews.h"
 #include "schemaconnection.h"
 
 #include <functional>
@@ -693,6 +694,8 @@ const std::vector<std::pair<QString, Builder>> &builders()
         view("V_ZESTAWIENIE_FAKTUR_ALL", &zestawienieAll),
         view("V_ZESTAWIENIE_FAKTUR_ZAK", &zestawienieZak),
         view("V_PKPIR", &pkpir),
+        view("V_JPK_FA_POSITIONS", &JpkViews::positions),
+        view("V_JPK_FA", &JpkViews::invoices),
     };
     return s_builders;
 }

@@ -30,6 +30,7 @@
 #include <frame/ui/tformannouncement.h>
 #include <frame/ui/tformgreetings.h>
 #include <frame/ui/tformmailserviceconfig.h>
+#include <jpk/ui/tformjpk.h>
 #include <mainwindow/iniwritebatch.h>
 #include <mainwindow/issuingactions.h>
 #include <mainwindow/issuingcurrency.h>
@@ -172,8 +173,9 @@ void TFormMain::connectToolbar()
     });
     for (const char *name : {"btnMainNotes"})
         m_toolbar->button(name)->setEnabled(false);
-    for (const char *name : {"btnJpk"})
-        m_corner->button(name)->setEnabled(false);
+    connectButton(m_corner->button("btnJpk"), [this] {
+        showJpkDialog(this, m_colors, m_configuration, m_postCodes, m_iniFile);
+    });
     connectFrameDialogs();
 }
 

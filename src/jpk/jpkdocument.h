@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ijpkdocument.h"
+#include "jpkelement.h"
+#include "jpkheader.h"
+
+#include <QByteArray>
+
+#include <memory>
+
+// The part every audit-file structure shares: the document with its root
+// "tns:JPK", the header, the subject and saving. A structure writer adds its
+// constants, its namespace declarations and its content.
+class JpkDocument : public IJpkDocument
+{
+public:
+    ~JpkDocument() override;
+
+    void generateHeader(const QDate &firstDay, const QDate &lastDay,
+                        const QString &taxOfficeCode, const QString &currency) override;
+    bool save(const QString &fileName) override;
+    bool generateSubject(const Vendor &vendor) override;
+
+    // Writes the leaf unless the value is empty or exactly "0.00".
+    static void addNode(JpkElement *parent, const QString &name, const QString &value);
+
+    const JpkElement &root() const { return *m_root; }
+    const JpkHeader &header() const { return *m_header; }
+    // The whole document as the file holds it.
+    QByteArray toXml() const;
+
+    // The namespace of the published eD type definitions (prefix "etd").
+    static QString typesNamespace();
+
+protected:
+    JpkDocument();
+
+    JpkElement *rootElement() { return m_root.get(); }
+    JpkHeader *headerRecord() { return m_header.get(); }
+    void setHeader(std::unique_ptr<JpkHeader> header) { m_header = std::move(header); }
+    // The prefix of the seller's address elements: the structure's own
+    // address type ("tns") or the eD Polish address ("etd").
+    virtual QString addressPrefix() const { return QStringLiteral("tns"); }
+    // One error line of the program log under the writer's source name.
+    void logFailure(const char *operation, const QString &text) const;
+    virtual QString sourceName() const = 0;
+
+private:
+    std::unique_ptr<JpkElement> m_root;
+    std::unique_ptr<JpkHeader> m_header;
+};
+
+// "brak" stands in for an empty text where the schema wants at least one
+// character (a purchaser without a NIP, name or address).
+QString jpkRequiredText(const QString &text);

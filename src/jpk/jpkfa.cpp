@@ -1,0 +1,261 @@
+#include "jpkfa.h"
+
+#include "jpkrows.h"
+
+#include <frame/amounts.h>
+#include <frame/dateconversions.h>
+#include <frame/messages.h>
+#include <frame/textconversions.h>
+#include <masterdata/purchaser.h>
+#include <masterdata/vendor.h>
+
+#include <exception>
+
+namespace {
+
+QString amountText(double value)
+{
+    return formatAmountDot(value, 2);
+}
+
+const QString s_zero = QStringLiteral("0.00");
+
+// Invoices of one seller in one currency issued within the period.
+const QString s_condition = QStringLiteral(
+        " WHERE INV.DATA_WYST >= ? AND INV.DATA_WYST <= ? AND INV.WALUTA = ?"
+        " AND INV.ID_SPRZEDAWCY = ?");
+
+// "Polna 5/12, 00-950 Warszawa"
+QString addressLine(const Address *address)
+{
+    return address->getText(false);
+}
+
+} // namespace
+
+JpkFa::JpkFa()
+{
+    setHeader(std::make_unique<JpkHeader>(QStringLiteral("JPK_FA"), QStringLiteral("1-0"),
+                                          QStringLiteral("1"), QStringLiteral("1")));
+    rootElement()->declareNamespace(QStringLiteral("tns"), structureNamespace());
+    rootElement()->declareNamespace(QString(), structureNamespace());
+}
+
+QString JpkFa::structureNamespace()
+{
+    return QStringLiteral("http://jpk.mf.gov.pl/wzor/2016/03/09/") + QStringLiteral("03095/");
+}
+
+QString JpkFa::sourceName() const
+{
+    return QStringLiteral("CommonCode\\jpk\\JpkFa");
+}
+
+bool JpkFa::generateContent(const QString &vendorIdent)
+{
+    try {
+        const QVariantList values = {header().getDateFrom(), header().getDateTo(),
+                                     header().getCurrency(), vendorIdent};
+        if (!generateFaktura(QStringLiteral("SELECT * FROM V_JPK_FA INV") + s_condition
+                                     + QStringLiteral(" ORDER BY INV.DATA_WYST, INV.NR_FAKTURY"),
+                             values))
+            return false;
+        generateStawkiPodatku();
+        return generateFakturaWiersz(
+                QStringLiteral("SELECT POS.*, INV.DATA_WYST FROM V_JPK_FA_POSITIONS POS "
+                               "LEFT JOIN V_JPK_FA INV ON POS.NR_FAKTURY = INV.NR_FAKTURY")
+                        + s_condition
+                        + QStringLiteral(" ORDER BY INV.DATA_WYST, POS.NR_FAKTURY"),
+                values);
+    } catch (const std::exception &e) {
+        logFailure("JpkFa::generateContent", QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool JpkFa::generateFaktura(const QString &sql, const QVariantList &values)
+{
+    JpkRows rows(sql, values);
+    int count = 0;
+    double grossSum = 0.0;
+    while (rows.next()) {
+        ++count;
+        JpkElement *invoice = rootElement()->appendChild(QStringLiteral("tns:Faktura"));
+        invoice->setAttribute(QStringLiteral("typ"), QStringLiteral("G"));
+        grossSum += rows.amount(QStringLiteral("KWOTA_BRUTTO"));
+        writeInvoice(invoice, rows);
+    }
+    if (count == 0) {
+        showMessage(86);
+        return false;
+    }
+    generateFakturaCtrl(count, grossSum);
+    return true;
+}
+
+void JpkFa::writeInvoice(JpkElement *invoice, const JpkRows &rows)
+{
+    auto either = [&](const char *version, const char *party) {
+        const QString value = rows.text(QLatin1String(version));
+        return value.isEmpty() ? rows.text(QLatin1String(party)) : value;
+    };
+    Purchaser buyer;
+    buyer.load(either("ID_KONTRAHENTA2", "ID_KONTRAHENTA"), true);
+    Vendor seller;
+    seller.load(either("ID_SPRZEDAWCY2", "ID_SPRZEDAWCY"), true);
+    const int procedure = rows.integer(QStringLiteral("TYP"));
+    const QString kind = rows.text(QStringLiteral("RODZAJ_FAKTURY"));
+
+    invoice->setChildText(QStringLiteral("P_1"),
+                          formatDateIso(rows.date(QStringLiteral("DATA_WYST"))));
+    invoice->setChildText(QStringLiteral("P_2A"), rows.text(QStringLiteral("NR_FAKTURY")));
+    addNode(invoice, QStringLiteral("P_3A"),
+            buyer.getCompany().isEmpty() ? buyer.getPersonName() : buyer.getCompany());
+    addNode(invoice, QStringLiteral("P_3B"), addressLine(buyer.getAddress()));
+    invoice->setChildText(QStringLiteral("P_3C"), seller.getCompany());
+    invoice->setChildText(QStringLiteral("P_3D"), addressLine(seller.getAddress()));
+    addNode(invoice, QStringLiteral("P_4A"), seller.getAddress()->getCountryCode());
+    addNode(invoice, QStringLiteral("P_4B"), normalizeAccountNumber(seller.getNip()));
+    addNode(invoice, QStringLiteral("P_5A"), buyer.getAddress()->getCountryCode());
+    addNode(invoice, QStringLiteral("P_5B"), normalizeAccountNumber(buyer.getNip()));
+    addNode(invoice, QStringLiteral("P_6"), formatDateIso(rows.date(QStringLiteral("DATA_SP"))));
+
+    auto amount = [&](const char *column) {
+        return amountText(rows.amount(QLatin1String(column)));
+    };
+    if (procedure == 7) {
+        invoice->setChildText(QStringLiteral("P_13_6"), amount("KWOTA_NETTO_STAWKA_0"));
+        invoice->setChildText(QStringLiteral("P_13_7"), amount("KWOTA_NETTO_ZWOLNIENIE"));
+    } else if (procedure < 3 || procedure > 6) {
+        invoice->setChildText(QStringLiteral("P_13_1"), amount("KWOTA_NETTO_STAWKA_23"));
+        invoice->setChildText(QStringLiteral("P_14_1"), amount("KWOTA_VAT_STAWKA_23"));
+        invoice->setChildText(QStringLiteral("P_13_2"), amount("KWOTA_NETTO_STAWKA_8"));
+        invoice->setChildText(QStringLiteral("P_14_2"), amount("KWOTA_VAT_STAWKA_8"));
+        invoice->setChildText(QStringLiteral("P_13_3"), amount("KWOTA_NETTO_STAWKA_5"));
+        invoice->setChildText(QStringLiteral("P_14_3"), amount("KWOTA_VAT_STAWKA_5"));
+        invoice->setChildText(QStringLiteral("P_13_4"), s_zero);
+        invoice->setChildText(QStringLiteral("P_14_4"), s_zero);
+        invoice->setChildText(QStringLiteral("P_13_5"), amount("KWOTA_NETTO_NIEDOTYCZY"));
+        invoice->setChildText(QStringLiteral("P_14_5"), s_zero);
+    }
+    invoice->setChildText(QStringLiteral("P_15"), amount("KWOTA_BRUTTO"));
+    invoice->setChildText(QStringLiteral("P_16"), boolText(procedure == 8));
+    invoice->setChildText(QStringLiteral("P_17"), boolText(procedure == 9));
+    invoice->setChildText(QStringLiteral("P_18"), boolText(procedure == 7));
+    const bool exempt = rows.integer(QStringLiteral("KWOTA_NETTO_ZWOLNIENIE")) > 0;
+    invoice->setChildText(QStringLiteral("P_19"), boolText(exempt));
+    if (exempt) {
+        invoice->setChildText(QStringLiteral("P_19A"), QStringLiteral("przepis ustawy albo aktu"));
+        invoice->setChildText(QStringLiteral("P_19B"), QStringLiteral("dyrektywa 2006/112/WE"));
+        invoice->setChildText(QStringLiteral("P_19C"), QStringLiteral("inna podstawa"));
+    }
+    invoice->setChildText(QStringLiteral("P_20"), boolText(false));
+    invoice->setChildText(QStringLiteral("P_21"), boolText(false));
+    invoice->setChildText(QStringLiteral("P_23"), boolText(false));
+    invoice->setChildText(QStringLiteral("P_106E_2"), boolText(procedure == 3));
+    invoice->setChildText(QStringLiteral("P_106E_3"), boolText(procedure >= 4 && procedure <= 6));
+    switch (procedure) {
+    case 4:
+        invoice->setChildText(QStringLiteral("P_106E_3A"),
+                              QStringLiteral("procedura marży - towary używane"));
+        break;
+    case 5:
+        invoice->setChildText(QStringLiteral("P_106E_3A"),
+                              QStringLiteral("procedura marży - dzieła sztuki"));
+        break;
+    case 6:
+        invoice->setChildText(QStringLiteral("P_106E_3A"),
+                              QStringLiteral("procedura marży - przedmioty kolekcjonerskie i "
+                                             "antyki"));
+        break;
+    default:
+        break;
+    }
+    invoice->setChildText(QStringLiteral("RodzajFaktury"), kind);
+    if (kind == QLatin1String("KOREKTA")) {
+        invoice->setChildText(QStringLiteral("PrzyczynaKorekty"),
+                              jpkRequiredText(rows.text(QStringLiteral("PRZYCZYNA_KOREKTY"))));
+        invoice->setChildText(QStringLiteral("NrFaKorygowanej"),
+                              jpkRequiredText(rows.text(QStringLiteral("NR_KORYG"))));
+        // The schema wants the period of the corrected invoice with its number:
+        // the month it was issued in.
+        const QDate corrected = rows.date(QStringLiteral("DATA_KORYG"));
+        invoice->setChildText(QStringLiteral("OkresFaKorygowanej"),
+                              corrected.isValid()
+                                      ? formatDateIso(corrected).left(7)
+                                      : jpkRequiredText(QString()));
+    } else if (kind == QLatin1String("ZAL")) {
+        invoice->setChildText(QStringLiteral("ZALZaplata"), amount("ZAL_ZAPLATA"));
+        invoice->setChildText(QStringLiteral("ZALPodatek"), amount("ZAL_PODATEK"));
+    }
+}
+
+void JpkFa::generateFakturaCtrl(int count, double grossSum)
+{
+    JpkElement *control = rootElement()->appendChild(QStringLiteral("tns:FakturaCtrl"));
+    control->setChildText(QStringLiteral("tns:LiczbaFaktur"), QString::number(count));
+    control->setChildText(QStringLiteral("tns:WartoscFaktur"), amountText(grossSum));
+}
+
+void JpkFa::generateStawkiPodatku()
+{
+    JpkElement *rates = rootElement()->appendChild(QStringLiteral("tns:StawkiPodatku"));
+    rates->setChildText(QStringLiteral("tns:Stawka1"), QStringLiteral("0.23"));
+    rates->setChildText(QStringLiteral("tns:Stawka2"), QStringLiteral("0.08"));
+    rates->setChildText(QStringLiteral("tns:Stawka3"), QStringLiteral("0.05"));
+    rates->setChildText(QStringLiteral("tns:Stawka4"), s_zero);
+    rates->setChildText(QStringLiteral("tns:Stawka5"), s_zero);
+}
+
+bool JpkFa::generateFakturaWiersz(const QString &sql, const QVariantList &values)
+{
+    JpkRows rows(sql, values);
+    int count = 0;
+    double netSum = 0.0;
+    while (rows.next()) {
+        const double quantity = rows.amount(QStringLiteral("ILOSC"));
+        const double unitNet = rows.amount(QStringLiteral("NET_UNIT"));
+        if (quantity == 0.0 || unitNet == 0.0)
+            continue;
+        ++count;
+        const int procedure = rows.integer(QStringLiteral("TYP"));
+        const bool margin = procedure >= 3 && procedure <= 6;
+        JpkElement *line = rootElement()->appendChild(QStringLiteral("tns:FakturaWiersz"));
+        line->setAttribute(QStringLiteral("typ"), QStringLiteral("G"));
+        line->setChildText(QStringLiteral("P_2B"), rows.text(QStringLiteral("NR_FAKTURY")));
+        line->setChildText(QStringLiteral("P_7"), rows.text(QStringLiteral("NAZWA_TOWARU")));
+        line->setChildText(QStringLiteral("P_8A"), rows.text(QStringLiteral("MIARA")));
+        line->setChildText(QStringLiteral("P_8B"), amountText(quantity));
+        line->setChildText(QStringLiteral("P_9A"), amountText(unitNet));
+        line->setChildText(QStringLiteral("P_9B"),
+                           amountText(rows.amount(QStringLiteral("GROSS_UNIT"))));
+        if (!margin) {
+            const double net = rows.amount(QStringLiteral("NET"));
+            line->setChildText(QStringLiteral("P_10"), s_zero);
+            line->setChildText(QStringLiteral("P_11"), amountText(net));
+            netSum += net;
+        }
+        line->setChildText(QStringLiteral("P_11A"), amountText(rows.amount(QStringLiteral("GROSS"))));
+        if (!margin) {
+            const QString rate = rows.text(QStringLiteral("STAWKA_VAT")).left(2);
+            // Lines outside the tax carry no rate: the schema knows no empty one.
+            if (procedure != 7 && rate != QLatin1String("np") && rate != QLatin1String("nd"))
+                addNode(line, QStringLiteral("P_12"), rate);
+        }
+    }
+    // Lines without quantity or price are left out; with none left the file
+    // would lack the lines the schema requires.
+    if (count == 0) {
+        showMessage(87);
+        return false;
+    }
+    generateFakturaWierszCtrl(count, netSum);
+    return true;
+}
+
+void JpkFa::generateFakturaWierszCtrl(int count, double netSum)
+{
+    JpkElement *control = rootElement()->appendChild(QStringLiteral("tns:FakturaWierszCtrl"));
+    control->setChildText(QStringLiteral("tns:LiczbaWierszyFaktur"), QString::number(count));
+    control->setChildText(QStringLiteral("tns:WartoscWierszyFaktur"), amountText(netSum));
+}

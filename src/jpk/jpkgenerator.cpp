@@ -1,0 +1,57 @@
+#include "jpkgenerator.h"
+
+#include "ijpkdocument.h"
+
+#include <frame/dateconversions.h>
+#include <frame/messages.h>
+#include <masterdata/vendor.h>
+#include <platform/clock.h>
+
+#include <memory>
+
+int JpkGenerator::writerKind(int structure)
+{
+    switch (structure) {
+    case 0:
+        return 1;
+    case 1:
+        return 0;
+    case 2:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+QString JpkGenerator::proposedFileName(const QDate &today)
+{
+    return QStringLiteral("jpk_vat_") + formatDateUnderscore(today) + QStringLiteral(".xml");
+}
+
+bool JpkGenerator::generate(const Request &request, const FileQuestion &askFile)
+{
+    if (request.vendorIdent.isEmpty()) {
+        showMessage(50);
+        return false;
+    }
+    const QString proposed =
+            request.structure == 0 ? proposedFileName(currentDate()) : QString();
+    std::unique_ptr<IJpkDocument> writer(newJpkDocument(writerKind(request.structure)));
+    if (!writer)
+        return false;
+    Vendor seller;
+    if (!seller.load(request.vendorIdent, true))
+        return false;
+    const QString fileName = askFile ? askFile(proposed) : QString();
+    if (fileName.isEmpty())
+        return false;
+    writer->generateHeader(request.firstDay, request.lastDay, request.taxOfficeCode,
+                           request.currency);
+    if (writer->generateSubject(seller) && writer->generateContent(request.vendorIdent)
+            && writer->save(fileName)) {
+        showMessage(83);
+        return true;
+    }
+    showMessage(84);
+    return false;
+}

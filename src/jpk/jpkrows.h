@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+// A forward cursor over the rows an audit-file writer reads, by column name.
+// A statement the database refuses throws std::runtime_error with the
+// driver's text; the writer's content operation catches and logs it.
+class JpkRows
+{
+public:
+    JpkRows(const QString &sql, const QVariantList &values);
+
+    bool next();
+    QString text(const QString &column) const;
+    int integer(const QString &column) const;
+    double amount(const QString &column) const;
+    QDate date(const QString &column) const;
+
+private:
+    QVariant value(const QString &column) const;
+
+    QSqlQuery m_query;
+    mutable QHash<QString, int> m_columns;
+};

@@ -1,0 +1,188 @@
+#include "jpkvat.h"
+
+#include "jpkrows.h"
+
+#include <frame/amounts.h>
+#include <frame/dateconversions.h>
+#include <masterdata/purchaser.h>
+
+#include <exception>
+
+namespace {
+
+QString amountText(double value)
+{
+    return formatAmountDot(value, 2);
+}
+
+// Rows of one seller issued within the header's period, in the order of the
+// register: issue date, then number.
+const QString s_condition = QStringLiteral(
+        " WHERE INV.DATA_WYST >= ? AND INV.DATA_WYST <= ? AND ID_SPRZEDAWCY = ?"
+        " ORDER BY INV.DATA_WYST, INV.NR_FAKTURY");
+
+} // namespace
+
+JpkVat::JpkVat()
+{
+    setHeader(std::make_unique<JpkHeader>(QStringLiteral("JPK_VAT"), QStringLiteral("1-0"),
+                                          QStringLiteral("2"), QStringLiteral("2")));
+    rootElement()->declareNamespace(QStringLiteral("tns"), structureNamespace());
+}
+
+QString JpkVat::structureNamespace()
+{
+    return QStringLiteral("http://jpk.mf.gov.pl/wzor/2016/10/26/10261/");
+}
+
+QString JpkVat::sourceName() const
+{
+    return QStringLiteral("CommonCode\\jpk\\JpkVat");
+}
+
+bool JpkVat::generateContent(const QString &vendorIdent)
+{
+    try {
+        const QVariantList values = {header().getDateFrom(), header().getDateTo(), vendorIdent};
+        {
+            JpkRows sales(QStringLiteral("SELECT * FROM V_REJESTR_FAKTUR_ALL_SUMAN INV ")
+                                  + s_condition,
+                          values);
+            generateSprzedazWiersz(sales);
+        }
+        JpkRows purchases(QStringLiteral("SELECT * FROM V_ZESTAWIENIE_FAKTUR_ZAK INV ")
+                                  + s_condition,
+                          values);
+        generateZakupWiersz(purchases);
+        return true;
+    } catch (const std::exception &e) {
+        logFailure("JpkVat::generateContent", QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+JpkVat::Party JpkVat::party(const QString &ident)
+{
+    if (ident.isEmpty())
+        return Party();
+    const auto known = m_parties.constFind(ident);
+    if (known != m_parties.constEnd())
+        return *known;
+    Purchaser purchaser;
+    // An unknown purchaser is told once per row, so it is not remembered.
+    if (!purchaser.load(ident, true))
+        return Party();
+    Party loaded;
+    loaded.nip = purchaser.getNip();
+    loaded.name = purchaser.getCompany().isEmpty() ? purchaser.getPersonName()
+                                                   : purchaser.getCompany();
+    loaded.address = purchaser.getAddress()->getText(false);
+    m_parties.insert(ident, loaded);
+    return loaded;
+}
+
+void JpkVat::generateSprzedazWiersz(JpkRows &rows)
+{
+    JpkElement *root = rootElement();
+    int count = 0;
+    double outputTax = 0.0;
+    // A net amount and its tax go together or not at all.
+    auto pair = [&](JpkElement *row, const char *netLeaf, const char *taxLeaf, double net,
+                    double tax) {
+        const QString netText = amountText(net);
+        const QString taxText = amountText(tax);
+        if (netText == QLatin1String("0.00") && taxText == QLatin1String("0.00"))
+            return;
+        row->setChildText(QLatin1String(netLeaf), netText);
+        row->setChildText(QLatin1String(taxLeaf), taxText);
+        outputTax += tax;
+    };
+    while (rows.next()) {
+        ++count;
+        JpkElement *row = root->appendChild(QStringLiteral("tns:SprzedazWiersz"));
+        row->setAttribute(QStringLiteral("typ"), QStringLiteral("G"));
+        const Party buyer = party(rows.text(QStringLiteral("IDENT_KONTRAHENTA_DANE")));
+        row->setChildText(QStringLiteral("LpSprzedazy"), QString::number(count));
+        row->setChildText(QStringLiteral("NrKontrahenta"), jpkRequiredText(buyer.nip));
+        row->setChildText(QStringLiteral("NazwaKontrahenta"), jpkRequiredText(buyer.name));
+        row->setChildText(QStringLiteral("AdresKontrahenta"), jpkRequiredText(buyer.address));
+        row->setChildText(QStringLiteral("DowodSprzedazy"), rows.text(QStringLiteral("NR_FAKTURY")));
+        const QString issued = formatDateIso(rows.date(QStringLiteral("DATA_WYST")));
+        const QString sold = formatDateIso(rows.date(QStringLiteral("DATA_SPRZEDAZY")));
+        row->setChildText(QStringLiteral("DataWystawienia"), issued);
+        addNode(row, QStringLiteral("DataSprzedazy"), sold != issued ? sold : QString());
+
+        const double net0 = rows.amount(QStringLiteral("KWOTA_NETTO_STAWKA_0"));
+        const double notSubject = rows.amount(QStringLiteral("KWOTA_NETTO_NIEDOTYCZY"));
+        const double net5 = rows.amount(QStringLiteral("KWOTA_NETTO_STAWKA_5"));
+        const double net8 = rows.amount(QStringLiteral("KWOTA_NETTO_STAWKA_8"));
+        const double net23 = rows.amount(QStringLiteral("KWOTA_NETTO_STAWKA_23"));
+        const int kind = rows.integer(QStringLiteral("RODZAJ"));
+        if (kind == 8 || kind == 12) {
+            const double total = net0 + notSubject + net5 + net8 + net23
+                    + rows.amount(QStringLiteral("KWOTA_NETTO_STAWKA_X"));
+            addNode(row, QStringLiteral("K_11"), amountText(net0 + notSubject));
+            if (kind == 8) {
+                addNode(row, QStringLiteral("K_12"), amountText(total));
+                addNode(row, QStringLiteral("K_21"), amountText(total));
+            } else {
+                addNode(row, QStringLiteral("K_22"), amountText(total));
+            }
+            continue;
+        }
+        addNode(row, QStringLiteral("K_10"),
+                amountText(rows.amount(QStringLiteral("KWOTA_NETTO_ZWOLNIENIE"))));
+        addNode(row, QStringLiteral("K_13"), amountText(net0 + notSubject));
+        pair(row, "K_15", "K_16", net5, rows.amount(QStringLiteral("KWOTA_VAT_STAWKA_5")));
+        pair(row, "K_17", "K_18", net8, rows.amount(QStringLiteral("KWOTA_VAT_STAWKA_8")));
+        pair(row, "K_19", "K_20", net23, rows.amount(QStringLiteral("KWOTA_VAT_STAWKA_23")));
+    }
+    generateSprzedazCtrl(count, outputTax);
+}
+
+void JpkVat::generateSprzedazCtrl(int count, double outputTax)
+{
+    if (count == 0)
+        return;
+    JpkElement *control = rootElement()->appendChild(QStringLiteral("tns:SprzedazCtrl"));
+    control->setChildText(QStringLiteral("tns:LiczbaWierszySprzedazy"), QString::number(count));
+    control->setChildText(QStringLiteral("tns:PodatekNalezny"), amountText(outputTax));
+}
+
+void JpkVat::generateZakupWiersz(JpkRows &rows)
+{
+    JpkElement *root = rootElement();
+    int count = 0;
+    double inputTax = 0.0;
+    while (rows.next()) {
+        ++count;
+        JpkElement *row = root->appendChild(QStringLiteral("tns:ZakupWiersz"));
+        row->setAttribute(QStringLiteral("typ"), QStringLiteral("G"));
+        const Party supplier = party(rows.text(QStringLiteral("ID_KONTRAHENTA_DANE")));
+        row->setChildText(QStringLiteral("LpZakupu"), QString::number(count));
+        row->setChildText(QStringLiteral("NrDostawcy"), jpkRequiredText(supplier.nip));
+        row->setChildText(QStringLiteral("NazwaDostawcy"), jpkRequiredText(supplier.name));
+        row->setChildText(QStringLiteral("AdresDostawcy"), jpkRequiredText(supplier.address));
+        row->setChildText(QStringLiteral("DowodZakupu"), rows.text(QStringLiteral("NR_FAKTURY")));
+        row->setChildText(QStringLiteral("DataZakupu"),
+                          formatDateIso(rows.date(QStringLiteral("DATA_WYST"))));
+        const bool fixedAssets =
+                rows.text(QStringLiteral("ZDARZENIE")).contains(QStringLiteral("trwały"));
+        const double tax = rows.amount(QStringLiteral("KWOTA_VAT"));
+        row->setChildText(fixedAssets ? QStringLiteral("K_43") : QStringLiteral("K_45"),
+                          amountText(rows.amount(QStringLiteral("KWOTA_NETTO"))));
+        row->setChildText(fixedAssets ? QStringLiteral("K_44") : QStringLiteral("K_46"),
+                          amountText(tax));
+        inputTax += tax;
+    }
+    generateZakupCtrl(count, inputTax);
+}
+
+void JpkVat::generateZakupCtrl(int count, double inputTax)
+{
+    if (count == 0)
+        return;
+    JpkElement *control = rootElement()->appendChild(QStringLiteral("tns:ZakupCtrl"));
+    control->setChildText(QStringLiteral("tns:LiczbaWierszyZakupow"), QString::number(count));
+    control->setChildText(QStringLiteral("tns:PodatekNaliczony"), amountText(inputTax));
+}
