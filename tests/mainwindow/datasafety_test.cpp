@@ -1,3 +1,4 @@
+#include "filedialoganswer.h"
 #include "issuingwindowfixture.h"
 
 #include <database/exportimport.h>
@@ -15,31 +16,6 @@
 #include <QTimer>
 
 #include <functional>
-
-namespace {
-
-// Answers the next modal file dialog with the path, as a user typing it and pressing
-// Enter; an empty path cancels it. Reports the dialog it found.
-void answerFileDialog(const QString &path, QString *dialogName)
-{
-    QTimer::singleShot(0, [path, dialogName] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            answerFileDialog(path, dialogName);
-            return;
-        }
-        *dialogName = dialog->objectName();
-        if (path.isEmpty()) {
-            QTest::keyClick(dialog, Qt::Key_Escape);
-            return;
-        }
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-}
-
-} // namespace
 
 class DataSafetyWindowTest : public IssuingWindowTest
 {

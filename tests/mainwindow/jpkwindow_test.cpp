@@ -1,0 +1,144 @@
+#include "filedialoganswer.h"
+#include "issuingwindowfixture.h"
+
+#include <jpk/ui/tformjpk.h>
+#include <mainwindow/ui/maintoolbar.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Runs f on the JPK dialog once it is the modal window.
+void whenJpkDialog(std::function<void(TFormJpk *)> f, int tries = 200)
+{
+    QTimer::singleShot(tries == 200 ? 0 : 10, qApp, [f, tries] {
+        if (auto *dialog = dynamic_cast<TFormJpk *>(QApplication::activeModalWidget()))
+            f(dialog);
+        else if (tries > 0)
+            whenJpkDialog(f, tries - 1);
+        else if (QWidget *other = QApplication::activeModalWidget())
+            other->close();
+    });
+}
+
+// Types the text key by key; unlike keyClicks it takes Polish letters.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+class JpkWindowTest : public IssuingWindowTest
+{
+};
+
+} // namespace
+
+TEST_F(JpkWindowTest, generatorWritesTheFileChosenInItsSaveDialogAndRemembersItsChoices)
+{
+    QSqlQuery invoice(formDatabase()->mainDatabase());
+    ASSERT_TRUE(invoice.exec(QStringLiteral(
+            "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, "
+            "WARTOSCVAT, BRUTTO, DATA_WYST, DATA_SP, KURS, LICZOD, POZOSTALO, ZAPLACONA, WALUTA) "
+            "VALUES ('7/01/2017', 'FIRMA', 'ACME', 1, 100, 23, 123, '2017-01-12', '2017-01-12', "
+            "1, 'netto', 0, 1, 'PLN')")));
+    ASSERT_TRUE(invoice.exec(QStringLiteral(
+            "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, NETTO_JEDN, NETTO, "
+            "KWOTAVAT, BRUTTO) VALUES ('7/01/2017', 1, 'Usługa', 1, '23', 100, 100, 23, 123)")));
+    invoice = QSqlQuery();
+
+    const QString path = env.path(QStringLiteral("styczen.xml"));
+    QString dialogName;
+    QString proposed;
+    bool driven = false;
+    whenJpkDialog([&](TFormJpk *dialog) {
+        driven = true;
+        // A first run: January 2017, the first seller and the first office.
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Generator JPK (beta)"));
+        EXPECT_EQ(dialog->dtpBeginning->date(), QDate(2017, 1, 1));
+        EXPECT_EQ(dialog->dtpEnding->date(), QDate(2017, 1, 31));
+        EXPECT_EQ(dialog->cbbVendor->currentText(), QStringLiteral("FIRMA"));
+        EXPECT_EQ(dialog->edtTaxOfficeCode->text(), QStringLiteral("0202"));
+        // The end date takes the keyboard when the window does.
+        EXPECT_EQ(dialog->focusWidget(), dialog->dtpEnding);
+
+        // The period by keyboard: "Bieżący miesiąc".
+        dialog->cbbPeriod->setFocus();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(dialog->cbbPeriod, Qt::Key_Down);
+        EXPECT_EQ(dialog->cbbPeriod->currentText(), QStringLiteral("Bieżący miesiąc"));
+        // The office typed by name.
+        dialog->cbbTaxOffices->setFocus();
+        dialog->cbbTaxOffices->lineEdit()->selectAll();
+        typeText(dialog->cbbTaxOffices->lineEdit(),
+                 QStringLiteral("PIERWSZY MAZOWIECKI URZĄD SKARBOWY W WARSZAWIE"));
+        EXPECT_EQ(dialog->edtTaxOfficeCode->text(), QStringLiteral("1471"));
+
+        answerFileDialog(path, &dialogName, &proposed);
+        QTest::mouseClick(dialog->btnGenerate, Qt::LeftButton);
+        EXPECT_EQ(env.presenter().last().text, QStringLiteral("Plik został wygenerowany poprawnie!"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::mouseClick(form->cornerButtons()->button("btnJpk"), Qt::LeftButton);
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(dialogName, QStringLiteral("saveDialog"));
+    EXPECT_EQ(proposed, QStringLiteral("jpk_vat_31_01_2017.xml"));
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(xml.contains(QStringLiteral("<tns:KodUrzedu>1471</tns:KodUrzedu>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<tns:DowodSprzedazy>7/01/2017</tns:DowodSprzedazy>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<tns:PodatekNalezny>23.00</tns:PodatekNalezny>")));
+
+    // Closing remembered the period, seller and structure.
+    IniFile saved(env.path(QStringLiteral("Kortum.ini")), &log);
+    EXPECT_EQ(saved.getDate(QStringLiteral("JPK"), QStringLiteral("Poczatek"), QDate()),
+              QDate(2017, 1, 1));
+    EXPECT_EQ(saved.getDate(QStringLiteral("JPK"), QStringLiteral("Koniec"), QDate()),
+              QDate(2017, 1, 31));
+    EXPECT_EQ(saved.getInt(QStringLiteral("JPK"), QStringLiteral("Okres"), -1), 3);
+    EXPECT_EQ(saved.getString(QStringLiteral("JPK"), QStringLiteral("Sprzedawca"), QString()),
+              QStringLiteral("FIRMA"));
+    EXPECT_EQ(saved.getString(QStringLiteral("JPK"), QStringLiteral("Struktura"), QString()),
+              QStringLiteral("Ewidencja sprzedaży i zakupów VAT"));
+}
+
+TEST_F(JpkWindowTest, presetsBeforeTheFirstDayFallBackAndASellerWithoutTownWritesNothing)
+{
+    QSqlQuery update(formDatabase()->mainDatabase());
+    ASSERT_TRUE(update.exec(QStringLiteral("UPDATE SPRZEDAWCY SET MIEJSCOWOSC = ''")));
+    update = QSqlQuery();
+    ini->setDate(QStringLiteral("JPK"), QStringLiteral("Poczatek"), QDate(2017, 3, 1));
+    ini->setDate(QStringLiteral("JPK"), QStringLiteral("Koniec"), QDate(2017, 2, 1));
+    const QString path = env.path(QStringLiteral("nic.xml"));
+    QString dialogName;
+    bool driven = false;
+    whenJpkDialog([&](TFormJpk *dialog) {
+        driven = true;
+        // An end before the beginning is raised to it.
+        EXPECT_EQ(dialog->dtpBeginning->date(), QDate(2017, 3, 1));
+        EXPECT_EQ(dialog->dtpEnding->date(), QDate(2017, 3, 1));
+        dialog->cbbPeriod->setFocus();
+        QTest::keyClick(dialog->cbbPeriod, Qt::Key_End);
+        EXPECT_EQ(dialog->cbbPeriod->currentIndex(), 0);
+        EXPECT_EQ(dialog->dtpBeginning->date(), QDate(2017, 1, 1));
+        EXPECT_EQ(dialog->dtpEnding->date(), QDate(2017, 1, 1));
+
+        answerFileDialog(path, &dialogName);
+        QTest::mouseClick(dialog->btnGenerate, Qt::LeftButton);
+        dialog->close();
+    });
+    QTest::mouseClick(form->cornerButtons()->button("btnJpk"), Qt::LeftButton);
+    ASSERT_TRUE(driven);
+    ASSERT_GE(env.presenter().count(), 2);
+    EXPECT_EQ(env.presenter().requests().at(env.presenter().count() - 2).text,
+              QStringLiteral("Uzupełnij dane sprzedawcy!"));
+    EXPECT_EQ(env.presenter().last().text,
+              QStringLiteral("Generowanie pliku zakończone niepowodzeniem!"));
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
