@@ -1,0 +1,291 @@
+// The JPK_VAT file of a month of 5,000 documents (4,000 sales invoices with two
+// lines each and 1,000 purchases of 500 purchasers), compared with the plainest
+// way of writing the same XML: the same register rows in one SELECT each and
+// the purchasers in one more, written with QXmlStreamWriter and saved.
+//
+//     jpkvat_bench [documents]
+
+#include <database/temporarydatamodule.h>
+#include <frame/amounts.h>
+#include <frame/startuperrorstate.h>
+#include <jpk/jpkvat.h>
+#include <masterdata/purchaser.h>
+#include <masterdata/vendor.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+static double bestOf(int runs, const std::function<void()> &work)
+{
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+static bool run(const QSqlDatabase &database, const QString &sql)
+{
+    // The query's own transaction commits when the query ends.
+    QSqlQuery query(database);
+    if (query.exec(sql))
+        return true;
+    std::fprintf(stderr, "%s\n", qPrintable(query.lastError().text()));
+    return false;
+}
+
+// Each column's index looked up once per statement: the driver builds the
+// record anew on every call.
+class Columns
+{
+public:
+    explicit Columns(const QSqlQuery &query) : m_record(query.record()) {}
+    int operator()(const QString &name)
+    {
+        auto found = m_indexes.constFind(name);
+        if (found == m_indexes.constEnd())
+            found = m_indexes.insert(name, m_record.indexOf(name));
+        return *found;
+    }
+
+private:
+    QSqlRecord m_record;
+    QHash<QString, int> m_indexes;
+};
+
+static const QDate s_from(2017, 1, 1);
+static const QDate s_to(2017, 1, 31);
+
+// The same file written straight from two joined SELECTs.
+static void writePlain(const QSqlDatabase &database, const QString &path)
+{
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument(QStringLiteral("1.0"));
+    xml.writeStartElement(QStringLiteral("tns:JPK"));
+    xml.writeAttribute(QStringLiteral("xmlns:etd"), JpkDocument::typesNamespace());
+    xml.writeAttribute(QStringLiteral("xmlns:tns"), JpkVat::structureNamespace());
+    xml.writeStartElement(QStringLiteral("tns:Naglowek"));
+    xml.writeTextElement(QStringLiteral("tns:KodFormularza"), QStringLiteral("JPK_VAT"));
+    xml.writeEndElement();
+    // The purchasers once, by identifier: joining them to the views in the
+    // SELECT makes the engine evaluate the views once per purchaser.
+    struct Party
+    {
+        QString nip, name, address;
+    };
+    QHash<QString, Party> parties;
+    {
+        QSqlQuery q(database);
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("SELECT IDENT, NIP, FIRMA, NAZWISKO, ULICA, NR_DOMU, KOD, "
+                              "MIEJSCOWOSC FROM KONTRAHENCI"));
+        while (q.next()) {
+            const QString company = q.value(2).toString();
+            parties.insert(q.value(0).toString(),
+                           {q.value(1).toString(), company.isEmpty() ? q.value(3).toString() : company,
+                            q.value(4).toString() + QLatin1Char(' ') + q.value(5).toString()
+                                    + QStringLiteral(", ") + q.value(6).toString()
+                                    + QLatin1Char(' ') + q.value(7).toString()});
+        }
+    }
+    const QString condition = QStringLiteral(
+            " WHERE INV.DATA_WYST >= ? AND INV.DATA_WYST <= ? AND INV.ID_SPRZEDAWCY = ?"
+            " ORDER BY INV.DATA_WYST, INV.NR_FAKTURY");
+    auto partyLeaves = [&](const QString &ident, const char *nip, const char *name,
+                           const char *address) {
+        const Party p = parties.value(ident);
+        xml.writeTextElement(QLatin1String(nip), p.nip);
+        xml.writeTextElement(QLatin1String(name), p.name);
+        xml.writeTextElement(QLatin1String(address), p.address);
+    };
+    QSqlQuery sales(database);
+    sales.setForwardOnly(true);
+    sales.prepare(QStringLiteral("SELECT * FROM V_REJESTR_FAKTUR_ALL_SUMAN INV") + condition);
+    sales.addBindValue(s_from);
+    sales.addBindValue(s_to);
+    sales.addBindValue(QStringLiteral("FIRMA"));
+    if (!sales.exec())
+        std::fprintf(stderr, "%s\n", qPrintable(sales.lastError().text()));
+    int count = 0;
+    double tax = 0;
+    Columns salesColumn(sales);
+    while (sales.next()) {
+        xml.writeStartElement(QStringLiteral("tns:SprzedazWiersz"));
+        xml.writeAttribute(QStringLiteral("typ"), QStringLiteral("G"));
+        xml.writeTextElement(QStringLiteral("tns:LpSprzedazy"), QString::number(++count));
+        partyLeaves(sales.value(salesColumn(QStringLiteral("IDENT_KONTRAHENTA_DANE"))).toString(),
+                    "tns:NrKontrahenta", "tns:NazwaKontrahenta", "tns:AdresKontrahenta");
+        xml.writeTextElement(QStringLiteral("tns:DowodSprzedazy"),
+                             sales.value(salesColumn(QStringLiteral("NR_FAKTURY"))).toString());
+        xml.writeTextElement(QStringLiteral("tns:DataWystawienia"),
+                             sales.value(salesColumn(QStringLiteral("DATA_WYST"))).toDate().toString(Qt::ISODate));
+        for (const char *rate : {"8", "23"}) {
+            const double net = sales.value(salesColumn(QStringLiteral("KWOTA_NETTO_STAWKA_%1").arg(QLatin1String(rate)))).toDouble();
+            const double vat = sales.value(salesColumn(QStringLiteral("KWOTA_VAT_STAWKA_%1").arg(QLatin1String(rate)))).toDouble();
+            xml.writeTextElement(QStringLiteral("tns:K_N%1").arg(QLatin1String(rate)), formatAmountDot(net, 2));
+            xml.writeTextElement(QStringLiteral("tns:K_V%1").arg(QLatin1String(rate)), formatAmountDot(vat, 2));
+            tax += vat;
+        }
+        xml.writeEndElement();
+    }
+    xml.writeStartElement(QStringLiteral("tns:SprzedazCtrl"));
+    xml.writeTextElement(QStringLiteral("tns:LiczbaWierszySprzedazy"), QString::number(count));
+    xml.writeTextElement(QStringLiteral("tns:PodatekNalezny"), formatAmountDot(tax, 2));
+    xml.writeEndElement();
+    sales = QSqlQuery();
+    QSqlQuery purchases(database);
+    purchases.setForwardOnly(true);
+    purchases.prepare(QStringLiteral("SELECT * FROM V_ZESTAWIENIE_FAKTUR_ZAK INV") + condition);
+    purchases.addBindValue(s_from);
+    purchases.addBindValue(s_to);
+    purchases.addBindValue(QStringLiteral("FIRMA"));
+    if (!purchases.exec())
+        std::fprintf(stderr, "%s\n", qPrintable(purchases.lastError().text()));
+    count = 0;
+    tax = 0;
+    Columns purchaseColumn(purchases);
+    while (purchases.next()) {
+        xml.writeStartElement(QStringLiteral("tns:ZakupWiersz"));
+        xml.writeAttribute(QStringLiteral("typ"), QStringLiteral("G"));
+        xml.writeTextElement(QStringLiteral("tns:LpZakupu"), QString::number(++count));
+        partyLeaves(purchases.value(purchaseColumn(QStringLiteral("ID_KONTRAHENTA_DANE"))).toString(),
+                    "tns:NrDostawcy", "tns:NazwaDostawcy", "tns:AdresDostawcy");
+        xml.writeTextElement(QStringLiteral("tns:DowodZakupu"),
+                             purchases.value(purchaseColumn(QStringLiteral("NR_FAKTURY"))).toString());
+        xml.writeTextElement(QStringLiteral("tns:DataZakupu"),
+                             purchases.value(purchaseColumn(QStringLiteral("DATA_WYST"))).toDate().toString(Qt::ISODate));
+        const double vat = purchases.value(purchaseColumn(QStringLiteral("KWOTA_VAT"))).toDouble();
+        xml.writeTextElement(QStringLiteral("tns:K_45"),
+                             formatAmountDot(purchases.value(purchaseColumn(QStringLiteral("KWOTA_NETTO"))).toDouble(), 2));
+        xml.writeTextElement(QStringLiteral("tns:K_46"), formatAmountDot(vat, 2));
+        tax += vat;
+        xml.writeEndElement();
+    }
+    xml.writeStartElement(QStringLiteral("tns:ZakupCtrl"));
+    xml.writeTextElement(QStringLiteral("tns:LiczbaWierszyZakupow"), QString::number(count));
+    xml.writeTextElement(QStringLiteral("tns:PodatekNaliczony"), formatAmountDot(tax, 2));
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int documents = argc > 1 ? std::max(5, atoi(argv[1])) : 5000;
+    const int sales = documents * 4 / 5;
+    QTemporaryDir folder;
+    qputenv("PUBLIC", folder.path().toUtf8());
+    qputenv("HOME", folder.path().toUtf8());
+    qputenv("TEMP", folder.path().toUtf8());
+    resetErrors();
+    TemporaryDataModule data;
+    if (!data.isValid()) {
+        std::fprintf(stderr, "%s\n", qPrintable(data.error()));
+        return 1;
+    }
+    const QSqlDatabase database = data.module()->mainDatabase();
+    Vendor *seller = new Vendor(
+        QStringLiteral("FIRMA"), QStringLiteral("standard"), QStringLiteral("1234563218"),
+        Address(QStringLiteral("Polna"), QStringLiteral("5"), QString(), QStringLiteral("00-950"),
+                QStringLiteral("Warszawa"), QStringLiteral("Warszawa"),
+                QStringLiteral("warszawski"), QStringLiteral("mazowieckie"),
+                QStringLiteral("Polska"), QStringLiteral("PL"), false, QString()),
+        IdentityCard(), QString(), QString(), QString(), QString(),
+        QStringLiteral("Firma Sp. z o.o."), QString(), QString(), QString(),
+        QStringLiteral("012345678"), QString(), QString(), QString(), 0, QImage(), false,
+        QImage(), false, false, QString(), QString(), QString(), QString(), QString(),
+        QString(), QString(), QString(), QString(), false, Bank(), Bank(), false, QString(),
+        QString(), QString());
+    if (!seller->insert())
+        return 1;
+    seller->release();
+    for (int i = 0; i < 500; ++i) {
+        Purchaser *buyer = new Purchaser(
+            QStringLiteral("K%1").arg(i), QStringLiteral("526%1").arg(1000000 + i),
+            Address(QStringLiteral("Długa"), QString::number(i), QString(),
+                    QStringLiteral("00-950"), QStringLiteral("Warszawa"),
+                    QStringLiteral("Polska"), QStringLiteral("PL")),
+            IdentityCard(), QString(), QStringLiteral("Nabywca %1 Sp. z o.o.").arg(i), QString(),
+            QString(), QString(), QString(), QString(), QString(), 0, QString(), QString(),
+            QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+            QString(), QString(), QString(), QString(), QString(), QString());
+        if (!buyer->insert())
+            return 1;
+        buyer->release();
+    }
+    const QString day = QStringLiteral("DATEADD(MOD(:I, 31) DAY TO DATE '2017-01-01')");
+    if (!run(database,
+             QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO "
+                            "BEGIN INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, "
+                            "ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, BRUTTO, DATA_WYST, "
+                            "DATA_SP, KURS, LICZOD, POZOSTALO, ZAPLACONA, WALUTA) VALUES "
+                            "(:I || '/01/2017', 'FIRMA', 'K' || MOD(:I, 500), 1, 150, 27, 177, "
+                            "%2, %2, 1, 'netto', 0, 1, 'PLN'); "
+                            "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, "
+                            "NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO) VALUES (:I || '/01/2017', 1, "
+                            "'Towar', 1, '23', 100, 100, 23, 123); "
+                            "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, "
+                            "NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO) VALUES (:I || '/01/2017', 2, "
+                            "'Usługa', 1, '8', 50, 50, 4, 54); I = I + 1; END END")
+                     .arg(sales)
+                     .arg(day))
+            || !run(database,
+                    QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) "
+                                   "DO BEGIN INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_SPRZEDAWCY, "
+                                   "ID_KONTRAHENTA, NETTO, WARTOSCVAT, BRUTTO, DATA_WYST, KURS, "
+                                   "LICZOD, ZDARZENIE, ZAPLACONA, POZOSTALO, WALUTA) VALUES "
+                                   "('FZ/' || :I, 'FIRMA', 'K' || MOD(:I, 500), 1000, 230, 1230, "
+                                   "%2, 1, 'netto', 'Zakup towarów handlowych i materiałów', 1, "
+                                   "0, 'PLN'); I = I + 1; END END")
+                            .arg(documents - sales)
+                            .arg(day)))
+        return 1;
+
+    Vendor firm;
+    firm.load(QStringLiteral("FIRMA"), false);
+    const QString oursPath = folder.filePath(QStringLiteral("ours.xml"));
+    const QString plainPath = folder.filePath(QStringLiteral("plain.xml"));
+    bool written = true;
+    auto ours = [&] {
+        JpkVat writer;
+        writer.generateHeader(s_from, s_to, QStringLiteral("1471"), QStringLiteral("PLN"));
+        written = writer.generateSubject(firm) && writer.generateContent(QStringLiteral("FIRMA"))
+                && writer.save(oursPath) && written;
+    };
+    auto plain = [&] { writePlain(database, plainPath); };
+    plain(); // warms the engine's cache for both
+    const double plainMs = bestOf(3, plain);
+    const double oursMs = bestOf(3, ours);
+    std::printf("documents                          %d (%d sales, %d purchases)\n", documents,
+                sales, documents - sales);
+    std::printf("file sizes: ours %lld bytes, plain %lld bytes%s\n",
+                QFile(oursPath).size(), QFile(plainPath).size(), written ? "" : " (ours FAILED)");
+    std::printf("plain SELECT + QXmlStreamWriter    %9.2f ms\n", plainMs);
+    std::printf("JPK_VAT writer                     %9.2f ms (%.3f ms per document)\n", oursMs,
+                oursMs / documents);
+    std::printf("ratio (goal <= 3)                  %9.2f\n", oursMs / plainMs);
+    return written ? 0 : 1;
+}
