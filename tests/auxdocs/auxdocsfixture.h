@@ -35,21 +35,7 @@ protected:
         });
         setFormReports(&host);
         setCommonPrintSettings(&settings);
-        int counters[Numeration::CounterCount];
-        for (int &counter : counters)
-            counter = 1;
-        Numeration scheme(QStringLiteral("standard"), QStringLiteral("#N/#MM/#YYYY"), QString(),
-                          counters, false, false);
-        ASSERT_TRUE(scheme.save());
-        Bank account = VendorBuilder().mainBank;
-        ASSERT_TRUE(account.insert());
-        for (const char *ident : {"FIRMA", "INNA"}) {
-            VendorBuilder builder;
-            builder.ident = QString::fromLatin1(ident);
-            Vendor *vendor = builder.build();
-            ASSERT_TRUE(vendor->insert());
-            vendor->release();
-        }
+        ASSERT_TRUE(storeSellers({"FIRMA", "INNA"}));
         for (const char *ident : {"ACME", "BETA"}) {
             const QString name = QString::fromLatin1(ident);
             Purchaser *purchaser = new Purchaser(

@@ -12,12 +12,7 @@ protected:
     bool write(const QString &path)
     {
         JpkFa writer;
-        writer.generateHeader(QDate(2017, 1, 1), QDate(2017, 1, 31), QStringLiteral("1471"),
-                              QStringLiteral("PLN"));
-        Vendor seller;
-        if (!seller.load(QStringLiteral("FIRMA"), true) || !writer.generateSubject(seller))
-            return false;
-        return writer.generateContent(QStringLiteral("FIRMA")) && writer.save(path);
+        return writeJanuary(writer, path);
     }
 };
 

@@ -5,6 +5,7 @@
 #include <database/temporarydatamodule.h>
 #include <documents/numeration.h>
 #include <frame/logging.h>
+#include <jpk/ijpkdocument.h>
 #include <masterdata/bank.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
@@ -40,21 +41,7 @@ protected:
     {
         ASSERT_TRUE(data.isValid()) << data.error().toStdString();
         initLogging(env.path(QStringLiteral("test.log")), 1, 0);
-        int counters[Numeration::CounterCount];
-        for (int &counter : counters)
-            counter = 1;
-        Numeration scheme(QStringLiteral("standard"), QStringLiteral("#N/#MM/#YYYY"), QString(),
-                          counters, false, false);
-        ASSERT_TRUE(scheme.save());
-        Bank account = VendorBuilder().mainBank;
-        ASSERT_TRUE(account.insert());
-        for (const char *ident : {"FIRMA", "INNA"}) {
-            VendorBuilder builder;
-            builder.ident = QString::fromLatin1(ident);
-            Vendor *vendor = builder.build();
-            ASSERT_TRUE(vendor->insert());
-            vendor->release();
-        }
+        ASSERT_TRUE(storeSellers({"FIRMA", "INNA"}));
         addPurchaser(QStringLiteral("ACME"), QStringLiteral("526-000-12-46"),
                      QStringLiteral("ACME Sp. z o.o."), QStringLiteral("Jan Kowalski"));
         addPurchaser(QStringLiteral("OSOBA"), QString(), QString(), QStringLiteral("Anna Nowak"));
@@ -178,6 +165,17 @@ protected:
                  QStringLiteral("Zakup ŚRODKÓW TRWAŁYCH"));
         purchase(QStringLiteral("FZ/1/2017"), QDate(2017, 2, 2), 10, 2.30,
                  QStringLiteral("Zakup towarów handlowych i materiałów"));
+    }
+
+    // Writes the January file of FIRMA through the writer; false when a step failed.
+    static bool writeJanuary(IJpkDocument &writer, const QString &path)
+    {
+        writer.generateHeader(QDate(2017, 1, 1), QDate(2017, 1, 31), QStringLiteral("1471"),
+                              QStringLiteral("PLN"));
+        Vendor seller;
+        if (!seller.load(QStringLiteral("FIRMA"), true) || !writer.generateSubject(seller))
+            return false;
+        return writer.generateContent(QStringLiteral("FIRMA")) && writer.save(path);
     }
 
     // xmllint's complaints about the file against the schema; empty when valid.

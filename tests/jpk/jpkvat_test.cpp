@@ -14,16 +14,10 @@ const QString s_vatSchema = QStringLiteral("Schemat_JPK_VAT(2)_v1-0.xsd");
 class JpkVatTest : public JpkTest
 {
 protected:
-    // Writes the January file of FIRMA; false when a step failed.
     bool write(const QString &path)
     {
         JpkVat writer;
-        writer.generateHeader(QDate(2017, 1, 1), QDate(2017, 1, 31), QStringLiteral("1471"),
-                              QStringLiteral("PLN"));
-        Vendor seller;
-        if (!seller.load(QStringLiteral("FIRMA"), true) || !writer.generateSubject(seller))
-            return false;
-        return writer.generateContent(QStringLiteral("FIRMA")) && writer.save(path);
+        return writeJanuary(writer, path);
     }
 
     // The K_ leaves of each January sales document of FIRMA from its stored

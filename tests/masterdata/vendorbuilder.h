@@ -1,5 +1,6 @@
 #pragma once
 
+#include <documents/numeration.h>
 #include <masterdata/vendor.h>
 
 #include <QImage>
@@ -47,3 +48,27 @@ struct VendorBuilder
             foreignBank, twoAccounts, QStringLiteral("Faktura VAT"), note, loadedIdent);
     }
 };
+
+// Stores the "standard" numbering scheme, the builder's main bank account and
+// one seller of the builder per identifier; false at the first failure.
+inline bool storeSellers(std::initializer_list<const char *> idents)
+{
+    int counters[Numeration::CounterCount];
+    for (int &counter : counters)
+        counter = 1;
+    Numeration scheme(QStringLiteral("standard"), QStringLiteral("#N/#MM/#YYYY"), QString(),
+                      counters, false, false);
+    Bank account = VendorBuilder().mainBank;
+    if (!scheme.save() || !account.insert())
+        return false;
+    for (const char *ident : idents) {
+        VendorBuilder builder;
+        builder.ident = QString::fromLatin1(ident);
+        Vendor *vendor = builder.build();
+        const bool inserted = vendor->insert();
+        vendor->release();
+        if (!inserted)
+            return false;
+    }
+    return true;
+}

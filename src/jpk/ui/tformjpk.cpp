@@ -64,6 +64,16 @@ QLabel *label(QWidget *parent, const char *name, const char *caption, QWidget *b
     return text;
 }
 
+// The item with exactly the text (letter case counts), or -1.
+int exactIndex(const QComboBox *combo, const QString &text)
+{
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemText(i) == text)
+            return i;
+    }
+    return -1;
+}
+
 void logFailure(const char *operation, const std::exception &e)
 {
     getLogging().error(QStringLiteral("CommonCode\\jpk\\Jpk ") + QLatin1String(operation)
@@ -219,12 +229,8 @@ void TFormJpk::loadIniSettings()
     const int structure = m_iniFile->getInt(s_section, s_structureKey, 0);
     cbbStructure->setCurrentIndex(structure >= 0 && structure < cbbStructure->count() ? structure
                                                                                          : 0);
-    const QString vendor = m_iniFile->getString(s_section, s_vendorKey, QString());
-    int index = -1;
-    for (int i = 0; i < cbbVendor->count() && index < 0; ++i) {
-        if (cbbVendor->itemText(i) == vendor)
-            index = i;
-    }
+    const int index =
+            exactIndex(cbbVendor, m_iniFile->getString(s_section, s_vendorKey, QString()));
     cbbVendor->setCurrentIndex(index >= 0 ? index : (cbbVendor->count() > 0 ? 0 : -1));
     cbbPeriodChange();
     cbbTaxOfficesChange();
@@ -291,12 +297,7 @@ void TFormJpk::btnVendorEditClick()
                                   identifier))
             return;
         fillVendors();
-        int index = -1;
-        for (int i = 0; i < cbbVendor->count() && index < 0; ++i) {
-            if (cbbVendor->itemText(i) == identifier)
-                index = i;
-        }
-        cbbVendor->setCurrentIndex(index);
+        cbbVendor->setCurrentIndex(exactIndex(cbbVendor, identifier));
     } catch (const std::exception &e) {
         logFailure("TFormJpk::btnVendorEditClick", e);
         showMessage(0);
