@@ -15,7 +15,6 @@
 
 #include <limits>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -591,27 +590,27 @@ QString Numeration::nextNumber(const documentTypes &types, const QDate &issueDat
 
     Numeration work(QString(), m_format, QString());
     work.m_sharedEuNumbering = m_sharedEuNumbering;
-    std::vector<std::pair<QString, QDate>> rows;
-    {
-        const NumerationQuery listing =
-            monthNumbersQuery(types, issueDate.month(), issueDate.year(), sellerIdent);
-        QSqlQuery query(mainDatabase());
-        if (run(query, listing.sql, listing.values, "Numeration::nextNumber")) {
-            while (query.next())
-                rows.emplace_back(query.value(0).toString(), query.value(1).toDate());
-        }
-    }
     work.counterFor(types) = 1;
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-        const int n = counterOf(row->first, m_format);
-        if (n <= 0)
-            continue;
-        work.counterFor(types) = n;
-        if (work.formatNumber(types, row->second, purchaserIdent) == row->first) {
-            work.counterFor(types) = n + 1;
-            break;
+    // The month's numbers from the last one back: the first that the template makes
+    // again from its own counter gives the next counter, so the reading stops there.
+    const NumerationQuery listing =
+        monthNumbersQuery(types, issueDate.month(), issueDate.year(), sellerIdent);
+    QSqlQuery query(mainDatabase());
+    query.setForwardOnly(true);
+    if (run(query, listing.sql, listing.values, "Numeration::nextNumber")) {
+        while (query.next()) {
+            const QString number = query.value(0).toString();
+            const int n = counterOf(number, m_format);
+            if (n <= 0)
+                continue;
+            work.counterFor(types) = n;
+            if (work.formatNumber(types, query.value(1).toDate(), purchaserIdent) == number) {
+                work.counterFor(types) = n + 1;
+                break;
+            }
+            work.counterFor(types) = 1;
         }
-        work.counterFor(types) = 1;
+        query.finish();
     }
     return work.firstFreeNumber(types, issueDate, purchaserIdent);
 }
@@ -660,7 +659,7 @@ NumerationQuery Numeration::monthNumbersQuery(const documentTypes &types, int mo
     NumerationQuery result;
     // A range of dates, so that the seller-and-date index finds the month's rows.
     result.sql = QStringLiteral("SELECT NR, DATA_WYST FROM ( %1 %2 = ? AND %3 >= ? AND %3 < ?)"
-                                " ORDER BY DATA_WYST, char_length(NR), NR")
+                                " ORDER BY DATA_WYST DESC, char_length(NR) DESC, NR DESC")
                      .arg(table.select, table.sellerColumn, table.dateColumn);
     const QDate first(year, month, 1);
     result.values = {sellerIdent, first, first.addMonths(1)};

@@ -113,7 +113,7 @@ public:
                        const QString &purchaserIdent, const QString &sellerIdent,
                        bool refresh) const;
     // The seller's numbers (NR, DATA_WYST) of the descriptor's family in the
-    // month, by date, number length and number.
+    // month, the last first: by date, number length and number, descending.
     NumerationQuery monthNumbersQuery(const documentTypes &types, int month, int year,
                                       const QString &sellerIdent) const;
     // The counter read back out of a number made from the template, or -1:

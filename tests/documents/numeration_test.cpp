@@ -279,6 +279,16 @@ TEST_F(NumerationStore, MonthScanContinuesTheNumbersOfTheIssueMonth)
     addInvoice(QStringLiteral("9/02/2017"), QDate(2017, 2, 16), 0, QStringLiteral("S2"));
     EXPECT_EQ(scheme.nextNumber(kindOf(0), QDate(2017, 2, 20), QString(), seller, false),
               QStringLiteral("8/02/2017"));
+    // Later numbers the template does not make again (typed by hand, or another
+    // month's number) are passed over back to the last one it does.
+    addInvoice(QStringLiteral("12/01/2017"), QDate(2017, 2, 27));
+    addInvoice(QStringLiteral("FV 30"), QDate(2017, 2, 28));
+    EXPECT_EQ(scheme.nextNumber(kindOf(0), QDate(2017, 2, 20), QString(), seller, false),
+              QStringLiteral("8/02/2017"));
+    // On one day the longer number is the later one.
+    addInvoice(QStringLiteral("10/02/2017"), QDate(2017, 2, 14));
+    EXPECT_EQ(scheme.nextNumber(kindOf(0), QDate(2017, 2, 20), QString(), seller, false),
+              QStringLiteral("11/02/2017"));
     // The current month follows the stored counter; refresh scans it too.
     EXPECT_EQ(scheme.nextNumber(kindOf(0), QDate(2017, 3, 10), QString(), seller, false),
               QStringLiteral("40/03/2017"));

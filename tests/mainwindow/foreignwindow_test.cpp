@@ -163,6 +163,8 @@ TEST_F(ForeignWindowTest, AGermanInvoiceFromTheRegisterAndThePurchaserFilter)
         QTest::mouseClick(filterOn, Qt::LeftButton);
     QComboBox *purchaser = find<QComboBox>("cbbNabywca10");
     ASSERT_TRUE(purchaser->isEnabled());
+    // Read when the user reaches it: until then "-- wszyscy --" alone.
+    EXPECT_EQ(purchaser->count(), 1);
     QSqlQuery query(data.module()->mainDatabase());
     choose("cbbPeriod10", QStringLiteral("Wszystkie"));
     choose("cbbNabywca10", QStringLiteral("ACME"));

@@ -239,8 +239,12 @@ TEST_F(OrdersWindowTest, DoneBoxAndDeleteOfThreeOrders)
     QTest::mouseClick(find<QCheckBox>("checkFiltruj20"), Qt::LeftButton);
     QComboBox *purchasers = find<QComboBox>("cbbNabywca20");
     ASSERT_TRUE(purchasers->isEnabled());
-    EXPECT_TRUE(purchasers->findText(QStringLiteral("ABC")) >= 0);
-    emit purchasers->textActivated(QStringLiteral("ABC"));
+    // The purchasers are read when the user reaches the combo: Down goes from the
+    // empty entry to the first of them.
+    EXPECT_EQ(purchasers->count(), 1);
+    QTest::keyClick(purchasers, Qt::Key_Down);
+    EXPECT_EQ(purchasers->currentText(), QStringLiteral("ABC"));
+    EXPECT_TRUE(purchasers->findText(QStringLiteral("ACME")) >= 0);
     EXPECT_EQ(grid()->model()->rowCount(), 1);
     EXPECT_EQ(grid()->model()->index(0, 4).data().toString(), QStringLiteral("ABC"));
     emit find<QComboBox>("cbbSprzedawca20")->textActivated(QStringLiteral("FIRMA"));

@@ -9,7 +9,7 @@
 #include <database/tformdatabase.h>
 #include <frame/notices.h>
 #include <frame/ui/tformmemobox.h>
-#include <masterdata/purchaser.h>
+#include <masterdata/ui/choicelistmodel.h>
 #include <masterdata/ui/combochoicelist.h>
 #include <masterdata/vendor.h>
 #include <registers/documentdelete.h>
@@ -154,6 +154,7 @@ void DocumentRegisterPage::buildFilterGroup(QWidget *panel)
     m_purchaser->setObjectName(name("cbbNabywca"));
     for (QComboBox *party : {m_seller, m_purchaser})
         party->setMinimumContentsLength(14);
+    m_purchaserChoices = installChoiceModel(m_purchaser);
     QCheckBox *unpaid = box("checkNiezaplacone", QStringLiteral("niezapłacone"),
                             record.unpaidOnly);
     QCheckBox *overdue = box("checkTerminMinal", QStringLiteral("termin minął!"),
@@ -247,12 +248,10 @@ void DocumentRegisterPage::fillPartyCombos()
     ComboChoiceList sellers(m_seller);
     Vendor::fillComboBox(sellers, false);
     m_seller->insertItem(0, QStringLiteral("-- wszyscy --"));
-    ComboChoiceList purchasers(m_purchaser);
-    Purchaser::fillComboBox(purchasers, QString(), false);
-    m_purchaser->insertItem(0, QStringLiteral("-- wszyscy --"));
     // Nothing chosen yet shows every party.
     m_seller->setCurrentIndex(std::max(0, int(m_seller->findText(record.seller))));
-    m_purchaser->setCurrentIndex(std::max(0, int(m_purchaser->findText(record.purchaser))));
+    showPurchaserFilter(m_purchaser, m_purchaserChoices, QStringLiteral("-- wszyscy --"),
+                        record.purchaser);
 }
 
 void DocumentRegisterPage::activate()

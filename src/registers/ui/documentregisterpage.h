@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class ChoiceListModel;
 class GridSelection;
 class QCheckBox;
 class QComboBox;
@@ -80,6 +81,7 @@ private:
     QList<QWidget *> m_filterControls;
     QComboBox *m_seller = nullptr;
     QComboBox *m_purchaser = nullptr;
+    ChoiceListModel *m_purchaserChoices = nullptr;
     QRadioButton *m_byPurchaser = nullptr;
     QRadioButton *m_byItem = nullptr;
     QLineEdit *m_searchText = nullptr;

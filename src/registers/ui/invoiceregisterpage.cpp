@@ -15,7 +15,6 @@
 #include <frame/logging.h>
 #include <frame/notices.h>
 #include <frame/ui/tformmemobox.h>
-#include <masterdata/purchaser.h>
 #include <masterdata/ui/choicelistmodel.h>
 #include <masterdata/ui/combochoicelist.h>
 #include <masterdata/vendor.h>
@@ -350,19 +349,10 @@ void InvoiceRegisterPage::fillPartyCombos()
     const QString purchaser = sortGetConfig(s_listId).purchaser;
     ComboChoiceList sellers(m_seller);
     Vendor::fillComboBox(sellers, false);
-    // The purchasers are read when the user reaches the combo, or for a
-    // purchaser chosen before.
-    m_purchaserChoices->setChoices(LazyIdentList::withLeading(
-        {QStringLiteral("-- wszyscy --")}, LazyIdentList([] {
-            StringChoiceList purchasers;
-            Purchaser::fillComboBox(purchasers, QString(), false);
-            return purchasers.items();
-        })));
+    showPurchaserFilter(m_purchaser, m_purchaserChoices, QStringLiteral("-- wszyscy --"),
+                        purchaser);
     if (m_seller->findText(seller) >= 0)
         m_seller->setCurrentIndex(m_seller->findText(seller));
-    // Nothing chosen yet shows every purchaser.
-    m_purchaser->setCurrentIndex(
-        purchaser.isEmpty() ? 0 : std::max(0, m_purchaserChoices->rowOf(purchaser)));
 }
 
 void InvoiceRegisterPage::activate()

@@ -9,7 +9,7 @@
 #include <database/tformdatabase.h>
 #include <frame/notices.h>
 #include <frame/ui/tformmemobox.h>
-#include <masterdata/purchaser.h>
+#include <masterdata/ui/choicelistmodel.h>
 #include <masterdata/ui/combochoicelist.h>
 #include <masterdata/vendor.h>
 #include <registers/documentdelete.h>
@@ -246,6 +246,7 @@ void OrdersRegisterPage::buildFilterGroup(QWidget *panel)
     m_to->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_seller = combo("cbbSprzedawca20");
     m_purchaser = combo("cbbNabywca20");
+    m_purchaserChoices = installChoiceModel(m_purchaser);
     const auto label = [group, grid](const QString &text, QWidget *buddy, int row, int column) {
         auto *caption = new QLabel(text, group);
         caption->setBuddy(buddy);
@@ -318,10 +319,8 @@ void OrdersRegisterPage::fillPartyCombos()
     const QString purchaser = sortGetConfig(s_listId).purchaser;
     ComboChoiceList sellers(m_seller);
     Vendor::fillComboBox(sellers, true);
-    ComboChoiceList purchasers(m_purchaser);
-    Purchaser::fillComboBox(purchasers, QString(), true);
     m_seller->setCurrentIndex(std::max(0, int(m_seller->findText(seller))));
-    m_purchaser->setCurrentIndex(std::max(0, int(m_purchaser->findText(purchaser))));
+    showPurchaserFilter(m_purchaser, m_purchaserChoices, QString(), purchaser);
 }
 
 void OrdersRegisterPage::activate()

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class ChoiceListModel;
 class GridSelection;
 class QCheckBox;
 class QComboBox;
@@ -92,6 +93,7 @@ private:
     QList<QWidget *> m_filterControls;
     QComboBox *m_seller = nullptr;
     QComboBox *m_purchaser = nullptr;
+    ChoiceListModel *m_purchaserChoices = nullptr;
     QComboBox *m_periodCombo = nullptr;
     QDateEdit *m_from = nullptr;
     QDateEdit *m_to = nullptr;

@@ -6,6 +6,9 @@
 
 #include <frame/notices.h>
 #include <frame/ui/tformmemobox.h>
+#include <masterdata/choicelist.h>
+#include <masterdata/purchaser.h>
+#include <masterdata/ui/choicelistmodel.h>
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -14,6 +17,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QToolButton>
+
+#include <algorithm>
 
 void RegisterSearchEdit::keyReleaseEvent(QKeyEvent *event)
 {
@@ -137,4 +142,17 @@ RegisterSearchBox addRegisterSearchBox(QWidget *parent, const QString &groupName
     row->addWidget(clear);
     layout->addLayout(row);
     return box;
+}
+
+void showPurchaserFilter(QComboBox *combo, ChoiceListModel *choices, const QString &first,
+                         const QString &chosen)
+{
+    const QSignalBlocker blocker(combo);
+    choices->setChoices(LazyIdentList::withLeading({first}, LazyIdentList([] {
+        StringChoiceList purchasers;
+        Purchaser::fillComboBox(purchasers, QString(), false);
+        return purchasers.items();
+    })));
+    // Nothing chosen yet shows every purchaser.
+    combo->setCurrentIndex(chosen.isEmpty() ? 0 : std::max(0, choices->rowOf(chosen)));
 }

@@ -9,7 +9,9 @@
 #include <initializer_list>
 #include <utility>
 
+class ChoiceListModel;
 class GridSelection;
+class QComboBox;
 class QGroupBox;
 class QRadioButton;
 class QToolButton;
@@ -78,3 +80,9 @@ RegisterSearchBox addRegisterSearchBox(QWidget *parent, const QString &groupName
                                        std::initializer_list<std::pair<QString, QString>> modes,
                                        const QString &editName, const QString &clearName,
                                        const QString &text, const std::function<void()> &search);
+
+// A register's purchaser filter: the first entry (every purchaser), then the
+// visible purchasers, read only when the user reaches the combo or a stored
+// choice must be found among them.
+void showPurchaserFilter(QComboBox *combo, ChoiceListModel *choices, const QString &first,
+                         const QString &chosen);
