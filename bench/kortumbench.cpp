@@ -3,9 +3,10 @@
 // (its lower bound). Every figure is the median of several runs; the ratio
 // is ours / bound.
 //
-//     kortum_bench [--quick] [--only NAME]
+//     kortum_bench [--quick] [--only NAME] [--documents N]
 //
 // --quick uses 1,000 and 10,000 documents instead of up to 100,000 (for CI);
+// --documents N measures at N documents alone (e.g. under a profiler);
 // --only runs the sections whose name contains NAME (save, start, keystroke,
 // pdf, register, number, views). Generated databases are kept in the folder
 // KORTUM_BENCH_CACHE (default: bench-data under the working folder) and
@@ -74,6 +75,7 @@ namespace {
 
 bool s_quick = false;
 QString s_only;
+int s_largest = 100000;
 
 double median(std::vector<double> values)
 {
@@ -195,6 +197,13 @@ public:
         QFile::setPermissions(m_data->mainPath(), QFile::ReadOwner | QFile::WriteOwner);
         if (!connectFromSettings())
             m_error = QStringLiteral("connecting failed");
+        // The counter stands after the numbers the generated January holds, as
+        // the program would have left it after issuing them.
+        QSqlQuery counter(db());
+        counter.exec(QStringLiteral(
+            "UPDATE NUMERACJE SET AKTUALNY_NUMER = 1 + (SELECT COUNT(*) FROM FAKTURY "
+            "WHERE DATA_WYST >= DATE '2017-01-01' AND DATA_WYST < DATE '2017-02-01') "
+            "WHERE ID_NUMERACJI = 'standard'"));
         m_settings.setAutoPdf(true);
         m_settings.setPdfFolder(m_dir.path());
         m_host.setup(&m_settings, nullptr);
@@ -327,7 +336,7 @@ BenchDataSize sized(int documents)
 
 int largest()
 {
-    return s_quick ? 10000 : 100000;
+    return s_largest;
 }
 
 // ---------------------------------------------------------------- save
@@ -781,7 +790,11 @@ int main(int argc, char **argv)
     std::printf("Medians of several runs, milliseconds; ratio = ours / bound.%s\n",
                 s_quick ? " Quick run (up to 10,000 documents)." : "");
 
-    const QList<int> sizes = s_quick ? QList<int>{1000, 10000} : QList<int>{1000, 10000, 100000};
+    QList<int> sizes = s_quick ? QList<int>{1000, 10000} : QList<int>{1000, 10000, 100000};
+    const int sizeAt = int(arguments.indexOf(QStringLiteral("--documents")));
+    if (sizeAt >= 0 && arguments.value(sizeAt + 1).toInt() > 0)
+        sizes = {arguments.value(sizeAt + 1).toInt()};
+    s_largest = sizes.last();
 
     if (wanted("save")) {
         header("Saving a bill (the bound: the same rows as prepared INSERTs in one transaction)");

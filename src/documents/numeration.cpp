@@ -9,6 +9,7 @@
 #include <frame/questions.h>
 #include <platform/clock.h>
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -623,32 +624,63 @@ QString Numeration::firstFreeNumber(const documentTypes &types, const QDate &dat
         return number;
     // The number is the key of its family's table: one stored under any seller or
     // date is taken. A restarted counter thus steps over the numbers that documents
-    // dated ahead already hold.
+    // dated ahead already hold. The counter's own number is mostly free; past a
+    // taken one, one statement answers for a batch of the numbers that follow.
     const UsedCheck check = usedCheckOf(types, m_sharedEuNumbering);
-    QSqlQuery query(mainDatabase());
-    query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?")
-                           .arg(QLatin1String(check.numberColumn), QLatin1String(check.table)))) {
-        logFailure("Numeration::nextNumber", query.lastError().text());
-        return number;
-    }
     int &counter = counterFor(types);
+    constexpr int batch = 32;
+    int size = 1;
     for (;;) {
-        query.bindValue(0, number);
-        if (!query.exec()) {
+        // The numbers of this counter and the ones after it; a template without a
+        // counter token gives the same number whatever the counter.
+        const int first = counter;
+        QStringList candidates{number};
+        bool fixed = false;
+        while (candidates.size() < size && counter < std::numeric_limits<int>::max()) {
+            ++counter;
+            const QString following = formatNumber(types, date, purchaserIdent);
+            if (following == candidates.last()) {
+                fixed = true;
+                break;
+            }
+            candidates.append(following);
+        }
+        QStringList marks;
+        for (int i = 0; i < candidates.size(); ++i)
+            marks.append(QStringLiteral("?"));
+        QSqlQuery query(mainDatabase());
+        query.setForwardOnly(true);
+        bool ok = query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)")
+                                    .arg(QLatin1String(check.numberColumn),
+                                         QLatin1String(check.table),
+                                         marks.join(QLatin1Char(','))));
+        for (int i = 0; ok && i < candidates.size(); ++i)
+            query.bindValue(i, candidates.at(i));
+        if (!ok || !query.exec()) {
             logFailure("Numeration::nextNumber", query.lastError().text());
             return number;
         }
-        const bool taken = query.next();
+        // Compared as the engine compares them: trailing blanks do not count.
+        const auto key = [](QString text) {
+            while (text.endsWith(QLatin1Char(' ')))
+                text.chop(1);
+            return text;
+        };
+        QSet<QString> taken;
+        while (query.next())
+            taken.insert(key(query.value(0).toString()));
         query.finish();
-        if (!taken || counter == std::numeric_limits<int>::max())
-            return number;
+        for (int i = 0; i < candidates.size(); ++i) {
+            if (!taken.contains(key(candidates.at(i)))) {
+                counter = first + i;
+                return candidates.at(i);
+            }
+        }
+        if (fixed || counter == std::numeric_limits<int>::max())
+            return candidates.last();
         ++counter;
-        const QString following = formatNumber(types, date, purchaserIdent);
-        // A template without a counter token gives the same number whatever the counter.
-        if (following == number)
-            return number;
-        number = following;
+        number = formatNumber(types, date, purchaserIdent);
+        size = batch;
     }
 }
 

@@ -466,6 +466,30 @@ TEST_F(NumerationStore, AStoredNumberIsNeverProposed)
               QStringLiteral("03/2017"));
 }
 
+TEST_F(NumerationStore, ALongRunOfStoredNumbersIsSteppedOverToTheFirstGap)
+{
+    m_world.env.setNow(QDateTime(QDate(2017, 3, 1), QTime(8, 0)));
+    Numeration scheme = storedScheme(QStringLiteral("M"), QStringLiteral("#N/#MM/#YYYY"), false);
+    const QString seller = QStringLiteral("S1");
+    // 1 to 70 stored but 41, then 42 to 70: the counter 1 steps to 41, the
+    // counter 42 to 71, past runs longer than the numbers checked at once.
+    for (int n = 1; n <= 70; ++n) {
+        if (n != 41)
+            addInvoice(QStringLiteral("%1/03/2017").arg(n), QDate(2017, 3, 1), 0,
+                       n % 2 ? seller : QStringLiteral("S2"));
+    }
+    EXPECT_EQ(scheme.nextNumber(kindOf(0), QDate(2017, 3, 1), QString(), seller, false),
+              QStringLiteral("41/03/2017"));
+    scheme.setCounter(CounterFamily::Invoice, 42);
+    EXPECT_EQ(scheme.nextNumber(kindOf(0), QDate(2017, 3, 1), QString(), seller, false),
+              QStringLiteral("71/03/2017"));
+    // A number ending in blanks is the number without them.
+    Numeration padded(QStringLiteral("P"), QStringLiteral("#N/#MM/#YYYY "), QString());
+    padded.setCounter(CounterFamily::Invoice, 69);
+    EXPECT_EQ(padded.nextNumber(kindOf(0), QDate(2017, 3, 1), QString(), seller, false),
+              QStringLiteral("71/03/2017 "));
+}
+
 TEST_F(NumerationStore, RenameCarriesTheIdentifierToEverySellerUsingIt)
 {
     Numeration scheme = storedScheme(QStringLiteral("A"), QString(), false);
