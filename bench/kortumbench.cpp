@@ -213,6 +213,9 @@ public:
         m_configuration.reset(newConfiguration(1, QStringLiteral("2017.00"),
                                                QStringLiteral("/opt/kortum/kortum")));
         m_ini = std::make_unique<IniFile>(m_dir.path() + QStringLiteral("/Kortum.ini"), &m_log);
+        // The program ran this month already: no start restarts the counters.
+        m_ini->setDate(QStringLiteral("MainForm"), QStringLiteral("DataNumeracji"),
+                       QDate(2017, 1, 31));
     }
     ~World()
     {

@@ -629,6 +629,11 @@ QString Numeration::firstFreeNumber(const documentTypes &types, const QDate &dat
     const UsedCheck check = usedCheckOf(types, m_sharedEuNumbering);
     int &counter = counterFor(types);
     constexpr int batch = 32;
+    // The statement for one number, and the one for a batch, each prepared once.
+    QSqlQuery single(mainDatabase());
+    QSqlQuery batched(mainDatabase());
+    bool singleReady = false;
+    bool batchedReady = false;
     int size = 1;
     for (;;) {
         // The numbers of this counter and the ones after it; a template without a
@@ -645,17 +650,23 @@ QString Numeration::firstFreeNumber(const documentTypes &types, const QDate &dat
             }
             candidates.append(following);
         }
-        QStringList marks;
-        for (int i = 0; i < candidates.size(); ++i)
-            marks.append(QStringLiteral("?"));
-        QSqlQuery query(mainDatabase());
-        query.setForwardOnly(true);
-        bool ok = query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)")
-                                    .arg(QLatin1String(check.numberColumn),
-                                         QLatin1String(check.table),
-                                         marks.join(QLatin1Char(','))));
-        for (int i = 0; ok && i < candidates.size(); ++i)
-            query.bindValue(i, candidates.at(i));
+        QSqlQuery &query = size == 1 ? single : batched;
+        bool &ready = size == 1 ? singleReady : batchedReady;
+        bool ok = true;
+        if (!ready) {
+            QStringList marks;
+            for (int i = 0; i < size; ++i)
+                marks.append(QStringLiteral("?"));
+            query.setForwardOnly(true);
+            ok = query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)")
+                                   .arg(QLatin1String(check.numberColumn),
+                                        QLatin1String(check.table),
+                                        marks.join(QLatin1Char(','))));
+            ready = ok;
+        }
+        // Places past the last number repeat it.
+        for (int i = 0; ok && i < size; ++i)
+            query.bindValue(i, candidates.value(i, candidates.last()));
         if (!ok || !query.exec()) {
             logFailure("Numeration::nextNumber", query.lastError().text());
             return number;
