@@ -966,7 +966,9 @@ void IssuingTabController::refillIssuingCombos(bool keepPartyLists)
     const QString purchaserGroup = m_parties.purchaserGroup;
     const QString goodsGroup = m_parties.goodsGroup;
     const LazyIdentList purchasers = m_parties.purchaserChoices;
-    m_parties.vendorChoices = IssuingLookups::vendorIdents(m_context);
+    // A save changes no seller: the sellers read before stay.
+    if (!keepPartyLists || m_parties.vendorChoices.isEmpty())
+        m_parties.vendorChoices = IssuingLookups::vendorIdents(m_context);
     if (!m_parties.vendorChoices.contains(m_parties.vendor)) {
         const QString preferred = Vendor::getDefault();
         m_parties.vendor = m_parties.vendorChoices.contains(preferred)

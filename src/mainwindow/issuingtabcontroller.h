@@ -260,8 +260,8 @@ public:
     void reloadWares(const QString &ident);
     // After the purchaser search: the purchaser and recipient lists anew.
     void refreshPurchaserLists();
-    // Every list of the parties anew; keepPartyLists keeps the purchaser and
-    // goods lists whose group stays (a save changes neither).
+    // Every list of the parties anew; keepPartyLists keeps the sellers and the
+    // purchaser and goods lists whose group stays (a save changes none of them).
     void refillIssuingCombos(bool keepPartyLists = false);
     void fillRegistrationNumbers();
 

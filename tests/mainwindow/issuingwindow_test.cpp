@@ -210,7 +210,12 @@ TEST_F(IssuingWindowTest, PartyListsAreReadWhenTheComboIsReachedAndKeptBySaving)
 
     // "Zapisz" with "Odśwież po zapisie" keeps the lists it did not change.
     const LazyIdentList before = tab->parties().purchaserChoices;
+    const QStringList sellers = tab->parties().vendorChoices;
     QSignalSpy resets(purchaser->model(), &QAbstractItemModel::modelReset);
+    // A seller stored behind the window's back shows only once the lists are read anew.
+    QSqlQuery seller(data.module()->mainDatabase());
+    ASSERT_TRUE(seller.exec(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, WIDOCZNY, USUNIETY) "
+                                           "VALUES ('ZETA', 1, 0)")));
     compose();
     press("btnZapisz");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1);
@@ -218,9 +223,11 @@ TEST_F(IssuingWindowTest, PartyListsAreReadWhenTheComboIsReachedAndKeptBySaving)
     EXPECT_TRUE(tab->parties().purchaserChoices.sharesWith(before));
     EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(purchaser->count(), 3);
+    EXPECT_EQ(tab->parties().vendorChoices, sellers);
 
     // "Nowy" reads them anew.
     press("btnNowa");
     EXPECT_FALSE(tab->parties().purchaserChoices.sharesWith(before));
     EXPECT_EQ(purchaser->count(), 3);
+    EXPECT_TRUE(tab->parties().vendorChoices.contains(QStringLiteral("ZETA")));
 }
