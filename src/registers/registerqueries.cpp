@@ -121,6 +121,8 @@ QString appendSearch(RegisterStatement &statement, const sortConfig &record,
         break;
     case 2:
         if (!itemsTable.isEmpty()) {
+            // A document with several matching lines shows once.
+            statement.sql.insert(int(qstrlen("SELECT")), QStringLiteral(" DISTINCT"));
             statement.append(QStringLiteral(" LEFT JOIN %1 ON FKT.%2 = %1.%2").arg(itemsTable,
                                                                                   numberColumn));
             statement.append(QStringLiteral(" WHERE "))
@@ -137,9 +139,9 @@ QString appendSearch(RegisterStatement &statement, const sortConfig &record,
     return QStringLiteral(" AND ");
 }
 
-// The count of a statement whose rows are unique without its DISTINCT (every
-// table has a primary key, and the purchaser join meets at most one row):
-// the same FROM and WHERE under COUNT(*).
+// The count of a statement whose rows are unique (every table has a primary
+// key, and the purchaser join meets at most one row): the same FROM and WHERE
+// under COUNT(*).
 QString countOf(const RegisterStatement &statement)
 {
     const int from = int(statement.sql.indexOf(QLatin1String(" FROM ")));
@@ -272,7 +274,7 @@ RegisterStatement sortSqlInvoices(const sortConfig &record)
             "FKT.wartoscvat, FKT.brutto, FKT.data_wyst, FKT.data_pl, FKT.zaplacona, "
             "FKT.wplacono, FKT.pozostalo, FKT.waluta, FKT.kurs, FKT.notatka, FKT.rodzaj, "
             "FKT.wplacono_kp");
-    RegisterStatement statement{QStringLiteral("SELECT DISTINCT ") + columns
+    RegisterStatement statement{QStringLiteral("SELECT ") + columns
                                         + QStringLiteral(" FROM FAKTURY FKT"),
                                 {}};
     const QString joiner = appendSearch(
@@ -294,7 +296,7 @@ RegisterStatement sortSqlDocuments(int listId, const QString &table, const QStri
                                    const QString &itemsTable)
 {
     const sortConfig record = sortGetConfig(listId);
-    RegisterStatement statement{QStringLiteral("SELECT DISTINCT FKT.%1, FKT.* FROM %2 FKT")
+    RegisterStatement statement{QStringLiteral("SELECT FKT.%1, FKT.* FROM %2 FKT")
                                         .arg(numberColumn, table),
                                 {}};
     // A table without purchasers has no purchaser search.

@@ -227,7 +227,8 @@ TEST_F(RegisterQueriesTest, StatementShapes)
 {
     sortConfig &record = sortGetConfig(0);
     RegisterStatement plain = sortSqlInvoices(record);
-    EXPECT_TRUE(plain.sql.startsWith(QStringLiteral("SELECT DISTINCT FKT.nr_faktury")));
+    // Rows unique by the bills' key: nothing to merge, no DISTINCT to sort them for.
+    EXPECT_TRUE(plain.sql.startsWith(QStringLiteral("SELECT FKT.nr_faktury")));
     EXPECT_FALSE(plain.sql.contains(QStringLiteral("WHERE")));
     EXPECT_TRUE(plain.sql.contains(QStringLiteral(" ORDER BY extract (year from data_wyst)")));
     EXPECT_TRUE(plain.values.isEmpty());
@@ -243,6 +244,21 @@ TEST_F(RegisterQueriesTest, StatementShapes)
     const RegisterStatement purchaser = sortSqlInvoices(record);
     EXPECT_FALSE(purchaser.sql.contains(QStringLiteral("DISTINCT")));
     EXPECT_TRUE(purchaser.sql.contains(QStringLiteral("KNT.usuniety, KNT.ident")));
+
+    // The search in the lines joins them: a bill with two matching lines shows once.
+    record.filterOn = false;
+    record.searchMode = 2;
+    record.searchText = QStringLiteral("Usługa");
+    EXPECT_TRUE(sortSqlInvoices(record).sql.startsWith(QStringLiteral("SELECT DISTINCT ")));
+    addInvoice("1", QDate(2017, 1, 2));
+    addInvoice("2", QDate(2017, 1, 3));
+    run(QStringLiteral("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA) VALUES "
+                       "('1', 1, 'Usługa A')"));
+    run(QStringLiteral("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA) VALUES "
+                       "('1', 2, 'Usługa B')"));
+    EXPECT_EQ(invoices(), QStringList{"1"});
+    record.searchText.clear();
+    EXPECT_EQ(invoices(), (QStringList{"1", "2"}));
 }
 
 TEST_F(RegisterQueriesTest, TheOrderColumnComesFromAWhitelist)
