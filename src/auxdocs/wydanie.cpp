@@ -12,6 +12,7 @@
 #include <documents/iitem.h>
 #include <documents/kindtables.h>
 #include <documents/printsettings.h>
+#include <documents/storedrate.h>
 #include <documents/rowstore.h>
 #include <documents/signature.h>
 #include <frame/amounts.h>
@@ -136,7 +137,7 @@ bool wydanie::save(bool ask)
         if (edition == 2 || edition == 3)
             columns.append({QStringLiteral("SP_WYSYLKI"), head.getRegistration()});
         columns.append({QStringLiteral("WALUTA"), list.getCurrency().getCode(true)});
-        columns.append({QStringLiteral("KURS"), storedAmount(list.getCurrency().unitRate())});
+        columns += storedRateColumns(list.getCurrency());
         columns.append({QStringLiteral("ZDARZENIE"), head.getEconomicEvent()});
         columns.append({QStringLiteral("KOL"), head.getTaxBookColumn()});
         columns.append({QStringLiteral("ITYP"), int(list.types().vatProcedure)});

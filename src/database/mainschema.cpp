@@ -55,6 +55,8 @@ const std::vector<TableDefinition> &MainSchema::tables()
             smallint("PRZELICZ_WALUTE"),
             varchar("PODSTAWA_ZWOLNIENIA", 255),
             smallint("TYP_ZWOLNIENIA"),
+            doublePrecision("KURS_WALUTY"),
+            integer("PRZELICZNIK"),
         }},
         {"FAKTURY_PROFORMA", {"NR_F_PROFORMA"}, {
             varchar("NR_F_PROFORMA", 25, NotNull),
@@ -101,6 +103,8 @@ const std::vector<TableDefinition> &MainSchema::tables()
             smallint("PRZELICZ_WALUTE"),
             varchar("PODSTAWA_ZWOLNIENIA", 255),
             smallint("TYP_ZWOLNIENIA"),
+            doublePrecision("KURS_WALUTY"),
+            integer("PRZELICZNIK"),
         }},
         {"FAKTURY_ZAL", {"NR_F_ZAL"}, {
             varchar("NR_F_ZAL", 25, NotNull),
@@ -147,6 +151,8 @@ const std::vector<TableDefinition> &MainSchema::tables()
             smallint("PRZELICZ_WALUTE"),
             varchar("PODSTAWA_ZWOLNIENIA", 255),
             smallint("TYP_ZWOLNIENIA"),
+            doublePrecision("KURS_WALUTY"),
+            integer("PRZELICZNIK"),
         }},
         {"FAKTURY_EXPO", {"NR_F_EXPO"}, {
             varchar("NR_F_EXPO", 25, NotNull),
@@ -207,6 +213,8 @@ const std::vector<TableDefinition> &MainSchema::tables()
             varchar("ID_KONTRAHENTA2", 100),
             smallint("ITYPGB"),
             smallint("KRAJ"),
+            doublePrecision("KURS_WALUTY"),
+            integer("PRZELICZNIK"),
         }},
         {"ZBIORCZE", {"NR_FAKTURY"}, {
             varchar("NR_FAKTURY", 100, NotNull),
@@ -245,6 +253,8 @@ const std::vector<TableDefinition> &MainSchema::tables()
             varchar("ID_SPRZEDAWCY2", 100),
             varchar("ID_KONTRAHENTA2", 100),
             varchar("ID_ODBIORCY2", 100),
+            doublePrecision("KURS_WALUTY"),
+            integer("PRZELICZNIK"),
         }},
         {"ZLECENIA", {"NR_FAKTURY"}, {
             varchar("NR_FAKTURY", 25, NotNull),
@@ -315,6 +325,8 @@ const std::vector<TableDefinition> &MainSchema::tables()
             smallint("PRZELICZ_WALUTE"),
             varchar("PODSTAWA_ZWOLNIENIA", 255),
             smallint("TYP_ZWOLNIENIA"),
+            doublePrecision("KURS_WALUTY"),
+            integer("PRZELICZNIK"),
         }},
         {"KONTRAHENCI", {"IDENT"}, {
             varchar("IDENT", 100, NotNull),

@@ -186,4 +186,14 @@ void appendStepsFrom89(UpgradeSteps &steps)
     // before the version that brought it.
     steps.push_back(step(125, 126, 126, {addIndexesUntil(127)}));
     steps.push_back(step(126, 127, 127, {addIndexesUntil(128)}));
+    // The rate as a document was issued with: the quoted rate and how many
+    // units it is quoted for.
+    Actions documentRate = addToEach({"FAKTURY", "FAKTURY_PROFORMA", "FAKTURY_ZAL", "FAKTURY_ZAGR",
+                                      "ZBIORCZE", "ZAKUPOWE"},
+                                     "KURS_WALUTY", "DOUBLE PRECISION");
+    for (Action &multiplier : addToEach({"FAKTURY", "FAKTURY_PROFORMA", "FAKTURY_ZAL",
+                                         "FAKTURY_ZAGR", "ZBIORCZE", "ZAKUPOWE"},
+                                        "PRZELICZNIK", "INTEGER"))
+        documentRate.push_back(std::move(multiplier));
+    steps.push_back(step(127, 128, 128, std::move(documentRate)));
 }

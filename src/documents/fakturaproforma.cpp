@@ -8,6 +8,7 @@
 #include "kindtables.h"
 #include "printsettings.h"
 #include "signature.h"
+#include "storedrate.h"
 
 #include <database/tformdatabase.h>
 #include <frame/configuration.h>
@@ -91,9 +92,6 @@ bool fakturaProForma::post(QSqlDatabase &db, bool inserting, QString *error)
         {QStringLiteral("BRUTTO"), storedAmount(list.grossTotal(false))},
         {QStringLiteral("WPLACONO"), storedAmount(list.paid())},
         {QStringLiteral("POZOSTALO"), storedAmount(list.remaining())},
-        // Stored amounts convert with KURS alone: a rate quoted for several
-        // units is kept per unit.
-        {QStringLiteral("KURS"), storedAmount(money.unitRate())},
         {QStringLiteral("KURS_DATA"), money.getDate()},
         {QStringLiteral("WALUTA"), money.getCode(true)},
         {QStringLiteral("LICZOD"), calculationBasisName(list.calculationBasis())},
@@ -117,6 +115,7 @@ bool fakturaProForma::post(QSqlDatabase &db, bool inserting, QString *error)
     if (withPicture)
         columns.append({QStringLiteral("UWAGI_OBRAZ"), picture});
 
+    columns += storedRateColumns(money);
     return writeDocumentRow(db, s_table, s_number, m_number, columns, inserting, error)
            && replaceStoredLines(db, list, QStringLiteral("WYST_POZYCJE_PROFORMA"), s_number,
                                  m_number, error);

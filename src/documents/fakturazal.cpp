@@ -11,6 +11,7 @@
 #include "kindtables.h"
 #include "printsettings.h"
 #include "signature.h"
+#include "storedrate.h"
 
 #include <database/tformdatabase.h>
 #include <frame/logging.h>
@@ -131,7 +132,7 @@ bool fakturaZal::post(QSqlDatabase &db, bool inserting, QString *error)
     const QVariant none(QMetaType::fromType<QString>());
     const QString receiverIdent = receiver()->getIdent();
 
-    const HeaderColumns columns = {
+    HeaderColumns columns = {
         {s_number, m_number},
         {QStringLiteral("NR_POD"), m_previousNumber == m_number ? QString() : m_previousNumber},
         {QStringLiteral("RODZAJ"), 6},
@@ -152,9 +153,6 @@ bool fakturaZal::post(QSqlDatabase &db, bool inserting, QString *error)
         {QStringLiteral("WPLACONO"), storedAmount(list.paid())},
         {QStringLiteral("POZOSTALO"), storedAmount(list.remaining())},
         {QStringLiteral("WALUTA"), money.getCode(true)},
-        // Stored amounts convert with KURS alone: a rate quoted for several
-        // units is kept per unit.
-        {QStringLiteral("KURS"), storedAmount(money.unitRate())},
         {QStringLiteral("KURS_DATA"), money.getDate()},
         {QStringLiteral("LICZOD"), calculationBasisName(list.calculationBasis())},
         {QStringLiteral("ITYP"), types.vatProcedure},
@@ -173,6 +171,7 @@ bool fakturaZal::post(QSqlDatabase &db, bool inserting, QString *error)
         {QStringLiteral("PODSTAWA_ZWOLNIENIA"), list.exemptionBasis()},
         {QStringLiteral("TYP_ZWOLNIENIA"), list.exemptionType()},
     };
+    columns += storedRateColumns(money);
     return writeDocumentRow(db, s_table, s_number, m_number, columns, inserting, error)
            && replaceStoredLines(db, list, QStringLiteral("WYST_POZYCJE_ZAL"), s_number, m_number,
                                  error);
@@ -190,7 +189,7 @@ bool fakturaZal::load(const QString &number, bool ask)
     list.setRemaining(row.value(QStringLiteral("POZOSTALO")).toDouble());
     currency &money = list.getCurrency();
     money.setCode(text(row, "WALUTA"));
-    money.setRate(row.value(QStringLiteral("KURS")).toDouble());
+    restoreStoredRate(money, row);
     money.setDate(text(row, "KURS_DATA"));
     list.setCalculationBasis(isGrossBasis(text(row, "LICZOD")) ? 1 : 0);
     list.types().vatProcedure = qint16(row.value(QStringLiteral("ITYP")).toInt());

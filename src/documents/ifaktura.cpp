@@ -11,6 +11,7 @@
 #include "numeration.h"
 #include "printsettings.h"
 #include "signature.h"
+#include "storedrate.h"
 
 #include <database/databasetransaction.h>
 #include <database/tformdatabase.h>
@@ -151,9 +152,6 @@ bool IFaktura::post(QSqlDatabase &db, bool inserting, QString *error)
         {QStringLiteral("POZOSTALO"), amount(list.remaining())},
         {QStringLiteral("WALUTA"), money.getCode(true)},
         {QStringLiteral("KURSZ"), money.getTable()},
-        // Stored amounts convert with KURS alone (registers, balances): a rate
-        // quoted for several units is kept per unit.
-        {QStringLiteral("KURS"), amount(money.unitRate())},
         {QStringLiteral("KURS_DATA"), money.getDate()},
         {QStringLiteral("ZAPLACONA"), list.zaplaconaFlag() ? 1 : 0},
         {QStringLiteral("LICZOD"), calculationBasisName(list.calculationBasis())},
@@ -181,6 +179,7 @@ bool IFaktura::post(QSqlDatabase &db, bool inserting, QString *error)
         columns.append({QStringLiteral("SP_WYSYLKI"), head.getRegistration()});
     appendRemarks(columns, sign);
 
+    columns += storedRateColumns(money);
     if (!writeDocumentRow(db, QStringLiteral("FAKTURY"), QStringLiteral("NR_FAKTURY"), columns,
                           inserting, error))
         return false;
@@ -215,7 +214,7 @@ bool IFaktura::load(const QString &number, bool showMessage)
     currency &money = list.getCurrency();
     money.setCode(text("WALUTA"));
     money.setTable(text("KURSZ"));
-    money.setRate(number_("KURS").toDouble());
+    restoreStoredRate(money, row);
     money.setDate(text("KURS_DATA"));
     list.setZaplacona(number_("ZAPLACONA").toInt() != 0);
     list.setCalculationBasis(isGrossBasis(text("LICZOD")) ? 1 : 0);

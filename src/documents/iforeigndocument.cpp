@@ -8,6 +8,7 @@
 #include "kindtables.h"
 #include "printsettings.h"
 #include "signature.h"
+#include "storedrate.h"
 
 #include <database/tformdatabase.h>
 #include <masterdata/purchaser.h>
@@ -76,9 +77,6 @@ bool IForeignDocument::post(QSqlDatabase &db, bool inserting, QString *error)
         {QStringLiteral("POZOSTALO"), storedAmount(list.remaining())},
         {QStringLiteral("WALUTA"), money.getCode(true)},
         {QStringLiteral("KURSZ"), money.getTable()},
-        // Stored amounts convert with KURS alone: a rate quoted for several
-        // units is kept per unit.
-        {QStringLiteral("KURS"), storedAmount(money.unitRate())},
         {QStringLiteral("KRAJ"), int(types.foreignCountry)},
     };
     // A German invoice has no variant: an overwritten row keeps what it had.
@@ -97,6 +95,7 @@ bool IForeignDocument::post(QSqlDatabase &db, bool inserting, QString *error)
         {QStringLiteral("UWAGI"), remarks},
         {QStringLiteral("MIES_SP"), getPrintSettings()->miesiacDostawy ? 1 : 0},
     };
+    columns += storedRateColumns(money);
     return writeDocumentRow(db, s_table, s_number, m_number, columns, inserting, error)
            && replaceStoredLines(db, list, QStringLiteral("WYST_POZYCJE_ZAGR"), s_number,
                                  m_number, error);

@@ -8,6 +8,7 @@
 #include "iitem.h"
 #include "kindtables.h"
 #include "printsettings.h"
+#include "storedrate.h"
 
 #include <database/tformdatabase.h>
 #include <masterdata/purchaser.h>
@@ -64,7 +65,7 @@ bool IReversedInvoice::post(QSqlDatabase &db, bool inserting, QString *error)
     const currency &money = list.getCurrency();
     documentHeader &head = *header();
     const QVariant none(QMetaType::fromType<QString>());
-    const HeaderColumns columns = {
+    HeaderColumns columns = {
         {s_number, m_number},
         {QStringLiteral("ID_SPRZEDAWCY"), seller()->getIdent()},
         {QStringLiteral("ID_KONTRAHENTA"), buyer()->getIdent()},
@@ -77,9 +78,6 @@ bool IReversedInvoice::post(QSqlDatabase &db, bool inserting, QString *error)
         {QStringLiteral("POZOSTALO"), storedAmount(list.remaining())},
         {QStringLiteral("ZAPLACONA"), list.zaplaconaFlag() ? 1 : 0},
         {QStringLiteral("KURSZ"), money.getTable()},
-        // Stored amounts convert with KURS alone: a rate quoted for several
-        // units is kept per unit.
-        {QStringLiteral("KURS"), storedAmount(money.unitRate())},
         {QStringLiteral("KURS_DATA"), money.getDate()},
         {QStringLiteral("WALUTA"), money.getCode(true)},
         {QStringLiteral("LICZOD"), calculationBasisName(list.calculationBasis())},
@@ -101,6 +99,7 @@ bool IReversedInvoice::post(QSqlDatabase &db, bool inserting, QString *error)
         {QStringLiteral("PODSTAWA_ZWOLNIENIA"), list.exemptionBasis()},
         {QStringLiteral("TYP_ZWOLNIENIA"), list.exemptionType()},
     };
+    columns += storedRateColumns(money);
     return writeDocumentRow(db, s_table, s_number, m_number, columns, inserting, error)
            && replaceStoredLines(db, list, QStringLiteral("POZYCJE_ZAK"), s_number, m_number,
                                  error);

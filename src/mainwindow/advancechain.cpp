@@ -6,12 +6,14 @@
 #include "storeddocumentloader.h"
 
 #include <database/tformdatabase.h>
+#include <documents/currency.h>
 #include <documents/documenttypes.h>
 #include <documents/fakturazal.h>
 #include <documents/idocumentitems.h>
 #include <documents/kindtables.h>
 #include <documents/precision.h>
 #include <documents/printsettings.h>
+#include <documents/storedrate.h>
 #include <frame/amounts.h>
 #include <frame/logging.h>
 #include <masterdata/purchaser.h>
@@ -96,7 +98,9 @@ void AdvanceChain::takeOver(const QString &number)
     panel.setOrderNumber(text("ZAMOWIENIE"));
     getPrintSettings()->miesiacDostawy = row.value(QStringLiteral("MIES_SP")).toInt() != 0;
     m_tab.setPlaceOfIssue(text("MIEJSCE_WYST"));
-    m_tab.setCurrency(text("WALUTA"), processNumberText(row.value(QStringLiteral("KURS")).toDouble()));
+    const StoredRate stored = storedRate(row);
+    m_tab.setCurrency(text("WALUTA"), rateFieldText(stored.rate));
+    m_tab.items().getCurrency().setMultiplier(stored.multiplier);
     panel.setExemptionType(row.value(QStringLiteral("TYP_ZWOLNIENIA")).toInt());
     panel.setExemptionBasis(text("PODSTAWA_ZWOLNIENIA"));
 

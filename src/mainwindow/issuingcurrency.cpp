@@ -5,6 +5,7 @@
 #include <documents/currencies.h>
 #include <documents/currency.h>
 #include <documents/idocumentitems.h>
+#include <documents/storedrate.h>
 #include <frame/amounts.h>
 #include <frame/inifile.h>
 #include <platform/clock.h>
@@ -13,15 +14,6 @@ namespace {
 
 const QString s_main = QStringLiteral("Main");
 const QString s_pln = QStringLiteral("PLN");
-
-// The rate as the field shows it: the shortest general form with the decimal
-// comma (4.2131 -> "4,2131", 1.0 -> "1").
-QString rateText(double rate)
-{
-    QString text = QString::number(rate, 'g', 15);
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
-    return text;
-}
 
 double rateValue(const QString &text)
 {
@@ -79,7 +71,7 @@ bool IssuingCurrency::applyChosen()
         return false;
     IdocumentItems &items = m_tab.items();
     items.setCurrency(m_tables->find(bank(), m_tab.currencyCode()));
-    m_tab.setRateText(rateText(items.getCurrency().getRate()));
+    m_tab.setRateText(rateFieldText(items.getCurrency().getRate()));
     // A code the list lacks leaves the combo empty and the lines in the first
     // entry's currency, whose text the amounts then show.
     const QString code = items.getCurrency().getCode();

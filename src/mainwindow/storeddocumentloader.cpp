@@ -12,6 +12,7 @@
 #include <documents/precision.h>
 #include <documents/printsettings.h>
 #include <documents/signature.h>
+#include <documents/storedrate.h>
 #include <frame/amounts.h>
 #include <frame/configuration.h>
 #include <frame/logging.h>
@@ -161,9 +162,16 @@ void StoredDocumentLoader::loadCurrencyFields(const HeaderRow &row)
         money.setPrintRate(row.integer("DRUKUJ_KURS") != 0);
     if (row.integer("DRUKUJ_TABELE") != -1)
         money.setPrintTable(row.integer("DRUKUJ_TABELE") != 0);
-    m_tab.setCurrency(row.text("WALUTA"), processNumberText(row.number("KURS")));
-    // KURS is a rate per unit, whatever the table quotes the code for.
-    money.setMultiplier(1);
+    loadRate(row);
+}
+
+void StoredDocumentLoader::loadRate(const HeaderRow &row)
+{
+    // The rate as the document was issued with, for as many units as it was
+    // quoted for.
+    const StoredRate stored = storedRate(row.record());
+    m_tab.setCurrency(row.text("WALUTA"), rateFieldText(stored.rate));
+    m_tab.items().getCurrency().setMultiplier(stored.multiplier);
 }
 
 void StoredDocumentLoader::loadDateFields(const HeaderRow &row)
@@ -431,9 +439,7 @@ bool StoredDocumentLoader::loadForeign(const QString &number)
             m_tab.setPurchaserSignature(row.text("IN_NAB"), true);
             loadRemarksPicture(row);
             items.setCalculationBasis(isGrossBasis(row.text("LICZOD")) ? 1 : 0);
-            m_tab.setCurrency(row.text("WALUTA"), processNumberText(row.number("KURS")));
-            // KURS is a rate per unit, whatever the table quotes the code for.
-            items.getCurrency().setMultiplier(1);
+            loadRate(row);
             loadLines(QStringLiteral("SELECT * FROM WYST_POZYCJE_ZAGR WHERE NR_FAKTURY = ? "
                                      "ORDER BY LP"),
                       row.text("NR_FAKTURY"), LineColumns{false, false});

@@ -88,6 +88,8 @@ private:
                     const std::function<void(const HeaderRow &)> &fill);
     void loadParties(const HeaderRow &row, bool buyerMayBeMissing);
     void loadCurrencyFields(const HeaderRow &row);
+    // WALUTA and the rate with its multiplier.
+    void loadRate(const HeaderRow &row);
     void loadDateFields(const HeaderRow &row);
     void loadTaxExemptionFields(const HeaderRow &row);
     void loadRemarksPicture(const HeaderRow &row);

@@ -10,6 +10,7 @@ class HeaderRow
 {
 public:
     explicit HeaderRow(const QSqlRecord &row) : m_row(row) {}
+    const QSqlRecord &record() const { return m_row; }
     QString text(const char *column) const { return m_row.value(QLatin1String(column)).toString(); }
     int integer(const char *column) const { return m_row.value(QLatin1String(column)).toInt(); }
     double number(const char *column) const

@@ -290,6 +290,41 @@ TEST_F(SchemaUpgradeChainTest, databaseOfThePreviousVersionGetsTheKindIndex)
               QStringList{"RR 1"});
 }
 
+// A database of the previous version, whose documents kept their rate per
+// unit only, gets the columns of the document's own rate and ends like a
+// fresh one; its stored rows keep what they had, the new columns empty.
+TEST_F(SchemaUpgradeChainTest, databaseOfThePreviousVersionGetsTheDocumentRateColumns)
+{
+    TemporaryDatabase db;
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    QSqlQuery q(db.database());
+    for (const char *table : {"FAKTURY", "FAKTURY_PROFORMA", "FAKTURY_ZAL", "FAKTURY_ZAGR",
+                              "ZBIORCZE", "ZAKUPOWE"}) {
+        for (const char *column : {"KURS_WALUTY", "PRZELICZNIK"}) {
+            ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE %1 DROP %2").arg(table, column)))
+                << table << ' ' << column << ' ' << q.lastError().text().toStdString();
+        }
+    }
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE VERSION SET VERSION = %1")
+                               .arg(MainSchema::currentVersion - 1)));
+    ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO FAKTURY (NR_FAKTURY, WALUTA, KURS) VALUES ('FV 1', 'HUF', 0.0139)")));
+    q.finish();
+
+    EXPECT_EQ(upgrade(db.database(), 1, MainSchema::currentVersion), MainSchema::currentVersion);
+    EXPECT_EQ(getErrorKind(), 7);
+    EXPECT_TRUE(m_log.errors.isEmpty()) << m_log.errors.join('\n').toStdString();
+
+    TemporaryDatabase fresh;
+    ASSERT_TRUE(fresh.isValid()) << fresh.error().toStdString();
+    const QStringList found = differences(schemaOf(fresh.database()), schemaOf(db.database()));
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    EXPECT_EQ(columnValues(db.database(),
+                           "SELECT KURS_WALUTY FROM FAKTURY UNION ALL "
+                           "SELECT PRZELICZNIK FROM FAKTURY"),
+              (QStringList{"NULL", "NULL"}));
+}
+
 TEST_F(SchemaUpgradeChainTest, documentsOfHiddenPartyVersionsMoveToTheCurrentParty)
 {
     LegacyDatabase db(61);

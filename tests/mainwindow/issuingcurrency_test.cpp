@@ -320,10 +320,11 @@ TEST_F(IssuingCurrencyTest, euroBillSavedLoadedAndPrintedWithItsRate)
                                                                << text.toStdString();
 }
 
-// The central bank quotes forints per 100: the bill converts per unit, prints
-// the quote as it stands, and stores the rate per unit, which is what every
-// stored amount is converted with.
-TEST_F(IssuingCurrencyTest, forintsQuotedPerHundredConvertPerUnit)
+// The central bank quotes forints per 100: the bill converts per unit and
+// prints the quote as it stands. The stored rate per unit (what every stored
+// amount is converted with) rounds to 0,0139, so the bill also keeps the quote
+// and its multiplier: read back, it converts and prints as it did when issued.
+TEST_F(IssuingCurrencyTest, forintsQuotedPerHundredReloadAsTheyWerePrinted)
 {
     click("btnPobierzWaluty");
     find<QCheckBox>("checkCzysc")->click();
@@ -335,16 +336,49 @@ TEST_F(IssuingCurrencyTest, forintsQuotedPerHundredConvertPerUnit)
     showCurrencyPage();
 
     // 1000 HUF * 1,3885 / 100 = 13,885 -> 13,89 PLN
-    const QString text = writePdf(QStringLiteral("Rachunek_1_01_2017*.pdf"));
-    for (const char *expected : {"Do zapłaty: 1 000,00 HUF", "Wartość po przeliczeniu (PLN) 13,89",
-                                 "Kurs: 1,3885 zł / 100 HUF"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
-                                                               << text.toStdString();
+    const QStringList expected = {QStringLiteral("Do zapłaty: 1 000,00 HUF"),
+                                  QStringLiteral("Wartość po przeliczeniu (PLN) 13,89"),
+                                  QStringLiteral("Kurs: 1,3885 zł / 100 HUF")};
+    const QString issued = writePdf(QStringLiteral("Rachunek_1_01_2017*.pdf"));
+    for (const QString &line : expected)
+        EXPECT_TRUE(issued.contains(line)) << line.toStdString() << "\n" << issued.toStdString();
     const QString number = QStringLiteral("1/01/2017");
     EXPECT_EQ(storedValue(number, "WALUTA").toString(), QStringLiteral("HUF"));
     EXPECT_DOUBLE_EQ(storedValue(number, "KURS").toDouble(), 0.0139);
+    EXPECT_DOUBLE_EQ(storedValue(number, "KURS_WALUTY").toDouble(), 1.3885);
+    EXPECT_EQ(storedValue(number, "PRZELICZNIK").toInt(), 100);
+    const double issuedGross = form->issuingTab()->items().grossTotal(true);
+    EXPECT_DOUBLE_EQ(issuedGross, 13.89);
 
     press("btnNowa");
+    loadTheStoredBill();
+    EXPECT_EQ(find<QComboBox>("CB_Waluta")->currentText(), QStringLiteral("HUF"));
+    EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("1,3885"));
+    EXPECT_EQ(linesCurrency().getMultiplier(), 100);
+    EXPECT_DOUBLE_EQ(form->issuingTab()->items().grossTotal(true), issuedGross);
+
+    for (const QString &file :
+         QDir(env.root()).entryList({QStringLiteral("Rachunek_1_01_2017*.pdf")}, QDir::Files))
+        QFile::remove(env.path(file));
+    const QString reloaded = writePdf(QStringLiteral("Rachunek_1_01_2017*.pdf"));
+    for (const QString &line : expected)
+        EXPECT_TRUE(reloaded.contains(line)) << line.toStdString() << "\n"
+                                             << reloaded.toStdString();
+}
+
+// A bill stored before the quote was kept has its rate per unit alone: it is
+// read back for one unit.
+TEST_F(IssuingCurrencyTest, billWithoutItsQuoteReloadsWithTheRatePerUnit)
+{
+    click("btnPobierzWaluty");
+    choose("CB_Waluta", QStringLiteral("HUF"));
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("Tłumaczenie"), "1", "1000");
+    press("btnZapisz");
+    QSqlQuery query(data.module()->mainDatabase());
+    ASSERT_TRUE(query.exec(QStringLiteral(
+            "UPDATE FAKTURY SET KURS_WALUTY = NULL, PRZELICZNIK = NULL")));
+
     loadTheStoredBill();
     EXPECT_EQ(find<QComboBox>("CB_Waluta")->currentText(), QStringLiteral("HUF"));
     EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("0,0139"));

@@ -1,0 +1,51 @@
+#include "storedrate.h"
+
+#include "currency.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+const QString s_rate = QStringLiteral("KURS");
+const QString s_quotedRate = QStringLiteral("KURS_WALUTY");
+const QString s_multiplier = QStringLiteral("PRZELICZNIK");
+
+} // namespace
+
+HeaderColumns storedRateColumns(const currency &money)
+{
+    return {
+        {s_rate, storedAmount(money.unitRate())},
+        {s_quotedRate, money.getRate()},
+        {s_multiplier, money.getMultiplier() > 1 ? money.getMultiplier() : 1},
+    };
+}
+
+StoredRate storedRate(const QSqlRecord &row)
+{
+    StoredRate stored;
+    const QVariant quoted = row.value(s_quotedRate);
+    const double quotedRate = quoted.toDouble();
+    if (!quoted.isNull() && quotedRate > 0) {
+        stored.rate = quotedRate;
+        stored.multiplier = qMax(1, row.value(s_multiplier).toInt());
+        return stored;
+    }
+    const double perUnit = row.value(s_rate).toDouble();
+    stored.rate = perUnit > 0 ? perUnit : 1.0;
+    return stored;
+}
+
+void restoreStoredRate(currency &money, const QSqlRecord &row)
+{
+    const StoredRate stored = storedRate(row);
+    money.setRate(stored.rate);
+    money.setMultiplier(stored.multiplier);
+}
+
+QString rateFieldText(double rate)
+{
+    QString text = QString::number(rate, 'g', 15);
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
