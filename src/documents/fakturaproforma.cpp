@@ -59,49 +59,22 @@ bool fakturaProForma::post(QSqlDatabase &db, bool inserting, QString *error)
     documentHeader &head = *header();
     signature &sign = *getSignature();
 
-    QString remarks;
-    QByteArray picture;
-    bool withPicture = false;
-    if (sign.getUwagiType() == signature::RemarksPicture) {
-        remarks = QStringLiteral("Wczytano logo");
-        withPicture = sign.saveUwagiPicture(picture);
-    } else if (sign.getUwagiType() == signature::RemarksText) {
-        remarks = sign.getUwagi(0);
-    }
-    const QVariant none(QMetaType::fromType<QString>());
     HeaderColumns columns = {
         {s_number, m_number},
-        {QStringLiteral("ID_SPRZEDAWCY"), seller()->getIdent()},
-        {QStringLiteral("ID_KONTRAHENTA"), buyer()->getIdent()},
         {QStringLiteral("ID_ODBIORCY"), receiver()->getIdent()},
-        {QStringLiteral("ID_SPRZEDAWCY2"), none},
-        {QStringLiteral("ID_KONTRAHENTA2"), none},
         {QStringLiteral("ITYP"), types.vatProcedure},
         {QStringLiteral("RODZAJ"), documentKind()},
-        {QStringLiteral("DATA_WYST"), head.getIssueDate().date()},
-        {QStringLiteral("DATA_PL"), head.getPaymentDate().date()},
-        {QStringLiteral("DATA_SP"), head.getSaleDate().date()},
-        {QStringLiteral("TERMIN_PL"), head.paymentTermText(false, 0)},
-        {QStringLiteral("FORMA_PL"), head.getPaymentForm()},
         {QStringLiteral("ZAMOWIENIE"), head.getOrderNumber()},
-        {QStringLiteral("DODATKOWYTEKST"), head.getAdditionalText()},
         {QStringLiteral("MIES_SP"), getPrintSettings()->miesiacDostawy ? 1 : 0},
         {QStringLiteral("MIEJSCE_WYST"), head.getPlaceOfIssue()},
-        {QStringLiteral("NETTO"), storedAmount(list.netTotal(false))},
-        {QStringLiteral("WARTOSCVAT"), storedAmount(list.vatTotal(false))},
-        {QStringLiteral("BRUTTO"), storedAmount(list.grossTotal(false))},
-        {QStringLiteral("WPLACONO"), storedAmount(list.paid())},
-        {QStringLiteral("POZOSTALO"), storedAmount(list.remaining())},
         {QStringLiteral("KURS_DATA"), money.getDate()},
-        {QStringLiteral("WALUTA"), money.getCode(true)},
-        {QStringLiteral("LICZOD"), calculationBasisName(list.calculationBasis())},
-        {QStringLiteral("ZAPLACONA"), list.zaplaconaFlag() ? 1 : 0},
         {QStringLiteral("DRUKUJ_KURS"), money.printRate() ? 1 : 0},
         {QStringLiteral("DRUKUJ_TABELE"), money.printTable() ? 1 : 0},
         {QStringLiteral("PRZELICZ_WALUTE"), money.convert() ? 1 : 0},
         {QStringLiteral("PODSTAWA_ZWOLNIENIA"), list.exemptionBasis()},
         {QStringLiteral("TYP_ZWOLNIENIA"), list.exemptionType()},
     };
+    columns += commonHeaderColumns(*this);
     const int edition = getConfiguration() ? getConfiguration()->editionType() : 1;
     if (edition == 2 || edition == 3)
         columns.append({QStringLiteral("SP_WYSYLKI"), head.getRegistration()});
@@ -111,9 +84,7 @@ bool fakturaProForma::post(QSqlDatabase &db, bool inserting, QString *error)
         columns.append({QStringLiteral("WAGA"), m_waga});
         columns.append({QStringLiteral("WARUNKI"), m_warunki});
     }
-    columns.append({QStringLiteral("UWAGI"), remarks});
-    if (withPicture)
-        columns.append({QStringLiteral("UWAGI_OBRAZ"), picture});
+    appendRemarks(columns, sign);
 
     columns += storedRateColumns(money);
     return writeDocumentRow(db, s_table, s_number, m_number, columns, inserting, error)

@@ -1,9 +1,11 @@
 #include "headerrow.h"
 
+#include "currency.h"
 #include "documentheader.h"
 #include "idocumentitems.h"
 #include "imaindocument.h"
 #include "itemstorage.h"
+#include "kindtables.h"
 #include "numeration.h"
 
 #include <database/databasetransaction.h>
@@ -23,6 +25,33 @@
 QVariant storedAmount(double value)
 {
     return roundTo(value, 4);
+}
+
+HeaderColumns commonHeaderColumns(const IMainDocument &document)
+{
+    IdocumentItems &list = *document.items();
+    documentHeader &head = *document.header();
+    const QVariant none(QMetaType::fromType<QString>());
+    return {
+        {QStringLiteral("ID_SPRZEDAWCY"), document.seller()->getIdent()},
+        {QStringLiteral("ID_KONTRAHENTA"), document.buyer()->getIdent()},
+        {QStringLiteral("ID_SPRZEDAWCY2"), none},
+        {QStringLiteral("ID_KONTRAHENTA2"), none},
+        {QStringLiteral("DATA_WYST"), head.getIssueDate().date()},
+        {QStringLiteral("DATA_PL"), head.getPaymentDate().date()},
+        {QStringLiteral("DATA_SP"), head.getSaleDate().date()},
+        {QStringLiteral("TERMIN_PL"), head.paymentTermText(false, 0)},
+        {QStringLiteral("FORMA_PL"), head.getPaymentForm()},
+        {QStringLiteral("DODATKOWYTEKST"), head.getAdditionalText()},
+        {QStringLiteral("NETTO"), storedAmount(list.netTotal(false))},
+        {QStringLiteral("WARTOSCVAT"), storedAmount(list.vatTotal(false))},
+        {QStringLiteral("BRUTTO"), storedAmount(list.grossTotal(false))},
+        {QStringLiteral("WPLACONO"), storedAmount(list.paid())},
+        {QStringLiteral("POZOSTALO"), storedAmount(list.remaining())},
+        {QStringLiteral("WALUTA"), list.getCurrency().getCode(true)},
+        {QStringLiteral("LICZOD"), calculationBasisName(list.calculationBasis())},
+        {QStringLiteral("ZAPLACONA"), list.zaplaconaFlag() ? 1 : 0},
+    };
 }
 
 bool headerRowExists(QSqlDatabase db, const QString &table, const QString &keyColumn,

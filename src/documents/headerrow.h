@@ -19,6 +19,15 @@ using HeaderColumns = QList<QPair<QString, QVariant>>;
 // An amount as the NUMERIC(18,4) columns take it: rounded to 4 places.
 QVariant storedAmount(double value);
 
+class IMainDocument;
+
+// The header columns the stored documents write alike: the seller and the
+// buyer (their version columns left NULL), the issue, sale and payment dates,
+// the payment term and form, the additional text, the totals with what was
+// paid and what remains, the currency code, the calculation basis and the
+// paid flag.
+HeaderColumns commonHeaderColumns(const IMainDocument &document);
+
 // Whether table holds a row whose keyColumn equals number (exact). False with
 // *failed set when the look-up itself failed.
 bool headerRowExists(QSqlDatabase db, const QString &table, const QString &keyColumn,

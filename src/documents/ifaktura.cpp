@@ -131,30 +131,11 @@ bool IFaktura::post(QSqlDatabase &db, bool inserting, QString *error)
     if (types.kind == 7)
         itype = types.printBuyerNip && !buyer()->getNip().isEmpty() ? 1 : 0;
 
-    const QVariant none(QMetaType::fromType<QString>());
     ColumnValues columns = {
         {QStringLiteral("NR_FAKTURY"), m_number},
-        {QStringLiteral("ID_SPRZEDAWCY"), seller()->getIdent()},
-        {QStringLiteral("ID_KONTRAHENTA"), buyer()->getIdent()},
-        {QStringLiteral("ID_SPRZEDAWCY2"), none},
-        {QStringLiteral("ID_KONTRAHENTA2"), none},
         {QStringLiteral("ID_ODBIORCY"), receiver()->getIdent()},
-        {QStringLiteral("DATA_WYST"), head.getIssueDate().date()},
-        {QStringLiteral("DATA_PL"), head.getPaymentDate().date()},
-        {QStringLiteral("DATA_SP"), head.getSaleDate().date()},
-        {QStringLiteral("TERMIN_PL"), head.paymentTermText(false, 0)},
-        {QStringLiteral("FORMA_PL"), head.getPaymentForm()},
-        {QStringLiteral("DODATKOWYTEKST"), head.getAdditionalText()},
-        {QStringLiteral("NETTO"), amount(list.netTotal(false))},
-        {QStringLiteral("WARTOSCVAT"), amount(list.vatTotal(false))},
-        {QStringLiteral("BRUTTO"), amount(list.grossTotal(false))},
-        {QStringLiteral("WPLACONO"), amount(list.paid())},
-        {QStringLiteral("POZOSTALO"), amount(list.remaining())},
-        {QStringLiteral("WALUTA"), money.getCode(true)},
         {QStringLiteral("KURSZ"), money.getTable()},
         {QStringLiteral("KURS_DATA"), money.getDate()},
-        {QStringLiteral("ZAPLACONA"), list.zaplaconaFlag() ? 1 : 0},
-        {QStringLiteral("LICZOD"), calculationBasisName(list.calculationBasis())},
         {QStringLiteral("IN_SPRZED"), sign.sellerPerson},
         {QStringLiteral("IN_NAB"), sign.getInNab()},
         {QStringLiteral("MIES_SP"), print.miesiacDostawy ? 1 : 0},
@@ -174,6 +155,7 @@ bool IFaktura::post(QSqlDatabase &db, bool inserting, QString *error)
         {QStringLiteral("PODSTAWA_ZWOLNIENIA"), list.exemptionBasis()},
         {QStringLiteral("TYP_ZWOLNIENIA"), list.exemptionType()},
     };
+    columns += commonHeaderColumns(*this);
     const int edition = getConfiguration() ? getConfiguration()->editionType() : 1;
     if (edition == 2 || edition == 3)
         columns.append({QStringLiteral("SP_WYSYLKI"), head.getRegistration()});

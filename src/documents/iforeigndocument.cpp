@@ -54,28 +54,10 @@ bool IForeignDocument::post(QSqlDatabase &db, bool inserting, QString *error)
     IdocumentItems &list = *items();
     const currency &money = list.getCurrency();
     const documentTypes &types = list.types();
-    documentHeader &head = *header();
     const signature &sign = *getSignature();
 
-    const QVariant none(QMetaType::fromType<QString>());
     HeaderColumns columns = {
         {s_number, m_number},
-        {QStringLiteral("ID_SPRZEDAWCY"), seller()->getIdent()},
-        {QStringLiteral("ID_KONTRAHENTA"), buyer()->getIdent()},
-        {QStringLiteral("ID_SPRZEDAWCY2"), none},
-        {QStringLiteral("ID_KONTRAHENTA2"), none},
-        {QStringLiteral("DATA_WYST"), head.getIssueDate().date()},
-        {QStringLiteral("DATA_PL"), head.getPaymentDate().date()},
-        {QStringLiteral("DATA_SP"), head.getSaleDate().date()},
-        {QStringLiteral("TERMIN_PL"), head.paymentTermText(false, 0)},
-        {QStringLiteral("FORMA_PL"), head.getPaymentForm()},
-        {QStringLiteral("DODATKOWYTEKST"), head.getAdditionalText()},
-        {QStringLiteral("NETTO"), storedAmount(list.netTotal(false))},
-        {QStringLiteral("WARTOSCVAT"), storedAmount(list.vatTotal(false))},
-        {QStringLiteral("BRUTTO"), storedAmount(list.grossTotal(false))},
-        {QStringLiteral("WPLACONO"), storedAmount(list.paid())},
-        {QStringLiteral("POZOSTALO"), storedAmount(list.remaining())},
-        {QStringLiteral("WALUTA"), money.getCode(true)},
         {QStringLiteral("KURSZ"), money.getTable()},
         {QStringLiteral("KRAJ"), int(types.foreignCountry)},
     };
@@ -88,13 +70,12 @@ bool IForeignDocument::post(QSqlDatabase &db, bool inserting, QString *error)
     const QString remarks =
         sign.getUwagiType() == signature::RemarksText ? sign.getUwagi(0) : QString();
     columns += HeaderColumns{
-        {QStringLiteral("ZAPLACONA"), list.zaplaconaFlag() ? 1 : 0},
-        {QStringLiteral("LICZOD"), calculationBasisName(list.calculationBasis())},
         {QStringLiteral("IN_SPRZED"), sign.sellerPerson},
         {QStringLiteral("IN_NAB"), sign.getInNab()},
         {QStringLiteral("UWAGI"), remarks},
         {QStringLiteral("MIES_SP"), getPrintSettings()->miesiacDostawy ? 1 : 0},
     };
+    columns += commonHeaderColumns(*this);
     columns += storedRateColumns(money);
     return writeDocumentRow(db, s_table, s_number, m_number, columns, inserting, error)
            && replaceStoredLines(db, list, QStringLiteral("WYST_POZYCJE_ZAGR"), s_number,

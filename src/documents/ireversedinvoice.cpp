@@ -64,33 +64,14 @@ bool IReversedInvoice::post(QSqlDatabase &db, bool inserting, QString *error)
     IdocumentItems &list = *items();
     const currency &money = list.getCurrency();
     documentHeader &head = *header();
-    const QVariant none(QMetaType::fromType<QString>());
     HeaderColumns columns = {
         {s_number, m_number},
-        {QStringLiteral("ID_SPRZEDAWCY"), seller()->getIdent()},
-        {QStringLiteral("ID_KONTRAHENTA"), buyer()->getIdent()},
-        {QStringLiteral("ID_SPRZEDAWCY2"), none},
-        {QStringLiteral("ID_KONTRAHENTA2"), none},
-        {QStringLiteral("NETTO"), storedAmount(list.netTotal(false))},
-        {QStringLiteral("WARTOSCVAT"), storedAmount(list.vatTotal(false))},
-        {QStringLiteral("BRUTTO"), storedAmount(list.grossTotal(false))},
-        {QStringLiteral("WPLACONO"), storedAmount(list.paid())},
-        {QStringLiteral("POZOSTALO"), storedAmount(list.remaining())},
-        {QStringLiteral("ZAPLACONA"), list.zaplaconaFlag() ? 1 : 0},
         {QStringLiteral("KURSZ"), money.getTable()},
         {QStringLiteral("KURS_DATA"), money.getDate()},
-        {QStringLiteral("WALUTA"), money.getCode(true)},
-        {QStringLiteral("LICZOD"), calculationBasisName(list.calculationBasis())},
-        {QStringLiteral("DATA_WYST"), head.getIssueDate().date()},
-        {QStringLiteral("DATA_PL"), head.getPaymentDate().date()},
-        {QStringLiteral("DATA_SP"), head.getSaleDate().date()},
-        {QStringLiteral("TERMIN_PL"), head.paymentTermText(false, 0)},
-        {QStringLiteral("FORMA_PL"), head.getPaymentForm()},
         {QStringLiteral("ZAMOWIENIE"), head.getOrderNumber()},
         {QStringLiteral("MIEJSCE_WYST"), head.getPlaceOfIssue()},
         {QStringLiteral("ZDARZENIE"), head.getEconomicEvent()},
         {QStringLiteral("KOL"), head.getTaxBookColumn()},
-        {QStringLiteral("DODATKOWYTEKST"), head.getAdditionalText()},
         {QStringLiteral("RODZAJ"), int(list.types().kind)},
         {QStringLiteral("DRUKUJ_KURS"), money.printRate() ? 1 : 0},
         {QStringLiteral("DRUKUJ_TABELE"), money.printTable() ? 1 : 0},
@@ -99,6 +80,7 @@ bool IReversedInvoice::post(QSqlDatabase &db, bool inserting, QString *error)
         {QStringLiteral("PODSTAWA_ZWOLNIENIA"), list.exemptionBasis()},
         {QStringLiteral("TYP_ZWOLNIENIA"), list.exemptionType()},
     };
+    columns += commonHeaderColumns(*this);
     columns += storedRateColumns(money);
     return writeDocumentRow(db, s_table, s_number, m_number, columns, inserting, error)
            && replaceStoredLines(db, list, QStringLiteral("POZYCJE_ZAK"), s_number, m_number,

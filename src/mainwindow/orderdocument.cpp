@@ -9,6 +9,7 @@
 #include <documents/documentheader.h>
 #include <documents/documentsql.h>
 #include <documents/documenttypes.h>
+#include <documents/headerrow.h>
 #include <documents/idocumentitems.h>
 #include <documents/itemstorage.h>
 #include <documents/kindtables.h>
@@ -125,52 +126,22 @@ bool OrderDocument::post(QSqlDatabase &db, bool inserting, QString *error)
     documentHeader &head = *header();
     const signature &sign = *getSignature();
 
-    QString remarks;
-    QByteArray picture;
-    bool withPicture = false;
-    if (sign.getUwagiType() == signature::RemarksPicture) {
-        remarks = QStringLiteral("Wczytano logo");
-        withPicture = sign.saveUwagiPicture(picture);
-    } else if (sign.getUwagiType() == signature::RemarksText) {
-        remarks = sign.getUwagi(0);
-    }
-    // No version of a party is recorded: the version columns stay NULL.
-    const QVariant none(QMetaType::fromType<QString>());
     const QString recipient = receiver() ? receiver()->getIdent() : QString();
     ColumnValues columns = {
         {QStringLiteral("NR_FAKTURY"), m_number},
-        {QStringLiteral("ID_SPRZEDAWCY"), seller()->getIdent()},
-        {QStringLiteral("ID_KONTRAHENTA"), buyer()->getIdent()},
         {QStringLiteral("ID_ODBIORCY"), recipient},
-        {QStringLiteral("ID_SPRZEDAWCY2"), none},
-        {QStringLiteral("ID_KONTRAHENTA2"), none},
-        {QStringLiteral("NETTO"), roundTo(list.netTotal(false), 4)},
-        {QStringLiteral("WARTOSCVAT"), roundTo(list.vatTotal(false), 4)},
-        {QStringLiteral("BRUTTO"), roundTo(list.grossTotal(false), 4)},
-        {QStringLiteral("DATA_WYST"), head.getIssueDate().date()},
-        {QStringLiteral("DATA_PL"), head.getPaymentDate().date()},
-        {QStringLiteral("DATA_SP"), head.getSaleDate().date()},
-        {QStringLiteral("TERMIN_PL"), head.paymentTermText(false, 0)},
-        {QStringLiteral("FORMA_PL"), head.getPaymentForm()},
         {QStringLiteral("ZAMOWIENIE"), head.getOrderNumber()},
-        {QStringLiteral("WPLACONO"), roundTo(list.paid(), 4)},
-        {QStringLiteral("POZOSTALO"), roundTo(list.remaining(), 4)},
-        {QStringLiteral("LICZOD"), calculationBasisName(list.calculationBasis())},
-        {QStringLiteral("ZAPLACONA"), list.zaplaconaFlag() ? 1 : 0},
         {QStringLiteral("MIEJSCE_WYST"), head.getPlaceOfIssue()},
-        {QStringLiteral("WALUTA"), money.getCode(true)},
         {QStringLiteral("KURS"), roundTo(money.getRate(), 4)},
-        {QStringLiteral("DODATKOWYTEKST"), head.getAdditionalText()},
         {QStringLiteral("INFOKLIENT"), m_infoKlient},
         {QStringLiteral("INFOSPRZEDAWCA"), m_infoSprzedawca},
         {QStringLiteral("TYTUL"), m_tytul},
-        {QStringLiteral("UWAGI"), remarks},
     };
+    columns += commonHeaderColumns(*this);
     const int edition = runningEdition();
     if (edition == 2 || edition == 3)
         columns.append({QStringLiteral("SP_WYSYLKI"), head.getRegistration()});
-    if (withPicture)
-        columns.append({QStringLiteral("UWAGI_OBRAZ"), picture});
+    appendRemarks(columns, sign);
 
     if (!writeDocumentRow(db, QStringLiteral("ZLECENIA"), QStringLiteral("NR_FAKTURY"), columns,
                           inserting, error))
