@@ -2,11 +2,8 @@
 
 #include "printouthelpers.h"
 
-#include <database/databasetransaction.h>
 #include <database/tformdatabase.h>
-#include <documents/documenttypes.h>
 #include <documents/ifaktura.h>
-#include <documents/numeration.h>
 #include <documents/printlanguagetexts.h>
 #include <frame/amounts.h>
 #include <frame/dateconversions.h>
@@ -138,51 +135,22 @@ bool kasa::load(const QString &number, bool report)
 
 bool kasa::save()
 {
-    if (!Vendor::exists(m_seller->getIdent(), true)
-        || !Purchaser::exists(m_buyer->getIdent(), true))
+    if (!partiesExist(*m_seller, *m_buyer))
         return false;
     const bool stored = locate(m_number, false);
     if (stored && !askConfirmation(3))
         return false;
-    Numeration scheme;
-    const bool schemeLoaded = !stored && scheme.load(m_seller->getNumerationId());
-
-    QSqlDatabase db = auxDatabase();
-    DatabaseTransaction transaction(db);
-    if (!transaction.isActive()) {
-        logFailure("save", transaction.errorText());
-        showMessage(62);
-        return false;
-    }
-    QSqlQuery write(db);
-    const QVariantList values{m_number, m_invoiceNumber, roundTo(m_amount, 4), m_place,
-                              m_receiptDate};
-    const bool written = stored
-            ? runBound(write,
-                   QStringLiteral("UPDATE KP SET ID = ?, FAKTURA = ?, KWOTA = ?, MIEJSCE = ?, "
-                                  "DATA = ? WHERE ID = ?"),
-                   values + QVariantList{m_number})
-            : runBound(write,
-                   QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, MIEJSCE, DATA) "
-                                  "VALUES (?, ?, ?, ?, ?)"),
-                   values);
-    if (!written) {
-        logFailure("save", write.lastError().text());
-        showMessage(62);
-        return false;
-    }
-    if (schemeLoaded) {
-        documentTypes types;
-        types.kind = 20;
-        if (!scheme.advance(types, m_receiptDate)) {
-            logFailure("save", QStringLiteral("the KP counter did not advance"));
-            showMessage(62);
-            return false;
-        }
-    }
-    IFaktura::updatePaymentKP(m_invoiceNumber);
-    if (!transaction.commit()) {
-        logFailure("save", transaction.errorText());
+    QString error;
+    if (!writeNumberedRow(stored,
+                          QStringLiteral("UPDATE KP SET ID = ?, FAKTURA = ?, KWOTA = ?, "
+                                         "MIEJSCE = ?, DATA = ? WHERE ID = ?"),
+                          QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, MIEJSCE, DATA) "
+                                         "VALUES (?, ?, ?, ?, ?)"),
+                          {m_number, m_invoiceNumber, roundTo(m_amount, 4), m_place,
+                           m_receiptDate},
+                          m_number, m_seller->getNumerationId(), 20, m_receiptDate, &error,
+                          [this] { IFaktura::updatePaymentKP(m_invoiceNumber); })) {
+        logFailure("save", error);
         showMessage(62);
         return false;
     }

@@ -80,7 +80,7 @@ bool partiesExist(const Vendor &seller, const Purchaser &buyer)
 bool writeNumberedRow(bool stored, const QString &updateSql, const QString &insertSql,
                       const QVariantList &values, const QString &number,
                       const QString &numerationId, int kind, const QDate &date,
-                      QString *error)
+                      QString *error, const std::function<void()> &beforeCommit)
 {
     Numeration scheme;
     const bool schemeLoaded = !stored && scheme.load(numerationId);
@@ -104,6 +104,8 @@ bool writeNumberedRow(bool stored, const QString &updateSql, const QString &inse
             return false;
         }
     }
+    if (beforeCommit)
+        beforeCommit();
     if (!transaction.commit()) {
         *error = transaction.errorText();
         return false;

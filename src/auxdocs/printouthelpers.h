@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 class Purchaser;
@@ -36,9 +37,10 @@ bool partiesExist(const Vendor &seller, const Purchaser &buyer);
 // Writes the row of a numbered document in one transaction: updateSql with
 // values and then the number for a stored number, else insertSql with values,
 // and for a new row the counter of kind in the scheme numerationId names
-// advanced for date (nothing without the scheme, which message 90 reports).
+// advanced for date (nothing without the scheme, which message 90 reports);
+// then beforeCommit, when given, inside the same transaction.
 // False, with nothing written and the reason in *error, on failure.
 bool writeNumberedRow(bool stored, const QString &updateSql, const QString &insertSql,
                       const QVariantList &values, const QString &number,
                       const QString &numerationId, int kind, const QDate &date,
-                      QString *error);
+                      QString *error, const std::function<void()> &beforeCommit = {});
