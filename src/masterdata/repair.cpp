@@ -1,11 +1,9 @@
 #include "repair.h"
 
-static int s_sortColumn = 0;
-
 Repair::Repair(const QString &number, const QString &owner, const QString &name,
                const QString &producer, const QString &model, const QString &serialNumber,
                const QString &productionYear)
-    : Service(number, owner)
+    : ServiceRecord(number, owner)
     , m_name(name)
     , m_producer(producer)
     , m_model(model)
@@ -44,34 +42,4 @@ void Repair::setFields(const QStringList &values)
     m_model = values.value(2);
     m_productionYear = values.value(3);
     m_serialNumber = values.value(4);
-}
-
-bool Repair::locate(const QString &number)
-{
-    return locateIn(table(), number);
-}
-
-bool Repair::load(const QString &number)
-{
-    return loadFrom(table(), number);
-}
-
-bool Repair::save()
-{
-    return saveTo(table());
-}
-
-void Repair::setSortColumn(int index)
-{
-    s_sortColumn = index;
-}
-
-int Repair::sortColumn()
-{
-    return s_sortColumn;
-}
-
-ServiceStatement Repair::filter(const QString &phrase, const QString &owner)
-{
-    return filterIn(table(), phrase, owner, s_sortColumn);
 }

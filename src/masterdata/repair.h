@@ -3,7 +3,7 @@
 #include "service.h"
 
 // A device left for repair: one row of SERWIS under its factory number (NR).
-class Repair : public Service
+class Repair : public ServiceRecord<Repair>
 {
 public:
     Repair() = default;
@@ -17,17 +17,8 @@ public:
     QString getSerialNumber() const { return m_serialNumber; }
     QString getProductionYear() const { return m_productionYear; }
 
-    bool locate(const QString &number) override;
-    bool load(const QString &number) override;
-    // Question 6 before overwriting a stored factory number.
-    bool save() override;
-
-    // The register's sort column by the grid's column index (0..6); any
-    // other index sorts by the factory number. Kept for the run.
-    static void setSortColumn(int index);
-    static int sortColumn();
-    // The register's list for a number phrase and an owner (empty: all).
-    static ServiceStatement filter(const QString &phrase, const QString &owner);
+    // Question 6 before overwriting a stored factory number; the grid's sort columns
+    // are 0..6.
     static const ServiceTable &table();
 
 private:

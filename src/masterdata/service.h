@@ -73,3 +73,33 @@ protected:
     QString m_number;
     QString m_owner;
 };
+
+// The register's work for one kind of object over the table Derived::table()
+// names: locate, load and save, and the register's list in the order of a sort
+// column kept for the run (the grid's column index; any index outside the
+// table sorts by the number).
+template <typename Derived>
+class ServiceRecord : public Service
+{
+public:
+    using Service::Service;
+
+    bool locate(const QString &number) override { return locateIn(Derived::table(), number); }
+    bool load(const QString &number) override { return loadFrom(Derived::table(), number); }
+    // The table's question before overwriting a stored number.
+    bool save() override { return saveTo(Derived::table()); }
+
+    static void setSortColumn(int index) { s_sortColumn = index; }
+    static int sortColumn() { return s_sortColumn; }
+    // The register's list for a number phrase and an owner (empty: all).
+    static ServiceStatement filter(const QString &phrase, const QString &owner)
+    {
+        return filterIn(Derived::table(), phrase, owner, s_sortColumn);
+    }
+
+protected:
+    ~ServiceRecord() = default;
+
+private:
+    static inline int s_sortColumn = 0;
+};

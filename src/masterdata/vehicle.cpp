@@ -1,11 +1,9 @@
 #include "vehicle.h"
 
-static int s_sortColumn = 0;
-
 Vehicle::Vehicle(const QString &number, const QString &owner, const QString &make,
                  const QString &year, const QString &engine, const QString &body,
                  const QString &capacity, const QString &mileage)
-    : Service(number, owner)
+    : ServiceRecord(number, owner)
     , m_make(make)
     , m_year(year)
     , m_engine(engine)
@@ -44,34 +42,4 @@ void Vehicle::setFields(const QStringList &values)
     m_body = values.value(3);
     m_capacity = values.value(4);
     m_mileage = values.value(5);
-}
-
-bool Vehicle::locate(const QString &number)
-{
-    return locateIn(table(), number);
-}
-
-bool Vehicle::load(const QString &number)
-{
-    return loadFrom(table(), number);
-}
-
-bool Vehicle::save()
-{
-    return saveTo(table());
-}
-
-void Vehicle::setSortColumn(int index)
-{
-    s_sortColumn = index;
-}
-
-int Vehicle::sortColumn()
-{
-    return s_sortColumn;
-}
-
-ServiceStatement Vehicle::filter(const QString &phrase, const QString &owner)
-{
-    return filterIn(table(), phrase, owner, s_sortColumn);
 }

@@ -3,7 +3,7 @@
 #include "service.h"
 
 // A customer's vehicle: one row of SAMOCHODY under its registration (NR_REJ).
-class Vehicle : public Service
+class Vehicle : public ServiceRecord<Vehicle>
 {
 public:
     Vehicle() = default;
@@ -18,16 +18,8 @@ public:
     QString getCapacity() const { return m_capacity; }
     QString getMileage() const { return m_mileage; }
 
-    bool locate(const QString &number) override;
-    bool load(const QString &number) override;
-    // Question 5 before overwriting a stored registration.
-    bool save() override;
-
-    // The register's sort column by the grid's column index (0..7); any
-    // other index sorts by the registration. Kept for the run.
-    static void setSortColumn(int index);
-    static int sortColumn();
-    static ServiceStatement filter(const QString &phrase, const QString &owner);
+    // Question 5 before overwriting a stored registration; the grid's sort columns
+    // are 0..7.
     static const ServiceTable &table();
 
 private:
