@@ -64,15 +64,9 @@ void CorrectionPrintout::setCorrectionVariables(Report &report, bool vatFree)
     }
     setSignatureVariables(report);
     report.setVariable(QStringLiteral("iRodzaj"), int(types.kind));
-    report.setVariable(QStringLiteral("bLogo"), m_data.seller.logoPrinted);
-    setText(report, "sNumer", QStringLiteral("nr ") + m_data.number);
+    setHeadingVariables(report);
     setText(report, "sOldNumer", m_correction.correctedNumber);
     setText(report, "sOldData", formatDatePl(m_correction.correctedIssueDate));
-    setText(report, "dDataWystawienia", formatDatePl(header.issueDate));
-    setText(report, "sDataPlatnosci", header.paymentTermText);
-    setText(report, "sDataWykonaniaUsl", header.saleDateText);
-    setText(report, "sMiejsce", header.place);
-    setText(report, "sForma", header.paymentForm);
     report.setVariable(QStringLiteral("iPrecyzja"), getPrecision());
     report.setVariable(QStringLiteral("iTypFaktury"), int(types.vatProcedure));
     setText(report, "sPrzyczyna", m_correction.reason);

@@ -7,6 +7,7 @@
 #include <documents/iitem.h>
 #include <documents/currency.h>
 #include <documents/vatrates.h>
+#include <frame/dateconversions.h>
 #include <frame/numbertemplates.h>
 #include <frame/textconversions.h>
 
@@ -100,6 +101,33 @@ void DocumentPrintout::setBankAccountVariables(Report &report, bool secondAccoun
     setText(report, "sKonto", m_data.account);
     if (secondAccount)
         setText(report, "sKonto2", m_data.account2);
+}
+
+void DocumentPrintout::setHeadingVariables(Report &report) const
+{
+    const PrintoutHeader &header = m_data.header;
+    report.setVariable(QStringLiteral("bLogo"), m_data.seller.logoPrinted);
+    setText(report, "sNumer", QStringLiteral("nr ") + m_data.number);
+    setText(report, "dDataWystawienia", formatDatePl(header.issueDate));
+    setText(report, "sDataWykonaniaUsl", header.saleDateText);
+    setText(report, "sDataPlatnosci", header.paymentTermText);
+    setText(report, "sMiejsce", header.place);
+    setText(report, "sForma", header.paymentForm);
+}
+
+bool DocumentPrintout::setConversionVariables(Report &report, double netPln, double vatPln,
+                                              double grossPln) const
+{
+    const currency &money = m_data.items->getCurrency();
+    const bool converted = money.getCode() != QLatin1String("PLN") && money.printRate();
+    report.setVariable(QStringLiteral("bPrzelicz"), converted);
+    if (converted) {
+        setText(report, "sKurs", money.describe());
+        report.setVariable(QStringLiteral("sNettoP"), netPln);
+        report.setVariable(QStringLiteral("sVATP"), vatPln);
+        report.setVariable(QStringLiteral("sBruttoP"), grossPln);
+    }
+    return converted;
 }
 
 static void fillLines(ReportDataset &lines, IdocumentItems &items)

@@ -58,6 +58,14 @@ protected:
     void setSignatureVariables(Report &report) const;
     // sKonto, and sKonto2 when the second account is wanted.
     void setBankAccountVariables(Report &report, bool secondAccount) const;
+    // The heading of the invoices and bills: the logo flag, "nr <number>", the
+    // issue date, the sale and payment texts, the place and the payment form.
+    void setHeadingVariables(Report &report) const;
+    // bPrzelicz, set when the rate is printed for a currency other than PLN,
+    // and with it the rate text and the net, VAT and gross in PLN given.
+    // Answers bPrzelicz.
+    bool setConversionVariables(Report &report, double netPln, double vatPln,
+                                double grossPln) const;
 
     // The report datasets: "pozycje" from the lines, "stawkiVAT" from the VAT
     // summary, "Sprzedawcy" and "Kontrahenci" with the seller's and buyer's

@@ -7,7 +7,6 @@
 #include <documents/idocumentitems.h>
 #include <documents/kindtables.h>
 #include <documents/printsettings.h>
-#include <frame/dateconversions.h>
 
 #include <documents/printlanguagetexts.h>
 
@@ -130,14 +129,8 @@ void faktura::setVariables(Report &report)
 
     setPartyVariables(report);
     report.setVariable(QStringLiteral("sTlo"), m_data.seller.backgroundPath);
-    report.setVariable(QStringLiteral("bLogo"), m_data.seller.logoPrinted);
+    setHeadingVariables(report);
     report.setVariable(QStringLiteral("bProforma"), types.proForma);
-    setText(report, "sNumer", QStringLiteral("nr ") + m_data.number);
-    setText(report, "dDataWystawienia", formatDatePl(header.issueDate));
-    setText(report, "sDataWykonaniaUsl", header.saleDateText);
-    setText(report, "sDataPlatnosci", header.paymentTermText);
-    setText(report, "sMiejsce", header.place);
-    setText(report, "sForma", header.paymentForm);
     report.setVariable(QStringLiteral("iRodzaj"), printedKind());
     report.setVariable(QStringLiteral("iTypFaktury"), int(types.vatProcedure));
     report.setVariable(QStringLiteral("sPodtyp"), vatProcedureNote(types.vatProcedure, 0));
@@ -149,15 +142,8 @@ void faktura::setVariables(Report &report)
     report.setVariable(QStringLiteral("dSaldo"), m_data.showBalance ? m_data.balance : 0.0);
     setBankAccountVariables(report, true);
     setText(report, "NumerKontaPrzelew", m_data.seller.transferAccount);
-    const bool converted = money.getCode() != QLatin1String("PLN") && money.printRate();
-    report.setVariable(QStringLiteral("bPrzelicz"), converted);
+    const bool converted = setConversionVariables(report, items.netTotal(true), items.vatTotal(true), items.grossTotal(true));
     report.setVariable(QStringLiteral("bWalutowaPLN"), converted && money.convert());
-    if (converted) {
-        setText(report, "sKurs", money.describe());
-        report.setVariable(QStringLiteral("sNettoP"), items.netTotal(true));
-        report.setVariable(QStringLiteral("sVATP"), items.vatTotal(true));
-        report.setVariable(QStringLiteral("sBruttoP"), items.grossTotal(true));
-    }
     const double toPay = reverseCharge ? items.netTotal(false) : items.grossTotal(false);
     const double toPayPln = reverseCharge ? items.netTotal(true) : items.grossTotal(true);
     setText(report, "sSlownie", inWords(toPay, currencyWord()));

@@ -8,7 +8,6 @@
 #include <documents/kindtables.h>
 #include <documents/printsettings.h>
 #include <frame/amounts.h>
-#include <frame/dateconversions.h>
 
 static constexpr int s_template = 5;
 
@@ -122,34 +121,20 @@ void fakturaRR::setVariables(Report &report)
 {
     IdocumentItems &items = *m_data.items;
     const documentTypes &types = items.types();
-    const currency &money = items.getCurrency();
     const printSettings &flags = *getPrintSettings();
     const PrintoutHeader &header = m_data.header;
     const bool newRules = fundKind() == 33;
 
     setRrParties(report);
     report.setVariable(QStringLiteral("sTlo"), m_data.seller.backgroundPath);
-    report.setVariable(QStringLiteral("bLogo"), m_data.seller.logoPrinted);
+    setHeadingVariables(report);
     report.setVariable(QStringLiteral("bProforma"), types.proForma);
-    setText(report, "sNumer", QStringLiteral("nr ") + m_data.number);
-    setText(report, "dDataWystawienia", formatDatePl(header.issueDate));
-    setText(report, "sDataWykonaniaUsl", header.saleDateText);
-    setText(report, "sDataPlatnosci", header.paymentTermText);
-    setText(report, "sMiejsce", header.place);
-    setText(report, "sForma", header.paymentForm);
     report.setVariable(QStringLiteral("iRodzaj"), kind());
     report.setVariable(QStringLiteral("sNetto"), netAfterFund(false));
     report.setVariable(QStringLiteral("sVAT"), items.vatTotal(false));
     report.setVariable(QStringLiteral("sBrutto"), grossAfterFund(false));
     setText(report, "sWaluta", currencyWord());
-    const bool converted = money.getCode() != QLatin1String("PLN") && money.printRate();
-    report.setVariable(QStringLiteral("bPrzelicz"), converted);
-    if (converted) {
-        setText(report, "sKurs", money.describe());
-        report.setVariable(QStringLiteral("sNettoP"), netAfterFund(true));
-        report.setVariable(QStringLiteral("sVATP"), items.vatTotal(true));
-        report.setVariable(QStringLiteral("sBruttoP"), grossAfterFund(true));
-    }
+    setConversionVariables(report, netAfterFund(true), items.vatTotal(true), grossAfterFund(true));
     setText(report, "sPodatek", levyText(getFundusz(false)));
     setText(report, "sSlownie", inWords(grossAfterFund(false), currencyWord()));
     report.setVariable(QStringLiteral("bPozostalo"), flags.wplacono);

@@ -11,7 +11,6 @@
 #include <documents/kindtables.h>
 #include <documents/printsettings.h>
 #include <documents/rowstore.h>
-#include <frame/dateconversions.h>
 #include <frame/textconversions.h>
 
 #include <QHash>
@@ -128,13 +127,7 @@ void fakturaZalPrintout::setVariables(Report &report)
 
     setPartyVariables(report);
     report.setVariable(QStringLiteral("sTlo"), m_data.seller.backgroundPath);
-    report.setVariable(QStringLiteral("bLogo"), m_data.seller.logoPrinted);
-    setText(report, "sNumer", QStringLiteral("nr ") + m_data.number);
-    setText(report, "dDataWystawienia", formatDatePl(header.issueDate));
-    setText(report, "sDataWykonaniaUsl", header.saleDateText);
-    setText(report, "sDataPlatnosci", header.paymentTermText);
-    setText(report, "sMiejsce", header.place);
-    setText(report, "sForma", header.paymentForm);
+    setHeadingVariables(report);
     report.setVariable(QStringLiteral("iTypFaktury"), int(types.vatProcedure));
     setText(report, "sProcedura", procedureCaption(types.vatProcedure));
     report.setVariable(QStringLiteral("sNetto"), items.netTotal(false));

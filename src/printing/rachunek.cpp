@@ -7,7 +7,6 @@
 #include <documents/idocumentitems.h>
 #include <documents/kindtables.h>
 #include <documents/printsettings.h>
-#include <frame/dateconversions.h>
 
 static constexpr int s_template = 16;
 
@@ -43,32 +42,18 @@ void rachunek::setVariables(Report &report)
 {
     IdocumentItems &items = *m_data.items;
     const documentTypes &types = items.types();
-    const currency &money = items.getCurrency();
     const printSettings &flags = *getPrintSettings();
     const PrintoutHeader &header = m_data.header;
 
     report.setVariable(QStringLiteral("bNapisFaktura"), types.printBillHeader);
-    report.setVariable(QStringLiteral("bLogo"), m_data.seller.logoPrinted);
+    setHeadingVariables(report);
     report.setVariable(QStringLiteral("bProforma"), types.proForma);
-    setText(report, "sNumer", QStringLiteral("nr ") + m_data.number);
-    setText(report, "dDataWystawienia", formatDatePl(header.issueDate));
-    setText(report, "sDataWykonaniaUsl", header.saleDateText);
-    setText(report, "sDataPlatnosci", header.paymentTermText);
-    setText(report, "sMiejsce", header.place);
-    setText(report, "sForma", header.paymentForm);
     setBankAccountVariables(report, true);
     report.setVariable(QStringLiteral("sNetto"), items.netTotal(false));
     report.setVariable(QStringLiteral("sVAT"), items.vatTotal(false));
     report.setVariable(QStringLiteral("sBrutto"), items.grossTotal(false));
     setText(report, "sWaluta", currencyWord());
-    const bool converted = money.getCode() != QLatin1String("PLN") && money.printRate();
-    report.setVariable(QStringLiteral("bPrzelicz"), converted);
-    if (converted) {
-        setText(report, "sKurs", money.describe());
-        report.setVariable(QStringLiteral("sNettoP"), items.netTotal(true));
-        report.setVariable(QStringLiteral("sVATP"), items.vatTotal(true));
-        report.setVariable(QStringLiteral("sBruttoP"), items.grossTotal(true));
-    }
+    setConversionVariables(report, items.netTotal(true), items.vatTotal(true), items.grossTotal(true));
     setText(report, "sSlownie", inWords(items.grossTotal(false), currencyWord()));
     setPartyVariables(report);
     report.setVariable(QStringLiteral("bPozostalo"), flags.wplacono);
