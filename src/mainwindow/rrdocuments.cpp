@@ -1,6 +1,7 @@
 #include "rrdocuments.h"
 
 #include "billdocument.h"
+#include "documentfactory.h"
 
 #include <documents/documentheader.h>
 #include <documents/printsettings.h>
@@ -22,18 +23,10 @@ PrintoutData farmerPaidData(const IMainDocument &document)
     return data;
 }
 
-documentHeader *headerOf(const DocumentParts &parts)
-{
-    return new documentHeader(parts.placeOfIssue, parts.paymentForm, parts.paymentTerm,
-                              parts.issueDate, parts.paymentDate, parts.saleDate,
-                              parts.orderNumber, parts.additionalText, parts.economicEvent,
-                              parts.taxBookColumn, parts.registration);
-}
-
 template <typename Correction>
 std::unique_ptr<IMainDocument> createCorrection(const documentTypes &, const DocumentParts &parts)
 {
-    documentHeader *header = headerOf(parts);
+    documentHeader *header = newDocumentHeader(parts);
     auto document = std::make_unique<Correction>(
         parts.number, parts.correctedNumber.trimmed(), parts.items, parts.originalItems, header,
         parts.seller, parts.buyer, parts.recipient, parts.documentSignature,
@@ -110,7 +103,7 @@ void registerRrDocumentClasses(DocumentFactory &factory)
     factory.registerCreator(
         DocumentClass::FakturaRR,
         [](const documentTypes &, const DocumentParts &parts) -> std::unique_ptr<IMainDocument> {
-            documentHeader *header = headerOf(parts);
+            documentHeader *header = newDocumentHeader(parts);
             auto document = std::make_unique<RrInvoiceDocument>(
                 parts.number, parts.items, parts.seller, parts.buyer, parts.documentSignature,
                 header);
@@ -120,7 +113,7 @@ void registerRrDocumentClasses(DocumentFactory &factory)
     factory.registerCreator(
         DocumentClass::FakturaRLegacy,
         [](const documentTypes &, const DocumentParts &parts) -> std::unique_ptr<IMainDocument> {
-            documentHeader *header = headerOf(parts);
+            documentHeader *header = newDocumentHeader(parts);
             auto document = std::make_unique<LegacyRrInvoiceDocument>(
                 parts.number, parts.items, parts.seller, parts.buyer, parts.documentSignature,
                 header, parts.recipient);
