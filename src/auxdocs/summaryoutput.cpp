@@ -7,6 +7,7 @@
 #include <frame/dateconversions.h>
 #include <frame/logging.h>
 #include <frame/notices.h>
+#include <frame/textconversions.h>
 #include <printing/report.h>
 #include <printing/tformreports.h>
 #include <registers/registerstore.h>
@@ -58,6 +59,8 @@ std::pair<bool, QString> SummaryOutput::run(int mode) const
             copyRows(*module->reportSql(), *data, row);
         if (variables)
             variables(*report);
+        if (!title.isEmpty())
+            report->setVariable(QStringLiteral("sTitle"), quoteReportText(title));
         result = host->outputReport(mode, report.get(), fileName);
     } catch (const std::exception &e) {
         getLogging().error(errorSource + QLatin1Char(' ') + QString::fromUtf8(e.what()));

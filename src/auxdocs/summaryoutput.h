@@ -26,6 +26,8 @@ struct SummaryOutput
     // Set as soon as the template is there, before the statement runs.
     std::function<void(Report &)> beforeQuery;
     std::function<void(Report &)> variables;
+    // sTitle, set with the variables when not empty.
+    QString title;
     std::function<void(QVariantMap &)> row;
     int failureNotice = 29; // "Błąd podczas generowania zestawienia."
 

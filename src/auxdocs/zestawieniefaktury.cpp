@@ -2,7 +2,6 @@
 
 #include "summaryoutput.h"
 
-#include <frame/textconversions.h>
 #include <printing/report.h>
 #include <registers/registerqueries.h>
 
@@ -13,7 +12,6 @@ std::pair<bool, QString> zestawienieFaktury::prepare(int mode)
     if (filter.filterOn)
         statement.append(QStringLiteral(" WHERE ")).append(sortWhere(filter, 0));
     statement.append(invoiceSummaryOrder());
-    const QString title = invoiceSummaryTitle(filter);
     const bool bySaleDate = filter.bySaleDate;
 
     SummaryOutput output;
@@ -26,8 +24,8 @@ std::pair<bool, QString> zestawienieFaktury::prepare(int mode)
     output.variables = [&](Report &report) {
         report.setVariable(QStringLiteral("dSuma"), 0.0);
         report.setVariable(QStringLiteral("bDataSprzedazy"), bySaleDate);
-        report.setVariable(QStringLiteral("sTitle"), quoteReportText(title));
     };
+    output.title = invoiceSummaryTitle(filter);
     output.row = invoiceLeftToPay;
     return output.run(mode);
 }

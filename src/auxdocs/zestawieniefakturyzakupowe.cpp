@@ -2,7 +2,6 @@
 
 #include "summaryoutput.h"
 
-#include <frame/textconversions.h>
 #include <printing/report.h>
 #include <registers/registerqueries.h>
 
@@ -17,7 +16,6 @@ std::pair<bool, QString> zestawienieFakturyZakupowe::prepare(int mode)
     if (filter.filterOn)
         statement.append(QStringLiteral(" WHERE ")).append(sortWhere(filter, 3));
     statement.append(invoiceSummaryOrder());
-    const QString title = invoiceSummaryTitle(filter);
 
     SummaryOutput output;
     output.templateIndex = 24;
@@ -28,8 +26,8 @@ std::pair<bool, QString> zestawienieFakturyZakupowe::prepare(int mode)
     output.values = statement.values;
     output.variables = [&](Report &report) {
         report.setVariable(QStringLiteral("dSuma"), 0.0);
-        report.setVariable(QStringLiteral("sTitle"), quoteReportText(title));
     };
+    output.title = invoiceSummaryTitle(filter);
     output.row = invoiceLeftToPay;
     return output.run(mode);
 }

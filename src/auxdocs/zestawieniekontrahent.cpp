@@ -2,8 +2,6 @@
 
 #include "summaryoutput.h"
 
-#include <frame/textconversions.h>
-#include <printing/report.h>
 
 bool zestawienieKontrahent::isAll() const
 {
@@ -29,11 +27,8 @@ std::pair<bool, QString> zestawienieKontrahent::prepare(int mode)
             "Kontrahenci.ident=Grupy_Kontr.id_kontrahenta ORDER BY Kontrahenci.ident");
         output.values = {m_group};
     }
-    const QString title = all ? QStringLiteral("Zestawienie nabywców")
-                              : QStringLiteral("Nabywcy w grupie ") + m_group;
-    output.variables = [&title](Report &report) {
-        report.setVariable(QStringLiteral("sTitle"), quoteReportText(title));
-    };
+    output.title = all ? QStringLiteral("Zestawienie nabywców")
+                       : QStringLiteral("Nabywcy w grupie ") + m_group;
     output.row = addressLine;
     return output.run(mode);
 }

@@ -33,10 +33,7 @@ std::pair<bool, QString> zestawienieTowar::prepare(int mode)
         report.setVariable(QStringLiteral("MiaraName"),
                            quoteReportText(getPrintSettings()->getNaglowekMiara()));
     };
-    const QString title = all ? QStringLiteral("Zestawienie towarów")
-                              : QStringLiteral("Towary w grupie ") + m_group;
-    output.variables = [&title](Report &report) {
-        report.setVariable(QStringLiteral("sTitle"), quoteReportText(title));
-    };
+    output.title = all ? QStringLiteral("Zestawienie towarów")
+                       : QStringLiteral("Towary w grupie ") + m_group;
     return output.run(mode);
 }
