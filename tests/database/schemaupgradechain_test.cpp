@@ -109,6 +109,17 @@ protected:
                 : -1;
     }
 
+    // A database of the previous version brought to the current one without
+    // an error: how its schema differs from a fresh database's.
+    QStringList differencesAfterTheLastStep(const QSqlDatabase &db)
+    {
+        EXPECT_EQ(upgrade(db, 1, MainSchema::currentVersion), MainSchema::currentVersion);
+        EXPECT_EQ(getErrorKind(), 7);
+        EXPECT_TRUE(m_log.errors.isEmpty()) << m_log.errors.join('\n').toStdString();
+        TemporaryDatabase fresh;
+        EXPECT_TRUE(fresh.isValid()) << fresh.error().toStdString();
+        return differences(schemaOf(fresh.database()), schemaOf(db));
+    }
 
     RecordingLog m_log;
 };
@@ -276,16 +287,9 @@ TEST_F(SchemaUpgradeChainTest, databaseOfThePreviousVersionGetsTheKindIndex)
     ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, RODZAJ) VALUES ('RR 1', 5)")));
     q.finish();
 
-    EXPECT_EQ(upgrade(db.database(), 1, MainSchema::currentVersion), MainSchema::currentVersion);
-    EXPECT_EQ(getErrorKind(), 7);
-    EXPECT_TRUE(m_log.errors.isEmpty()) << m_log.errors.join('\n').toStdString();
-
-    TemporaryDatabase fresh;
-    ASSERT_TRUE(fresh.isValid()) << fresh.error().toStdString();
-    const std::map<QString, QString> upgraded = schemaOf(db.database());
-    EXPECT_EQ(upgraded.count(QStringLiteral("index IX_FAKTURY_RODZAJ")), 1u);
-    const QStringList found = differences(schemaOf(fresh.database()), upgraded);
+    const QStringList found = differencesAfterTheLastStep(db.database());
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    EXPECT_EQ(schemaOf(db.database()).count(QStringLiteral("index IX_FAKTURY_RODZAJ")), 1u);
     EXPECT_EQ(columnValues(db.database(), "SELECT NR_FAKTURY FROM FAKTURY WHERE RODZAJ = 5"),
               QStringList{"RR 1"});
 }
@@ -311,13 +315,7 @@ TEST_F(SchemaUpgradeChainTest, databaseOfThePreviousVersionGetsTheDocumentRateCo
             "INSERT INTO FAKTURY (NR_FAKTURY, WALUTA, KURS) VALUES ('FV 1', 'HUF', 0.0139)")));
     q.finish();
 
-    EXPECT_EQ(upgrade(db.database(), 1, MainSchema::currentVersion), MainSchema::currentVersion);
-    EXPECT_EQ(getErrorKind(), 7);
-    EXPECT_TRUE(m_log.errors.isEmpty()) << m_log.errors.join('\n').toStdString();
-
-    TemporaryDatabase fresh;
-    ASSERT_TRUE(fresh.isValid()) << fresh.error().toStdString();
-    const QStringList found = differences(schemaOf(fresh.database()), schemaOf(db.database()));
+    const QStringList found = differencesAfterTheLastStep(db.database());
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
     EXPECT_EQ(columnValues(db.database(),
                            "SELECT KURS_WALUTY FROM FAKTURY UNION ALL "
