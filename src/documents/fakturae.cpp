@@ -9,7 +9,6 @@
 
 #include <database/tformdatabase.h>
 #include <masterdata/purchaser.h>
-#include <masterdata/towar.h>
 #include <masterdata/vendor.h>
 
 namespace {
@@ -32,10 +31,7 @@ fakturaE::fakturaE(const QString &number, IdocumentItems *items, Vendor *seller,
 bool fakturaE::save(bool ask)
 {
     const auto takeStock = [this](QSqlDatabase &db, QString *error) {
-        if (towar::updateStock(stockLinesOf(*items()), 1, DbContext(db, true)))
-            return true;
-        *error = QStringLiteral("stock");
-        return false;
+        return takeStockOf(*this, db, error);
     };
     return saveStoredDocument(
         *this, ask,
@@ -51,37 +47,24 @@ bool fakturaE::post(QSqlDatabase &db, bool inserting, QString *error)
     const currency &money = list.getCurrency();
     documentHeader &head = *header();
     const signature &sign = *getSignature();
-    const QVariant none(QMetaType::fromType<QString>());
     const QString code = money.getCode(true);
-    const HeaderColumns columns = {
+    HeaderColumns columns = {
         {s_number, m_number},
-        {QStringLiteral("ID_SPRZEDAWCY"), seller()->getIdent()},
-        {QStringLiteral("ID_KONTRAHENTA"), buyer()->getIdent()},
         {QStringLiteral("ID_ODBIORCY"), receiver() ? receiver()->getIdent() : QString()},
-        {QStringLiteral("ID_SPRZEDAWCY2"), none},
-        {QStringLiteral("ID_KONTRAHENTA2"), none},
-        {QStringLiteral("DATA_WYST"), head.getIssueDate().date()},
         {QStringLiteral("MIEJSCE_WYST"), head.getPlaceOfIssue()},
-        {QStringLiteral("DATA_PL"), head.getPaymentDate().date()},
-        {QStringLiteral("DATA_SP"), head.getSaleDate().date()},
-        {QStringLiteral("TERMIN_PL"), head.paymentTermText(false, 0)},
-        {QStringLiteral("FORMA_PL"), head.getPaymentForm()},
-        {QStringLiteral("DODATKOWYTEKST"), head.getAdditionalText()},
-        {QStringLiteral("NETTO"), storedAmount(list.netTotal(false))},
-        {QStringLiteral("WARTOSCVAT"), storedAmount(list.vatTotal(false))},
-        {QStringLiteral("BRUTTO"), storedAmount(list.grossTotal(false))},
+        // The export table keeps no payments nor basis, and PLN as "zł".
         {QStringLiteral("WALUTA"), code.isEmpty() || code == QLatin1String("PLN")
                                            ? QStringLiteral("zł") : code},
         // Stored amounts convert with KURS alone: a rate quoted for several
         // units is kept per unit.
         {QStringLiteral("KURS"), storedAmount(money.unitRate())},
-        {QStringLiteral("ZAPLACONA"), list.zaplaconaFlag() ? 1 : 0},
         {QStringLiteral("JEZYK"), int(list.types().printLanguage)},
         {QStringLiteral("WARUNKI"), m_deliveryTerms},
         {QStringLiteral("WAGA"), m_weight},
         {QStringLiteral("IN_SPRZED"), sign.sellerPerson},
         {QStringLiteral("IN_NAB"), sign.getInNab()},
     };
+    columns += partyDateAndTotalColumns(*this);
     return writeDocumentRow(db, s_table, s_number, m_number, columns, inserting, error)
            && replaceStoredLines(db, list, QStringLiteral("WYST_POZYCJE_EXPO"), s_number,
                                  m_number, error);

@@ -18,7 +18,6 @@
 #include <frame/messages.h>
 #include <frame/startuperrorstate.h>
 #include <masterdata/purchaser.h>
-#include <masterdata/towar.h>
 #include <masterdata/vendor.h>
 
 #include <QSet>
@@ -111,12 +110,7 @@ bool fakturaZal::save(bool ask)
     return saveStoredDocument(
         *this, ask,
         {s_table, s_number, s_source,
-         [this](QSqlDatabase &db, QString *error) {
-             if (towar::updateStock(stockLinesOf(*items()), 1, DbContext(db, true)))
-                 return true;
-             *error = QStringLiteral("stock");
-             return false;
-         },
+         [this](QSqlDatabase &db, QString *error) { return takeStockOf(*this, db, error); },
          [this](QSqlDatabase &db, bool inserting, QString *error) {
              return post(db, inserting, error);
          }});

@@ -16,6 +16,7 @@
 #include <frame/messages.h>
 #include <frame/questions.h>
 #include <masterdata/purchaser.h>
+#include <masterdata/towar.h>
 #include <masterdata/vendor.h>
 
 #include <QSqlError>
@@ -27,7 +28,7 @@ QVariant storedAmount(double value)
     return roundTo(value, 4);
 }
 
-HeaderColumns commonHeaderColumns(const IMainDocument &document)
+HeaderColumns partyDateAndTotalColumns(const IMainDocument &document)
 {
     IdocumentItems &list = *document.items();
     documentHeader &head = *document.header();
@@ -46,12 +47,27 @@ HeaderColumns commonHeaderColumns(const IMainDocument &document)
         {QStringLiteral("NETTO"), storedAmount(list.netTotal(false))},
         {QStringLiteral("WARTOSCVAT"), storedAmount(list.vatTotal(false))},
         {QStringLiteral("BRUTTO"), storedAmount(list.grossTotal(false))},
+        {QStringLiteral("ZAPLACONA"), list.zaplaconaFlag() ? 1 : 0},
+    };
+}
+
+HeaderColumns commonHeaderColumns(const IMainDocument &document)
+{
+    IdocumentItems &list = *document.items();
+    return partyDateAndTotalColumns(document) + HeaderColumns{
         {QStringLiteral("WPLACONO"), storedAmount(list.paid())},
         {QStringLiteral("POZOSTALO"), storedAmount(list.remaining())},
         {QStringLiteral("WALUTA"), list.getCurrency().getCode(true)},
         {QStringLiteral("LICZOD"), calculationBasisName(list.calculationBasis())},
-        {QStringLiteral("ZAPLACONA"), list.zaplaconaFlag() ? 1 : 0},
     };
+}
+
+bool takeStockOf(const IMainDocument &document, QSqlDatabase &db, QString *error)
+{
+    if (towar::updateStock(stockLinesOf(*document.items()), 1, DbContext(db, true)))
+        return true;
+    *error = QStringLiteral("stock");
+    return false;
 }
 
 bool headerRowExists(QSqlDatabase db, const QString &table, const QString &keyColumn,

@@ -21,6 +21,11 @@ QVariant storedAmount(double value);
 
 class IMainDocument;
 
+// The seller and the buyer (their version columns left NULL), the issue, sale
+// and payment dates, the payment term and form, the additional text, the
+// totals and the paid flag: the header columns every stored invoice writes.
+HeaderColumns partyDateAndTotalColumns(const IMainDocument &document);
+
 // The header columns the stored documents write alike: the seller and the
 // buyer (their version columns left NULL), the issue, sale and payment dates,
 // the payment term and form, the additional text, the totals with what was
@@ -73,3 +78,7 @@ struct StoredDocumentSave
 // the seller's counter of a new document's family is advanced. Any failure
 // leaves nothing, shows message 62 and answers false.
 bool saveStoredDocument(IMainDocument &document, bool ask, const StoredDocumentSave &save);
+
+// The prepareNew of a sales document whose goods leave the store: the stock of
+// its lines goes down; a failure answers false with *error "stock".
+bool takeStockOf(const IMainDocument &document, QSqlDatabase &db, QString *error);

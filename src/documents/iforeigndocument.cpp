@@ -12,7 +12,6 @@
 
 #include <database/tformdatabase.h>
 #include <masterdata/purchaser.h>
-#include <masterdata/towar.h>
 #include <masterdata/vendor.h>
 
 namespace {
@@ -36,10 +35,7 @@ bool IForeignDocument::save(bool ask)
     // Lines taken over from goods-issue notes leave stock here too: the notes
     // themselves do not move it.
     const auto takeStock = [this](QSqlDatabase &db, QString *error) {
-        if (towar::updateStock(stockLinesOf(*items()), 1, DbContext(db, true)))
-            return true;
-        *error = QStringLiteral("stock");
-        return false;
+        return takeStockOf(*this, db, error);
     };
     return saveStoredDocument(
         *this, ask,
