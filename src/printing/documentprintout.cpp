@@ -130,6 +130,14 @@ bool DocumentPrintout::setConversionVariables(Report &report, double netPln, dou
     return converted;
 }
 
+void DocumentPrintout::placeVatCaption(Report &report, bool visible, bool placed, bool late)
+{
+    if (ReportObject *vat = report.findObject(QStringLiteral("lblVAT"))) {
+        vat->visible = visible;
+        vat->left = !placed ? 500 : late ? 460 : 300;
+    }
+}
+
 static void fillLines(ReportDataset &lines, IdocumentItems &items)
 {
     lines.clear();

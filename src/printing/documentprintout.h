@@ -67,6 +67,11 @@ protected:
     bool setConversionVariables(Report &report, double netPln, double vatPln,
                                 double grossPln) const;
 
+    // The VAT rate caption lblVAT of the invoice templates: shown with the VAT
+    // column; at 500 when the columns do not place it, else at 460 when late
+    // is set, else at 300.
+    static void placeVatCaption(Report &report, bool visible, bool placed, bool late);
+
     // The report datasets: "pozycje" from the lines, "stawkiVAT" from the VAT
     // summary, "Sprzedawcy" and "Kontrahenci" with the seller's and buyer's
     // row, "Uwagi" with the remarks picture.

@@ -64,16 +64,9 @@ void faktura::setColumns(Report *report, const ColumnFlags &flags)
          flags.netBeforeDiscount && discount && !flags.grossPrice);
     show(*report, "lblPKWiU", items.hasPkwiu());
     show(*report, "edtOpis", getPrintSettings()->drukujOpisTowaru && items.hasDescription());
-    if (ReportObject *vat = report->findObject(QStringLiteral("lblVAT"))) {
-        vat->visible = flags.vat;
-        if (!flags.vatPlacement)
-            vat->left = 500;
-        else if (flags.vat && flags.netPrice && flags.netValue && flags.grossPrice
-                 && flags.grossValue && !flags.vatAmount)
-            vat->left = 460;
-        else
-            vat->left = 300;
-    }
+    placeVatCaption(*report, flags.vat, flags.vatPlacement,
+                    flags.vat && flags.netPrice && flags.netValue && flags.grossPrice
+                            && flags.grossValue && !flags.vatAmount);
     if (ReportBand *captions = report->findBand(QStringLiteral("Naglowki")))
         captions->visible = flags.vat;
     if (ReportBand *rates = report->findBand(QStringLiteral("DataStawkiVat")))

@@ -6,7 +6,6 @@
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
 #include <documents/printsettings.h>
-#include <frame/dateconversions.h>
 
 static constexpr int s_template = 1;
 
@@ -62,14 +61,8 @@ void fakturaEPrintout::setVariables(Report &report) const
 
     setPartyVariables(report);
     setBankAccountVariables(report, false);
-    report.setVariable(QStringLiteral("bLogo"), m_data.seller.logoPrinted);
+    setHeadingVariables(report);
     report.setVariable(QStringLiteral("bProforma"), types.proForma);
-    setText(report, "sNumer", QStringLiteral("nr ") + m_data.number);
-    setText(report, "dDataWystawienia", formatDatePl(header.issueDate));
-    setText(report, "sDataWykonaniaUsl", header.saleDateText);
-    setText(report, "sDataPlatnosci", header.paymentTermText);
-    setText(report, "sMiejsce", header.place);
-    setText(report, "sForma", header.paymentForm);
     report.setVariable(QStringLiteral("iJezyk"), int(types.printLanguage) - 1);
     report.setVariable(QStringLiteral("sBrutto"), items.grossTotal(false));
     setText(report, "sWaluta", currencyWord());

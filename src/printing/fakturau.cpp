@@ -9,7 +9,6 @@
 #include <documents/kindtables.h>
 #include <documents/printlanguagetexts.h>
 #include <documents/printsettings.h>
-#include <frame/dateconversions.h>
 
 static constexpr int s_template = 6;
 static constexpr int s_reverseCharge = 7;
@@ -75,16 +74,9 @@ void fakturaU::setColumns(Report *report, const ColumnFlags &flags) const
     show(*report, "lblRabat", items.hasPartialDiscount());
     show(*report, "lblPKWiU", items.hasPkwiu());
     show(*report, "edtOpis", getPrintSettings()->drukujOpisTowaru && items.hasDescription());
-    if (ReportObject *vat = report->findObject(QStringLiteral("lblVAT"))) {
-        vat->visible = flags.vat;
-        if (!flags.vatPlacement)
-            vat->left = 500;
-        else if (flags.vat && flags.netValue && flags.grossPrice && flags.grossValue
-                 && flags.netPrice && !flags.vatAmount)
-            vat->left = 460;
-        else
-            vat->left = 300;
-    }
+    placeVatCaption(*report, flags.vat, flags.vatPlacement,
+                    flags.vat && flags.netValue && flags.grossPrice && flags.grossValue
+                            && flags.netPrice && !flags.vatAmount);
     show(*report, "lblKwotaVAT", flags.vatAmount);
     show(*report, "lblCenaNetto", flags.netPrice);
     show(*report, "lblWartNetto", flags.netValue);
@@ -143,20 +135,13 @@ void fakturaU::setVariables(Report &report) const
 {
     IdocumentItems &items = *m_data.items;
     const documentTypes &types = items.types();
-    const currency &money = items.getCurrency();
     const printSettings &flags = *getPrintSettings();
     const PrintoutHeader &header = m_data.header;
     const int language = types.printLanguage;
 
     setPartyVariables(report);
-    report.setVariable(QStringLiteral("bLogo"), m_data.seller.logoPrinted);
+    setHeadingVariables(report);
     report.setVariable(QStringLiteral("bProforma"), types.proForma);
-    setText(report, "sNumer", QStringLiteral("nr ") + m_data.number);
-    setText(report, "dDataWystawienia", formatDatePl(header.issueDate));
-    setText(report, "sDataWykonaniaUsl", header.saleDateText);
-    setText(report, "sDataPlatnosci", header.paymentTermText);
-    setText(report, "sMiejsce", header.place);
-    setText(report, "sForma", header.paymentForm);
     report.setVariable(QStringLiteral("iJezyk"), language - 1);
     report.setVariable(QStringLiteral("iTypFaktury"), int(types.vatProcedure));
     report.setVariable(QStringLiteral("sNetto"), items.netTotal(false));
@@ -164,14 +149,8 @@ void fakturaU::setVariables(Report &report) const
     report.setVariable(QStringLiteral("sBrutto"), items.grossTotal(false));
     setText(report, "sWaluta", currencyWord());
     report.setVariable(QStringLiteral("bPodatek"), flags.podatekOdWartoscDodanej);
-    const bool converted = money.getCode() != QLatin1String("PLN") && money.printRate();
-    report.setVariable(QStringLiteral("bPrzelicz"), converted);
-    if (converted) {
-        setText(report, "sKurs", money.describe());
-        report.setVariable(QStringLiteral("sNettoP"), items.netTotal(true));
-        report.setVariable(QStringLiteral("sVATP"), items.vatTotal(true));
-        report.setVariable(QStringLiteral("sBruttoP"), items.grossTotal(true));
-    }
+    setConversionVariables(report, items.netTotal(true), items.vatTotal(true),
+                           items.grossTotal(true));
     // Reverse charge: the buyer pays the net amount.
     const double toPay = types.vatProcedure == s_reverseCharge ? items.netTotal(false)
                                                                : items.grossTotal(false);

@@ -93,16 +93,9 @@ void fakturaUnijnaKoryg::setColumns(Report *report, const ColumnFlags &flags) co
     if (!report || !m_data.items)
         return;
     show(*report, "lblPKWiU", m_data.items->hasPkwiu());
-    if (ReportObject *vat = report->findObject(QStringLiteral("lblVAT"))) {
-        vat->visible = flags.vat;
-        if (!flags.vatPlacement)
-            vat->left = 500;
-        else if (flags.vat && flags.netValue && flags.grossPrice && flags.grossValue
-                 && !flags.netPrice)
-            vat->left = 460;
-        else
-            vat->left = 300;
-    }
+    placeVatCaption(*report, flags.vat, flags.vatPlacement,
+                    flags.vat && flags.netValue && flags.grossPrice && flags.grossValue
+                            && !flags.netPrice);
     for (const char *band : {"DataStawkiVat", "Roznica", "RoznicaRazem"}) {
         if (ReportBand *difference = report->findBand(QLatin1String(band)))
             difference->visible = flags.vatAmount;
