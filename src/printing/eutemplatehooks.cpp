@@ -1,10 +1,9 @@
 #include "eutemplatehooks.h"
 
 #include "report.h"
-#include "reportdataset.h"
 #include "reportformat.h"
+#include "templatehookparts.h"
 
-#include <frame/textconversions.h>
 
 #include <QHash>
 #include <QPointF>
@@ -43,20 +42,6 @@ private:
     QHash<QString, QPointF> m_positions;
 };
 
-void setVisible(Report &report, const char *name, bool visible)
-{
-    if (ReportObject *object = report.findObject(QLatin1String(name)))
-        object->visible = visible;
-}
-
-void setRate(Report &report, const char *variable, const char *dataset, int row)
-{
-    const ReportDataset *data = report.dataset(QLatin1String(dataset));
-    const QString rate = data && row >= 0 && row < data->rowCount()
-            ? data->value(row, QStringLiteral("VAT")).toString() : QString();
-    report.setVariable(QLatin1String(variable), rate.isEmpty() ? QString() : vatRateText(rate));
-}
-
 // The title block moves right with a mirrored header, the logo to the left edge.
 void placeTitleBlock(Report &report, const DesignPositions &design, qreal down,
                      const QStringList &belowHeading)
@@ -91,12 +76,7 @@ void setRemarksAndNameCell(Report &report)
     const int remarks = report.variable(QStringLiteral("iUwagi")).toInt();
     setVisible(report, "mUwagi", remarks == 1);
     setVisible(report, "picUwagi", remarks == 2);
-    const ReportObject *description = report.findObject(QStringLiteral("edtOpis"));
-    if (ReportObject *name = report.findObject(QStringLiteral("cNazwa"))) {
-        const bool described = description && description->visible;
-        name->alignment = Qt::AlignLeft | (described ? Qt::AlignTop : Qt::AlignVCenter);
-        name->fillBand = !described;
-    }
+    alignNameCell(report);
 }
 
 QStringList titleObjects(Report &report, const char *bandName)
@@ -122,12 +102,7 @@ void installFakturaUHooks(Report &report)
     const qreal titleHeight = titleBand ? titleBand->height : 0;
 
     report.setStartHook([design, belowHeading, titleHeight](Report &r) {
-        QString heading = r.variableText(QStringLiteral("sNaglowek"));
-        if (!heading.isEmpty())
-            heading += QStringLiteral("        ");
-        if (r.isVariableTrue(QStringLiteral("bOryginal")))
-            heading += QStringLiteral("ORYGINAŁ/KOPIA");
-        r.setVariable(QStringLiteral("sLiniaNaglowka"), heading);
+        const QString heading = setHeadingLine(r);
         const qreal down = heading.isEmpty() ? 0 : 14;
         placeTitleBlock(r, *design, down, belowHeading);
         setVisible(r, "mNaglowek", !heading.isEmpty());
@@ -153,9 +128,9 @@ void installFakturaUHooks(Report &report)
     });
     report.setBeforeBandHook([](Report &r, ReportBand &band, int row) {
         if (band.name == QLatin1String("Pozycje")) {
-            setRate(r, "sStawka", "pozycje", row);
+            setRateVariable(r, "sStawka", "pozycje", row);
         } else if (band.name == QLatin1String("DataStawkiVat")) {
-            setRate(r, "sStawkaVat", "stawkiVAT", row);
+            setRateVariable(r, "sStawkaVat", "stawkiVAT", row);
             setVisible(r, "lblWTym", row == 0);
         }
     });
@@ -177,7 +152,7 @@ void installFakturaKuHooks(Report &report)
     });
     report.setBeforeBandHook([](Report &r, ReportBand &band, int row) {
         if (band.name == QLatin1String("DataStawkiVat"))
-            setRate(r, "sStawkaVat", "stawkiVAT", row);
+            setRateVariable(r, "sStawkaVat", "stawkiVAT", row);
     });
 }
 
@@ -191,6 +166,6 @@ void installFakturaEHooks(Report &report)
     });
     report.setBeforeBandHook([](Report &r, ReportBand &band, int row) {
         if (band.name == QLatin1String("Pozycje"))
-            setRate(r, "sStawka", "pozycje", row);
+            setRateVariable(r, "sStawka", "pozycje", row);
     });
 }

@@ -3,6 +3,7 @@
 #include "report.h"
 #include "reportdataset.h"
 #include "reportformat.h"
+#include "templatehookparts.h"
 
 #include <documents/advancedocumentitems.h>
 #include <documents/currency.h>
@@ -206,15 +207,6 @@ void fakturaZalPrintout::fillAdvanceDatasets(TFormReports &host)
     }
 }
 
-// The rate of a row as printed: "23" -> "23%", "zw." stays.
-static void setRate(Report &report, const char *variable, const char *dataset, int row)
-{
-    const ReportDataset *data = report.dataset(QLatin1String(dataset));
-    const QString rate = data && row >= 0 && row < data->rowCount()
-            ? data->value(row, QStringLiteral("VAT")).toString() : QString();
-    report.setVariable(QLatin1String(variable), rate.isEmpty() ? QString() : vatRateText(rate));
-}
-
 DocumentPrintout::Result fakturaZalPrintout::prepare(int mode)
 {
     if (!m_advance || !m_data.items)
@@ -266,9 +258,9 @@ DocumentPrintout::Result fakturaZalPrintout::prepare(int mode)
         });
         report.setBeforeBandHook([](Report &r, ReportBand &band, int row) {
             if (band.name == QLatin1String("Pozycje"))
-                setRate(r, "sStawka", "pozycje", row);
+                setRateVariable(r, "sStawka", "pozycje", row);
             else if (band.name == QLatin1String("DataStawkiVAT"))
-                setRate(r, "sStawkaVat", "stawkiVAT", row);
+                setRateVariable(r, "sStawkaVat", "stawkiVAT", row);
             if (band.name == QLatin1String("DataStawkiVAT")) {
                 if (ReportObject *first = r.findObject(QStringLiteral("lblWTym")))
                     first->visible = row == 0;

@@ -3,6 +3,7 @@
 #include "foreignprintout.h"
 #include "report.h"
 #include "reportdataset.h"
+#include "templatehookparts.h"
 
 #include <frame/textconversions.h>
 
@@ -18,12 +19,6 @@ static bool isShown(Report &report, const char *name)
 {
     const ReportObject *object = report.findObject(QLatin1String(name));
     return object && object->visible;
-}
-
-static void setVisible(Report &report, const char *name, bool visible)
-{
-    if (ReportObject *object = report.findObject(QLatin1String(name)))
-        object->visible = visible;
 }
 
 static QString fieldText(Report &report, const char *dataset, int row, const char *field)

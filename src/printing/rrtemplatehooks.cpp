@@ -1,9 +1,8 @@
 #include "rrtemplatehooks.h"
 
 #include "report.h"
-#include "reportdataset.h"
+#include "templatehookparts.h"
 
-#include <frame/textconversions.h>
 
 #include <QHash>
 #include <QPointF>
@@ -41,20 +40,6 @@ void place(Report &report, const Positions &design, const QString &name, qreal d
     }
 }
 
-void show(Report &report, const char *name, bool visible)
-{
-    if (ReportObject *object = report.findObject(QLatin1String(name)))
-        object->visible = visible;
-}
-
-void setRate(Report &report, const char *variable, const char *dataset, int row)
-{
-    const ReportDataset *data = report.dataset(QLatin1String(dataset));
-    const QString rate = data && row >= 0 && row < data->rowCount()
-            ? data->value(row, QStringLiteral("VAT")).toString() : QString();
-    report.setVariable(QLatin1String(variable), rate.isEmpty() ? QString() : vatRateText(rate));
-}
-
 // The farmer's document number on the current kinds, an order on the old ones.
 void setOrderCaption(Report &report)
 {
@@ -80,12 +65,7 @@ void installRrInvoiceHooks(Report &report)
 
     report.setStartHook([design, titleBlock, dateRows, titleHeight](Report &r) {
         const bool mirrored = r.isVariableTrue(QStringLiteral("bStylNaglowka"));
-        QString heading = r.variableText(QStringLiteral("sNaglowek"));
-        if (!heading.isEmpty())
-            heading += QStringLiteral("        ");
-        if (r.isVariableTrue(QStringLiteral("bOryginal")))
-            heading += QStringLiteral("ORYGINAŁ/KOPIA");
-        r.setVariable(QStringLiteral("sLiniaNaglowka"), heading);
+        const QString heading = setHeadingLine(r);
         const qreal down = heading.isEmpty() ? 0 : s_headingDrop;
         const qreal shift = mirrored ? s_mirrorShift : 0;
         for (const QString &name : titleBlock)
@@ -101,12 +81,7 @@ void installRrInvoiceHooks(Report &report)
             number->text = r.isVariableTrue(QStringLiteral("bProforma"))
                     ? QStringLiteral("pro-forma [sNumer]") : QStringLiteral("[sNumer]");
 
-        const ReportObject *description = r.findObject(QStringLiteral("edtOpis"));
-        if (ReportObject *name = r.findObject(QStringLiteral("cNazwa"))) {
-            const bool described = description && description->visible;
-            name->alignment = Qt::AlignLeft | (described ? Qt::AlignTop : Qt::AlignVCenter);
-            name->fillBand = !described;
-        }
+        alignNameCell(r);
 
         // The fund statement goes with the fund row; without the row the
         // "Razem" caption keeps to the unit-price column.
@@ -126,8 +101,8 @@ void installRrInvoiceHooks(Report &report)
 
         setOrderCaption(r);
         const int remarks = r.variable(QStringLiteral("iUwagi")).toInt();
-        show(r, "mUwagi", remarks == 1);
-        show(r, "picUwagi", remarks == 2);
+        setVisible(r, "mUwagi", remarks == 1);
+        setVisible(r, "picUwagi", remarks == 2);
         place(r, *design, QStringLiteral("picPodpis"), 0, 0);
         if (!r.isVariableTrue(QStringLiteral("bNewRR"))) {
             if (ReportObject *signature = r.findObject(QStringLiteral("picPodpis")))
@@ -136,9 +111,9 @@ void installRrInvoiceHooks(Report &report)
     });
     report.setBeforeBandHook([](Report &r, ReportBand &band, int row) {
         if (band.name == QLatin1String("Pozycje"))
-            setRate(r, "sStawka", "pozycje", row);
+            setRateVariable(r, "sStawka", "pozycje", row);
         else if (band.name == QLatin1String("DataStawkiVat"))
-            setRate(r, "sStawkaVat", "stawkiVAT", row);
+            setRateVariable(r, "sStawkaVat", "stawkiVAT", row);
     });
 }
 

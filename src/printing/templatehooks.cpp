@@ -3,13 +3,12 @@
 #include "eutemplatehooks.h"
 #include "foreigntemplatehooks.h"
 #include "report.h"
-#include "reportdataset.h"
 #include "reportformat.h"
 #include "summaryhooks.h"
+#include "templatehookparts.h"
 #include "rrtemplatehooks.h"
 #include "zlecenie.h"
 
-#include <frame/textconversions.h>
 
 #include <QHash>
 #include <QRectF>
@@ -55,25 +54,6 @@ private:
     QHash<QString, qreal> m_left;
     QHash<QString, qreal> m_top;
 };
-
-static void setVisible(Report &report, const char *name, bool visible)
-{
-    if (ReportObject *object = report.findObject(QLatin1String(name)))
-        object->visible = visible;
-}
-
-// The heading line (the duplicate caption, then "ORYGINAŁ/KOPIA" when asked)
-// as the plain variable sLiniaNaglowka; answers it.
-static QString setHeadingLine(Report &report)
-{
-    QString heading = report.variableText(QStringLiteral("sNaglowek"));
-    if (!heading.isEmpty())
-        heading += QStringLiteral("        ");
-    if (report.isVariableTrue(QStringLiteral("bOryginal")))
-        heading += QStringLiteral("ORYGINAŁ/KOPIA");
-    report.setVariable(QStringLiteral("sLiniaNaglowka"), heading);
-    return heading;
-}
 
 // Template 16 "Rachunek".
 static void installRachunek(Report &report)
@@ -163,25 +143,6 @@ static QHash<QString, QRectF> columnGeometry(Report &report, const QString &setN
         }
     }
     return geometry;
-}
-
-// The VAT rate as printed: "23" -> "23%", "zw." stays.
-static void setRateVariable(Report &report, const char *variable, const char *dataset, int row)
-{
-    const ReportDataset *data = report.dataset(QLatin1String(dataset));
-    const QString rate = data && row >= 0 && row < data->rowCount()
-            ? data->value(row, QStringLiteral("VAT")).toString() : QString();
-    report.setVariable(QLatin1String(variable), rate.isEmpty() ? QString() : vatRateText(rate));
-}
-
-static void alignNameCell(Report &report)
-{
-    const ReportObject *description = report.findObject(QStringLiteral("edtOpis"));
-    if (ReportObject *name = report.findObject(QStringLiteral("cNazwa"))) {
-        const bool described = description && description->visible;
-        name->alignment = Qt::AlignLeft | (described ? Qt::AlignTop : Qt::AlignVCenter);
-        name->fillBand = !described;
-    }
 }
 
 // Template 0 "Faktura".
