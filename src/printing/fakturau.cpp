@@ -100,11 +100,8 @@ void fakturaU::setColumnWidths(Report *report, int language, int procedure, bool
             object->width = value;
     };
     const bool czech = language == s_czech;
-    const bool french = language == s_french;
-    width("lblWartBrutto", czech ? 70 : french ? 78 : 74);
-    width("lblCenaBrutto", czech ? 74 : 70);
-    width("lblVAT", czech ? 50 : 40);
-    width("lblNazwa", czech ? 108 : french ? 100 : 120);
+    setAmountColumnWidths(*report, language);
+    width("lblNazwa", czech ? 108 : language == s_french ? 100 : 120);
     qreal inIt = 70;
     const bool wide = extra && (procedure < 3 || procedure > 7);
     if (language == s_german)

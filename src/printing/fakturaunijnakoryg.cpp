@@ -68,9 +68,7 @@ void fakturaUnijnaKoryg::setColumnWidths(Report *report, int language, int proce
             object->width = value;
     };
     const bool czech = language == s_czech;
-    width("lblWartBrutto", czech ? 70 : language == s_french ? 78 : 74);
-    width("lblCenaBrutto", czech ? 74 : 70);
-    width("lblVAT", czech ? 50 : 40);
+    setAmountColumnWidths(*report, language);
     width("lblNazwa", czech ? 145 : language == s_french ? 148 : 157);
     if (language > 0) {
         const bool wide = extra && (procedure < 3 || procedure > 7);

@@ -6,6 +6,9 @@
 #include <frame/dictionary.h>
 #include <frame/textconversions.h>
 
+static constexpr int s_czech = 3;
+static constexpr int s_french = 4;
+
 void setCaptionVariables(Report &report, std::initializer_list<CaptionTerm> captions,
                          int language)
 {
@@ -18,4 +21,16 @@ void setProcedureNotes(Report &report, int procedure, int language)
 {
     report.setVariable(QStringLiteral("sPodtyp"), vatProcedureNote(procedure, 0));
     report.setVariable(QStringLiteral("sPodtypTranslate"), vatProcedureNote(procedure, language));
+}
+
+void setAmountColumnWidths(Report &report, int language)
+{
+    const auto width = [&report](const char *name, qreal value) {
+        if (ReportObject *object = report.findObject(QLatin1String(name)))
+            object->width = value;
+    };
+    const bool czech = language == s_czech;
+    width("lblWartBrutto", czech ? 70 : language == s_french ? 78 : 74);
+    width("lblCenaBrutto", czech ? 74 : 70);
+    width("lblVAT", czech ? 50 : 40);
 }

@@ -23,3 +23,7 @@ void setCaptionVariables(Report &report, std::initializer_list<CaptionTerm> capt
 // The procedure notes of a VAT procedure: sPodtyp in Polish and
 // sPodtypTranslate in the print language; both empty for procedures 0 and 2.
 void setProcedureNotes(Report &report, int procedure, int language);
+
+// The gross value, gross price and VAT rate columns of the bilingual invoice
+// templates, wider for the longer Czech and French captions.
+void setAmountColumnWidths(Report &report, int language);
