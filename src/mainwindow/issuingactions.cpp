@@ -38,6 +38,7 @@
 #include <platform/messagepresenter.h>
 #include <printing/tformreports.h>
 
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -108,6 +109,12 @@ void IssuingActions::newDocument(bool afterSave)
     if (!databaseUsable())
         return;
     m_tab.setNumberStillProposed(true);
+    // The kind, pro-forma and seller handlers below each ask for a number; the new
+    // document gets one, for the state they leave.
+    m_proposalsHeld = true;
+    m_proposalWanted = false;
+    m_proposalScan = false;
+    const auto release = qScopeGuard([this] { m_proposalsHeld = false; });
     QDateTime now;
     if (m_proposal.newDocumentDates(&now))
         setDocumentDates(now);
@@ -130,11 +137,15 @@ void IssuingActions::newDocument(bool afterSave)
     // purchasers again.
     m_tab.purchaserChanged(QString());
     m_tab.refillIssuingCombos(afterSave);
+    // The refill has just read the seller it kept.
     const QString preferred = Vendor::getDefault();
-    if (m_tab.parties().vendorChoices.contains(preferred))
+    if (preferred != m_tab.parties().vendor && m_tab.parties().vendorChoices.contains(preferred))
         m_tab.setVendor(preferred);
     kind.clearDuplicate();
     kind.applyKindLayout();
+    m_proposalsHeld = false;
+    if (m_proposalWanted)
+        m_tab.proposeDocumentNumber(m_proposalScan);
     m_tab.refreshTotals();
 }
 
@@ -359,7 +370,7 @@ void IssuingActions::proposeNextAfterOutput()
     proposeDocumentNumber(m_tab, false);
 }
 
-bool IssuingActions::printIssued(int action)
+bool IssuingActions::printIssued(int action, bool proposeNext)
 {
     bool ok = true;
     const bool saveFirst = action != ActionPreview && m_interactive;
@@ -394,7 +405,7 @@ bool IssuingActions::printIssued(int action)
             showMessageText(MessageType::Error, failure);
         }
     }
-    if (ok)
+    if (ok && proposeNext)
         proposeNextAfterOutput();
     return ok;
 }
@@ -402,11 +413,14 @@ bool IssuingActions::printIssued(int action)
 bool IssuingActions::output(int action)
 {
     bool result = true;
+    // "Nowy" after a successful run proposes the next number itself.
+    const bool refresh = m_refreshAfterSave && action != ActionPreview;
     if (allPurchasers()) {
         const QStringList purchasers = m_tab.parties().purchaserChoices;
         for (int i = 1; i < purchasers.size(); ++i) {
             m_tab.setPurchaser(purchasers.at(i));
-            if (!printIssued(action)) {
+            const bool last = i == purchasers.size() - 1;
+            if (!printIssued(action, !(refresh && last && result))) {
                 // Every purchaser's document counts, not only the last one.
                 logFailure("outputIssuedDocument", __LINE__,
                            QStringLiteral("failed for ") + purchasers.at(i));
@@ -414,9 +428,9 @@ bool IssuingActions::output(int action)
             }
         }
     } else {
-        result = printIssued(action);
+        result = printIssued(action, !refresh);
     }
-    if (result && m_refreshAfterSave && action != ActionPreview) {
+    if (result && refresh) {
         // The new document's look-ups read in one transaction.
         std::optional<DatabaseTransaction> reads;
         if (databaseUsable())
@@ -468,7 +482,7 @@ void IssuingActions::mail()
                 m_mailService->sendDocument(document.get(), QString(), QString(), true);
         }
     }
-    if (saved)
+    if (saved && !m_refreshAfterSave)
         proposeNextAfterOutput();
     if (m_mailService)
         m_mailService->disconnect();
@@ -480,6 +494,11 @@ void IssuingActions::mail()
 
 void IssuingActions::proposeDocumentNumber(IssuingTabController &tab, bool scan)
 {
+    if (m_proposalsHeld && &tab == &m_tab) {
+        m_proposalWanted = true;
+        m_proposalScan = m_proposalScan || scan;
+        return;
+    }
     const QString numerationId = tab.currentVendor().getNumerationId();
     if (tab.currentVendor().getIdent().isEmpty() || numerationId.isEmpty())
         return;

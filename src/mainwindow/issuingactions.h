@@ -47,8 +47,8 @@ public:
     // success when "Odśwież po zapisie" is on and the action is no preview.
     bool output(int action);
     // Validate, save first (interactive, not for a preview), output, propose
-    // the next number.
-    bool printIssued(int action);
+    // the next number (unless proposeNext is false: "Nowy" follows and proposes).
+    bool printIssued(int action, bool proposeNext = true);
     // Optionally validate, then save through a document built for action 4.
     // A kind without a document class saves nothing and answers false with a
     // message.
@@ -149,6 +149,10 @@ private:
     bool m_additionalTextOn = false;
     bool m_interactive = true;
     bool m_refreshAfterSave = true;
+    // While "Nowy" resets the tab, its handlers' proposals wait for the last one.
+    bool m_proposalsHeld = false;
+    bool m_proposalWanted = false;
+    bool m_proposalScan = false;
 };
 
 // Registers the document classes of this build with the factory (bills).

@@ -17,7 +17,9 @@
 #include <frame/messages.h>
 #include <frame/notices.h>
 #include <frame/startuperrorstate.h>
+#include <mainwindow/editionsetup.h>
 #include <mainwindow/issuingactions.h>
+#include <mainwindow/issuingkindpanel.h>
 #include <mainwindow/issuingtabcontroller.h>
 #include <mainwindow/positionscolumns.h>
 #include <masterdata/purchaser.h>
@@ -185,6 +187,51 @@ TEST_F(IssuingActionsTest, SaveStoresTheBillAdvancesTheCounterAndStartsANewOne)
     EXPECT_EQ(tab->parties().vendor, QStringLiteral("FIRMA"));
     EXPECT_EQ(tab->header().number, QStringLiteral("2/01/2017"));
     EXPECT_TRUE(tab->numberStillProposed());
+}
+
+// "Odśwież po zapisie": after a save the page shows the number of the next document of
+// the kind and pro-forma state it keeps, in the bills edition and the full one.
+TEST_F(IssuingActionsTest, SaveWithRefreshShowsTheNextNumberOfTheKindKept)
+{
+    struct Case
+    {
+        int edition;
+        const char *kind;
+        bool proForma;
+        const char *saved;
+        const char *next;
+    };
+    const Case cases[] = {
+        {1, "rachunek", false, "1/01/2017", "2/01/2017"},
+        {1, "rachunek", true, "1/01/2017/pro", "2/01/2017/pro"},
+        {0, "rachunek", false, "2/01/2017", "3/01/2017"},
+        {0, "rachunek", true, "2/01/2017/pro", "3/01/2017/pro"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + (c.proForma ? " pro forma" : "") + ", edition "
+                     + std::to_string(c.edition));
+        actions.reset();
+        tab = std::make_unique<IssuingTabController>();
+        tab->setEdition(c.edition);
+        tab->setKindChoices(editionKinds(c.edition));
+        actions = std::make_unique<IssuingActions>(*tab);
+        tab->setTabActive(true);
+        tab->setHeaderKind(QString::fromUtf8(c.kind));
+        actions->newDocument();
+        tab->kindPanel().selectDocumentKind(QString::fromUtf8(c.kind));
+        tab->kindPanel().proformaClicked(c.proForma);
+        compose();
+        EXPECT_EQ(tab->header().number.toStdString(), c.saved);
+        ASSERT_TRUE(actions->output(ActionSave))
+            << (env.presenter().requests().isEmpty()
+                    ? std::string()
+                    : env.presenter().requests().last().text.toStdString());
+        EXPECT_EQ(tab->positions().rowCount(), 0);
+        EXPECT_EQ(tab->header().kind, QString::fromUtf8(c.kind));
+        EXPECT_EQ(tab->items().types().proForma, c.proForma);
+        EXPECT_EQ(tab->header().number.toStdString(), c.next);
+        EXPECT_TRUE(tab->numberStillProposed());
+    }
 }
 
 TEST_F(IssuingActionsTest, PdfSavesAndWritesTheBillWithItsLinesAndTotals)
