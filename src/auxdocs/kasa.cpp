@@ -2,6 +2,7 @@
 
 #include "printouthelpers.h"
 
+#include <documents/headerrow.h>
 #include <database/tformdatabase.h>
 #include <documents/ifaktura.h>
 #include <documents/printlanguagetexts.h>
@@ -79,16 +80,8 @@ kasa::~kasa()
 
 bool kasa::locate(const QString &number, bool report)
 {
-    QSqlQuery query(auxDatabase());
-    if (!runBound(query, QStringLiteral("SELECT ID FROM KP WHERE ID = ?"), {number})) {
-        logFailure("locate", query.lastError().text());
-        showMessage(61);
-        return false;
-    }
-    const bool found = query.next();
-    if (!found && report)
-        showMessage(61);
-    return found;
+    return locateHeaderRow(QStringLiteral("KP"), QStringLiteral("ID"), number, report,
+                           QStringLiteral("BrindelCode\\reports\\RepKasa kasa::locate"));
 }
 
 bool kasa::load(const QString &number, bool report)

@@ -2,6 +2,7 @@
 
 #include "printouthelpers.h"
 
+#include <documents/headerrow.h>
 #include <documents/numeration.h>
 #include <documents/printsettings.h>
 #include <frame/dateconversions.h>
@@ -106,17 +107,9 @@ notaKorygujaca::~notaKorygujaca()
 
 bool notaKorygujaca::locate(const QString &number, bool report)
 {
-    QSqlQuery query(auxDatabase());
-    if (!runBound(query, QStringLiteral("SELECT NR_NOTY FROM FAKTURY_NOTY WHERE NR_NOTY = ?"),
-                  {number})) {
-        logFailure("locate", query.lastError().text());
-        showMessage(61);
-        return false;
-    }
-    const bool found = query.next();
-    if (!found && report)
-        showMessage(61);
-    return found;
+    return locateHeaderRow(QStringLiteral("FAKTURY_NOTY"), QStringLiteral("NR_NOTY"), number,
+                           report,
+                           QStringLiteral("BrindelCode\\reports\\RepNotaKorygujaca notaKorygujaca::locate"));
 }
 
 bool notaKorygujaca::load(const QString &number, bool report)

@@ -1,7 +1,7 @@
 #include "printouthelpers.h"
 
 #include <database/databasetransaction.h>
-#include <database/tformdatabase.h>
+#include <documents/documentsql.h>
 #include <documents/documenttypes.h>
 #include <documents/numeration.h>
 #include <frame/textconversions.h>
@@ -53,8 +53,7 @@ void setReportText(Report &report, const char *name, const QString &value)
 
 QSqlDatabase auxDatabase()
 {
-    TFormDatabase *module = formDatabase();
-    return module ? module->mainDatabase() : QSqlDatabase();
+    return documentDatabase();
 }
 
 bool runBound(QSqlQuery &query, const QString &sql, const QVariantList &values)
