@@ -86,18 +86,12 @@ bool kasa::locate(const QString &number, bool report)
 
 bool kasa::load(const QString &number, bool report)
 {
+    const auto failure = [](const QString &text) { logFailure("load", text); };
     QSqlQuery row(auxDatabase());
-    if (!runBound(row, QStringLiteral("SELECT ID, FAKTURA, KWOTA, DATA, MIEJSCE FROM KP WHERE ID = ?"),
-              {number})) {
-        logFailure("load", row.lastError().text());
-        showMessage(61);
+    if (!readNumberedRow(row,
+                         QStringLiteral("SELECT ID, FAKTURA, KWOTA, DATA, MIEJSCE FROM KP WHERE ID = ?"),
+                         number, report, failure))
         return false;
-    }
-    if (!row.next()) {
-        if (report)
-            showMessage(61);
-        return false;
-    }
     m_number = row.value(0).toString();
     m_invoiceNumber = row.value(1).toString();
     m_amount = row.value(2).toDouble();

@@ -115,19 +115,11 @@ bool notaKorygujaca::locate(const QString &number, bool report)
 bool notaKorygujaca::load(const QString &number, bool report)
 {
     QSqlQuery row(auxDatabase());
-    if (!runBound(row,
-                  QStringLiteral("SELECT NR_NOTY, TRESCPRZED, TRESCPO, DATA_WYST, NR_FAKTURY, "
-                                 "TYP FROM FAKTURY_NOTY WHERE NR_NOTY = ?"),
-                  {number})) {
-        logFailure("load", row.lastError().text());
-        showMessage(61);
+    if (!readNumberedRow(row,
+                         QStringLiteral("SELECT NR_NOTY, TRESCPRZED, TRESCPO, DATA_WYST, NR_FAKTURY, "
+                                        "TYP FROM FAKTURY_NOTY WHERE NR_NOTY = ?"),
+                         number, report, [](const QString &text) { logFailure("load", text); }))
         return false;
-    }
-    if (!row.next()) {
-        if (report)
-            showMessage(61);
-        return false;
-    }
     m_noteNumber = row.value(0).toString();
     m_textBefore = row.value(1).toString();
     m_textAfter = row.value(2).toString();

@@ -4,6 +4,7 @@
 #include <documents/documentsql.h>
 #include <documents/documenttypes.h>
 #include <documents/numeration.h>
+#include <frame/messages.h>
 #include <frame/textconversions.h>
 
 #include <masterdata/purchaser.h>
@@ -63,6 +64,21 @@ bool runBound(QSqlQuery &query, const QString &sql, const QVariantList &values)
     for (const QVariant &value : values)
         query.addBindValue(value);
     return query.exec();
+}
+
+bool readNumberedRow(QSqlQuery &row, const QString &sql, const QString &number, bool report,
+                     const std::function<void(const QString &)> &logFailure)
+{
+    if (!runBound(row, sql, {number})) {
+        logFailure(row.lastError().text());
+        showMessage(61);
+        return false;
+    }
+    if (row.next())
+        return true;
+    if (report)
+        showMessage(61);
+    return false;
 }
 
 std::unique_ptr<Report> auxReport(int index, TFormReports **host)

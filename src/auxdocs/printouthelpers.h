@@ -31,6 +31,10 @@ void setReportText(Report &report, const char *name, const QString &value);
 QSqlDatabase auxDatabase();
 // Prepares sql, binds values in order and runs it.
 bool runBound(QSqlQuery &query, const QString &sql, const QVariantList &values);
+// Runs sql bound to number and stands on its first row. A failed statement is
+// passed to logFailure and shows message 61; no row shows it when report is set.
+bool readNumberedRow(QSqlQuery &row, const QString &sql, const QString &number, bool report,
+                     const std::function<void(const QString &)> &logFailure);
 // Whether the seller and the buyer are in their registers; each missing one
 // shows its message.
 bool partiesExist(const Vendor &seller, const Purchaser &buyer);

@@ -23,23 +23,8 @@ protected:
         prepareData();
         openWindow(0);
     }
-    int foreignCounter()
-    {
-        Numeration scheme;
-        return scheme.load(QStringLiteral("standard")) ? scheme.counter(CounterFamily::Foreign)
-                                                       : -1;
-    }
-    // Walks a combo with the keyboard to the entry.
-    void choose(const char *name, const QString &text)
-    {
-        QComboBox *combo = find<QComboBox>(name);
-        ASSERT_TRUE(combo->isVisible()) << name;
-        combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_Home);
-        for (int i = 0; i < combo->count() && combo->currentText() != text; ++i)
-            QTest::keyClick(combo, Qt::Key_Down);
-        ASSERT_EQ(combo->currentText(), text) << name;
-    }
+    int foreignCounter() { return schemeCounter(CounterFamily::Foreign); }
+    void choose(const char *name, const QString &text) { chooseEntry(name, text); }
     RegisterGrid *showForeignRegister()
     {
         clickTab(form->mainPages(), PageFaktury);
