@@ -181,6 +181,8 @@ const std::vector<TableDefinition> &MainSchema::tables()
             varchar("ID_ODBIORCY2", 100),
             date("DATA_SP"),
             numeric("KURS"),
+            doublePrecision("KURS_WALUTY"),
+            integer("PRZELICZNIK"),
         }},
         {"FAKTURY_ZAGR", {}, {
             varchar("NR_FAKTURY", 25),
@@ -288,6 +290,8 @@ const std::vector<TableDefinition> &MainSchema::tables()
             varchar("ID_SPRZEDAWCY2", 100),
             varchar("ID_KONTRAHENTA2", 100),
             varchar("ID_ODBIORCY2", 100),
+            doublePrecision("KURS_WALUTY"),
+            integer("PRZELICZNIK"),
         }},
         {"ZAKUPOWE", {"NR_FAKTURY"}, {
             varchar("NR_FAKTURY", 25, NotNull),
@@ -513,6 +517,8 @@ const std::vector<TableDefinition> &MainSchema::tables()
             varchar("PODSTAWA_ZWOLNIENIA", 255),
             smallint("TYP_ZWOLNIENIA"),
             date("DATA_SP"),
+            doublePrecision("KURS_WALUTY"),
+            integer("PRZELICZNIK"),
         }},
         {"FAKTURY_KORYG_RR", {}, {
             varchar("NR_F_KORYG", 25, NotNull),
@@ -544,6 +550,8 @@ const std::vector<TableDefinition> &MainSchema::tables()
             varchar("PODSTAWA_ZWOLNIENIA", 255),
             smallint("TYP_ZWOLNIENIA"),
             date("DATA_SP"),
+            doublePrecision("KURS_WALUTY"),
+            integer("PRZELICZNIK"),
         }},
         {"FAKTURY_NOTY", {"NR_NOTY"}, {
             varchar("NR_NOTY", 25, NotNull),

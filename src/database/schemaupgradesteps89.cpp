@@ -196,4 +196,17 @@ void appendStepsFrom89(UpgradeSteps &steps)
                                         "PRZELICZNIK", "INTEGER"))
         documentRate.push_back(std::move(multiplier));
     steps.push_back(step(127, 128, 128, std::move(documentRate)));
+    // Corrections, orders and export invoices keep their quote and its
+    // multiplier too. Their older rows keep what KURS meant for them: the
+    // unit a quote was for depends on the table it came from (the central
+    // bank quotes forints per 100, the euro table per one) or on what was
+    // typed, so it is not guessed.
+    Actions quoteKept = addToEach({"FAKTURY_KORYG", "FAKTURY_KORYG_RR", "ZLECENIA",
+                                   "FAKTURY_EXPO"},
+                                  "KURS_WALUTY", "DOUBLE PRECISION");
+    for (Action &multiplier : addToEach({"FAKTURY_KORYG", "FAKTURY_KORYG_RR", "ZLECENIA",
+                                         "FAKTURY_EXPO"},
+                                        "PRZELICZNIK", "INTEGER"))
+        quoteKept.push_back(std::move(multiplier));
+    steps.push_back(step(128, 129, 130, std::move(quoteKept)));
 }

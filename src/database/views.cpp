@@ -74,9 +74,27 @@ QString purchaserVersion(const QString &alias)
                     alias + QLatin1String(".ID_KONTRAHENTA"));
 }
 
+// The rate of the document under alias, written to follow "amount *": its
+// quote over the units it is quoted for, or KURS (a rate per unit) for a row
+// stored before the quote was kept. Multiplying before dividing keeps the
+// product exact (8 places).
+QString rate(const QString &alias)
+{
+    return QStringLiteral("COALESCE(CAST(%1.KURS_WALUTY AS NUMERIC(18,4)), %1.KURS)"
+                          " / COALESCE(%1.PRZELICZNIK, 1)")
+            .arg(alias);
+}
+
+// An amount converted into PLN, rounded as a document rounds it: to 4 places
+// first, then to grosze.
+QString inPln(const QString &product)
+{
+    return cast2(QStringLiteral("CAST(") + product + QStringLiteral(" AS NUMERIC(18,4))"));
+}
+
 QString converted(const QString &alias, const QString &column)
 {
-    return cast2(QStringLiteral("%1.%2 * %1.KURS").arg(alias, column));
+    return inPln(QStringLiteral("%1.%2 * ").arg(alias, column) + rate(alias));
 }
 
 // Header totals in the home currency: the stored total of the basis is
@@ -118,7 +136,7 @@ QStringList registerBuckets(const QString &items, const QString &basisAlias,
         return QStringLiteral("%1.KWOTA_%2_STAWKA_%3").arg(items, kind).arg(rate);
     };
     for (int rate : s_rates) {
-        const QString net = cast2(bucket(QStringLiteral("NETTO"), rate) + QLatin1String(" * ")
+        const QString net = inPln(bucket(QStringLiteral("NETTO"), rate) + QLatin1String(" * ")
                                   + factor);
         if (basisAlias.isEmpty()) {
             values << net;
@@ -126,26 +144,26 @@ QStringList registerBuckets(const QString &items, const QString &basisAlias,
         }
         const QString g = bucket(QStringLiteral("BRUTTO"), rate);
         values << caseWhen(gross(basisAlias),
-                           cast2(QStringLiteral("(%1 - (%2)) * %3")
+                           inPln(QStringLiteral("(%1 - (%2)) * %3")
                                          .arg(g, vatOfGross(g, rate), factor)),
                            net);
     }
     for (const char *column : {"KWOTA_NETTO_STAWKA_0", "KWOTA_NETTO_ZWOLNIENIE",
                                "KWOTA_NETTO_NIEDOTYCZY", "KWOTA_NETTO_STAWKA_X"})
-        values << cast2(QStringLiteral("%1.%2 * %3").arg(items, QLatin1String(column), factor));
+        values << inPln(QStringLiteral("%1.%2 * %3").arg(items, QLatin1String(column), factor));
     for (int rate : s_rates) {
-        const QString net = cast2(vatOfNet(bucket(QStringLiteral("NETTO"), rate), rate)
+        const QString net = inPln(vatOfNet(bucket(QStringLiteral("NETTO"), rate), rate)
                                   + QLatin1String(" * ") + factor);
         if (basisAlias.isEmpty()) {
             values << net;
             continue;
         }
         values << caseWhen(gross(basisAlias),
-                           cast2(vatOfGross(bucket(QStringLiteral("BRUTTO"), rate), rate)
+                           inPln(vatOfGross(bucket(QStringLiteral("BRUTTO"), rate), rate)
                                  + QLatin1String(" * ") + factor),
                            net);
     }
-    values << cast2(QStringLiteral("%1.KWOTA_VAT_STAWKA_X * %2").arg(items, factor));
+    values << inPln(QStringLiteral("%1.KWOTA_VAT_STAWKA_X * %2").arg(items, factor));
     return values;
 }
 
@@ -155,18 +173,18 @@ QStringList correctionBuckets()
 {
     const QString items = QStringLiteral("AMD_ITEMS");
     const QString basis = QStringLiteral("AMD");
-    const QString rate = QStringLiteral("AMD.KURS");
-    QStringList current = registerBuckets(items, basis, rate);
+    const QString factor = rate(basis);
+    QStringList current = registerBuckets(items, basis, factor);
     // The gross-based net of rates 23, 8 and 5 takes the converted gross and
     // the converted VAT separately.
     for (int i = 0; i < 3; ++i) {
         const QString g = QStringLiteral("%1.KWOTA_BRUTTO_STAWKA_%2").arg(items).arg(s_rates[i]);
         const QString n = QStringLiteral("%1.KWOTA_NETTO_STAWKA_%2").arg(items).arg(s_rates[i]);
         current[i] = caseWhen(gross(basis),
-                              cast2(g + QLatin1String(" * ") + rate) + QLatin1String(" - ")
-                                      + cast2(vatOfGross(g, s_rates[i]) + QLatin1String(" * ")
-                                              + rate),
-                              cast2(n + QLatin1String(" * ") + rate));
+                              inPln(g + QLatin1String(" * ") + factor) + QLatin1String(" - ")
+                                      + inPln(vatOfGross(g, s_rates[i]) + QLatin1String(" * ")
+                                              + factor),
+                              inPln(n + QLatin1String(" * ") + factor));
     }
     QStringList values;
     for (int i = 0; i < current.size(); ++i) {
@@ -258,7 +276,7 @@ QString vatSumaN()
         purchaserVersion(QStringLiteral("FKT")), headerGross(QStringLiteral("FKT")),
         converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT"))}
         + registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT"),
-                          QStringLiteral("FKT.KURS"));
+                          rate(QStringLiteral("FKT")));
     return createView(QStringLiteral("V_REJESTR_FAKTUR_VAT_SUMAN"), s_registerColumns,
                       select(values, QStringLiteral(
                                              " FROM V_REJESTR_FAKTUR_VAT_S VRFV\n"
@@ -275,7 +293,7 @@ QString expSuma()
         converted(QStringLiteral("FKT"), QStringLiteral("NETTO")) + QLatin1String(" + ")
                 + converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT")),
         converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT"))}
-        + registerBuckets(QStringLiteral("VRFV"), QString(), QStringLiteral("FKT.KURS"));
+        + registerBuckets(QStringLiteral("VRFV"), QString(), rate(QStringLiteral("FKT")));
     return createView(QStringLiteral("V_REJESTR_FAKTUR_EXP_SUMA"), s_registerColumns,
                       select(values, QStringLiteral(
                                              " FROM V_REJESTR_FAKTUR_EXP_S VRFV\n"
@@ -291,7 +309,8 @@ QString zalDane()
         QStringLiteral("DATA_SPRZEDAZY"), QStringLiteral("IDENT_KONTRAHENTA"),
         QStringLiteral("IDENT_KONTRAHENTA_DANE"), QStringLiteral("WPLACONO"),
         QStringLiteral("NETTO"), QStringLiteral("BRUTTO"), QStringLiteral("WARTOSCVAT"),
-        QStringLiteral("LICZOD"), QStringLiteral("KURS")};
+        QStringLiteral("LICZOD"), QStringLiteral("KURS"), QStringLiteral("KURS_WALUTY"),
+        QStringLiteral("PRZELICZNIK")};
     const QStringList values = {
         QStringLiteral("FKT.NR_F_ZAL"), QStringLiteral("FKT.ID_SPRZEDAWCY"),
         QStringLiteral("FKT.DATA_WYST"), QStringLiteral("FKT.DATA_SP"),
@@ -300,7 +319,8 @@ QString zalDane()
                  QStringLiteral("FKT.WPLACONO")),
         QStringLiteral("FKT.NETTO"), QStringLiteral("FKT.BRUTTO"),
         QStringLiteral("FKT.WARTOSCVAT"), QStringLiteral("FKT.LICZOD"),
-        QStringLiteral("FKT.KURS")};
+        QStringLiteral("FKT.KURS"), QStringLiteral("FKT.KURS_WALUTY"),
+        QStringLiteral("FKT.PRZELICZNIK")};
     return createView(QStringLiteral("V_REJESTR_FAKTUR_ZAL_DANE"), columns,
                       select(values, QStringLiteral(" FROM FAKTURY_ZAL FKT")));
 }
@@ -312,15 +332,17 @@ QString zalSumaN()
     // register with a division by zero.
     const QString f = QStringLiteral(
             "(CASE WHEN FKT.BRUTTO = 0 THEN 0 "
-            "ELSE CAST (FKT.WPLACONO/FKT.BRUTTO*FKT.KURS as double precision) END)");
+            "ELSE CAST (FKT.WPLACONO/FKT.BRUTTO*%1 as double precision) END)")
+            .arg(rate(QStringLiteral("FKT")));
     const QStringList values = QStringList{
         QStringLiteral("VRFV.NR_FAKTURY"), kindLine(6), QStringLiteral("FKT.ID_SPRZEDAWCY"),
         QStringLiteral("FKT.DATA_WYST"), QStringLiteral("FKT.DATA_SPRZEDAZY"),
         QStringLiteral("FKT.IDENT_KONTRAHENTA"), QStringLiteral("FKT.IDENT_KONTRAHENTA_DANE"),
-        caseWhen(gross(QStringLiteral("FKT")), cast2(QStringLiteral("FKT.WPLACONO * FKT.KURS")),
-                 cast2(QStringLiteral("FKT.NETTO * ") + f) + QLatin1String(" + ")
-                         + cast2(QStringLiteral("FKT.WARTOSCVAT * ") + f)),
-        cast2(QStringLiteral("FKT.WARTOSCVAT * ") + f)}
+        caseWhen(gross(QStringLiteral("FKT")), converted(QStringLiteral("FKT"),
+                                                         QStringLiteral("WPLACONO")),
+                 inPln(QStringLiteral("FKT.NETTO * ") + f) + QLatin1String(" + ")
+                         + inPln(QStringLiteral("FKT.WARTOSCVAT * ") + f)),
+        inPln(QStringLiteral("FKT.WARTOSCVAT * ") + f)}
         + registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT"), f);
     return createView(QStringLiteral("V_REJESTR_FAKTUR_ZAL_SUMAN"), s_registerColumns,
                       select(values, QStringLiteral(
@@ -338,10 +360,10 @@ QString zalSumaNDoc()
         QStringLiteral("VRFV.NR_FAKTURY"), QStringLiteral("FKT.ID_SPRZEDAWCY"),
         QStringLiteral("FKT.DATA_WYST"), QStringLiteral("FKT.ID_KONTRAHENTA"),
         purchaserVersion(QStringLiteral("FKT")),
-        QStringLiteral("CAST ((FKT.WPLACONO * FKT.KURS) AS NUMERIC(18,2))"),
+        converted(QStringLiteral("FKT"), QStringLiteral("WPLACONO")),
         converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT"))}
         + registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT"),
-                          QStringLiteral("FKT.KURS"));
+                          rate(QStringLiteral("FKT")));
     return createView(QStringLiteral("V_REJESTR_FAKTUR_ZAL_SUMAN_DOC"), columns,
                       select(values, QStringLiteral(
                                              " FROM V_REJESTR_FAKTUR_ZAL_S VRFV\n"
@@ -349,19 +371,28 @@ QString zalSumaNDoc()
                                              "VRFV.NR_FAKTURY")));
 }
 
+// A total of the corrected document after its correction (which holds the
+// change), at the correction's rate.
+QString afterCorrection(const QString &correction, const QString &document,
+                        const QString &column)
+{
+    return inPln(QStringLiteral("(%1.%3 + %2.%3) * ").arg(correction, document, column)
+                 + rate(correction));
+}
+
 QStringList correctionHead(const QString &invoiceAlias)
 {
     Q_UNUSED(invoiceAlias)
+    const auto after = [](const char *column) {
+        return afterCorrection(QStringLiteral("AMD"), QStringLiteral("INV"),
+                               QLatin1String(column));
+    };
     return {
         caseWhen(gross(QStringLiteral("AMD")),
-                 cast2(QStringLiteral("(AMD.BRUTTO + INV.BRUTTO) * AMD.KURS - "
-                                      "INV_ITEMS.KWOTA_BRUTTO")),
-                 cast2(QStringLiteral("(AMD.NETTO + INV.NETTO) * AMD.KURS"))
-                         + QLatin1String(" + ")
-                         + cast2(QStringLiteral("(AMD.WARTOSCVAT + INV.WARTOSCVAT) * AMD.KURS - "
-                                                "INV_ITEMS.KWOTA_BRUTTO"))),
-        cast2(QStringLiteral("(AMD.WARTOSCVAT + INV.WARTOSCVAT) * AMD.KURS - "
-                             "INV_ITEMS.KWOTA_VAT")),
+                 after("BRUTTO") + QLatin1String(" - INV_ITEMS.KWOTA_BRUTTO"),
+                 after("NETTO") + QLatin1String(" + ") + after("WARTOSCVAT")
+                         + QLatin1String(" - INV_ITEMS.KWOTA_BRUTTO")),
+        after("WARTOSCVAT") + QLatin1String(" - INV_ITEMS.KWOTA_VAT"),
     };
 }
 
@@ -417,7 +448,7 @@ QString zakSuma()
         headerGross(QStringLiteral("FKT")),
         converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT"))}
         + registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT"),
-                          QStringLiteral("FKT.KURS"));
+                          rate(QStringLiteral("FKT")));
     return createView(QStringLiteral("V_REJESTR_FAKTUR_ZAK_SUMA"), s_purchaseRegisterColumns,
                       select(values, QStringLiteral(
                                              " FROM V_REJESTR_FAKTUR_ZAK_S VRFV\n"
@@ -468,12 +499,12 @@ QString zestawienieVat()
         QStringLiteral("FKT.DATA_WYST"), QStringLiteral("FKT.ID_KONTRAHENTA"),
         purchaserVersion(QStringLiteral("FKT")), headerNet(QStringLiteral("FKT")),
         headerGross(QStringLiteral("FKT")),
-        QStringLiteral("CAST(FKT.WARTOSCVAT * FKT.KURS AS NUMERIC(18, 2))"),
+        converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT")),
         QStringLiteral("FKT.ZAPLACONA"),
         caseWhen(QStringLiteral("WPLATY.SUMA IS NULL"),
-                 QStringLiteral("CAST((FKT.POZOSTALO)* FKT.KURS AS NUMERIC(18, 2))"),
-                 QStringLiteral("CAST(((FKT.POZOSTALO * FKT.KURS)- WPLATY.SUMA) AS "
-                                "NUMERIC(18, 2))")),
+                 converted(QStringLiteral("FKT"), QStringLiteral("POZOSTALO")),
+                 cast2(QStringLiteral("CAST(FKT.POZOSTALO * %1 AS NUMERIC(18,4)) - WPLATY.SUMA")
+                               .arg(rate(QStringLiteral("FKT"))))),
         QStringLiteral("FKT.FORMA_PL"), QStringLiteral("FKT.RODZAJ"),
         QStringLiteral("FKT.DATA_PL"), QStringLiteral("FKT.DATA_SP")};
     return createView(QStringLiteral("V_ZESTAWIENIE_FAKTUR_VAT"), s_statementColumns,
@@ -487,8 +518,9 @@ QString zestawienieVat()
 // The change a sales correction makes to one total, in the home currency.
 QString salesChange(const QString &column)
 {
-    return cast2(QStringLiteral("(FKTK.%1 + FKT.%1) * FKTK.KURS - FKT.%1 * FKT.KURS")
-                         .arg(column));
+    return QLatin1String("(")
+           + afterCorrection(QStringLiteral("FKTK"), QStringLiteral("FKT"), column)
+           + QLatin1String(" - ") + converted(QStringLiteral("FKT"), column) + QLatin1String(")");
 }
 
 QString zestawienieKorygujacych()
@@ -608,14 +640,18 @@ QString pkpir()
                       from);
     };
     // The net change of a correction with four separately rounded terms.
+    const auto after = [](const char *column) {
+        return afterCorrection(QStringLiteral("FKTK"), QStringLiteral("FKT"),
+                               QLatin1String(column));
+    };
+    const auto before = [](const char *column) {
+        return converted(QStringLiteral("FKT"), QLatin1String(column));
+    };
     const QString fourTerms = caseWhen(
             gross(QStringLiteral("FKTK")),
-            cast2(QStringLiteral("(FKTK.BRUTTO + FKT.BRUTTO) * FKTK.KURS")) + QLatin1String(" - ")
-                    + cast2(QStringLiteral("FKT.BRUTTO * FKT.KURS")) + QLatin1String(" - ")
-                    + cast2(QStringLiteral("(FKTK.WARTOSCVAT + FKT.WARTOSCVAT) * FKTK.KURS"))
-                    + QLatin1String(" + ") + cast2(QStringLiteral("FKT.WARTOSCVAT * FKT.KURS")),
-            cast2(QStringLiteral("(FKTK.NETTO + FKT.NETTO) * FKTK.KURS")) + QLatin1String(" - ")
-                    + cast2(QStringLiteral("FKT.NETTO * FKT.KURS")));
+            after("BRUTTO") + QLatin1String(" - ") + before("BRUTTO") + QLatin1String(" - ")
+                    + after("WARTOSCVAT") + QLatin1String(" + ") + before("WARTOSCVAT"),
+            after("NETTO") + QLatin1String(" - ") + before("NETTO"));
     const QString salesCorrection = caseWhen(
             gross(QStringLiteral("FKTK")),
             salesChange(QStringLiteral("BRUTTO")) + QLatin1String(" - ")

@@ -6,6 +6,7 @@
 #include "headerrow.h"
 #include "idocumentitems.h"
 #include "signature.h"
+#include "storedrate.h"
 
 #include <database/tformdatabase.h>
 #include <masterdata/purchaser.h>
@@ -55,9 +56,6 @@ bool fakturaE::post(QSqlDatabase &db, bool inserting, QString *error)
         // The export table keeps no payments nor basis, and PLN as "zł".
         {QStringLiteral("WALUTA"), code.isEmpty() || code == QLatin1String("PLN")
                                            ? QStringLiteral("zł") : code},
-        // Stored amounts convert with KURS alone: a rate quoted for several
-        // units is kept per unit.
-        {QStringLiteral("KURS"), storedAmount(money.unitRate())},
         {QStringLiteral("JEZYK"), int(list.types().printLanguage)},
         {QStringLiteral("WARUNKI"), m_deliveryTerms},
         {QStringLiteral("WAGA"), m_weight},
@@ -65,6 +63,7 @@ bool fakturaE::post(QSqlDatabase &db, bool inserting, QString *error)
         {QStringLiteral("IN_NAB"), sign.getInNab()},
     };
     columns += partyDateAndTotalColumns(*this);
+    columns += storedRateColumns(money);
     return writeDocumentRow(db, s_table, s_number, m_number, columns, inserting, error)
            && replaceStoredLines(db, list, QStringLiteral("WYST_POZYCJE_EXPO"), s_number,
                                  m_number, error);

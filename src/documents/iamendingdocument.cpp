@@ -10,6 +10,7 @@
 #include "kindtables.h"
 #include "numeration.h"
 #include "signature.h"
+#include "storedrate.h"
 
 #include <database/databasetransaction.h>
 #include <database/tformdatabase.h>
@@ -301,7 +302,6 @@ bool IAmendingDocument::post(QSqlDatabase &db, const QString &headerTable,
         {QStringLiteral("PRZYCZ_KOR"), m_reason},
         {QStringLiteral("MIEJSCE_WYST"), head.getPlaceOfIssue()},
         {QStringLiteral("WALUTA"), money.getCode(true)},
-        {QStringLiteral("KURS"), roundTo(money.getRate(), 4)},
         {QStringLiteral("DODATKOWYTEKST"), head.getAdditionalText()},
         {QStringLiteral("ZAMOWIENIE"), head.getOrderNumber()},
         {QStringLiteral("IN_SPRZED"), sign.sellerPerson},
@@ -312,6 +312,7 @@ bool IAmendingDocument::post(QSqlDatabase &db, const QString &headerTable,
         {QStringLiteral("PODSTAWA_ZWOLNIENIA"), after.exemptionBasis()},
         {QStringLiteral("TYP_ZWOLNIENIA"), after.exemptionType()},
     };
+    columns += storedRateColumns(money);
     appendRemarks(columns, sign);
 
     if (!writeDocumentRow(db, headerTable, QStringLiteral("NR_F_KORYG"), columns, inserting,

@@ -29,6 +29,7 @@ StoredRate storedRate(const QSqlRecord &row)
     if (!quoted.isNull() && quotedRate > 0) {
         stored.rate = quotedRate;
         stored.multiplier = qMax(1, row.value(s_multiplier).toInt());
+        stored.kept = true;
         return stored;
     }
     const double perUnit = row.value(s_rate).toDouble();

@@ -16,6 +16,9 @@ struct StoredRate
 {
     double rate = 1.0;  // PLN for `multiplier` units
     int multiplier = 1;
+    // The row kept the quote and its multiplier; false for a row written
+    // before they were kept, whose rate is KURS alone.
+    bool kept = false;
 };
 
 // The rate a stored header row holds. A row written before the document's own

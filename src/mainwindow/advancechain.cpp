@@ -98,9 +98,7 @@ void AdvanceChain::takeOver(const QString &number)
     panel.setOrderNumber(text("ZAMOWIENIE"));
     getPrintSettings()->miesiacDostawy = row.value(QStringLiteral("MIES_SP")).toInt() != 0;
     m_tab.setPlaceOfIssue(text("MIEJSCE_WYST"));
-    const StoredRate stored = storedRate(row);
-    m_tab.setCurrency(text("WALUTA"), rateFieldText(stored.rate));
-    m_tab.items().getCurrency().setMultiplier(stored.multiplier);
+    setStoredRate(m_tab, text("WALUTA"), storedRate(row));
     panel.setExemptionType(row.value(QStringLiteral("TYP_ZWOLNIENIA")).toInt());
     panel.setExemptionBasis(text("PODSTAWA_ZWOLNIENIA"));
 

@@ -11,6 +11,7 @@
 #include <documents/idocumentitems.h>
 #include <documents/isalesamendingdocument.h>
 #include <documents/kindtables.h>
+#include <documents/storedrate.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
 #include <platform/clock.h>
@@ -205,6 +206,12 @@ void CorrectionWorkflow::applyStoredCorrection(const QSqlRecord &correction,
     m_tab.setPurchaserSignature(text("IN_NAB"), true);
     if (!text("LICZOD").isEmpty())
         items.setCalculationBasis(isGrossBasis(text("LICZOD")) ? 1 : 0);
+
+    // A correction stored with its own rate converts with it; an older row
+    // takes the corrected document's, as the lines before do.
+    const StoredRate stored = storedRate(correction);
+    if (stored.kept)
+        setStoredRate(m_tab, text("WALUTA"), stored);
 
     // The lines after the correction replace the corrected document's.
     m_tab.positions().clear();

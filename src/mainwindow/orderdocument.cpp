@@ -15,6 +15,7 @@
 #include <documents/kindtables.h>
 #include <documents/numeration.h>
 #include <documents/signature.h>
+#include <documents/storedrate.h>
 #include <frame/amounts.h>
 #include <frame/configuration.h>
 #include <frame/logging.h>
@@ -132,12 +133,12 @@ bool OrderDocument::post(QSqlDatabase &db, bool inserting, QString *error)
         {QStringLiteral("ID_ODBIORCY"), recipient},
         {QStringLiteral("ZAMOWIENIE"), head.getOrderNumber()},
         {QStringLiteral("MIEJSCE_WYST"), head.getPlaceOfIssue()},
-        {QStringLiteral("KURS"), roundTo(money.getRate(), 4)},
         {QStringLiteral("INFOKLIENT"), m_infoKlient},
         {QStringLiteral("INFOSPRZEDAWCA"), m_infoSprzedawca},
         {QStringLiteral("TYTUL"), m_tytul},
     };
     columns += commonHeaderColumns(*this);
+    columns += storedRateColumns(money);
     const int edition = runningEdition();
     if (edition == 2 || edition == 3)
         columns.append({QStringLiteral("SP_WYSYLKI"), head.getRegistration()});

@@ -11,6 +11,7 @@
 #include <documents/kindtables.h>
 #include <documents/precision.h>
 #include <documents/signature.h>
+#include <documents/storedrate.h>
 #include <frame/amounts.h>
 #include <frame/logging.h>
 #include <frame/notices.h>
@@ -34,6 +35,18 @@ QSqlRecord orderRow(const QString &number)
     if (!query.next())
         throw std::runtime_error("the order is gone");
     return query.record();
+}
+
+// An order stored with its quote and multiplier converts with them; an older
+// row kept the quote alone, for as many units as the table quotes the code.
+void loadOrderRate(IssuingTabController &tab, const QSqlRecord &row)
+{
+    const StoredRate stored = storedRate(row);
+    const QString code = row.value(QStringLiteral("WALUTA")).toString();
+    if (stored.kept)
+        setStoredRate(tab, code, stored);
+    else
+        tab.setCurrency(code, processNumberText(row.value(QStringLiteral("KURS")).toDouble()));
 }
 
 void failed(const std::exception &e)
@@ -95,7 +108,7 @@ bool OrderLoader::loadOrder(const QString &number)
         m_tab.setHeaderDates(date("DATA_WYST"), date("DATA_SP"), date("DATA_PL"));
         kind.setOrderNumber(text("ZAMOWIENIE"));
         m_tab.setPlaceOfIssue(text("MIEJSCE_WYST"));
-        m_tab.setCurrency(text("WALUTA"), processNumberText(row.value("KURS").toDouble()));
+        loadOrderRate(m_tab, row);
         const int edition = m_tab.edition();
         if (edition == 2 || edition == 3)
             m_tab.setRegistration(text("SP_WYSYLKI"));
@@ -163,7 +176,7 @@ bool OrderLoader::loadAsInvoice(const QString &number)
 
         kind.setOrderNumber(text("NR_FAKTURY"));
         m_tab.setPlaceOfIssue(text("MIEJSCE_WYST"));
-        m_tab.setCurrency(text("WALUTA"), processNumberText(row.value("KURS").toDouble()));
+        loadOrderRate(m_tab, row);
         const int edition = m_tab.edition();
         if (edition == 2 || edition == 3)
             m_tab.setRegistration(text("SP_WYSYLKI"));

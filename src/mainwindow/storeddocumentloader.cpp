@@ -169,9 +169,13 @@ void StoredDocumentLoader::loadRate(const HeaderRow &row)
 {
     // The rate as the document was issued with, for as many units as it was
     // quoted for.
-    const StoredRate stored = storedRate(row.record());
-    m_tab.setCurrency(row.text("WALUTA"), rateFieldText(stored.rate));
-    m_tab.items().getCurrency().setMultiplier(stored.multiplier);
+    setStoredRate(m_tab, row.text("WALUTA"), storedRate(row.record()));
+}
+
+void setStoredRate(IssuingTabController &tab, const QString &code, const StoredRate &stored)
+{
+    tab.setCurrency(code, rateFieldText(stored.rate));
+    tab.items().getCurrency().setMultiplier(stored.multiplier);
 }
 
 void StoredDocumentLoader::loadDateFields(const HeaderRow &row)

@@ -14,6 +14,7 @@ class HeaderRow;
 class RegisterModel;
 class IssuingActions;
 class IssuingTabController;
+struct StoredRate;
 
 // "Popraw dokument": puts a stored document back into the issuing tab through
 // the tab's value setters, so that the tab shows it as it was saved (parties,
@@ -105,6 +106,9 @@ private:
 // A stored amount as the loaders write it into a field: "12,345" for 12.345,
 // "1" for 1.
 QString processNumberText(double value);
+// Puts the code and a stored rate, for as many units as it was quoted for,
+// into the tab.
+void setStoredRate(IssuingTabController &tab, const QString &code, const StoredRate &stored);
 // The rows of a statement of the main database with one bound number;
 // throws when the statement fails.
 QSqlQuery selectStored(const QString &sql, const QString &number);

@@ -5,7 +5,6 @@
 #include "issuingtabcontroller.h"
 #include "storedheaderrow.h"
 
-#include <documents/currency.h>
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
 #include <documents/kindtables.h>
@@ -35,9 +34,7 @@ bool StoredDocumentLoader::loadExport(const QString &number)
             m_tab.paymentTermChanged(row.text("TERMIN_PL"));
             m_tab.paymentFormChanged(row.text("FORMA_PL"));
             panel.languageChanged(printLanguageName(row.integer("JEZYK")));
-            m_tab.setCurrency(row.text("WALUTA"), processNumberText(row.number("KURS")));
-            // KURS is a rate per unit, whatever the table quotes the code for.
-            items.getCurrency().setMultiplier(1);
+            loadRate(row);
             m_tab.setVendorSignature(row.text("IN_SPRZED"));
             m_tab.setPurchaserSignature(row.text("IN_NAB"), true);
             m_actions.setAdditionalText(row.text("DODATKOWYTEKST"));

@@ -5,6 +5,7 @@
 #include <database/schemaconnection.h>
 #include <database/schemaupgrade.h>
 #include <database/temporarydatabase.h>
+#include <database/views.h>
 #include <frame/configuration.h>
 #include <frame/startuperrorstate.h>
 
@@ -294,14 +295,17 @@ TEST_F(SchemaUpgradeChainTest, databaseOfThePreviousVersionGetsTheKindIndex)
               QStringList{"RR 1"});
 }
 
-// A database of the previous version, whose documents kept their rate per
-// unit only, gets the columns of the document's own rate and ends like a
-// fresh one; its stored rows keep what they had, the new columns empty.
+// A database of version 128, whose documents kept their rate per unit only,
+// gets the columns of the document's own rate and ends like a fresh one; its
+// stored rows keep what they had, the new columns empty.
 TEST_F(SchemaUpgradeChainTest, databaseOfThePreviousVersionGetsTheDocumentRateColumns)
 {
     TemporaryDatabase db;
     ASSERT_TRUE(db.isValid()) << db.error().toStdString();
     QSqlQuery q(db.database());
+    // The views of the current version read the new columns.
+    for (const QString &view : Views::dropOrder())
+        q.exec(QStringLiteral("DROP VIEW ") + view);
     for (const char *table : {"FAKTURY", "FAKTURY_PROFORMA", "FAKTURY_ZAL", "FAKTURY_ZAGR",
                               "ZBIORCZE", "ZAKUPOWE"}) {
         for (const char *column : {"KURS_WALUTY", "PRZELICZNIK"}) {
@@ -309,8 +313,7 @@ TEST_F(SchemaUpgradeChainTest, databaseOfThePreviousVersionGetsTheDocumentRateCo
                 << table << ' ' << column << ' ' << q.lastError().text().toStdString();
         }
     }
-    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE VERSION SET VERSION = %1")
-                               .arg(MainSchema::currentVersion - 1)));
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE VERSION SET VERSION = 128")));
     ASSERT_TRUE(q.exec(QStringLiteral(
             "INSERT INTO FAKTURY (NR_FAKTURY, WALUTA, KURS) VALUES ('FV 1', 'HUF', 0.0139)")));
     q.finish();
@@ -321,6 +324,46 @@ TEST_F(SchemaUpgradeChainTest, databaseOfThePreviousVersionGetsTheDocumentRateCo
                            "SELECT KURS_WALUTY FROM FAKTURY UNION ALL "
                            "SELECT PRZELICZNIK FROM FAKTURY"),
               (QStringList{"NULL", "NULL"}));
+}
+
+// A database the previous program left at 129: its corrections, orders and
+// export invoices get the columns of their own quote and the database ends
+// like a fresh one. Their rows keep KURS as it was (a correction's and an
+// order's is the quote itself, for a unit nobody recorded), the new columns
+// empty, so everything reads them as before.
+TEST_F(SchemaUpgradeChainTest, databaseOfThePreviousVersionGetsTheQuoteOfCorrectionsAndOrders)
+{
+    TemporaryDatabase db;
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    QSqlQuery q(db.database());
+    for (const QString &view : Views::dropOrder())
+        q.exec(QStringLiteral("DROP VIEW ") + view);
+    for (const char *table : {"FAKTURY_KORYG", "FAKTURY_KORYG_RR", "ZLECENIA", "FAKTURY_EXPO"}) {
+        for (const char *column : {"KURS_WALUTY", "PRZELICZNIK"}) {
+            ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE %1 DROP %2").arg(table, column)))
+                << table << ' ' << column << ' ' << q.lastError().text().toStdString();
+        }
+    }
+    for (const char *sql :
+         {"UPDATE VERSION SET VERSION = 129",
+          "INSERT INTO FAKTURY_KORYG (NR_F_KORYG, WALUTA, KURS) VALUES ('K 1', 'HUF', 1.3885)",
+          "INSERT INTO FAKTURY_KORYG_RR (NR_F_KORYG, WALUTA, KURS) VALUES ('R 1', 'EUR', 4.2131)",
+          "INSERT INTO ZLECENIA (NR_FAKTURY, WALUTA, KURS) VALUES ('Z 1', 'HUF', 1.3885)",
+          "INSERT INTO FAKTURY_EXPO (NR_F_EXPO, WALUTA, KURS) VALUES ('E 1', 'HUF', 0.0139)"})
+        ASSERT_TRUE(q.exec(QLatin1String(sql))) << sql << ' ' << q.lastError().text().toStdString();
+    q.finish();
+
+    const QStringList found = differencesAfterTheLastStep(db.database());
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    QStringList rows;
+    for (const char *table : {"FAKTURY_KORYG", "FAKTURY_KORYG_RR", "ZLECENIA", "FAKTURY_EXPO"})
+        rows += columnValues(db.database(),
+                             QStringLiteral("SELECT WALUTA || ' ' || KURS || ' ' || "
+                                            "IIF(KURS_WALUTY IS NULL AND PRZELICZNIK IS NULL, "
+                                            "'empty', 'set') FROM %1")
+                                     .arg(QLatin1String(table)));
+    EXPECT_EQ(rows, (QStringList{"HUF 1.3885 empty", "EUR 4.2131 empty", "HUF 1.3885 empty",
+                                 "HUF 0.0139 empty"}));
 }
 
 TEST_F(SchemaUpgradeChainTest, documentsOfHiddenPartyVersionsMoveToTheCurrentParty)
