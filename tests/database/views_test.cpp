@@ -1,4 +1,5 @@
 #include <database/temporarydatabase.h>
+#include <frame/amounts.h>
 
 #include <QDate>
 #include <QSqlError>
@@ -253,4 +254,58 @@ TEST_F(ViewValues, identicalEntriesOfDifferentDocumentsAreBothListed)
     ASSERT_EQ(register_.size(), 2u);
     EXPECT_DOUBLE_EQ(amount(register_[0], "KWOTA_BRUTTO") + amount(register_[1], "KWOTA_BRUTTO"),
                      200.0);
+}
+
+// Forints are quoted per 100. A document that kept its quote converts with it
+// as the document itself does (amount * quote / 100, rounded to 4 places and
+// then to grosze), not with the 4-place rate per unit: 1000 HUF is 13,89 zł,
+// not 13,90 zł. A row stored before the quote was kept converts with KURS as
+// it did. The correction's change enters the register and the JPK the same way.
+TEST_F(ViewValues, aKeptQuoteConvertsAsTheDocumentDid)
+{
+    const double unitRate = 1.3885 / 100;
+    const double amounts[] = {1000, 3.96, 0.36, 123456.78};
+    for (int i = 0; i < 4; ++i) {
+        const QString number = QStringLiteral("HUF/%1").arg(i);
+        exec(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, RODZAJ, NETTO, "
+                            "WARTOSCVAT, BRUTTO, DATA_WYST, WALUTA, KURS, KURS_WALUTY, "
+                            "PRZELICZNIK, LICZOD) VALUES (?, 'firma', 1, ?, 0, ?, ?, 'HUF', "
+                            "0.0139, 1.3885, 100, 'netto')"),
+             {number, amounts[i], amounts[i], QDate(2017, 1, 10)});
+        line("WYST_POZYCJE", "NR_FAKTURY", number, 1, QStringLiteral("zw."), amounts[i], 0);
+    }
+    exec(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, RODZAJ, NETTO, "
+                        "WARTOSCVAT, BRUTTO, DATA_WYST, WALUTA, KURS, LICZOD) VALUES "
+                        "('HUF/old', 'firma', 1, 1000, 0, 1000, ?, 'HUF', 0.0139, 'netto')"),
+         {QDate(2017, 1, 10)});
+    line("WYST_POZYCJE", "NR_FAKTURY", QStringLiteral("HUF/old"), 1, QStringLiteral("zw."), 1000,
+         0);
+
+    const auto result = rows(QStringLiteral("SELECT NR_FAKTURY, KWOTA_BRUTTO, "
+                                            "KWOTA_NETTO_ZWOLNIENIE FROM "
+                                            "V_REJESTR_FAKTUR_VAT_SUMAN ORDER BY NR_FAKTURY"));
+    ASSERT_EQ(result.size(), 5u);
+    for (int i = 0; i < 4; ++i) {
+        const double expected = roundTo(amounts[i] * unitRate, 2);
+        EXPECT_DOUBLE_EQ(amount(result[i], "KWOTA_BRUTTO"), expected) << amounts[i];
+        EXPECT_DOUBLE_EQ(amount(result[i], "KWOTA_NETTO_ZWOLNIENIE"), expected) << amounts[i];
+    }
+    EXPECT_DOUBLE_EQ(amount(result[0], "KWOTA_BRUTTO"), 13.89);
+    EXPECT_DOUBLE_EQ(amount(result[4], "KWOTA_BRUTTO"), 13.90);
+
+    // HUF/0 corrected to 3000 HUF: 41,66 zł after, 13,89 zł before.
+    exec(QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, RODZAJ_KOR, NETTO, "
+                        "WARTOSCVAT, BRUTTO, DATA_WYST, WALUTA, KURS, KURS_WALUTY, PRZELICZNIK, "
+                        "LICZOD) VALUES ('HUF/0/KOR', 'HUF/0', 'F', 2000, 0, 2000, ?, 'HUF', "
+                        "0.0139, 1.3885, 100, 'netto')"),
+         {QDate(2017, 1, 20)});
+    line("WYST_POZYCJE_KORYG", "NR_F_KORYG", QStringLiteral("HUF/0/KOR"), 1,
+         QStringLiteral("zw."), 3000, 0);
+    for (const char *view : {"V_REJESTR_FKTR_KOR_SUMN", "V_JPK_FA", "V_ZESTAWIENIE_FAKTUR_ALL"}) {
+        const auto correction = rows(QStringLiteral("SELECT KWOTA_BRUTTO FROM %1 WHERE "
+                                                    "NR_FAKTURY = 'HUF/0/KOR'")
+                                             .arg(QLatin1String(view)));
+        ASSERT_EQ(correction.size(), 1u) << view;
+        EXPECT_DOUBLE_EQ(amount(correction.front(), "KWOTA_BRUTTO"), 27.77) << view;
+    }
 }

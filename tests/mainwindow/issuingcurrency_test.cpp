@@ -13,9 +13,11 @@
 #include <support/ratetablesamples.h>
 
 #include <QAbstractItemView>
+#include <QRegularExpression>
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QTabBar>
 #include <QTcpServer>
@@ -384,6 +386,96 @@ TEST_F(IssuingCurrencyTest, billWithoutItsQuoteReloadsWithTheRatePerUnit)
     EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("0,0139"));
     EXPECT_EQ(linesCurrency().getMultiplier(), 1);
     EXPECT_DOUBLE_EQ(form->issuingTab()->items().grossTotal(true), 13.9);
+}
+
+// A forint bill corrected from the register: the correction keeps the quote
+// and its multiplier as the bill does, the statement of documents takes its
+// PLN change as the printout shows it (after minus before), and "Popraw dokument"
+// reads it back with its own rate. A correction stored before the quote was
+// kept (KURS the quote itself) reads as it did.
+TEST_F(IssuingCurrencyTest, forintCorrectionEntersTheRegistersAsItWasPrinted)
+{
+    click("btnPobierzWaluty");
+    choose("CB_Waluta", QStringLiteral("HUF"));
+    click("checkDrukujKurs");
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("Tłumaczenie"), "1", "1000");
+    press("btnZapisz");
+
+    showPage(PageFaktury);
+    clickRow(find<QTableView>("dbgrdFaktury0"), 0);
+    QTest::mouseClick(find<QPushButton>("btnFakturaKorygujaca"), Qt::LeftButton);
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
+    reason->setFocus();
+    QTest::keyClicks(reason, QStringLiteral("Dodatkowe strony"));
+    typeIntoCell(0, "ILOSC", QStringLiteral("3"));
+    press("btnZapisz");
+
+    const QString number = QStringLiteral("1/01/2017/KOR");
+    QSqlQuery query(data.module()->mainDatabase());
+    query.prepare(QStringLiteral("SELECT WALUTA, KURS, KURS_WALUTY, PRZELICZNIK FROM "
+                                 "FAKTURY_KORYG WHERE NR_F_KORYG = ?"));
+    query.addBindValue(number);
+    ASSERT_TRUE(query.exec() && query.next());
+    EXPECT_EQ(query.value(0).toString(), QStringLiteral("HUF"));
+    EXPECT_DOUBLE_EQ(query.value(1).toDouble(), 0.0139);
+    EXPECT_DOUBLE_EQ(query.value(2).toDouble(), 1.3885);
+    EXPECT_EQ(query.value(3).toInt(), 100);
+    query.finish();
+
+    // Before: 1000 HUF -> 13,89 PLN; after: 3000 HUF * 1,3885 / 100 = 41,655 -> 41,66 PLN.
+    showPage(PageFaktury);
+    showSubTab(4);
+    QTableView *corrections = find<QTableView>("dbgrdFaktury4");
+    ASSERT_EQ(corrections->model()->rowCount(), 1);
+    clickRow(corrections, 0);
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    clickTool("btnPDFArchiveDocument");
+    const QStringList files =
+            QDir(env.root()).entryList({QStringLiteral("RachunekK_*.pdf")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString text = pdfText(env.path(files.first())).simplified();
+    const QRegularExpression converted(
+            QStringLiteral("Kwoty po przeliczeniu(?: \\(PLN\\))?: (\\d+,\\d\\d) zł"));
+    QStringList printed;
+    for (QRegularExpressionMatchIterator it = converted.globalMatch(text); it.hasNext();)
+        printed << it.next().captured(1);
+    ASSERT_EQ(printed, (QStringList{"13,89", "41,66"})) << text.toStdString();
+
+    const auto registered = [this, &number](const char *view) {
+        QSqlQuery amount(data.module()->mainDatabase());
+        amount.prepare(QStringLiteral("SELECT KWOTA_BRUTTO FROM %1 WHERE NR_FAKTURY = ?")
+                               .arg(QLatin1String(view)));
+        amount.addBindValue(number);
+        if (!amount.exec())
+            return amount.lastError().text();
+        return amount.next() ? amount.value(0).toString() : QStringLiteral("<none>");
+    };
+    for (const char *view : {"V_ZESTAWIENIE_FKTR_KORYGUJACYCH", "V_ZESTAWIENIE_FAKTUR_ALL"})
+        EXPECT_EQ(registered(view), QStringLiteral("27.77")) << view;
+
+    clickTool("btnWczytajFakture");
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    showCurrencyPage();
+    EXPECT_EQ(shown("edtWystawNumerDokumentu"), number);
+    EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("1,3885"));
+    EXPECT_EQ(linesCurrency().getMultiplier(), 100);
+    EXPECT_DOUBLE_EQ(form->issuingTab()->items().grossTotal(true), 41.66);
+    EXPECT_DOUBLE_EQ(form->issuingTab()->originalItems().grossTotal(true), 13.89);
+
+    // As the correction was stored before: the quote alone in KURS. The
+    // registers multiply it as they did, and it loads with the bill's rate.
+    ASSERT_TRUE(query.exec(QStringLiteral("UPDATE FAKTURY_KORYG SET KURS = 1.3885, "
+                                          "KURS_WALUTY = NULL, PRZELICZNIK = NULL")));
+    EXPECT_EQ(registered("V_ZESTAWIENIE_FKTR_KORYGUJACYCH"), QStringLiteral("4151.61"));
+    showPage(PageFaktury);
+    clickRow(corrections, 0);
+    clickTool("btnWczytajFakture");
+    showCurrencyPage();
+    EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("1,3885"));
+    EXPECT_EQ(linesCurrency().getMultiplier(), 100);
+    EXPECT_DOUBLE_EQ(form->issuingTab()->items().grossTotal(true), 41.66);
 }
 
 TEST_F(IssuingCurrencyTest, setPrecisionReachesThePriceFieldsOfTheDataModule)
