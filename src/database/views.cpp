@@ -78,7 +78,7 @@ QString purchaserVersion(const QString &alias)
 // quote over the units it is quoted for, or KURS (a rate per unit) for a row
 // stored before the quote was kept. Multiplying before dividing keeps the
 // product exact (8 places).
-QString rate(const QString &alias)
+QString rateOf(const QString &alias)
 {
     return QStringLiteral("COALESCE(CAST(%1.KURS_WALUTY AS NUMERIC(18,4)), %1.KURS)"
                           " / COALESCE(%1.PRZELICZNIK, 1)")
@@ -94,7 +94,7 @@ QString inPln(const QString &product)
 
 QString converted(const QString &alias, const QString &column)
 {
-    return inPln(QStringLiteral("%1.%2 * ").arg(alias, column) + rate(alias));
+    return inPln(QStringLiteral("%1.%2 * ").arg(alias, column) + rateOf(alias));
 }
 
 // Header totals in the home currency: the stored total of the basis is
@@ -173,7 +173,7 @@ QStringList correctionBuckets()
 {
     const QString items = QStringLiteral("AMD_ITEMS");
     const QString basis = QStringLiteral("AMD");
-    const QString factor = rate(basis);
+    const QString factor = rateOf(basis);
     QStringList current = registerBuckets(items, basis, factor);
     // The gross-based net of rates 23, 8 and 5 takes the converted gross and
     // the converted VAT separately.
@@ -276,7 +276,7 @@ QString vatSumaN()
         purchaserVersion(QStringLiteral("FKT")), headerGross(QStringLiteral("FKT")),
         converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT"))}
         + registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT"),
-                          rate(QStringLiteral("FKT")));
+                          rateOf(QStringLiteral("FKT")));
     return createView(QStringLiteral("V_REJESTR_FAKTUR_VAT_SUMAN"), s_registerColumns,
                       select(values, QStringLiteral(
                                              " FROM V_REJESTR_FAKTUR_VAT_S VRFV\n"
@@ -293,7 +293,7 @@ QString expSuma()
         converted(QStringLiteral("FKT"), QStringLiteral("NETTO")) + QLatin1String(" + ")
                 + converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT")),
         converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT"))}
-        + registerBuckets(QStringLiteral("VRFV"), QString(), rate(QStringLiteral("FKT")));
+        + registerBuckets(QStringLiteral("VRFV"), QString(), rateOf(QStringLiteral("FKT")));
     return createView(QStringLiteral("V_REJESTR_FAKTUR_EXP_SUMA"), s_registerColumns,
                       select(values, QStringLiteral(
                                              " FROM V_REJESTR_FAKTUR_EXP_S VRFV\n"
@@ -333,7 +333,7 @@ QString zalSumaN()
     const QString f = QStringLiteral(
             "(CASE WHEN FKT.BRUTTO = 0 THEN 0 "
             "ELSE CAST (FKT.WPLACONO/FKT.BRUTTO*%1 as double precision) END)")
-            .arg(rate(QStringLiteral("FKT")));
+            .arg(rateOf(QStringLiteral("FKT")));
     const QStringList values = QStringList{
         QStringLiteral("VRFV.NR_FAKTURY"), kindLine(6), QStringLiteral("FKT.ID_SPRZEDAWCY"),
         QStringLiteral("FKT.DATA_WYST"), QStringLiteral("FKT.DATA_SPRZEDAZY"),
@@ -363,7 +363,7 @@ QString zalSumaNDoc()
         converted(QStringLiteral("FKT"), QStringLiteral("WPLACONO")),
         converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT"))}
         + registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT"),
-                          rate(QStringLiteral("FKT")));
+                          rateOf(QStringLiteral("FKT")));
     return createView(QStringLiteral("V_REJESTR_FAKTUR_ZAL_SUMAN_DOC"), columns,
                       select(values, QStringLiteral(
                                              " FROM V_REJESTR_FAKTUR_ZAL_S VRFV\n"
@@ -377,7 +377,7 @@ QString afterCorrection(const QString &correction, const QString &document,
                         const QString &column)
 {
     return inPln(QStringLiteral("(%1.%3 + %2.%3) * ").arg(correction, document, column)
-                 + rate(correction));
+                 + rateOf(correction));
 }
 
 QStringList correctionHead(const QString &invoiceAlias)
@@ -448,7 +448,7 @@ QString zakSuma()
         headerGross(QStringLiteral("FKT")),
         converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT"))}
         + registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT"),
-                          rate(QStringLiteral("FKT")));
+                          rateOf(QStringLiteral("FKT")));
     return createView(QStringLiteral("V_REJESTR_FAKTUR_ZAK_SUMA"), s_purchaseRegisterColumns,
                       select(values, QStringLiteral(
                                              " FROM V_REJESTR_FAKTUR_ZAK_S VRFV\n"
@@ -504,7 +504,7 @@ QString zestawienieVat()
         caseWhen(QStringLiteral("WPLATY.SUMA IS NULL"),
                  converted(QStringLiteral("FKT"), QStringLiteral("POZOSTALO")),
                  cast2(QStringLiteral("CAST(FKT.POZOSTALO * %1 AS NUMERIC(18,4)) - WPLATY.SUMA")
-                               .arg(rate(QStringLiteral("FKT"))))),
+                               .arg(rateOf(QStringLiteral("FKT"))))),
         QStringLiteral("FKT.FORMA_PL"), QStringLiteral("FKT.RODZAJ"),
         QStringLiteral("FKT.DATA_PL"), QStringLiteral("FKT.DATA_SP")};
     return createView(QStringLiteral("V_ZESTAWIENIE_FAKTUR_VAT"), s_statementColumns,

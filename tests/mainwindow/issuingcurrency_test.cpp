@@ -137,6 +137,58 @@ protected:
         return files.isEmpty() ? QString() : pdfText(env.path(files.first())).simplified();
     }
 
+    // The window of another edition, reading its tables from the same servers.
+    void reopen(int edition)
+    {
+        openWindow(edition);
+        group().tables().setInternetCheck([] { return true; });
+        showCurrencyPage();
+    }
+    // Forints of the central bank's table for the document being written:
+    // 1,3885 zł for 100 HUF.
+    void chooseForints()
+    {
+        click("btnPobierzWaluty");
+        choose("CB_Waluta", QStringLiteral("HUF"));
+        ASSERT_EQ(shown("ED_Kurs"), QStringLiteral("1,3885"));
+    }
+    // The rate columns of the only row of a table: "KURS KURS_WALUTY PRZELICZNIK"
+    // ("0.0139 1.3885 100").
+    QString storedRate(const char *table)
+    {
+        QSqlQuery query(data.module()->mainDatabase());
+        if (!query.exec(QStringLiteral("SELECT KURS, KURS_WALUTY, PRZELICZNIK FROM %1")
+                                .arg(QLatin1String(table)))
+            || !query.next())
+            return query.lastError().text();
+        return QStringLiteral("%1 %2 %3")
+                .arg(query.value(0).toDouble())
+                .arg(query.value(1).toDouble())
+                .arg(query.value(2).toInt());
+    }
+    // An amount of the view's row of the number, with two decimals: "13.89".
+    QString viewValue(const char *view, const char *column, const char *key,
+                      const QString &number)
+    {
+        QSqlQuery query(data.module()->mainDatabase());
+        query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                              .arg(QLatin1String(column), QLatin1String(view),
+                                   QLatin1String(key)));
+        query.addBindValue(number);
+        if (!query.exec())
+            return query.lastError().text();
+        return query.next() ? amountText(query.value(0).toDouble()) : QStringLiteral("<none>");
+    }
+    void clearRates(const char *table)
+    {
+        QSqlQuery query(data.module()->mainDatabase());
+        ASSERT_TRUE(query.exec(QStringLiteral("UPDATE %1 SET KURS_WALUTY = NULL, "
+                                              "PRZELICZNIK = NULL")
+                                       .arg(QLatin1String(table))));
+    }
+    // The amount as the database gives it: 13.89 for 13,89.
+    static QString amountText(double value) { return QString::number(value, 'f', 2); }
+
     LoopbackHttpServer m_server;
 };
 
@@ -444,13 +496,7 @@ TEST_F(IssuingCurrencyTest, forintCorrectionEntersTheRegistersAsItWasPrinted)
     ASSERT_EQ(printed, (QStringList{"13,89", "41,66"})) << text.toStdString();
 
     const auto registered = [this, &number](const char *view) {
-        QSqlQuery amount(data.module()->mainDatabase());
-        amount.prepare(QStringLiteral("SELECT KWOTA_BRUTTO FROM %1 WHERE NR_FAKTURY = ?")
-                               .arg(QLatin1String(view)));
-        amount.addBindValue(number);
-        if (!amount.exec())
-            return amount.lastError().text();
-        return amount.next() ? amount.value(0).toString() : QStringLiteral("<none>");
+        return viewValue(view, "KWOTA_BRUTTO", "NR_FAKTURY", number);
     };
     for (const char *view : {"V_ZESTAWIENIE_FKTR_KORYGUJACYCH", "V_ZESTAWIENIE_FAKTUR_ALL"})
         EXPECT_EQ(registered(view), QStringLiteral("27.77")) << view;
@@ -476,6 +522,122 @@ TEST_F(IssuingCurrencyTest, forintCorrectionEntersTheRegistersAsItWasPrinted)
     EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("1,3885"));
     EXPECT_EQ(linesCurrency().getMultiplier(), 100);
     EXPECT_DOUBLE_EQ(form->issuingTab()->items().grossTotal(true), 41.66);
+}
+
+// A forint export invoice keeps its quote and multiplier: the export register
+// takes it at the PLN value it was issued with, and it loads back with them.
+// One stored before (KURS alone, per unit) reads as it did.
+TEST_F(IssuingCurrencyTest, forintExportInvoiceEntersTheRegisterAsIssued)
+{
+    reopen(0);
+    chooseEntry("comboRodzaj", QStringLiteral("faktura eksport poza UE"));
+    chooseForints();
+    const QString number = shown("edtWystawNumerDokumentu");
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("Tłumaczenie"), "1", "1000");
+    const double issued = form->issuingTab()->items().grossTotal(true);
+    press("btnZapisz");
+    EXPECT_EQ(storedRate("FAKTURY_EXPO"), QStringLiteral("0.0139 1.3885 100"));
+    EXPECT_EQ(viewValue("V_REJESTR_FAKTUR_EXP_SUMA", "KWOTA_BRUTTO", "NR_FAKTURY", number),
+              amountText(issued));
+
+    press("btnNowa");
+    const auto loadTheExportInvoice = [this] {
+        showPage(PageFaktury);
+        showSubTab(6);
+        clickRow(find<QTableView>("dbgrdFaktury2"), 0);
+        clickTool("btnWczytajFakture");
+        ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+        showCurrencyPage();
+    };
+    loadTheExportInvoice();
+    EXPECT_EQ(shown("edtWystawNumerDokumentu"), number);
+    EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("1,3885"));
+    EXPECT_EQ(linesCurrency().getMultiplier(), 100);
+    EXPECT_DOUBLE_EQ(form->issuingTab()->items().grossTotal(true), issued);
+
+    clearRates("FAKTURY_EXPO");
+    // 1000 HUF and 23 % VAT at 0,0139 zł per forint: 13,90 + 3,20.
+    EXPECT_EQ(viewValue("V_REJESTR_FAKTUR_EXP_SUMA", "KWOTA_BRUTTO", "NR_FAKTURY", number),
+              QStringLiteral("17.10"));
+    loadTheExportInvoice();
+    EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("0,0139"));
+    EXPECT_EQ(linesCurrency().getMultiplier(), 1);
+}
+
+// A forint order keeps its quote and multiplier and loads back with them. An
+// order stored before kept the quote alone in KURS: it loads as it did, for
+// as many units as the table quotes forints.
+TEST_F(IssuingCurrencyTest, forintOrderLoadsBackWithItsQuote)
+{
+    showPage(PageZlecenia);
+    clickTool("SpeedButton1");
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    showCurrencyPage();
+    chooseForints();
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("Tłumaczenie"), "1", "1000");
+    press("btnZapisz");
+    EXPECT_EQ(storedRate("ZLECENIA"), QStringLiteral("0.0139 1.3885 100"));
+
+    const auto loadTheOrder = [this] {
+        showPage(PageZlecenia);
+        clickRow(find<QTableView>("dbgrdArchiwum20"), 0);
+        clickTool("btnLoadZlecenie");
+        ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+        showCurrencyPage();
+    };
+    loadTheOrder();
+    EXPECT_EQ(form->issuingTab()->header().kind, QStringLiteral("zlecenie"));
+    EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("1,3885"));
+    EXPECT_EQ(linesCurrency().getMultiplier(), 100);
+    EXPECT_DOUBLE_EQ(form->issuingTab()->items().grossTotal(true), 13.89);
+
+    QSqlQuery query(data.module()->mainDatabase());
+    ASSERT_TRUE(query.exec(QStringLiteral("UPDATE ZLECENIA SET KURS = 1.3885")));
+    clearRates("ZLECENIA");
+    loadTheOrder();
+    EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("1,3885"));
+    EXPECT_EQ(linesCurrency().getMultiplier(), 100);
+    EXPECT_DOUBLE_EQ(form->issuingTab()->items().grossTotal(true), 13.89);
+}
+
+// A forint RR invoice corrected from the purchase register: the correction
+// keeps the quote and multiplier, and the purchase register takes its change
+// as the correction converts it (after minus before).
+TEST_F(IssuingCurrencyTest, forintRrCorrectionEntersThePurchaseRegisterAsIssued)
+{
+    reopen(0);
+    chooseEntry("comboRodzaj", QStringLiteral("faktura RR"));
+    chooseForints();
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("Pszenica"), "1", "1000");
+    press("btnZapisz");
+    EXPECT_EQ(storedRate("ZAKUPOWE"), QStringLiteral("0.0139 1.3885 100"));
+
+    showPage(PageFaktury);
+    showSubTab(3);
+    clickRow(find<QTableView>("dbgrdFaktury7"), 0);
+    QTest::mouseClick(find<QPushButton>("btnAmendingRR"), Qt::LeftButton);
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
+    reason->setFocus();
+    QTest::keyClicks(reason, QStringLiteral("Dostawa"));
+    typeIntoCell(0, "ILOSC", QStringLiteral("3"));
+    const double after = form->issuingTab()->items().grossTotal(true);
+    const double before = form->issuingTab()->originalItems().grossTotal(true);
+    press("btnZapisz");
+    EXPECT_EQ(storedRate("FAKTURY_KORYG_RR"), QStringLiteral("0.0139 1.3885 100"));
+    QSqlQuery query(data.module()->mainDatabase());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT NR_F_KORYG, NR_FAKTURY FROM FAKTURY_KORYG_RR")));
+    ASSERT_TRUE(query.next());
+    const QString corrected = query.value(1).toString();
+    query.finish();
+    // 1000 HUF at 1,3885 zł / 100 HUF with its VAT, and three times as much.
+    EXPECT_EQ(viewValue("V_REJESTR_FAKTUR_ZAK_SUMA", "KWOTA_BRUTTO", "IDENT", corrected),
+              amountText(before));
+    EXPECT_EQ(viewValue("V_REJESTR_FKTR_ZAK_KOR_SUM", "KWOTA_BRUTTO", "IDENT", corrected),
+              amountText(after - before));
 }
 
 TEST_F(IssuingCurrencyTest, setPrecisionReachesThePriceFieldsOfTheDataModule)
