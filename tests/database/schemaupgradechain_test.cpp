@@ -122,6 +122,21 @@ protected:
         return differences(schemaOf(fresh.database()), schemaOf(db));
     }
 
+    // The tables as a version before they kept a document's quote: without
+    // KURS_WALUTY and PRZELICZNIK (and without the views, which read them).
+    static void dropRateColumns(const QSqlDatabase &db, std::initializer_list<const char *> tables)
+    {
+        QSqlQuery q(db);
+        for (const QString &view : Views::dropOrder())
+            q.exec(QStringLiteral("DROP VIEW ") + view);
+        for (const char *table : tables) {
+            for (const char *column : {"KURS_WALUTY", "PRZELICZNIK"}) {
+                ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE %1 DROP %2").arg(table, column)))
+                    << table << ' ' << column << ' ' << q.lastError().text().toStdString();
+            }
+        }
+    }
+
     RecordingLog m_log;
 };
 
@@ -302,17 +317,10 @@ TEST_F(SchemaUpgradeChainTest, databaseOfThePreviousVersionGetsTheDocumentRateCo
 {
     TemporaryDatabase db;
     ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    ASSERT_NO_FATAL_FAILURE(dropRateColumns(db.database(),
+                                            {"FAKTURY", "FAKTURY_PROFORMA", "FAKTURY_ZAL",
+                                             "FAKTURY_ZAGR", "ZBIORCZE", "ZAKUPOWE"}));
     QSqlQuery q(db.database());
-    // The views of the current version read the new columns.
-    for (const QString &view : Views::dropOrder())
-        q.exec(QStringLiteral("DROP VIEW ") + view);
-    for (const char *table : {"FAKTURY", "FAKTURY_PROFORMA", "FAKTURY_ZAL", "FAKTURY_ZAGR",
-                              "ZBIORCZE", "ZAKUPOWE"}) {
-        for (const char *column : {"KURS_WALUTY", "PRZELICZNIK"}) {
-            ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE %1 DROP %2").arg(table, column)))
-                << table << ' ' << column << ' ' << q.lastError().text().toStdString();
-        }
-    }
     ASSERT_TRUE(q.exec(QStringLiteral("UPDATE VERSION SET VERSION = 128")));
     ASSERT_TRUE(q.exec(QStringLiteral(
             "INSERT INTO FAKTURY (NR_FAKTURY, WALUTA, KURS) VALUES ('FV 1', 'HUF', 0.0139)")));
@@ -335,15 +343,9 @@ TEST_F(SchemaUpgradeChainTest, databaseOfThePreviousVersionGetsTheQuoteOfCorrect
 {
     TemporaryDatabase db;
     ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    ASSERT_NO_FATAL_FAILURE(dropRateColumns(
+            db.database(), {"FAKTURY_KORYG", "FAKTURY_KORYG_RR", "ZLECENIA", "FAKTURY_EXPO"}));
     QSqlQuery q(db.database());
-    for (const QString &view : Views::dropOrder())
-        q.exec(QStringLiteral("DROP VIEW ") + view);
-    for (const char *table : {"FAKTURY_KORYG", "FAKTURY_KORYG_RR", "ZLECENIA", "FAKTURY_EXPO"}) {
-        for (const char *column : {"KURS_WALUTY", "PRZELICZNIK"}) {
-            ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE %1 DROP %2").arg(table, column)))
-                << table << ' ' << column << ' ' << q.lastError().text().toStdString();
-        }
-    }
     for (const char *sql :
          {"UPDATE VERSION SET VERSION = 129",
           "INSERT INTO FAKTURY_KORYG (NR_F_KORYG, WALUTA, KURS) VALUES ('K 1', 'HUF', 1.3885)",

@@ -152,6 +152,16 @@ protected:
         choose("CB_Waluta", QStringLiteral("HUF"));
         ASSERT_EQ(shown("ED_Kurs"), QStringLiteral("1,3885"));
     }
+    // A document of the kind in the invoicing edition's window: one line of
+    // 1000 HUF for ACME.
+    void writeInForints(const QString &kind, const QString &line)
+    {
+        reopen(0);
+        chooseEntry("comboRodzaj", kind);
+        chooseForints();
+        emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+        addLine(line, "1", "1000");
+    }
     // The rate columns of the only row of a table: "KURS KURS_WALUTY PRZELICZNIK"
     // ("0.0139 1.3885 100").
     QString storedRate(const char *table)
@@ -529,12 +539,8 @@ TEST_F(IssuingCurrencyTest, forintCorrectionEntersTheRegistersAsItWasPrinted)
 // One stored before (KURS alone, per unit) reads as it did.
 TEST_F(IssuingCurrencyTest, forintExportInvoiceEntersTheRegisterAsIssued)
 {
-    reopen(0);
-    chooseEntry("comboRodzaj", QStringLiteral("faktura eksport poza UE"));
-    chooseForints();
+    writeInForints(QStringLiteral("faktura eksport poza UE"), QStringLiteral("Tłumaczenie"));
     const QString number = shown("edtWystawNumerDokumentu");
-    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
-    addLine(QStringLiteral("Tłumaczenie"), "1", "1000");
     const double issued = form->issuingTab()->items().grossTotal(true);
     press("btnZapisz");
     EXPECT_EQ(storedRate("FAKTURY_EXPO"), QStringLiteral("0.0139 1.3885 100"));
@@ -607,11 +613,7 @@ TEST_F(IssuingCurrencyTest, forintOrderLoadsBackWithItsQuote)
 // as the correction converts it (after minus before).
 TEST_F(IssuingCurrencyTest, forintRrCorrectionEntersThePurchaseRegisterAsIssued)
 {
-    reopen(0);
-    chooseEntry("comboRodzaj", QStringLiteral("faktura RR"));
-    chooseForints();
-    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
-    addLine(QStringLiteral("Pszenica"), "1", "1000");
+    writeInForints(QStringLiteral("faktura RR"), QStringLiteral("Pszenica"));
     press("btnZapisz");
     EXPECT_EQ(storedRate("ZAKUPOWE"), QStringLiteral("0.0139 1.3885 100"));
 
