@@ -137,6 +137,13 @@ protected:
         return files.isEmpty() ? QString() : pdfText(env.path(files.first())).simplified();
     }
 
+    // The rate field, the multiplier of the lines and their gross in PLN.
+    void expectRate(const QString &rate, int multiplier, double grossInPln)
+    {
+        EXPECT_EQ(shown("ED_Kurs"), rate);
+        EXPECT_EQ(linesCurrency().getMultiplier(), multiplier);
+        EXPECT_DOUBLE_EQ(form->issuingTab()->items().grossTotal(true), grossInPln);
+    }
     // The window of another edition, reading its tables from the same servers.
     void reopen(int edition)
     {
@@ -515,9 +522,7 @@ TEST_F(IssuingCurrencyTest, forintCorrectionEntersTheRegistersAsItWasPrinted)
     ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
     showCurrencyPage();
     EXPECT_EQ(shown("edtWystawNumerDokumentu"), number);
-    EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("1,3885"));
-    EXPECT_EQ(linesCurrency().getMultiplier(), 100);
-    EXPECT_DOUBLE_EQ(form->issuingTab()->items().grossTotal(true), 41.66);
+    expectRate(QStringLiteral("1,3885"), 100, 41.66);
     EXPECT_DOUBLE_EQ(form->issuingTab()->originalItems().grossTotal(true), 13.89);
 
     // As the correction was stored before: the quote alone in KURS. The
@@ -529,9 +534,7 @@ TEST_F(IssuingCurrencyTest, forintCorrectionEntersTheRegistersAsItWasPrinted)
     clickRow(corrections, 0);
     clickTool("btnWczytajFakture");
     showCurrencyPage();
-    EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("1,3885"));
-    EXPECT_EQ(linesCurrency().getMultiplier(), 100);
-    EXPECT_DOUBLE_EQ(form->issuingTab()->items().grossTotal(true), 41.66);
+    expectRate(QStringLiteral("1,3885"), 100, 41.66);
 }
 
 // A forint export invoice keeps its quote and multiplier: the export register
@@ -558,9 +561,7 @@ TEST_F(IssuingCurrencyTest, forintExportInvoiceEntersTheRegisterAsIssued)
     };
     loadTheExportInvoice();
     EXPECT_EQ(shown("edtWystawNumerDokumentu"), number);
-    EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("1,3885"));
-    EXPECT_EQ(linesCurrency().getMultiplier(), 100);
-    EXPECT_DOUBLE_EQ(form->issuingTab()->items().grossTotal(true), issued);
+    expectRate(QStringLiteral("1,3885"), 100, issued);
 
     clearRates("FAKTURY_EXPO");
     // 1000 HUF and 23 % VAT at 0,0139 zł per forint: 13,90 + 3,20.
@@ -595,17 +596,13 @@ TEST_F(IssuingCurrencyTest, forintOrderLoadsBackWithItsQuote)
     };
     loadTheOrder();
     EXPECT_EQ(form->issuingTab()->header().kind, QStringLiteral("zlecenie"));
-    EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("1,3885"));
-    EXPECT_EQ(linesCurrency().getMultiplier(), 100);
-    EXPECT_DOUBLE_EQ(form->issuingTab()->items().grossTotal(true), 13.89);
+    expectRate(QStringLiteral("1,3885"), 100, 13.89);
 
     QSqlQuery query(data.module()->mainDatabase());
     ASSERT_TRUE(query.exec(QStringLiteral("UPDATE ZLECENIA SET KURS = 1.3885")));
     clearRates("ZLECENIA");
     loadTheOrder();
-    EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("1,3885"));
-    EXPECT_EQ(linesCurrency().getMultiplier(), 100);
-    EXPECT_DOUBLE_EQ(form->issuingTab()->items().grossTotal(true), 13.89);
+    expectRate(QStringLiteral("1,3885"), 100, 13.89);
 }
 
 // A forint RR invoice corrected from the purchase register: the correction
