@@ -67,6 +67,19 @@ QString unionOf(const QStringList &selects)
 }
 
 // ID_KONTRAHENTA2 when it holds a text, else ID_KONTRAHENTA.
+// The kind of a sales correction: a correction of an invoice or of an advance
+// invoice. The program stores it as "False" / "True" (a boolean in the text
+// column); rows brought from elsewhere may hold 'F' / 'T'. Both are read.
+QString correctionOfInvoice(const QString &alias)
+{
+    return alias + QStringLiteral(".RODZAJ_KOR IN ('F', 'False')");
+}
+
+QString correctionOfAdvance(const QString &alias)
+{
+    return alias + QStringLiteral(".RODZAJ_KOR IN ('T', 'True')");
+}
+
 QString purchaserVersion(const QString &alias)
 {
     return caseWhen(QStringLiteral("%1.ID_KONTRAHENTA2 <> ''").arg(alias),
@@ -412,13 +425,13 @@ QString korSumN()
                              " LEFT JOIN FAKTURY INV ON INV.NR_FAKTURY = AMD.NR_FAKTURY\n"
                              " LEFT JOIN V_REJESTR_FAKTUR_VAT_SUMAN INV_ITEMS ON "
                              "INV.NR_FAKTURY = INV_ITEMS.NR_FAKTURY\n"
-                             " WHERE AMD.RODZAJ_KOR = 'F'"));
+                             " WHERE ") + correctionOfInvoice(QStringLiteral("AMD")));
     const QString advances = select(
             values, common + QStringLiteral(
                              " LEFT JOIN FAKTURY_ZAL INV ON INV.NR_F_ZAL = AMD.NR_FAKTURY\n"
                              " LEFT JOIN V_REJESTR_FAKTUR_ZAL_SUMAN_DOC INV_ITEMS ON "
                              "INV.NR_F_ZAL = INV_ITEMS.NR_FAKTURY\n"
-                             " WHERE AMD.RODZAJ_KOR = 'T'"));
+                             " WHERE ") + correctionOfAdvance(QStringLiteral("AMD")));
     return createView(QStringLiteral("V_REJESTR_FKTR_KOR_SUMN"), s_registerColumns,
                       unionOf({invoices, advances}));
 }
@@ -669,11 +682,12 @@ QString pkpir()
         row(QStringLiteral("FKTK.NR_F_KORYG"), fktkDate, salesCorrection,
             QStringLiteral(" FROM FAKTURY_KORYG FKTK\n"
                            " LEFT JOIN FAKTURY FKT ON FKTK.NR_FAKTURY = FKT.NR_FAKTURY\n"
-                           " WHERE FKTK.RODZAJ_KOR = 'F'")),
+                           " WHERE ") + correctionOfInvoice(QStringLiteral("FKTK"))),
         row(QStringLiteral("FKTK.NR_F_KORYG"), fktkDate, fourTerms,
             QStringLiteral(" FROM FAKTURY_KORYG FKTK\n"
                            " LEFT JOIN FAKTURY_ZAL FKT ON FKTK.NR_FAKTURY = FKT.NR_F_ZAL\n"
-                           " WHERE FKTK.RODZAJ_KOR = 'T' AND FKT.KONCOWA = 1")),
+                           " WHERE ") + correctionOfAdvance(QStringLiteral("FKTK"))
+                + QStringLiteral(" AND FKT.KONCOWA = 1")),
         row(orderOrNumber(QStringLiteral("FKTK"), QStringLiteral("FKTK.NR_F_KORYG")), fktkDate,
             fourTerms,
             QStringLiteral(" FROM FAKTURY_KORYG_RR FKTK\n"

@@ -309,3 +309,50 @@ TEST_F(ViewValues, aKeptQuoteConvertsAsTheDocumentDid)
         EXPECT_DOUBLE_EQ(amount(correction.front(), "KWOTA_BRUTTO"), 27.77) << view;
     }
 }
+
+TEST_F(ViewValues, correctionsReadTheirKindAsTheProgramAndOlderFilesStoreIt)
+{
+    invoice(QStringLiteral("FV/1"), QStringLiteral("netto"), 1, 100, 23, 123);
+    line("WYST_POZYCJE", "NR_FAKTURY", QStringLiteral("FV/1"), 1, QStringLiteral("23"), 100, 23);
+    // The program writes "False" for a correction of an invoice; 'F' comes from older files;
+    // any other text is no correction the registers know.
+    const struct {
+        const char *number;
+        const char *kind;
+        bool listed;
+    } cases[] = {{"KOR/False", "False", true}, {"KOR/F", "F", true}, {"KOR/X", "X", false}};
+    for (const auto &c : cases) {
+        exec(QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, RODZAJ_KOR, NETTO, "
+                            "WARTOSCVAT, BRUTTO, KURS, LICZOD, DATA_WYST) VALUES "
+                            "(?, 'FV/1', ?, -50, -11.5, -61.5, 1, 'netto', ?)"),
+             {QLatin1String(c.number), QLatin1String(c.kind), QDate(2017, 1, 12)});
+        line("WYST_POZYCJE_KORYG", "NR_F_KORYG", QLatin1String(c.number), 1, QStringLiteral("23"),
+             50, 11.5);
+    }
+    for (const char *view : {"V_REJESTR_FAKTUR_ALL_SUMAN", "V_PKPIR"}) {
+        for (const auto &c : cases) {
+            const auto found = rows(QStringLiteral("SELECT * FROM %1 WHERE NR_FAKTURY = ?")
+                                            .arg(QLatin1String(view)),
+                                    {QLatin1String(c.number)});
+            EXPECT_EQ(found.size(), c.listed ? 1u : 0u) << view << " " << c.number;
+        }
+    }
+    const auto net = rows(QStringLiteral("SELECT KWOTA_NETTO FROM V_PKPIR WHERE NR_FAKTURY = ?"),
+                          {QStringLiteral("KOR/False")});
+    ASSERT_EQ(net.size(), 1u);
+    EXPECT_DOUBLE_EQ(amount(net.front(), "KWOTA_NETTO"), -50);
+
+    // "True": a correction of a final advance invoice, in the tax book.
+    exec(QStringLiteral("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, ID_SPRZEDAWCY, NETTO, WARTOSCVAT, "
+                        "BRUTTO, KURS, LICZOD, KONCOWA, DATA_WYST) VALUES "
+                        "('ZAL/1', 'firma', 100, 23, 123, 1, 'netto', 1, ?)"),
+         {QDate(2017, 1, 5)});
+    exec(QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, RODZAJ_KOR, NETTO, "
+                        "WARTOSCVAT, BRUTTO, KURS, LICZOD, DATA_WYST) VALUES "
+                        "('KOR/True', 'ZAL/1', 'True', -20, -4.6, -24.6, 1, 'netto', ?)"),
+         {QDate(2017, 1, 9)});
+    const auto advance = rows(QStringLiteral("SELECT KWOTA_NETTO FROM V_PKPIR WHERE "
+                                             "NR_FAKTURY = 'KOR/True'"));
+    ASSERT_EQ(advance.size(), 1u);
+    EXPECT_DOUBLE_EQ(amount(advance.front(), "KWOTA_NETTO"), -20);
+}

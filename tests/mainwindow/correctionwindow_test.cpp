@@ -247,6 +247,14 @@ TEST_F(CorrectionWindowTest, InvoiceCorrectionOfTheInvoicingEditionPrintsTheDiff
                                     "FAKTURY_KORYG WHERE NR_F_KORYG = ?"),
                      QStringLiteral("1/01/2017/KOR")),
               QStringLiteral("NETTO=-100 WARTOSCVAT=-23 BRUTTO=-123 RODZAJ_KOR=False"));
+    // The stored correction reaches the sales VAT register and the tax book.
+    EXPECT_EQ(stored(QStringLiteral("SELECT KWOTA_BRUTTO, KWOTA_VAT FROM "
+                                    "V_REJESTR_FAKTUR_ALL_SUMAN WHERE NR_FAKTURY = ?"),
+                     QStringLiteral("1/01/2017/KOR")),
+              QStringLiteral("KWOTA_BRUTTO=-123 KWOTA_VAT=-23"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT KWOTA_NETTO FROM V_PKPIR WHERE NR_FAKTURY = ?"),
+                     QStringLiteral("1/01/2017/KOR")),
+              QStringLiteral("KWOTA_NETTO=-100"));
 
     showPage(PageFaktury);
     showSubTab(4);
