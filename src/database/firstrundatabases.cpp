@@ -30,8 +30,8 @@ QString partialDatabasePath(const QString &path)
 // The database is built under a name of its own and takes its real name only once it is
 // complete: a start that is killed half-way leaves no half-built database that the next
 // start would take for a finished one.
-static bool ensure(const QString &path, Creator create, const DatabaseCredentials &credentials,
-                   ILogging &log)
+static bool ensure(const QString &path, Creator create, WriteMode mode,
+                   const DatabaseCredentials &credentials, ILogging &log)
 {
     const QString partial = partialDatabasePath(path);
     if (QFileInfo::exists(partial) || QFileInfo(partial).isSymLink())
@@ -39,7 +39,7 @@ static bool ensure(const QString &path, Creator create, const DatabaseCredential
     if (QFileInfo::exists(path))
         return true;
     QString error;
-    if (create(partial, &error, credentials, WriteMode::Forced)) {
+    if (create(partial, &error, credentials, mode)) {
         if (QFile::rename(partial, path))
             return true;
         error = QStringLiteral("Moving %1 into place failed").arg(partial);
@@ -54,8 +54,11 @@ bool createMissingDatabases(const IConfiguration &configuration, const IIniFile 
                             ILogging &log)
 {
     const DatabaseCredentials credentials = connectionCredentials(iniFile);
-    const bool main = ensure(configuration.databasePath(), &createMainDatabase, credentials, log);
-    const bool scratch =
-            ensure(configuration.tempDatabasePath(), &createScratchDatabase, credentials, log);
+    const bool main = ensure(configuration.databasePath(), &createMainDatabase, WriteMode::Forced,
+                             credentials, log);
+    // The scratch database only holds what is rebuilt for every printout: it
+    // need not survive a power cut, so its commits are not forced to disk.
+    const bool scratch = ensure(configuration.tempDatabasePath(), &createScratchDatabase,
+                                WriteMode::Buffered, credentials, log);
     return main && scratch;
 }

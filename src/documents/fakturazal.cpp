@@ -99,10 +99,10 @@ std::pair<bool, QString> fakturaZal::print(int)
 bool fakturaZal::save(bool ask)
 {
     const QString sellerIdent = seller()->getIdent();
-    if (sellerIdent.isEmpty() || !Vendor::exists(sellerIdent, true))
+    if (sellerIdent.isEmpty() || (sellerNeedsCheck() && !Vendor::exists(sellerIdent, true)))
         return false;
     const QString buyerIdent = buyer()->getIdent();
-    if (buyerIdent.isEmpty() || !Purchaser::exists(buyerIdent, true))
+    if (buyerIdent.isEmpty() || (buyerNeedsCheck() && !Purchaser::exists(buyerIdent, true)))
         return false;
     if (!m_previousNumber.isEmpty() && m_previousNumber != m_number
         && !locate(m_previousNumber, true))

@@ -193,10 +193,12 @@ bool advanceSellerCounter(const QString &numerationId, const documentTypes &type
 bool saveStoredDocument(IMainDocument &document, bool ask, const StoredDocumentSave &save)
 {
     const QString sellerIdent = document.seller()->getIdent();
-    if (sellerIdent.isEmpty() || !Vendor::exists(sellerIdent, true))
+    if (sellerIdent.isEmpty()
+        || (document.sellerNeedsCheck() && !Vendor::exists(sellerIdent, true)))
         return false;
     const QString buyerIdent = document.buyer()->getIdent();
-    if (buyerIdent.isEmpty() || !Purchaser::exists(buyerIdent, true))
+    if (buyerIdent.isEmpty()
+        || (document.buyerNeedsCheck() && !Purchaser::exists(buyerIdent, true)))
         return false;
 
     QSqlDatabase db = documentDatabase();

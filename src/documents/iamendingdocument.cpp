@@ -221,9 +221,9 @@ bool IAmendingDocument::save(const QString &headerTable, const QString &itemTabl
 {
     if (!isHeaderTable(headerTable) || !isItemTable(itemTable))
         return false;
-    if (!Vendor::exists(seller()->getIdent(), true))
+    if (sellerNeedsCheck() && !Vendor::exists(seller()->getIdent(), true))
         return false;
-    if (!Purchaser::exists(buyer()->getIdent(), true))
+    if (buyerNeedsCheck() && !Purchaser::exists(buyer()->getIdent(), true))
         return false;
 
     const bool stored = locate(headerTable, m_number, false);

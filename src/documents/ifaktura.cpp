@@ -75,10 +75,11 @@ IFaktura::IFaktura(const QString &number, IdocumentItems *items, Vendor *seller,
 
 bool IFaktura::save(bool ask)
 {
-    if (!Vendor::exists(seller()->getIdent(), true))
+    if (sellerNeedsCheck() && !Vendor::exists(seller()->getIdent(), true))
         return false;
+    // A receipt needs no stored buyer.
     const bool receipt = items()->types().kind == 7;
-    if (!Purchaser::exists(buyer()->getIdent(), !receipt) && !receipt)
+    if (!receipt && buyerNeedsCheck() && !Purchaser::exists(buyer()->getIdent(), true))
         return false;
 
     const bool stored = locate(m_number, false);

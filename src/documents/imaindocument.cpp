@@ -120,6 +120,22 @@ QString IMainDocument::currencyCode() const
     return m_items->getCurrency().getCode(true);
 }
 
+void IMainDocument::setPartiesChecked(const QString &seller, const QString &buyer)
+{
+    m_checkedSeller = seller;
+    m_checkedBuyer = buyer;
+}
+
+bool IMainDocument::sellerNeedsCheck() const
+{
+    return m_checkedSeller.isEmpty() || m_checkedSeller != m_seller->getIdent();
+}
+
+bool IMainDocument::buyerNeedsCheck() const
+{
+    return m_checkedBuyer.isEmpty() || m_checkedBuyer != m_buyer->getIdent();
+}
+
 void IMainDocument::setBankAccountVariables(const ReportVariableSetter &setVariable,
                                             bool secondAccount) const
 {

@@ -73,6 +73,14 @@ public:
     signature *getSignature() const { return m_signature; }
     void setNumber(const QString &number) { m_number = number; }
 
+    // The seller and buyer that the caller found stored within the transaction
+    // that the save joins: the save takes them as checked and does not look
+    // them up again. An empty ident checks nothing.
+    void setPartiesChecked(const QString &seller, const QString &buyer);
+    // Whether the save must still look the document's seller (buyer) up.
+    bool sellerNeedsCheck() const;
+    bool buyerNeedsCheck() const;
+
     // Sets sKonto (and, when wanted, sKonto2) to the bank account blocks: the
     // buyer's preferred account of the seller when it still exists, else the
     // seller's accounts for the document's currency. Values are report-quoted;
@@ -95,4 +103,6 @@ private:
     Purchaser *m_buyer = nullptr;
     Purchaser *m_receiver = nullptr;
     signature *m_signature = nullptr;
+    QString m_checkedSeller;
+    QString m_checkedBuyer;
 };

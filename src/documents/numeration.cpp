@@ -557,24 +557,21 @@ bool Numeration::increment(const documentTypes &types)
     if (family == CounterFamily::GoodsIssue)
         return true;
     const QString column = counterColumn(family);
+    // The new counter comes back with the update itself.
     QSqlQuery query(mainDatabase());
     if (!run(query,
              QStringLiteral("UPDATE NUMERACJE SET %1 = COALESCE(%1, 1) + 1 WHERE "
-                            "ID_NUMERACJI = ?").arg(column),
+                            "ID_NUMERACJI = ? RETURNING %1").arg(column),
              {m_ident}, "Numeration::increment"))
         return false;
     if (query.numRowsAffected() != 1) {
         logFailure("Numeration::increment", QStringLiteral("no row ") + m_ident);
         return false;
     }
-    QSqlQuery read(mainDatabase());
-    if (run(read, QStringLiteral("SELECT %1 FROM NUMERACJE WHERE ID_NUMERACJI = ?").arg(column),
-            {m_ident}, "Numeration::increment")
-        && read.next()) {
-        m_counters[counterIndex(family)] = read.value(0).toInt();
-    } else {
+    if (query.next() && !query.value(0).isNull())
+        m_counters[counterIndex(family)] = query.value(0).toInt();
+    else
         ++m_counters[counterIndex(family)];
-    }
     return true;
 }
 

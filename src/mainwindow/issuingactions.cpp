@@ -159,13 +159,22 @@ void IssuingActions::setDocumentDates(const QDateTime &moment)
 bool IssuingActions::writeScratchTables()
 {
     QSqlDatabase scratch = formDatabase()->tempDatabase();
-    const QSqlRecord record = scratch.record(QStringLiteral("POZYCJE"));
     const RowStore &rows = m_tab.positions();
-    QStringList columns;
-    for (const QString &column : rows.columns()) {
-        if (record.indexOf(column) >= 0)
-            columns.append(column);
+    // The scratch table's structure never changes once the file exists: its
+    // columns are read once per scratch file and set of line columns.
+    const QStringList lineColumns = rows.columns();
+    if (m_scratchColumns.isEmpty() || m_scratchFile != scratch.databaseName()
+        || m_scratchLineColumns != lineColumns) {
+        const QSqlRecord record = scratch.record(QStringLiteral("POZYCJE"));
+        m_scratchColumns.clear();
+        for (const QString &column : lineColumns) {
+            if (record.indexOf(column) >= 0)
+                m_scratchColumns.append(column);
+        }
+        m_scratchFile = scratch.databaseName();
+        m_scratchLineColumns = lineColumns;
     }
+    const QStringList columns = m_scratchColumns;
     DatabaseTransaction transaction(scratch);
     if (!transaction.isActive())
         return false;
@@ -222,13 +231,17 @@ bool IssuingActions::validate()
         showMessage(51);
         return false;
     }
+    m_checkedVendor.clear();
+    m_checkedPurchaser.clear();
     if (!Vendor::exists(parties.vendor, true))
         return false;
+    m_checkedVendor = parties.vendor;
     if (m_tab.currentVendor().getIdent() != parties.vendor)
         m_tab.vendorChanged(parties.vendor);
     if ((kind != 7 || items.types().printBuyerNip) && !allPurchasers()) {
         if (!Purchaser::exists(parties.purchaser, true))
             return false;
+        m_checkedPurchaser = parties.purchaser;
         if (m_tab.currentPurchaser().getIdent() != parties.purchaser)
             m_tab.purchaserChanged(parties.purchaser);
     }
@@ -327,10 +340,19 @@ bool IssuingActions::save(bool validateFirst)
 {
     if (validateFirst && !validate())
         return false;
+    return saveDocument(false);
+}
+
+bool IssuingActions::saveDocument(bool partiesChecked)
+{
     try {
         std::unique_ptr<IMainDocument> document = createDocument(ActionSave);
         if (!document)
             return false;
+        // The seller and buyer that the checks before found, in the transaction
+        // the save joins, need no second look.
+        if (partiesChecked)
+            document->setPartiesChecked(m_checkedVendor, m_checkedPurchaser);
         bool ask = true;
         if (storedDocumentLoaded())
             ask = m_tab.header().number.trimmed() != m_loadedNumber;
@@ -367,7 +389,13 @@ void IssuingActions::proposeNextAfterOutput()
     if (storedDocumentLoaded())
         return;
     m_tab.setNumberStillProposed(true);
+    // The scheme and the number's look-up read in one transaction.
+    std::optional<DatabaseTransaction> reads;
+    if (databaseUsable())
+        reads.emplace(formDatabase()->mainDatabase());
     proposeDocumentNumber(m_tab, false);
+    if (reads)
+        reads->commit();
 }
 
 bool IssuingActions::printIssued(int action, bool proposeNext)
@@ -382,7 +410,7 @@ bool IssuingActions::printIssued(int action, bool proposeNext)
         if (!validate())
             return false;
         if (saveFirst) {
-            ok = save(false);
+            ok = saveDocument(unit && unit->isActive());
             if (ok && unit)
                 ok = unit->commit();
         }

@@ -129,6 +129,9 @@ private:
     bool allPurchasers() const;
     void proposeNextAfterOutput();
     bool writeScratchTables();
+    // The save proper; partiesChecked: validate() has just checked the seller
+    // and buyer in the transaction this save joins.
+    bool saveDocument(bool partiesChecked);
     void removeMergedGoodsIssue();
 
     IssuingTabController &m_tab;
@@ -153,6 +156,14 @@ private:
     bool m_proposalsHeld = false;
     bool m_proposalWanted = false;
     bool m_proposalScan = false;
+    // The seller and purchaser the last validation found stored.
+    QString m_checkedVendor;
+    QString m_checkedPurchaser;
+    // The columns of the lines that the scratch table holds, read from the
+    // table once per scratch file.
+    QString m_scratchFile;
+    QStringList m_scratchLineColumns;
+    QStringList m_scratchColumns;
 };
 
 // Registers the document classes of this build with the factory (bills).

@@ -105,18 +105,21 @@ void IssuingKindPanel::comboRodzajChange()
 
 bool IssuingKindPanel::switchToNewRrKind()
 {
-    // The query runs on every call, before the kind is looked at.
-    const bool oldExists = oldRrInvoicesExist();
     documentTypes &types = m_tab.items().types();
     // A correction keeps the rules of the RR invoice it corrects: one of the
     // purchase side (target 3) is of the current kinds, one of the sales
     // invoices of the old kinds, whatever its own date says.
     if (types.correctionTarget != 0 && types.correctionTarget != 3)
         return false;
+    // Whether invoices of the old RR kinds exist (a look through the invoices)
+    // matters to the RR kinds alone.
+    const int kind = types.kind;
+    const bool rrKind = kind == 5 || kind == 9 || kind == 32 || kind == 33;
     const bool purchaseSide = types.correctionTarget == 3;
+    const bool oldExists = rrKind && !purchaseSide && oldRrInvoicesExist();
     const RrSwitch result =
         ::switchToNewRrKind(types.kind, QDateTime(m_tab.header().issueDate, QTime(0, 0)),
-                            oldExists && !purchaseSide, m_tab.isTabActive() && !purchaseSide);
+                            oldExists, m_tab.isTabActive() && !purchaseSide);
     types.kind = qint16(result.kind);
     if (result.showNotice && m_rrNotice)
         m_rrNotice();

@@ -784,6 +784,17 @@ void IssuingTabController::vendorChanged(const QString &ident)
             return;
         }
         *m_vendor = loaded;
+    } catch (const std::exception &e) {
+        logFailure("cbbWystawSprzedawcaChange", __LINE__, QString::fromUtf8(e.what()));
+        emit stateChanged();
+        return;
+    }
+    takeLoadedVendor(ident);
+}
+
+void IssuingTabController::takeLoadedVendor(const QString &ident)
+{
+    try {
         Vendor::setDefault(ident);
         m_parties.vendorHint = m_vendor->getNameAndAddress();
         StringChoiceList issuers;
@@ -966,7 +977,8 @@ void IssuingTabController::refillIssuingCombos(bool keepPartyLists)
     const QString purchaserGroup = m_parties.purchaserGroup;
     const QString goodsGroup = m_parties.goodsGroup;
     const LazyIdentList purchasers = m_parties.purchaserChoices;
-    // A save changes no seller: the sellers read before stay.
+    // A save changes no seller: the sellers read before stay, and so does the
+    // row of the seller shown.
     if (!keepPartyLists || m_parties.vendorChoices.isEmpty())
         m_parties.vendorChoices = IssuingLookups::vendorIdents(m_context);
     if (!m_parties.vendorChoices.contains(m_parties.vendor)) {
@@ -975,15 +987,21 @@ void IssuingTabController::refillIssuingCombos(bool keepPartyLists)
             ? preferred
             : m_parties.vendorChoices.value(0);
     }
-    vendorChanged(m_parties.vendor);
+    if (keepPartyLists && !m_parties.vendor.isEmpty() && m_vendor->getIdent() == m_parties.vendor)
+        takeLoadedVendor(m_parties.vendor);
+    else
+        vendorChanged(m_parties.vendor);
 
-    m_parties.purchaserGroupChoices = IssuingLookups::groupChoices(m_context, 1);
+    // Nor does it change a group.
+    if (!keepPartyLists || m_parties.purchaserGroupChoices.isEmpty())
+        m_parties.purchaserGroupChoices = IssuingLookups::groupChoices(m_context, 1);
     if (!m_parties.purchaserGroupChoices.contains(m_parties.purchaserGroup))
         m_parties.purchaserGroup = m_parties.purchaserGroupChoices.value(0);
     if (!keepPartyLists || m_parties.purchaserGroup != purchaserGroup)
         purchaserGroupChanged(m_parties.purchaserGroup);
 
-    m_parties.goodsGroupChoices = IssuingLookups::groupChoices(m_context, 0);
+    if (!keepPartyLists || m_parties.goodsGroupChoices.isEmpty())
+        m_parties.goodsGroupChoices = IssuingLookups::groupChoices(m_context, 0);
     if (!m_parties.goodsGroupChoices.contains(m_parties.goodsGroup))
         m_parties.goodsGroup = m_parties.goodsGroupChoices.value(0);
     if (!keepPartyLists || m_parties.goodsGroup != goodsGroup)

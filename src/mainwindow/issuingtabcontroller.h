@@ -260,8 +260,9 @@ public:
     void reloadWares(const QString &ident);
     // After the purchaser search: the purchaser and recipient lists anew.
     void refreshPurchaserLists();
-    // Every list of the parties anew; keepPartyLists keeps the sellers and the
-    // purchaser and goods lists whose group stays (a save changes none of them).
+    // Every list of the parties anew; keepPartyLists keeps the sellers, the row
+    // of the seller shown, the groups and the purchaser and goods lists whose
+    // group stays (a save changes none of them).
     void refillIssuingCombos(bool keepPartyLists = false);
     void fillRegistrationNumbers();
 
@@ -317,6 +318,8 @@ signals:
 
 private:
     bool storedDocumentLoaded() const;
+    // What a change of the seller sets once the seller's row is in m_vendor.
+    void takeLoadedVendor(const QString &ident);
     // Puts the item list's line cursor on the grid's current row.
     void placeCursor();
     // The change rules of a typed cell, run with the guard on.

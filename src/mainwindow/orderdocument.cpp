@@ -84,9 +84,9 @@ bool OrderDocument::save(bool ask)
 {
     const QString sellerIdent = seller()->getIdent();
     const QString buyerIdent = buyer()->getIdent();
-    if (sellerIdent.isEmpty() || !Vendor::exists(sellerIdent, true))
+    if (sellerIdent.isEmpty() || (sellerNeedsCheck() && !Vendor::exists(sellerIdent, true)))
         return false;
-    if (buyerIdent.isEmpty() || !Purchaser::exists(buyerIdent, true))
+    if (buyerIdent.isEmpty() || (buyerNeedsCheck() && !Purchaser::exists(buyerIdent, true)))
         return false;
 
     const bool stored = locate(m_number, false);

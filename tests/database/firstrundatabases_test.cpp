@@ -23,6 +23,29 @@ QByteArray digest(const QString &path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
+// MON$FORCED_WRITES of the database at path; -1 when it cannot be read.
+int forcedWrites(const QString &path)
+{
+    const QString name = QStringLiteral("firstrun-writes");
+    int forced = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
+        db.setDatabaseName(path);
+        db.setUserName(DatabaseCredentials().user);
+        db.setPassword(DatabaseCredentials().password);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE"))
+                && query.next())
+                forced = query.value(0).toInt();
+            query.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return forced;
+}
+
 } // namespace
 
 TEST(FirstRunDatabases, emptyDataFolderGetsBothDatabasesAndASecondStartChangesNothing)
@@ -41,6 +64,10 @@ TEST(FirstRunDatabases, emptyDataFolderGetsBothDatabasesAndASecondStartChangesNo
     EXPECT_TRUE(log.errors.isEmpty());
     EXPECT_TRUE(mainPath.endsWith(QLatin1String("/db/") + QFileInfo(mainPath).fileName()));
     EXPECT_EQ(QFileInfo(mainPath).path(), QFileInfo(scratchPath).path());
+    // The documents' database forces every commit to disk; the scratch database,
+    // rebuilt for every printout, does not.
+    EXPECT_EQ(forcedWrites(mainPath), 1);
+    EXPECT_EQ(forcedWrites(scratchPath), 0);
 
     const QByteArray mainBefore = digest(mainPath);
     const QByteArray scratchBefore = digest(scratchPath);
@@ -126,3 +153,4 @@ TEST(FirstRunDatabases, aHalfBuiltLeftoverIsRemovedAndBuiltAfresh)
     EXPECT_FALSE(QFileInfo::exists(partialDatabasePath(mainPath)));
     EXPECT_EQ(digest(mainPath), before);
 }
+

@@ -327,6 +327,114 @@ TEST_F(IssuingActionsTest, ValidationWritesPositionsIntoTheScratchTable)
                                   QStringLiteral("Doradztwo podatkowe")}));
 }
 
+// Saves in a row, with and without "Odśwież po zapisie": each stores its own header
+// and lines under the next number, the scratch table holds the last bill's lines, and
+// the page after the save shows the seller as a fresh page would.
+TEST_F(IssuingActionsTest, SavesInARowStoreEachBillUnderTheNextNumber)
+{
+    const auto lines = [this](const char *table, const QString &number) {
+        QSqlQuery query(QString::fromLatin1(table) == QLatin1String("POZYCJE")
+                            ? data.module()->tempDatabase()
+                            : data.module()->mainDatabase());
+        if (number.isEmpty()) {
+            query.exec(QStringLiteral("SELECT NAZWA FROM POZYCJE ORDER BY LP"));
+        } else {
+            query.prepare(QStringLiteral(
+                "SELECT NAZWA FROM WYST_POZYCJE WHERE NR_FAKTURY = ? ORDER BY LP"));
+            query.addBindValue(number);
+            query.exec();
+        }
+        QStringList names;
+        while (query.next())
+            names << query.value(0).toString();
+        return names;
+    };
+    const auto purchaserOf = [this](const QString &number) {
+        QSqlQuery query(data.module()->mainDatabase());
+        query.prepare(QStringLiteral("SELECT ID_KONTRAHENTA, ID_SPRZEDAWCY, MIEJSCE_WYST "
+                                     "FROM FAKTURY WHERE NR_FAKTURY = ?"));
+        query.addBindValue(number);
+        return query.exec() && query.next()
+            ? QStringList{query.value(0).toString(), query.value(1).toString(),
+                          query.value(2).toString()}
+            : QStringList();
+    };
+
+    // "Odśwież po zapisie": every save starts a new page.
+    const QStringList first{QStringLiteral("Pierwsza")};
+    const QStringList second{QStringLiteral("Druga A"), QStringLiteral("Druga B"),
+                             QStringLiteral("Druga C")};
+    int number = 1;
+    for (const QStringList &names : {first, second, first}) {
+        const QString purchaser = number % 2 ? QStringLiteral("ACME") : QStringLiteral("BETA");
+        tab->setPurchaser(purchaser);
+        for (const QString &name : names)
+            addLine(name, QStringLiteral("1"), QStringLiteral("10"));
+        const QString saved = QStringLiteral("%1/01/2017").arg(number);
+        ASSERT_EQ(tab->header().number, saved);
+        ASSERT_TRUE(actions->output(ActionSave));
+        EXPECT_EQ(lines("WYST_POZYCJE", saved), names);
+        EXPECT_EQ(lines("POZYCJE", QString()), names);
+        EXPECT_EQ(purchaserOf(saved),
+                  (QStringList{purchaser, QStringLiteral("FIRMA"), QStringLiteral("Warszawa")}));
+        EXPECT_EQ(invoiceCounter(), number + 1);
+        EXPECT_EQ(tab->positions().rowCount(), 0);
+        EXPECT_EQ(tab->header().number, QStringLiteral("%1/01/2017").arg(number + 1));
+        EXPECT_EQ(tab->parties().vendor, QStringLiteral("FIRMA"));
+        EXPECT_EQ(tab->currentVendor().getIdent(), QStringLiteral("FIRMA"));
+        EXPECT_EQ(tab->header().placeOfIssue, QStringLiteral("Warszawa"));
+        EXPECT_FALSE(tab->parties().vendorHint.isEmpty());
+        ++number;
+    }
+
+    // Without it the page stays: the same lines saved twice more under the numbers
+    // proposed after each save.
+    actions->setRefreshAfterSave(false);
+    tab->setPurchaser(QStringLiteral("BETA"));
+    for (const QString &name : second)
+        addLine(name, QStringLiteral("2"), QStringLiteral("5"));
+    for (int i = 0; i < 2; ++i, ++number) {
+        const QString saved = QStringLiteral("%1/01/2017").arg(number);
+        ASSERT_EQ(tab->header().number, saved);
+        ASSERT_TRUE(actions->output(ActionSave));
+        EXPECT_EQ(lines("WYST_POZYCJE", saved), second);
+        EXPECT_EQ(lines("POZYCJE", QString()), second);
+        EXPECT_EQ(purchaserOf(saved).value(0), QStringLiteral("BETA"));
+        EXPECT_EQ(tab->positions().rowCount(), 3);
+        EXPECT_EQ(invoiceCounter(), number + 1);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 5);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE")), 1 + 3 + 1 + 3 + 3);
+
+    // The PDF after these saves shows its own bill's lines.
+    actions->newDocument();
+    tab->setPurchaser(QStringLiteral("ACME"));
+    addLine(QStringLiteral("Ostatnia usługa"), QStringLiteral("1"), QStringLiteral("7"));
+    ASSERT_TRUE(actions->output(ActionPdf));
+    const QStringList files = pdfFiles();
+    ASSERT_EQ(files.size(), 1);
+    const QString text = pdfText(env.path(files.first()));
+    EXPECT_TRUE(text.contains(QStringLiteral("Ostatnia usługa"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Druga A")));
+    EXPECT_TRUE(text.contains(QStringLiteral("6/01/2017")));
+    EXPECT_EQ(lines("POZYCJE", QString()), QStringList{QStringLiteral("Ostatnia usługa")});
+}
+
+// A purchaser gone by the time of the save stops it with the message, and nothing
+// is stored.
+TEST_F(IssuingActionsTest, SaveStopsOnAPurchaserGone)
+{
+    compose(QStringLiteral("BETA"));
+    {
+        QSqlQuery remove(data.module()->mainDatabase());
+        ASSERT_TRUE(remove.exec(QStringLiteral("DELETE FROM KONTRAHENCI WHERE IDENT = 'BETA'")));
+    }
+    EXPECT_FALSE(actions->output(ActionSave));
+    EXPECT_FALSE(env.presenter().requests().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 0);
+    EXPECT_EQ(invoiceCounter(), 1);
+}
+
 TEST_F(IssuingActionsTest, StoredNumberOverwritesSilentlyAnotherExistingNumberAsks)
 {
     actions->setRefreshAfterSave(false);
