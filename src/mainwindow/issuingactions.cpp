@@ -215,6 +215,11 @@ bool IssuingActions::writeScratchTables()
 
 bool IssuingActions::validate()
 {
+    return check(true);
+}
+
+bool IssuingActions::check(bool copyForPrintout)
+{
     const IssuingHeader &header = m_tab.header();
     const IssuingParties &parties = m_tab.parties();
     IdocumentItems &items = m_tab.items();
@@ -270,7 +275,7 @@ bool IssuingActions::validate()
     } else {
         items.setExemption(0, QString());
     }
-    return writeScratchTables();
+    return !copyForPrintout || writeScratchTables();
 }
 
 // ---- Documents -----------------------------------------------------------------------
@@ -407,7 +412,8 @@ bool IssuingActions::printIssued(int action, bool proposeNext)
         std::optional<DatabaseTransaction> unit;
         if (saveFirst && databaseUsable())
             unit.emplace(formDatabase()->mainDatabase());
-        if (!validate())
+        // A save alone prints nothing: the lines need no copy for a printout.
+        if (!check(action != ActionSave))
             return false;
         if (saveFirst) {
             ok = saveDocument(unit && unit->isActive());

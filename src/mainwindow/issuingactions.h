@@ -129,6 +129,9 @@ private:
     bool allPurchasers() const;
     void proposeNextAfterOutput();
     bool writeScratchTables();
+    // The checks of validate(); copyForPrintout: then the lines and the VAT
+    // summary into the scratch tables.
+    bool check(bool copyForPrintout);
     // The save proper; partiesChecked: validate() has just checked the seller
     // and buyer in the transaction this save joins.
     bool saveDocument(bool partiesChecked);

@@ -328,8 +328,8 @@ TEST_F(IssuingActionsTest, ValidationWritesPositionsIntoTheScratchTable)
 }
 
 // Saves in a row, with and without "Odśwież po zapisie": each stores its own header
-// and lines under the next number, the scratch table holds the last bill's lines, and
-// the page after the save shows the seller as a fresh page would.
+// and lines under the next number and the page after the save shows the seller as a
+// fresh page would; a PDF after them prints its own lines.
 TEST_F(IssuingActionsTest, SavesInARowStoreEachBillUnderTheNextNumber)
 {
     const auto lines = [this](const char *table, const QString &number) {
@@ -374,7 +374,6 @@ TEST_F(IssuingActionsTest, SavesInARowStoreEachBillUnderTheNextNumber)
         ASSERT_EQ(tab->header().number, saved);
         ASSERT_TRUE(actions->output(ActionSave));
         EXPECT_EQ(lines("WYST_POZYCJE", saved), names);
-        EXPECT_EQ(lines("POZYCJE", QString()), names);
         EXPECT_EQ(purchaserOf(saved),
                   (QStringList{purchaser, QStringLiteral("FIRMA"), QStringLiteral("Warszawa")}));
         EXPECT_EQ(invoiceCounter(), number + 1);
@@ -398,7 +397,6 @@ TEST_F(IssuingActionsTest, SavesInARowStoreEachBillUnderTheNextNumber)
         ASSERT_EQ(tab->header().number, saved);
         ASSERT_TRUE(actions->output(ActionSave));
         EXPECT_EQ(lines("WYST_POZYCJE", saved), second);
-        EXPECT_EQ(lines("POZYCJE", QString()), second);
         EXPECT_EQ(purchaserOf(saved).value(0), QStringLiteral("BETA"));
         EXPECT_EQ(tab->positions().rowCount(), 3);
         EXPECT_EQ(invoiceCounter(), number + 1);
