@@ -32,12 +32,12 @@ HeaderColumns partyDateAndTotalColumns(const IMainDocument &document)
 {
     IdocumentItems &list = *document.items();
     documentHeader &head = *document.header();
-    const QVariant none(QMetaType::fromType<QString>());
+    const StoredPartyVersions &versions = document.storedPartyVersions();
     return {
         {QStringLiteral("ID_SPRZEDAWCY"), document.seller()->getIdent()},
         {QStringLiteral("ID_KONTRAHENTA"), document.buyer()->getIdent()},
-        {QStringLiteral("ID_SPRZEDAWCY2"), none},
-        {QStringLiteral("ID_KONTRAHENTA2"), none},
+        {QStringLiteral("ID_SPRZEDAWCY2"), versions.seller.keptFor(document.seller()->getIdent())},
+        {QStringLiteral("ID_KONTRAHENTA2"), versions.buyer.keptFor(document.buyer()->getIdent())},
         {QStringLiteral("DATA_WYST"), head.getIssueDate().date()},
         {QStringLiteral("DATA_PL"), head.getPaymentDate().date()},
         {QStringLiteral("DATA_SP"), head.getSaleDate().date()},

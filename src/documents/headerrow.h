@@ -21,13 +21,13 @@ QVariant storedAmount(double value);
 
 class IMainDocument;
 
-// The seller and the buyer (their version columns left NULL), the issue, sale
-// and payment dates, the payment term and form, the additional text, the
+// The seller and the buyer (their version columns NULL unless the document
+// keeps stored versions of them), the issue, sale and payment dates, the payment term and form, the additional text, the
 // totals and the paid flag: the header columns every stored invoice writes.
 HeaderColumns partyDateAndTotalColumns(const IMainDocument &document);
 
 // The header columns the stored documents write alike: the seller and the
-// buyer (their version columns left NULL), the issue, sale and payment dates,
+// buyer (with their version columns as above), the issue, sale and payment dates,
 // the payment term and form, the additional text, the totals with what was
 // paid and what remains, the currency code, the calculation basis and the
 // paid flag.

@@ -199,7 +199,9 @@ bool IFaktura::load(const QString &number, bool showMessage)
     money.setTable(text("KURSZ"));
     restoreStoredRate(money, row);
     money.setDate(text("KURS_DATA"));
-    list.setZaplacona(number_("ZAPLACONA").toInt() != 0);
+    // A row written without the flag was never marked paid.
+    const QVariant unpaid = number_("ZAPLACONA");
+    list.setZaplacona(unpaid.isNull() || unpaid.toInt() != 0);
     list.setCalculationBasis(isGrossBasis(text("LICZOD")) ? 1 : 0);
     list.types().kind = qint16(number_("RODZAJ").toInt());
     list.types().vatProcedure = qint16(number_("ITYP").toInt());

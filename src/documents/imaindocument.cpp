@@ -12,6 +12,13 @@
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
 
+QVariant StoredPartyVersions::Version::keptFor(const QString &ident) const
+{
+    if (version.isEmpty() || ident.isEmpty() || ident != party)
+        return QVariant(QMetaType::fromType<QString>());
+    return version;
+}
+
 IMainDocument::IMainDocument()
 {
     adopt(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);

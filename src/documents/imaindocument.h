@@ -14,6 +14,24 @@ class Vendor;
 class documentHeader;
 class signature;
 
+// The hidden versions of its parties that a stored document points to
+// (ID_SPRZEDAWCY2, ID_KONTRAHENTA2, ID_ODBIORCY2): the party data it was
+// issued with, each kept with the party it is a version of.
+struct StoredPartyVersions
+{
+    struct Version
+    {
+        QString party;
+        QString version;
+        // The version while ident still names its party; NULL otherwise (the
+        // document then prints the party's current data).
+        QVariant keptFor(const QString &ident) const;
+    };
+    Version seller;
+    Version buyer;
+    Version receiver;
+};
+
 // Sets one variable of the report being filled (name, value).
 using ReportVariableSetter = std::function<void(const QString &, const QVariant &)>;
 
@@ -72,6 +90,9 @@ public:
     Purchaser *receiver() const { return m_receiver; }
     signature *getSignature() const { return m_signature; }
     void setNumber(const QString &number) { m_number = number; }
+    // A stored document saved again keeps the versions of the parties it still names.
+    void setStoredPartyVersions(const StoredPartyVersions &versions) { m_partyVersions = versions; }
+    const StoredPartyVersions &storedPartyVersions() const { return m_partyVersions; }
 
     // The seller and buyer that the caller found stored within the transaction
     // that the save joins: the save takes them as checked and does not look
@@ -105,4 +126,5 @@ private:
     signature *m_signature = nullptr;
     QString m_checkedSeller;
     QString m_checkedBuyer;
+    StoredPartyVersions m_partyVersions;
 };

@@ -91,6 +91,7 @@ bool IssuingActions::storedDocumentLoaded() const
 void IssuingActions::setLoadedDocument(const QString &number)
 {
     m_loadedNumber = number;
+    m_partyVersions = StoredPartyVersions();
     getPrintSettings()->editingStored = !number.isEmpty();
     // Back to a new document: it shows the balance as the settings say now.
     if (number.isEmpty())
@@ -324,6 +325,8 @@ std::unique_ptr<IMainDocument> IssuingActions::createDocument(int action)
     const documentTypes &types = m_tab.items().types();
     std::unique_ptr<IMainDocument> document = m_factory.create(types, action, parts);
     recipient->release();
+    if (document && !m_loadedNumber.isEmpty() && header.number.trimmed() == m_loadedNumber)
+        document->setStoredPartyVersions(m_partyVersions);
     if (!document) {
         showMessageText(MessageType::Information,
                         QStringLiteral("Dokumentu rodzaju \"%1\" nie można jeszcze zapisać ani "

@@ -75,8 +75,12 @@ public:
     void setRefreshAfterSave(bool on) { m_refreshAfterSave = on; }
     bool interactiveMode() const { return m_interactive; }
     void setInteractiveMode(bool on) { m_interactive = on; }
-    // A stored document loaded under this number (the loaders set it).
+    // A stored document loaded under this number (the loaders set it); the
+    // stored party versions are forgotten.
     void setLoadedDocument(const QString &number);
+    // The party versions the loaded document points to; saving it again under
+    // its number keeps those of the parties it still names.
+    void setStoredPartyVersions(const StoredPartyVersions &versions) { m_partyVersions = versions; }
     QString loadedDocumentNumber() const { return m_loadedNumber; }
     bool storedDocumentLoaded() const;
     void setMergedGoodsIssueNumbers(const QStringList &numbers) { m_mergedWz = numbers; }
@@ -145,6 +149,7 @@ private:
     MailDialog m_mailDialog;
     IMailService *m_mailService = nullptr;
     QString m_loadedNumber;
+    StoredPartyVersions m_partyVersions;
     QStringList m_mergedWz;
     QString m_remarksText;
     QString m_additionalText;

@@ -426,7 +426,9 @@ bool StoredDocumentLoader::loadForeign(const QString &number)
             m_tab.setHeaderDates(row.date("DATA_WYST"), row.date("DATA_SP"), row.date("DATA_PL"));
             getPrintSettings()->miesiacDostawy = row.integer("MIES_SP") != 0;
             m_tab.setPaidAmount(row.number("WPLACONO"));
-            items.setZaplacona(row.integer("ZAPLACONA") != 0);
+            // A row written without the flag was never marked paid.
+            const QVariant unpaid = row.record().value(QStringLiteral("ZAPLACONA"));
+            items.setZaplacona(unpaid.isNull() || unpaid.toInt() != 0);
             items.getCurrency().setTable(row.text("KURSZ"));
 
             IssuingKindPanel &panel = m_tab.kindPanel();

@@ -45,6 +45,11 @@ const QHash<QString, BindingRule> &rules()
 
 } // namespace
 
+bool isPaidFlag(const QVariant &zaplacona)
+{
+    return !zaplacona.isNull() && zaplacona.toInt() == 0;
+}
+
 PaidAmounts paidAndRemaining(bool paid, double gross, double paidAmount, double remaining,
                              double paidByReceipts)
 {
@@ -79,7 +84,7 @@ RegisterRowState RegisterBinding::rowState(int row) const
         return m_model->value(row, QLatin1String(field));
     };
     if (rule.paidBox)
-        state.paid = value("ZAPLACONA").toInt() == 0;
+        state.paid = isPaidFlag(value("ZAPLACONA"));
     if (m_queryName == QLatin1String("Q_Faktury")) {
         const PaidAmounts amounts = paidAndRemaining(
                 *state.paid, value("BRUTTO").toDouble(), value("WPLACONO").toDouble(),

@@ -5,7 +5,12 @@
 
 #include <optional>
 
+class QVariant;
 class RegisterModel;
+
+// ZAPLACONA of a stored row: 0 marks a paid document; 1 marks an unpaid one,
+// and so does a row written without the flag (NULL), which nobody marked paid.
+bool isPaidFlag(const QVariant &zaplacona);
 
 // The paid and remaining amounts of a basic invoice as its register shows
 // them under the grid.

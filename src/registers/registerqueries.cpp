@@ -1,6 +1,7 @@
 #include "registerqueries.h"
 
 #include "gridselection.h"
+#include "registerbinding.h"
 #include "registermodel.h"
 
 #include <database/mainschema.h>
@@ -200,9 +201,9 @@ RegisterStatement sortWhere(const sortConfig &record, int listId)
     if (record.transferOnly && has("FORMA_PL"))
         where.append(QStringLiteral(" AND FKT.FORMA_PL = 'przelewem'"));
     if (record.unpaidOnly && has("ZAPLACONA"))
-        where.append(QStringLiteral(" AND FKT.Zaplacona <> 0"));
+        where.append(QStringLiteral(" AND COALESCE(FKT.Zaplacona, 1) <> 0"));
     if (record.overdueOnly && has("ZAPLACONA"))
-        where.append(QStringLiteral(" AND FKT.Data_pl < ? AND FKT.Zaplacona <> 0"),
+        where.append(QStringLiteral(" AND FKT.Data_pl < ? AND COALESCE(FKT.Zaplacona, 1) <> 0"),
                      {currentDate()});
     if (record.finalOnly && has("KONCOWA"))
         where.append(QStringLiteral(" AND FKT.KONCOWA = 1"));
@@ -413,7 +414,7 @@ QColor sortRowColor(const RegisterModel &model, int row)
 {
     if (!sortColorRows())
         return QColor();
-    if (model.value(row, QStringLiteral("ZAPLACONA")).toInt() == 0)
+    if (isPaidFlag(model.value(row, QStringLiteral("ZAPLACONA"))))
         return QColor(Qt::black);
     const QDate due = model.value(row, QStringLiteral("DATA_PL")).toDate();
     if (!due.isValid() || due < currentDate())

@@ -201,7 +201,7 @@ TEST_F(ArchiveSubTabsTest, EachRegisterOfTheInvoicingEditionShowsItsDocumentAndH
     EXPECT_EQ(visibleSubTabs(), all);
 
     // Each sub-tab, reached with the mouse, lists its document; deleting it
-    // rewinds its own counter family and no other.
+    // rewinds its own counter family and no other, and hides the sub-tab.
     setEveryCounter(2);
     for (const StoredDocument &document : s_invoicing) {
         SCOPED_TRACE(document.caption);
@@ -225,6 +225,10 @@ TEST_F(ArchiveSubTabsTest, EachRegisterOfTheInvoicingEditionShowsItsDocumentAndH
         if (document.itemsTable) {
             EXPECT_EQ(rows(document.itemsTable), 0);
         }
+        // The emptied register's sub-tab goes at once; the basic register is shown.
+        EXPECT_FALSE(subTabs()->isTabVisible(document.subTab));
+        EXPECT_EQ(subTabs()->currentIndex(), 0);
+        EXPECT_TRUE(find<RegisterGrid>("dbgrdFaktury0")->isVisible());
         for (CounterFamily family : s_families) {
             const bool rewound = document.family && *document.family == family;
             EXPECT_EQ(counter(family), rewound ? 1 : 2) << int(family);

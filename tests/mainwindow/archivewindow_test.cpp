@@ -221,6 +221,46 @@ TEST_F(ArchiveWindowTest, SavedBillsAppearInTheRegisterWithFilterSearchAndPaidBo
     EXPECT_EQ(form->issuingTab()->header().number, QStringLiteral("11/01/2017"));
 }
 
+TEST_F(ArchiveWindowTest, ABillStoredWithoutAPaidFlagCountsAsUnpaid)
+{
+    saveBill("10");
+    saveBill("20");
+    saveBill("30");
+    // The first paid, the second written without the flag, the third unpaid.
+    QSqlQuery query(data.module()->mainDatabase());
+    ASSERT_TRUE(query.exec(QStringLiteral(
+        "UPDATE FAKTURY SET ZAPLACONA = CASE NR_FAKTURY WHEN '1/01/2017' THEN 0 "
+        "WHEN '2/01/2017' THEN NULL ELSE 1 END")));
+    sortSetColor(true);
+    showPage(PageFaktury);
+    ASSERT_EQ(numbersShown(), QStringList({"1/01/2017", "2/01/2017", "3/01/2017"}));
+
+    QCheckBox *paid = find<QCheckBox>("checkZaplacona0");
+    clickRow(0);
+    EXPECT_TRUE(paid->isChecked());
+    clickRow(1);
+    EXPECT_FALSE(paid->isChecked());
+    EXPECT_EQ(find<QLineEdit>("edtPozostalo")->text(), QStringLiteral("20,00"));
+    const auto colour = [this](int row) {
+        return grid()->model()->index(row, 0).data(Qt::ForegroundRole).value<QColor>();
+    };
+    EXPECT_EQ(colour(0), QColor(Qt::black));
+    EXPECT_NE(colour(1), QColor(Qt::black));
+    EXPECT_EQ(colour(1), colour(2));
+
+    // "niezapłacone" lists it with the unpaid one.
+    QTest::mouseClick(find<QCheckBox>("checkFiltruj0"), Qt::LeftButton);
+    QTest::mouseClick(find<QCheckBox>("checkNiezaplacone0"), Qt::LeftButton);
+    EXPECT_EQ(numbersShown(), QStringList({"2/01/2017", "3/01/2017"}));
+
+    // The mouse marks it paid.
+    clickRow(0);
+    QTest::mouseClick(paid, Qt::LeftButton);
+    EXPECT_EQ(stored(QStringLiteral("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = ?"),
+                     QStringLiteral("2/01/2017")),
+              QStringLiteral("ZAPLACONA=0"));
+}
+
 TEST_F(ArchiveWindowTest, DeleteRefusesTheBillWithAReceiptRewindsTheNumberAndLoadRestoresABill)
 {
     for (int i = 1; i <= 5; ++i)

@@ -183,3 +183,47 @@ TEST_F(EuWindowTest, AnEuInvoiceCorrectedFromTheRegisterPrintsOnTheBilingualTemp
                              "one hundred fifty zł 00/100"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << text.toStdString();
 }
+
+TEST_F(EuWindowTest, AReloadedExportInvoiceKeepsThePartyVersionsItWasIssuedWith)
+{
+    chooseEntry("comboRodzaj", QStringLiteral("faktura eksport poza UE"));
+    const QString number = shown("edtWystawNumerDokumentu");
+    compose();
+    press("btnZapisz");
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_EXPO WHERE NR_F_EXPO = ?"),
+                    {number}),
+              1);
+    // The parties changed since: the invoice points to the versions it was issued with.
+    QSqlQuery query(data.module()->mainDatabase());
+    ASSERT_TRUE(query.exec(QStringLiteral(
+        "UPDATE FAKTURY_EXPO SET ID_ODBIORCY = 'ACME', ID_SPRZEDAWCY2 = 'FIRMA (1)', "
+        "ID_KONTRAHENTA2 = 'ACME (1)', ID_ODBIORCY2 = 'ACME (2)'")));
+    const auto reload = [&] {
+        press("btnNowa");
+        showPage(PageFaktury);
+        showSubTab(6);
+        auto *grid = find<RegisterGrid>("dbgrdFaktury2");
+        ASSERT_EQ(grid->model()->rowCount(), 1);
+        clickRow(grid, 0);
+        QTest::mouseClick(find<QToolButton>("btnWczytajFakture"), Qt::LeftButton);
+        ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+        ASSERT_EQ(shown("edtWystawNumerDokumentu"), number);
+    };
+    const QString versions = QStringLiteral(
+        "SELECT COUNT(*) FROM FAKTURY_EXPO WHERE NR_F_EXPO = ? AND ID_SPRZEDAWCY2 = 'FIRMA (1)' "
+        "AND ID_KONTRAHENTA2 = 'ACME (1)' AND %1");
+
+    // Saved again as it was: every version stays.
+    reload();
+    ASSERT_TRUE(find<QCheckBox>("checkOdbiorca")->isChecked());
+    press("btnZapisz");
+    EXPECT_EQ(count(versions.arg(QStringLiteral("ID_ODBIORCY2 = 'ACME (2)'")), {number}), 1);
+
+    // Without its recipient the recipient's version goes; the others stay.
+    reload();
+    QTest::mouseClick(find<QCheckBox>("checkOdbiorca"), Qt::LeftButton);
+    ASSERT_FALSE(find<QCheckBox>("checkOdbiorca")->isChecked());
+    press("btnZapisz");
+    EXPECT_EQ(count(versions.arg(QStringLiteral("ID_ODBIORCY2 IS NULL")), {number}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_EXPO")), 1);
+}

@@ -1,5 +1,7 @@
 #include "issuingwindowfixture.h"
 
+#include <mainwindow/issuingkindpanel.h>
+#include <mainwindow/issuingtabcontroller.h>
 #include <registers/gridselection.h>
 #include <registers/registermodel.h>
 #include <registers/ui/registergrid.h>
@@ -275,6 +277,57 @@ TEST_F(TaxBookWindowTest, theDefaultEventsAndTheFilterOutliveARestart)
     EXPECT_EQ(find<QComboBox>("cbbFiltrationVendorPKPiR")->currentText(), QStringLiteral("INNA"));
     EXPECT_EQ(find<QComboBox>("cbbDefaultPurchaseEconomicEvent")->currentText(),
               QStringLiteral("Lista płac"));
+}
+
+TEST_F(TaxBookWindowTest, theIssuingTabOffersTheEventsOfTheBookAndKeepsTheDefault)
+{
+    showPage(PageKsiega);
+    pickWithKeys("cbbDefaultSalesEconomicEvent", QStringLiteral("Lista płac"));
+    showPage(PageWystaw);
+    press("btnNowa");
+    QComboBox *event = find<QComboBox>("Zdarzenie");
+    ASSERT_TRUE(event->isVisible() && event->isEnabled());
+    EXPECT_EQ(event->currentText(), QStringLiteral("Lista płac"));
+    // Reaching the combo lists the stored events, the default still proposed.
+    QTest::mouseClick(event->lineEdit(), Qt::LeftButton);
+    QStringList listed = items("Zdarzenie");
+    EXPECT_TRUE(listed.contains(QStringLiteral("Lista płac")));
+    EXPECT_TRUE(listed.contains(QStringLiteral("akup materiałów")));
+    EXPECT_FALSE(listed.contains(QStringLiteral("Oplata targowa")));
+    EXPECT_EQ(event->currentText(), QStringLiteral("Lista płac"));
+
+    // An event added on the book's page is offered once the user is back.
+    showPage(PageKsiega);
+    QTableView *events = find<QTableView>("dbgrdEconomicEvents");
+    QTest::mouseClick(find<QToolButton>("btnAddEconomicEvent"), Qt::LeftButton);
+    QLineEdit *editor = nullptr;
+    for (QWidget *child : events->viewport()->findChildren<QWidget *>()) {
+        if (child->isVisible() && qobject_cast<QLineEdit *>(child))
+            editor = static_cast<QLineEdit *>(child);
+    }
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("Oplata targowa"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    showPage(PageWystaw);
+    EXPECT_EQ(event->currentText(), QStringLiteral("Lista płac"));
+    QTest::mouseClick(event->lineEdit(), Qt::LeftButton);
+    listed = items("Zdarzenie");
+    EXPECT_TRUE(listed.contains(QStringLiteral("Oplata targowa")));
+    QStringList sorted = listed;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString &a, const QString &b) { return a.toLower() < b.toLower(); });
+    EXPECT_EQ(listed, sorted);
+
+    // The arrow keys pick it for the document.
+    for (int i = 0; i < event->count(); ++i)
+        QTest::keyClick(event->lineEdit(), Qt::Key_Up);
+    for (int i = 0; i < event->count() && event->currentText() != QStringLiteral("Oplata targowa");
+         ++i)
+        QTest::keyClick(event->lineEdit(), Qt::Key_Down);
+    EXPECT_EQ(event->currentText(), QStringLiteral("Oplata targowa"));
+    EXPECT_EQ(form->issuingTab()->kindPanel().state().economicEvent,
+              QStringLiteral("Oplata targowa"));
 }
 
 TEST_F(TaxBookWindowTest, theBillsEditionHasNoTaxBookTab)

@@ -131,7 +131,7 @@ void CashReceiptActions::cashReceiptClicked()
         if (!seller->load(invoice.value(0).toString(), true)
             || !buyer->load(invoice.value(1).toString(), true))
             return;
-        const bool paid = valueOf(model, row, "ZAPLACONA").toInt() == 0
+        const bool paid = isPaidFlag(valueOf(model, row, "ZAPLACONA"))
                 || valueOf(model, row, "POZOSTALO").toDouble() == 0;
         TFormKasa window(m_window, paid, state.remainingText, invoice.value(6).toString(),
                          invoice.value(5).toDouble(), number, invoice.value(4).toDate(),
@@ -166,7 +166,7 @@ void CashReceiptActions::paymentDemandClicked()
             document.sellerIdent = valueOf(model, row, "ID_SPRZEDAWCY").toString();
             document.buyerIdent = valueOf(model, row, "ID_KONTRAHENTA").toString();
             document.currency = valueOf(model, row, "WALUTA").toString();
-            document.paidFlag = valueOf(model, row, "ZAPLACONA").toInt();
+            document.paidFlag = isPaidFlag(valueOf(model, row, "ZAPLACONA")) ? 0 : 1;
             document.storedRemaining = valueOf(model, row, "POZOSTALO").toDouble();
             document.remainingText = binding.rowState(row).remainingText;
             document.issueDate = valueOf(model, row, "DATA_WYST").toDate();

@@ -24,6 +24,7 @@
 #include <masterdata/ui/tformpurchaser.h>
 #include <masterdata/ui/tformvendor.h>
 #include <masterdata/ui/tformware.h>
+#include <taxbook/economicevents.h>
 
 #include <QAction>
 #include <QApplication>
@@ -310,6 +311,8 @@ QWidget *IssuingTab::buildHeader()
     auto *book = new QHBoxLayout(m_taxBook);
     book->setContentsMargins(4, 2, 4, 2);
     m_event = makeCombo(QStringLiteral("Zdarzenie"), true);
+    m_eventChoices = installChoiceModel(m_event);
+    refillEconomicEvents();
     m_column = makeCombo(QStringLiteral("Kolumna"), false);
     m_column->addItems(IssuingKindPanel::taxBookColumns());
     book->addWidget(m_event, 1);
@@ -416,6 +419,12 @@ QWidget *IssuingTab::buildPositions()
     return box;
 }
 
+void IssuingTab::refillEconomicEvents()
+{
+    showChoiceItems(m_event, m_eventChoices, LazyIdentList([] { return economicEventNames(); }),
+                    m_event->currentText());
+}
+
 void IssuingTab::syncFromState()
 {
     const IssuingParties &parties = m_controller->parties();
@@ -449,10 +458,8 @@ void IssuingTab::syncFromState()
     showLineText(m_order, kind.orderNumber);
     showComboItems(m_registration, parties.registrationChoices, parties.registration);
     showComboItems(m_column, IssuingKindPanel::taxBookColumns(), kind.taxBookColumn);
-    if (m_event->currentText() != kind.economicEvent) {
-        const QSignalBlocker block(m_event);
-        m_event->setEditText(kind.economicEvent);
-    }
+    if (m_event->currentText() != kind.economicEvent)
+        showChoiceItems(m_event, m_eventChoices, m_eventChoices->choices(), kind.economicEvent);
     showLineText(m_placeOfIssue, header.placeOfIssue);
     showComboItems(m_paymentForm, m_controller->paymentFormChoices(), header.paymentForm);
     showComboItems(m_paymentTerm, m_controller->paymentTermChoices(), header.paymentTerm);

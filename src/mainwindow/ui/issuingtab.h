@@ -52,6 +52,10 @@ public:
     // The edition's captions, hints, hidden controls and grid columns.
     void applyEditionSetup(const EditionSetup &setup);
     QMenu *columnPopup() const { return m_popup; }
+    // Entering the page: "Zdarzenie" reads the economic events again when the
+    // user next reaches it (the tax book's page may have changed them); its
+    // text stays.
+    void refillEconomicEvents();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -119,6 +123,7 @@ private:
     ChoiceListModel *m_purchaserChoices = nullptr;
     ChoiceListModel *m_recipientChoices = nullptr;
     ChoiceListModel *m_goodsChoices = nullptr;
+    ChoiceListModel *m_eventChoices = nullptr;
     QLineEdit *m_placeOfIssue = nullptr;
 
     QComboBox *m_paymentForm = nullptr;

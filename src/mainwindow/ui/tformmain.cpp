@@ -191,6 +191,10 @@ void TFormMain::ZakladkaMainChange()
         m_history.record(page, m_archiveSubPage);
         if (m_issuingTab)
             m_issuingTab->setTabActive(page == PageWystaw);
+        // The bills edition keeps no tax book.
+        if (page == PageWystaw && m_issuingPage
+            && (!m_configuration || m_configuration->editionType() != 1))
+            m_issuingPage->refillEconomicEvents();
     } catch (const std::exception &e) {
         errorLine("ZakladkaMainChange", __LINE__, QString::fromUtf8(e.what()));
         showMessage(0);

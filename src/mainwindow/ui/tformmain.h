@@ -211,9 +211,6 @@ private:
     QStringList m_mergedWzNumbers;
     QStringList m_mergedProFormaNumbers;
     std::unique_ptr<IdocumentItems> m_originalItems;
-    QString m_storedRecipientIdent;
-    QString m_storedVendorIdent;
-    QString m_storedPurchaserIdent;
     double m_previousAdvancesPaid = 0.0;
     int m_remarksMode = 0;
     IConfiguration *m_configuration = nullptr;

@@ -1,5 +1,7 @@
 #include "archivepage.h"
 
+#include "correctionregisterpage.h"
+#include "documentregisterpage.h"
 #include "invoiceregisterpage.h"
 #include "registergrid.h"
 
@@ -130,12 +132,26 @@ void ArchivePage::setSubTabRegister(int index, QWidget *content, const QString &
     m_subTabTables.insert(index, table);
     m_activators.insert(index, std::move(activate));
     m_tabs->setTabVisible(index, false);
+    const auto hideWhenEmpty = [this, index] { hideSubTabWhenEmpty(index); };
+    if (auto *documents = qobject_cast<DocumentRegisterPage *>(content))
+        connect(documents, &DocumentRegisterPage::documentsDeleted, this, hideWhenEmpty);
+    else if (auto *corrections = qobject_cast<CorrectionRegisterPage *>(content))
+        connect(corrections, &CorrectionRegisterPage::documentsDeleted, this, hideWhenEmpty);
 }
 
 void ArchivePage::showFilledSubTabs()
 {
     for (auto it = m_subTabTables.constBegin(); it != m_subTabTables.constEnd(); ++it)
         m_tabs->setTabVisible(it.key(), tableHasRows(it.value()));
+}
+
+void ArchivePage::hideSubTabWhenEmpty(int index)
+{
+    if (!m_subTabTables.contains(index) || tableHasRows(m_subTabTables.value(index)))
+        return;
+    if (m_tabs->currentIndex() == index)
+        m_tabs->setCurrentIndex(0);
+    m_tabs->setTabVisible(index, false);
 }
 
 void ArchivePage::subTabChanged()

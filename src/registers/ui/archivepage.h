@@ -30,11 +30,15 @@ public:
     void setSubTabContent(int index, QWidget *content, const QString &caption);
     // setSubTabContent for a register over a table: its sub-tab is shown only
     // while the table holds a row (showFilledSubTabs), and activate runs
-    // whenever it becomes the sub-tab shown.
+    // whenever it becomes the sub-tab shown. A document or correction register
+    // hides its sub-tab as soon as its delete empties the table.
     void setSubTabRegister(int index, QWidget *content, const QString &caption,
                            const QString &table, std::function<void()> activate);
     // Entering the page: each register sub-tab shows when its table holds a row.
     void showFilledSubTabs();
+    // A register sub-tab whose table has lost its last row hides at once; when
+    // it was the one shown, the basic register is shown instead.
+    void hideSubTabWhenEmpty(int index);
 
     // The register shown changed or the page was entered: the toolbar of the
     // sub-tab, then the sub-tab's own preparation (its list is rebuilt).

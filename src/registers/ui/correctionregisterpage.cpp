@@ -277,7 +277,8 @@ void CorrectionRegisterPage::deleteSelected()
 {
     selection().selectCurrent();
     const QByteArray method = (m_setup.buttonPrefix + QStringLiteral("DeleteClick")).toLatin1();
-    deleteDocuments(selection(), m_setup.deleteRules, method.constData());
+    if (!deleteDocuments(selection(), m_setup.deleteRules, method.constData()).deleted.isEmpty())
+        emit documentsDeleted();
 }
 
 void CorrectionRegisterPage::editNote()

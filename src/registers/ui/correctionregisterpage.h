@@ -74,6 +74,8 @@ public:
     void editNote();
 
 signals:
+    // A delete removed at least one document.
+    void documentsDeleted();
     // "Popraw dokument": double click, Enter.
     void loadRequested();
 

@@ -314,7 +314,8 @@ void DocumentRegisterPage::deleteSelected()
 {
     selection().selectCurrent();
     const QByteArray method = (m_setup.buttonPrefix + QStringLiteral("DeleteClick")).toLatin1();
-    deleteDocuments(selection(), m_setup.deleteRules, method.constData());
+    if (!deleteDocuments(selection(), m_setup.deleteRules, method.constData()).deleted.isEmpty())
+        emit documentsDeleted();
 }
 
 void DocumentRegisterPage::editNote()

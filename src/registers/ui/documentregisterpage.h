@@ -56,6 +56,8 @@ public:
     void editNote();
 
 signals:
+    // A delete removed at least one document.
+    void documentsDeleted();
     void loadRequested();
     // The current row changed (its paid state and flags).
     void rowStateChanged(const RegisterRowState &state);
