@@ -5,6 +5,7 @@
 #include <documents/documentitems.h>
 #include <documents/iitem.h>
 #include <documents/numeration.h>
+#include <documents/printsettings.h>
 #include <documents/signature.h>
 #include <frame/messages.h>
 #include <masterdata/purchaser.h>
@@ -267,6 +268,17 @@ TEST_F(InvoiceStorage, LoadReadsAmountsCurrencyKindAndLines)
     EXPECT_DOUBLE_EQ(items.paid(), 5);
     EXPECT_DOUBLE_EQ(items.remaining(), 25);
     EXPECT_TRUE(items.zaplaconaFlag());
+    // Edited again, it keeps its stored flag; a row written without one is unpaid.
+    getPrintSettings()->editingStored = true;
+    const auto loadedFlag = [&](const char *stored) {
+        exec(QStringLiteral("UPDATE FAKTURY SET ZAPLACONA = %1").arg(QLatin1String(stored)));
+        EXPECT_TRUE(loaded.load(QStringLiteral("1/01/2017"), true));
+        return loaded.items()->zaplaconaFlag();
+    };
+    EXPECT_FALSE(loadedFlag("0"));
+    EXPECT_TRUE(loadedFlag("1"));
+    EXPECT_TRUE(loadedFlag("NULL"));
+    getPrintSettings()->editingStored = false;
 
     m_world.env.presenter().clear();
     EXPECT_FALSE(loaded.load(QStringLiteral("9/01/2017"), true));

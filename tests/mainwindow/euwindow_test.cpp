@@ -46,6 +46,20 @@ protected:
         const QStringList files = QDir(env.root()).entryList({pattern}, QDir::Files, QDir::Time);
         return files.isEmpty() ? QString() : QDir(env.root()).filePath(files.first());
     }
+    // The only export invoice of its register back into the issuing tab, by mouse.
+    void loadTheExportInvoice()
+    {
+        showPage(PageFaktury);
+        QTabWidget *subTabs = find<QTabWidget>("ZakladkiArchiwum");
+        ASSERT_TRUE(subTabs->isTabVisible(6));
+        EXPECT_EQ(subTabs->tabText(6), QStringLiteral("Eksportowe"));
+        showSubTab(6);
+        auto *grid = find<RegisterGrid>("dbgrdFaktury2");
+        ASSERT_EQ(grid->model()->rowCount(), 1);
+        clickRow(grid, 0);
+        QTest::mouseClick(find<QToolButton>("btnWczytajFakture"), Qt::LeftButton);
+        ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    }
     static void keep(const QString &path, const QString &name)
     {
         if (qEnvironmentVariableIsSet("KORTUM_KEEP_SAMPLE"))
@@ -92,16 +106,7 @@ TEST_F(EuWindowTest, AnExportInvoiceIsIssuedWithItsOwnCounterAndLoadsBack)
 
     // Back into the tab from its register row: the weight, terms, language and lines.
     press("btnNowa");
-    showPage(PageFaktury);
-    QTabWidget *subTabs = find<QTabWidget>("ZakladkiArchiwum");
-    ASSERT_TRUE(subTabs->isTabVisible(6));
-    EXPECT_EQ(subTabs->tabText(6), QStringLiteral("Eksportowe"));
-    showSubTab(6);
-    auto *grid = find<RegisterGrid>("dbgrdFaktury2");
-    ASSERT_EQ(grid->model()->rowCount(), 1);
-    clickRow(grid, 0);
-    QTest::mouseClick(find<QToolButton>("btnWczytajFakture"), Qt::LeftButton);
-    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    loadTheExportInvoice();
     EXPECT_EQ(find<QComboBox>("comboRodzaj")->currentText(),
               QStringLiteral("faktura eksport poza UE"));
     EXPECT_EQ(find<QComboBox>("ComboJezyk")->currentText(), QStringLiteral("angielski"));
@@ -200,13 +205,7 @@ TEST_F(EuWindowTest, AReloadedExportInvoiceKeepsThePartyVersionsItWasIssuedWith)
         "ID_KONTRAHENTA2 = 'ACME (1)', ID_ODBIORCY2 = 'ACME (2)'")));
     const auto reload = [&] {
         press("btnNowa");
-        showPage(PageFaktury);
-        showSubTab(6);
-        auto *grid = find<RegisterGrid>("dbgrdFaktury2");
-        ASSERT_EQ(grid->model()->rowCount(), 1);
-        clickRow(grid, 0);
-        QTest::mouseClick(find<QToolButton>("btnWczytajFakture"), Qt::LeftButton);
-        ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+        loadTheExportInvoice();
         ASSERT_EQ(shown("edtWystawNumerDokumentu"), number);
     };
     const QString versions = QStringLiteral(

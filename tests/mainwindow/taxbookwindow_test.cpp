@@ -63,6 +63,21 @@ protected:
             QTest::keyClick(box, Qt::Key_Down);
         ASSERT_EQ(box->currentText(), text) << name;
     }
+    // The grid of the events takes a new one typed into its editor.
+    void addEventInGrid(const QString &name)
+    {
+        QTableView *events = find<QTableView>("dbgrdEconomicEvents");
+        QTest::mouseClick(find<QToolButton>("btnAddEconomicEvent"), Qt::LeftButton);
+        QLineEdit *editor = nullptr;
+        for (QWidget *child : events->viewport()->findChildren<QWidget *>()) {
+            if (child->isVisible() && qobject_cast<QLineEdit *>(child))
+                editor = static_cast<QLineEdit *>(child);
+        }
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
     QStringList items(const char *name)
     {
         QStringList texts;
@@ -202,18 +217,8 @@ TEST_F(TaxBookWindowTest, eventsTypedIntoTheGridReachTheThreeCombosInCaseBlindOr
 {
     showPage(PageKsiega);
     QTableView *events = find<QTableView>("dbgrdEconomicEvents");
-    for (const char *name : {"zakup paliwa", "Amortyzacja"}) {
-        QTest::mouseClick(find<QToolButton>("btnAddEconomicEvent"), Qt::LeftButton);
-        QLineEdit *editor = nullptr;
-        for (QWidget *child : events->viewport()->findChildren<QWidget *>()) {
-            if (child->isVisible() && qobject_cast<QLineEdit *>(child))
-                editor = static_cast<QLineEdit *>(child);
-        }
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClicks(editor, QLatin1String(name));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
+    for (const char *name : {"zakup paliwa", "Amortyzacja"})
+        addEventInGrid(QLatin1String(name));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZDARZENIA WHERE IDENT IN "
                                    "('zakup paliwa', 'Amortyzacja')")),
               2);
@@ -298,17 +303,7 @@ TEST_F(TaxBookWindowTest, theIssuingTabOffersTheEventsOfTheBookAndKeepsTheDefaul
 
     // An event added on the book's page is offered once the user is back.
     showPage(PageKsiega);
-    QTableView *events = find<QTableView>("dbgrdEconomicEvents");
-    QTest::mouseClick(find<QToolButton>("btnAddEconomicEvent"), Qt::LeftButton);
-    QLineEdit *editor = nullptr;
-    for (QWidget *child : events->viewport()->findChildren<QWidget *>()) {
-        if (child->isVisible() && qobject_cast<QLineEdit *>(child))
-            editor = static_cast<QLineEdit *>(child);
-    }
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, QStringLiteral("Oplata targowa"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
+    addEventInGrid(QStringLiteral("Oplata targowa"));
     showPage(PageWystaw);
     EXPECT_EQ(event->currentText(), QStringLiteral("Lista płac"));
     QTest::mouseClick(event->lineEdit(), Qt::LeftButton);
