@@ -10,6 +10,7 @@
 #include <frame/textconversions.h>
 #include <printing/report.h>
 #include <printing/tformreports.h>
+#include <registers/registerbinding.h>
 #include <registers/registerstore.h>
 
 #include <QSqlRecord>
@@ -102,7 +103,9 @@ QString invoiceSummaryTitle(const sortConfig &filter)
 
 void invoiceLeftToPay(QVariantMap &row)
 {
+    // A row written without the flag is unpaid, in the row and in the sums alike.
+    const bool paid = isPaidFlag(row.value(QStringLiteral("ZAPLACONA")));
+    row.insert(QStringLiteral("ZAPLACONA"), paid ? 0 : 1);
     row.insert(QStringLiteral("DO_ZAPLATY"),
-               row.value(QStringLiteral("ZAPLACONA")).toInt() != 0
-                       ? row.value(QStringLiteral("POZOSTALO")).toDouble() : 0.0);
+               paid ? 0.0 : row.value(QStringLiteral("POZOSTALO")).toDouble());
 }

@@ -38,7 +38,8 @@ struct sortConfig;
 
 // What both invoice summaries share: their order (by date, shorter numbers
 // first), their title from the filter's period, and the amount left to pay,
-// which is that of the unpaid documents only (field DO_ZAPLATY).
+// which is that of the unpaid documents only (field DO_ZAPLATY; ZAPLACONA
+// of a row written without the flag becomes 1).
 QString invoiceSummaryOrder();
 QString invoiceSummaryTitle(const sortConfig &filter);
 void invoiceLeftToPay(QVariantMap &row);

@@ -12,7 +12,7 @@ std::pair<bool, QString> zestawienieDluznicy::prepare(int mode)
     output.sql = QStringLiteral(
         "select kontrahenci.ident, kontrahenci.firma, sum((brutto-wplacono_kp-wplacono)*kurs), "
         "count(*) from faktury, kontrahenci "
-        "where (zaplacona<>0) AND (kontrahenci.ident=faktury.id_kontrahenta) "
+        "where (COALESCE(zaplacona, 1)<>0) AND (kontrahenci.ident=faktury.id_kontrahenta) "
         "group by kontrahenci.ident, kontrahenci.firma");
     return output.run(mode);
 }

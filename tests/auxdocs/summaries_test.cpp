@@ -100,6 +100,8 @@ TEST_F(SummariesTest, aThreePageSalesSummarySumsEachPageCarriesOnAndEndsAtTheReg
     bill(QStringLiteral("1/02/2017"), QDate(2017, 2, 27), 5000, false);
     bill(QStringLiteral("1/04/2017"), QDate(2017, 4, 1), 7000, false);
     ASSERT_TRUE(database.commit());
+    // An unpaid bill written without the paid flag.
+    exec(QStringLiteral("UPDATE FAKTURY SET ZAPLACONA = NULL WHERE NR_FAKTURY = '3/03/2017'"));
     sortConfig &filter = sortGetConfig(0);
     filter.filterOn = true;
     filter.dateFrom = QDate(2017, 3, 1);
@@ -153,9 +155,9 @@ TEST_F(SummariesTest, aThreePageSalesSummarySumsEachPageCarriesOnAndEndsAtTheReg
               amount(sum(QStringLiteral("SELECT SUM(NETTO) FROM FAKTURY") + range)));
     EXPECT_EQ(last.find(QStringLiteral("sRazemPozostalo"))->text(),
               amount(sum(QStringLiteral("SELECT SUM(POZOSTALO) FROM FAKTURY") + range
-                         + QStringLiteral(" AND ZAPLACONA <> 0"))));
+                         + QStringLiteral(" AND COALESCE(ZAPLACONA, 1) <> 0"))));
     EXPECT_DOUBLE_EQ(carriedLeft, sum(QStringLiteral("SELECT SUM(POZOSTALO) FROM FAKTURY") + range
-                                      + QStringLiteral(" AND ZAPLACONA <> 0")));
+                                      + QStringLiteral(" AND COALESCE(ZAPLACONA, 1) <> 0")));
 
     // The same summary as a PDF file.
     const auto [ok, path] = zestawienieFaktury().prepare(2);
@@ -232,12 +234,15 @@ TEST_F(SummariesTest, debtorsSellersGoodsAndStockSummaries)
     bill(QStringLiteral("1/01/2017"), QDate(2017, 1, 3), 100, false);
     bill(QStringLiteral("2/01/2017"), QDate(2017, 1, 4), 50.5, false);
     bill(QStringLiteral("3/01/2017"), QDate(2017, 1, 5), 70, true);
+    // Written without the paid flag: nobody marked it paid.
+    bill(QStringLiteral("4/01/2017"), QDate(2017, 1, 6), 30, false);
+    exec(QStringLiteral("UPDATE FAKTURY SET ZAPLACONA = NULL WHERE NR_FAKTURY = '4/01/2017'"));
     exec(QStringLiteral("UPDATE FAKTURY SET WPLACONO_KP = 20 WHERE NR_FAKTURY = '1/01/2017'"));
     zestawienieDluznicy().prepare(0);
     ASSERT_EQ(previewed.size(), 1u);
     EXPECT_EQ(column(previewed.back(), "mIdent"), QStringList{QStringLiteral("ACME")});
-    EXPECT_EQ(column(previewed.back(), "mIlosc"), QStringList{QStringLiteral("2")});
-    EXPECT_EQ(column(previewed.back(), "mSuma"), QStringList{amount(130.5)});
+    EXPECT_EQ(column(previewed.back(), "mIlosc"), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(column(previewed.back(), "mSuma"), QStringList{amount(160.5)});
 
     zestawienieSprzedawca().prepare(0);
     ASSERT_EQ(previewed.size(), 2u);
