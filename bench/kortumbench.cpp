@@ -8,7 +8,7 @@
 // --quick uses 1,000 and 10,000 documents instead of up to 100,000 (for CI);
 // --documents N measures at N documents alone (e.g. under a profiler);
 // --only runs the sections whose name contains NAME (save, start, keystroke,
-// pdf, register, number, views). Generated databases are kept in the folder
+// pdf, register, lists, number, views; register includes lists). Generated databases are kept in the folder
 // KORTUM_BENCH_CACHE (default: bench-data under the working folder) and
 // reused by later runs.
 
@@ -16,7 +16,9 @@
 
 #include "../tests/masterdata/vendorbuilder.h"
 
+#include <database/listquery.h>
 #include <database/temporarydatamodule.h>
+#include <database/tformdatabase.h>
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
 #include <documents/item.h>
@@ -33,6 +35,7 @@
 #include <mainwindow/positionscolumns.h>
 #include <mainwindow/ui/issuingtab.h>
 #include <mainwindow/ui/tformmain.h>
+#include <masterdata/masterlists.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
 #include <platform/clock.h>
@@ -729,6 +732,71 @@ void benchRegister(World &world, int documents)
     sortReset();
 }
 
+// The data module's lists: the bills list fetched whole and a locate of its
+// last number, the purchasers' register list reopened (every purchaser
+// fetched); the bound is the same statement read forward once.
+void benchLists(World &world, int documents)
+{
+    const QSqlDatabase db = world.db();
+    TFormDatabase *module = formDatabase();
+    ListQuery *bills = module ? module->Q_Faktury() : nullptr;
+    if (!bills) {
+        note(QStringLiteral("no data module"));
+        return;
+    }
+    const int runs = documents >= 100000 ? 5 : 9;
+    const QString n = QString::number(documents);
+    const QString sql = bills->statement();
+    QString last;
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        query.exec(sql);
+        while (query.next())
+            last = query.value(0).toString();
+    }
+    int held = 0;
+    const double fetched = measure(runs, [&] {
+        bills->close();
+        bills->open();
+        bills->fetchAll();
+        held = bills->rowCount();
+    });
+    row(QStringLiteral("bills list fetched whole, %1 bills").arg(n), fetched,
+        measure(runs, [&] { readAll(db, sql); }), "<= 2");
+    int found = -1;
+    const double located = measure(runs, [&] {
+        bills->close();
+        bills->open();
+        found = bills->locate(QStringLiteral("NR_FAKTURY"), last);
+    });
+    const double scanned = measure(runs, [&] {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        query.exec(sql);
+        const int columns = query.record().count();
+        while (query.next()) {
+            for (int c = 1; c < columns; ++c)
+                query.value(c);
+            if (query.value(0).toString() == last)
+                break;
+        }
+    });
+    row(QStringLiteral("bills list locate of the last, %1 bills").arg(n), located, scanned,
+        "<= 2");
+    if (held != documents || found != documents - 1)
+        note(QStringLiteral("held %1 rows, found the last at %2").arg(held).arg(found));
+    bills->close();
+
+    QVariantList values;
+    const QString purchasers = Purchaser::registerStatement(QString(), values);
+    row(QStringLiteral("purchasers list reopened, %1 purchasers").arg(n),
+        measure(runs, [&] { Purchaser::sort(QString()); }),
+        measure(runs, [&] { readAll(db, purchasers, values); }), "<= 2");
+    if (ListQuery *list = getQuery(MasterLists::Purchasers))
+        list->close();
+}
+
 // ---------------------------------------------------------------- number
 
 void benchNumber(World &world, int documents)
@@ -829,7 +897,7 @@ int main(int argc, char **argv)
         QTemporaryDir folder;
         benchPdf(folder.path());
     }
-    if (wanted("register") || wanted("number") || wanted("views")) {
+    if (wanted("register") || wanted("lists") || wanted("number") || wanted("views")) {
         header("Bills register, number proposal and register views (the bound: the raw "
                "SELECT of the same rows)");
         for (int documents : sizes) {
@@ -838,6 +906,8 @@ int main(int argc, char **argv)
                 continue;
             if (wanted("register"))
                 benchRegister(*world, documents);
+            if (wanted("register lists"))
+                benchLists(*world, documents);
             if (wanted("number"))
                 benchNumber(*world, documents);
             if (wanted("views"))

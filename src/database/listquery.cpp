@@ -1,30 +1,41 @@
 #include "listquery.h"
 
+#include "databasetransaction.h"
 #include "displayformat.h"
 
 #include <frame/logging.h>
 
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+
+#include <climits>
 
 ListQuery::ListQuery(const QString &name, const QString &statement,
                      const QSqlDatabase &database, QObject *parent)
-    : QSqlQueryModel(parent)
+    : QAbstractTableModel(parent)
     , m_database(database)
     , m_statement(statement)
 {
     setObjectName(name);
 }
 
+ListQuery::~ListQuery() = default;
+
 void ListQuery::setDisplayFormat(const QString &column, const QString &format)
 {
     m_displayFormats.insert(column.toUpper(), format);
+    mapFormats();
 }
 
 QString ListQuery::displayFormat(const QString &column) const
 {
     return m_displayFormats.value(column.toUpper());
+}
+
+void ListQuery::mapFormats()
+{
+    m_columnFormats.clear();
+    for (int i = 0; i < m_columnCount; ++i)
+        m_columnFormats.append(m_displayFormats.value(m_record.fieldName(i)));
 }
 
 void ListQuery::setStatement(const QString &sql, const QVariantList &values)
@@ -33,62 +44,179 @@ void ListQuery::setStatement(const QString &sql, const QVariantList &values)
     m_values = values;
 }
 
-bool ListQuery::open()
+void ListQuery::forgetRows()
+{
+    m_cursor.reset();
+    m_blocks.clear();
+    m_rowCount = 0;
+    m_record = QSqlRecord();
+    m_columnCount = 0;
+    m_columnFormats.clear();
+    m_open = false;
+}
+
+void ListQuery::fail(const QString &message)
+{
+    m_error = objectName() + QLatin1String(": ") + message;
+    getLogging().error(QStringLiteral("CommonCode\\database\\ListQuery ") + m_error);
+}
+
+bool ListQuery::reopen(int wantedRows)
 {
     m_error.clear();
     if (m_statement.isEmpty()) {
         m_error = objectName() + QLatin1String(": no statement");
         return false;
     }
-    QSqlQuery query(m_database);
-    bool ok = query.prepare(m_statement);
+    beginResetModel();
+    forgetRows();
+    auto query = std::make_unique<QSqlQuery>(m_database);
+    query->setForwardOnly(true);
+    bool ok = query->prepare(m_statement);
     if (ok) {
         for (const QVariant &value : std::as_const(m_values))
-            query.addBindValue(value);
-        ok = query.exec();
+            query->addBindValue(value);
+        ok = query->exec();
     }
     if (!ok) {
-        m_error = objectName() + QLatin1String(": ") + query.lastError().text();
-        m_open = false;
-        clear();
-        return false;
+        m_error = objectName() + QLatin1String(": ") + query->lastError().text();
+        m_headers.clear();
+    } else {
+        m_record = query->record();
+        m_columnCount = m_record.count();
+        for (int i = 0; i < m_columnCount; ++i)
+            m_record.setValue(i, QVariant());
+        mapFormats();
+        m_cursor = std::move(query);
+        m_open = true;
+        // A cursor opened inside a transaction ends with its commit.
+        appendRows(DatabaseTransaction::isOpenOn(m_database) ? INT_MAX : wantedRows, {});
     }
-    setQuery(std::move(query));
-    m_open = true;
-    if (m_currentRow >= rowCount())
-        m_currentRow = rowCount() - 1;
-    return true;
+    if (m_currentRow >= m_rowCount)
+        m_currentRow = m_rowCount - 1;
+    endResetModel();
+    return ok;
+}
+
+bool ListQuery::open()
+{
+    return reopen(fetchSize());
 }
 
 void ListQuery::close()
 {
-    m_open = false;
+    beginResetModel();
+    forgetRows();
     m_currentRow = -1;
-    clear();
+    m_headers.clear();
+    endResetModel();
 }
 
 bool ListQuery::refresh()
 {
-    return open();
+    const int current = m_currentRow;
+    const int held = m_rowCount;
+    const bool ok = reopen(std::max({fetchSize(), held, current + 1}));
+    if (ok)
+        m_currentRow = std::min(current, m_rowCount - 1);
+    return ok;
+}
+
+int ListQuery::appendRows(int limit, const std::function<bool(const QVariant *row)> &stop)
+{
+    int found = -1;
+    int rows = m_rowCount;
+    while (m_cursor && rows < limit) {
+        if (!m_cursor->next()) {
+            if (m_cursor->lastError().isValid())
+                fail(m_cursor->lastError().text());
+            m_cursor.reset(); // every row read: the cursor's transaction ends
+            break;
+        }
+        const size_t blockSize = size_t(blockRows) * size_t(m_columnCount);
+        if (m_blocks.empty() || m_blocks.back().size() >= blockSize) {
+            m_blocks.emplace_back();
+            m_blocks.back().reserve(blockSize);
+        }
+        std::vector<QVariant> &block = m_blocks.back();
+        const size_t first = block.size();
+        for (int c = 0; c < m_columnCount; ++c)
+            block.push_back(m_cursor->value(c));
+        ++rows;
+        if (stop && stop(block.data() + first)) {
+            found = rows - 1;
+            break;
+        }
+    }
+    m_rowCount = rows;
+    return found;
+}
+
+int ListQuery::readRows(int limit, const std::function<bool(const QVariant *row)> &stop)
+{
+    if (!m_cursor)
+        return -1;
+    // The rows are stored before the views hear of them; rowCount() moves
+    // only inside the announcement.
+    const int before = m_rowCount;
+    const int found = appendRows(limit, stop);
+    const int after = m_rowCount;
+    if (after > before) {
+        m_rowCount = before;
+        beginInsertRows(QModelIndex(), before, after - 1);
+        m_rowCount = after;
+        endInsertRows();
+    }
+    return found;
 }
 
 void ListQuery::fetchAll()
 {
-    while (canFetchMore())
-        fetchMore();
+    readRows(INT_MAX);
+}
+
+bool ListQuery::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_cursor != nullptr;
+}
+
+void ListQuery::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid())
+        readRows(m_rowCount + fetchSize());
+}
+
+int ListQuery::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rowCount;
+}
+
+int ListQuery::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_columnCount;
+}
+
+QSqlRecord ListQuery::record(int row) const
+{
+    QSqlRecord result = m_record;
+    if (row >= 0 && row < m_rowCount) {
+        for (int c = 0; c < m_columnCount; ++c)
+            result.setValue(c, cell(row, c));
+    }
+    return result;
 }
 
 int ListQuery::columnOf(const QString &column) const
 {
-    return record().indexOf(column);
+    return m_record.indexOf(column);
 }
 
 QVariant ListQuery::value(int row, const QString &column) const
 {
     const int col = columnOf(column);
-    if (col < 0 || row < 0 || row >= rowCount())
+    if (col < 0 || row < 0 || row >= m_rowCount)
         return QVariant();
-    return QSqlQueryModel::data(index(row, col), Qt::EditRole);
+    return cell(row, col);
 }
 
 int ListQuery::locate(const QString &column, const QString &value)
@@ -96,45 +224,15 @@ int ListQuery::locate(const QString &column, const QString &value)
     const int col = columnOf(column);
     if (col < 0)
         return -1;
-    auto heldRow = [&] {
-        for (int row = 0; row < rowCount(); ++row) {
-            const QVariant cell = QSqlQueryModel::data(index(row, col), Qt::EditRole);
-            if (!cell.isNull() && cell.toString() == value)
-                return row;
-        }
-        return -1;
+    const auto matches = [&](const QVariant &cell) {
+        return !cell.isNull() && cell.toString() == value;
     };
-    // The rows already held first; then one forward-only reading of the statement
-    // finds the row, and the list fetches only as far as that row.
-    const int held = heldRow();
-    if (held >= 0 || !canFetchMore())
-        return held;
-    QSqlQuery scan(m_database);
-    scan.setForwardOnly(true);
-    bool ok = scan.prepare(m_statement);
-    if (ok) {
-        for (const QVariant &bound : std::as_const(m_values))
-            scan.addBindValue(bound);
-        ok = scan.exec();
+    for (int row = 0; row < m_rowCount; ++row) {
+        if (matches(cell(row, col)))
+            return row;
     }
-    if (!ok) {
-        fetchAll();
-        return heldRow();
-    }
-    int found = -1;
-    for (int row = 0; scan.next(); ++row) {
-        const QVariant cell = scan.value(col);
-        if (row >= rowCount() && !cell.isNull() && cell.toString() == value) {
-            found = row;
-            break;
-        }
-    }
-    scan.finish();
-    if (found < 0)
-        return -1;
-    while (rowCount() <= found && canFetchMore())
-        fetchMore();
-    return found < rowCount() ? found : -1;
+    // Then the rows not read yet, as far as the row.
+    return readRows(INT_MAX, [&](const QVariant *row) { return matches(row[col]); });
 }
 
 QString ListQuery::editableColumn(const QString &column) const
@@ -213,26 +311,57 @@ void ListQuery::setCurrentRow(int row)
 
 Qt::ItemFlags ListQuery::flags(const QModelIndex &index) const
 {
-    Qt::ItemFlags result = QSqlQueryModel::flags(index);
+    Qt::ItemFlags result = QAbstractTableModel::flags(index);
     if (index.isValid() && !m_rule.table.isEmpty()
-            && !editableColumn(record().fieldName(index.column())).isEmpty())
+            && !editableColumn(m_record.fieldName(index.column())).isEmpty())
         result |= Qt::ItemIsEditable;
     return result;
 }
 
 QVariant ListQuery::data(const QModelIndex &index, int role) const
 {
-    if (role == Qt::DisplayRole && !m_displayFormats.isEmpty()) {
-        const QString format = m_displayFormats.value(record().fieldName(index.column()));
+    if (!index.isValid() || index.row() >= m_rowCount || index.column() >= m_columnCount
+            || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return QVariant();
+    const QVariant &stored = cell(index.row(), index.column());
+    if (role == Qt::DisplayRole) {
+        const QString &format = m_columnFormats.at(index.column());
         if (!format.isEmpty())
-            return applyDisplayFormat(QSqlQueryModel::data(index, Qt::EditRole), format);
+            return applyDisplayFormat(stored, format);
     }
-    return QSqlQueryModel::data(index, role);
+    return stored;
 }
 
 bool ListQuery::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (!index.isValid() || role != Qt::EditRole)
         return false;
-    return setValue(index.row(), record().fieldName(index.column()), value);
+    return setValue(index.row(), m_record.fieldName(index.column()), value);
+}
+
+QVariant ListQuery::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal) {
+        const auto set = m_headers.constFind(section);
+        if (set != m_headers.constEnd()) {
+            QVariant title = set->value(role);
+            if (role == Qt::DisplayRole && !title.isValid())
+                title = set->value(Qt::EditRole);
+            if (title.isValid())
+                return title;
+        }
+        if (role == Qt::DisplayRole && section >= 0 && section < m_columnCount)
+            return m_record.fieldName(section);
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool ListQuery::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                              int role)
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columnCount)
+        return false;
+    m_headers[section][role] = value;
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }

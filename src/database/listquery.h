@@ -1,17 +1,32 @@
 #pragma once
 
+#include <QAbstractTableModel>
 #include <QHash>
 #include <QSqlDatabase>
-#include <QSqlQueryModel>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 // A list query of the main window's registers (and the other read queries of
 // the data module). Its statement is fixed in code; users that replace it
 // build the text from names in code and pass every value for binding. A list
 // with an update rule lets the grid edit a few columns of the row with the
 // given key and delete rows by key; each such write commits at once.
-class ListQuery : public QSqlQueryModel
+//
+// The rows are read through one forward-only cursor and held in memory:
+// open() reads the first fetchSize() rows, a grid reaching the end of the held
+// rows reads the next ones (canFetchMore/fetchMore), fetchAll() and locate()
+// read on as far as they need. Reading every row of the statement thus costs
+// about what the plain forward read of it costs. The cursor ends (and with it
+// its transaction) once the last row is read; a list opened inside an open
+// DatabaseTransaction reads every row at once, since its cursor would not
+// outlive the transaction's commit.
+class ListQuery : public QAbstractTableModel
 {
     Q_OBJECT
 
@@ -25,6 +40,7 @@ public:
 
     ListQuery(const QString &name, const QString &statement, const QSqlDatabase &database,
               QObject *parent = nullptr);
+    ~ListQuery() override;
 
     void setUpdateRule(const UpdateRule &rule) { m_rule = rule; }
     const UpdateRule &updateRule() const { return m_rule; }
@@ -34,17 +50,28 @@ public:
     // Replaces the statement (and its bound values); the list is not reopened.
     void setStatement(const QString &sql, const QVariantList &values = {});
     QString statement() const { return m_statement; }
+    QVariantList statementValues() const { return m_values; }
 
     bool open();
+    // Forgets the rows and the titles set with setHeaderData.
     void close();
     bool isOpen() const { return m_open; }
+    // Reads the statement again, as far as the rows held before (at least to
+    // the current row), so that row numbers and the current row stay.
     bool refresh();
     void fetchAll();
     QString errorText() const { return m_error; }
 
+    static int fetchSize() { return 256; }
+
+    // The result fields (names and types, no values); empty while closed.
+    QSqlRecord record() const { return m_record; }
+    // The fields of a held row with their values.
+    QSqlRecord record(int row) const;
     int columnOf(const QString &column) const;
     QVariant value(int row, const QString &column) const;
     // The first row whose column equals value exactly (text compare), or -1.
+    // Rows not held yet are read only as far as the row.
     int locate(const QString &column, const QString &value);
 
     // Writes one editable column of the row by its key, then re-reads the list.
@@ -58,19 +85,43 @@ public:
     int currentRow() const { return m_currentRow; }
     void setCurrentRow(int row);
 
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    bool canFetchMore(const QModelIndex &parent = QModelIndex()) const override;
+    void fetchMore(const QModelIndex &parent = QModelIndex()) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value,
                  int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
 
 signals:
     void afterScroll(int row);
     void committed();
 
 private:
+    // Runs the statement and reads its first wantedRows rows inside one reset.
+    bool reopen(int wantedRows);
+    // Reads rows from the cursor until `limit` rows are held or `stop` is
+    // true for the row just read (its values); the index of the row `stop`
+    // accepted, or -1. appendRows tells no view; readRows announces the rows
+    // read as one insertion.
+    int appendRows(int limit, const std::function<bool(const QVariant *row)> &stop);
+    int readRows(int limit, const std::function<bool(const QVariant *row)> &stop = {});
+    void forgetRows();
+    void mapFormats();
+    const QVariant &cell(int row, int column) const
+    {
+        return m_blocks[size_t(row / blockRows)]
+                       [size_t(row % blockRows) * size_t(m_columnCount) + size_t(column)];
+    }
     bool write(const QString &sql, const QVariantList &values);
     // The whitelisted spelling of an editable column, or empty.
     QString editableColumn(const QString &column) const;
+    void fail(const QString &message);
 
     QSqlDatabase m_database;
     QString m_statement;
@@ -80,4 +131,18 @@ private:
     bool m_open = false;
     int m_currentRow = -1;
     QString m_error;
+
+    QSqlRecord m_record;
+    int m_columnCount = 0;
+    int m_rowCount = 0;
+    // The held rows one after another, m_columnCount values each, in blocks
+    // of blockRows rows: a block is allocated once and never moved.
+    static constexpr int blockRows = 256;
+    std::vector<std::vector<QVariant>> m_blocks;
+    // The display format of each result column (empty for none).
+    QStringList m_columnFormats;
+    // Horizontal header data by section and role.
+    QHash<int, QHash<int, QVariant>> m_headers;
+    // Open while the statement has rows not read yet.
+    std::unique_ptr<QSqlQuery> m_cursor;
 };
