@@ -68,7 +68,7 @@ QString JpkViews::positions()
             + positionsSelect(QStringLiteral("WYST_POZYCJE"), QStringLiteral("WP"),
                               QStringLiteral("NR_FAKTURY"), QStringLiteral("FAKTURY"),
                               QStringLiteral("F"), QStringLiteral("NR_FAKTURY"))
-            + QStringLiteral("\n UNION\n")
+            + QStringLiteral("\n UNION ALL\n")
             + positionsSelect(QStringLiteral("WYST_POZYCJE_ZAL"), QStringLiteral("WPZ"),
                               QStringLiteral("NR_F_ZAL"), QStringLiteral("FAKTURY_ZAL"),
                               QStringLiteral("Z"), QStringLiteral("NR_F_ZAL"))

@@ -356,3 +356,47 @@ TEST_F(ViewValues, correctionsReadTheirKindAsTheProgramAndOlderFilesStoreIt)
     ASSERT_EQ(advance.size(), 1u);
     EXPECT_DOUBLE_EQ(amount(advance.front(), "KWOTA_NETTO"), -20);
 }
+
+TEST_F(ViewValues, identicalLinesOfOneDocumentAllCount)
+{
+    // An invoice and an advance invoice, each with two lines alike in every
+    // column: the same goods sold twice on one document.
+    invoice(QStringLiteral("FV/9"), QStringLiteral("netto"), 1, 200, 46, 246);
+    exec(QStringLiteral("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, ID_SPRZEDAWCY, ID_KONTRAHENTA, "
+                        "NETTO, WARTOSCVAT, BRUTTO, WPLACONO, KURS, LICZOD, KONCOWA, DATA_WYST, "
+                        "DATA_SP) VALUES ('ZAL/9', 'firma', 'klient', 200, 46, 246, 246, 1, "
+                        "'netto', 0, ?, ?)"),
+         {QDate(2017, 1, 10), QDate(2017, 1, 10)});
+    for (int lp : {1, 2}) {
+        exec(QStringLiteral("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, JM, ILOSC, "
+                            "NETTO_JEDN, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES ('FV/9', ?, "
+                            "'Śruba', 'szt.', 10, 10, '23', 100, 23, 123)"),
+             {lp});
+        exec(QStringLiteral("INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, NAZWA, JM, ILOSC, "
+                            "NETTO_JEDN, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES ('ZAL/9', ?, "
+                            "'Śruba', 'szt.', 10, 10, '23', 100, 23, 123)"),
+             {lp});
+    }
+
+    const auto positions = rows(QStringLiteral(
+            "SELECT NR_FAKTURY, NET, GROSS FROM V_JPK_FA_POSITIONS ORDER BY NR_FAKTURY"));
+    ASSERT_EQ(positions.size(), 4u);
+    double net = 0;
+    double gross = 0;
+    for (const QVariantMap &row : positions) {
+        net += amount(row, "NET");
+        gross += amount(row, "GROSS");
+    }
+    EXPECT_DOUBLE_EQ(net, 400);
+    EXPECT_DOUBLE_EQ(gross, 492);
+
+    const auto register_ = rows(QStringLiteral(
+            "SELECT NR_FAKTURY, KWOTA_NETTO_STAWKA_23, KWOTA_VAT_STAWKA_23 FROM "
+            "V_REJESTR_FAKTUR_ALL_SUMAN ORDER BY NR_FAKTURY"));
+    ASSERT_EQ(register_.size(), 2u);
+    for (const QVariantMap &row : register_) {
+        EXPECT_DOUBLE_EQ(amount(row, "KWOTA_NETTO_STAWKA_23"), 200)
+                << row.value(QStringLiteral("NR_FAKTURY")).toString().toStdString();
+        EXPECT_DOUBLE_EQ(amount(row, "KWOTA_VAT_STAWKA_23"), 46);
+    }
+}
