@@ -7,15 +7,22 @@
 namespace {
 
 const SchemaIndex s_indexes[] = {
-    // The month's numbers of one seller (the next-number proposal).
-    {"IX_FAKTURY_SPRZEDAWCA_DATA", "FAKTURY", "ID_SPRZEDAWCY, DATA_WYST", 127},
     // The purchaser filter of the registers and the purchaser's balance.
-    {"IX_FAKTURY_KONTRAHENT", "FAKTURY", "ID_KONTRAHENTA", 127},
+    {"IX_FAKTURY_KONTRAHENT", "FAKTURY", "ID_KONTRAHENTA", 127, false},
     // The registers' periods and their order by date.
-    {"IX_FAKTURY_DATA_WYST", "FAKTURY", "DATA_WYST", 127},
+    {"IX_FAKTURY_DATA_WYST", "FAKTURY", "DATA_WYST", 127, false},
     // The issuing tab's look for old-style RR invoices and the numbering of
     // the kinds kept apart (RR, receipts, duplicates).
-    {"IX_FAKTURY_RODZAJ", "FAKTURY", "RODZAJ", 128},
+    {"IX_FAKTURY_RODZAJ", "FAKTURY", "RODZAJ", 128, false},
+    // The month's numbers of one seller (the next-number proposal), read from
+    // its last day back.
+    {"IX_FAKTURY_SPRZEDAWCA_DATA_DESC", "FAKTURY", "ID_SPRZEDAWCY, DATA_WYST", 132, true},
+};
+
+// Indexes of earlier versions, each with the version of the index that
+// replaced it.
+const SchemaIndex s_replaced[] = {
+    {"IX_FAKTURY_SPRZEDAWCA_DATA", "FAKTURY", "ID_SPRZEDAWCY, DATA_WYST", 132, false},
 };
 
 } // namespace
@@ -45,9 +52,26 @@ bool createMissingIndexes(SchemaConnection &connection, int untilVersion)
         if (indexExists(connection.database(), QLatin1String(index.name)))
             continue;
         // Names come from the list above only.
-        ok = connection.useDynamic(QStringLiteral("CREATE INDEX %1 ON %2 (%3);")
-                                       .arg(QLatin1String(index.name), QLatin1String(index.table),
+        ok = connection.useDynamic(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4);")
+                                       .arg(QLatin1String(index.descending ? "DESCENDING " : ""),
+                                            QLatin1String(index.name), QLatin1String(index.table),
                                             QLatin1String(index.columns)),
+                                   false, true)
+             && ok;
+    }
+    return ok;
+}
+
+bool dropReplacedIndexes(SchemaConnection &connection, int untilVersion)
+{
+    bool ok = true;
+    for (const SchemaIndex &index : s_replaced) {
+        if (index.version > untilVersion)
+            continue;
+        if (!indexExists(connection.database(), QLatin1String(index.name)))
+            continue;
+        // Names come from the list above only.
+        ok = connection.useDynamic(QStringLiteral("DROP INDEX %1;").arg(QLatin1String(index.name)),
                                    false, true)
              && ok;
     }

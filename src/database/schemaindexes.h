@@ -16,6 +16,7 @@ struct SchemaIndex
     const char *table;
     const char *columns;  // comma-separated
     int version;          // the schema version that brought the index
+    bool descending;
 };
 
 const SchemaIndex *mainSchemaIndexes(int *count);
@@ -27,3 +28,7 @@ bool indexExists(const QSqlDatabase &db, const QString &name);
 // missing (an index already there counts as success); false when one could
 // not be created.
 bool createMissingIndexes(SchemaConnection &connection, int untilVersion);
+
+// Drops the indexes that a later index up to schema version untilVersion
+// replaced (one already gone counts as success).
+bool dropReplacedIndexes(SchemaConnection &connection, int untilVersion);

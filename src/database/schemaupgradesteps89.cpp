@@ -70,6 +70,16 @@ Action addIndexesUntil(int version)
             true, {}};
 }
 
+// The indexes of the version in place of those they replace.
+Action replaceIndexesUntil(int version)
+{
+    return {[=](SchemaUpgrade &upgrade) {
+                return dropReplacedIndexes(upgrade.connection(), version)
+                       && createMissingIndexes(upgrade.connection(), version);
+            },
+            true, {}};
+}
+
 } // namespace
 
 void appendStepsFrom89(UpgradeSteps &steps)
@@ -209,4 +219,7 @@ void appendStepsFrom89(UpgradeSteps &steps)
                                         "PRZELICZNIK", "INTEGER"))
         quoteKept.push_back(std::move(multiplier));
     steps.push_back(step(128, 129, 130, std::move(quoteKept)));
+    // The month's last day of a seller's bills found by a descending index;
+    // the views are made again with the version.
+    steps.push_back(step(130, 131, 131, {replaceIndexesUntil(132)}));
 }

@@ -74,6 +74,18 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values,
     return ok;
 }
 
+// Binds the values to the prepared statement and runs it; false (logged) when it
+// fails.
+bool execBound(QSqlQuery &query, const QVariantList &values, const char *operation)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    if (query.exec())
+        return true;
+    logFailure(operation, query.lastError().text());
+    return false;
+}
+
 bool hasRow(const QString &sql, const QVariantList &values, const char *operation)
 {
     QSqlQuery query(mainDatabase());
@@ -161,6 +173,24 @@ FamilyTable listingOf(const documentTypes &types, bool sharedEu)
         break;
     }
     return plain("NR_FAKTURY", "FAKTURY", defaultKindFilter(sharedEu));
+}
+
+// The last day before the bound (seller, first day, day after the range) on
+// which the seller has a document of the family. The seller and the date lead
+// the order so that the descending seller-and-date index serves it.
+QString lastDayStatement(const FamilyTable &table)
+{
+    return QStringLiteral("%1 %2 = ? AND %3 >= ? AND %3 < ? ORDER BY %2 DESC, %3 DESC ROWS 1")
+        .arg(table.select, table.sellerColumn, table.dateColumn);
+}
+
+// The seller's numbers (NR, DATA_WYST) of the family on one day (seller, day),
+// the last first: by number length and number, descending.
+QString dayNumbersStatement(const FamilyTable &table)
+{
+    return QStringLiteral("SELECT NR, DATA_WYST FROM ( %1 %2 = ? AND %3 = ?)"
+                          " ORDER BY char_length(NR) DESC, NR DESC")
+        .arg(table.select, table.sellerColumn, table.dateColumn);
 }
 
 // Table, number column, date column and further condition of the used-number
@@ -591,25 +621,46 @@ QString Numeration::nextNumber(const documentTypes &types, const QDate &issueDat
     work.counterFor(types) = 1;
     // The month's numbers from the last one back: the first that the template makes
     // again from its own counter gives the next counter, so the reading stops there.
-    const NumerationQuery listing =
-        monthNumbersQuery(types, issueDate.month(), issueDate.year(), sellerIdent);
-    QSqlQuery query(mainDatabase());
-    query.setForwardOnly(true);
-    if (run(query, listing.sql, listing.values, "Numeration::nextNumber")) {
-        while (query.next()) {
-            const QString number = query.value(0).toString();
+    // They are read a day at a time, the last day first: the seller-and-date index
+    // finds the day without the month's rows being sorted first, and the day's few
+    // rows are ordered as the whole month would order them.
+    const FamilyTable table = listingOf(types, m_sharedEuNumbering);
+    QSqlQuery lastDay(mainDatabase());
+    QSqlQuery dayNumbers(mainDatabase());
+    lastDay.setForwardOnly(true);
+    dayNumbers.setForwardOnly(true);
+    if (!lastDay.prepare(lastDayStatement(table))
+        || !dayNumbers.prepare(dayNumbersStatement(table))) {
+        logFailure("Numeration::nextNumber", lastDay.lastError().text() + QLatin1Char(' ')
+                                                     + dayNumbers.lastError().text());
+        return work.firstFreeNumber(types, issueDate, purchaserIdent);
+    }
+    const QDate first(issueDate.year(), issueDate.month(), 1);
+    QDate before = first.addMonths(1);
+    bool found = false;
+    while (!found && execBound(lastDay, {sellerIdent, first, before}, "Numeration::nextNumber")
+           && lastDay.next()) {
+        const QDate day = lastDay.value(1).toDate();
+        lastDay.finish();
+        if (!day.isValid() || !execBound(dayNumbers, {sellerIdent, day}, "Numeration::nextNumber"))
+            break;
+        while (dayNumbers.next()) {
+            const QString number = dayNumbers.value(0).toString();
             const int n = counterOf(number, m_format);
             if (n <= 0)
                 continue;
             work.counterFor(types) = n;
-            if (work.formatNumber(types, query.value(1).toDate(), purchaserIdent) == number) {
+            if (work.formatNumber(types, day, purchaserIdent) == number) {
                 work.counterFor(types) = n + 1;
+                found = true;
                 break;
             }
             work.counterFor(types) = 1;
         }
-        query.finish();
+        dayNumbers.finish();
+        before = day;
     }
+    lastDay.finish();
     return work.firstFreeNumber(types, issueDate, purchaserIdent);
 }
 
@@ -690,20 +741,6 @@ QString Numeration::firstFreeNumber(const documentTypes &types, const QDate &dat
         number = formatNumber(types, date, purchaserIdent);
         size = batch;
     }
-}
-
-NumerationQuery Numeration::monthNumbersQuery(const documentTypes &types, int month, int year,
-                                              const QString &sellerIdent) const
-{
-    const FamilyTable table = listingOf(types, m_sharedEuNumbering);
-    NumerationQuery result;
-    // A range of dates, so that the seller-and-date index finds the month's rows.
-    result.sql = QStringLiteral("SELECT NR, DATA_WYST FROM ( %1 %2 = ? AND %3 >= ? AND %3 < ?)"
-                                " ORDER BY DATA_WYST DESC, char_length(NR) DESC, NR DESC")
-                     .arg(table.select, table.sellerColumn, table.dateColumn);
-    const QDate first(year, month, 1);
-    result.values = {sellerIdent, first, first.addMonths(1)};
-    return result;
 }
 
 int Numeration::counterOf(const QString &number, const QString &numberTemplate)

@@ -32,13 +32,6 @@ enum class CounterFamily {
     GoodsIssue,
 };
 
-// A statement text with its bound values.
-struct NumerationQuery
-{
-    QString sql;
-    QVariantList values;
-};
-
 // A numbering scheme: one row of NUMERACJE with its number template, one
 // counter per family and the monthly-restart and shared-EU switches. A
 // counter holds the number the next document of its family gets. The object
@@ -112,10 +105,6 @@ public:
     QString nextNumber(const documentTypes &types, const QDate &issueDate,
                        const QString &purchaserIdent, const QString &sellerIdent,
                        bool refresh) const;
-    // The seller's numbers (NR, DATA_WYST) of the descriptor's family in the
-    // month, the last first: by date, number length and number, descending.
-    NumerationQuery monthNumbersQuery(const documentTypes &types, int month, int year,
-                                      const QString &sellerIdent) const;
     // The counter read back out of a number made from the template, or -1:
     // ("FV/12/03/2017", "FV/#N/#MM/#YYYY") -> 12.
     static int counterOf(const QString &number, const QString &numberTemplate);

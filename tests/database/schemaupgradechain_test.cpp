@@ -56,7 +56,8 @@ std::map<QString, QString> schemaOf(const QSqlDatabase &db)
     }
     // The secondary indexes, by name: their table and columns.
     EXPECT_TRUE(q.exec(QStringLiteral(
-            "SELECT TRIM(i.RDB$INDEX_NAME), TRIM(i.RDB$RELATION_NAME), TRIM(s.RDB$FIELD_NAME)"
+            "SELECT TRIM(i.RDB$INDEX_NAME), TRIM(i.RDB$RELATION_NAME), TRIM(s.RDB$FIELD_NAME),"
+            " COALESCE(i.RDB$INDEX_TYPE, 0)"
             " FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME"
             " WHERE COALESCE(i.RDB$SYSTEM_FLAG, 0) = 0 AND NOT EXISTS (SELECT 1 FROM"
             " RDB$RELATION_CONSTRAINTS c WHERE c.RDB$INDEX_NAME = i.RDB$INDEX_NAME)"
@@ -64,7 +65,7 @@ std::map<QString, QString> schemaOf(const QSqlDatabase &db)
     while (q.next()) {
         QString &entry = schema[QStringLiteral("index ") + q.value(0).toString()];
         if (entry.isEmpty())
-            entry = q.value(1).toString() + QLatin1Char(':');
+            entry = q.value(1).toString() + (q.value(3).toInt() == 1 ? " descending:" : ":");
         entry += QLatin1Char(' ') + q.value(2).toString();
     }
     return schema;
@@ -165,7 +166,7 @@ TEST_F(SchemaUpgradeChainTest, legacyDatabaseReachesTheCurrentSchemaWithItsDocum
     TemporaryDatabase fresh;
     ASSERT_TRUE(fresh.isValid()) << fresh.error().toStdString();
     const std::map<QString, QString> freshSchema = schemaOf(fresh.database());
-    EXPECT_EQ(freshSchema.count(QStringLiteral("index IX_FAKTURY_SPRZEDAWCA_DATA")), 1u);
+    EXPECT_EQ(freshSchema.count(QStringLiteral("index IX_FAKTURY_SPRZEDAWCA_DATA_DESC")), 1u);
     EXPECT_EQ(freshSchema.count(QStringLiteral("index IX_FAKTURY_RODZAJ")), 1u);
     const QStringList found = differences(freshSchema, schemaOf(db.database()));
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
@@ -366,6 +367,44 @@ TEST_F(SchemaUpgradeChainTest, databaseOfThePreviousVersionGetsTheQuoteOfCorrect
                                      .arg(QLatin1String(table)));
     EXPECT_EQ(rows, (QStringList{"HUF 1.3885 empty", "EUR 4.2131 empty", "HUF 1.3885 empty",
                                  "HUF 0.0139 empty"}));
+}
+
+// A database the previous program left at 131: the seller-and-date index
+// ascending, the views of that version. It gets the descending index in place
+// of the ascending one and the views of a fresh database.
+TEST_F(SchemaUpgradeChainTest, databaseOfThePreviousVersionGetsTheDescendingIndexAndTheViews)
+{
+    TemporaryDatabase db;
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    QSqlQuery q(db.database());
+    for (const QString &sql :
+         {QStringLiteral("DROP INDEX IX_FAKTURY_SPRZEDAWCA_DATA_DESC"),
+          QStringLiteral("CREATE INDEX IX_FAKTURY_SPRZEDAWCA_DATA ON FAKTURY "
+                         "(ID_SPRZEDAWCY, DATA_WYST)"),
+          QStringLiteral("DROP VIEW V_JPK_FA_POSITIONS"),
+          Views::statement(QStringLiteral("V_JPK_FA_POSITIONS"))
+                  .replace(QStringLiteral("UNION ALL"), QStringLiteral("UNION"))
+                  .chopped(1),
+          QStringLiteral("UPDATE VERSION SET VERSION = 131"),
+          QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, DATA_WYST) VALUES "
+                         "('1/01/2017', 'FIRMA', DATE '2017-01-31')")})
+        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << q.lastError().text().toStdString();
+    q.finish();
+
+    const QStringList found = differencesAfterTheLastStep(db.database());
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    const std::map<QString, QString> schema = schemaOf(db.database());
+    EXPECT_EQ(schema.count(QStringLiteral("index IX_FAKTURY_SPRZEDAWCA_DATA")), 0u);
+    EXPECT_EQ(schema.count(QStringLiteral("index IX_FAKTURY_SPRZEDAWCA_DATA_DESC")), 1u);
+
+    TemporaryDatabase fresh;
+    ASSERT_TRUE(fresh.isValid()) << fresh.error().toStdString();
+    const char *views = "SELECT TRIM(RDB$RELATION_NAME) || ': ' || RDB$VIEW_SOURCE FROM "
+                        "RDB$RELATIONS WHERE RDB$VIEW_BLR IS NOT NULL AND "
+                        "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY RDB$RELATION_NAME";
+    EXPECT_EQ(columnValues(db.database(), views), columnValues(fresh.database(), views));
+    EXPECT_EQ(columnValues(db.database(), "SELECT NR_FAKTURY FROM FAKTURY"),
+              QStringList{"1/01/2017"});
 }
 
 TEST_F(SchemaUpgradeChainTest, documentsOfHiddenPartyVersionsMoveToTheCurrentParty)

@@ -300,6 +300,38 @@ TEST_F(NumerationStore, MonthScanContinuesTheNumbersOfTheIssueMonth)
     EXPECT_EQ(stored(QStringLiteral("M"), QStringLiteral("AKTUALNY_NUMER")), 1);
 }
 
+// Families whose seller is on the document they belong to are read a day at a
+// time as well: the last day first, a hand-typed number passed over to the day
+// before, another seller's documents left out.
+TEST_F(NumerationStore, MonthScanOfCorrectionsAndCashReceiptsGoesBackDayByDay)
+{
+    m_world.env.setNow(QDateTime(QDate(2017, 3, 10), QTime(9, 0)));
+    Numeration scheme = storedScheme(QStringLiteral("M"), QStringLiteral("#N/#MM/#YYYY"), true);
+    addInvoice(QStringLiteral("1/02/2017"), QDate(2017, 2, 1));
+    addInvoice(QStringLiteral("2/02/2017"), QDate(2017, 2, 1), 0, QStringLiteral("S2"));
+    const QString correction = QStringLiteral(
+        "INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST) VALUES (?, ?, ?)");
+    exec(correction, {QStringLiteral("4/02/2017/KOR"), QStringLiteral("1/02/2017"),
+                      QDate(2017, 2, 10)});
+    exec(correction, {QStringLiteral("korekta ręczna"), QStringLiteral("1/02/2017"),
+                      QDate(2017, 2, 20)});
+    exec(correction, {QStringLiteral("9/02/2017/KOR"), QStringLiteral("2/02/2017"),
+                      QDate(2017, 2, 21)});
+    const QString receipt = QStringLiteral("INSERT INTO KP (ID, FAKTURA, DATA) VALUES (?, ?, ?)");
+    exec(receipt, {QStringLiteral("6/02/2017/KP"), QStringLiteral("1/02/2017"), QDate(2017, 2, 5)});
+    exec(receipt, {QStringLiteral("7/02/2017/KP"), QStringLiteral("1/02/2017"), QDate(2017, 2, 5)});
+    exec(receipt, {QStringLiteral("KP 12"), QStringLiteral("1/02/2017"), QDate(2017, 2, 6)});
+
+    const QString seller = QStringLiteral("S1");
+    EXPECT_EQ(scheme.nextNumber(kindOf(254), QDate(2017, 2, 25), QString(), seller, true),
+              QStringLiteral("5/02/2017/KOR"));
+    EXPECT_EQ(scheme.nextNumber(kindOf(20), QDate(2017, 2, 25), QString(), seller, true),
+              QStringLiteral("8/02/2017/KP"));
+    EXPECT_EQ(scheme.nextNumber(kindOf(254), QDate(2017, 2, 25), QString(),
+                                QStringLiteral("S2"), true),
+              QStringLiteral("10/02/2017/KOR"));
+}
+
 TEST_F(NumerationStore, UsedNumbersCountOnlyInTheirFamilyAndTheCurrentYear)
 {
     Numeration scheme;
