@@ -7,8 +7,8 @@
 //
 // --quick uses 1,000 and 10,000 documents instead of up to 100,000 (for CI);
 // --documents N measures at N documents alone (e.g. under a profiler);
-// --only runs the sections whose name contains NAME (save, start, keystroke,
-// pdf, register, lists, number, views; register includes lists). Generated databases are kept in the folder
+// --only runs the sections whose name contains NAME (save, start, first,
+// keystroke, pdf, register, lists, number, views; register includes lists). Generated databases are kept in the folder
 // KORTUM_BENCH_CACHE (default: bench-data under the working folder) and
 // reused by later runs.
 
@@ -16,6 +16,7 @@
 
 #include "../tests/masterdata/vendorbuilder.h"
 
+#include <database/firstrundatabases.h>
 #include <database/listquery.h>
 #include <database/temporarydatamodule.h>
 #include <database/tformdatabase.h>
@@ -495,6 +496,48 @@ double startUp(World &world)
     return time;
 }
 
+// ---------------------------------------------------------------- first start
+
+// The main and the scratch database made on an empty data folder, against
+// copying two ready-made files of the same databases.
+void benchFirstStart()
+{
+    QTemporaryDir folder;
+    for (const char *name : {"public", "home", "temp"})
+        QDir(folder.path()).mkpath(QLatin1String(name));
+    qputenv("PUBLIC", (folder.path() + QStringLiteral("/public")).toUtf8());
+    qunsetenv("ALLUSERSPROFILE");
+    qputenv("HOME", (folder.path() + QStringLiteral("/home")).toUtf8());
+    qputenv("TEMP", (folder.path() + QStringLiteral("/temp")).toUtf8());
+    std::unique_ptr<IConfiguration, ConfigurationDeleter> configuration(
+        newConfiguration(1, QStringLiteral("2017.00"), QStringLiteral("/opt/kortum/kortum")));
+    const QStringList made = {configuration->databasePath(), configuration->tempDatabasePath()};
+    SilentLog log;
+    auto removeMade = [&] {
+        for (const QString &path : made)
+            QFile::remove(path);
+    };
+    bool created = true;
+    const double ours = measure(5, [&] {
+        created = createMissingDatabases(*configuration, nullptr, log) && created;
+    }, removeMade);
+    if (!created) {
+        note(QStringLiteral("creating the databases failed"));
+        return;
+    }
+    QStringList copies;
+    for (const QString &path : made)
+        copies << path + QStringLiteral(".copy");
+    const double bound = measure(5, [&] {
+        for (int i = 0; i < made.size(); ++i)
+            QFile::copy(made.at(i), copies.at(i));
+    }, [&] {
+        for (const QString &path : copies)
+            QFile::remove(path);
+    });
+    row(QStringLiteral("first start, main and scratch database"), ours, bound, "-");
+}
+
 // ---------------------------------------------------------------- keystroke
 
 double keystroke(World &world)
@@ -884,6 +927,10 @@ int main(int argc, char **argv)
                 row(QStringLiteral("start-up, %1 bills, purchasers, goods").arg(documents),
                     startUp(*world), empty, documents == largest() ? "<= 1.5" : "-");
         }
+    }
+    if (wanted("first")) {
+        header("First start (the bound: copying two ready-made database files)");
+        benchFirstStart();
     }
     if (wanted("keystroke")) {
         header("Typing into a grid cell (the bound: 5 ms)");

@@ -18,6 +18,7 @@
 #include <QVariant>
 
 #include <ibase.h>
+#include <unistd.h>
 
 QString DatabaseCredentials::defaultUser()
 {
@@ -248,11 +249,24 @@ static QString nextConnectionName()
     return QStringLiteral("databasecreator-%1").arg(s_counter.fetchAndAddRelaxed(1));
 }
 
+// Writes the file's data through to the disk.
+static bool syncFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && ::fsync(file.handle()) == 0)
+        return true;
+    setError(error, QStringLiteral("Writing the new database %1 to the disk failed").arg(path));
+    return false;
+}
+
+// The schema goes in with buffered writes: a forced write at every statement
+// made a new database cost several times copying a ready-made one. A database
+// kept with forced writes gets them once it is complete, its pages on the disk.
 static bool createDatabase(const QString &path, const DatabaseCredentials &credentials,
                            WriteMode mode, bool (*createSchema)(QSqlDatabase &, QString *),
                            QString *error)
 {
-    if (!createEmptyDatabase(path, credentials, error, mode))
+    if (!createEmptyDatabase(path, credentials, error, WriteMode::Buffered))
         return false;
     const QString name = nextConnectionName();
     bool ok = openDatabaseConnection(name, path, credentials, error);
@@ -262,6 +276,8 @@ static bool createDatabase(const QString &path, const DatabaseCredentials &crede
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+    if (ok && mode == WriteMode::Forced)
+        ok = setForcedWrites(path, credentials, true, error) && syncFile(path, error);
     if (!ok)
         QFile::remove(path);
     return ok;

@@ -21,8 +21,10 @@ struct DatabaseCredentials
 // a Qt connection. A plain path is created by the embedded engine in process.
 // Each create refuses an existing file; on failure no file is left behind and
 // *error (when given) says why.
-// Buffered writes (no forced write at each commit) are for databases whose
-// contents may be lost: the scratch database and throw-away test databases.
+// Either way the tables go in with buffered writes; a Forced database gets its
+// forced writes (a write to the disk at each commit) once it is complete.
+// Buffered ones (no forced writes for good) are for databases whose contents
+// may be lost: the scratch database and throw-away test databases.
 enum class WriteMode { Forced, Buffered };
 
 bool createMainDatabase(const QString &path, QString *error,

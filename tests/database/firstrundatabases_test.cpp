@@ -153,4 +153,3 @@ TEST(FirstRunDatabases, aHalfBuiltLeftoverIsRemovedAndBuiltAfresh)
     EXPECT_FALSE(QFileInfo::exists(partialDatabasePath(mainPath)));
     EXPECT_EQ(digest(mainPath), before);
 }
-
