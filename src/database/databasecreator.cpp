@@ -59,18 +59,8 @@ static QString statusText(const ISC_STATUS *status)
     return parts.join(QLatin1String("; "));
 }
 
-// A text literal for a DDL statement that takes no parameters.
-static QByteArray quoted(const QString &text)
-{
-    QString doubled = text;
-    doubled.replace(QLatin1Char('\''), QLatin1String("''"));
-    return "'" + doubled.toUtf8() + "'";
-}
-
-// Attaching with a force-write entry in the parameter block switches the
-// database's forced writes on or off for good.
-static bool setForcedWrites(const QString &path, const DatabaseCredentials &credentials,
-                            bool on, QString *error)
+// The parameter block of an attach or a create: the credentials first.
+static QByteArray parameterBlock(const DatabaseCredentials &credentials)
 {
     QByteArray dpb;
     dpb.append(char(isc_dpb_version1));
@@ -78,7 +68,28 @@ static bool setForcedWrites(const QString &path, const DatabaseCredentials &cred
     const QByteArray password = credentials.password.toUtf8();
     dpb.append(char(isc_dpb_user_name)).append(char(user.size())).append(user);
     dpb.append(char(isc_dpb_password)).append(char(password.size())).append(password);
+    return dpb;
+}
+
+static void appendNumber(QByteArray &dpb, char item, quint32 value)
+{
+    dpb.append(item).append(char(4));
+    for (int i = 0; i < 4; ++i)
+        dpb.append(char((value >> (8 * i)) & 0xff));
+}
+
+static void appendForcedWrites(QByteArray &dpb, bool on)
+{
     dpb.append(char(isc_dpb_force_write)).append(char(1)).append(char(on ? 1 : 0));
+}
+
+// Attaching with a force-write entry in the parameter block switches the
+// database's forced writes on or off for good.
+static bool setForcedWrites(const QString &path, const DatabaseCredentials &credentials,
+                            bool on, QString *error)
+{
+    QByteArray dpb = parameterBlock(credentials);
+    appendForcedWrites(dpb, on);
     const QByteArray file = path.toUtf8();
     ISC_STATUS_ARRAY status = {};
     isc_db_handle db = 0;
@@ -99,14 +110,19 @@ bool createEmptyDatabase(const QString &path, const DatabaseCredentials &credent
         setError(error, QStringLiteral("The database file already exists: %1").arg(path));
         return false;
     }
-    const QByteArray statement = "CREATE DATABASE " + quoted(path) + " USER "
-            + quoted(credentials.user) + " PASSWORD " + quoted(credentials.password)
-            + " PAGE_SIZE 16384 DEFAULT CHARACTER SET WIN1250";
+    // Page size 16384, dialect 3, WIN1250, and the forced writes of the mode
+    // from the first page on.
+    QByteArray dpb = parameterBlock(credentials);
+    appendNumber(dpb, char(isc_dpb_page_size), 16384);
+    appendNumber(dpb, char(isc_dpb_sql_dialect), SQL_DIALECT_V6);
+    const QByteArray charset = "WIN1250";
+    dpb.append(char(isc_dpb_set_db_charset)).append(char(charset.size())).append(charset);
+    appendForcedWrites(dpb, mode == WriteMode::Forced);
+    const QByteArray file = path.toUtf8();
     ISC_STATUS_ARRAY status = {};
     isc_db_handle db = 0;
-    isc_tr_handle transaction = 0;
-    if (isc_dsql_execute_immediate(status, &db, &transaction, 0, statement.constData(),
-                                   SQL_DIALECT_V6, nullptr)) {
+    if (isc_create_database(status, 0, file.constData(), &db, short(dpb.size()), dpb.constData(),
+                            0)) {
         setError(error, QStringLiteral("Creating the database %1 failed: %2")
                                 .arg(path, statusText(status)));
         return false;
@@ -114,10 +130,6 @@ bool createEmptyDatabase(const QString &path, const DatabaseCredentials &credent
     if (isc_detach_database(status, &db)) {
         setError(error, QStringLiteral("Closing the new database %1 failed: %2")
                                 .arg(path, statusText(status)));
-        return false;
-    }
-    if (mode == WriteMode::Buffered && !setForcedWrites(path, credentials, false, error)) {
-        QFile::remove(path);
         return false;
     }
     return true;

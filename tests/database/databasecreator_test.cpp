@@ -17,6 +17,14 @@ TEST(DatabaseCreator, createsMainDatabaseWithVersion)
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), MainSchema::currentVersion);
     EXPECT_FALSE(q.next());
+    // The file's own settings: page size, dialect and default character set.
+    ASSERT_TRUE(q.exec(QStringLiteral(
+            "SELECT M.MON$PAGE_SIZE, M.MON$SQL_DIALECT, TRIM(D.RDB$CHARACTER_SET_NAME) "
+            "FROM MON$DATABASE M CROSS JOIN RDB$DATABASE D")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 16384);
+    EXPECT_EQ(q.value(1).toInt(), 3);
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("WIN1250"));
 }
 
 TEST(DatabaseCreator, createsScratchDatabaseWithItsTables)
