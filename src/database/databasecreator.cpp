@@ -103,8 +103,9 @@ static bool setForcedWrites(const QString &path, const DatabaseCredentials &cred
     return true;
 }
 
-bool createEmptyDatabase(const QString &path, const DatabaseCredentials &credentials,
-                         QString *error, WriteMode mode)
+// Creates the file and leaves it attached through *handle.
+static bool createAttached(const QString &path, const DatabaseCredentials &credentials,
+                           QString *error, WriteMode mode, isc_db_handle *handle)
 {
     if (QFileInfo::exists(path)) {
         setError(error, QStringLiteral("The database file already exists: %1").arg(path));
@@ -120,19 +121,31 @@ bool createEmptyDatabase(const QString &path, const DatabaseCredentials &credent
     appendForcedWrites(dpb, mode == WriteMode::Forced);
     const QByteArray file = path.toUtf8();
     ISC_STATUS_ARRAY status = {};
-    isc_db_handle db = 0;
-    if (isc_create_database(status, 0, file.constData(), &db, short(dpb.size()), dpb.constData(),
-                            0)) {
+    if (isc_create_database(status, 0, file.constData(), handle, short(dpb.size()),
+                            dpb.constData(), 0)) {
         setError(error, QStringLiteral("Creating the database %1 failed: %2")
                                 .arg(path, statusText(status)));
         return false;
     }
-    if (isc_detach_database(status, &db)) {
+    return true;
+}
+
+static bool detach(const QString &path, isc_db_handle *handle, QString *error)
+{
+    ISC_STATUS_ARRAY status = {};
+    if (isc_detach_database(status, handle)) {
         setError(error, QStringLiteral("Closing the new database %1 failed: %2")
                                 .arg(path, statusText(status)));
         return false;
     }
     return true;
+}
+
+bool createEmptyDatabase(const QString &path, const DatabaseCredentials &credentials,
+                         QString *error, WriteMode mode)
+{
+    isc_db_handle db = 0;
+    return createAttached(path, credentials, error, mode, &db) && detach(path, &db, error);
 }
 
 bool openDatabaseConnection(const QString &connectionName, const QString &path,
@@ -278,7 +291,10 @@ static bool createDatabase(const QString &path, const DatabaseCredentials &crede
                            WriteMode mode, bool (*createSchema)(QSqlDatabase &, QString *),
                            QString *error)
 {
-    if (!createEmptyDatabase(path, credentials, error, WriteMode::Buffered))
+    // The creating attachment stays until the end: the engine opens and closes
+    // the file once, not at every step.
+    isc_db_handle creating = 0;
+    if (!createAttached(path, credentials, error, WriteMode::Buffered, &creating))
         return false;
     const QString name = nextConnectionName();
     bool ok = openDatabaseConnection(name, path, credentials, error);
@@ -289,7 +305,10 @@ static bool createDatabase(const QString &path, const DatabaseCredentials &crede
     }
     QSqlDatabase::removeDatabase(name);
     if (ok && mode == WriteMode::Forced)
-        ok = setForcedWrites(path, credentials, true, error) && syncFile(path, error);
+        ok = setForcedWrites(path, credentials, true, error);
+    ok = detach(path, &creating, error) && ok;
+    if (ok && mode == WriteMode::Forced)
+        ok = syncFile(path, error);
     if (!ok)
         QFile::remove(path);
     return ok;
