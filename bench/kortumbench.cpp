@@ -154,6 +154,17 @@ struct ConfigurationDeleter
     void operator()(IConfiguration *configuration) const { configuration->release(); }
 };
 
+// PUBLIC, HOME and TEMP in folders of their own inside `folder`.
+void useDataFolder(const QString &folder)
+{
+    for (const char *name : {"public", "home", "temp"})
+        QDir(folder).mkpath(QLatin1String(name));
+    qputenv("PUBLIC", (folder + QStringLiteral("/public")).toUtf8());
+    qunsetenv("ALLUSERSPROFILE");
+    qputenv("HOME", (folder + QStringLiteral("/home")).toUtf8());
+    qputenv("TEMP", (folder + QStringLiteral("/temp")).toUtf8());
+}
+
 // A data folder of its own (PUBLIC, HOME and TEMP inside a temporary
 // folder), a fixed clock on 31 January 2017, recorded messages, the seller
 // FIRMA with scheme "standard", purchaser ACME, and the generated rows of
@@ -163,12 +174,7 @@ class World
 public:
     explicit World(const BenchDataSize &size)
     {
-        for (const char *name : {"public", "home", "temp"})
-            QDir(m_dir.path()).mkpath(QLatin1String(name));
-        qputenv("PUBLIC", (m_dir.path() + QStringLiteral("/public")).toUtf8());
-        qunsetenv("ALLUSERSPROFILE");
-        qputenv("HOME", (m_dir.path() + QStringLiteral("/home")).toUtf8());
-        qputenv("TEMP", (m_dir.path() + QStringLiteral("/temp")).toUtf8());
+        useDataFolder(m_dir.path());
         setProgramClock(
             std::make_unique<FixedClock>(QDateTime(QDate(2017, 1, 31), QTime(14, 5, 9))));
         setMessagePresenter(&m_presenter);
@@ -503,12 +509,7 @@ double startUp(World &world)
 void benchFirstStart()
 {
     QTemporaryDir folder;
-    for (const char *name : {"public", "home", "temp"})
-        QDir(folder.path()).mkpath(QLatin1String(name));
-    qputenv("PUBLIC", (folder.path() + QStringLiteral("/public")).toUtf8());
-    qunsetenv("ALLUSERSPROFILE");
-    qputenv("HOME", (folder.path() + QStringLiteral("/home")).toUtf8());
-    qputenv("TEMP", (folder.path() + QStringLiteral("/temp")).toUtf8());
+    useDataFolder(folder.path());
     std::unique_ptr<IConfiguration, ConfigurationDeleter> configuration(
         newConfiguration(1, QStringLiteral("2017.00"), QStringLiteral("/opt/kortum/kortum")));
     const QStringList made = {configuration->databasePath(), configuration->tempDatabasePath()};
