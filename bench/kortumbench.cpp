@@ -8,7 +8,7 @@
 // --quick uses 1,000 and 10,000 documents instead of up to 100,000 (for CI);
 // --documents N measures at N documents alone (e.g. under a profiler);
 // --only runs the sections whose name contains NAME (save, start, first,
-// keystroke, pdf, register, lists, number, views; register includes lists). Generated databases are kept in the folder
+// keystroke, pdf, register, lists, number, views, reach; register includes lists). Generated databases are kept in the folder
 // KORTUM_BENCH_CACHE (default: bench-data under the working folder) and
 // reused by later runs.
 
@@ -890,6 +890,76 @@ void benchViews(World &world, int documents)
     }
 }
 
+// ---------------------------------------------------------------- combos
+
+// The purchaser combo of the issuing tab reached by the user: focus, the popup
+// opened (a screenful of rows painted), and a letter typed into it.
+void benchReach(World &world, int documents)
+{
+    const QSqlDatabase db = world.db();
+    const int runs = documents >= 100000 ? 5 : 9;
+    const QString n = QString::number(documents);
+    QComboBox *combo = nullptr;
+    auto open = [&] {
+        TFormMain *form = world.openWindow();
+        combo = form->findChild<QComboBox *>(QStringLiteral("cbbWystawNabywca"));
+    };
+    auto reach = [&] {
+        combo->setFocus(Qt::MouseFocusReason);
+        combo->showPopup();
+        QCoreApplication::processEvents();
+        combo->hidePopup();
+    };
+    const int visible = 14;
+    // The plainest way to show a screenful: its rows read raw by the key.
+    auto screenful = [&] {
+        readAll(db, QStringLiteral("SELECT FIRST %1 IDENT FROM KONTRAHENCI WHERE USUNIETY = 0 "
+                                   "AND WIDOCZNY = 1 ORDER BY IDENT")
+                        .arg(visible));
+    };
+    const double bound = measure(runs, screenful);
+    row(QStringLiteral("purchaser combo first reach, %1 purchasers").arg(n),
+        measure(runs, reach, open), bound, "-");
+    note(QStringLiteral("combo rows after the reach: %1").arg(combo->count()));
+
+    // A stored purchaser far down the list, shown when the combo is reached.
+    QSqlQuery far(db);
+    far.exec(QStringLiteral("SELECT FIRST 1 SKIP %1 IDENT FROM KONTRAHENCI WHERE USUNIETY = 0 "
+                            "AND WIDOCZNY = 1 ORDER BY LOWER(IDENT)")
+                 .arg(documents * 9 / 10));
+    const QString farIdent = far.next() ? far.value(0).toString() : QStringLiteral("ACME");
+    far.finish();
+    row(QStringLiteral("reach standing on a purchaser 90% down, %1").arg(n),
+        measure(runs, reach,
+                [&] {
+                    open();
+                    world.form()->issuingTab()->setPurchaser(farIdent);
+                }),
+        bound, "-");
+    note(QStringLiteral("shown: %1 (wanted %2)").arg(combo->currentText(), farIdent));
+
+    // A letter typed into the reached combo: the completion of the prefix.
+    static const char letters[] = "kwnz";
+    int next = 0;
+    QLineEdit *line = nullptr;
+    const double typing = measure(
+        runs,
+        [&] {
+            QTest::keyClick(line, letters[next++ % 4]);
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            open();
+            reach();
+            line = combo->lineEdit();
+            line->clear();
+        });
+    row(QStringLiteral("a letter typed into the combo, %1").arg(n), typing, bound, "-");
+    note(QStringLiteral("completed to: %1").arg(line->text()));
+    world.reportMessages();
+    world.closeWindow();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -944,6 +1014,13 @@ int main(int argc, char **argv)
     if (wanted("pdf")) {
         QTemporaryDir folder;
         benchPdf(folder.path());
+    }
+    if (wanted("reach")) {
+        header("Reaching the purchaser combo (the bound: a screenful of purchasers read raw)");
+        for (int documents : sizes) {
+            if (auto world = makeWorld(sized(documents)))
+                benchReach(*world, documents);
+        }
     }
     if (wanted("register") || wanted("lists") || wanted("number") || wanted("views")) {
         header("Bills register, number proposal and register views (the bound: the raw "
