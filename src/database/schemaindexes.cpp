@@ -17,6 +17,12 @@ const SchemaIndex s_indexes[] = {
     // The month's numbers of one seller (the next-number proposal), read from
     // its last day back.
     {"IX_FAKTURY_SPRZEDAWCA_DATA_DESC", "FAKTURY", "ID_SPRZEDAWCY, DATA_WYST", 132, true},
+    // The purchaser and goods combos read their lists a piece at a time in
+    // case-blind order, from either end and from any entry.
+    {"IX_KONTRAHENCI_LOWER_IDENT", "KONTRAHENCI", "COMPUTED BY (LOWER(IDENT))", 132, false},
+    {"IX_KONTRAHENCI_LOWER_IDENT_DESC", "KONTRAHENCI", "COMPUTED BY (LOWER(IDENT))", 132, true},
+    {"IX_TOWARY_LOWER_IDENT", "TOWARY", "COMPUTED BY (LOWER(IDENT))", 132, false},
+    {"IX_TOWARY_LOWER_IDENT_DESC", "TOWARY", "COMPUTED BY (LOWER(IDENT))", 132, true},
 };
 
 // Indexes of earlier versions, each with the version of the index that
@@ -52,10 +58,15 @@ bool createMissingIndexes(SchemaConnection &connection, int untilVersion)
         if (indexExists(connection.database(), QLatin1String(index.name)))
             continue;
         // Names come from the list above only.
-        ok = connection.useDynamic(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4);")
-                                       .arg(QLatin1String(index.descending ? "DESCENDING " : ""),
+        const QString columns = QLatin1String(index.columns);
+        const QString key = columns.startsWith(QLatin1String("COMPUTED BY"))
+            ? columns
+            : QLatin1Char('(') + columns + QLatin1Char(')');
+        ok = connection.useDynamic(QStringLiteral("CREATE %1INDEX %2 ON %3 %4;")
+                                       .arg(index.descending ? QStringLiteral("DESCENDING ")
+                                                             : QString(),
                                             QLatin1String(index.name), QLatin1String(index.table),
-                                            QLatin1String(index.columns)),
+                                            key),
                                    false, true)
              && ok;
     }

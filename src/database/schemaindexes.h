@@ -14,9 +14,9 @@ struct SchemaIndex
 {
     const char *name;
     const char *table;
-    const char *columns;  // comma-separated
+    const char *columns;  // comma-separated, or "COMPUTED BY (expression)"
     int version;          // the schema version that brought the index
-    bool descending;
+    bool descending = false;
 };
 
 const SchemaIndex *mainSchemaIndexes(int *count);

@@ -219,7 +219,8 @@ void appendStepsFrom89(UpgradeSteps &steps)
                                         "PRZELICZNIK", "INTEGER"))
         quoteKept.push_back(std::move(multiplier));
     steps.push_back(step(128, 129, 130, std::move(quoteKept)));
-    // The month's last day of a seller's bills found by a descending index;
+    // The month's last day of a seller's bills found by a descending index,
+    // the purchasers and goods read a piece at a time in case-blind order;
     // the views are made again with the version.
     steps.push_back(step(130, 131, 131, {replaceIndexesUntil(132)}));
 }

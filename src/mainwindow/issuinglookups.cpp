@@ -19,32 +19,14 @@ QStringList vendorIdents(const DbContext &context)
     return list.items();
 }
 
-namespace {
-
-using FillComboBox = void (*)(IChoiceList &, const QString &, bool, const DbContext &);
-
-// The identifiers a master-data fill puts into a combo, read when first asked for.
-LazyIdentList filledLater(const DbContext &context, const QString &group, FillComboBox fill)
-{
-    return LazyIdentList([context, group, fill]() -> QStringList {
-        if (!context.isOpen())
-            return {};
-        StringChoiceList list;
-        fill(list, group, false, context);
-        return list.items();
-    });
-}
-
-} // namespace
-
 LazyIdentList purchaserIdents(const DbContext &context, const QString &group)
 {
-    return filledLater(context, group, &Purchaser::fillComboBox);
+    return Purchaser::identList(group, context);
 }
 
 LazyIdentList goodsIdents(const DbContext &context, const QString &group)
 {
-    return filledLater(context, group, &towar::fillComboBox);
+    return towar::identList(group, context);
 }
 
 QStringList groupChoices(const DbContext &context, int kind)

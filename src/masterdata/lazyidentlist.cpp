@@ -13,6 +13,14 @@ LazyIdentList::LazyIdentList(Loader loader)
     m_state->loader = std::move(loader);
 }
 
+LazyIdentList::LazyIdentList(const QStringList &lead, std::shared_ptr<const IdentSource> source,
+                             Loader loader)
+    : LazyIdentList(std::move(loader))
+{
+    m_state->lead = lead;
+    m_state->source = std::move(source);
+}
+
 LazyIdentList LazyIdentList::withLeadingEmpty(const LazyIdentList &list)
 {
     return withLeading({QString()}, list);
@@ -20,9 +28,9 @@ LazyIdentList LazyIdentList::withLeadingEmpty(const LazyIdentList &list)
 
 LazyIdentList LazyIdentList::withLeading(const QStringList &lead, const LazyIdentList &list)
 {
-    LazyIdentList joined([lead, list] { return lead + list.items(); });
-    joined.m_state->lead = lead;
-    return joined;
+    // The list's own first entries when it is not read yet (a group's "all" entry).
+    return LazyIdentList(list.isLoaded() ? lead : lead + list.lead(), list.source(),
+                         [lead, list] { return lead + list.items(); });
 }
 
 const QStringList &LazyIdentList::lead() const
@@ -31,6 +39,18 @@ const QStringList &LazyIdentList::lead() const
     if (!m_state)
         return none;
     return m_state->loaded ? m_state->items : m_state->lead;
+}
+
+std::shared_ptr<const IdentSource> LazyIdentList::source() const
+{
+    return m_state && !m_state->loaded ? m_state->source : nullptr;
+}
+
+bool LazyIdentList::contains(const QString &text) const
+{
+    if (m_state && !m_state->loaded && m_state->source)
+        return m_state->lead.contains(text) || m_state->source->contains(text);
+    return items().contains(text);
 }
 
 bool LazyIdentList::isLoaded() const

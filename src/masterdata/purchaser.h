@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bank.h"
+#include "lazyidentlist.h"
 #include "party.h"
 
 #include <QString>
@@ -94,6 +95,11 @@ public:
     static QString locateNip(const QString &nip, const DbContext &context = DbContext::main());
     static void fillComboBox(IChoiceList &combo, const QString &group, bool leadingEmpty,
                              const DbContext &context = DbContext::main());
+    // The entries fillComboBox puts into a combo (the visible purchasers, or
+    // "-- wszyscy --" and the group's), read when first asked for or a piece
+    // at a time through the list's source.
+    static LazyIdentList identList(const QString &group,
+                                   const DbContext &context = DbContext::main());
     static void fillListBox(QStringList &items, const QString &group,
                             const DbContext &context = DbContext::main());
     // Deletes the purchaser of the list's current row with its group links, or,

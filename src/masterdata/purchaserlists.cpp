@@ -183,6 +183,34 @@ void Purchaser::fillComboBox(IChoiceList &combo, const QString &group, bool lead
         combo.setCurrentIndex(0);
 }
 
+LazyIdentList Purchaser::identList(const QString &group, const DbContext &context)
+{
+    QStringList lead;
+    std::shared_ptr<const IdentSource> source;
+    if (isAllOrEmpty(group)) {
+        source = std::make_shared<IdentSource>(
+            context, QStringLiteral("IDENT"),
+            QStringLiteral("FROM KONTRAHENCI WHERE USUNIETY = 0 AND WIDOCZNY = 1"), QVariantList());
+    } else {
+        lead << allPurchasers();
+        source = std::make_shared<IdentSource>(
+            context, QStringLiteral("KONTRAHENCI.IDENT"),
+            QStringLiteral("FROM GRUPY_KONTR INNER JOIN KONTRAHENCI "
+                           "ON GRUPY_KONTR.ID_KONTRAHENTA = KONTRAHENCI.IDENT "
+                           "WHERE KONTRAHENCI.USUNIETY = 0 AND KONTRAHENCI.WIDOCZNY = 1 "
+                           "AND GRUPY_KONTR.ID_GRUPY = ")
+                + textParameter(),
+            QVariantList{group});
+    }
+    return LazyIdentList(lead, std::move(source), [context, group]() -> QStringList {
+        if (!context.isOpen())
+            return {};
+        StringChoiceList list;
+        fillComboBox(list, group, false, context);
+        return list.items();
+    });
+}
+
 void Purchaser::fillListBox(QStringList &items, const QString &group, const DbContext &context)
 {
     if (!isDatabaseUsable())

@@ -2,6 +2,7 @@
 
 #include "dbcontext.h"
 #include "ismartclass.h"
+#include "lazyidentlist.h"
 
 #include <QList>
 #include <QString>
@@ -112,6 +113,11 @@ public:
     static QString registerStatement(const QString &phrase, QVariantList &values);
     static void fillComboBox(IChoiceList &combo, const QString &group, bool onlySingle,
                              const DbContext &context = DbContext::main());
+    // The entries fillComboBox puts into a combo (an empty entry, then every
+    // goods or the group's), read when first asked for or a piece at a time
+    // through the list's source.
+    static LazyIdentList identList(const QString &group,
+                                   const DbContext &context = DbContext::main());
     static void fillListBox(QStringList &items, const QString &group,
                             const DbContext &context = DbContext::main());
     // New single goods join the filtered group; a new package joins every

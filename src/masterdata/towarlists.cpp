@@ -249,6 +249,31 @@ void towar::fillComboBox(IChoiceList &combo, const QString &group, bool onlySing
     }
 }
 
+LazyIdentList towar::identList(const QString &group, const DbContext &context)
+{
+    std::shared_ptr<const IdentSource> source;
+    if (isAllOrEmpty(group)) {
+        source = std::make_shared<IdentSource>(context, QStringLiteral("IDENT"),
+                                               QStringLiteral("FROM TOWARY WHERE USUNIETY = 0"),
+                                               QVariantList());
+    } else {
+        source = std::make_shared<IdentSource>(
+            context, QStringLiteral("TOWARY.IDENT"),
+            QStringLiteral("FROM GRUPY_TOWARY INNER JOIN TOWARY "
+                           "ON GRUPY_TOWARY.ID_TOWARU = TOWARY.IDENT "
+                           "WHERE TOWARY.USUNIETY = 0 AND GRUPY_TOWARY.ID_GRUPY = ")
+                + textParameter(),
+            QVariantList{group});
+    }
+    return LazyIdentList({QString()}, std::move(source), [context, group]() -> QStringList {
+        if (!context.isOpen())
+            return {};
+        StringChoiceList list;
+        fillComboBox(list, group, false, context);
+        return list.items();
+    });
+}
+
 void towar::fillListBox(QStringList &items, const QString &group, const DbContext &context)
 {
     if (!isDatabaseUsable())

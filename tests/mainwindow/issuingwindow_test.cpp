@@ -203,7 +203,8 @@ TEST_F(IssuingWindowTest, PartyListsAreReadWhenTheComboIsReachedAndKeptBySaving)
     // Reached with the keyboard, the combo stands on BETA and moves to the next one.
     purchaser->setFocus();
     QTest::keyClick(purchaser, Qt::Key_Down);
-    EXPECT_TRUE(tab->parties().purchaserChoices.isLoaded());
+    // The combo reads what it shows, never the whole list.
+    EXPECT_FALSE(tab->parties().purchaserChoices.isLoaded());
     EXPECT_EQ(tab->parties().purchaser, QStringLiteral("GAMMA"));
     EXPECT_EQ(purchaser->currentIndex(), 2);
     EXPECT_EQ(purchaser->currentText(), QStringLiteral("GAMMA"));
@@ -228,6 +229,7 @@ TEST_F(IssuingWindowTest, PartyListsAreReadWhenTheComboIsReachedAndKeptBySaving)
     // "Nowy" reads them anew.
     press("btnNowa");
     EXPECT_FALSE(tab->parties().purchaserChoices.sharesWith(before));
+    QTest::mouseClick(purchaser->lineEdit(), Qt::LeftButton);
     EXPECT_EQ(purchaser->count(), 3);
     EXPECT_TRUE(tab->parties().vendorChoices.contains(QStringLiteral("ZETA")));
 }

@@ -117,3 +117,33 @@ TEST_F(InvoiceRegisterPageTest, PurchaserFilterReadsThePurchasersWhenTheUserReac
     EXPECT_EQ(purchaser->currentText(), QStringLiteral("BETA"));
     EXPECT_EQ(purchaser->count(), 3);
 }
+
+TEST_F(InvoiceRegisterPageTest, PurchaserFilterOverManyPurchasersReadsOnlyWhatItShows)
+{
+    const int purchasers = 230;
+    for (int i = 1; i <= purchasers; ++i)
+        run(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, NAZWISKO, USUNIETY, WIDOCZNY) "
+                           "VALUES ('K%1', 'K', 0, 1)")
+                .arg(i, 3, 10, QLatin1Char('0')));
+    // A choice kept from before, far down the list, is shown at once.
+    sortGetConfig(0).filterOn = true;
+    sortGetConfig(0).purchaser = QStringLiteral("K200");
+    openPage();
+    auto *purchaser = m_page->findChild<QComboBox *>(QStringLiteral("cbbNabywca0"));
+    ASSERT_NE(purchaser, nullptr);
+    EXPECT_EQ(purchaser->currentText(), QStringLiteral("K200"));
+    EXPECT_LT(purchaser->count(), purchasers);
+
+    // End goes to the last purchaser, Home back to "-- wszyscy --", and Up
+    // from the first entry read takes the one before it.
+    QTest::keyClick(purchaser, Qt::Key_End);
+    EXPECT_EQ(purchaser->currentText(), QStringLiteral("K230"));
+    EXPECT_EQ(sortGetConfig(0).purchaser, QStringLiteral("K230"));
+    QTest::keyClick(purchaser, Qt::Key_Home);
+    EXPECT_EQ(purchaser->currentText(), QStringLiteral("-- wszyscy --"));
+    for (int i = 1; i <= 120; ++i) {
+        QTest::keyClick(purchaser, Qt::Key_Down);
+        ASSERT_EQ(purchaser->currentText(), QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0')));
+    }
+    EXPECT_LT(purchaser->count(), purchasers);
+}

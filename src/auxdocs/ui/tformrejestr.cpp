@@ -115,11 +115,9 @@ TFormRejestr::TFormRejestr(QWidget *owner, int kind, IIniFile *iniFile)
         ComboChoiceList companies(cbbFirma);
         Vendor::fillComboBox(companies, false);
     }
-    showChoiceItems(cbbKontrahent, m_parties, LazyIdentList::withLeadingEmpty(LazyIdentList([] {
-                        StringChoiceList parties;
-                        Purchaser::fillComboBox(parties, QStringLiteral("-- wszyscy --"), false);
-                        return parties.items();
-                    })),
+    showChoiceItems(cbbKontrahent, m_parties,
+                    LazyIdentList::withLeadingEmpty(
+                        Purchaser::identList(QStringLiteral("-- wszyscy --"))),
                     QString());
     setFixedSize(sizeHint());
     auto *events = new FieldEvents(this);

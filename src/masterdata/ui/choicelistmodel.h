@@ -9,7 +9,10 @@
 // tab's purchasers and goods): the list is shared, not copied into items, so
 // putting a list of 100,000 names into a combo costs no more than one of ten,
 // and handing over the same list again changes nothing. A list not yet read
-// stays unread until the combo shows or searches its entries.
+// stays unread until the combo shows or searches its entries. A list with a
+// source is never read whole: the rows are its lead and a window of entries
+// read a piece at a time, which grows as the popup scrolls past either end
+// and moves to an entry looked up by its key.
 class ChoiceListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -32,6 +35,21 @@ public:
     // The row of the entry equal to text (case counts), or -1; an entry past
     // those known without reading shows every entry.
     int rowOf(const QString &text);
+    // The same with case ignored (the entry spelt alike first).
+    int rowOfCaseBlind(const QString &text);
+    // The first entries starting with the prefix, case ignored, in list order.
+    QStringList startingWith(const QString &prefix, int count);
+
+    // Whether the rows are a window of a list read in pieces.
+    bool isPaged() const { return m_source != nullptr; }
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+    // Entries before the window's first; the rows inserted (after the lead).
+    bool canFetchEarlier() const;
+    int fetchEarlier();
+    // The window at the list's first (last) entries.
+    void showFirst();
+    void showLast();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -50,10 +68,22 @@ public:
         const ChoiceListModel *m_model;
     };
 
+    // Entries read into the window at a time.
+    static constexpr int PieceSize = 100;
+
 private:
     bool showsLeadOnly() const;
+    int leadSize() const { return int(m_choices.lead().size()); }
+    // Replaces the window (a reset of the rows).
+    void setWindow(const QStringList &entries, bool atStart, bool atEnd);
+    void startWindow();
 
     LazyIdentList m_choices;
+    std::shared_ptr<const IdentSource> m_source;
+    QStringList m_window;
+    bool m_windowStarted = false;
+    bool m_atStart = true;
+    bool m_atEnd = true;
     mutable bool m_observed = false;
     bool m_leadOnly = false;
     bool m_reached = false;
@@ -76,6 +106,10 @@ public:
 // one height) and answers it; the combo is made editable or not first. The
 // combo's entries are read when the user first reaches the combo (focus, a
 // click, the wheel or a key), and the entry equal to its text is selected then.
+// An editable combo completes typed text with the first entry starting with
+// it (case ignored), asked of the list's source when it has one; the arrow
+// keys, the wheel and the popup read further pieces of such a list as they
+// reach the ends of its window.
 ChoiceListModel *installChoiceModel(QComboBox *combo);
 
 // Shows the entries and selects the one equal to text; an editable combo

@@ -6,7 +6,6 @@
 
 #include <frame/notices.h>
 #include <frame/ui/tformmemobox.h>
-#include <masterdata/choicelist.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/ui/choicelistmodel.h>
 
@@ -148,11 +147,7 @@ void showPurchaserFilter(QComboBox *combo, ChoiceListModel *choices, const QStri
                          const QString &chosen)
 {
     const QSignalBlocker blocker(combo);
-    choices->setChoices(LazyIdentList::withLeading({first}, LazyIdentList([] {
-        StringChoiceList purchasers;
-        Purchaser::fillComboBox(purchasers, QString(), false);
-        return purchasers.items();
-    })));
+    choices->setChoices(LazyIdentList::withLeading({first}, Purchaser::identList(QString())));
     // Nothing chosen yet shows every purchaser.
     combo->setCurrentIndex(chosen.isEmpty() ? 0 : std::max(0, choices->rowOf(chosen)));
 }
