@@ -54,18 +54,20 @@ std::map<QString, QString> schemaOf(const QSqlDatabase &db)
             continue;
         schema[q.value(0).toString() + QStringLiteral(" key")] += q.value(1).toString() + ' ';
     }
-    // The secondary indexes, by name: their table and columns.
+    // The secondary indexes, by name: their table, direction and columns or expression.
     EXPECT_TRUE(q.exec(QStringLiteral(
-            "SELECT TRIM(i.RDB$INDEX_NAME), TRIM(i.RDB$RELATION_NAME), TRIM(s.RDB$FIELD_NAME),"
+            "SELECT TRIM(i.RDB$INDEX_NAME), TRIM(i.RDB$RELATION_NAME),"
+            " COALESCE(TRIM(s.RDB$FIELD_NAME), CAST(i.RDB$EXPRESSION_SOURCE AS VARCHAR(200))),"
             " COALESCE(i.RDB$INDEX_TYPE, 0)"
-            " FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME"
+            " FROM RDB$INDICES i LEFT JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME"
             " WHERE COALESCE(i.RDB$SYSTEM_FLAG, 0) = 0 AND NOT EXISTS (SELECT 1 FROM"
             " RDB$RELATION_CONSTRAINTS c WHERE c.RDB$INDEX_NAME = i.RDB$INDEX_NAME)"
             " ORDER BY 1, s.RDB$FIELD_POSITION")));
     while (q.next()) {
         QString &entry = schema[QStringLiteral("index ") + q.value(0).toString()];
         if (entry.isEmpty())
-            entry = q.value(1).toString() + (q.value(3).toInt() == 1 ? " descending:" : ":");
+            entry = q.value(1).toString()
+                    + (q.value(3).toInt() == 1 ? QStringLiteral(" descending:") : QStringLiteral(":"));
         entry += QLatin1Char(' ') + q.value(2).toString();
     }
     return schema;
@@ -476,4 +478,31 @@ TEST_F(SchemaUpgradeChainTest, bankAccountsMoveOutOfTheSellerRows)
               (QStringList{"A|bank1_A|bank3_A", "B/2|bank2_B_2|-", "C|-|-", "D|-|-"}));
     for (const char *c : {"BANK", "NR_RKU1", "NR_RKU3", "SWIFT", "NR_RKUW", "ADRES_BANKUW"})
         EXPECT_FALSE(db.columnExists("SPRZEDAWCY", c)) << c;
+}
+
+// A database the previous program left at 131 gets the indexes on the lowered
+// identifiers of purchasers and goods (both directions) and ends like a fresh
+// one; the lists read by them keep their rows.
+TEST_F(SchemaUpgradeChainTest, databaseOfThePreviousVersionGetsTheLoweredIdentifierIndexes)
+{
+    TemporaryDatabase db;
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    QSqlQuery q(db.database());
+    const char *indexes[] = {"IX_KONTRAHENCI_LOWER_IDENT", "IX_KONTRAHENCI_LOWER_IDENT_DESC",
+                             "IX_TOWARY_LOWER_IDENT", "IX_TOWARY_LOWER_IDENT_DESC"};
+    for (const char *index : indexes)
+        ASSERT_TRUE(q.exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index))))
+            << index << ' ' << q.lastError().text().toStdString();
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE VERSION SET VERSION = 131")));
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT) VALUES ('Beta')")));
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT) VALUES ('alfa')")));
+    q.finish();
+
+    const QStringList found = differencesAfterTheLastStep(db.database());
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    const std::map<QString, QString> upgraded = schemaOf(db.database());
+    for (const char *index : indexes)
+        EXPECT_EQ(upgraded.count(QStringLiteral("index ") + QLatin1String(index)), 1u) << index;
+    EXPECT_EQ(columnValues(db.database(), "SELECT IDENT FROM KONTRAHENCI ORDER BY LOWER(IDENT)"),
+              (QStringList{"alfa", "Beta"}));
 }
