@@ -510,6 +510,9 @@ void IssuingActions::mail()
             if (document && m_mailService)
                 m_mailService->sendDocument(document.get(), recipient.getEmail2(),
                                             recipient.getIdent(), true);
+            // The next purchaser's document takes the next free number, as printing does.
+            if (i < purchasers.size() - 1)
+                proposeNextAfterOutput();
         }
     } else {
         saved = save(true);

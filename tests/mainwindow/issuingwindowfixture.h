@@ -103,7 +103,7 @@ protected:
         ini->setString(QStringLiteral("Admin"), QStringLiteral("Powitanie2015"),
                        configuration->version());
         form = std::make_unique<TFormMain>();
-        form->init(configuration.get(), nullptr, nullptr, &log, nullptr, ini.get(), nullptr,
+        form->init(configuration.get(), nullptr, nullptr, &log, mailService, ini.get(), colors,
                    &settings);
         form->initializeProgram();
         form->resize(size);
@@ -238,5 +238,9 @@ protected:
     std::unique_ptr<TFormMain> form;
     IssuingTab *page = nullptr;
     int previews = 0;
+    // The mail service and the field colours the next window opened gets (not owned;
+    // none by default).
+    IMailService *mailService = nullptr;
+    IColors *colors = nullptr;
 };
 

@@ -1,0 +1,148 @@
+// "E - mail" on the issuing page, reached and driven as a user does, over a loopback
+// SMTP server.
+#include "issuingwindowfixture.h"
+
+#include "../frame/mailtestserver.h"
+
+#include <frame/mailservice.h>
+#include <frame/ui/colors.h>
+#include <frame/ui/tformmailserviceconfig.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Runs f on the mail dialog once it is modal (trying for up to two seconds); a
+// window modal then that is no mail dialog is closed.
+void whenMailDialog(std::function<void(TFormMailServiceConfig *)> f, int tries = 200)
+{
+    QTimer::singleShot(tries == 200 ? 0 : 10, qApp, [f, tries] {
+        if (auto *dialog = dynamic_cast<TFormMailServiceConfig *>(QApplication::activeModalWidget()))
+            f(dialog);
+        else if (tries > 0)
+            whenMailDialog(f, tries - 1);
+        else if (QWidget *other = QApplication::activeModalWidget())
+            other->close();
+    });
+}
+
+// The window of the bills edition with a mail service trusting the test server, and a
+// purchaser group "Stali" of two purchasers, each with its own invoice address.
+class IssuingMailWindowTest : public IssuingWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        prepareData();
+        ASSERT_TRUE(server.isRunning());
+        service.setCaFile(MailTestServer::caFile());
+        service.setInternetCheck([] { return true; });
+        mailService = &service;
+        colors = getColors();
+        exec(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA, NIP, EMAIL2, WIDOCZNY, "
+                            "USUNIETY) VALUES ('BETA', 'Beta', '526-000-12-46', "
+                            "'beta@example.pl', 1, 0)"));
+        exec(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA, NIP, EMAIL2, WIDOCZNY, "
+                            "USUNIETY) VALUES ('GAMMA', 'Gamma', '725-000-14-83', "
+                            "'gamma@example.pl', 1, 0)"));
+        exec(QStringLiteral("INSERT INTO GRUPYK (IDENT, OPIS) VALUES ('Stali', 'stali klienci')"));
+        for (const char *member : {"BETA", "GAMMA"})
+            exec(QStringLiteral("INSERT INTO GRUPY_KONTR (ID_GRUPY, ID_KONTRAHENTA) "
+                                "VALUES ('Stali', '%1')")
+                         .arg(QLatin1String(member)));
+        openWindow(1);
+    }
+    void exec(const QString &sql)
+    {
+        QSqlQuery query(data.module()->mainDatabase());
+        ASSERT_TRUE(query.exec(sql)) << sql.toStdString();
+    }
+    QString storedPurchaser(const QString &number)
+    {
+        QSqlQuery query(data.module()->mainDatabase());
+        query.prepare(QStringLiteral("SELECT ID_KONTRAHENTA FROM FAKTURY WHERE NR_FAKTURY = ?"));
+        query.addBindValue(number);
+        return query.exec() && query.next() ? query.value(0).toString().trimmed() : QString();
+    }
+    // Fills the account of the test server into the dialog and sends.
+    void sendThrough(TFormMailServiceConfig *dialog)
+    {
+        dialog->edtNadawcaMail->setText(login);
+        dialog->edtNadawcaServer->setText(QStringLiteral("127.0.0.1"));
+        dialog->edtNadawcaPort->setText(QString::number(server.port()));
+        dialog->edtNadawcaPassword->setText(password);
+        dialog->edtMailTemat->setText(QStringLiteral("Rachunek <NR>"));
+        QTest::mouseClick(dialog->sbtnMail, Qt::LeftButton);
+    }
+    static MailTestServer::Options options()
+    {
+        MailTestServer::Options options;
+        options.users = {QStringLiteral("sprzedawca@firma.pl:Tajne hasło 1")};
+        return options;
+    }
+
+    const QString login = QStringLiteral("sprzedawca@firma.pl");
+    const QString password = QStringLiteral("Tajne hasło 1");
+    MailTestServer server{options()};
+    Logging mailLog;
+    MailService service{&mailLog, true};
+};
+
+} // namespace
+
+TEST_F(IssuingMailWindowTest, MailToEveryPurchaserOfTheGroupGivesEachItsOwnBill)
+{
+    IssuingTabController *tab = form->issuingTab();
+    find<QCheckBox>("checkCzysc")->click();
+    ASSERT_FALSE(find<QCheckBox>("checkCzysc")->isChecked());
+    chooseEntry("cbbWystawGrupyNabywcow", QStringLiteral("Stali"));
+    QComboBox *purchaser = find<QComboBox>("cbbWystawNabywca");
+    ASSERT_EQ(purchaser->itemText(0), QStringLiteral("-- wszyscy --"));
+    chooseEntry("cbbWystawNabywca", QStringLiteral("-- wszyscy --"));
+    addLine(QStringLiteral("Usługa księgowa"), "2", "150");
+    EXPECT_EQ(tab->header().number, QStringLiteral("1/01/2017"));
+
+    bool perPurchaser = false;
+    whenMailDialog([&](TFormMailServiceConfig *dialog) {
+        perPurchaser = !dialog->edtOdbiorcaMail->isEnabled()
+                       || dialog->edtOdbiorcaMail->text().isEmpty();
+        sendThrough(dialog);
+    });
+    QTest::mouseClick(find<QPushButton>("sbtnMail"), Qt::LeftButton);
+    EXPECT_TRUE(perPurchaser);
+
+    // Two bills under their own numbers, nothing overwritten and no question asked.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 2);
+    EXPECT_EQ(storedPurchaser(QStringLiteral("1/01/2017")), QStringLiteral("BETA"));
+    EXPECT_EQ(storedPurchaser(QStringLiteral("2/01/2017")), QStringLiteral("GAMMA"));
+    for (const MessageRequest &request : env.presenter().requests())
+        EXPECT_NE(request.icon, MessageIcon::Question) << request.text.toStdString();
+    EXPECT_EQ(invoiceCounter(), 3);
+
+    // Each purchaser has the mail with its own bill.
+    const QList<QJsonObject> mails = server.mails();
+    ASSERT_EQ(mails.size(), 2);
+    const QStringList expected[] = {{QStringLiteral("beta@example.pl"), QStringLiteral("1/01/2017"),
+                                     QStringLiteral("Rachunek_1_01_2017")},
+                                    {QStringLiteral("gamma@example.pl"), QStringLiteral("2/01/2017"),
+                                     QStringLiteral("Rachunek_2_01_2017")}};
+    for (int i = 0; i < 2; ++i) {
+        const QJsonArray to = mails.at(i)[QStringLiteral("envelopeTo")].toArray();
+        ASSERT_EQ(to.size(), 1);
+        EXPECT_TRUE(to.first().toString().contains(expected[i].at(0)))
+                << to.first().toString().toStdString();
+        EXPECT_EQ(mails.at(i)[QStringLiteral("subject")].toString(),
+                  QStringLiteral("Rachunek ") + expected[i].at(1));
+        const QJsonArray attachments = mails.at(i)[QStringLiteral("attachments")].toArray();
+        ASSERT_EQ(attachments.size(), 1);
+        EXPECT_TRUE(attachments.first()[QStringLiteral("filename")].toString().startsWith(
+                expected[i].at(2)));
+    }
+    // The page shows the last purchaser and the next free number.
+    EXPECT_EQ(purchaser->currentText(), QStringLiteral("GAMMA"));
+    EXPECT_EQ(tab->header().number, QStringLiteral("3/01/2017"));
+}
