@@ -138,15 +138,18 @@ void DocumentPrintout::placeVatCaption(Report &report, bool visible, bool placed
     }
 }
 
-static void fillLines(ReportDataset &lines, IdocumentItems &items)
+// printedRate: the VAT rate as printed ("23%", "zw."), else as stored ("23").
+static void fillLines(ReportDataset &lines, IdocumentItems &items, bool printedRate = false)
 {
     lines.clear();
     for (Iitem *line = items.first(); line; line = items.next()) {
+        const QString rate = line->getVat();
         lines.addRow({{QStringLiteral("LP"), line->getLp()},
                       {QStringLiteral("IDENT"), line->getIdent()},
                       {QStringLiteral("NAZWA"), line->getNazwa()},
                       {QStringLiteral("ILOSC"), line->getIlosc()},
-                      {QStringLiteral("VAT"), line->getVat()},
+                      {QStringLiteral("VAT"),
+                       printedRate && !rate.isEmpty() ? vatRateText(rate) : rate},
                       {QStringLiteral("JM"), line->getJm()},
                       {QStringLiteral("NETTO_JEDN"), line->getNettoJedn()},
                       {QStringLiteral("NETTO"), line->getNetto()},
@@ -187,7 +190,7 @@ static QVariantMap partyRow(const PrintoutParty &party)
 
 void DocumentPrintout::fillLineDataset(ReportDataset &lines, IdocumentItems &items)
 {
-    fillLines(lines, items);
+    fillLines(lines, items, true);
 }
 
 void DocumentPrintout::fillRateDataset(ReportDataset &rates, const VatRates &summary)

@@ -76,7 +76,8 @@ protected:
     // summary, "Sprzedawcy" and "Kontrahenci" with the seller's and buyer's
     // row, "Uwagi" with the remarks picture.
     void fillDatasets(TFormReports &host) const;
-    // One row per line, and one row per rate of a summary.
+    // One row per line with its VAT rate as printed ("23%", "zw."), and one row
+    // per rate of a summary.
     static void fillLineDataset(ReportDataset &lines, IdocumentItems &items);
     static void fillRateDataset(ReportDataset &rates, const VatRates &summary);
 

@@ -102,6 +102,10 @@ TEST_F(InvoiceCorrection, printsBothListsTheDifferencePerRateAndTheRefund)
     EXPECT_TRUE(has(text, QStringLiteral("0,00\\s+8%\\s+0,00\\s+0,00")));
     EXPECT_TRUE(has(text, QStringLiteral("Razem:\\s+-100,00\\s+-23,00\\s+-123,00")));
     EXPECT_TRUE(has(text, QStringLiteral("Do zwrotu:\\s+123,00 zł")));
+    // The lines before and after print their rates as the other invoices do.
+    for (const char *line : {"200,00\\s+23%\\s+46,00\\s+246,00", "50,00\\s+8%\\s+4,00\\s+54,00",
+                             "100,00\\s+23%\\s+23,00\\s+123,00"})
+        EXPECT_TRUE(has(text, QString::fromLatin1(line))) << line;
     EXPECT_TRUE(has(text, QStringLiteral("Razem\\s+250,00\\s+50,00\\s+300,00")));
     EXPECT_TRUE(has(text, QStringLiteral("Razem\\s+150,00\\s+27,00\\s+177,00")));
 }

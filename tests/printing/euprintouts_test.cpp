@@ -186,6 +186,8 @@ TEST_F(EuPrintouts, theCorrectionTitleIsTranslatedAndTheSettlementWrittenInTwoLa
                      "Reason for correction", "Do zwrotu:", "77,04 zł",
                      "siedemdziesiąt siedem zł 04/100", "seventy-seven", "In words",
                      "Invoice value before correction"});
+    EXPECT_TRUE(has(text, QStringLiteral("450,00\\s+23%\\s+103,50\\s+553,50")));
+    EXPECT_TRUE(has(text, QStringLiteral("99,50\\s+8%\\s+7,96\\s+107,46")));
 }
 
 namespace {
