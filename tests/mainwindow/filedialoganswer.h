@@ -6,16 +6,25 @@
 #include <QTest>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 // Answers the next modal file dialog with the path, as a user typing it and pressing
 // Enter; an empty path cancels it. Reports the dialog it found and the file name it
-// proposed.
+// proposed. It waits for the dialog only while the test that asked runs: a dialog that
+// never came must not be answered in a later test, nor the answer written into the
+// finished test's variables.
 inline void answerFileDialog(const QString &path, QString *dialogName,
-                             QString *proposedName = nullptr)
+                             QString *proposedName = nullptr,
+                             const ::testing::TestInfo *asking = nullptr)
 {
-    QTimer::singleShot(0, [path, dialogName, proposedName] {
+    if (!asking)
+        asking = ::testing::UnitTest::GetInstance()->current_test_info();
+    QTimer::singleShot(0, [path, dialogName, proposedName, asking] {
+        if (::testing::UnitTest::GetInstance()->current_test_info() != asking)
+            return;
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog) {
-            answerFileDialog(path, dialogName, proposedName);
+            answerFileDialog(path, dialogName, proposedName, asking);
             return;
         }
         *dialogName = dialog->objectName();
