@@ -14,7 +14,11 @@ namespace {
 
 // Mirrored header: the title block moves right by 100 mm.
 constexpr qreal s_mirrorShift = 377.95;
+constexpr int s_simplified = 1;
 constexpr int s_reverseCharge = 7;
+// Print languages as the report's iJezyk counts them (the language code less one).
+constexpr int s_frenchWords = 3;
+constexpr int s_slovakWords = 4;
 
 // The template's own positions of the objects a hook moves, so that a second
 // prepare of the same report lands in the same place.
@@ -79,6 +83,14 @@ void setRemarksAndNameCell(Report &report)
     alignNameCell(report);
 }
 
+// The payment forms whose translation takes a second line of the payment cell.
+bool twoLinePaymentForm(const Report &report)
+{
+    const QString form = unquoteReportText(report.variableText(QStringLiteral("sForma")));
+    return form == QStringLiteral("zapłacono przelewem - money transfer")
+            || form == QStringLiteral("zapłacono przelewem - paid by money transfer");
+}
+
 QStringList titleObjects(Report &report, const char *bandName)
 {
     QStringList names;
@@ -100,14 +112,20 @@ void installFakturaUHooks(Report &report)
         belowHeading.removeAll(QLatin1String(fixed));
     const ReportBand *titleBand = report.findBand(QStringLiteral("Tytul"));
     const qreal titleHeight = titleBand ? titleBand->height : 0;
+    const ReportObject *paymentCell = report.findObject(QStringLiteral("mForma"));
+    const qreal paymentHeight = paymentCell ? paymentCell->height : 0;
 
-    report.setStartHook([design, belowHeading, titleHeight](Report &r) {
+    report.setStartHook([design, belowHeading, titleHeight, paymentHeight](Report &r) {
         const QString heading = setHeadingLine(r);
         const qreal down = heading.isEmpty() ? 0 : 14;
         placeTitleBlock(r, *design, down, belowHeading);
         setVisible(r, "mNaglowek", !heading.isEmpty());
+        // A long transfer form takes two lines of its own; the notes below stay put.
+        const bool twoLines = twoLinePaymentForm(r);
+        if (ReportObject *payment = r.findObject(QStringLiteral("mForma")))
+            payment->height = twoLines ? 30 : paymentHeight;
         if (ReportBand *band = r.findBand(QStringLiteral("Tytul")))
-            band->height = titleHeight + down;
+            band->height = titleHeight + down + (twoLines ? 4 : 0);
         setNumberLine(r);
         setRemarksAndNameCell(r);
 
@@ -139,10 +157,25 @@ void installFakturaUHooks(Report &report)
 void installFakturaKuHooks(Report &report)
 {
     auto design = std::make_shared<DesignPositions>(report, titleObjects(report, "Tytul"));
-    report.setStartHook([design](Report &r) {
+    auto words = std::make_shared<DesignPositions>(report, QStringList{QStringLiteral("mSlownie")});
+    const ReportBand *titleBand = report.findBand(QStringLiteral("Tytul"));
+    const qreal titleHeight = titleBand ? titleBand->height : 0;
+    const ReportObject *wordsCell = report.findObject(QStringLiteral("mSlownie"));
+    const qreal wordsWidth = wordsCell ? wordsCell->width : 0;
+    report.setStartHook([design, words, titleHeight, wordsWidth](Report &r) {
         placeTitleBlock(r, *design, 0, {});
         setRemarksAndNameCell(r);
-        if (r.variable(QStringLiteral("iTypFaktury")).toInt() == s_reverseCharge) {
+        const int procedure = r.variable(QStringLiteral("iTypFaktury")).toInt();
+        // The simplified invoice's title band is a little taller.
+        if (ReportBand *band = r.findBand(QStringLiteral("Tytul")))
+            band->height = procedure == s_simplified ? 210 : titleHeight;
+        // The amount in words of the print language: wider for Slovak, and further
+        // right for French, whose caption is longer.
+        const int language = r.variable(QStringLiteral("iJezyk")).toInt();
+        words->place(r, QStringLiteral("mSlownie"), language == s_frenchWords ? 25 : 0, 0);
+        if (ReportObject *amount = r.findObject(QStringLiteral("mSlownie")))
+            amount->width = wordsWidth + (language == s_slovakWords ? 10 : 0);
+        if (procedure == s_reverseCharge) {
             // The values before and after are net amounts.
             if (ReportObject *before = r.findObject(QStringLiteral("mWartPrzed")))
                 before->text = QStringLiteral("[<sKNetto>] [ <sWaluta>]");

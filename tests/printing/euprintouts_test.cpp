@@ -14,15 +14,19 @@
 #include <documents/printsettings.h>
 
 #include <QFile>
+#include <QRectF>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
 constexpr int english = 1;
 constexpr int czech = 3;
 constexpr int french = 4;
+constexpr int slovak = 5;
 
 // Two lines of an EU invoice: 2 x 150,00 at 23% and 1 x 99,50 at 8%,
 // 399,50 net, 476,46 gross.
@@ -51,6 +55,56 @@ struct EuPrintouts : ::testing::Test
         if (qEnvironmentVariableIsSet("KORTUM_KEEP_SAMPLE"))
             QFile::copy(path, qEnvironmentVariable("KORTUM_KEEP_SAMPLE") + QLatin1Char('/') + name);
     }
+    // The correction of one line of 3 x 150,00 at 23% to the fixture's lines: 77,04 to refund.
+    DocumentPrintout::Result prepareCorrection(int mode, int language, int procedure = 0)
+    {
+        before = newDocumentItems();
+        before->getCurrency().setCode(QStringLiteral("PLN"));
+        for (IdocumentItems *list : {world.items.get(), before.get()}) {
+            list->types().kind = 8;
+            list->types().correctionTarget = 1;
+            list->types().printLanguage = language;
+            list->types().vatProcedure = qint16(procedure);
+        }
+        Iitem *line = before->newLine();
+        line->setNazwa(QStringLiteral("Usługa księgowa"));
+        line->setIlosc(3);
+        line->setJm(QStringLiteral("szt."));
+        line->setNettoJedn(150);
+        line->setVat(QStringLiteral("23"));
+        before->addLine(line);
+        before->renumber(true);
+        before->buildVatRates(false);
+
+        CorrectionPrintoutData correction;
+        correction.itemsBefore = before.get();
+        correction.correctedNumber = QStringLiteral("2/03/2017");
+        correction.correctedIssueDate = QDate(2017, 3, 1);
+        correction.reason = QStringLiteral("Zwrot");
+        correction.settlementAmount = 77.04;
+        correction.settlementLabel = QStringLiteral("Do zwrotu:");
+        return fakturaUnijnaKoryg(world.data(QStringLiteral("1/03/2017/K"),
+                                             QStringLiteral("Smith Ltd")),
+                                  correction)
+                .prepare(mode);
+    }
+    // The pages a preview of the printout shows.
+    PreparedPages previewOf(const std::function<void()> &prepare)
+    {
+        PreparedPages pages;
+        world.host.setPreviewer(
+                [&pages](const PreparedPages &prepared, const QString &, const QString &) {
+                    pages = prepared;
+                });
+        prepare();
+        EXPECT_FALSE(pages.empty());
+        return pages;
+    }
+    static QRectF rectOf(const PreparedPages &pages, const char *name)
+    {
+        const PreparedItem *item = pages.empty() ? nullptr : pages.front().find(QLatin1String(name));
+        return item ? item->rect : QRectF();
+    }
     static void expectAll(const QString &text, std::initializer_list<const char *> parts)
     {
         for (const char *part : parts)
@@ -59,6 +113,7 @@ struct EuPrintouts : ::testing::Test
     }
 
     PrintoutWorld world;
+    std::unique_ptr<IdocumentItems> before;
 };
 
 bool has(const QString &text, const QString &pattern)
@@ -149,34 +204,7 @@ TEST_F(EuPrintouts, columnsAndWidthsFollowTheProcedureAndLanguage)
 
 TEST_F(EuPrintouts, theCorrectionTitleIsTranslatedAndTheSettlementWrittenInTwoLanguages)
 {
-    std::unique_ptr<IdocumentItems> before = newDocumentItems();
-    before->getCurrency().setCode(QStringLiteral("PLN"));
-    for (IdocumentItems *list : {world.items.get(), before.get()}) {
-        list->types().kind = 8;
-        list->types().correctionTarget = 1;
-        list->types().printLanguage = english;
-    }
-    Iitem *line = before->newLine();
-    line->setNazwa(QStringLiteral("Usługa księgowa"));
-    line->setIlosc(3);
-    line->setJm(QStringLiteral("szt."));
-    line->setNettoJedn(150);
-    line->setVat(QStringLiteral("23"));
-    before->addLine(line);
-    before->renumber(true);
-    before->buildVatRates(false);
-
-    CorrectionPrintoutData correction;
-    correction.itemsBefore = before.get();
-    correction.correctedNumber = QStringLiteral("2/03/2017");
-    correction.correctedIssueDate = QDate(2017, 3, 1);
-    correction.reason = QStringLiteral("Zwrot");
-    correction.settlementAmount = 77.04;
-    correction.settlementLabel = QStringLiteral("Do zwrotu:");
-    const auto [written, path] =
-            fakturaUnijnaKoryg(world.data(QStringLiteral("1/03/2017/K"), QStringLiteral("Smith Ltd")),
-                               correction)
-                    .prepare(ReportPdf);
+    const auto [written, path] = prepareCorrection(ReportPdf, english);
     ASSERT_TRUE(written);
     EXPECT_EQ(path, world.env.path(QStringLiteral("FakturaK_1_03_2017_K_Smith_Ltd.pdf")));
     keep(path, QStringLiteral("fakturaku.pdf"));
@@ -188,6 +216,79 @@ TEST_F(EuPrintouts, theCorrectionTitleIsTranslatedAndTheSettlementWrittenInTwoLa
                      "Invoice value before correction"});
     EXPECT_TRUE(has(text, QStringLiteral("450,00\\s+23%\\s+103,50\\s+553,50")));
     EXPECT_TRUE(has(text, QStringLiteral("99,50\\s+8%\\s+7,96\\s+107,46")));
+}
+
+TEST_F(EuPrintouts, aPaidTransferTakesTwoLinesOfItsOwnAndTheTitleGrowsByFour)
+{
+    world.items->types().vatProcedure = 1;
+    const auto invoiceWith = [this](int language, const QString &form) {
+        world.items->types().printLanguage = language;
+        PrintoutData data = world.data(QStringLiteral("5/03/2017"), QStringLiteral("Smith Ltd"));
+        data.header.paymentForm = form;
+        return previewOf([&data] { fakturaU(data).prepare(ReportPreview); });
+    };
+    for (int language : {english, 0}) {
+        const PreparedPages plain = invoiceWith(language, QStringLiteral("gotówką - cash"));
+        EXPECT_DOUBLE_EQ(rectOf(plain, "mForma").height(), 16);
+        for (const char *form : {"zapłacono przelewem - paid by money transfer",
+                                 "zapłacono przelewem - money transfer"}) {
+            const PreparedPages paid = invoiceWith(language, QString::fromUtf8(form));
+            const PreparedItem *payment = paid.front().find(QStringLiteral("mForma"));
+            ASSERT_NE(payment, nullptr);
+            EXPECT_EQ(payment->lines.size(), 2) << form;
+            EXPECT_DOUBLE_EQ(payment->rect.height(), 30) << form;
+            // The procedure notes keep their places under the payment; the parties follow.
+            const QRectF note = rectOf(paid, "lblPodtypFaktury");
+            EXPECT_DOUBLE_EQ(note.top(), rectOf(plain, "lblPodtypFaktury").top()) << form;
+            EXPECT_GE(note.top(), payment->rect.bottom()) << form;
+            EXPECT_GE(rectOf(paid, "lblSprzedawca").top(),
+                      rectOf(paid, "lblPodtypTranslate").bottom()) << form;
+        }
+    }
+    // Where no caption grows, the title band is exactly 4 units taller.
+    EXPECT_DOUBLE_EQ(
+            rectOf(invoiceWith(0, QStringLiteral("zapłacono przelewem - money transfer")),
+                   "lblSprzedawca").top(),
+            rectOf(invoiceWith(0, QStringLiteral("gotówką - cash")), "lblSprzedawca").top() + 4);
+}
+
+TEST_F(EuPrintouts, correctionTitleAndAmountInWordsFollowTheProcedureAndLanguage)
+{
+    const auto layout = [this](int language, int procedure) {
+        return previewOf([&] { prepareCorrection(ReportPreview, language, procedure); });
+    };
+    // The procedure note ends above the parties whatever the language.
+    for (int language : {0, english, czech})
+        for (int procedure : {1, 8}) {
+            const PreparedPages pages = layout(language, procedure);
+            EXPECT_LE(rectOf(pages, "lblPodtypFaktury").bottom(),
+                      rectOf(pages, "lblSprzedawca").top())
+                    << language << " " << procedure;
+        }
+    // The simplified invoice's correction has 4 units more under its note.
+    const PreparedPages simplified = layout(0, 1);
+    const PreparedPages cash = layout(0, 8);
+    EXPECT_DOUBLE_EQ(rectOf(simplified, "lblPodtypFaktury").top(),
+                     rectOf(cash, "lblPodtypFaktury").top());
+    EXPECT_DOUBLE_EQ(rectOf(simplified, "lblSprzedawca").top(),
+                     rectOf(cash, "lblSprzedawca").top() + 4);
+
+    // The amount in words of the print language: in place for English, 25 units further
+    // right for French, 10 units wider for Slovak; the Polish words stay in place.
+    const PreparedPages englishPages = layout(english, 8);
+    const QRectF words = rectOf(englishPages, "mSlownie");
+    ASSERT_FALSE(words.isNull());
+    const QRectF frenchWords = rectOf(layout(french, 0), "mSlownie");
+    EXPECT_DOUBLE_EQ(frenchWords.left(), words.left() + 25);
+    EXPECT_DOUBLE_EQ(frenchWords.width(), words.width());
+    const PreparedPages slovakPages = layout(slovak, 0);
+    const QRectF slovakWords = rectOf(slovakPages, "mSlownie");
+    EXPECT_DOUBLE_EQ(slovakWords.left(), words.left());
+    EXPECT_DOUBLE_EQ(slovakWords.width(), words.width() + 10);
+    EXPECT_DOUBLE_EQ(rectOf(slovakPages, "mSlowniePl").left(),
+                     rectOf(englishPages, "mSlowniePl").left());
+    // A second printout of the same template starts from the template's own layout.
+    EXPECT_EQ(rectOf(layout(english, 8), "mSlownie"), words);
 }
 
 namespace {
