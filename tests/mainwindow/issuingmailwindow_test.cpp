@@ -1,6 +1,7 @@
 // "E - mail" on the issuing page, reached and driven as a user does, over a loopback
 // SMTP server.
 #include "issuingwindowfixture.h"
+#include "whenmodal.h"
 
 #include "../frame/mailtestserver.h"
 
@@ -15,20 +16,6 @@
 #include <functional>
 
 namespace {
-
-// Runs f on the mail dialog once it is modal (trying for up to two seconds); a
-// window modal then that is no mail dialog is closed.
-void whenMailDialog(std::function<void(TFormMailServiceConfig *)> f, int tries = 200)
-{
-    QTimer::singleShot(tries == 200 ? 0 : 10, qApp, [f, tries] {
-        if (auto *dialog = dynamic_cast<TFormMailServiceConfig *>(QApplication::activeModalWidget()))
-            f(dialog);
-        else if (tries > 0)
-            whenMailDialog(f, tries - 1);
-        else if (QWidget *other = QApplication::activeModalWidget())
-            other->close();
-    });
-}
 
 // The window of the bills edition with a mail service trusting the test server, and a
 // purchaser group "Stali" of two purchasers, each with its own invoice address.
@@ -107,7 +94,7 @@ TEST_F(IssuingMailWindowTest, MailToEveryPurchaserOfTheGroupGivesEachItsOwnBill)
     EXPECT_EQ(tab->header().number, QStringLiteral("1/01/2017"));
 
     bool perPurchaser = false;
-    whenMailDialog([&](TFormMailServiceConfig *dialog) {
+    whenModal<TFormMailServiceConfig>([&](TFormMailServiceConfig *dialog) {
         perPurchaser = !dialog->edtOdbiorcaMail->isEnabled()
                        || dialog->edtOdbiorcaMail->text().isEmpty();
         sendThrough(dialog);

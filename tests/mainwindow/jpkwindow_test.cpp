@@ -1,5 +1,6 @@
 #include "filedialoganswer.h"
 #include "issuingwindowfixture.h"
+#include "whenmodal.h"
 
 #include <jpk/ui/tformjpk.h>
 #include <mainwindow/ui/maintoolbar.h>
@@ -11,19 +12,6 @@
 #include <functional>
 
 namespace {
-
-// Runs f on the JPK dialog once it is the modal window.
-void whenJpkDialog(std::function<void(TFormJpk *)> f, int tries = 200)
-{
-    QTimer::singleShot(tries == 200 ? 0 : 10, qApp, [f, tries] {
-        if (auto *dialog = dynamic_cast<TFormJpk *>(QApplication::activeModalWidget()))
-            f(dialog);
-        else if (tries > 0)
-            whenJpkDialog(f, tries - 1);
-        else if (QWidget *other = QApplication::activeModalWidget())
-            other->close();
-    });
-}
 
 // Types the text key by key; unlike keyClicks it takes Polish letters.
 void typeText(QWidget *widget, const QString &text)
@@ -55,7 +43,7 @@ TEST_F(JpkWindowTest, generatorWritesTheFileChosenInItsSaveDialogAndRemembersIts
     QString dialogName;
     QString proposed;
     bool driven = false;
-    whenJpkDialog([&](TFormJpk *dialog) {
+    whenModal<TFormJpk>([&](TFormJpk *dialog) {
         driven = true;
         // A first run: January 2017, the first seller and the first office.
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Generator JPK (beta)"));
@@ -122,7 +110,7 @@ TEST_F(JpkWindowTest, presetsBeforeTheFirstDayFallBackAndASellerWithoutTownWrite
     const QString path = env.path(QStringLiteral("nic.xml"));
     QString dialogName;
     bool driven = false;
-    whenJpkDialog([&](TFormJpk *dialog) {
+    whenModal<TFormJpk>([&](TFormJpk *dialog) {
         driven = true;
         // An end before the beginning is raised to it.
         EXPECT_EQ(dialog->dtpBeginning->date(), QDate(2017, 3, 1));
