@@ -92,6 +92,8 @@ protected:
     QStringList purchasersOffered()
     {
         auto *combo = find<QComboBox>("cbbWystawNabywca");
+        // The combo reads its entries when the user reaches it.
+        QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
         QStringList items;
         for (int i = 0; i < combo->count(); ++i)
             items << combo->itemText(i);
