@@ -110,7 +110,11 @@ TEST_F(TaxBookWindowTest, entriesAreAddedCorrectedListedPrintedAndRemovedFromThe
     QTabBar *bar = form->mainPages()->tabBar();
     ASSERT_TRUE(bar->isTabVisible(PageKsiega));
     EXPECT_EQ(bar->tabText(PageKsiega), QStringLiteral("Księga"));
+    // The start reads no purchasers for the page; entering it does.
+    auto *purchasers = find<QComboBox>("cbbPurchaserPKPiR");
+    EXPECT_EQ(purchasers->count(), 0);
     showPage(PageKsiega);
+    EXPECT_GE(purchasers->findText(QStringLiteral("ACME")), 0);
 
     // The entry form proposes the first tax-book number of the seller's scheme.
     EXPECT_EQ(find<QComboBox>("cbbVendorPKPiR")->currentText(), QStringLiteral("FIRMA"));

@@ -32,7 +32,7 @@ void TFormMain::createTaxBookPage()
     try {
         if (m_iniFile)
             m_taxBookPage->loadSettings(*m_iniFile);
-        m_taxBookPage->newEntry();
+        m_taxBookPage->clearEntry();
     } catch (const std::exception &e) {
         errorLine("createTaxBookPage", __LINE__, QString::fromUtf8(e.what()));
     }

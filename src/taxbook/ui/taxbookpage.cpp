@@ -401,6 +401,13 @@ void TaxBookPage::newEntry()
         ComboChoiceList purchasers(m_purchaser);
         Purchaser::fillComboBox(purchasers, QStringLiteral("-- wszyscy --"), true);
     }
+    clearEntry();
+}
+
+void TaxBookPage::clearEntry()
+{
+    if (!isDatabaseUsable())
+        return;
     {
         const QSignalBlocker block(m_seller);
         m_seller->clear();

@@ -47,6 +47,9 @@ public:
     void proposeNumber();
     void normaliseAmount();
     void newEntry();
+    // A new entry: the sellers, the number and empty fields, without reading
+    // the purchasers (newEntry and entering the page read them).
+    void clearEntry();
     void saveEntry();
     void loadEntry();
     void removeEntries();
