@@ -285,7 +285,7 @@ double IFaktura::queryBuyerBalance() const
     if (run(query,
             QStringLiteral("SELECT SUM((COALESCE(POZOSTALO, 0) - COALESCE(WPLACONO_KP, 0)) * "
                            "COALESCE(NULLIF(KURS, 0), 1)) AS SUMA FROM FAKTURY WHERE "
-                           "ZAPLACONA = 1 AND ID_KONTRAHENTA = ?"),
+                           "COALESCE(ZAPLACONA, 1) <> 0 AND ID_KONTRAHENTA = ?"),
             {buyer()->getIdent()}, &error)) {
         if (query.next())
             balance = query.value(0).toDouble();

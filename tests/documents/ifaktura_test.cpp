@@ -316,6 +316,9 @@ TEST_F(InvoiceStorage, BuyerBalanceConvertsEachInvoiceByItsRate)
                         "WPLACONO_KP, KURS) VALUES ('P1', 'K1', 1, 50, 20, 1)"));
     exec(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_KONTRAHENTA, ZAPLACONA, POZOSTALO, "
                         "KURS) VALUES ('P2', 'K1', 0, 999, 1)"));
+    // A bill without a paid flag counts as unpaid.
+    exec(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_KONTRAHENTA, POZOSTALO, KURS) "
+                        "VALUES ('U1', 'K1', 5, 1)"));
     InvoiceDraft draft;
     draft.addLine(QStringLiteral("T1"), QStringLiteral("Kabel"), 1, 10.00);
     draft.items.setRemaining(10);
@@ -324,13 +327,13 @@ TEST_F(InvoiceStorage, BuyerBalanceConvertsEachInvoiceByItsRate)
 
     StoredInvoice shown(QStringLiteral("N1"), &draft.items, draft.seller, draft.buyer, draft.sign,
                         draft.header, nullptr, true);
-    EXPECT_DOUBLE_EQ(shown.buyerBalance(), 400 + 30 + 45);
+    EXPECT_DOUBLE_EQ(shown.buyerBalance(), 400 + 30 + 5 + 45);
     StoredInvoice hidden(QStringLiteral("N1"), &draft.items, draft.seller, draft.buyer,
                          draft.sign, draft.header, nullptr, false);
     EXPECT_DOUBLE_EQ(hidden.buyerBalance(), 0);
     StoredInvoice stored(QStringLiteral("E1"), &draft.items, draft.seller, draft.buyer,
                          draft.sign, draft.header, nullptr, true);
-    EXPECT_DOUBLE_EQ(stored.queryBuyerBalance(), 430);
+    EXPECT_DOUBLE_EQ(stored.queryBuyerBalance(), 435);
 }
 
 TEST_F(InvoiceStorage, SimplifiedInvoiceAboveTheLimitIsStoredAsAnInvoice)
