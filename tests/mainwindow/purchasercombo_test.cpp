@@ -123,9 +123,12 @@ TEST_F(PurchaserComboTest, ThePopupScrollsOnPastTheFirstPieceAndTheMouseChoosesF
     // The last one, clicked, is the purchaser, its address shown.
     const QModelIndex last = view->model()->index(Count, 0);
     view->scrollTo(last);
-    // The popup takes no click in the moment after it opened.
+    // The popup takes no click in the moment after it opened, nor a release
+    // where the press that opened it let go: the mouse moves there first.
     QTest::qWait(QApplication::doubleClickInterval() + 100);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(last).center());
+    const QPoint onLast = view->visualRect(last).center();
+    QTest::mouseMove(view->viewport(), onLast);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onLast);
     EXPECT_FALSE(view->isVisible());
     EXPECT_EQ(tab->parties().purchaser, ident(Count));
     EXPECT_TRUE(tab->parties().purchaserHint.contains(QStringLiteral("Miasto 250")))
