@@ -223,4 +223,6 @@ void appendStepsFrom89(UpgradeSteps &steps)
     // the purchasers and goods read a piece at a time in case-blind order;
     // the views are made again with the version.
     steps.push_back(step(130, 131, 131, {replaceIndexesUntil(132)}));
+    // Version 133 changes no table: the audit-file views, which now pair an
+    // invoice's lines by its number and kind, are made again with the version.
 }

@@ -57,15 +57,20 @@ bool JpkFa::generateContent(const QString &vendorIdent)
         const QVariantList values = {header().getDateFrom(), header().getDateTo(),
                                      header().getCurrency(), vendorIdent};
         if (!generateFaktura(QStringLiteral("SELECT * FROM V_JPK_FA INV") + s_condition
-                                     + QStringLiteral(" ORDER BY INV.DATA_WYST, INV.NR_FAKTURY"),
+                                     + QStringLiteral(" ORDER BY INV.DATA_WYST, INV.NR_FAKTURY,"
+                                                      " INV.RODZAJ_FAKTURY"),
                              values))
             return false;
         generateStawkiPodatku();
+        // A number is unique only within one kind of document: a line goes
+        // with the invoice of its number and kind.
         return generateFakturaWiersz(
                 QStringLiteral("SELECT POS.*, INV.DATA_WYST FROM V_JPK_FA_POSITIONS POS "
-                               "LEFT JOIN V_JPK_FA INV ON POS.NR_FAKTURY = INV.NR_FAKTURY")
+                               "LEFT JOIN V_JPK_FA INV ON POS.NR_FAKTURY = INV.NR_FAKTURY"
+                               " AND POS.RODZAJ_FAKTURY = INV.RODZAJ_FAKTURY")
                         + s_condition
-                        + QStringLiteral(" ORDER BY INV.DATA_WYST, POS.NR_FAKTURY"),
+                        + QStringLiteral(" ORDER BY INV.DATA_WYST, POS.NR_FAKTURY,"
+                                         " POS.RODZAJ_FAKTURY"),
                 values);
     } catch (const std::exception &e) {
         logFailure("JpkFa::generateContent", QString::fromUtf8(e.what()));

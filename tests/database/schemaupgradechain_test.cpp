@@ -409,6 +409,38 @@ TEST_F(SchemaUpgradeChainTest, databaseOfThePreviousVersionGetsTheDescendingInde
               QStringList{"1/01/2017"});
 }
 
+// A database left at 132 with the audit-file views that paired lines with
+// invoices by the number alone: its views are made again as a fresh
+// database's, and its documents stay.
+TEST_F(SchemaUpgradeChainTest, databaseOfVersion132GetsTheAuditFileViewsOfAFreshOne)
+{
+    TemporaryDatabase db;
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    QSqlQuery q(db.database());
+    for (const QString &sql :
+         {QStringLiteral("DROP VIEW V_JPK_FA"), QStringLiteral("DROP VIEW V_JPK_FA_POSITIONS"),
+          QStringLiteral("CREATE VIEW V_JPK_FA_POSITIONS (NR_FAKTURY) AS SELECT NR_FAKTURY "
+                         "FROM WYST_POZYCJE"),
+          QStringLiteral("CREATE VIEW V_JPK_FA (NR_FAKTURY) AS SELECT NR_FAKTURY FROM "
+                         "FAKTURY"),
+          QStringLiteral("UPDATE VERSION SET VERSION = 132"),
+          QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, DATA_WYST) VALUES "
+                         "('1/01/2017', 'FIRMA', DATE '2017-01-31')")})
+        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << q.lastError().text().toStdString();
+    q.finish();
+
+    const QStringList found = differencesAfterTheLastStep(db.database());
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    TemporaryDatabase fresh;
+    ASSERT_TRUE(fresh.isValid()) << fresh.error().toStdString();
+    const char *views = "SELECT TRIM(RDB$RELATION_NAME) || ': ' || RDB$VIEW_SOURCE FROM "
+                        "RDB$RELATIONS WHERE RDB$VIEW_BLR IS NOT NULL AND "
+                        "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY RDB$RELATION_NAME";
+    EXPECT_EQ(columnValues(db.database(), views), columnValues(fresh.database(), views));
+    EXPECT_EQ(columnValues(db.database(), "SELECT NR_FAKTURY FROM FAKTURY"),
+              QStringList{"1/01/2017"});
+}
+
 TEST_F(SchemaUpgradeChainTest, documentsOfHiddenPartyVersionsMoveToTheCurrentParty)
 {
     LegacyDatabase db(61);

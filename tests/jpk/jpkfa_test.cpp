@@ -1,5 +1,7 @@
 #include "jpkfixture.h"
 
+#include "../frame/qstringprinter.h"
+
 #include <jpk/jpkfa.h>
 
 namespace {
@@ -14,7 +16,64 @@ protected:
         JpkFa writer;
         return writeJanuary(writer, path);
     }
+    // The January file of another seller.
+    bool writeOf(const QString &seller, const QString &path)
+    {
+        JpkFa writer;
+        writer.generateHeader(QDate(2017, 1, 1), QDate(2017, 1, 31), QStringLiteral("1471"),
+                              QStringLiteral("PLN"));
+        Vendor vendor;
+        return vendor.load(seller, true) && writer.generateSubject(vendor)
+               && writer.generateContent(seller) && writer.save(path);
+    }
+    // An advance invoice in PLN paid in full, with one 23 % line of the
+    // given net amount.
+    void advance(const QString &number, const QString &seller, const QDate &issued,
+                 const QString &name, double net)
+    {
+        const double vat = net * 0.23;
+        exec(QStringLiteral("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, ID_SPRZEDAWCY, ID_KONTRAHENTA, "
+                            "DATA_WYST, DATA_SP, NETTO, WARTOSCVAT, BRUTTO, WPLACONO, POZOSTALO, "
+                            "LICZOD, WALUTA, KURS, ITYP, KONCOWA) VALUES (?, ?, 'ACME', ?, ?, ?, "
+                            "?, ?, ?, 0, 'netto', 'PLN', 1, 0, 0)"),
+             {number, seller, issued, issued, net, vat, net + vat, net + vat});
+        exec(QStringLiteral("INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, NAZWA, JM, ILOSC, VAT, "
+                            "NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO) VALUES (?, 1, ?, 'szt.', 1, "
+                            "'23', ?, ?, ?, ?)"),
+             {number, name, net, net, vat, net + vat});
+    }
+    // A correction of 1/01/2017 lowering its 23 % lines by 10.00 net, with
+    // the corrected state of its lines.
+    void correction(const QString &number, const QDate &issued)
+    {
+        exec(QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, DATA_WYST, NETTO, "
+                            "WARTOSCVAT, BRUTTO, RODZAJ_KOR, PRZYCZ_KOR, NR_FAKTURY, LICZOD, "
+                            "WALUTA, KURS, ITYP) VALUES (?, ?, -10, -2.30, -12.30, 'F', 'Rabat', "
+                            "'1/01/2017', 'netto', 'PLN', 1, 0)"),
+             {number, issued});
+        exec(QStringLiteral("INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, NAZWA, ILOSC, VAT, "
+                            "NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO) VALUES "
+                            "(?, 1, 'Towar 1', 1, '23', 120.30, 120.30, 27.67, 147.97)"),
+             {number});
+        exec(QStringLiteral("INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, NAZWA, ILOSC, VAT, "
+                            "NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO) VALUES "
+                            "(?, 2, 'Towar 2', 1, '8', 50, 50, 4, 54)"),
+             {number});
+    }
 };
+
+// (number, kind, gross) of each invoice row, or (number, name, net) of each
+// line row, in file order.
+QStringList rowsOf(const QList<JpkFileElement> &elements, const char *a, const char *b,
+                   const char *c)
+{
+    QStringList rows;
+    for (const JpkFileElement &e : elements)
+        rows << e.leaves.value(QLatin1String(a)) + QLatin1Char(' ')
+                        + e.leaves.value(QLatin1String(b)) + QLatin1Char(' ')
+                        + e.leaves.value(QLatin1String(c));
+    return rows;
+}
 
 } // namespace
 
@@ -110,4 +169,77 @@ TEST_F(JpkFaTest, withoutInvoicesMessage86AndFalse)
     EXPECT_FALSE(writer.generateContent(QStringLiteral("FIRMA")));
     ASSERT_EQ(env.presenter().count(), 1);
     EXPECT_EQ(env.presenter().last().text, QStringLiteral("Nie znaleziono faktur z danego okresu!"));
+}
+
+// Numbers are kept apart per kind of document only: a basic invoice, an
+// advance invoice and a correction may carry one number, and an advance
+// invoice of one seller the number of another seller's invoice. Each stays
+// one invoice row with its own data and lines.
+TEST_F(JpkFaTest, documentsOfOtherKindsOrSellersWithTheSameNumberKeepTheirOwnLines)
+{
+    storeMonth(false);
+    const QString shared = QStringLiteral("7/01/2017");
+    invoice(shared, 1, QStringLiteral("ACME"), QDate(2017, 1, 15), QDate(2017, 1, 15));
+    line(shared, 1, QStringLiteral("23"), 2, 50, 23);
+    line(shared, 2, QStringLiteral("8"), 1, 50, 4);
+    advance(shared, QStringLiteral("FIRMA"), QDate(2017, 1, 15), QStringLiteral("Zaliczka A"),
+            100);
+    correction(shared, QDate(2017, 1, 15));
+    // INNA's invoice 9/01/2017 (one line of 1000.00) and FIRMA's advance of
+    // that number.
+    advance(QStringLiteral("9/01/2017"), QStringLiteral("FIRMA"), QDate(2017, 1, 12),
+            QStringLiteral("Zaliczka B"), 200);
+
+    const QString path = env.path(QStringLiteral("jpk_fa.xml"));
+    ASSERT_TRUE(write(path));
+    EXPECT_EQ(validate(path, s_faSchema).toStdString(), "");
+    const QList<JpkFileElement> file = readFile(path);
+
+    const QList<JpkFileElement> invoices = named(file, "Faktura");
+    EXPECT_EQ(rowsOf(invoices, "P_2A", "RodzajFaktury", "P_15"),
+              (QStringList{"1/01/2017 VAT 214.27", "2/01/2017 VAT 272.00",
+                           "9/01/2017 ZAL 246.00", "7/01/2017 KOREKTA -12.30",
+                           "7/01/2017 VAT 177.00", "7/01/2017 ZAL 123.00",
+                           "3/01/2017 VAT 200.08", "4/01/2017 VAT 500.00"}));
+    for (const JpkFileElement &e : invoices) {
+        const QString kind = e.leaves.value(QStringLiteral("RodzajFaktury"));
+        EXPECT_EQ(e.leaves.contains(QStringLiteral("ZALZaplata")), kind == QLatin1String("ZAL"))
+                << e.leaves.value(QStringLiteral("P_2A")).toStdString();
+        EXPECT_EQ(e.leaves.contains(QStringLiteral("NrFaKorygowanej")),
+                  kind == QLatin1String("KOREKTA"));
+        EXPECT_EQ(e.leaves.value(QStringLiteral("P_3C")), invoices.at(0).leaves.value(
+                                                                  QStringLiteral("P_3C")));
+    }
+    const JpkFileElement control = named(file, "FakturaCtrl").value(0);
+    EXPECT_EQ(control.leaves.value(QStringLiteral("LiczbaFaktur")), QStringLiteral("8"));
+    EXPECT_EQ(control.leaves.value(QStringLiteral("WartoscFaktur")), QStringLiteral("1720.05"));
+
+    const QList<JpkFileElement> lines = named(file, "FakturaWiersz");
+    QStringList found = rowsOf(lines, "P_2B", "P_7", "P_11");
+    found.sort();
+    EXPECT_EQ(found, (QStringList{"1/01/2017 Towar 1 100.00", "1/01/2017 Towar 2 50.00",
+                                  "1/01/2017 Towar 3 30.30", "2/01/2017 Towar 1 200.00",
+                                  "2/01/2017 Towar 2 40.00", "2/01/2017 Towar 3 30.00",
+                                  "3/01/2017 Towar 1 0.08", "3/01/2017 Towar 2 200.00",
+                                  "4/01/2017 Towar 1 500.00", "7/01/2017 Towar 1 100.00",
+                                  "7/01/2017 Towar 2 50.00", "7/01/2017 Zaliczka A 100.00",
+                                  "9/01/2017 Zaliczka B 200.00"}));
+    const JpkFileElement lineControl = named(file, "FakturaWierszCtrl").value(0);
+    EXPECT_EQ(lineControl.leaves.value(QStringLiteral("LiczbaWierszyFaktur")),
+              QStringLiteral("13"));
+    EXPECT_EQ(lineControl.leaves.value(QStringLiteral("WartoscWierszyFaktur")),
+              QStringLiteral("1600.38"));
+
+    // The other seller's file holds its own invoice and line alone.
+    const QString other = env.path(QStringLiteral("jpk_fa_inna.xml"));
+    ASSERT_TRUE(writeOf(QStringLiteral("INNA"), other));
+    const QList<JpkFileElement> otherFile = readFile(other);
+    EXPECT_EQ(rowsOf(named(otherFile, "Faktura"), "P_2A", "RodzajFaktury", "P_15"),
+              QStringList{"9/01/2017 VAT 1230.00"});
+    EXPECT_EQ(rowsOf(named(otherFile, "FakturaWiersz"), "P_2B", "P_7", "P_11"),
+              QStringList{"9/01/2017 Towar 1 1000.00"});
+    EXPECT_EQ(named(otherFile, "FakturaWierszCtrl").value(0).leaves.value(
+                      QStringLiteral("WartoscWierszyFaktur")),
+              QStringLiteral("1000.00"));
+    EXPECT_TRUE(errorLines().isEmpty()) << errorLines().join('\n').toStdString();
 }
