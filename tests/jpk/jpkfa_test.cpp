@@ -243,3 +243,39 @@ TEST_F(JpkFaTest, documentsOfOtherKindsOrSellersWithTheSameNumberKeepTheirOwnLin
               QStringLiteral("1000.00"));
     EXPECT_TRUE(errorLines().isEmpty()) << errorLines().join('\n').toStdString();
 }
+
+// A correction of an advance invoice whose number another seller's basic
+// invoice also carries names the month of the advance invoice.
+TEST_F(JpkFaTest, correctionOfAnAdvanceInvoiceNamesTheAdvanceInvoicesMonth)
+{
+    storeMonth(false);
+    const QString number = QStringLiteral("12/2016");
+    advance(number, QStringLiteral("FIRMA"), QDate(2016, 12, 28), QStringLiteral("Zaliczka"),
+            100);
+    invoice(number, 1, QStringLiteral("ACME"), QDate(2016, 11, 30), QDate(2016, 11, 30),
+            QStringLiteral("INNA"));
+    line(number, 1, QStringLiteral("23"), 1, 100, 23);
+    exec(QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, DATA_WYST, NETTO, WARTOSCVAT, "
+                        "BRUTTO, RODZAJ_KOR, PRZYCZ_KOR, NR_FAKTURY, LICZOD, WALUTA, KURS, ITYP) "
+                        "VALUES ('12/2016/KOR', ?, -10, -2.30, -12.30, 'T', 'Zwrot', ?, "
+                        "'netto', 'PLN', 1, 0)"),
+         {QDate(2017, 1, 18), number});
+    exec(QStringLiteral("INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, NAZWA, ILOSC, VAT, "
+                        "NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO) VALUES ('12/2016/KOR', 1, "
+                        "'Zaliczka', 1, '23', 90, 90, 20.70, 110.70)"));
+
+    const QString path = env.path(QStringLiteral("jpk_fa.xml"));
+    ASSERT_TRUE(write(path));
+    const QList<JpkFileElement> corrections = [&] {
+        QList<JpkFileElement> found;
+        for (const JpkFileElement &e : named(readFile(path), "Faktura")) {
+            if (e.leaves.value(QStringLiteral("RodzajFaktury")) == QLatin1String("KOREKTA"))
+                found << e;
+        }
+        return found;
+    }();
+    ASSERT_EQ(corrections.size(), 1);
+    EXPECT_EQ(corrections[0].leaves.value(QStringLiteral("NrFaKorygowanej")), number);
+    EXPECT_EQ(corrections[0].leaves.value(QStringLiteral("OkresFaKorygowanej")),
+              QStringLiteral("2016-12"));
+}
