@@ -125,6 +125,17 @@ protected:
         return differences(schemaOf(fresh.database()), schemaOf(db));
     }
 
+    // Every view as a fresh database defines it.
+    static void expectTheViewsOfAFreshDatabase(const QSqlDatabase &db)
+    {
+        TemporaryDatabase fresh;
+        ASSERT_TRUE(fresh.isValid()) << fresh.error().toStdString();
+        const char *views = "SELECT TRIM(RDB$RELATION_NAME) || ': ' || RDB$VIEW_SOURCE FROM "
+                            "RDB$RELATIONS WHERE RDB$VIEW_BLR IS NOT NULL AND "
+                            "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY RDB$RELATION_NAME";
+        EXPECT_EQ(columnValues(db, views), columnValues(fresh.database(), views));
+    }
+
     // The tables as a version before they kept a document's quote: without
     // KURS_WALUTY and PRZELICZNIK (and without the views, which read them).
     static void dropRateColumns(const QSqlDatabase &db, std::initializer_list<const char *> tables)
@@ -399,12 +410,7 @@ TEST_F(SchemaUpgradeChainTest, databaseOfThePreviousVersionGetsTheDescendingInde
     EXPECT_EQ(schema.count(QStringLiteral("index IX_FAKTURY_SPRZEDAWCA_DATA")), 0u);
     EXPECT_EQ(schema.count(QStringLiteral("index IX_FAKTURY_SPRZEDAWCA_DATA_DESC")), 1u);
 
-    TemporaryDatabase fresh;
-    ASSERT_TRUE(fresh.isValid()) << fresh.error().toStdString();
-    const char *views = "SELECT TRIM(RDB$RELATION_NAME) || ': ' || RDB$VIEW_SOURCE FROM "
-                        "RDB$RELATIONS WHERE RDB$VIEW_BLR IS NOT NULL AND "
-                        "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY RDB$RELATION_NAME";
-    EXPECT_EQ(columnValues(db.database(), views), columnValues(fresh.database(), views));
+    expectTheViewsOfAFreshDatabase(db.database());
     EXPECT_EQ(columnValues(db.database(), "SELECT NR_FAKTURY FROM FAKTURY"),
               QStringList{"1/01/2017"});
 }
@@ -431,12 +437,7 @@ TEST_F(SchemaUpgradeChainTest, databaseOfVersion132GetsTheAuditFileViewsOfAFresh
 
     const QStringList found = differencesAfterTheLastStep(db.database());
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
-    TemporaryDatabase fresh;
-    ASSERT_TRUE(fresh.isValid()) << fresh.error().toStdString();
-    const char *views = "SELECT TRIM(RDB$RELATION_NAME) || ': ' || RDB$VIEW_SOURCE FROM "
-                        "RDB$RELATIONS WHERE RDB$VIEW_BLR IS NOT NULL AND "
-                        "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY RDB$RELATION_NAME";
-    EXPECT_EQ(columnValues(db.database(), views), columnValues(fresh.database(), views));
+    expectTheViewsOfAFreshDatabase(db.database());
     EXPECT_EQ(columnValues(db.database(), "SELECT NR_FAKTURY FROM FAKTURY"),
               QStringList{"1/01/2017"});
 }
