@@ -109,15 +109,15 @@ bool wydanie::save(bool ask)
         IdocumentItems &list = *items();
         documentHeader &head = *header();
         signature &sign = *getSignature();
-        const QVariant none(QMetaType::fromType<QString>());
         ColumnValues columns = {
             {s_number, m_number},
             {QStringLiteral("ID_SPRZEDAWCY"), seller()->getIdent()},
             {QStringLiteral("ID_KONTRAHENTA"), buyer()->getIdent()},
             // The recipient is always empty: a goods issue has none of its own.
             {QStringLiteral("ID_ODBIORCY"), receiver()->getIdent()},
-            {QStringLiteral("ID_SPRZEDAWCY2"), none},
-            {QStringLiteral("ID_KONTRAHENTA2"), none},
+        };
+        columns += partyVersionColumns(*this);
+        columns += ColumnValues{
             {QStringLiteral("NETTO"), storedAmount(list.netTotal(false))},
             {QStringLiteral("WARTOSCVAT"), storedAmount(list.vatTotal(false))},
             {QStringLiteral("BRUTTO"), storedAmount(list.grossTotal(false))},

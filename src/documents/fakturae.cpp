@@ -52,8 +52,7 @@ bool fakturaE::post(QSqlDatabase &db, bool inserting, QString *error)
     HeaderColumns columns = {
         {s_number, m_number},
         {QStringLiteral("ID_ODBIORCY"), receiver() ? receiver()->getIdent() : QString()},
-        {QStringLiteral("ID_ODBIORCY2"),
-         storedPartyVersions().receiver.keptFor(receiver() ? receiver()->getIdent() : QString())},
+        recipientVersionColumn(*this),
         {QStringLiteral("MIEJSCE_WYST"), head.getPlaceOfIssue()},
         // The export table keeps no payments nor basis, and PLN as "zł".
         {QStringLiteral("WALUTA"), code.isEmpty() || code == QLatin1String("PLN")

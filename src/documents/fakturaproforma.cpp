@@ -62,6 +62,7 @@ bool fakturaProForma::post(QSqlDatabase &db, bool inserting, QString *error)
     HeaderColumns columns = {
         {s_number, m_number},
         {QStringLiteral("ID_ODBIORCY"), receiver()->getIdent()},
+        recipientVersionColumn(*this),
         {QStringLiteral("ITYP"), types.vatProcedure},
         {QStringLiteral("RODZAJ"), documentKind()},
         {QStringLiteral("ZAMOWIENIE"), head.getOrderNumber()},

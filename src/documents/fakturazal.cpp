@@ -131,6 +131,7 @@ bool fakturaZal::post(QSqlDatabase &db, bool inserting, QString *error)
         {QStringLiteral("NR_POD"), m_previousNumber == m_number ? QString() : m_previousNumber},
         {QStringLiteral("RODZAJ"), 6},
         {QStringLiteral("ID_ODBIORCY"), receiverIdent.isEmpty() ? none : receiverIdent},
+        recipientVersionColumn(*this),
         {QStringLiteral("KURS_DATA"), money.getDate()},
         {QStringLiteral("ITYP"), types.vatProcedure},
         {QStringLiteral("ZDARZENIE"), head.getEconomicEvent()},

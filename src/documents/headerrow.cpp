@@ -28,16 +28,30 @@ QVariant storedAmount(double value)
     return roundTo(value, 4);
 }
 
+HeaderColumns partyVersionColumns(const IMainDocument &document)
+{
+    const StoredPartyVersions &versions = document.storedPartyVersions();
+    return {
+        {QStringLiteral("ID_SPRZEDAWCY2"), versions.seller.keptFor(document.seller()->getIdent())},
+        {QStringLiteral("ID_KONTRAHENTA2"), versions.buyer.keptFor(document.buyer()->getIdent())},
+    };
+}
+
+QPair<QString, QVariant> recipientVersionColumn(const IMainDocument &document)
+{
+    const QString recipient = document.receiver() ? document.receiver()->getIdent() : QString();
+    return {QStringLiteral("ID_ODBIORCY2"),
+            document.storedPartyVersions().receiver.keptFor(recipient)};
+}
+
 HeaderColumns partyDateAndTotalColumns(const IMainDocument &document)
 {
     IdocumentItems &list = *document.items();
     documentHeader &head = *document.header();
-    const StoredPartyVersions &versions = document.storedPartyVersions();
-    return {
+    return HeaderColumns{
         {QStringLiteral("ID_SPRZEDAWCY"), document.seller()->getIdent()},
         {QStringLiteral("ID_KONTRAHENTA"), document.buyer()->getIdent()},
-        {QStringLiteral("ID_SPRZEDAWCY2"), versions.seller.keptFor(document.seller()->getIdent())},
-        {QStringLiteral("ID_KONTRAHENTA2"), versions.buyer.keptFor(document.buyer()->getIdent())},
+    } + partyVersionColumns(document) + HeaderColumns{
         {QStringLiteral("DATA_WYST"), head.getIssueDate().date()},
         {QStringLiteral("DATA_PL"), head.getPaymentDate().date()},
         {QStringLiteral("DATA_SP"), head.getSaleDate().date()},

@@ -21,8 +21,16 @@ QVariant storedAmount(double value);
 
 class IMainDocument;
 
-// The seller and the buyer (their version columns NULL unless the document
-// keeps stored versions of them), the issue, sale and payment dates, the payment term and form, the additional text, the
+// The version columns of the seller and the buyer (ID_SPRZEDAWCY2,
+// ID_KONTRAHENTA2): NULL unless the document keeps stored versions of the
+// parties it names.
+HeaderColumns partyVersionColumns(const IMainDocument &document);
+// The recipient's version column (ID_ODBIORCY2), for the tables that keep one,
+// by the same rule.
+QPair<QString, QVariant> recipientVersionColumn(const IMainDocument &document);
+
+// The seller and the buyer (with their version columns as above), the issue,
+// sale and payment dates, the payment term and form, the additional text, the
 // totals and the paid flag: the header columns every stored invoice writes.
 HeaderColumns partyDateAndTotalColumns(const IMainDocument &document);
 

@@ -135,6 +135,7 @@ bool IFaktura::post(QSqlDatabase &db, bool inserting, QString *error)
     ColumnValues columns = {
         {QStringLiteral("NR_FAKTURY"), m_number},
         {QStringLiteral("ID_ODBIORCY"), receiver()->getIdent()},
+        recipientVersionColumn(*this),
         {QStringLiteral("KURSZ"), money.getTable()},
         {QStringLiteral("KURS_DATA"), money.getDate()},
         {QStringLiteral("IN_SPRZED"), sign.sellerPerson},

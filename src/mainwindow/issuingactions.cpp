@@ -281,20 +281,50 @@ bool IssuingActions::check(bool copyForPrintout)
 
 // ---- Documents -----------------------------------------------------------------------
 
+namespace {
+
+// The party as a stored document was issued with: the version it keeps of the
+// party, where that is still stored; else the party itself. Answers a
+// reference the caller releases.
+template <typename Record>
+Record *partyAsIssued(Record &party, const StoredPartyVersions::Version &version)
+{
+    const QVariant kept = version.keptFor(party.getIdent());
+    if (!kept.isNull() && Record::exists(kept.toString(), false)) {
+        auto *issued = new Record;
+        if (issued->load(kept.toString(), false))
+            return issued;
+        issued->release();
+    }
+    return shareRef(&party);
+}
+
+} // namespace
+
 std::unique_ptr<IMainDocument> IssuingActions::createDocument(int action)
 {
     const IssuingHeader &header = m_tab.header();
     const IssuingParties &parties = m_tab.parties();
+    const bool loadedNumber =
+        !m_loadedNumber.isEmpty() && header.number.trimmed() == m_loadedNumber;
+    // Stored documents output in a batch show their parties as they were issued.
+    const bool asIssued = loadedNumber && !m_interactive;
+    const StoredPartyVersions versions = asIssued ? m_partyVersions : StoredPartyVersions();
     Purchaser *recipient = new Purchaser;
     if (parties.recipientEnabled && !parties.recipient.isEmpty())
         recipient->load(parties.recipient, true);
+    Vendor *seller = partyAsIssued(m_tab.currentVendor(), versions.seller);
+    Purchaser *buyer = partyAsIssued(m_tab.currentPurchaser(), versions.buyer);
+    Purchaser *shownRecipient = partyAsIssued(*recipient, versions.receiver);
+    recipient->release();
+    recipient = shownRecipient;
 
     DocumentParts parts;
     parts.number = header.number;
     parts.items = &m_tab.items();
     parts.originalItems = &m_tab.originalItems();
-    parts.seller = &m_tab.currentVendor();
-    parts.buyer = &m_tab.currentPurchaser();
+    parts.seller = seller;
+    parts.buyer = buyer;
     parts.recipient = recipient;
     parts.documentSignature = m_signature;
     parts.showBalance = m_showBalance;
@@ -325,7 +355,9 @@ std::unique_ptr<IMainDocument> IssuingActions::createDocument(int action)
     const documentTypes &types = m_tab.items().types();
     std::unique_ptr<IMainDocument> document = m_factory.create(types, action, parts);
     recipient->release();
-    if (document && !m_loadedNumber.isEmpty() && header.number.trimmed() == m_loadedNumber)
+    buyer->release();
+    seller->release();
+    if (document && loadedNumber)
         document->setStoredPartyVersions(m_partyVersions);
     if (!document) {
         showMessageText(MessageType::Information,

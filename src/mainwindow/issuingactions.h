@@ -57,7 +57,8 @@ public:
     // Builds the document for the action, prints it and deletes it.
     bool runDocumentAction(int action);
     // The document of the tab for an action (none for a kind without a
-    // class, after the message).
+    // class, after the message). A stored document output in a batch names
+    // the versions of its parties it keeps, where they are still stored.
     std::unique_ptr<IMainDocument> createDocument(int action);
 
     // The mail dialog: sender data (editable), one recipient per document,

@@ -131,6 +131,7 @@ bool OrderDocument::post(QSqlDatabase &db, bool inserting, QString *error)
     ColumnValues columns = {
         {QStringLiteral("NR_FAKTURY"), m_number},
         {QStringLiteral("ID_ODBIORCY"), recipient},
+        recipientVersionColumn(*this),
         {QStringLiteral("ZAMOWIENIE"), head.getOrderNumber()},
         {QStringLiteral("MIEJSCE_WYST"), head.getPlaceOfIssue()},
         {QStringLiteral("INFOKLIENT"), m_infoKlient},

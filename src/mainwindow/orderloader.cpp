@@ -115,6 +115,7 @@ bool OrderLoader::loadOrder(const QString &number)
         kind.setOrderRemarks(text("INFOKLIENT"));
         kind.setSellerInformation(text("INFOSPRZEDAWCA"));
         kind.orderTitleChanged(text("TYTUL"));
+        m_actions.setStoredPartyVersions(storedPartyVersions(row));
         m_actions.setAdditionalText(text("DODATKOWYTEKST"));
         m_tab.items().setCalculationBasis(isGrossBasis(text("LICZOD")) ? 1 : 0);
 

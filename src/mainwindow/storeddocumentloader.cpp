@@ -8,6 +8,7 @@
 #include <database/tformdatabase.h>
 #include <documents/currency.h>
 #include <documents/idocumentitems.h>
+#include <documents/imaindocument.h>
 #include <documents/kindtables.h>
 #include <documents/precision.h>
 #include <documents/printsettings.h>
@@ -178,6 +179,17 @@ void setStoredRate(IssuingTabController &tab, const QString &code, const StoredR
     tab.items().getCurrency().setMultiplier(stored.multiplier);
 }
 
+StoredPartyVersions storedPartyVersions(const QSqlRecord &row)
+{
+    const auto text = [&row](const char *column) {
+        const int index = row.indexOf(QLatin1String(column));
+        return index >= 0 ? row.value(index).toString() : QString();
+    };
+    return {{text("ID_SPRZEDAWCY"), text("ID_SPRZEDAWCY2")},
+            {text("ID_KONTRAHENTA"), text("ID_KONTRAHENTA2")},
+            {text("ID_ODBIORCY"), text("ID_ODBIORCY2")}};
+}
+
 void StoredDocumentLoader::loadDateFields(const HeaderRow &row)
 {
     m_tab.paymentFormChanged(row.text("FORMA_PL"));
@@ -187,6 +199,7 @@ void StoredDocumentLoader::loadDateFields(const HeaderRow &row)
     m_tab.setPlaceOfIssue(row.text("MIEJSCE_WYST"));
     m_actions.setAdditionalText(row.text("DODATKOWYTEKST"));
     m_tab.kindPanel().setOrderNumber(row.text("ZAMOWIENIE"));
+    m_actions.setStoredPartyVersions(storedPartyVersions(row.record()));
 }
 
 void StoredDocumentLoader::loadTaxExemptionFields(const HeaderRow &row)
@@ -443,6 +456,7 @@ bool StoredDocumentLoader::loadForeign(const QString &number)
             m_actions.setAdditionalText(row.text("DODATKOWYTEKST"));
             m_tab.setVendorSignature(row.text("IN_SPRZED"));
             m_tab.setPurchaserSignature(row.text("IN_NAB"), true);
+            m_actions.setStoredPartyVersions(storedPartyVersions(row.record()));
             loadRemarksPicture(row);
             items.setCalculationBasis(isGrossBasis(row.text("LICZOD")) ? 1 : 0);
             loadRate(row);

@@ -14,6 +14,7 @@ class HeaderRow;
 class RegisterModel;
 class IssuingActions;
 class IssuingTabController;
+struct StoredPartyVersions;
 struct StoredRate;
 
 // "Popraw dokument": puts a stored document back into the issuing tab through
@@ -91,6 +92,8 @@ private:
     void loadCurrencyFields(const HeaderRow &row);
     // WALUTA and the rate with its multiplier.
     void loadRate(const HeaderRow &row);
+    // The dates, payment, order number, basis, place, additional text and the
+    // party versions.
     void loadDateFields(const HeaderRow &row);
     void loadTaxExemptionFields(const HeaderRow &row);
     void loadRemarksPicture(const HeaderRow &row);
@@ -109,6 +112,11 @@ QString processNumberText(double value);
 // Puts the code and a stored rate, for as many units as it was quoted for,
 // into the tab.
 void setStoredRate(IssuingTabController &tab, const QString &code, const StoredRate &stored);
+// The party versions a stored header row points to: ID_SPRZEDAWCY2,
+// ID_KONTRAHENTA2 and, where the table keeps it, ID_ODBIORCY2, each with the
+// party it is a version of. A loaded document saved again under its number
+// keeps them (IssuingActions::setStoredPartyVersions).
+StoredPartyVersions storedPartyVersions(const QSqlRecord &row);
 // The rows of a statement of the main database with one bound number;
 // throws when the statement fails.
 QSqlQuery selectStored(const QString &sql, const QString &number);

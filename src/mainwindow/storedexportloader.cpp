@@ -34,10 +34,7 @@ bool StoredDocumentLoader::loadExport(const QString &number)
             m_tab.paymentTermChanged(row.text("TERMIN_PL"));
             m_tab.paymentFormChanged(row.text("FORMA_PL"));
             panel.languageChanged(printLanguageName(row.integer("JEZYK")));
-            m_actions.setStoredPartyVersions(
-                {{row.text("ID_SPRZEDAWCY"), row.text("ID_SPRZEDAWCY2")},
-                 {row.text("ID_KONTRAHENTA"), row.text("ID_KONTRAHENTA2")},
-                 {row.text("ID_ODBIORCY"), row.text("ID_ODBIORCY2")}});
+            m_actions.setStoredPartyVersions(storedPartyVersions(row.record()));
             loadRate(row);
             m_tab.setVendorSignature(row.text("IN_SPRZED"));
             m_tab.setPurchaserSignature(row.text("IN_NAB"), true);
