@@ -9,7 +9,6 @@
 #include <registers/ui/registergrid.h>
 
 #include <QPlainTextEdit>
-#include <QSet>
 
 namespace {
 
@@ -120,6 +119,7 @@ protected:
         press("btnZapisz");
         return number;
     }
+    // The messages shown so far, for a failure's report.
     QString messages()
     {
         QStringList texts;
