@@ -5,6 +5,7 @@
 
 #include <frame/logging.h>
 
+#include <QDate>
 #include <QSqlError>
 
 #include <climits>
@@ -47,7 +48,9 @@ void ListQuery::setStatement(const QString &sql, const QVariantList &values)
 void ListQuery::forgetRows()
 {
     m_cursor.reset();
-    m_blocks.clear();
+    for (size_t i = 0; i < m_usedBlocks; ++i)
+        m_blocks[i].clear();
+    m_usedBlocks = 0;
     m_rowCount = 0;
     m_record = QSqlRecord();
     m_columnCount = 0;
@@ -122,7 +125,116 @@ bool ListQuery::refresh()
     return ok;
 }
 
-int ListQuery::appendRows(int limit, const std::function<bool(const QVariant *row)> &stop)
+namespace {
+
+// How a held value is kept in its cell.
+enum CellKind : quint8 {
+    NullValue,  // a null of the cell's type
+    TextValue,  // characters in the block's text
+    IntValue,
+    LongValue,
+    RealValue,
+    DateValue,  // its Julian day
+    OtherValue, // any other type: a value among the block's others
+};
+
+} // namespace
+
+ListQuery::Block &ListQuery::blockForRow(int row)
+{
+    if (row % blockRows != 0)
+        return m_blocks[m_usedBlocks - 1];
+    if (m_usedBlocks == m_blocks.size()) {
+        m_blocks.emplace_back();
+        Block &block = m_blocks.back();
+        block.cells.reserve(size_t(blockRows) * size_t(m_columnCount));
+        // About as much text as the block before held.
+        if (m_usedBlocks > 0)
+            block.text.reserve(m_blocks[m_usedBlocks - 1].text.size());
+    }
+    return m_blocks[m_usedBlocks++];
+}
+
+void ListQuery::store(Block &block, const QVariant &value)
+{
+    Cell &cell = block.cells.emplace_back();
+    cell.type = value.typeId();
+    cell.other = 0;
+    if (value.isNull()) {
+        cell.kind = NullValue;
+        return;
+    }
+    switch (cell.type) {
+    case QMetaType::QString: {
+        const QString &text = *static_cast<const QString *>(value.constData());
+        cell.kind = TextValue;
+        cell.text.start = quint32(block.text.size());
+        cell.text.length = quint32(text.size());
+        block.text.insert(block.text.end(), text.utf16(), text.utf16() + text.size());
+        return;
+    }
+    case QMetaType::Int:
+        cell.kind = IntValue;
+        cell.integer = *static_cast<const int *>(value.constData());
+        return;
+    case QMetaType::LongLong:
+        cell.kind = LongValue;
+        cell.integer = *static_cast<const qlonglong *>(value.constData());
+        return;
+    case QMetaType::Double:
+        cell.kind = RealValue;
+        cell.real = *static_cast<const double *>(value.constData());
+        return;
+    case QMetaType::QDate:
+        cell.kind = DateValue;
+        cell.integer = static_cast<const QDate *>(value.constData())->toJulianDay();
+        return;
+    default:
+        cell.kind = OtherValue;
+        cell.other = block.others.size();
+        block.others.push_back(value);
+        return;
+    }
+}
+
+QVariant ListQuery::cell(int row, int column) const
+{
+    const Block *block = nullptr;
+    const Cell &cell = cellAt(row, column, &block);
+    switch (cell.kind) {
+    case TextValue: {
+        // An empty text stays a text, not a null one.
+        const char16_t *chars = cell.text.length ? block->text.data() + cell.text.start : u"";
+        return QString(reinterpret_cast<const QChar *>(chars), qsizetype(cell.text.length));
+    }
+    case IntValue:
+        return QVariant(int(cell.integer));
+    case LongValue:
+        return QVariant(qlonglong(cell.integer));
+    case RealValue:
+        return QVariant(cell.real);
+    case DateValue:
+        return QVariant(QDate::fromJulianDay(cell.integer));
+    case OtherValue:
+        return block->others[size_t(cell.other)];
+    default:
+        return QVariant(QMetaType(cell.type));
+    }
+}
+
+bool ListQuery::cellEquals(int row, int column, const QString &value) const
+{
+    const Block *block = nullptr;
+    const Cell &cell = cellAt(row, column, &block);
+    if (cell.kind == NullValue)
+        return false;
+    if (cell.kind == TextValue)
+        return QStringView(block->text.data() + cell.text.start, qsizetype(cell.text.length))
+               == value;
+    return this->cell(row, column).toString() == value;
+}
+
+int ListQuery::appendRows(int limit, const std::function<bool(int row)> &stop)
 {
     int found = -1;
     int rows = m_rowCount;
@@ -133,17 +245,11 @@ int ListQuery::appendRows(int limit, const std::function<bool(const QVariant *ro
             m_cursor.reset(); // every row read: the cursor's transaction ends
             break;
         }
-        const size_t blockSize = size_t(blockRows) * size_t(m_columnCount);
-        if (m_blocks.empty() || m_blocks.back().size() >= blockSize) {
-            m_blocks.emplace_back();
-            m_blocks.back().reserve(blockSize);
-        }
-        std::vector<QVariant> &block = m_blocks.back();
-        const size_t first = block.size();
+        Block &block = blockForRow(rows);
         for (int c = 0; c < m_columnCount; ++c)
-            block.push_back(m_cursor->value(c));
+            store(block, m_cursor->value(c));
         ++rows;
-        if (stop && stop(block.data() + first)) {
+        if (stop && stop(rows - 1)) {
             found = rows - 1;
             break;
         }
@@ -152,7 +258,7 @@ int ListQuery::appendRows(int limit, const std::function<bool(const QVariant *ro
     return found;
 }
 
-int ListQuery::readRows(int limit, const std::function<bool(const QVariant *row)> &stop)
+int ListQuery::readRows(int limit, const std::function<bool(int row)> &stop)
 {
     if (!m_cursor)
         return -1;
@@ -224,15 +330,12 @@ int ListQuery::locate(const QString &column, const QString &value)
     const int col = columnOf(column);
     if (col < 0)
         return -1;
-    const auto matches = [&](const QVariant &cell) {
-        return !cell.isNull() && cell.toString() == value;
-    };
     for (int row = 0; row < m_rowCount; ++row) {
-        if (matches(cell(row, col)))
+        if (cellEquals(row, col, value))
             return row;
     }
     // Then the rows not read yet, as far as the row.
-    return readRows(INT_MAX, [&](const QVariant *row) { return matches(row[col]); });
+    return readRows(INT_MAX, [&](int row) { return cellEquals(row, col, value); });
 }
 
 QString ListQuery::editableColumn(const QString &column) const
@@ -323,7 +426,7 @@ QVariant ListQuery::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_rowCount || index.column() >= m_columnCount
             || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
-    const QVariant &stored = cell(index.row(), index.column());
+    const QVariant stored = cell(index.row(), index.column());
     if (role == Qt::DisplayRole) {
         const QString &format = m_columnFormats.at(index.column());
         if (!format.isEmpty())

@@ -53,7 +53,9 @@ public:
     QVariantList statementValues() const { return m_values; }
 
     bool open();
-    // Forgets the rows and the titles set with setHeaderData.
+    // Forgets the rows and the titles set with setHeaderData. The storage the
+    // rows took is kept for the next open (reading the list again then costs
+    // no fresh memory) and freed with the list.
     void close();
     bool isOpen() const { return m_open; }
     // Reads the statement again, as far as the rows held before (at least to
@@ -106,18 +108,58 @@ private:
     // Runs the statement and reads its first wantedRows rows inside one reset.
     bool reopen(int wantedRows);
     // Reads rows from the cursor until `limit` rows are held or `stop` is
-    // true for the row just read (its values); the index of the row `stop`
+    // true for the row just read (its index); the index of the row `stop`
     // accepted, or -1. appendRows tells no view; readRows announces the rows
     // read as one insertion.
-    int appendRows(int limit, const std::function<bool(const QVariant *row)> &stop);
-    int readRows(int limit, const std::function<bool(const QVariant *row)> &stop = {});
+    int appendRows(int limit, const std::function<bool(int row)> &stop);
+    int readRows(int limit, const std::function<bool(int row)> &stop = {});
+    // Forgets the held rows; their blocks stay allocated for the rows read
+    // next.
     void forgetRows();
     void mapFormats();
-    const QVariant &cell(int row, int column) const
+    // One value of a held row: its type and, inline, the value itself, or
+    // where a text's characters stand in its block, or the index of a value
+    // of another type among the block's others.
+    struct Cell
     {
-        return m_blocks[size_t(row / blockRows)]
-                       [size_t(row % blockRows) * size_t(m_columnCount) + size_t(column)];
+        int type = 0;     // QMetaType id
+        quint8 kind = 0;  // how the value is held (see listquery.cpp)
+        union {
+            qint64 integer;
+            double real;
+            struct {
+                quint32 start;
+                quint32 length;
+            } text;
+            quint64 other;
+        };
+    };
+    // blockRows rows of m_columnCount cells; a block's storage is allocated
+    // once and kept for the next rows read (reopening reads into the same
+    // blocks).
+    struct Block
+    {
+        std::vector<Cell> cells;
+        std::vector<char16_t> text;
+        std::vector<QVariant> others;
+        void clear()
+        {
+            cells.clear();
+            text.clear();
+            others.clear();
+        }
+    };
+    const Cell &cellAt(int row, int column, const Block **block) const
+    {
+        *block = &m_blocks[size_t(row / blockRows)];
+        return (*block)->cells[size_t(row % blockRows) * size_t(m_columnCount) + size_t(column)];
     }
+    QVariant cell(int row, int column) const;
+    // Whether the held value's text equals value exactly (a null is no text).
+    bool cellEquals(int row, int column, const QString &value) const;
+    void store(Block &block, const QVariant &value);
+    // The block the row is read into (the next one for a block's first row).
+    Block &blockForRow(int row);
     bool write(const QString &sql, const QVariantList &values);
     // The whitelisted spelling of an editable column, or empty.
     QString editableColumn(const QString &column) const;
@@ -135,10 +177,12 @@ private:
     QSqlRecord m_record;
     int m_columnCount = 0;
     int m_rowCount = 0;
-    // The held rows one after another, m_columnCount values each, in blocks
-    // of blockRows rows: a block is allocated once and never moved.
+    // The held rows one after another, m_columnCount cells each, in blocks of
+    // blockRows rows; m_usedBlocks of m_blocks hold rows, the rest are kept
+    // empty for the rows read next.
     static constexpr int blockRows = 256;
-    std::vector<std::vector<QVariant>> m_blocks;
+    std::vector<Block> m_blocks;
+    size_t m_usedBlocks = 0;
     // The display format of each result column (empty for none).
     QStringList m_columnFormats;
     // Horizontal header data by section and role.

@@ -4,6 +4,7 @@
 #include <database/tformdatabase.h>
 
 #include <QSignalSpy>
+#include <QSqlRecord>
 
 // The bills list over 1,500 bills "00001" .. "01500" (every third unpaid), read
 // in the order of their numbers, so that row i holds bill i + 1.
@@ -222,4 +223,68 @@ TEST_F(ListQueryTest, aFailingStatementLeavesAnEmptyClosedList)
     EXPECT_EQ(list->rowCount(), 0);
     EXPECT_EQ(list->columnCount(), 0);
     EXPECT_EQ(list->locate(QStringLiteral("NR_FAKTURY"), number(0)), -1);
+}
+
+// Every value a list holds reads back as the plain read of its statement
+// gives it: type, null or not, and value, in every block of rows, also after
+// the list was reopened over other columns into the rows it held before.
+TEST_F(ListQueryTest, heldValuesReadBackAsThePlainReadGivesThem)
+{
+    const QString wide = QStringLiteral(
+            "SELECT NR_FAKTURY, BRUTTO, ZAPLACONA, NOTATKA, "
+            "CAST(BRUTTO AS BIGINT) * 1000000000 AS BIG, "
+            "CAST(BRUTTO AS DOUBLE PRECISION) / 3 AS THIRD, "
+            "CAST(BRUTTO AS INTEGER) AS WHOLE, "
+            "IIF(MOD(BRUTTO, 2) = 0, CAST(NULL AS VARCHAR(10)), '') AS EMPTY_OR_NULL, "
+            "IIF(MOD(BRUTTO, 5) = 0, NULL, DATE '2017-01-01' + CAST(BRUTTO AS INTEGER)) AS DAY_, "
+            "IIF(MOD(BRUTTO, 4) = 0, NULL, CAST(BRUTTO AS INTEGER)) AS SOME_NUMBER, "
+            "TIMESTAMP '2017-01-31 10:20:30' + CAST(BRUTTO AS INTEGER) AS STAMP, "
+            "'Zażółć ' || NR_FAKTURY AS TEXT_ "
+            "FROM FAKTURY ORDER BY NR_FAKTURY");
+    const QString narrow = QStringLiteral(
+            "SELECT NR_FAKTURY || ' gęś' AS TEXT_, DATA_WYST, NR_FAKTURY FROM FAKTURY "
+            "ORDER BY NR_FAKTURY");
+    ASSERT_TRUE(useDynamic(QStringLiteral("UPDATE FAKTURY SET NOTATKA = 'uwaga ' || NR_FAKTURY "
+                                          "WHERE MOD(BRUTTO, 3) = 1"),
+                           {}, false, true));
+    const auto expectAsRead = [&](const QString &sql) {
+        list->setStatement(sql);
+        ASSERT_TRUE(list->open());
+        list->fetchAll();
+        QSqlQuery plain(module->mainDatabase());
+        plain.setForwardOnly(true);
+        ASSERT_TRUE(plain.exec(sql));
+        const QSqlRecord fields = plain.record();
+        int row = 0;
+        while (plain.next()) {
+            ASSERT_LT(row, list->rowCount());
+            const QSqlRecord held = list->record(row);
+            for (int c = 0; c < fields.count(); ++c) {
+                const QVariant expected = plain.value(c);
+                const QVariant value = held.value(c);
+                const QVariant shown = list->data(list->index(row, c), Qt::EditRole);
+                const std::string where = "row " + std::to_string(row) + " column "
+                                          + fields.fieldName(c).toStdString();
+                ASSERT_EQ(value.typeId(), expected.typeId()) << where;
+                ASSERT_EQ(value.isNull(), expected.isNull()) << where;
+                ASSERT_EQ(value, expected) << where;
+                ASSERT_EQ(value.toString().isNull(), expected.toString().isNull()) << where;
+                ASSERT_EQ(shown, expected) << where;
+            }
+            ++row;
+        }
+        EXPECT_EQ(row, list->rowCount());
+        EXPECT_EQ(row, bills);
+    };
+    expectAsRead(wide);
+    // Reopened: the rows are read into the storage the list held.
+    expectAsRead(narrow);
+    expectAsRead(wide);
+    // A locate compares the texts held, also past the rows read.
+    ASSERT_TRUE(list->open());
+    EXPECT_EQ(list->locate(QStringLiteral("TEXT_"), QStringLiteral("Zażółć ") + number(1200)),
+              1200);
+    EXPECT_EQ(list->locate(QStringLiteral("EMPTY_OR_NULL"), QString()), 0);
+    EXPECT_EQ(list->locate(QStringLiteral("WHOLE"), QStringLiteral("1400")), 1399);
+    EXPECT_EQ(list->locate(QStringLiteral("TEXT_"), QStringLiteral("Zażółć")), -1);
 }

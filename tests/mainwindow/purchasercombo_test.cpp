@@ -3,6 +3,7 @@
 #include <masterdata/choicelist.h>
 
 #include <QAbstractItemView>
+#include <QScreen>
 #include <QScrollBar>
 
 // The issuing tab's purchaser combo over more purchasers than one piece of
@@ -23,9 +24,9 @@ protected:
             // Every seventh spelt in capitals: the order ignores case.
             const QString number = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
             const QString ident = (i % 7 == 0 ? QStringLiteral("NOWAK ") : QStringLiteral("Nowak "))
-                                  + number;
+                                  + number + suffix(i);
             insert.addBindValue(ident);
-            insert.addBindValue(ident);
+            insert.addBindValue(ident.left(50));
             insert.addBindValue(QStringLiteral("Firma ") + number);
             insert.addBindValue(QStringLiteral("Polna ") + number);
             insert.addBindValue(QStringLiteral("Miasto ") + number);
@@ -41,6 +42,9 @@ protected:
         purchaser = find<QComboBox>("cbbWystawNabywca");
         tab = form->issuingTab();
     }
+
+    // Added to the name of the purchaser of that number.
+    virtual QString suffix(int) const { return QString(); }
 
     // The entry of the list spelt as the purchaser of that number.
     QString ident(int i) const { return all.at(i); }
@@ -161,4 +165,67 @@ TEST_F(PurchaserComboTest, TypedPrefixCompletesInCaseBlindOrderAndEnterChoosesAn
     line->selectAll();
     QTest::keyClicks(line, QStringLiteral("Kowal"));
     EXPECT_EQ(line->text(), QStringLiteral("Kowal"));
+}
+
+// Purchasers with names far longer than the combo is wide.
+class LongPurchaserNamesTest : public PurchaserComboTest
+{
+protected:
+    QString suffix(int i) const override
+    {
+        if (i == 40)
+            return QStringLiteral(" Przedsiębiorstwo Handlowo-Usługowe \"Zielony Gaj\" sp. z o.o.");
+        if (i == 180)
+            return QStringLiteral(" Spółdzielnia Produkcyjno-Handlowa Rolników i Ogrodników "
+                                  "\"Nadwiślanka\"");
+        return QString();
+    }
+
+    // Whether the popup shows the entry's text whole, within the screen.
+    void expectShownWhole(const QString &text) const
+    {
+        QAbstractItemView *view = purchaser->view();
+        const int row = purchaser->findText(text);
+        ASSERT_GE(row, 0) << text.toStdString();
+        const int textWidth = view->fontMetrics().horizontalAdvance(text);
+        EXPECT_GT(textWidth, purchaser->width()) << "a name longer than the combo is wide";
+        EXPECT_GE(view->visualRect(view->model()->index(row, 0)).width(), textWidth);
+        EXPECT_GE(view->viewport()->width(), textWidth);
+        const QRect popup = view->window()->geometry();
+        const QRect screen = purchaser->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(popup))
+                << popup.x() << "," << popup.width() << " on " << screen.width();
+    }
+};
+
+TEST_F(LongPurchaserNamesTest, ThePopupShowsLongNamesWholeAndWidensAsMoreAreRead)
+{
+    clickArrow();
+    QAbstractItemView *view = purchaser->view();
+    ASSERT_TRUE(view->isVisible());
+    ASSERT_LT(purchaser->findText(ident(180)), 0) << "the first piece holds the longer name";
+    expectShownWhole(ident(40));
+    const int firstWidth = view->window()->width();
+
+    // End reads the pieces past the window: the longer name read so widens it.
+    for (int i = 0; i < 5 && purchaser->count() < Count + 1; ++i)
+        QTest::keyClick(view, Qt::Key_End);
+    ASSERT_TRUE(view->isVisible());
+    expectShownWhole(ident(180));
+    EXPECT_GT(view->window()->width(), firstWidth);
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(tab->parties().purchaserChoices.isLoaded());
+
+    // Opened again, it is as wide, and the long name clicked is the purchaser.
+    clickArrow();
+    ASSERT_TRUE(view->isVisible());
+    expectShownWhole(ident(40));
+    const QModelIndex longName = view->model()->index(purchaser->findText(ident(40)), 0);
+    view->scrollTo(longName);
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    const QPoint onIt = view->visualRect(longName).center();
+    QTest::mouseMove(view->viewport(), onIt);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onIt);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(tab->parties().purchaser, ident(40));
 }

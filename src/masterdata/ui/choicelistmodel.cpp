@@ -6,9 +6,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStringListModel>
+#include <QStyle>
 #include <QWheelEvent>
 
 ChoiceListModel::ChoiceListModel(QObject *parent)
@@ -458,6 +460,93 @@ void readEarlierAtTop(QComboBox *combo, ChoiceListModel *model)
                      });
 }
 
+// The popup is at least as wide as its widest row, up to the screen's width,
+// so that long names show whole. Only the rows the model holds are measured
+// (a list read in pieces as far as it is read): all of them when the popup
+// shows after they changed, and the rows read while it is open as they come,
+// widening it on the spot.
+class PopupWidth : public QObject
+{
+public:
+    PopupWidth(QComboBox *combo, QAbstractItemModel *model)
+        : QObject(combo)
+        , m_combo(combo)
+        , m_model(model)
+    {
+        const auto forget = [this] {
+            m_widest = -1;
+            if (popup()->isVisible())
+                fit();
+        };
+        connect(model, &QAbstractItemModel::modelReset, this, forget);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, forget);
+        connect(model, &QAbstractItemModel::dataChanged, this, forget);
+        connect(model, &QAbstractItemModel::layoutChanged, this, forget);
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex &parent, int first, int last) {
+                    if (parent.isValid())
+                        return;
+                    if (m_widest >= 0)
+                        m_widest = std::max(m_widest, widestOf(first, last));
+                    if (popup()->isVisible())
+                        fit();
+                });
+        popup()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The combo has placed the popup by now; it is not on the screen yet.
+        if (watched == popup() && event->type() == QEvent::Show)
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *popup() const { return m_combo->view()->parentWidget(); }
+
+    int widestOf(int first, int last) const
+    {
+        const QAbstractItemView *view = m_combo->view();
+        int widest = 0;
+        for (int row = first; row <= last; ++row) {
+            const QModelIndex index = m_model->index(row, m_combo->modelColumn());
+            widest = std::max(widest, view->sizeHintForIndex(index).width());
+        }
+        return widest;
+    }
+
+    void fit()
+    {
+        QAbstractItemView *view = m_combo->view();
+        QWidget *container = popup();
+        const int rows = m_model->rowCount();
+        if (m_widest < 0)
+            m_widest = widestOf(0, rows - 1);
+        // Beside the rows: the view's frame, its scroll bar and the popup's margins.
+        int width = m_widest + 2 * view->frameWidth()
+                    + std::max(0, container->width() - view->width());
+        if (rows > m_combo->maxVisibleItems())
+            width += view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                view->verticalScrollBar());
+        const QRect screen = m_combo->screen()->availableGeometry();
+        width = std::min(width, screen.width());
+        if (container->width() >= width)
+            return;
+        QRect geometry = container->geometry();
+        geometry.setWidth(width);
+        if (geometry.right() > screen.right())
+            geometry.moveRight(screen.right());
+        if (geometry.left() < screen.left())
+            geometry.moveLeft(screen.left());
+        container->setGeometry(geometry);
+    }
+
+    QComboBox *m_combo;
+    QAbstractItemModel *m_model;
+    int m_widest = -1;  // the widest held row's width; -1 when not measured
+};
+
 // Typing completes from the entries starting with the text: a query over a
 // list read in pieces, the list itself otherwise.
 void completeFromList(QComboBox *combo, ChoiceListModel *model)
@@ -492,6 +581,7 @@ ChoiceListModel *installChoiceModel(QComboBox *combo)
         completeFromList(combo, model);
     }
     readEarlierAtTop(combo, model);
+    new PopupWidth(combo, model);
     return model;
 }
 

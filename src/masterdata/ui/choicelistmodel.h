@@ -109,7 +109,8 @@ public:
 // An editable combo completes typed text with the first entry starting with
 // it (case ignored), asked of the list's source when it has one; the arrow
 // keys, the wheel and the popup read further pieces of such a list as they
-// reach the ends of its window.
+// reach the ends of its window. The popup is as wide as the widest entry it
+// holds (up to the screen's width), however narrow the combo.
 ChoiceListModel *installChoiceModel(QComboBox *combo);
 
 // Shows the entries and selects the one equal to text; an editable combo
