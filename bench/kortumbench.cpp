@@ -7,6 +7,8 @@
 //
 // --quick uses 1,000 and 10,000 documents instead of up to 100,000 (for CI);
 // --documents N measures at N documents alone (e.g. under a profiler);
+// --lines N saves bills of N lines alone and --runs N times each save N times
+// (a profile of one size of bill);
 // --only runs the sections whose name contains NAME (save, start, first,
 // keystroke, pdf, register, lists, number, views, reach; register includes lists). Generated databases are kept in the folder
 // KORTUM_BENCH_CACHE (default: bench-data under the working folder) and
@@ -80,6 +82,8 @@ namespace {
 bool s_quick = false;
 QString s_only;
 int s_largest = 100000;
+QList<int> s_lines = {1, 20, 200};
+int s_saveRuns = 0;
 
 double median(std::vector<double> values)
 {
@@ -429,8 +433,8 @@ void benchSave(World &world, const QString &label)
     emit form->findChild<QComboBox *>(QStringLiteral("cbbWystawNabywca"))
         ->textActivated(QStringLiteral("ACME"));
     static int serial = 0;
-    for (int lines : {1, 20, 200}) {
-        const int runs = lines == 200 ? 5 : 9;
+    for (int lines : s_lines) {
+        const int runs = s_saveRuns > 0 ? s_saveRuns : lines == 200 ? 5 : 9;
         qint64 mainBefore = 0;
         qint64 scratchBefore = 0;
         qint64 mainTransactions = 0;
@@ -468,8 +472,8 @@ void benchSave(World &world, const QString &label)
     auto *refresh = form->findChild<QCheckBox *>(QStringLiteral("checkCzysc"));
     if (refresh && refresh->isChecked())
         refresh->click();
-    for (int lines : {1, 20, 200}) {
-        const int runs = lines == 200 ? 5 : 9;
+    for (int lines : s_lines) {
+        const int runs = s_saveRuns > 0 ? s_saveRuns : lines == 200 ? 5 : 9;
         const double ours = measure(
             runs, [&] { button->click(); },
             [&] {
@@ -980,6 +984,12 @@ int main(int argc, char **argv)
     if (sizeAt >= 0 && arguments.value(sizeAt + 1).toInt() > 0)
         sizes = {arguments.value(sizeAt + 1).toInt()};
     s_largest = sizes.last();
+    const int linesAt = int(arguments.indexOf(QStringLiteral("--lines")));
+    if (linesAt >= 0 && arguments.value(linesAt + 1).toInt() > 0)
+        s_lines = {arguments.value(linesAt + 1).toInt()};
+    const int runsAt = int(arguments.indexOf(QStringLiteral("--runs")));
+    if (runsAt >= 0 && arguments.value(runsAt + 1).toInt() > 0)
+        s_saveRuns = arguments.value(runsAt + 1).toInt();
 
     if (wanted("save")) {
         header("Saving a bill (the bound: the same rows as prepared INSERTs in one transaction)");
