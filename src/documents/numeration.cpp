@@ -581,6 +581,13 @@ bool Numeration::advance(const documentTypes &types, const QDate &date)
     return !advancesFor(date) || increment(types);
 }
 
+// The scheme as the last successful increment left it.
+static std::optional<Numeration> &lastIncremented()
+{
+    static std::optional<Numeration> s_last;
+    return s_last;
+}
+
 bool Numeration::increment(const documentTypes &types)
 {
     const CounterFamily family = familyOf(types);
@@ -602,7 +609,15 @@ bool Numeration::increment(const documentTypes &types)
         m_counters[counterIndex(family)] = query.value(0).toInt();
     else
         ++m_counters[counterIndex(family)];
+    lastIncremented() = *this;
     return true;
+}
+
+std::optional<Numeration> Numeration::takeLastIncremented()
+{
+    std::optional<Numeration> last;
+    last.swap(lastIncremented());
+    return last;
 }
 
 QString Numeration::nextNumber(const documentTypes &types, const QDate &issueDate,

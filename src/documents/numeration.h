@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <optional>
+
 // The counter families of a numbering scheme. Every document kind numbers in
 // one family; goods-issue notes (kind 16) have none and count the purchaser's
 // notes of the year instead.
@@ -98,6 +100,11 @@ public:
     // column only) and reads it back; kind 16 changes nothing. False when the
     // row is missing or the write failed.
     bool increment(const documentTypes &types);
+    // The scheme as the last successful increment left it (the row it was read
+    // from with the new counter), once: the call forgets it. Only the one who
+    // knows the increment's transaction was committed since may take it for the
+    // stored row.
+    static std::optional<Numeration> takeLastIncremented();
 
     // The number to propose; changes neither the object nor the table. A number
     // already stored in the family's table is never proposed: the counter steps on to

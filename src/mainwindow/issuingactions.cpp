@@ -109,6 +109,9 @@ void IssuingActions::newDocument(bool afterSave)
 {
     if (!databaseUsable())
         return;
+    // The handlers below change the tab a dozen times: its widgets show the new
+    // document once.
+    const IssuingTabController::SignalHold hold(m_tab);
     m_tab.setNumberStillProposed(true);
     // The kind, pro-forma and seller handlers below each ask for a number; the new
     // document gets one, for the state they leave.
@@ -239,14 +242,26 @@ bool IssuingActions::check(bool copyForPrintout)
     }
     m_checkedVendor.clear();
     m_checkedPurchaser.clear();
-    if (!Vendor::exists(parties.vendor, true))
+    // The seller and the purchaser are looked up together.
+    const bool purchaserNeeded = (kind != 7 || items.types().printBuyerNip) && !allPurchasers();
+    QList<std::pair<const PartyKind *, QString>> lookups = {{&Vendor::kind(), parties.vendor}};
+    if (purchaserNeeded)
+        lookups.append({&Purchaser::kind(), parties.purchaser});
+    const QList<bool> found = Party::existing(lookups, DbContext::main());
+    if (!found.value(0)) {
+        showMessage(Vendor::kind().notFound);
         return false;
+    }
     m_checkedVendor = parties.vendor;
     if (m_tab.currentVendor().getIdent() != parties.vendor)
         m_tab.vendorChanged(parties.vendor);
-    if ((kind != 7 || items.types().printBuyerNip) && !allPurchasers()) {
-        if (!Purchaser::exists(parties.purchaser, true))
+    if (purchaserNeeded) {
+        if (!found.value(1)) {
+            // No identifier at all is no purchaser to report.
+            if (!parties.purchaser.isEmpty())
+                showMessage(Purchaser::kind().notFound);
             return false;
+        }
         m_checkedPurchaser = parties.purchaser;
         if (m_tab.currentPurchaser().getIdent() != parties.purchaser)
             m_tab.purchaserChanged(parties.purchaser);
@@ -451,12 +466,17 @@ bool IssuingActions::printIssued(int action, bool proposeNext)
         if (!check(action != ActionSave))
             return false;
         if (saveFirst) {
+            Numeration::takeLastIncremented();
             ok = saveDocument(unit && unit->isActive());
             if (ok && unit)
                 ok = unit->commit();
+            if (ok && unit)
+                m_savedNumeration = Numeration::takeLastIncremented();
         }
     }
     if (ok && action != ActionSave) {
+        // The preview or printout's windows stand over a tab that shows the document.
+        m_tab.sendHeldSignals();
         // A print or PDF that fails after the save tells the user what failed and that the
         // document itself is stored.
         QString failure;
@@ -482,6 +502,9 @@ bool IssuingActions::printIssued(int action, bool proposeNext)
 bool IssuingActions::output(int action)
 {
     bool result = true;
+    // The checks, the save and the next document change the tab many times: its
+    // widgets show the outcome once.
+    const IssuingTabController::SignalHold hold(m_tab);
     // "Nowy" after a successful run proposes the next number itself.
     const bool refresh = m_refreshAfterSave && action != ActionPreview;
     if (allPurchasers()) {
@@ -508,6 +531,7 @@ bool IssuingActions::output(int action)
         if (reads)
             reads->commit();
     }
+    m_savedNumeration.reset();
     return result;
 }
 
@@ -574,8 +598,11 @@ void IssuingActions::proposeDocumentNumber(IssuingTabController &tab, bool scan)
     const QString numerationId = tab.currentVendor().getNumerationId();
     if (tab.currentVendor().getIdent().isEmpty() || numerationId.isEmpty())
         return;
-    if (!m_numeration.load(numerationId))
+    if (m_savedNumeration && m_savedNumeration->getIdent() == numerationId)
+        m_numeration = *m_savedNumeration;
+    else if (!m_numeration.load(numerationId))
         return;
+    m_savedNumeration.reset();
     const QString number =
         m_proposal.propose(m_numeration, tab.items().types(), tab.header().issueDate,
                            tab.parties().purchaser, tab.parties().vendor, scan);

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class IMailService;
 class IssuingTabController;
@@ -147,6 +148,9 @@ private:
     signature *m_signature = nullptr;
     NumberProposal m_proposal;
     Numeration m_numeration;
+    // The seller's scheme as the press's committed save left it: the proposal
+    // that follows in the same press needs not read it again.
+    std::optional<Numeration> m_savedNumeration;
     MailDialog m_mailDialog;
     IMailService *m_mailService = nullptr;
     QString m_loadedNumber;

@@ -26,6 +26,14 @@ double rateValue(const QString &text)
 
 } // namespace
 
+void IssuingCurrency::announceChange()
+{
+    if (m_tab.signalsHeld())
+        m_tab.announceStateChange();
+    else
+        emit changed();
+}
+
 IssuingCurrency::IssuingCurrency(IssuingTabController &tab)
     : QObject(&tab), m_tab(tab), m_tables(std::make_unique<currencies>())
 {
@@ -50,7 +58,7 @@ void IssuingCurrency::loadCurrencies(const IIniFile &ini)
     m_state.ecb = ini.getBool(s_main, QStringLiteral("Bank"), false);
     m_tab.currencyChanged(m_tab.currencyChoices().contains(saved) ? saved : QString());
     m_tab.items().getCurrency().setTable(m_tables->tableNo());
-    emit changed();
+    announceChange();
 }
 
 void IssuingCurrency::saveSettings(IIniFile &ini) const
@@ -79,7 +87,7 @@ bool IssuingCurrency::applyChosen()
     m_state.symbol = m_state.foreign ? code : QStringLiteral("zł");
     if (m_tab.positions().rowCount() > 0)
         m_tab.confirmItems();
-    emit changed();
+    announceChange();
     return true;
 }
 
@@ -99,7 +107,7 @@ void IssuingCurrency::rateLeft(const QString &text)
         cleaned = QStringLiteral("1");
     m_tab.setRateText(cleaned);
     money.setRate(rateValue(cleaned));
-    emit changed();
+    announceChange();
 }
 
 void IssuingCurrency::archivalClicked(bool checked)
@@ -111,7 +119,7 @@ void IssuingCurrency::archivalClicked(bool checked)
         m_state.archivalDate = currentDate();
         m_state.downloadCaption = QStringLiteral("Pobierz aktualne kursy");
     }
-    emit changed();
+    announceChange();
 }
 
 void IssuingCurrency::archivalDatePicked(const QDate &date)
@@ -137,13 +145,13 @@ void IssuingCurrency::download()
 void IssuingCurrency::printRateClicked(bool checked)
 {
     m_tab.items().getCurrency().setPrintRate(checked);
-    emit changed();
+    announceChange();
 }
 
 void IssuingCurrency::printTableClicked(bool checked)
 {
     m_tab.items().getCurrency().setPrintTable(checked);
-    emit changed();
+    announceChange();
 }
 
 void IssuingCurrency::takeRateIntoLines(bool storedDocumentLoaded)

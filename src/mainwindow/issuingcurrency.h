@@ -69,6 +69,9 @@ signals:
 private:
     int bank() const;
     void showTables();
+    // changed(), or while the tab holds its signals a stateChanged at the end
+    // (the group's widgets follow both).
+    void announceChange();
 
     IssuingTabController &m_tab;
     std::unique_ptr<currencies> m_tables;

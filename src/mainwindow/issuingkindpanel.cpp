@@ -72,6 +72,17 @@ void IssuingKindPanel::setDefaultEvents(const QString &sales, const QString &pur
 
 void IssuingKindPanel::notify()
 {
+    if (m_tab.signalsHeld())
+        m_layoutChangeHeld = true;
+    else
+        emit layoutChanged();
+}
+
+void IssuingKindPanel::sendHeldLayoutChange()
+{
+    if (!m_layoutChangeHeld)
+        return;
+    m_layoutChangeHeld = false;
     emit layoutChanged();
 }
 
@@ -94,8 +105,11 @@ void IssuingKindPanel::comboRodzajChange()
     switchToNewRrKind();
     m_tab.setPreviousAdvances(0);
     if (types.kind == 6 && types.correctionTarget == 0 && m_tab.isTabActive()
-        && m_advanceBaseChooser)
+        && m_advanceBaseChooser) {
+        // The chooser's window stands over the tab: it shows the state so far.
+        m_tab.sendHeldSignals();
         m_advanceBaseChooser();
+    }
     applyKindLayout();
     if (m_tab.numberStillProposed() && !getPrintSettings()->editingStored)
         m_tab.proposeDocumentNumber(false);

@@ -142,6 +142,8 @@ public:
     void clearDuplicate();
     // Brings a sub-page of the lower page control to the front (pageRequested).
     void showPage(int page);
+    // The layoutChanged kept back while the tab holds its signals, if any.
+    void sendHeldLayoutChange();
 
 signals:
     void layoutChanged();
@@ -162,4 +164,5 @@ private:
     QString m_defaultPurchaseEvent;
     int m_edition = 1;
     int m_layoutSerial = 0;
+    bool m_layoutChangeHeld = false;
 };

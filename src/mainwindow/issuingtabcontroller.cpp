@@ -30,6 +30,7 @@
 #include <masterdata/towar.h>
 #include <masterdata/vendor.h>
 #include <platform/clock.h>
+#include <platform/messagepresenter.h>
 
 #include <QLocale>
 
@@ -193,7 +194,38 @@ void IssuingTabController::proposeDocumentNumber(bool scan)
 {
     if (m_hooks)
         m_hooks->proposeDocumentNumber(*this, scan);
-    emit stateChanged();
+    announceStateChange();
+}
+
+void IssuingTabController::holdSignals()
+{
+    if (m_signalHolds++ == 0)
+        setBeforeMessage([this] { sendHeldSignals(); });
+}
+
+void IssuingTabController::releaseSignals()
+{
+    if (m_signalHolds <= 0 || --m_signalHolds > 0)
+        return;
+    setBeforeMessage(nullptr);
+    sendHeldSignals();
+}
+
+void IssuingTabController::sendHeldSignals()
+{
+    m_kindPanel->sendHeldLayoutChange();
+    if (m_stateChangeHeld) {
+        m_stateChangeHeld = false;
+        emit stateChanged();
+    }
+}
+
+void IssuingTabController::announceStateChange()
+{
+    if (signalsHeld())
+        m_stateChangeHeld = true;
+    else
+        emit stateChanged();
 }
 
 void IssuingTabController::setTabActive(bool active)
@@ -305,55 +337,55 @@ void IssuingTabController::loadPaymentChoices(const QString &settingsFolder)
     const ConfigurableListPtr terms(newConfigurableList(1, settingsFolder));
     m_paymentFormChoices = forms->enabledTexts();
     m_paymentTermChoices = terms->enabledTexts();
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::setPaymentFormChoices(const QStringList &choices)
 {
     m_paymentFormChoices = choices;
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::setPaymentTermChoices(const QStringList &choices)
 {
     m_paymentTermChoices = choices;
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::setKindChoices(const QStringList &choices)
 {
     m_kindChoices = choices;
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::setCurrencyChoices(const QStringList &codes)
 {
     m_currencyChoices = codes;
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::setRateText(const QString &text)
 {
     m_rateText = text;
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::setPlaceOfIssue(const QString &place)
 {
     m_header.placeOfIssue = place;
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::setRegistration(const QString &number)
 {
     m_parties.registration = number;
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::setHeaderNumber(const QString &number)
 {
     m_header.number = number;
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::setHeaderDates(const QDate &issue, const QDate &sale,
@@ -362,13 +394,13 @@ void IssuingTabController::setHeaderDates(const QDate &issue, const QDate &sale,
     m_header.issueDate = issue;
     m_header.saleDate = sale;
     m_header.paymentDate = payment;
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::setHeaderKind(const QString &kind)
 {
     m_header.kind = kind;
-    emit stateChanged();
+    announceStateChange();
 }
 
 // ---- Positions grid ---------------------------------------------------------
@@ -478,7 +510,7 @@ void IssuingTabController::positionDataChanged(int row, const QString &field)
 void IssuingTabController::setCalculationBasis(int basis)
 {
     m_items->setCalculationBasis(basis == 1 ? 1 : 0);
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::calculationBasisChanged(const QString &text)
@@ -653,7 +685,7 @@ void IssuingTabController::refreshTotals()
     m_currentRow = bookmark;
     placeCursor();
     emit positionsChanged();
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::setPaidAmount(double value)
@@ -694,7 +726,7 @@ void IssuingTabController::recalculatePayment()
     setRemainingAmount(remaining);
     m_unpaid = remaining > 0;
     m_items->setZaplacona(m_unpaid);
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::paidTextEdited(const QString &text)
@@ -712,7 +744,7 @@ void IssuingTabController::printPaidClicked(bool checked)
 {
     m_totals.printPaid = checked;
     getPrintSettings()->wplacono = checked;
-    emit stateChanged();
+    announceStateChange();
 }
 
 // ---- Payment form and term ----------------------------------------------------
@@ -731,7 +763,7 @@ void IssuingTabController::paymentFormChanged(const QString &text)
             setPaidAmount(0);
         recalculatePayment();
     }
-    emit stateChanged();
+    announceStateChange();
     if (types.kind == 6)
         return;
     // The kind handler lays the tab out again and runs the term handler.
@@ -763,13 +795,13 @@ void IssuingTabController::paymentTermChanged(const QString &text)
             logFailure("cbbWystawPaymentDateChange", __LINE__,
                        QStringLiteral("'%1' is not a valid integer value").arg(days));
     }
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::paymentDatePicked(const QDate &date)
 {
     m_header.paymentDate = date;
-    emit stateChanged();
+    announceStateChange();
 }
 
 // ---- Seller, purchaser, goods -------------------------------------------------
@@ -780,13 +812,13 @@ void IssuingTabController::vendorChanged(const QString &ident)
     try {
         Vendor loaded;
         if (!loaded.load(ident, false, m_context)) {
-            emit stateChanged();
+            announceStateChange();
             return;
         }
         *m_vendor = loaded;
     } catch (const std::exception &e) {
         logFailure("cbbWystawSprzedawcaChange", __LINE__, QString::fromUtf8(e.what()));
-        emit stateChanged();
+        announceStateChange();
         return;
     }
     takeLoadedVendor(ident);
@@ -813,7 +845,7 @@ void IssuingTabController::takeLoadedVendor(const QString &ident)
     } catch (const std::exception &e) {
         logFailure("cbbWystawSprzedawcaChange", __LINE__, QString::fromUtf8(e.what()));
     }
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::purchaserGroupChanged(const QString &group)
@@ -823,7 +855,7 @@ void IssuingTabController::purchaserGroupChanged(const QString &group)
     if (IssuingLookups::groupDescription(m_context, 1, group, &description))
         m_parties.purchaserGroupHint = description;
     m_parties.purchaserChoices = IssuingLookups::purchaserIdents(m_context, group);
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::purchaserChanged(const QString &ident)
@@ -832,7 +864,7 @@ void IssuingTabController::purchaserChanged(const QString &ident)
     try {
         Purchaser loaded;
         if (!loaded.load(ident, false, m_context)) {
-            emit stateChanged();
+            announceStateChange();
             return;
         }
         *m_purchaser = loaded;
@@ -871,7 +903,7 @@ void IssuingTabController::purchaserChanged(const QString &ident)
     if (m_items->types().kind == 16 && m_numberStillProposed && !storedDocumentLoaded()
         && m_tabActive && m_hooks)
         m_hooks->proposeDocumentNumber(*this, false);
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::purchaserTextLeft(const QString &text)
@@ -900,13 +932,13 @@ void IssuingTabController::purchaserTextLeft(const QString &text)
 void IssuingTabController::recipientToggled(bool checked)
 {
     m_parties.recipientEnabled = checked;
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::recipientChanged(const QString &ident)
 {
     m_parties.recipient = ident;
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::goodsGroupChanged(const QString &group)
@@ -916,7 +948,7 @@ void IssuingTabController::goodsGroupChanged(const QString &group)
     if (IssuingLookups::groupDescription(m_context, 0, group, &description))
         m_parties.goodsGroupHint = description;
     m_parties.goodsChoices = IssuingLookups::goodsIdents(m_context, group);
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::goodsChanged(const QString &ident)
@@ -925,7 +957,7 @@ void IssuingTabController::goodsChanged(const QString &ident)
     towar goods;
     if (!ident.isEmpty() && goods.load(ident, false, m_context))
         m_parties.goodsHint = goods.getListText(getPrecision());
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::addGoods()
@@ -963,7 +995,7 @@ void IssuingTabController::refreshPurchaserLists()
     m_parties.purchaserChoices =
         IssuingLookups::purchaserIdents(m_context, m_parties.purchaserGroup);
     m_parties.recipientChoices = LazyIdentList::withLeadingEmpty(m_parties.purchaserChoices);
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::reloadWares(const QString &ident)
@@ -1009,7 +1041,7 @@ void IssuingTabController::refillIssuingCombos(bool keepPartyLists)
 
     if (!m_parties.purchaserChoices.sharesWith(purchasers) || !keepPartyLists)
         m_parties.recipientChoices = LazyIdentList::withLeadingEmpty(m_parties.purchaserChoices);
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::fillRegistrationNumbers()
@@ -1019,7 +1051,7 @@ void IssuingTabController::fillRegistrationNumbers()
     // The vehicle and device registers belong to other editions; here the
     // list is only emptied.
     m_parties.registrationChoices.clear();
-    emit stateChanged();
+    announceStateChange();
 }
 
 // ---- Value setters --------------------------------------------------------------
@@ -1067,7 +1099,7 @@ void IssuingTabController::setRecipient(const QString &ident)
     m_parties.recipient = ident;
     if (!m_parties.recipientEnabled)
         recipientToggled(true);
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::setHeaderStyle(int index)
@@ -1105,7 +1137,7 @@ void IssuingTabController::setCurrency(const QString &code, const QString &rateT
     else
         logFailure("setCurrency", __LINE__,
                    QStringLiteral("'%1' is not a valid floating point value").arg(rateText));
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::setPrecision(int places)
@@ -1143,7 +1175,7 @@ void IssuingTabController::numberEdited(const QString &text)
     m_header.number = text;
     if (m_hooks)
         m_hooks->numberEdited(*this);
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::issueDateChanged(const QDate &date)
@@ -1151,7 +1183,7 @@ void IssuingTabController::issueDateChanged(const QDate &date)
     m_header.issueDate = date;
     if (m_hooks)
         m_hooks->issueDateChanged(*this);
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::saleDateChanged(const QDate &date)
@@ -1159,14 +1191,14 @@ void IssuingTabController::saleDateChanged(const QDate &date)
     m_header.saleDate = date;
     if (m_hooks)
         m_hooks->saleDateChanged(*this);
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::documentKindChanged(const QString &text)
 {
     m_header.kind = text;
     m_kindPanel->comboRodzajChange();
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::currencyChanged(const QString &code)
@@ -1180,14 +1212,14 @@ void IssuingTabController::currencyChanged(const QString &code)
         currencyOfLines(m_items->getCurrency(), listed);
     if (m_hooks)
         m_hooks->currencyChanged(*this);
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::printBillHeaderClicked(bool checked)
 {
     // The kind group keeps the box, so the choice survives "Nowy".
     m_kindPanel->printBillHeaderClicked(checked);
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::vendorSignatureChanged(const QString &text)
@@ -1195,7 +1227,7 @@ void IssuingTabController::vendorSignatureChanged(const QString &text)
     m_signatures.vendorSignature = text;
     if (m_hooks)
         m_hooks->vendorSignatureChanged(*this);
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::purchaserSignatureChanged(const QString &text)
@@ -1203,7 +1235,7 @@ void IssuingTabController::purchaserSignatureChanged(const QString &text)
     m_signatures.purchaserSignature = text;
     if (m_hooks)
         m_hooks->purchaserSignatureChanged(*this);
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::printPurchaserNameClicked(bool checked)
@@ -1211,14 +1243,14 @@ void IssuingTabController::printPurchaserNameClicked(bool checked)
     m_signatures.printPurchaserName = checked;
     if (m_hooks)
         m_hooks->printPurchaserNameClicked(*this);
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::headerStyleChanged(int index)
 {
     m_signatures.headerStyle = index;
     getCommonPrintSettings()->setMirroredHeader(index == 1);
-    emit stateChanged();
+    announceStateChange();
 }
 
 void IssuingTabController::fontSizeChanged(const QString &text)
@@ -1231,5 +1263,5 @@ void IssuingTabController::fontSizeChanged(const QString &text)
         return;
     }
     getCommonPrintSettings()->setFontSize(size);
-    emit stateChanged();
+    announceStateChange();
 }

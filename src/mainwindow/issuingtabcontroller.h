@@ -131,6 +131,32 @@ public:
     // The seller's numbering proposes the next number (through the hooks).
     void proposeDocumentNumber(bool scan);
 
+    // While held, the change signals (stateChanged, the kind panel's
+    // layoutChanged, the currency group's changed) are kept back; when the last
+    // hold ends each one kept back is sent once, so the widgets redraw once for
+    // a run of changes. A message box shown meanwhile sends them first, so it
+    // never stands over widgets that show an older state.
+    void holdSignals();
+    void releaseSignals();
+    bool signalsHeld() const { return m_signalHolds > 0; }
+    // Sends what is kept back now (the hold goes on).
+    void sendHeldSignals();
+    // A stateChanged to send (at once, or when the hold ends).
+    void announceStateChange();
+
+    // Holds the signals for its lifetime.
+    class SignalHold
+    {
+    public:
+        explicit SignalHold(IssuingTabController &tab) : m_tab(tab) { m_tab.holdSignals(); }
+        ~SignalHold() { m_tab.releaseSignals(); }
+        SignalHold(const SignalHold &) = delete;
+        SignalHold &operator=(const SignalHold &) = delete;
+
+    private:
+        IssuingTabController &m_tab;
+    };
+
     // Opens the purchaser editor for a new purchaser with a preset (a tax
     // number); answers the new identifier, nothing when cancelled. The window
     // installs the master-data dialog here.
@@ -364,4 +390,6 @@ private:
     bool m_showsTaxExemption = false;
     bool m_unpaid = false;
     bool m_tabActive = true;
+    int m_signalHolds = 0;
+    bool m_stateChangeHeld = false;
 };

@@ -62,6 +62,37 @@ bool Party::exists(const PartyKind &kind, const QString &ident, bool report,
     return found;
 }
 
+QList<bool> Party::existing(const QList<std::pair<const PartyKind *, QString>> &parties,
+                            const DbContext &context)
+{
+    QList<bool> found(parties.size(), false);
+    QStringList lookups;
+    QVariantList values;
+    for (const auto &party : parties) {
+        // Table names come from the kinds only.
+        lookups.append(QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE IDENT = ?)")
+                           .arg(party.first->table));
+        values.append(party.second);
+    }
+    if (parties.isEmpty())
+        return found;
+    QSqlQuery query;
+    QString error;
+    if (!context.exec(query,
+                      QStringLiteral("SELECT %1 FROM RDB$DATABASE")
+                          .arg(lookups.join(QLatin1Char(','))),
+                      values, &error)
+        || !query.next()) {
+        if (error.isEmpty())
+            error = QStringLiteral("no row");
+        logPartyFailure(*parties.first().first, "exists", error);
+        return found;
+    }
+    for (int i = 0; i < parties.size(); ++i)
+        found[i] = !parties.at(i).second.isEmpty() && query.value(i).toInt() > 0;
+    return found;
+}
+
 bool Party::loadRow(const QString &ident, bool report, const DbContext &context)
 {
     if (!exists(*m_kind, ident, report, context)) {

@@ -9,8 +9,11 @@
 #include "partytexts.h"
 #include "partyversions.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 #include <QVariantList>
 
 class ListQuery;
@@ -52,6 +55,11 @@ struct PartyKind
 class Party : public ISmartClass
 {
 public:
+    // Whether each party (kind and identifier) exists, looked up in one
+    // statement; nothing reported. An empty identifier never exists; a failed
+    // look-up (logged) finds none.
+    static QList<bool> existing(const QList<std::pair<const PartyKind *, QString>> &parties,
+                                const DbContext &context);
     // What a delete of a party did: an unused one is deleted, one that
     // documents name is only flagged USUNIETY (with the kind's message).
     enum class Removal { Deleted, Flagged, Failed };

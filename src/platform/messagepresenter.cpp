@@ -15,10 +15,24 @@ public:
 
 static MessagePresenter *s_presenter = nullptr;
 
+static std::function<void()> &beforeMessage()
+{
+    static std::function<void()> s_hook;
+    return s_hook;
+}
+
+// Every box is shown through the presenter asked for here, right before.
 MessagePresenter &messagePresenter()
 {
     static SilentPresenter silent;
+    if (beforeMessage())
+        beforeMessage()();
     return s_presenter ? *s_presenter : silent;
+}
+
+void setBeforeMessage(std::function<void()> hook)
+{
+    beforeMessage() = std::move(hook);
 }
 
 void setMessagePresenter(MessagePresenter *presenter)

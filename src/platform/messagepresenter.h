@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
@@ -30,3 +32,7 @@ MessagePresenter &messagePresenter();
 // Does not take ownership; nullptr restores the default presenter, which
 // shows nothing and answers the default button.
 void setMessagePresenter(MessagePresenter *presenter);
+
+// Runs before every message box is shown (e.g. a window bringing its widgets up
+// to date before a box covers it); one at a time, an empty function for none.
+void setBeforeMessage(std::function<void()> hook);

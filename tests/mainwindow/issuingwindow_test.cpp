@@ -3,6 +3,8 @@
 
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
+#include <mainwindow/issuingkindpanel.h>
+#include <platform/messagepresenter.h>
 
 #include <QFile>
 #include <QSignalSpy>
@@ -232,4 +234,115 @@ TEST_F(IssuingWindowTest, PartyListsAreReadWhenTheComboIsReachedAndKeptBySaving)
     QTest::mouseClick(purchaser->lineEdit(), Qt::LeftButton);
     EXPECT_EQ(purchaser->count(), 3);
     EXPECT_TRUE(tab->parties().vendorChoices.contains(QStringLiteral("ZETA")));
+}
+
+TEST_F(IssuingWindowTest, ZapiszSavedAgainAndAgainShowsEachNewDocumentOnce)
+{
+    IssuingTabController *tab = form->issuingTab();
+    QLineEdit *number = find<QLineEdit>("edtWystawNumerDokumentu");
+    QComboBox *purchaser = find<QComboBox>("cbbWystawNabywca");
+    QSignalSpy states(tab, &IssuingTabController::stateChanged);
+    QSignalSpy layouts(&tab->kindPanel(), &IssuingKindPanel::layoutChanged);
+    // "Odśwież po zapisie": each press stores the bill and the page shows the next,
+    // empty one under the next number, redrawn once.
+    for (int press_ = 1; press_ <= 3; ++press_) {
+        compose();
+        states.clear();
+        layouts.clear();
+        press("btnZapisz");
+        const QString saved = QStringLiteral("%1/01/2017").arg(press_);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = ?"),
+                        {saved}),
+                  2)
+            << saved.toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = ? AND "
+                                       "ID_KONTRAHENTA = 'ACME' AND ID_SPRZEDAWCY = 'FIRMA'"),
+                        {saved}),
+                  1);
+        EXPECT_EQ(invoiceCounter(), press_ + 1);
+        EXPECT_EQ(states.count(), 1);
+        EXPECT_LE(layouts.count(), 1);
+        EXPECT_EQ(tab->header().number, QStringLiteral("%1/01/2017").arg(press_ + 1));
+        EXPECT_EQ(number->text(), tab->header().number);
+        EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 0);
+        EXPECT_EQ(shown("ED_Netto"), QStringLiteral("0,00"));
+        EXPECT_EQ(purchaser->currentText(), QString());
+        EXPECT_EQ(tab->parties().vendor, QStringLiteral("FIRMA"));
+    }
+    EXPECT_TRUE(env.presenter().requests().isEmpty());
+
+    // Without it the bill stays on the page and each press stores it again under the
+    // number proposed next.
+    find<QCheckBox>("checkCzysc")->click();
+    compose();
+    for (int press_ = 4; press_ <= 5; ++press_) {
+        states.clear();
+        press("btnZapisz");
+        const QString saved = QStringLiteral("%1/01/2017").arg(press_);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = ?"),
+                        {saved}),
+                  2)
+            << saved.toStdString();
+        EXPECT_EQ(invoiceCounter(), press_ + 1);
+        EXPECT_EQ(states.count(), 1);
+        EXPECT_EQ(tab->header().number, QStringLiteral("%1/01/2017").arg(press_ + 1));
+        EXPECT_EQ(number->text(), tab->header().number);
+        EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 2);
+        EXPECT_EQ(shown("ED_Netto"), QStringLiteral("399,50"));
+        EXPECT_EQ(purchaser->currentText(), QStringLiteral("ACME"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 5);
+    EXPECT_TRUE(env.presenter().requests().isEmpty());
+
+    // A purchaser deleted behind the window's back: the save stops with its message
+    // and stores nothing.
+    QSqlQuery remove(data.module()->mainDatabase());
+    ASSERT_TRUE(remove.exec(QStringLiteral("DELETE FROM KONTRAHENCI WHERE IDENT = 'ACME'")));
+    press("btnZapisz");
+    ASSERT_EQ(env.presenter().count(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 5);
+    EXPECT_EQ(invoiceCounter(), 6);
+    EXPECT_EQ(number->text(), QStringLiteral("6/01/2017"));
+}
+
+namespace {
+
+// Notes what the number field shows when a box comes up.
+class NumberAtMessage : public MessagePresenter
+{
+public:
+    explicit NumberAtMessage(QLineEdit *field) : m_field(field) {}
+    MessageAnswer present(const MessageRequest &request) override
+    {
+        shown.append(m_field->text());
+        return request.defaultButton;
+    }
+    QStringList shown;
+
+private:
+    QLineEdit *m_field;
+};
+
+} // namespace
+
+TEST_F(IssuingWindowTest, HeldChangesReachTheWidgetsBeforeAMessageBoxAndWhenTheHoldEnds)
+{
+    IssuingTabController *tab = form->issuingTab();
+    QLineEdit *number = find<QLineEdit>("edtWystawNumerDokumentu");
+    NumberAtMessage presenter(number);
+    setMessagePresenter(&presenter);
+    {
+        const IssuingTabController::SignalHold hold(*tab);
+        tab->setHeaderNumber(QStringLiteral("77/01/2017"));
+        // Held: the field still shows the number before.
+        EXPECT_EQ(number->text(), QStringLiteral("1/01/2017"));
+        messagePresenter().present(MessageRequest());
+        tab->setHeaderNumber(QStringLiteral("78/01/2017"));
+    }
+    setMessagePresenter(&env.presenter());
+    EXPECT_EQ(presenter.shown, QStringList{QStringLiteral("77/01/2017")});
+    EXPECT_EQ(number->text(), QStringLiteral("78/01/2017"));
+    // Past the hold a change shows at once.
+    tab->setHeaderNumber(QStringLiteral("79/01/2017"));
+    EXPECT_EQ(number->text(), QStringLiteral("79/01/2017"));
 }
