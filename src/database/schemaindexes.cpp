@@ -23,6 +23,8 @@ const SchemaIndex s_indexes[] = {
     {"IX_KONTRAHENCI_LOWER_IDENT_DESC", "KONTRAHENCI", "COMPUTED BY (LOWER(IDENT))", 132, true},
     {"IX_TOWARY_LOWER_IDENT", "TOWARY", "COMPUTED BY (LOWER(IDENT))", 132, false},
     {"IX_TOWARY_LOWER_IDENT_DESC", "TOWARY", "COMPUTED BY (LOWER(IDENT))", 132, true},
+    // The VAT register sums each bill's lines per rate in the bills' order.
+    {"IX_WYST_POZYCJE_NR_VAT", "WYST_POZYCJE", "NR_FAKTURY, VAT", 134, false},
 };
 
 // Indexes of earlier versions, each with the version of the index that

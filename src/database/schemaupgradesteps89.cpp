@@ -225,4 +225,7 @@ void appendStepsFrom89(UpgradeSteps &steps)
     steps.push_back(step(130, 131, 131, {replaceIndexesUntil(132)}));
     // Version 133 changes no table: the audit-file views, which now pair an
     // invoice's lines by its number and kind, are made again with the version.
+    // Version 134: the bills' lines by number and rate for the VAT register;
+    // the views are made again with the version.
+    steps.push_back(step(131, 133, 133, {addIndexesUntil(134)}));
 }

@@ -217,8 +217,9 @@ QStringList correctionBuckets()
     return values;
 }
 
-QString lineView(const QString &name, const QString &table, const QString &alias,
-                 const QString &numberColumn)
+// The fourteen rate buckets of one row of alias: its amount in the bucket of
+// its rate, 0 in the others.
+QStringList rateBuckets(const QString &alias)
 {
     const QString vat = alias + QLatin1String(".VAT");
     auto bucket = [&](const QString &test, const char *amount) {
@@ -232,8 +233,7 @@ QString lineView(const QString &name, const QString &table, const QString &alias
                                          "AND %1 <> 'nd.' AND %1 <> 'zw.' AND %1 <> 'np.'")
                                   .arg(vat);
     const QString notSubject = QStringLiteral("%1 = 'np.' OR %1 = 'nd.'").arg(vat);
-    const QStringList values = {
-        alias + QLatin1Char('.') + numberColumn,
+    return {
         bucket(is("23"), "BRUTTO"),
         bucket(is("8"), "BRUTTO"),
         bucket(is("5"), "BRUTTO"),
@@ -249,6 +249,13 @@ QString lineView(const QString &name, const QString &table, const QString &alias
         bucket(is("5"), "KWOTAVAT"),
         bucket(other, "KWOTAVAT"),
     };
+}
+
+QString lineView(const QString &name, const QString &table, const QString &alias,
+                 const QString &numberColumn)
+{
+    const QStringList values = QStringList{alias + QLatin1Char('.') + numberColumn}
+                               + rateBuckets(alias);
     return createView(name, QStringList{QStringLiteral("NR_FAKTURY")} + s_bucketColumns,
                       select(values, QStringLiteral(" FROM %1 %2").arg(table, alias)));
 }
@@ -261,6 +268,25 @@ QString documentView(const QString &name, const QString &lineViewName)
     return createView(name, QStringList{QStringLiteral("NR_FAKTURY")} + s_bucketColumns,
                       select(values, QStringLiteral(" FROM %1 REJ\n GROUP BY REJ.NR_FAKTURY")
                                              .arg(lineViewName)));
+}
+
+// The same buckets per document as documentView over a line view, from the
+// document's lines summed per rate first: a document's lines of one rate
+// take one pass through the buckets instead of one each. The index on the
+// number and the rate hands the sums over in the number's order, so neither
+// grouping sorts.
+QString documentByRateView(const QString &name, const QString &table,
+                           const QString &numberColumn)
+{
+    QStringList values = {QStringLiteral("REJ.NR_FAKTURY")};
+    for (const QString &bucket : rateBuckets(QStringLiteral("REJ")))
+        values << QStringLiteral("SUM(%1)").arg(bucket);
+    const QString rates = QStringLiteral(
+            " FROM (SELECT %1 AS NR_FAKTURY, VAT, SUM(NETTO) AS NETTO, SUM(KWOTAVAT) AS "
+            "KWOTAVAT, SUM(BRUTTO) AS BRUTTO\n FROM %2 GROUP BY %1, VAT) REJ\n"
+            " GROUP BY REJ.NR_FAKTURY").arg(numberColumn, table);
+    return createView(name, QStringList{QStringLiteral("NR_FAKTURY")} + s_bucketColumns,
+                      select(values, rates));
 }
 
 const QStringList s_registerColumns = QStringList{
@@ -713,13 +739,20 @@ const std::vector<std::pair<QString, Builder>> &builders()
                                   return documentView(QLatin1String(name), QLatin1String(lines));
                               }));
     };
+    auto byRate = [](const char *name, const char *table, const char *number) {
+        return std::make_pair(QString::fromLatin1(name), Builder([=] {
+                                  return documentByRateView(QLatin1String(name),
+                                                            QLatin1String(table),
+                                                            QLatin1String(number));
+                              }));
+    };
     auto view = [](const char *name, QString (*build)()) {
         return std::make_pair(QString::fromLatin1(name), Builder(build));
     };
     static const std::vector<std::pair<QString, Builder>> s_builders = {
         view("V_REJESTR_FAKTUR_ZAL_DANE", &zalDane),
         line("V_REJESTR_FAKTUR_VATN", "WYST_POZYCJE", "WSTPZC", "NR_FAKTURY"),
-        doc("V_REJESTR_FAKTUR_VAT_S", "V_REJESTR_FAKTUR_VATN"),
+        byRate("V_REJESTR_FAKTUR_VAT_S", "WYST_POZYCJE", "NR_FAKTURY"),
         view("V_REJESTR_FAKTUR_VAT_SUMAN", &vatSumaN),
         line("V_REJESTR_FAKTUR_EXP", "WYST_POZYCJE_EXPO", "WSTPZC", "NR_F_EXPO"),
         doc("V_REJESTR_FAKTUR_EXP_S", "V_REJESTR_FAKTUR_EXP"),

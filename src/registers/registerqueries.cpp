@@ -122,13 +122,15 @@ QString appendSearch(RegisterStatement &statement, const sortConfig &record,
         break;
     case 2:
         if (!itemsTable.isEmpty()) {
-            // A document with several matching lines shows once.
-            statement.sql.insert(int(qstrlen("SELECT")), QStringLiteral(" DISTINCT"));
-            statement.append(QStringLiteral(" LEFT JOIN %1 ON FKT.%2 = %1.%2").arg(itemsTable,
-                                                                                  numberColumn));
-            statement.append(QStringLiteral(" WHERE "))
+            // A document with several matching lines shows once: its lines
+            // are looked through by its key until one matches, so the rows
+            // stay the documents' own and need no merging.
+            statement.append(QStringLiteral(" WHERE EXISTS (SELECT 1 FROM %1 WHERE %1.%2 = FKT.%2"
+                                            " AND ")
+                                     .arg(itemsTable, numberColumn))
                     .append(likeCondition(itemsTable + QStringLiteral(".NAZWA"),
-                                          containsPattern(record.searchText)));
+                                          containsPattern(record.searchText)))
+                    .append(QStringLiteral(")"));
             break;
         }
         return QStringLiteral(" WHERE ");
@@ -286,8 +288,7 @@ RegisterStatement sortSqlInvoices(const sortConfig &record)
                                      "FKT.ID_KONTRAHENTA = KNT.IDENT "));
     if (record.filterOn)
         statement.append(joiner).append(sortWhere(record, 0));
-    if (record.searchText.isEmpty() || record.searchMode != 2)
-        statement.countSql = countOf(statement);
+    statement.countSql = countOf(statement);
     statement.append(sortOrderBy(record.order, QStringLiteral("FKT.nr_faktury"),
                                  QStringLiteral("FAKTURY")));
     return statement;
@@ -310,8 +311,7 @@ RegisterStatement sortSqlDocuments(int listId, const QString &table, const QStri
                                         purchaserSelect);
     if (record.filterOn)
         statement.append(joiner).append(sortWhere(record, listId));
-    if (record.searchText.isEmpty() || record.searchMode != 2 || itemsTable.isEmpty())
-        statement.countSql = countOf(statement);
+    statement.countSql = countOf(statement);
     statement.append(sortOrderBy(record.order, QStringLiteral("FKT.") + numberColumn, table));
     return statement;
 }

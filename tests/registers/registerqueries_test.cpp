@@ -245,11 +245,16 @@ TEST_F(RegisterQueriesTest, StatementShapes)
     EXPECT_FALSE(purchaser.sql.contains(QStringLiteral("DISTINCT")));
     EXPECT_TRUE(purchaser.sql.contains(QStringLiteral("KNT.usuniety, KNT.ident")));
 
-    // The search in the lines joins them: a bill with two matching lines shows once.
+    // The search in the lines looks for one matching line of each bill: a bill
+    // with two matching lines shows once, with no DISTINCT to merge the rows,
+    // and is counted by its own key.
     record.filterOn = false;
     record.searchMode = 2;
     record.searchText = QStringLiteral("Usługa");
-    EXPECT_TRUE(sortSqlInvoices(record).sql.startsWith(QStringLiteral("SELECT DISTINCT ")));
+    const RegisterStatement lines = sortSqlInvoices(record);
+    EXPECT_FALSE(lines.sql.contains(QStringLiteral("DISTINCT")));
+    EXPECT_TRUE(lines.sql.contains(QStringLiteral(" WHERE EXISTS (SELECT 1 FROM WYST_POZYCJE")));
+    EXPECT_TRUE(lines.countSql.startsWith(QStringLiteral("SELECT COUNT(*) FROM FAKTURY FKT")));
     addInvoice("1", QDate(2017, 1, 2));
     addInvoice("2", QDate(2017, 1, 3));
     run(QStringLiteral("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA) VALUES "
