@@ -775,6 +775,11 @@ void benchRegister(World &world, int documents)
     const RegisterStatement search = sortStatement(0);
     row(QStringLiteral("register search (purchaser), %1 bills").arg(n), measure(runs, scrollAll),
         measure(runs, [&] { readAll(db, search.sql, search.values); }), "<= 2");
+    config.searchMode = 2;
+    config.searchText = QStringLiteral("Transport");
+    const RegisterStatement lines = sortStatement(0);
+    row(QStringLiteral("register search (lines), %1 bills").arg(n), measure(runs, scrollAll),
+        measure(runs, [&] { readAll(db, lines.sql, lines.values); }), "<= 2");
     config.searchMode = 0;
     config.searchText.clear();
     sortReset();
