@@ -442,6 +442,36 @@ TEST_F(SchemaUpgradeChainTest, databaseOfVersion132GetsTheAuditFileViewsOfAFresh
               QStringList{"1/01/2017"});
 }
 
+// A database the previous program left at 133, without the index on the
+// bills' lines by number and rate, gets it and the views of a fresh database;
+// its lines stay and the VAT register reads them as before.
+TEST_F(SchemaUpgradeChainTest, databaseOfVersion133GetsTheLinesByRateIndex)
+{
+    TemporaryDatabase db;
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    QSqlQuery q(db.database());
+    for (const QString &sql :
+         {QStringLiteral("DROP INDEX IX_WYST_POZYCJE_NR_VAT"),
+          QStringLiteral("UPDATE VERSION SET VERSION = 133"),
+          QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, DATA_WYST, KURS, "
+                         "LICZOD) VALUES ('1/01/2017', 'FIRMA', DATE '2017-01-31', 1, 'netto')"),
+          QStringLiteral("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, "
+                         "BRUTTO) VALUES ('1/01/2017', 1, '23', 100, 23, 123)"),
+          QStringLiteral("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, "
+                         "BRUTTO) VALUES ('1/01/2017', 2, '23', 50, 11.5, 61.5)")})
+        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << q.lastError().text().toStdString();
+    q.finish();
+
+    const QStringList found = differencesAfterTheLastStep(db.database());
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    EXPECT_EQ(schemaOf(db.database()).count(QStringLiteral("index IX_WYST_POZYCJE_NR_VAT")), 1u);
+    expectTheViewsOfAFreshDatabase(db.database());
+    EXPECT_EQ(columnValues(db.database(), "SELECT NR_FAKTURY || ' ' || KWOTA_NETTO_STAWKA_23 || "
+                                          "' ' || KWOTA_VAT_STAWKA_23 FROM "
+                                          "V_REJESTR_FAKTUR_VAT_SUMAN"),
+              QStringList{"1/01/2017 150.00 34.50"});
+}
+
 TEST_F(SchemaUpgradeChainTest, documentsOfHiddenPartyVersionsMoveToTheCurrentParty)
 {
     LegacyDatabase db(61);
