@@ -7,6 +7,16 @@
 #include <documents/kindtables.h>
 #include <documents/printsettings.h>
 
+namespace {
+
+// The RR invoices' kinds: the old ones (5, 9) and the current ones (32, 33).
+bool isRrKind(int kind)
+{
+    return kind == 5 || kind == 9 || kind == 32 || kind == 33;
+}
+
+} // namespace
+
 QStringList IssuingKindPanel::procedureChoices()
 {
     // Every procedure but "umowne ceny brutto" (2), in code order.
@@ -127,10 +137,8 @@ bool IssuingKindPanel::switchToNewRrKind()
         return false;
     // Whether invoices of the old RR kinds exist (a look through the invoices)
     // matters to the RR kinds alone.
-    const int kind = types.kind;
-    const bool rrKind = kind == 5 || kind == 9 || kind == 32 || kind == 33;
     const bool purchaseSide = types.correctionTarget == 3;
-    const bool oldExists = rrKind && !purchaseSide && oldRrInvoicesExist();
+    const bool oldExists = isRrKind(types.kind) && !purchaseSide && oldRrInvoicesExist();
     const RrSwitch result =
         ::switchToNewRrKind(types.kind, QDateTime(m_tab.header().issueDate, QTime(0, 0)),
                             oldExists, m_tab.isTabActive() && !purchaseSide);
@@ -279,7 +287,7 @@ void IssuingKindPanel::applyKindLayout()
         break;
     }
     const int kind = m_tab.items().types().kind;
-    if (kind == 5 || kind == 9 || kind == 32 || kind == 33)
+    if (isRrKind(kind))
         fundClicked(m_state.fund);
     if (m_layout.untickRecipient && m_tab.parties().recipientEnabled)
         m_tab.recipientToggled(false);

@@ -136,6 +136,16 @@ protected:
         EXPECT_EQ(columnValues(db, views), columnValues(fresh.database(), views));
     }
 
+    // Runs each statement on the database, stopping the test at the first
+    // that fails.
+    static void runAll(const QSqlDatabase &db, const QStringList &statements)
+    {
+        QSqlQuery q(db);
+        for (const QString &sql : statements)
+            ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ' '
+                                     << q.lastError().text().toStdString();
+    }
+
     // The tables as a version before they kept a document's quote: without
     // KURS_WALUTY and PRZELICZNIK (and without the views, which read them).
     static void dropRateColumns(const QSqlDatabase &db, std::initializer_list<const char *> tables)
@@ -359,15 +369,13 @@ TEST_F(SchemaUpgradeChainTest, databaseOfThePreviousVersionGetsTheQuoteOfCorrect
     ASSERT_TRUE(db.isValid()) << db.error().toStdString();
     ASSERT_NO_FATAL_FAILURE(dropRateColumns(
             db.database(), {"FAKTURY_KORYG", "FAKTURY_KORYG_RR", "ZLECENIA", "FAKTURY_EXPO"}));
-    QSqlQuery q(db.database());
-    for (const char *sql :
-         {"UPDATE VERSION SET VERSION = 129",
-          "INSERT INTO FAKTURY_KORYG (NR_F_KORYG, WALUTA, KURS) VALUES ('K 1', 'HUF', 1.3885)",
-          "INSERT INTO FAKTURY_KORYG_RR (NR_F_KORYG, WALUTA, KURS) VALUES ('R 1', 'EUR', 4.2131)",
-          "INSERT INTO ZLECENIA (NR_FAKTURY, WALUTA, KURS) VALUES ('Z 1', 'HUF', 1.3885)",
-          "INSERT INTO FAKTURY_EXPO (NR_F_EXPO, WALUTA, KURS) VALUES ('E 1', 'HUF', 0.0139)"})
-        ASSERT_TRUE(q.exec(QLatin1String(sql))) << sql << ' ' << q.lastError().text().toStdString();
-    q.finish();
+    ASSERT_NO_FATAL_FAILURE(runAll(
+            db.database(),
+            {"UPDATE VERSION SET VERSION = 129",
+             "INSERT INTO FAKTURY_KORYG (NR_F_KORYG, WALUTA, KURS) VALUES ('K 1', 'HUF', 1.3885)",
+             "INSERT INTO FAKTURY_KORYG_RR (NR_F_KORYG, WALUTA, KURS) VALUES ('R 1', 'EUR', 4.2131)",
+             "INSERT INTO ZLECENIA (NR_FAKTURY, WALUTA, KURS) VALUES ('Z 1', 'HUF', 1.3885)",
+             "INSERT INTO FAKTURY_EXPO (NR_F_EXPO, WALUTA, KURS) VALUES ('E 1', 'HUF', 0.0139)"}));
 
     const QStringList found = differencesAfterTheLastStep(db.database());
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
@@ -389,9 +397,8 @@ TEST_F(SchemaUpgradeChainTest, databaseOfThePreviousVersionGetsTheDescendingInde
 {
     TemporaryDatabase db;
     ASSERT_TRUE(db.isValid()) << db.error().toStdString();
-    QSqlQuery q(db.database());
-    for (const QString &sql :
-         {QStringLiteral("DROP INDEX IX_FAKTURY_SPRZEDAWCA_DATA_DESC"),
+    ASSERT_NO_FATAL_FAILURE(runAll(db.database(),
+                                   {QStringLiteral("DROP INDEX IX_FAKTURY_SPRZEDAWCA_DATA_DESC"),
           QStringLiteral("CREATE INDEX IX_FAKTURY_SPRZEDAWCA_DATA ON FAKTURY "
                          "(ID_SPRZEDAWCY, DATA_WYST)"),
           QStringLiteral("DROP VIEW V_JPK_FA_POSITIONS"),
@@ -400,9 +407,7 @@ TEST_F(SchemaUpgradeChainTest, databaseOfThePreviousVersionGetsTheDescendingInde
                   .chopped(1),
           QStringLiteral("UPDATE VERSION SET VERSION = 131"),
           QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, DATA_WYST) VALUES "
-                         "('1/01/2017', 'FIRMA', DATE '2017-01-31')")})
-        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << q.lastError().text().toStdString();
-    q.finish();
+                         "('1/01/2017', 'FIRMA', DATE '2017-01-31')")}));
 
     const QStringList found = differencesAfterTheLastStep(db.database());
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
@@ -422,18 +427,15 @@ TEST_F(SchemaUpgradeChainTest, databaseOfVersion132GetsTheAuditFileViewsOfAFresh
 {
     TemporaryDatabase db;
     ASSERT_TRUE(db.isValid()) << db.error().toStdString();
-    QSqlQuery q(db.database());
-    for (const QString &sql :
-         {QStringLiteral("DROP VIEW V_JPK_FA"), QStringLiteral("DROP VIEW V_JPK_FA_POSITIONS"),
+    ASSERT_NO_FATAL_FAILURE(runAll(db.database(),
+                                   {QStringLiteral("DROP VIEW V_JPK_FA"), QStringLiteral("DROP VIEW V_JPK_FA_POSITIONS"),
           QStringLiteral("CREATE VIEW V_JPK_FA_POSITIONS (NR_FAKTURY) AS SELECT NR_FAKTURY "
                          "FROM WYST_POZYCJE"),
           QStringLiteral("CREATE VIEW V_JPK_FA (NR_FAKTURY) AS SELECT NR_FAKTURY FROM "
                          "FAKTURY"),
           QStringLiteral("UPDATE VERSION SET VERSION = 132"),
           QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, DATA_WYST) VALUES "
-                         "('1/01/2017', 'FIRMA', DATE '2017-01-31')")})
-        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << q.lastError().text().toStdString();
-    q.finish();
+                         "('1/01/2017', 'FIRMA', DATE '2017-01-31')")}));
 
     const QStringList found = differencesAfterTheLastStep(db.database());
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
@@ -449,18 +451,15 @@ TEST_F(SchemaUpgradeChainTest, databaseOfVersion133GetsTheLinesByRateIndex)
 {
     TemporaryDatabase db;
     ASSERT_TRUE(db.isValid()) << db.error().toStdString();
-    QSqlQuery q(db.database());
-    for (const QString &sql :
-         {QStringLiteral("DROP INDEX IX_WYST_POZYCJE_NR_VAT"),
+    ASSERT_NO_FATAL_FAILURE(runAll(db.database(),
+                                   {QStringLiteral("DROP INDEX IX_WYST_POZYCJE_NR_VAT"),
           QStringLiteral("UPDATE VERSION SET VERSION = 133"),
           QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, DATA_WYST, KURS, "
                          "LICZOD) VALUES ('1/01/2017', 'FIRMA', DATE '2017-01-31', 1, 'netto')"),
           QStringLiteral("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, "
                          "BRUTTO) VALUES ('1/01/2017', 1, '23', 100, 23, 123)"),
           QStringLiteral("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, "
-                         "BRUTTO) VALUES ('1/01/2017', 2, '23', 50, 11.5, 61.5)")})
-        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << q.lastError().text().toStdString();
-    q.finish();
+                         "BRUTTO) VALUES ('1/01/2017', 2, '23', 50, 11.5, 61.5)")}));
 
     const QStringList found = differencesAfterTheLastStep(db.database());
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
