@@ -305,7 +305,8 @@ template <typename Record>
 Record *partyAsIssued(Record &party, const StoredPartyVersions::Version &version)
 {
     const QVariant kept = version.keptFor(party.getIdent());
-    if (!kept.isNull() && Record::exists(kept.toString(), false)) {
+    if (!kept.isNull()) {
+        // Loading looks the version up itself, silently.
         auto *issued = new Record;
         if (issued->load(kept.toString(), false))
             return issued;
