@@ -1,5 +1,8 @@
 #include "exportimport.h"
 
+#include "databasecreator.h"
+#include "databasefilecheck.h"
+#include "firstrundatabases.h"
 #include "tformdatabase.h"
 
 #include <frame/configuration.h>
@@ -15,11 +18,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QStorageInfo>
+#include <QTemporaryDir>
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -58,20 +66,43 @@ QString inFolder(const QString &folder, const QString &name)
     return folder + QLatin1Char('/') + name;
 }
 
-// Writes one archive entry to target; the old target stays until the whole
-// entry was read, checked against its checksum and written.
-bool extractEntry(zip_t *archive, zip_int64_t index, const QString &target, QString *error)
+// The private working folders of exports and imports: ".dane-tmp-" and six random
+// characters, made beside the archive or the working database.
+const QString s_workFolderPrefix = QStringLiteral(".dane-tmp-");
+
+QString workFolderTemplate(const QString &folder)
 {
-    zip_file_t *entry = zip_fopen_index(archive, zip_uint64_t(index), 0);
+    return inFolder(folder, s_workFolderPrefix + QStringLiteral("XXXXXX"));
+}
+
+// The file type an entry carries in its attributes; 0 when the archive says none
+// (archives made on systems without file modes).
+unsigned entryFileType(zip_t *archive, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0
+        || system != ZIP_OPSYS_UNIX)
+        return 0;
+    return (attributes >> 16) & S_IFMT;
+}
+
+// Writes one archive entry to target, stopping with an error once it has given
+// more than limit bytes (an entry that inflates past what the archive declares).
+bool extractEntry(zip_t *archive, zip_uint64_t index, const QString &target, quint64 limit,
+                  QString *error)
+{
+    zip_file_t *entry = zip_fopen_index(archive, index, 0);
     if (!entry) {
         *error = archiveErrorText(archive);
         return false;
     }
-    QSaveFile out(target);
-    bool ok = out.open(QIODevice::WriteOnly);
+    QFile out(target);
+    bool ok = out.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     if (!ok)
         *error = out.errorString();
     QByteArray buffer(1 << 16, Qt::Uninitialized);
+    quint64 total = 0;
     while (ok) {
         const zip_int64_t read = zip_fread(entry, buffer.data(), zip_uint64_t(buffer.size()));
         if (read < 0) {
@@ -79,6 +110,10 @@ bool extractEntry(zip_t *archive, zip_int64_t index, const QString &target, QStr
             ok = false;
         } else if (read == 0) {
             break;
+        } else if ((total += quint64(read)) > limit) {
+            *error = QStringLiteral("plik w archiwum rozpakowuje się do większego rozmiaru, "
+                                    "niż podaje archiwum");
+            ok = false;
         } else if (out.write(buffer.constData(), read) != read) {
             *error = out.errorString();
             ok = false;
@@ -89,13 +124,24 @@ bool extractEntry(zip_t *archive, zip_int64_t index, const QString &target, QStr
         *error = out.errorString();
         ok = false;
     }
-    if (ok && !out.commit()) {
-        *error = out.errorString();
-        ok = false;
-    }
-    if (!ok)
-        out.cancelWriting();
+    out.close();
     return ok;
+}
+
+// "14-05-09"
+QString timeText(const QTime &time)
+{
+    return QStringLiteral("%1-%2-%3")
+            .arg(time.hour(), 2, 10, QLatin1Char('0'))
+            .arg(time.minute(), 2, 10, QLatin1Char('0'))
+            .arg(time.second(), 2, 10, QLatin1Char('0'));
+}
+
+bool renameOver(const QString &source, const QString &target)
+{
+    return std::rename(QFile::encodeName(source).constData(),
+                       QFile::encodeName(target).constData())
+            == 0;
 }
 
 } // namespace
@@ -142,29 +188,8 @@ bool ExportImport::exportData(const QString &databasePath, const QString &archiv
         disconnectDatabase(true);
 
     QString error;
-    int code = 0;
-    ZipHandle archive(zip_open(QFile::encodeName(archivePath).constData(),
-                               ZIP_CREATE | ZIP_TRUNCATE, &code));
-    if (!archive) {
-        error = zipErrorText(code);
-    } else {
-        zip_source_t *source = zip_source_file(
-                archive.get(), QFile::encodeName(databasePath).constData(), 0, -1);
-        const QByteArray name = QFileInfo(databasePath).fileName().toUtf8();
-        if (!source
-            || zip_file_add(archive.get(), name.constData(), source,
-                            ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-            error = archiveErrorText(archive.get());
-            if (source)
-                zip_source_free(source);
-        } else if (zip_close(archive.get()) < 0) {
-            // The archive is written to a file of its own and renamed at the end:
-            // a failed close leaves no half archive.
-            error = archiveErrorText(archive.get());
-        } else {
-            archive.release();
-        }
-    }
+    if (!archiveHoldsCopyOf(archivePath, databasePath))
+        writeArchive(databasePath, archivePath, &error);
 
     if (reopen && m_reopenAfterExport && !connectFromSettings())
         logError("exportData", QStringLiteral("ponowne połączenie z bazą nie powiodło się"));
@@ -179,6 +204,98 @@ bool ExportImport::exportData(const QString &databasePath, const QString &archiv
     return true;
 }
 
+// The archive is made in a private folder beside its target (libzip's own temporary
+// file included), so a killed export leaves only that folder, which the next start
+// removes; it takes its name only once complete, readable by the user alone. A
+// database that does not open cleanly is not archived, so it never takes the place
+// of a good archive.
+bool ExportImport::writeArchive(const QString &databasePath, const QString &archivePath,
+                                QString *error) const
+{
+    QTemporaryDir work(workFolderTemplate(QFileInfo(archivePath).absolutePath()));
+    if (!work.isValid()) {
+        *error = work.errorString();
+        return false;
+    }
+    // Opened in a copy: an attachment writes to the file's header, and the working
+    // file stays as it was.
+    const QString copy = work.filePath(QStringLiteral("sprawdzenie.fdb"));
+    QString reason;
+    if (!QFile::copy(databasePath, copy)) {
+        *error = QStringLiteral("nie można odczytać pliku bazy ") + databasePath;
+        return false;
+    }
+    if (!databaseOpensCleanly(copy, connectionCredentials(m_iniFile), &reason)) {
+        *error = QStringLiteral("baza nie otwiera się poprawnie, archiwum nie zostało "
+                                "zapisane: ")
+                + reason;
+        return false;
+    }
+    QFile::remove(copy);
+    const QString partial = work.filePath(QFileInfo(archivePath).fileName());
+    int code = 0;
+    ZipHandle archive(zip_open(QFile::encodeName(partial).constData(), ZIP_CREATE | ZIP_EXCL,
+                               &code));
+    if (!archive) {
+        *error = zipErrorText(code);
+        return false;
+    }
+    zip_source_t *source = zip_source_file(
+            archive.get(), QFile::encodeName(databasePath).constData(), 0, -1);
+    const QByteArray name = QFileInfo(databasePath).fileName().toUtf8();
+    if (!source
+        || zip_file_add(archive.get(), name.constData(), source,
+                        ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        *error = archiveErrorText(archive.get());
+        if (source)
+            zip_source_free(source);
+        return false;
+    }
+    if (zip_close(archive.get()) < 0) {
+        *error = archiveErrorText(archive.get());
+        return false;
+    }
+    archive.release();
+    if (!QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner)
+        || !renameOver(partial, archivePath)) {
+        *error = QStringLiteral("nie można zapisać archiwum ") + archivePath;
+        return false;
+    }
+    return true;
+}
+
+bool ExportImport::archiveHoldsCopyOf(const QString &archivePath, const QString &databasePath)
+{
+    QFile database(databasePath);
+    if (!QFileInfo(archivePath).isFile() || !database.open(QIODevice::ReadOnly))
+        return false;
+    ZipHandle archive(zip_open(QFile::encodeName(archivePath).constData(),
+                               ZIP_RDONLY | ZIP_CHECKCONS, nullptr));
+    if (!archive)
+        return false;
+    const QByteArray name = QFileInfo(databasePath).fileName().toUtf8();
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat(archive.get(), name.constData(), 0, &stat) != 0
+        || !(stat.valid & ZIP_STAT_SIZE) || qint64(stat.size) != database.size())
+        return false;
+    zip_file_t *entry = zip_fopen_index(archive.get(), stat.index, 0);
+    if (!entry)
+        return false;
+    QByteArray packed(1 << 16, Qt::Uninitialized);
+    bool same = true;
+    while (same) {
+        const zip_int64_t read = zip_fread(entry, packed.data(), zip_uint64_t(packed.size()));
+        if (read <= 0) {
+            same = read == 0 && database.atEnd();
+            break;
+        }
+        same = database.read(read) == QByteArray::fromRawData(packed.constData(), int(read));
+    }
+    zip_fclose(entry);
+    return same;
+}
+
 bool ExportImport::importData(const QString &databasePath, const QString &sourcePath)
 {
     if (sourcePath.isEmpty())
@@ -191,16 +308,48 @@ bool ExportImport::importData(const QString &databasePath, const QString &source
         if (!importZipData(databasePath, sourcePath))
             return false;
     } else if (sourcePath.contains(QLatin1String(".fdb"))) {
-        // The working file is replaced only by a complete copy.
-        if (!copyFileRetry(sourcePath, databasePath, 1000)) {
-            logError("importData", QStringLiteral("kopiowanie nie powiodło się: ") + sourcePath);
+        if (!importDatabaseFile(databasePath, sourcePath))
             return false;
-        }
     } else {
         showMessage(33);
         return false;
     }
     return QFileInfo::exists(databasePath);
+}
+
+// A bare database file is copied into a private folder and checked there like an
+// unpacked one.
+bool ExportImport::importDatabaseFile(const QString &databasePath, const QString &sourcePath)
+{
+    QTemporaryDir work(workFolderTemplate(QFileInfo(databasePath).absolutePath()));
+    const QString side = work.filePath(QFileInfo(databasePath).fileName());
+    if (!work.isValid() || !QFileInfo(sourcePath).isFile()
+        || !copyFileRetry(sourcePath, side, 1000)) {
+        refuseImport("importData", QStringLiteral("nie można skopiować pliku ") + sourcePath);
+        return false;
+    }
+    return installDatabase(side, databasePath);
+}
+
+bool ExportImport::installDatabase(const QString &sideFile, const QString &databasePath)
+{
+    QString reason;
+    if (!isUsableProgramDatabase(sideFile, connectionCredentials(m_iniFile), &reason)) {
+        refuseImport("importZipData", reason);
+        return false;
+    }
+    if (!renameOver(sideFile, databasePath)) {
+        refuseImport("importZipData",
+                     QStringLiteral("nie można zastąpić pliku bazy ") + databasePath);
+        return false;
+    }
+    return true;
+}
+
+void ExportImport::refuseImport(const char *method, const QString &reason) const
+{
+    logError(method, reason);
+    showMessage(34, reason);
 }
 
 bool ExportImport::archiveHoldsDatabase(const QString &archivePath) const
@@ -247,51 +396,105 @@ bool ExportImport::importZipData(const QString &databasePath, const QString &arc
     ZipHandle archive(zip_open(QFile::encodeName(archivePath).constData(),
                                ZIP_RDONLY | ZIP_CHECKCONS, &code));
     if (!archive) {
-        logError("importZipData", zipErrorText(code));
-        showMessage(34, zipErrorText(code));
+        refuseImport("importZipData", zipErrorText(code));
         return false;
     }
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    QHash<QString, zip_int64_t> entries;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char *raw = zip_get_name(archive.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+    QHash<QString, zip_uint64_t> entries;
+    for (zip_uint64_t i = 0; i < zip_uint64_t(std::max<zip_int64_t>(count, 0)); ++i) {
+        const char *raw = zip_get_name(archive.get(), i, ZIP_FL_ENC_GUESS);
         const QString name = raw ? QString::fromUtf8(raw) : QString();
-        // One entry leading out of the folder refuses the whole archive.
+        // One entry leading out of the folder, or one that is no plain file or
+        // folder (a link, a device), refuses the whole archive.
         if (!isSafeEntryName(name)) {
-            logError("importZipData", QStringLiteral("niedozwolona nazwa w archiwum: ") + name);
-            showMessage(34, QStringLiteral("niedozwolona nazwa pliku w archiwum: ") + name);
+            refuseImport("importZipData",
+                         QStringLiteral("niedozwolona nazwa pliku w archiwum: ") + name);
+            return false;
+        }
+        const unsigned type = entryFileType(archive.get(), i);
+        if (type != 0 && type != S_IFREG && type != S_IFDIR) {
+            refuseImport("importZipData",
+                         QStringLiteral("element archiwum nie jest zwykłym plikiem: ") + name);
             return false;
         }
         QString key = name;
         key.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        entries.insert(key, i);
+        if (type != S_IFDIR && !key.endsWith(QLatin1Char('/')))
+            entries.insert(key, i);
     }
-    zip_int64_t found = -1;
-    for (const QString &candidate : candidateNames()) {
-        if (entries.contains(candidate)) {
-            found = entries.value(candidate);
-            break;
-        }
-    }
-    if (found < 0) {
+    const QStringList candidates = candidateNames();
+    const auto found = std::find_if(candidates.cbegin(), candidates.cend(),
+                                    [&](const QString &name) { return entries.contains(name); });
+    if (found == candidates.cend()) {
         showMessage(35);
         return false;
     }
-    QString error;
-    if (!extractEntry(archive.get(), found, databasePath, &error)) {
-        logError("importZipData", error);
-        showMessage(34, error);
+    const zip_uint64_t index = entries.value(*found);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive.get(), index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+        refuseImport("importZipData", archiveErrorText(archive.get()));
         return false;
     }
-    return true;
+    if (stat.size > quint64(m_entrySizeLimit)) {
+        refuseImport("importZipData",
+                     QStringLiteral("plik %1 w archiwum jest za duży (%2 bajtów)")
+                             .arg(*found)
+                             .arg(stat.size));
+        return false;
+    }
+    const QString folder = QFileInfo(databasePath).absolutePath();
+    const qint64 available = QStorageInfo(folder).bytesAvailable();
+    if (available >= 0 && quint64(available) < stat.size) {
+        refuseImport("importZipData", QStringLiteral("za mało miejsca na dysku"));
+        return false;
+    }
+    QTemporaryDir work(workFolderTemplate(folder));
+    if (!work.isValid()) {
+        refuseImport("importZipData", work.errorString());
+        return false;
+    }
+    const QString side = work.filePath(QFileInfo(databasePath).fileName());
+    QString error;
+    if (!extractEntry(archive.get(), index, side, stat.size, &error)) {
+        refuseImport("importZipData", error);
+        return false;
+    }
+    archive.reset();
+    return installDatabase(side, databasePath);
+}
+
+QString ExportImport::archiveOfCurrentData(const QString &databasePath, const QString &folder)
+{
+    QString target = inFolder(folder, archiveFileName());
+    if (QFileInfo::exists(target) && !archiveHoldsCopyOf(target, databasePath))
+        target = inFolder(folder, QStringLiteral("dane_") + m_shortName + QLatin1Char('_')
+                                          + formatDateIso(currentDate()) + QLatin1Char('_')
+                                          + timeText(currentTime()) + QStringLiteral(".zip"));
+    return exportData(databasePath, target) ? target : QString();
 }
 
 bool ExportImport::safetyBackup(const QString &databasePath)
 {
-    const QString target = inFolder(m_configuration->dataFolder(), archiveFileName());
-    if (QFileInfo::exists(target))
-        return true;
-    return exportData(databasePath, target);
+    return !archiveOfCurrentData(databasePath, m_configuration->dataFolder()).isEmpty();
+}
+
+void ExportImport::removeLeftovers(const QStringList &folders)
+{
+    static const QRegularExpression workFolder(QLatin1Char('^')
+                                               + QRegularExpression::escape(s_workFolderPrefix)
+                                               + QStringLiteral("[A-Za-z0-9]{6}$"));
+    for (const QString &folder : folders) {
+        if (folder.isEmpty())
+            continue;
+        const QFileInfoList found = QDir(folder).entryInfoList(
+                {s_workFolderPrefix + QLatin1Char('*')},
+                QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+        for (const QFileInfo &info : found) {
+            if (workFolder.match(info.fileName()).hasMatch())
+                QDir(info.absoluteFilePath()).removeRecursively();
+        }
+    }
 }
 
 bool ExportImport::isBackupDue(const QDate &lastDate, int period)

@@ -27,9 +27,13 @@ public:
 
 // The archive is a zip file written in process; the working database is packed while
 // no connection of ours is open on it (an open main connection is closed for the time
-// of the packing and opened again), so the archive holds a consistent file. An import
-// reads the archive in process, refuses entries whose names lead out of the folder,
-// and replaces the working file only once the new file is completely written beside it.
+// of the packing and opened again), so the archive holds a consistent file. Every
+// archive is private to the user and is written in a private folder beside its target,
+// taking its name only when complete; a database that does not open cleanly never
+// replaces an archive. An import trusts nothing in the archive: entries are regular
+// files with names inside the folder, the database is unpacked within its declared
+// size and a bound, checked by the engine as a database of this program in a side
+// file, and only then renamed over the working file.
 class ExportImport : public IExportImport
 {
 public:
@@ -53,19 +57,39 @@ public:
     static QString backupDateKey(int location);
     // False for an entry name that is absolute, names a drive or climbs out with "..".
     static bool isSafeEntryName(const QString &name);
+    // Removes the private working folders that an export or import ended half-way
+    // (the program was killed) left in these folders.
+    static void removeLeftovers(const QStringList &folders);
 
     bool importZipData(const QString &databasePath, const QString &archivePath);
     // True when the archive opens and holds a database entry the import would take.
     bool archiveHoldsDatabase(const QString &archivePath) const;
+    // True when the archive's entry for the database file holds exactly its bytes.
+    static bool archiveHoldsCopyOf(const QString &archivePath, const QString &databasePath);
     // Whether an export that closed our connection opens it again (the default). The
     // closing of the program leaves it closed.
     void setReopenAfterExport(bool reopen) { m_reopenAfterExport = reopen; }
-    // Today's archive in the data folder, unless it was written already.
+    // An archive in folder that holds the database as it is now: today's archive
+    // when it holds it or is not there yet, else a new one with the time in its name
+    // ("dane_Kortum_2017-01-31_14-05-09.zip"), so that nothing the day's archive lacks
+    // is lost. Its path; empty when it could not be written.
+    QString archiveOfCurrentData(const QString &databasePath, const QString &folder);
+    // Today's archive in the data folder (archiveOfCurrentData).
     bool safetyBackup(const QString &databasePath);
+    // The largest database file an import unpacks, in bytes.
+    void setEntrySizeLimit(qint64 bytes) { m_entrySizeLimit = bytes; }
+    static constexpr qint64 defaultEntrySizeLimit = qint64(2) << 30;
 
 private:
     // The archive entry names that may hold the database, in the order they are taken.
     QStringList candidateNames() const;
+    bool writeArchive(const QString &databasePath, const QString &archivePath,
+                      QString *error) const;
+    // Checks the file unpacked or copied into a private folder beside the working
+    // database and renames it over that; the user is told why when it is refused.
+    bool installDatabase(const QString &sideFile, const QString &databasePath);
+    bool importDatabaseFile(const QString &databasePath, const QString &sourcePath);
+    void refuseImport(const char *method, const QString &reason) const;
     void logError(const char *method, const QString &message) const;
 
     IConfiguration *m_configuration;
@@ -73,6 +97,7 @@ private:
     IIniFile *m_iniFile;
     QString m_shortName;
     bool m_reopenAfterExport = true;
+    qint64 m_entrySizeLimit = defaultEntrySizeLimit;
 };
 
 ExportImport *newExportImport(IConfiguration *configuration, ILogging *logging,

@@ -193,8 +193,9 @@ void appendStepsFrom89(UpgradeSteps &steps)
             {sql("UPDATE FAKTURY_KORYG_RR SET DATA_SP = DATA_WYST;")}),
     }));
     // The indexes a fresh database is created with, each added by the step
-    // before the version that brought it.
-    steps.push_back(step(125, 126, 126, {addIndexesUntil(127)}));
+    // before the version that brought it. A database stored at 124 holds what
+    // 125 holds (earlier programs only made its views) and goes on from here.
+    steps.push_back(step(124, 126, 126, {addIndexesUntil(127)}));
     steps.push_back(step(126, 127, 127, {addIndexesUntil(128)}));
     // The rate as a document was issued with: the quoted rate and how many
     // units it is quoted for.

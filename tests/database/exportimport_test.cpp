@@ -1,7 +1,9 @@
 #include "datamodulefixture.h"
 
 #include <database/databasecleaner.h>
+#include <database/databasecreator.h>
 #include <database/exportimport.h>
+#include <database/mainschema.h>
 #include <database/schemaupgrade.h>
 #include <database/tformdatabase.h>
 #include <frame/configuration.h>
@@ -9,6 +11,7 @@
 #include <frame/inifile.h>
 #include <platform/clock.h>
 #include <platform/processrunner.h>
+#include <support/ziparchive.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,12 +21,22 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <zip.h>
-
-#include <cstdlib>
-#include <cstring>
+#include <sys/stat.h>
 
 namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && file.write(bytes) == bytes.size();
+}
 
 QByteArray fileHash(const QString &path)
 {
@@ -31,39 +44,6 @@ QByteArray fileHash(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
-// A zip archive holding the given entries (name, bytes).
-bool writeZip(const QString &path, const QList<QPair<QByteArray, QByteArray>> &entries)
-{
-    int code = 0;
-    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE,
-                              &code);
-    if (!archive)
-        return false;
-    for (const auto &entry : entries) {
-        void *bytes = std::malloc(size_t(entry.second.size()) + 1);
-        std::memcpy(bytes, entry.second.constData(), size_t(entry.second.size()));
-        zip_source_t *source = zip_source_buffer(archive, bytes,
-                                                 zip_uint64_t(entry.second.size()), 1);
-        if (!source || zip_file_add(archive, entry.first.constData(), source, 0) < 0) {
-            zip_discard(archive);
-            return false;
-        }
-    }
-    return zip_close(archive) == 0;
-}
-
-QStringList zipEntries(const QString &path)
-{
-    QStringList names;
-    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, nullptr);
-    if (!archive)
-        return names;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i)
-        names << QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), 0));
-    zip_discard(archive);
-    return names;
 }
 
 // Validation by the engine's own tool in a process of its own: no output means no
@@ -191,28 +171,149 @@ TEST_F(ExportImportTest, RefusedArchivesLeaveTheWorkingDatabaseAsItWas)
 TEST_F(ExportImportTest, ImportTakesTheDatabaseFromItsFolderAndReplacesTheFile)
 {
     disconnectDatabase(true);
-    QFile file(database());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray original = file.readAll();
-    file.close();
-    const QByteArray other = original + QByteArray(4096, '\0');
+    const QByteArray original = fileBytes(database());
+    ASSERT_TRUE(connectFromSettings());
+    ASSERT_TRUE(useDynamic(QStringLiteral("INSERT INTO UWAGI (STOPKA) VALUES ('z archiwum')"),
+                           false, true));
+    disconnectDatabase(true);
+    const QByteArray other = fileBytes(database());
+    ASSERT_TRUE(writeBytes(database(), original));
+
     const QString archive = env.path(QStringLiteral("w_folderze.zip"));
     ASSERT_TRUE(writeZip(archive, {{"inne.txt", "x"},
                                    {"db/" + QFileInfo(database()).fileName().toUtf8(), other}}));
     ASSERT_TRUE(exporter->importData(database(), archive)) << env.presenter().last().text.toStdString();
-    EXPECT_EQ(fileHash(database()), QCryptographicHash::hash(other, QCryptographicHash::Sha256));
     EXPECT_FALSE(QFileInfo::exists(dataFolder() + QStringLiteral("inne.txt")));
+    ASSERT_TRUE(connectFromSettings());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM UWAGI WHERE STOPKA = 'z archiwum'")), 1);
+    disconnectDatabase(true);
 
     // A bare database file is taken as it is.
     const QString bare = env.path(QStringLiteral("kopia.fdb"));
-    ASSERT_TRUE(QFile::copy(dataFolder() + exporter->archiveFileName(), bare + QStringLiteral(".zip")));
-    QFile out(bare);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(original);
-    out.close();
+    ASSERT_TRUE(writeBytes(bare, original));
     ASSERT_TRUE(exporter->importData(database(), bare));
-    EXPECT_EQ(fileHash(database()), QCryptographicHash::hash(original, QCryptographicHash::Sha256));
-    EXPECT_TRUE(connectFromSettings());
+    ASSERT_TRUE(connectFromSettings());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM UWAGI WHERE STOPKA = 'z archiwum'")), 0);
+    // Nothing of the imports stays beside the working database.
+    EXPECT_EQ(QDir(dataFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                      .filter(QStringLiteral(".dane-tmp-")),
+              QStringList());
+}
+
+TEST_F(ExportImportTest, DatabaseFilesOfAnotherProgramOrANewerVersionAreRefused)
+{
+    disconnectDatabase(true);
+    const QByteArray before = fileHash(database());
+    const QString foreign = env.path(QStringLiteral("obca.fdb"));
+    QString error;
+    ASSERT_TRUE(createEmptyDatabase(foreign, DatabaseCredentials(), &error, WriteMode::Buffered))
+            << error.toStdString();
+    // A later program's database: a state no road of this program reaches.
+    const QString newer = env.path(QStringLiteral("nowsza.fdb"));
+    ASSERT_TRUE(QFile::copy(database(), newer));
+    {
+        ASSERT_TRUE(openDatabaseConnection(QStringLiteral("nowsza"), newer, DatabaseCredentials(),
+                                           &error))
+                << error.toStdString();
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("nowsza"), false);
+        EXPECT_TRUE(QSqlQuery(db).exec(QStringLiteral("UPDATE VERSION SET VERSION = %1")
+                                               .arg(MainSchema::currentVersion + 1)));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("nowsza"));
+
+    const struct { QString source; QString reason; } cases[] = {
+            {foreign, QStringLiteral("plik nie jest bazą danych programu")},
+            {newer, QStringLiteral("baza danych pochodzi z nowszej wersji programu (wersja %1)")
+                            .arg(MainSchema::currentVersion + 1)}};
+    for (const auto &c : cases) {
+        env.presenter().clear();
+        EXPECT_FALSE(exporter->importData(database(), c.source)) << c.source.toStdString();
+        EXPECT_EQ(env.presenter().last().text,
+                  QStringLiteral("Błąd podczas dearchiwizacji: ") + c.reason
+                          + QStringLiteral("\nNie udało się wczytać danych."));
+        EXPECT_EQ(fileHash(database()), before) << c.source.toStdString();
+    }
+}
+
+TEST_F(ExportImportTest, ArchivesArePrivateAndADatabaseThatDoesNotOpenReplacesNone)
+{
+    const auto mode = [](const QString &path) {
+        struct stat info;
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
+    };
+    const auto inode = [](const QString &path) {
+        struct stat info;
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+    };
+    const QString folder = env.path(QStringLiteral("kopie/"));
+    QDir().mkpath(folder);
+    const QString exported = env.path(QStringLiteral("kopia.zip"));
+    ASSERT_TRUE(exporter->exportData(database(), exported));
+    getIniFile()->setDate(QStringLiteral("Admin"), QStringLiteral("Data_archiwizacji_local"),
+                          currentDate().addDays(-1));
+    exporter->backupReminder(database(), folder, 1, ExportImport::Local);
+    const QString scheduled = folder + exporter->archiveFileName();
+    disconnectDatabase(true);
+    ASSERT_TRUE(exporter->safetyBackup(database()));
+    const QString daily = dataFolder() + exporter->archiveFileName();
+    for (const QString &archive : {exported, scheduled, daily})
+        EXPECT_EQ(mode(archive), 0600u) << archive.toStdString();
+
+    // The same database again: the day's archive stays as it is.
+    const auto dailyInode = inode(daily);
+    ASSERT_TRUE(exporter->exportData(database(), daily));
+    EXPECT_EQ(inode(daily), dailyInode);
+
+    // A changed database: a new archive takes the old one's place.
+    ASSERT_TRUE(connectFromSettings());
+    ASSERT_TRUE(useDynamic(QStringLiteral("INSERT INTO UWAGI (STOPKA) VALUES ('nowa')"), false, true));
+    disconnectDatabase(true);
+    ASSERT_TRUE(exporter->exportData(database(), daily));
+    EXPECT_NE(inode(daily), dailyInode);
+    EXPECT_TRUE(ExportImport::archiveHoldsCopyOf(daily, database()));
+    EXPECT_EQ(mode(daily), 0600u);
+
+    // A working file that does not open: the closing archive keeps the good database.
+    const QByteArray good = fileHash(daily);
+    const QByteArray saved = fileBytes(database());
+    ASSERT_TRUE(writeBytes(database(), QByteArray(1 << 20, 'x')));
+    env.presenter().clear();
+    getIniFile()->setDate(QStringLiteral("Admin"), QStringLiteral("Data_archiwizacji_local"),
+                          currentDate().addDays(-1));
+    exporter->backupReminder(database(), QString(), 1, ExportImport::Local);
+    EXPECT_EQ(env.presenter().last().text, QStringLiteral("Wystąpił błąd podczas eksportu danych"));
+    EXPECT_EQ(fileHash(daily), good);
+    EXPECT_EQ(getIniFile()->getDate(QStringLiteral("Admin"),
+                                    QStringLiteral("Data_archiwizacji_local"), QDate()),
+              currentDate().addDays(-1));
+    ASSERT_TRUE(writeBytes(database(), saved));
+
+    // An archive that cannot take its name leaves nothing of its making behind.
+    const QString blocked = env.path(QStringLiteral("zajete.zip"));
+    ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/plik")));
+    EXPECT_FALSE(exporter->exportData(database(), blocked));
+    EXPECT_EQ(QDir(env.root()).entryList({QStringLiteral(".dane-tmp-*")},
+                                         QDir::AllEntries | QDir::Hidden),
+              QStringList());
+
+    // What a killed export or import leaves is removed at the next start; the
+    // user's own files are not.
+    const QStringList leftovers{folder + QStringLiteral(".dane-tmp-Ab12Cd"),
+                                dataFolder() + QStringLiteral(".dane-tmp-zZ9xY0")};
+    for (const QString &left : leftovers) {
+        ASSERT_TRUE(QDir().mkpath(left));
+        ASSERT_TRUE(writeBytes(left + QStringLiteral("/dane.zip.Qw3rTy"), "PK"));
+    }
+    const QString own = folder + QStringLiteral(".dane-tmp-moje-notatki");
+    ASSERT_TRUE(QDir().mkpath(own));
+    const QString ownFile = folder + QStringLiteral(".dane-tmp-AAAAAA");
+    ASSERT_TRUE(writeBytes(ownFile, "x"));
+    ExportImport::removeLeftovers({dataFolder(), folder, QString()});
+    for (const QString &left : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(left)) << left.toStdString();
+    EXPECT_TRUE(QFileInfo(own).isDir());
+    EXPECT_TRUE(QFileInfo(ownFile).isFile());
 }
 
 TEST_F(ExportImportTest, ScheduledBackupWritesTodaysArchiveAndRemembersTheDay)

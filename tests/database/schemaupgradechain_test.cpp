@@ -471,6 +471,38 @@ TEST_F(SchemaUpgradeChainTest, databaseOfVersion133GetsTheLinesByRateIndex)
               QStringList{"1/01/2017 150.00 34.50"});
 }
 
+// Every version a database can be stored at, from 0 on, has a step that takes it
+// in, and the chain from there reaches the version whose views the driver makes.
+TEST_F(SchemaUpgradeChainTest, everyStoredVersionHasItsWayToTheCurrentOne)
+{
+    UpgradeSteps passing = upgradeSteps();
+    for (UpgradeStep &step : passing)
+        step.actions = [](SchemaUpgrade &) { return true; };
+    SchemaConnection connection(QSqlDatabase(), m_log);
+    SchemaUpgrade upgrade(connection);
+    for (int version = 0; version < MainSchema::currentVersion; ++version)
+        EXPECT_EQ(runUpgradeChain(upgrade, version, passing), MainSchema::currentVersion - 1)
+                << "stored version " << version;
+}
+
+// Programs of version 124 stored everything 125 has and made only the views: such
+// a database goes on through the later steps and ends as a fresh one, documents kept.
+TEST_F(SchemaUpgradeChainTest, databaseOfVersion124ReachesTheSchemaAndViewsOfAFreshOne)
+{
+    LegacyDatabase db(125);
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    db.setVersion(124);
+    ASSERT_EQ(db.version(), 124);
+    ASSERT_EXEC(db, "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, DATA_WYST) VALUES"
+                    " ('1/01/2017', 'FIRMA', DATE '2017-01-31')");
+
+    const QStringList found = differencesAfterTheLastStep(db.database());
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    expectTheViewsOfAFreshDatabase(db.database());
+    EXPECT_EQ(columnValues(db.database(), "SELECT NR_FAKTURY FROM FAKTURY"),
+              QStringList{"1/01/2017"});
+}
+
 TEST_F(SchemaUpgradeChainTest, documentsOfHiddenPartyVersionsMoveToTheCurrentParty)
 {
     LegacyDatabase db(61);

@@ -1,15 +1,19 @@
 #include "filedialoganswer.h"
 #include "issuingwindowfixture.h"
 
+#include <database/databasecreator.h>
 #include <database/exportimport.h>
 #include <frame/configuration.h>
 #include <frame/filehelpers.h>
 #include <mainwindow/ui/datasafety.h>
 #include <mainwindow/ui/maintoolbar.h>
+#include <support/ziparchive.h>
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QSqlRecord>
 #include <QTabBar>
@@ -23,9 +27,9 @@ protected:
     QToolButton *toolbarButton(const char *name) { return form->toolbar()->button(name); }
 
     // Every row of every table of ours, in key order, as text.
-    QStringList dump()
+    QStringList dump() { return dump(formDatabase()->mainDatabase()); }
+    static QStringList dump(QSqlDatabase db)
     {
-        QSqlDatabase db = formDatabase()->mainDatabase();
         QStringList tables;
         QSqlQuery names(db);
         names.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
@@ -164,4 +168,164 @@ TEST_F(DataSafetyWindowTest, ClosingMakesTheDueBackupInTheChosenFolder)
                                   + QStringLiteral("_2017-01-31.zip")));
     EXPECT_EQ(ini->getDate(QStringLiteral("Admin"), QStringLiteral("Data_archiwizacji_local"), QDate()),
               currentDate());
+}
+
+// Archives that must never take the working database's place: each is refused with
+// the reason, the database keeps every row, and the archive made at closing holds it.
+TEST_F(DataSafetyWindowTest, BrokenArchivesAreRefusedAndTheClosingArchiveKeepsTheGoodData)
+{
+    compose();
+    press("btnZapisz");
+    const QStringList before = dump();
+    ASSERT_GT(before.size(), 5);
+    const QString dataFolder = configuration->dataFolder();
+    const QByteArray name = QFileInfo(configuration->databasePath()).fileName().toUtf8();
+
+    // The good database as an exported archive, to cut short.
+    const QString good = env.path(QStringLiteral("dobre.zip"));
+    {
+        ExportImport exporter(configuration.get(), &log, ini.get());
+        ASSERT_TRUE(exporter.exportData(configuration->databasePath(), good));
+    }
+    QFile goodFile(good);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray goodBytes = goodFile.readAll();
+    goodFile.close();
+    QFile database(configuration->databasePath());
+    ASSERT_TRUE(database.open(QIODevice::ReadOnly));
+    const QByteArray databaseBytes = database.readAll();
+    database.close();
+
+    QByteArray noise(1 << 20, Qt::Uninitialized);
+    QRandomGenerator generator(58);
+    for (char &c : noise)
+        c = char(generator.bounded(256));
+    const QString foreign = env.path(QStringLiteral("obca/") + QString::fromUtf8(name));
+    QDir().mkpath(env.path(QStringLiteral("obca")));
+    QString error;
+    ASSERT_TRUE(createEmptyDatabase(foreign, DatabaseCredentials(), &error, WriteMode::Buffered))
+            << error.toStdString();
+    QFile foreignFile(foreign);
+    ASSERT_TRUE(foreignFile.open(QIODevice::ReadOnly));
+    const QByteArray foreignBytes = foreignFile.readAll();
+    foreignFile.close();
+
+    const struct {
+        const char *file;
+        std::function<bool(const QString &)> make;
+        QString reason;
+    } cases[] = {
+            {"losowe.zip", [&](const QString &p) { return writeZip(p, {{name, noise}}); },
+             QStringLiteral("plik nie jest poprawną bazą danych")},
+            {"obca.zip", [&](const QString &p) { return writeZip(p, {{name, foreignBytes}}); },
+             QStringLiteral("plik nie jest bazą danych programu")},
+            {"dowiazanie.zip",
+             [&](const QString &p) {
+                 return writeZip(p, {{name, configuration->databasePath().toUtf8(), true}});
+             },
+             QStringLiteral("element archiwum nie jest zwykłym plikiem: ") + name},
+            {"bomba.zip",
+             [&](const QString &p) {
+                 return writeZip(p, {{name, QByteArray(8 << 20, '\0')}})
+                         && setDeclaredSize(p, 4096);
+             },
+             QStringLiteral("plik w archiwum rozpakowuje się do większego rozmiaru, niż "
+                            "podaje archiwum")},
+            {"olbrzym.zip",
+             [&](const QString &p) {
+                 return writeZip(p, {{name, QByteArray(1 << 20, '\0')}})
+                         && setDeclaredSize(p, 0xFFFFFF00u);
+             },
+             QStringLiteral("plik %1 w archiwum jest za duży (4294967040 bajtów)")
+                     .arg(QString::fromUtf8(name))},
+            {"urwane.zip",
+             [&](const QString &p) {
+                 QFile file(p);
+                 return file.open(QIODevice::WriteOnly)
+                         && file.write(goodBytes.left(goodBytes.size() / 2))
+                         == goodBytes.size() / 2;
+             },
+             QString()},
+            {"wyjscie.zip",
+             [&](const QString &p) { return writeZip(p, {{"../" + name, databaseBytes}}); },
+             QStringLiteral("niedozwolona nazwa pliku w archiwum: ../") + name},
+    };
+    for (const auto &c : cases) {
+        const QString archive = env.path(QLatin1String(c.file));
+        ASSERT_TRUE(c.make(archive)) << c.file;
+        env.presenter().clear();
+        env.presenter().queueAnswer(MessageAnswer::Yes);
+        QString dialog;
+        answerFileDialog(archive, &dialog);
+        QTest::mouseClick(toolbarButton("btnMainImport"), Qt::LeftButton);
+        QStringList texts;
+        for (const auto &request : env.presenter().requests())
+            texts << request.text;
+        const QString prefix = QStringLiteral("Błąd podczas dearchiwizacji: ");
+        const QStringList refusals = texts.filter(QRegularExpression(
+                QLatin1Char('^') + QRegularExpression::escape(prefix) + QStringLiteral(".+")));
+        ASSERT_FALSE(refusals.isEmpty()) << c.file << ' ' << texts.join('|').toStdString();
+        if (!c.reason.isEmpty()) {
+            EXPECT_TRUE(refusals.constFirst().startsWith(prefix + c.reason))
+                    << c.file << ' ' << refusals.constFirst().toStdString();
+        }
+        EXPECT_FALSE(texts.contains(QStringLiteral("Dearchiwizacja zakończona powodzeniem!")))
+                << c.file;
+        ASSERT_TRUE(isConnected()) << c.file;
+        EXPECT_EQ(dump().join(QLatin1Char('\n')).toStdString(),
+                  before.join(QLatin1Char('\n')).toStdString())
+                << c.file;
+    }
+    // Nothing unpacked stays beside the database.
+    EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral(".dane-tmp-*")},
+                                         QDir::AllEntries | QDir::Hidden),
+              QStringList());
+
+    // The closing archive of the day, in the data folder like the safety copy.
+    const QString dayArchive =
+            dataFolder + form->dataSafety()->exportImport().archiveFileName();
+    ASSERT_TRUE(QFileInfo::exists(dayArchive));
+    ini->setDate(QStringLiteral("Admin"), QStringLiteral("Data_archiwizacji_local"),
+                 currentDate().addDays(-40));
+    const QStringList atClosing = dump();
+    QTest::mouseClick(toolbarButton("btnWyjscie"), Qt::LeftButton);
+    ASSERT_EQ(ini->getDate(QStringLiteral("Admin"), QStringLiteral("Data_archiwizacji_local"),
+                           QDate()),
+              currentDate());
+    form.reset();
+
+    const QString unpacked = env.path(QStringLiteral("sprawdzenie/")) + QString::fromUtf8(name);
+    QDir().mkpath(env.path(QStringLiteral("sprawdzenie")));
+    ExportImport reader(configuration.get(), &log, ini.get());
+    ASSERT_TRUE(reader.importZipData(unpacked, dayArchive));
+    {
+        ASSERT_TRUE(openDatabaseConnection(QStringLiteral("archiwum-dnia"), unpacked,
+                                           DatabaseCredentials(), &error))
+                << error.toStdString();
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("archiwum-dnia"), false);
+        EXPECT_EQ(dump(db).join(QLatin1Char('\n')).toStdString(),
+                  atClosing.join(QLatin1Char('\n')).toStdString());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("archiwum-dnia"));
+}
+
+// An export or import that the program's end cut short leaves its private folder,
+// which the next start removes from the folders archives go to.
+TEST_F(DataSafetyWindowTest, StartRemovesWhatAKilledExportLeft)
+{
+    const QString folder = env.path(QStringLiteral("kopie/"));
+    QDir().mkpath(folder);
+    ini->setString(QStringLiteral("Admin"), QStringLiteral("sciezka"), folder);
+    const QStringList leftovers{folder + QStringLiteral(".dane-tmp-k1LLed"),
+                                configuration->dataFolder() + QStringLiteral(".dane-tmp-H4lfWy")};
+    for (const QString &left : leftovers) {
+        ASSERT_TRUE(QDir().mkpath(left));
+        ASSERT_TRUE(writeTextFile(left + QStringLiteral("/dane_Kortum_2017-01-31.zip.x8Yz0q"),
+                                  QStringLiteral("PK")));
+    }
+    openWindow(1);
+    for (const QString &left : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(left)) << left.toStdString();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
 }

@@ -1,5 +1,7 @@
+#include "filedialoganswer.h"
 #include "issuingwindowfixture.h"
 
+#include <database/databasecreator.h>
 #include <database/exportimport.h>
 #include <database/schemaupgrade.h>
 #include <frame/configuration.h>
@@ -17,6 +19,7 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTimer>
@@ -242,6 +245,64 @@ TEST_F(MaintenanceWindowTest, ResetRemovesTheDataAfterItsArchiveAndSavesNothingA
     form->close();
     EXPECT_EQ(fileBytes(iniPath()), windowIni);
     EXPECT_FALSE(QFileInfo::exists(configuration->iniFilePath()));
+}
+
+// The day's archive was made before a bill was issued: the reset puts the data it
+// deletes into an archive of its own, which holds that bill.
+TEST_F(MaintenanceWindowTest, ResetAfterTheDaysArchiveArchivesWhatWasEnteredLater)
+{
+    ASSERT_TRUE(writeTextFile(configuration->iniFilePath(), QStringLiteral("[Main]\nx=1\n")));
+    ExportImport &archives = form->dataSafety()->exportImport();
+    const QString dayArchive = configuration->dataFolder() + archives.archiveFileName();
+    QString dialog;
+    answerFileDialog(dayArchive, &dialog);
+    QTest::mouseClick(form->toolbar()->button("btnMainExport"), Qt::LeftButton);
+    ASSERT_EQ(env.presenter().last().text, QStringLiteral("Archiwizacja zakończona powodzeniem!"));
+    compose();
+    press("btnZapisz");
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1);
+
+    showSettingsPage();
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    QTest::mouseClick(find<QPushButton>("btnClearProgram"), Qt::LeftButton);
+    ASSERT_EQ(env.presenter().count(), 2);
+    const QRegularExpressionMatch shown =
+            QRegularExpression(QStringLiteral("^Dane zostały zarchiwizowane w folderze:\n (.+)\n\n"
+                                              "Reset danych programu został zakończony"))
+                    .match(env.presenter().last().text);
+    ASSERT_TRUE(shown.hasMatch()) << env.presenter().last().text.toStdString();
+    const QString resetArchive = shown.captured(1);
+    EXPECT_EQ(QFileInfo(resetArchive).fileName(),
+              QStringLiteral("dane_Kortum_2017-01-31_%1.zip")
+                      .arg(currentTime().toString(QStringLiteral("HH-mm-ss"))));
+    EXPECT_FALSE(QFileInfo::exists(configuration->databasePath()));
+    form->close();
+
+    // Bills in each archive, read from a copy unpacked by the program.
+    const auto billsIn = [&](const QString &archive) {
+        const QString unpacked = env.path(QStringLiteral("sprawdzenie/")
+                                          + QFileInfo(archive).completeBaseName() + QStringLiteral(".fdb"));
+        QDir().mkpath(QFileInfo(unpacked).absolutePath());
+        if (!archives.importZipData(unpacked, archive))
+            return -1;
+        QString error;
+        int bills = -1;
+        if (openDatabaseConnection(QStringLiteral("sprawdzenie"), unpacked, DatabaseCredentials(),
+                                   &error)) {
+            QSqlDatabase db = QSqlDatabase::database(QStringLiteral("sprawdzenie"), false);
+            {
+                QSqlQuery q(db);
+                if (q.exec(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")) && q.next())
+                    bills = q.value(0).toInt();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("sprawdzenie"));
+        return bills;
+    };
+    EXPECT_EQ(billsIn(dayArchive), 0);
+    EXPECT_EQ(billsIn(resetArchive), 1);
 }
 
 TEST_F(MaintenanceWindowTest, ResetAndRepairRefuseAnotherServerAndResetKeepsTheDatabaseWithoutIni)

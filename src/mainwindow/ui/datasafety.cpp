@@ -63,6 +63,21 @@ QString runFileDialog(QWidget *owner, const char *name, QFileDialog::AcceptMode 
 
 DataSafety::DataSafety(TFormMain *window) : QObject(window), m_window(window) {}
 
+void DataSafety::removeArchiveLeftovers()
+{
+    IIniFile *ini = m_window->iniFile();
+    IConfiguration *configuration = m_window->configuration();
+    if (!ini || !configuration)
+        return;
+    ExportImport::removeLeftovers(
+            {configuration->dataFolder(),
+             ini->getString(adminSection, QStringLiteral("sciezka"), QString()),
+             ini->getString(cloudsSection, QStringLiteral("sciezkaDropbox"), QString()),
+             ini->getString(cloudsSection, QStringLiteral("sciezkaGoogle"), QString()),
+             ini->getString(QStringLiteral("MainForm"), QStringLiteral("DatabaseDir"),
+                            QString())});
+}
+
 DataSafety::~DataSafety() = default;
 
 ExportImport &DataSafety::exportImport()
@@ -180,15 +195,11 @@ QString DataSafety::localArchiveFolder() const
 
 QString DataSafety::backupBeforeMaintenance()
 {
-    const QString name = exportImport().archiveFileName();
     const QString folder = localArchiveFolder();
     const QString base = !folder.isEmpty() && QFileInfo(folder).isDir()
             ? folder
             : m_window->configuration()->dataFolder();
-    const QString path = QDir(base).filePath(name);
-    if (!QFileInfo::exists(path))
-        exportImport().exportData(getDatabasePath(), path);
-    return path;
+    return exportImport().archiveOfCurrentData(getDatabasePath(), base);
 }
 
 void DataSafety::attachSettingsTab(SettingsTab *tab)

@@ -26,8 +26,9 @@ public:
     // The automatic archives that are due: the local folder, then Dropbox and Google
     // Drive when their boxes are ticked.
     void saveBackupSettings();
-    // Today's archive in the local archive folder of the settings tab (else the data
-    // folder), written only when it is not there yet; its path.
+    // An archive of the database as it is now in the local archive folder of the
+    // settings tab (else the data folder): today's, or a new one with the time in its
+    // name when today's holds an older state; its path, empty when it failed.
     QString backupBeforeMaintenance();
 
     // The settings tab's folders and its repair and reset buttons.
@@ -44,6 +45,9 @@ public:
     void setClosingEndsProgram(bool ends) { m_closingEndsProgram = ends; }
 
     ExportImport &exportImport();
+    // What exports and imports of an earlier run that was killed left in the folders
+    // the program writes archives to (at start).
+    void removeArchiveLeftovers();
 
 private:
     // The local archive folder as the settings tab shows it now.

@@ -272,6 +272,7 @@ void TFormMain::initializeProgram()
     loadSettings();
     setSpecialValuesForModul();
     loadIni();
+    m_dataSafety->removeArchiveLeftovers();
     sortInit();
     try {
         loadSortConfiguration();
