@@ -217,11 +217,13 @@ bool ExportImport::writeArchive(const QString &databasePath, const QString &arch
         *error = work.errorString();
         return false;
     }
-    // Opened in a copy: an attachment writes to the file's header, and the working
-    // file stays as it was.
-    const QString copy = work.filePath(QStringLiteral("sprawdzenie.fdb"));
+    // Opened in a copy beside the database (not in a folder a cloud service sends
+    // away): an attachment writes to the file's header, and the working file stays as
+    // it was.
+    QTemporaryDir checking(workFolderTemplate(QFileInfo(databasePath).absolutePath()));
+    const QString copy = checking.filePath(QFileInfo(databasePath).fileName());
     QString reason;
-    if (!QFile::copy(databasePath, copy)) {
+    if (!checking.isValid() || !QFile::copy(databasePath, copy)) {
         *error = QStringLiteral("nie można odczytać pliku bazy ") + databasePath;
         return false;
     }
@@ -231,7 +233,7 @@ bool ExportImport::writeArchive(const QString &databasePath, const QString &arch
                 + reason;
         return false;
     }
-    QFile::remove(copy);
+    checking.remove();
     const QString partial = work.filePath(QFileInfo(archivePath).fileName());
     int code = 0;
     ZipHandle archive(zip_open(QFile::encodeName(partial).constData(), ZIP_CREATE | ZIP_EXCL,
