@@ -105,8 +105,11 @@ TEST_F(AppTest, UnreadableDatabaseOpensOnTheSettingsAndStillClosesCleanly)
     EXPECT_EQ(seen.tabs, s_billsTabs);
     EXPECT_EQ(seen.page, PageUstawienia);
     EXPECT_FALSE(seen.issuingEnabled);
-    ASSERT_GE(env.presenter().count(), 1);
-    EXPECT_EQ(env.presenter().last().text, messageOf(0).text);
+    ASSERT_GE(env.presenter().count(), 2);
+    EXPECT_EQ(env.presenter().requests().at(env.presenter().count() - 2).text,
+              messageOf(0).text);
+    // The closing archive is not made of a database that does not open.
+    EXPECT_EQ(env.presenter().last().text, messageOf(32).text);
     EXPECT_EQ(FormMain, nullptr);
     EXPECT_TRUE(read(dataFolder() + QLatin1String("Kortum.ini")).contains("Width=1200"));
 }
