@@ -229,4 +229,7 @@ void appendStepsFrom89(UpgradeSteps &steps)
     // Version 134: the bills' lines by number and rate for the VAT register;
     // the views are made again with the version.
     steps.push_back(step(131, 133, 133, {addIndexesUntil(134)}));
+    // Version 136 changes no table: the VAT RR invoices move from the sales
+    // to the purchase registers, and the views are made again with it.
+    steps.push_back(step(133, 135, 135, {}));
 }

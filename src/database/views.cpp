@@ -364,29 +364,84 @@ QString zalDane()
                       select(values, QStringLiteral(" FROM FAKTURY_ZAL FKT")));
 }
 
+// The numeric value of a rate text of alias; 0 for exempt and untaxed lines
+// and any other text that is no number.
+QString rateValue(const QString &alias)
+{
+    return QStringLiteral("CASE WHEN TRIM(%1.VAT) SIMILAR TO '[0-9]+([.,][0-9]+)?'"
+                          " THEN CAST(REPLACE(TRIM(%1.VAT), ',', '.') AS NUMERIC(18,2))"
+                          " ELSE 0 END").arg(alias);
+}
+
+// The advance received on each advance invoice spread over the rates of its
+// order, in the document's currency, the way the printed invoice spreads it:
+// each rate takes its share of the order's gross, rounded, the rate that
+// comes last in the lines what is left, and the VAT of each part is taken
+// out of it.
+QString zalStawki()
+{
+    const QString rates = QStringLiteral(
+            " SELECT P.NR_F_ZAL AS NR, P.VAT AS VAT, MIN(P.LP) AS FIRST_LP,\n"
+            " CASE WHEN Z.LICZOD = 'brutto' THEN SUM(P.BRUTTO)\n"
+            " ELSE SUM(P.NETTO) + CAST(SUM(P.NETTO) * (%1) / 100 AS NUMERIC(18,2)) END AS G\n"
+            " FROM WYST_POZYCJE_ZAL P JOIN FAKTURY_ZAL Z ON Z.NR_F_ZAL = P.NR_F_ZAL\n"
+            " GROUP BY P.NR_F_ZAL, P.VAT, Z.LICZOD")
+                                  .arg(rateValue(QStringLiteral("P")));
+    const QString orders = QStringLiteral(
+            " SELECT R.NR, SUM(CAST(R.G AS NUMERIC(18,2))) AS GT, MAX(R.FIRST_LP) AS LAST_LP\n"
+            " FROM (%1) R GROUP BY R.NR").arg(rates);
+    const QString shares = QStringLiteral(
+            " SELECT R.NR, R.VAT, R.FIRST_LP, O.LAST_LP, D.WPLACONO AS A,\n"
+            " CASE WHEN O.GT > 0 THEN CAST(CAST(R.G AS DOUBLE PRECISION) / O.GT * D.WPLACONO"
+            " AS NUMERIC(18,2)) ELSE 0 END AS SHARE\n"
+            " FROM (%1) R JOIN (%2) O ON O.NR = R.NR\n"
+            " JOIN V_REJESTR_FAKTUR_ZAL_DANE D ON D.NR_F_ZAL = R.NR").arg(rates, orders);
+    const QString given = QStringLiteral(
+            " SELECT S.NR, SUM(S.SHARE) AS GIVEN FROM (%1) S WHERE S.FIRST_LP <> S.LAST_LP"
+            " GROUP BY S.NR").arg(shares);
+    const QString part = QStringLiteral(
+            "CASE WHEN S.FIRST_LP = S.LAST_LP THEN S.A - COALESCE(GV.GIVEN, 0) ELSE S.SHARE END");
+    const QString vat = QStringLiteral("CAST((%1) * (%2) / ((%2) + 100) AS NUMERIC(18,2))")
+                                .arg(part, rateValue(QStringLiteral("S")));
+    return createView(QStringLiteral("V_REJESTR_FAKTUR_ZAL_STAWKI"),
+                      {QStringLiteral("NR_FAKTURY"), QStringLiteral("VAT"),
+                       QStringLiteral("NETTO"), QStringLiteral("KWOTAVAT"),
+                       QStringLiteral("BRUTTO")},
+                      select({QStringLiteral("S.NR"), QStringLiteral("S.VAT"),
+                              QStringLiteral("(%1) - %2").arg(part, vat), vat, part},
+                             QStringLiteral(" FROM (%1) S\n LEFT JOIN (%2) GV ON GV.NR = S.NR")
+                                     .arg(shares, given)));
+}
+
 QString zalSumaN()
 {
-    // The paid share of the advance invoice in the home currency. An advance
-    // invoice with gross 0 counts with share 0 instead of failing the whole
-    // register with a division by zero.
-    const QString f = QStringLiteral(
-            "(CASE WHEN FKT.BRUTTO = 0 THEN 0 "
-            "ELSE CAST (FKT.WPLACONO/FKT.BRUTTO*%1 as double precision) END)")
-            .arg(rateOf(QStringLiteral("FKT")));
-    const QStringList values = QStringList{
+    // The advance invoice's parts per rate as printed on it, converted at its
+    // rate. An advance invoice without lines has no row.
+    const QString rate = rateOf(QStringLiteral("FKT"));
+    QStringList buckets;
+    for (const QString &bucket : rateBuckets(QStringLiteral("S")))
+        buckets << QStringLiteral("SUM(%1)").arg(bucket);
+    const QString spread = QStringLiteral(
+            " (SELECT S.NR_FAKTURY, %1\n FROM V_REJESTR_FAKTUR_ZAL_STAWKI S"
+            " GROUP BY S.NR_FAKTURY) VRFV (NR_FAKTURY, %2)")
+                                   .arg(buckets.join(QLatin1String(",\n ")),
+                                        s_bucketColumns.join(QLatin1String(", ")));
+    auto converted = [&](const QString &column) {
+        return inPln(QStringLiteral("VRFV.%1 * ").arg(column) + rate);
+    };
+    QStringList values = QStringList{
         QStringLiteral("VRFV.NR_FAKTURY"), kindLine(6), QStringLiteral("FKT.ID_SPRZEDAWCY"),
         QStringLiteral("FKT.DATA_WYST"), QStringLiteral("FKT.DATA_SPRZEDAZY"),
         QStringLiteral("FKT.IDENT_KONTRAHENTA"), QStringLiteral("FKT.IDENT_KONTRAHENTA_DANE"),
-        caseWhen(gross(QStringLiteral("FKT")), converted(QStringLiteral("FKT"),
-                                                         QStringLiteral("WPLACONO")),
-                 inPln(QStringLiteral("FKT.NETTO * ") + f) + QLatin1String(" + ")
-                         + inPln(QStringLiteral("FKT.WARTOSCVAT * ") + f)),
-        inPln(QStringLiteral("FKT.WARTOSCVAT * ") + f)}
-        + registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT"), f);
+        inPln(QStringLiteral("FKT.WPLACONO * ") + rate),
+        inPln(QStringLiteral("(VRFV.KWOTA_VAT_STAWKA_23 + VRFV.KWOTA_VAT_STAWKA_8"
+                             " + VRFV.KWOTA_VAT_STAWKA_5 + VRFV.KWOTA_VAT_STAWKA_X) * ")
+              + rate)};
+    for (const QString &column : s_registerBuckets)
+        values << converted(column);
     return createView(QStringLiteral("V_REJESTR_FAKTUR_ZAL_SUMAN"), s_registerColumns,
-                      select(values, QStringLiteral(
-                                             " FROM V_REJESTR_FAKTUR_ZAL_S VRFV\n"
-                                             " LEFT JOIN V_REJESTR_FAKTUR_ZAL_DANE FKT ON "
+                      select(values, QStringLiteral(" FROM") + spread + QStringLiteral(
+                                             "\n LEFT JOIN V_REJESTR_FAKTUR_ZAL_DANE FKT ON "
                                              "FKT.NR_F_ZAL = VRFV.NR_FAKTURY")));
 }
 
@@ -462,10 +517,17 @@ QString korSumN()
                       unionOf({invoices, advances}));
 }
 
+// The VAT RR invoices kept with the sales invoices: the firm buys from a
+// farmer with them, so their VAT is the firm's input tax and they belong to
+// the purchase register.
+const QString s_rrKinds = QStringLiteral("(5, 9)");
+
 QString allSumaN()
 {
     return createView(QStringLiteral("V_REJESTR_FAKTUR_ALL_SUMAN"), s_registerColumns,
-                      unionOf({QStringLiteral(" SELECT * FROM V_REJESTR_FAKTUR_VAT_SUMAN"),
+                      unionOf({QStringLiteral(" SELECT * FROM V_REJESTR_FAKTUR_VAT_SUMAN\n"
+                                              " WHERE RODZAJ IS NULL OR RODZAJ NOT IN ")
+                                       + s_rrKinds,
                                QStringLiteral(" SELECT * FROM V_REJESTR_FKTR_KOR_SUMN"),
                                QStringLiteral(" SELECT * FROM V_REJESTR_FAKTUR_ZAL_SUMAN"),
                                QStringLiteral(" SELECT * FROM V_REJESTR_FAKTUR_EXP_SUMA")}));
@@ -519,9 +581,16 @@ QString zakKorSum()
 
 QString zakAll()
 {
+    QStringList rr = {QStringLiteral("NR_FAKTURY"), QStringLiteral("NR_FAKTURY"),
+                      QStringLiteral("ID_SPRZEDAWCY"), QStringLiteral("DATA_WYST"),
+                      QStringLiteral("IDENT_KONTRAHENTA"), QStringLiteral("IDENT_KONTRAHENTA_DANE"),
+                      QStringLiteral("KWOTA_BRUTTO"), QStringLiteral("KWOTA_VAT")};
+    rr << s_registerBuckets;
     return createView(QStringLiteral("V_REJESTR_FAKTUR_ZAK_ALL"), s_purchaseRegisterColumns,
                       unionOf({QStringLiteral(" SELECT * FROM V_REJESTR_FAKTUR_ZAK_SUMA"),
-                               QStringLiteral(" SELECT * FROM V_REJESTR_FKTR_ZAK_KOR_SUM")}));
+                               QStringLiteral(" SELECT * FROM V_REJESTR_FKTR_ZAK_KOR_SUM"),
+                               select(rr, QStringLiteral(" FROM V_REJESTR_FAKTUR_VAT_SUMAN\n"
+                                                         " WHERE RODZAJ IN ") + s_rrKinds)}));
 }
 
 const QStringList s_statementColumns = {
@@ -657,6 +726,8 @@ QString zestawienieZak()
     return createView(
             QStringLiteral("V_ZESTAWIENIE_FAKTUR_ZAK"), columns,
             unionOf({select(purchases, QStringLiteral(" FROM ZAKUPOWE FKT")),
+                     select(purchases, QStringLiteral(" FROM FAKTURY FKT\n WHERE FKT.RODZAJ IN ")
+                                               + s_rrKinds),
                      select(corrections,
                             QStringLiteral(" FROM FAKTURY_KORYG_RR FKTKRG\n"
                                            " LEFT JOIN ZAKUPOWE FKT ON FKTKRG.NR_FAKTURY = "
@@ -760,6 +831,7 @@ const std::vector<std::pair<QString, Builder>> &builders()
         line("V_REJESTR_FAKTUR_ZAL", "WYST_POZYCJE_ZAL", "WSTPZC", "NR_F_ZAL"),
         doc("V_REJESTR_FAKTUR_ZAL_S", "V_REJESTR_FAKTUR_ZAL"),
         view("V_REJESTR_FAKTUR_ZAL_SUMAN_DOC", &zalSumaNDoc),
+        view("V_REJESTR_FAKTUR_ZAL_STAWKI", &zalStawki),
         view("V_REJESTR_FAKTUR_ZAL_SUMAN", &zalSumaN),
         line("V_REJESTR_FKTR_KORYGUJACYCHN", "WYST_POZYCJE_KORYG", "WSTPZCK", "NR_F_KORYG"),
         doc("V_REJESTR_FKTR_KORYGUJACYCH_S", "V_REJESTR_FKTR_KORYGUJACYCHN"),
@@ -833,6 +905,7 @@ QStringList Views::dropOrder()
         QStringLiteral("V_REJESTR_FAKTUR_EXP_S"),
         QStringLiteral("V_REJESTR_FAKTUR_EXP"),
         QStringLiteral("V_REJESTR_FAKTUR_ZAL_SUMAN"),
+        QStringLiteral("V_REJESTR_FAKTUR_ZAL_STAWKI"),
         QStringLiteral("V_REJESTR_FAKTUR_ZAL_SUMAN_DOC"),
         QStringLiteral("V_REJESTR_FAKTUR_ZAL_S"),
         QStringLiteral("V_REJESTR_FAKTUR_ZAL"),

@@ -11,13 +11,56 @@
 #include <masterdata/vendor.h>
 #include <platform/clock.h>
 
+#include <QRegularExpression>
 #include <QXmlStreamWriter>
 
 namespace {
 
 const QString s_zero = QStringLiteral("0.00");
 
+// The member-state codes of the schemas' list (Greece is "EL").
+const QStringList s_memberStates = {
+    QStringLiteral("AT"), QStringLiteral("BE"), QStringLiteral("BG"), QStringLiteral("CY"),
+    QStringLiteral("CZ"), QStringLiteral("DK"), QStringLiteral("EE"), QStringLiteral("FI"),
+    QStringLiteral("FR"), QStringLiteral("DE"), QStringLiteral("EL"), QStringLiteral("HR"),
+    QStringLiteral("HU"), QStringLiteral("IE"), QStringLiteral("IT"), QStringLiteral("LV"),
+    QStringLiteral("LT"), QStringLiteral("LU"), QStringLiteral("MT"), QStringLiteral("NL"),
+    QStringLiteral("PL"), QStringLiteral("PT"), QStringLiteral("RO"), QStringLiteral("SK"),
+    QStringLiteral("SI"), QStringLiteral("ES"), QStringLiteral("SE"), QStringLiteral("GB"),
+    QStringLiteral("IC"), QStringLiteral("XI"), QStringLiteral("XJ"), QStringLiteral("MC"),
+};
+
 } // namespace
+
+JpkTaxId jpkTaxId(const QString &number, const QString &countryCode)
+{
+    static const QRegularExpression s_nip(
+            QStringLiteral("^[1-9]((\\d[1-9])|([1-9]\\d))\\d{7}$"));
+    QString text = number;
+    text.remove(QLatin1Char('-'));
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    text = text.toUpper();
+    QString country = countryCode.trimmed().toUpper();
+    if (text.size() > 2 && text.at(0).isLetter() && text.at(1).isLetter()) {
+        country = text.left(2);
+        text = text.mid(2);
+    }
+    if (country == QLatin1String("GR"))
+        country = QStringLiteral("EL");
+    JpkTaxId id;
+    if (s_memberStates.contains(country))
+        id.country = country;
+    if (s_nip.match(text).hasMatch())
+        id.nip = text;
+    return id;
+}
+
+bool jpkIsZloty(const QString &code)
+{
+    const QString trimmed = code.trimmed();
+    return trimmed.isEmpty() || trimmed.compare(QLatin1String("PLN"), Qt::CaseInsensitive) == 0
+           || trimmed.compare(QStringLiteral("zł"), Qt::CaseInsensitive) == 0;
+}
 
 IJpkDocument *newJpkDocument(int kind)
 {

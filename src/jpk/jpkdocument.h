@@ -53,3 +53,17 @@ private:
 // "brak" stands in for an empty text where the schema wants at least one
 // character (a purchaser without a NIP, name or address).
 QString jpkRequiredText(const QString &text);
+
+// A party's tax identifier as the audit files take it apart: the EU country
+// prefix ("DE" of "DE123456789", else the address's country) and the Polish
+// NIP, which the schemas accept as ten digits of their NIP pattern only.
+struct JpkTaxId
+{
+    QString country; // a member-state code the schemas know, or empty
+    QString nip;     // ten digits, or empty when the number is no Polish NIP
+};
+JpkTaxId jpkTaxId(const QString &number, const QString &countryCode);
+
+// Whether a currency code stands for the złoty: "PLN", "zł" or none at all,
+// as the program's documents store it.
+bool jpkIsZloty(const QString &code);

@@ -20,10 +20,18 @@ QString amountText(double value)
 
 const QString s_zero = QStringLiteral("0.00");
 
-// Invoices of one seller in one currency issued within the period.
-const QString s_condition = QStringLiteral(
-        " WHERE INV.DATA_WYST >= ? AND INV.DATA_WYST <= ? AND INV.WALUTA = ?"
-        " AND INV.ID_SPRZEDAWCY = ?");
+// Invoices of one seller in one currency issued within the period. The
+// documents store the złoty as "zł" (older rows "PLN" or nothing): a file in
+// złoty takes them all. Rows without a kind of invoice (export invoices have
+// no lines here) stay out.
+QString condition(bool zloty)
+{
+    return QStringLiteral(" WHERE INV.DATA_WYST >= ? AND INV.DATA_WYST <= ?")
+           + (zloty ? QStringLiteral(" AND (INV.WALUTA IS NULL OR TRIM(INV.WALUTA) IN"
+                                     " ('', 'PLN', 'pln', 'zł', 'ZŁ'))")
+                    : QStringLiteral(" AND INV.WALUTA = ?"))
+           + QStringLiteral(" AND INV.ID_SPRZEDAWCY = ? AND INV.RODZAJ_FAKTURY IS NOT NULL");
+}
 
 // "Polna 5/12, 00-950 Warszawa"
 QString addressLine(const Address *address)
@@ -54,9 +62,13 @@ QString JpkFa::sourceName() const
 bool JpkFa::generateContent(const QString &vendorIdent)
 {
     try {
-        const QVariantList values = {header().getDateFrom(), header().getDateTo(),
-                                     header().getCurrency(), vendorIdent};
-        if (!generateFaktura(QStringLiteral("SELECT * FROM V_JPK_FA INV") + s_condition
+        const bool zloty = jpkIsZloty(header().getCurrency());
+        QVariantList values = {header().getDateFrom(), header().getDateTo()};
+        if (!zloty)
+            values << header().getCurrency();
+        values << vendorIdent;
+        const QString where = condition(zloty);
+        if (!generateFaktura(QStringLiteral("SELECT * FROM V_JPK_FA INV") + where
                                      + QStringLiteral(" ORDER BY INV.DATA_WYST, INV.NR_FAKTURY,"
                                                       " INV.RODZAJ_FAKTURY"),
                              values))
@@ -68,7 +80,7 @@ bool JpkFa::generateContent(const QString &vendorIdent)
                 QStringLiteral("SELECT POS.*, INV.DATA_WYST FROM V_JPK_FA_POSITIONS POS "
                                "LEFT JOIN V_JPK_FA INV ON POS.NR_FAKTURY = INV.NR_FAKTURY"
                                " AND POS.RODZAJ_FAKTURY = INV.RODZAJ_FAKTURY")
-                        + s_condition
+                        + where
                         + QStringLiteral(" ORDER BY INV.DATA_WYST, POS.NR_FAKTURY,"
                                          " POS.RODZAJ_FAKTURY"),
                 values);
@@ -119,10 +131,14 @@ void JpkFa::writeInvoice(JpkElement *invoice, const JpkRows &rows)
     addNode(invoice, QStringLiteral("P_3B"), addressLine(buyer.getAddress()));
     invoice->setChildText(QStringLiteral("P_3C"), seller.getCompany());
     invoice->setChildText(QStringLiteral("P_3D"), addressLine(seller.getAddress()));
-    addNode(invoice, QStringLiteral("P_4A"), seller.getAddress()->getCountryCode());
-    addNode(invoice, QStringLiteral("P_4B"), normalizeAccountNumber(seller.getNip()));
-    addNode(invoice, QStringLiteral("P_5A"), buyer.getAddress()->getCountryCode());
-    addNode(invoice, QStringLiteral("P_5B"), normalizeAccountNumber(buyer.getNip()));
+    // The schema takes a member state's prefix and a Polish NIP only: a
+    // foreign number has no field of its own.
+    const JpkTaxId sellerId = jpkTaxId(seller.getNip(), seller.getAddress()->getCountryCode());
+    addNode(invoice, QStringLiteral("P_4A"), sellerId.country);
+    addNode(invoice, QStringLiteral("P_4B"), sellerId.nip);
+    const JpkTaxId buyerId = jpkTaxId(buyer.getNip(), buyer.getAddress()->getCountryCode());
+    addNode(invoice, QStringLiteral("P_5A"), buyerId.country);
+    addNode(invoice, QStringLiteral("P_5B"), buyerId.nip);
     addNode(invoice, QStringLiteral("P_6"), formatDateIso(rows.date(QStringLiteral("DATA_SP"))));
 
     auto amount = [&](const char *column) {
@@ -140,14 +156,18 @@ void JpkFa::writeInvoice(JpkElement *invoice, const JpkRows &rows)
         invoice->setChildText(QStringLiteral("P_14_3"), amount("KWOTA_VAT_STAWKA_5"));
         invoice->setChildText(QStringLiteral("P_13_4"), s_zero);
         invoice->setChildText(QStringLiteral("P_14_4"), s_zero);
-        invoice->setChildText(QStringLiteral("P_13_5"), amount("KWOTA_NETTO_NIEDOTYCZY"));
+        // The fourth reduced rate is a reserve: nothing is taxed at it.
+        // Supplies taxed outside the country have no field.
+        invoice->setChildText(QStringLiteral("P_13_5"), s_zero);
         invoice->setChildText(QStringLiteral("P_14_5"), s_zero);
+        addNode(invoice, QStringLiteral("P_13_6"), amount("KWOTA_NETTO_STAWKA_0"));
+        addNode(invoice, QStringLiteral("P_13_7"), amount("KWOTA_NETTO_ZWOLNIENIE"));
     }
     invoice->setChildText(QStringLiteral("P_15"), amount("KWOTA_BRUTTO"));
     invoice->setChildText(QStringLiteral("P_16"), boolText(procedure == 8));
     invoice->setChildText(QStringLiteral("P_17"), boolText(procedure == 9));
     invoice->setChildText(QStringLiteral("P_18"), boolText(procedure == 7));
-    const bool exempt = rows.integer(QStringLiteral("KWOTA_NETTO_ZWOLNIENIE")) > 0;
+    const bool exempt = amount("KWOTA_NETTO_ZWOLNIENIE") != s_zero;
     invoice->setChildText(QStringLiteral("P_19"), boolText(exempt));
     if (exempt) {
         invoice->setChildText(QStringLiteral("P_19A"), QStringLiteral("przepis ustawy albo aktu"));
@@ -191,7 +211,12 @@ void JpkFa::writeInvoice(JpkElement *invoice, const JpkRows &rows)
                                       : jpkRequiredText(QString()));
     } else if (kind == QLatin1String("ZAL")) {
         invoice->setChildText(QStringLiteral("ZALZaplata"), amount("ZAL_ZAPLATA"));
-        invoice->setChildText(QStringLiteral("ZALPodatek"), amount("ZAL_PODATEK"));
+        // The tax on the advance received, as its rows of rates hold it.
+        double tax = 0.0;
+        for (const char *column : {"KWOTA_VAT_STAWKA_23", "KWOTA_VAT_STAWKA_8",
+                                   "KWOTA_VAT_STAWKA_5"})
+            tax += rows.amount(QLatin1String(column));
+        invoice->setChildText(QStringLiteral("ZALPodatek"), amountText(tax));
     }
 }
 

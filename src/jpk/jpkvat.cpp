@@ -21,6 +21,9 @@ const QString s_condition = QStringLiteral(
         " WHERE INV.DATA_WYST >= ? AND INV.DATA_WYST <= ? AND ID_SPRZEDAWCY = ?"
         " ORDER BY INV.DATA_WYST, INV.NR_FAKTURY");
 
+// The kind the sales register gives a correction.
+const int s_correctionKind = 254;
+
 } // namespace
 
 JpkVat::JpkVat()
@@ -59,6 +62,18 @@ bool JpkVat::generateContent(const QString &vendorIdent)
         logFailure("JpkVat::generateContent", QString::fromUtf8(e.what()));
         return false;
     }
+}
+
+int JpkVat::correctedKind(const QString &correctionNumber) const
+{
+    // A correction of an invoice takes its kind; one of an advance invoice
+    // is a domestic sale.
+    JpkRows corrected(QStringLiteral("SELECT INV.RODZAJ FROM FAKTURY_KORYG COR"
+                                     " JOIN FAKTURY INV ON INV.NR_FAKTURY = COR.NR_FAKTURY"
+                                     " WHERE COR.NR_F_KORYG = ? AND COR.RODZAJ_KOR IN"
+                                     " ('F', 'False')"),
+                      {correctionNumber});
+    return corrected.next() ? corrected.integer(QStringLiteral("RODZAJ")) : s_correctionKind;
 }
 
 JpkVat::Party JpkVat::party(const QString &ident)
@@ -117,22 +132,22 @@ void JpkVat::generateSprzedazWiersz(JpkRows &rows)
         const double net5 = rows.amount(QStringLiteral("KWOTA_NETTO_STAWKA_5"));
         const double net8 = rows.amount(QStringLiteral("KWOTA_NETTO_STAWKA_8"));
         const double net23 = rows.amount(QStringLiteral("KWOTA_NETTO_STAWKA_23"));
-        const int kind = rows.integer(QStringLiteral("RODZAJ"));
-        if (kind == 8 || kind == 12) {
-            const double total = net0 + notSubject + net5 + net8 + net23
-                    + rows.amount(QStringLiteral("KWOTA_NETTO_STAWKA_X"));
-            addNode(row, QStringLiteral("K_11"), amountText(net0 + notSubject));
-            if (kind == 8) {
-                addNode(row, QStringLiteral("K_12"), amountText(total));
-                addNode(row, QStringLiteral("K_21"), amountText(total));
-            } else {
-                addNode(row, QStringLiteral("K_22"), amountText(total));
-            }
-            continue;
-        }
+        // A supply taxed outside the country is declared in K_11 whatever
+        // the document; everything else once, in the field of its procedure.
         addNode(row, QStringLiteral("K_10"),
                 amountText(rows.amount(QStringLiteral("KWOTA_NETTO_ZWOLNIENIE"))));
-        addNode(row, QStringLiteral("K_13"), amountText(net0 + notSubject));
+        addNode(row, QStringLiteral("K_11"), amountText(notSubject));
+        int kind = rows.integer(QStringLiteral("RODZAJ"));
+        if (kind == s_correctionKind)
+            kind = correctedKind(rows.text(QStringLiteral("NR_FAKTURY")));
+        if (kind == 8 || kind == 12) {
+            const double supply = net0 + net5 + net8 + net23
+                    + rows.amount(QStringLiteral("KWOTA_NETTO_STAWKA_X"));
+            addNode(row, kind == 8 ? QStringLiteral("K_21") : QStringLiteral("K_22"),
+                    amountText(supply));
+            continue;
+        }
+        addNode(row, QStringLiteral("K_13"), amountText(net0));
         pair(row, "K_15", "K_16", net5, rows.amount(QStringLiteral("KWOTA_VAT_STAWKA_5")));
         pair(row, "K_17", "K_18", net8, rows.amount(QStringLiteral("KWOTA_VAT_STAWKA_8")));
         pair(row, "K_19", "K_20", net23, rows.amount(QStringLiteral("KWOTA_VAT_STAWKA_23")));

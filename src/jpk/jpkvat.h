@@ -36,6 +36,9 @@ private:
     // The purchaser record of a row; an unknown identifier shows message 78
     // and gives empty data.
     Party party(const QString &ident);
+    // The kind of the invoice a sales correction corrects: its K_ fields
+    // are those of that invoice.
+    int correctedKind(const QString &correctionNumber) const;
 
     QHash<QString, Party> m_parties;
 };

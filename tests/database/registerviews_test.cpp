@@ -273,7 +273,9 @@ TEST_F(RegisterViews, salesRegisterRowsOfEveryKind)
                        "0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|500.0000|0.0000|0.0000|0.0000|35.0000"),
         QStringLiteral("ZAL/1|6|FIRMA|2017-01-05|2017-01-04|Kowalski|Kowalski v2|123.0000|23.0000|"
                        "100.0000|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|23.0000|0.0000|0.0000|0.0000"),
-        QStringLiteral("ZAL/2|6|FIRMA|2017-01-05|2017-01-04|Kowalski|Kowalski v2|227.5100|26.8800|"
+        // The tax of an advance invoice is that of its parts per rate, not
+        // a share of its header's total.
+        QStringLiteral("ZAL/2|6|FIRMA|2017-01-05|2017-01-04|Kowalski|Kowalski v2|227.5100|40.1900|"
                        "171.2600|0.0000|16.0500|0.0000|0.0000|0.0000|0.0000|39.3900|0.0000|0.8000|0.0000"),
         QStringLiteral("ZAL/3|6|FIRMA|2017-01-05|2017-01-04|Kowalski|Kowalski v2|0.0000|0.0000|"
                        "0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000"),

@@ -51,13 +51,14 @@ protected:
     void TearDown() override { initLogging(QString(), 0, 0); }
 
     void addPurchaser(const QString &ident, const QString &nip, const QString &company,
-                      const QString &person)
+                      const QString &person, const QString &country = QStringLiteral("Polska"),
+                      const QString &countryCode = QStringLiteral("PL"))
     {
         Purchaser *purchaser = new Purchaser(
             ident, nip,
             Address(QStringLiteral("Polna"), QStringLiteral("5"), QStringLiteral("12"),
-                    QStringLiteral("00-950"), QStringLiteral("Warszawa"),
-                    QStringLiteral("Polska"), QStringLiteral("PL")),
+                    QStringLiteral("00-950"), QStringLiteral("Warszawa"), country,
+                    countryCode),
             IdentityCard(), person, company, QString(), QString(), QString(), QString(),
             QString(), QString(), 0, QString(), QString(), QString(), QString(), QString(),
             QString(), QString(), QString(), QString(), QString(), QString(), QString(),

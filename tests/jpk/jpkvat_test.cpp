@@ -36,13 +36,18 @@ protected:
             const QString rate = l[2].toString();
             const double net = l[3].toDouble();
             const double vat = l[4].toDouble();
+            // Each amount once: exempt in K_10, taxed abroad in K_11, an
+            // intra-EU supply in K_21, the rest by its rate.
+            if (rate == QLatin1String("zw.")) {
+                leaves[QStringLiteral("K_10")] += net;
+                continue;
+            }
+            if (rate == QLatin1String("np.")) {
+                leaves[QStringLiteral("K_11")] += net;
+                continue;
+            }
             if (l[1].toInt() == 8) {
-                if (rate == QLatin1String("0") || rate == QLatin1String("np."))
-                    leaves[QStringLiteral("K_11")] += net;
-                if (rate != QLatin1String("zw.")) {
-                    leaves[QStringLiteral("K_12")] += net;
-                    leaves[QStringLiteral("K_21")] += net;
-                }
+                leaves[QStringLiteral("K_21")] += net;
                 continue;
             }
             const QMap<QString, QPair<QString, QString>> pairs = {
@@ -53,9 +58,7 @@ protected:
                 leaves[pairs[rate].first] += net;
                 leaves[pairs[rate].second] += vat;
                 *outputTax += vat;
-            } else if (rate == QLatin1String("zw.")) {
-                leaves[QStringLiteral("K_10")] += net;
-            } else {
+            } else if (rate == QLatin1String("0")) {
                 leaves[QStringLiteral("K_13")] += net;
             }
         }

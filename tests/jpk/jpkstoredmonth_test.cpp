@@ -1,0 +1,604 @@
+#include "jpkfixture.h"
+
+#include <auxdocs/rejestr.h>
+#include <documents/advancedocumentitems.h>
+#include <documents/currency.h>
+#include <documents/documentheader.h>
+#include <documents/documentitems.h>
+#include <documents/documenttypes.h>
+#include <documents/fakturae.h>
+#include <documents/fakturazak.h>
+#include <documents/fakturazal.h>
+#include <documents/ifaktura.h>
+#include <documents/iitem.h>
+#include <documents/isalesamendingdocument.h>
+#include <documents/rowstore.h>
+#include <documents/signature.h>
+#include <frame/amounts.h>
+#include <jpk/jpkfa.h>
+#include <jpk/jpkvat.h>
+
+#include <cmath>
+
+// A month of FIRMA saved through the document classes the issuing tab uses,
+// as a user's month is stored (the złoty as "zł", totals and rates as the
+// item lists compute them), and its two audit files recomputed from the
+// stored rows.
+
+namespace {
+
+const QString s_vatSchema = QStringLiteral("Schemat_JPK_VAT(2)_v1-0.xsd");
+const QString s_faSchema = QStringLiteral("Schemat_JPK_FA(1)_v1-0.xsd");
+
+class StoredInvoice : public IFaktura
+{
+public:
+    using IFaktura::IFaktura;
+    std::pair<bool, QString> print(int) override { return {false, QString()}; }
+};
+
+class StoredCorrection : public ISalesAmendingDocument
+{
+public:
+    using ISalesAmendingDocument::ISalesAmendingDocument;
+    std::pair<bool, QString> print(int) override { return {false, QString()}; }
+};
+
+class StoredExport : public fakturaE
+{
+public:
+    using fakturaE::fakturaE;
+    std::pair<bool, QString> print(int) override { return {false, QString()}; }
+};
+
+struct Line
+{
+    const char *name;
+    double quantity;
+    double netUnit;
+    const char *vat;
+};
+
+// The parts the issuing tab hands to a document of one kind.
+struct Draft
+{
+    documentItems items;
+    Vendor *seller = new Vendor();
+    Purchaser *buyer = new Purchaser();
+    signature *sign = new signature();
+    documentHeader *header = nullptr;
+
+    Draft(int kind, const QString &buyerIdent, const QDate &issued,
+          std::initializer_list<Line> lines)
+    {
+        seller->load(QStringLiteral("FIRMA"), false);
+        buyer->load(buyerIdent, false);
+        const QDateTime at(issued, QTime(12, 0));
+        header = new documentHeader(QStringLiteral("Kraków"), QStringLiteral("przelewem"),
+                                    QStringLiteral("7 dni"), at, at.addDays(7), at,
+                                    QStringLiteral("ZAM/1"), QString(),
+                                    QStringLiteral("Zakup towarów handlowych i materiałów"),
+                                    QStringLiteral("10"), QString());
+        items.types().kind = qint16(kind);
+        items.getCurrency().setCode(QStringLiteral("PLN"));
+        for (const Line &line : lines)
+            add(items, line);
+        items.setRemaining(items.grossTotal(false));
+    }
+    ~Draft()
+    {
+        seller->release();
+        buyer->release();
+        sign->release();
+        header->release();
+    }
+    static void add(documentItems &list, const Line &line)
+    {
+        Iitem *item = list.newLine();
+        item->setNazwa(QString::fromUtf8(line.name));
+        item->setJm(QStringLiteral("szt."));
+        item->setIlosc(line.quantity);
+        item->setNettoJedn(line.netUnit);
+        item->setVat(QString::fromUtf8(line.vat));
+        list.addLine(item);
+        list.buildVatRates(false);
+    }
+};
+
+class JpkStoredMonthTest : public JpkTest
+{
+protected:
+    void SetUp() override
+    {
+        JpkTest::SetUp();
+        addPurchaser(QStringLiteral("NIEMIEC"), QStringLiteral("DE123456789"),
+                     QStringLiteral("Deutsche Handel GmbH"), QString(), QStringLiteral("Niemcy"),
+                     QStringLiteral("DE"));
+        addPurchaser(QStringLiteral("AUSTRIAK"), QStringLiteral("ATU12345678"),
+                     QStringLiteral("Wiener Handel GmbH"), QString(), QStringLiteral("Austria"),
+                     QStringLiteral("AT"));
+        addPurchaser(QStringLiteral("POLAK"), QStringLiteral("123-456-32-18"),
+                     QStringLiteral("Polak Sp. z o.o."), QString());
+        addPurchaser(QStringLiteral("ROLNIK"), QStringLiteral("779-000-11-22"), QString(),
+                     QStringLiteral("Jan Rolnik"));
+        addPurchaser(QStringLiteral("USA"), QString(), QStringLiteral("American Imports Inc."),
+                     QString(), QStringLiteral("USA"), QStringLiteral("US"));
+    }
+
+    bool invoice(const QString &number, int kind, const QString &buyer, const QDate &issued,
+                 std::initializer_list<Line> lines)
+    {
+        Draft draft(kind, buyer, issued, lines);
+        StoredInvoice document(number, &draft.items, draft.seller, draft.buyer, draft.sign,
+                               draft.header, nullptr, false);
+        return document.save(false);
+    }
+    // An advance invoice toward an order of 2000,00 net at 23 %, paid `paid`.
+    bool advance(const QString &number, const QString &previous, const QDate &issued,
+                 double paid)
+    {
+        Draft draft(6, QStringLiteral("ACME"), issued, {{"Maszyna", 1, 2000, "23"}});
+        draft.items.setPaid(paid);
+        draft.items.setRemaining(draft.items.grossTotal(false) - paid);
+        advanceDocumentItems holder(&draft.items, 0);
+        fakturaZal document(number, &holder, draft.seller, draft.buyer, draft.sign, draft.header,
+                            nullptr, previous);
+        return document.save(false);
+    }
+    // A correction of the intra-EU invoice 3/01/2017: one of its five
+    // machines comes back.
+    bool euCorrection()
+    {
+        Draft after(8, QStringLiteral("NIEMIEC"), QDate(2017, 1, 25),
+                    {{"Maszyna UE", 4, 100, "0"}});
+        documentItems before;
+        before.getCurrency().setCode(QStringLiteral("PLN"));
+        Draft::add(before, {"Maszyna UE", 5, 100, "0"});
+        for (documentItems *items : {&after.items, &before})
+            items->types().correctionTarget = 1;
+        StoredCorrection document(QStringLiteral("3/01/2017/K"), QStringLiteral("3/01/2017"),
+                                  &after.items, &before, after.header, after.seller, after.buyer,
+                                  nullptr, after.sign, QStringLiteral("Zwrot towaru"));
+        return document.save(false);
+    }
+    bool exportInvoice()
+    {
+        Draft draft(12, QStringLiteral("USA"), QDate(2017, 1, 18), {{"Eksport", 1, 700, "0"}});
+        StoredExport document(QStringLiteral("E/1/2017"), &draft.items, draft.seller,
+                              draft.buyer, draft.sign, draft.header, nullptr, QString(),
+                              QString());
+        return document.save(false);
+    }
+    bool purchase(const QString &number, const QString &event, std::initializer_list<Line> lines)
+    {
+        Draft draft(11, QStringLiteral("BETA"), QDate(2017, 1, 9), lines);
+        draft.header->release();
+        const QDateTime at(QDate(2017, 1, 9), QTime(12, 0));
+        draft.header = new documentHeader(QStringLiteral("Kraków"), QStringLiteral("przelewem"),
+                                          QStringLiteral("7 dni"), at, at, at, QString(),
+                                          QString(), event, QStringLiteral("10"), QString());
+        fakturaZak document(number, &draft.items, draft.seller, draft.buyer, draft.header);
+        return document.save(false);
+    }
+
+    // The month: a VAT invoice at every rate, a bill, invoices to a Polish,
+    // a German and an Austrian buyer, a correction of the German one, two
+    // advance invoices of one order, an export, an RR invoice and three
+    // purchases.
+    void storeMonth()
+    {
+        ASSERT_TRUE(invoice(QStringLiteral("1/01/2017"), 0, QStringLiteral("ACME"),
+                            QDate(2017, 1, 5),
+                            {{"Kabel", 2, 50, "23"}, {"Książka", 1, 50, "8"},
+                             {"Chleb", 4, 10, "5"}, {"Usługa WDT", 2, 100, "0"},
+                             {"Szkolenie", 1, 200, "zw."}, {"Montaż w Czechach", 1, 30, "np."},
+                             {"Wtyk", 3, 10.10, "23"}}));
+        ASSERT_TRUE(invoice(QStringLiteral("R/1/2017"), 4, QStringLiteral("OSOBA"),
+                            QDate(2017, 1, 6), {{"Porada", 1, 80, "zw."}}));
+        ASSERT_TRUE(invoice(QStringLiteral("2/01/2017"), 0, QStringLiteral("POLAK"),
+                            QDate(2017, 1, 7), {{"Kabel", 10, 12.34, "23"}}));
+        ASSERT_TRUE(invoice(QStringLiteral("3/01/2017"), 8, QStringLiteral("NIEMIEC"),
+                            QDate(2017, 1, 10), {{"Maszyna UE", 5, 100, "0"}}));
+        ASSERT_TRUE(invoice(QStringLiteral("4/01/2017"), 8, QStringLiteral("AUSTRIAK"),
+                            QDate(2017, 1, 11),
+                            {{"Maszyna UE", 1, 300, "0"}, {"Serwis w Wiedniu", 1, 50, "np."}}));
+        ASSERT_TRUE(advance(QStringLiteral("Z/1/2017"), QString(), QDate(2017, 1, 12), 534.78));
+        ASSERT_TRUE(advance(QStringLiteral("Z/2/2017"), QStringLiteral("Z/1/2017"),
+                            QDate(2017, 1, 20), 802.17));
+        ASSERT_TRUE(exportInvoice());
+        ASSERT_TRUE(invoice(QStringLiteral("RR/1/2017"), 5, QStringLiteral("ROLNIK"),
+                            QDate(2017, 1, 21), {{"Zboże", 10, 80, "7"}}));
+        ASSERT_TRUE(euCorrection());
+        ASSERT_TRUE(purchase(QStringLiteral("FZ/1/2017"),
+                             QStringLiteral("Zakup towarów handlowych i materiałów"),
+                             {{"Towar", 10, 100, "23"}}));
+        ASSERT_TRUE(purchase(QStringLiteral("FZ/2/2017"), QStringLiteral("Zakup środków trwałych"),
+                             {{"Maszyna", 1, 5000, "23"}}));
+        ASSERT_TRUE(purchase(QStringLiteral("FZ/3/2017"),
+                             QStringLiteral("Zakup towarów handlowych i materiałów"),
+                             {{"Papier", 2, 20, "8"}}));
+    }
+
+    // The rows of a VAT register printout, column by name.
+    QList<QVariantMap> registerRows(const rejestr &printout)
+    {
+        QList<QVariantMap> result;
+        QSqlQuery q(data.module()->mainDatabase());
+        EXPECT_TRUE(q.prepare(printout.statement())) << q.lastError().text().toStdString();
+        for (const QVariant &v : printout.values())
+            q.addBindValue(v);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        while (q.next()) {
+            QVariantMap row;
+            for (int i = 0; i < q.record().count(); ++i)
+                row.insert(q.record().fieldName(i), q.value(i));
+            result << row;
+        }
+        return result;
+    }
+
+    template<typename Writer>
+    QList<JpkFileElement> written(const char *name, const QString &schema)
+    {
+        Writer writer;
+        const QString path = env.path(QLatin1String(name));
+        EXPECT_TRUE(writeJanuary(writer, path));
+        EXPECT_EQ(validate(path, schema).toStdString(), "");
+        return readFile(path);
+    }
+
+    // The K_ fields each sales document of the month declares, recomputed
+    // from its stored lines: exempt in K_10, taxed abroad in K_11, an
+    // intra-EU supply in K_21, an export in K_22, the rest by its rate; a
+    // correction as the change of its invoice's lines, in that invoice's
+    // fields; an advance invoice as its paid share of the order.
+    QMap<QString, QMap<QString, double>> expectedSales()
+    {
+        QMap<QString, QMap<QString, double>> expected;
+        auto book = [&](const QString &number, int kind, const QString &rate, double net,
+                        double vat) {
+            QMap<QString, double> &leaves = expected[number];
+            if (rate == QLatin1String("zw."))
+                leaves[QStringLiteral("K_10")] += net;
+            else if (rate == QLatin1String("np."))
+                leaves[QStringLiteral("K_11")] += net;
+            else if (kind == 8)
+                leaves[QStringLiteral("K_21")] += net;
+            else if (kind == 12)
+                leaves[QStringLiteral("K_22")] += net;
+            else if (rate == QLatin1String("0"))
+                leaves[QStringLiteral("K_13")] += net;
+            else if (rate == QLatin1String("5"))
+                leaves[QStringLiteral("K_15")] += net, leaves[QStringLiteral("K_16")] += vat;
+            else if (rate == QLatin1String("8"))
+                leaves[QStringLiteral("K_17")] += net, leaves[QStringLiteral("K_18")] += vat;
+            else if (rate == QLatin1String("23"))
+                leaves[QStringLiteral("K_19")] += net, leaves[QStringLiteral("K_20")] += vat;
+        };
+        const QVariantList month = {QDate(2017, 1, 1), QDate(2017, 1, 31)};
+        for (const QVariantList &l : select(QStringLiteral(
+                     "SELECT F.NR_FAKTURY, F.RODZAJ, P.VAT, P.NETTO, P.KWOTAVAT FROM FAKTURY F "
+                     "JOIN WYST_POZYCJE P ON P.NR_FAKTURY = F.NR_FAKTURY WHERE F.ID_SPRZEDAWCY "
+                     "= 'FIRMA' AND F.RODZAJ NOT IN (5, 9) AND F.DATA_WYST BETWEEN ? AND ?"),
+                                             month))
+            book(l[0].toString(), l[1].toInt(), l[2].toString(), l[3].toDouble(),
+                 l[4].toDouble());
+        for (const QVariantList &l : select(QStringLiteral(
+                     "SELECT F.NR_F_EXPO, P.VAT, P.NETTO, P.KWOTAVAT FROM FAKTURY_EXPO F "
+                     "JOIN WYST_POZYCJE_EXPO P ON P.NR_F_EXPO = F.NR_F_EXPO "
+                     "WHERE F.DATA_WYST BETWEEN ? AND ?"),
+                                             month))
+            book(l[0].toString(), 12, l[1].toString(), l[2].toDouble(), l[3].toDouble());
+        for (const QVariantList &l : select(QStringLiteral(
+                     "SELECT K.NR_F_KORYG, F.RODZAJ, P.VAT, P.NETTO, P.KWOTAVAT, 1 FROM "
+                     "FAKTURY_KORYG K JOIN FAKTURY F ON F.NR_FAKTURY = K.NR_FAKTURY JOIN "
+                     "WYST_POZYCJE_KORYG P ON P.NR_F_KORYG = K.NR_F_KORYG WHERE K.DATA_WYST "
+                     "BETWEEN ? AND ? UNION ALL SELECT K.NR_F_KORYG, F.RODZAJ, P.VAT, P.NETTO, "
+                     "P.KWOTAVAT, -1 FROM FAKTURY_KORYG K JOIN FAKTURY F ON F.NR_FAKTURY = "
+                     "K.NR_FAKTURY JOIN WYST_POZYCJE P ON P.NR_FAKTURY = F.NR_FAKTURY WHERE "
+                     "K.DATA_WYST BETWEEN ? AND ?"),
+                                             month + month))
+            book(l[0].toString(), l[1].toInt(), l[2].toString(), l[5].toInt() * l[3].toDouble(),
+                 l[5].toInt() * l[4].toDouble());
+        for (const QVariantList &l : select(QStringLiteral(
+                     "SELECT Z.NR_F_ZAL, P.VAT, SUM(P.NETTO) * Z.WPLACONO / Z.BRUTTO, "
+                     "SUM(P.KWOTAVAT) * Z.WPLACONO / Z.BRUTTO FROM FAKTURY_ZAL Z JOIN "
+                     "WYST_POZYCJE_ZAL P ON P.NR_F_ZAL = Z.NR_F_ZAL WHERE Z.DATA_WYST BETWEEN "
+                     "? AND ? GROUP BY Z.NR_F_ZAL, P.VAT, Z.WPLACONO, Z.BRUTTO"),
+                                             month))
+            book(l[0].toString(), 6, l[1].toString(), roundTo(l[2].toDouble(), 2),
+                 roundTo(l[3].toDouble(), 2));
+        return expected;
+    }
+
+    // Input tax of the month: purchases and the RR invoices, whose flat-rate
+    // VAT the firm deducts.
+    QMap<QString, QPair<double, double>> expectedPurchases()
+    {
+        QMap<QString, QPair<double, double>> expected;
+        for (const QVariantList &l : select(QStringLiteral(
+                     "SELECT NR_FAKTURY, NETTO, WARTOSCVAT FROM ZAKUPOWE WHERE DATA_WYST "
+                     "BETWEEN ? AND ? UNION ALL SELECT NR_FAKTURY, NETTO, WARTOSCVAT FROM "
+                     "FAKTURY WHERE RODZAJ IN (5, 9) AND DATA_WYST BETWEEN ? AND ?"),
+                                             {QDate(2017, 1, 1), QDate(2017, 1, 31),
+                                              QDate(2017, 1, 1), QDate(2017, 1, 31)}))
+            expected.insert(l[0].toString(), {l[1].toDouble(), l[2].toDouble()});
+        return expected;
+    }
+};
+
+QMap<QString, QString> fieldsStarting(const JpkFileElement &row, const char *prefix)
+{
+    QMap<QString, QString> fields;
+    for (auto it = row.leaves.constBegin(); it != row.leaves.constEnd(); ++it) {
+        if (it.key().startsWith(QLatin1String(prefix)))
+            fields.insert(it.key(), it.value());
+    }
+    return fields;
+}
+
+double sumOf(const QMap<QString, QString> &fields)
+{
+    double sum = 0;
+    for (const QString &value : fields)
+        sum += value.toDouble();
+    return sum;
+}
+
+} // namespace
+
+TEST_F(JpkStoredMonthTest, vatFileDeclaresEachSaleOnceAndTheRrInvoiceAsInputTax)
+{
+    storeMonth();
+    const QList<JpkFileElement> file = written<JpkVat>("vat.xml", s_vatSchema);
+
+    const auto expected = expectedSales();
+    const QList<JpkFileElement> sales = named(file, "SprzedazWiersz");
+    QStringList numbers;
+    double outputTax = 0;
+    for (const JpkFileElement &row : sales) {
+        const QString number = row.leaves.value(QStringLiteral("DowodSprzedazy"));
+        numbers << number;
+        QMap<QString, QString> wanted;
+        const QMap<QString, double> amounts = expected.value(number);
+        for (auto it = amounts.constBegin(); it != amounts.constEnd(); ++it) {
+            if (formatAmountDot(it.value(), 2) != QLatin1String("0.00"))
+                wanted.insert(it.key(), formatAmountDot(it.value(), 2));
+        }
+        EXPECT_EQ(fieldsStarting(row, "K_"), wanted) << number.toStdString();
+        for (const char *tax : {"K_16", "K_18", "K_20"})
+            outputTax += amounts.value(QLatin1String(tax));
+    }
+    QStringList expectedNumbers = expected.keys();
+    QStringList sorted = numbers;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, expectedNumbers);
+    EXPECT_FALSE(numbers.contains(QStringLiteral("RR/1/2017")));
+
+    // The supplies abroad: once, in their own fields; the correction of the
+    // German supply with it.
+    EXPECT_EQ(fieldsStarting(sales.at(numbers.indexOf(QStringLiteral("3/01/2017"))), "K_"),
+              (QMap<QString, QString>{{"K_21", "500.00"}}));
+    EXPECT_EQ(fieldsStarting(sales.at(numbers.indexOf(QStringLiteral("3/01/2017/K"))), "K_"),
+              (QMap<QString, QString>{{"K_21", "-100.00"}}));
+    EXPECT_EQ(fieldsStarting(sales.at(numbers.indexOf(QStringLiteral("4/01/2017"))), "K_"),
+              (QMap<QString, QString>{{"K_11", "50.00"}, {"K_21", "300.00"}}));
+    EXPECT_EQ(fieldsStarting(sales.at(numbers.indexOf(QStringLiteral("E/1/2017"))), "K_"),
+              (QMap<QString, QString>{{"K_22", "700.00"}}));
+
+    const JpkFileElement salesControl = named(file, "SprzedazCtrl").value(0);
+    EXPECT_EQ(salesControl.leaves.value(QStringLiteral("LiczbaWierszySprzedazy")),
+              QString::number(expected.size()));
+    EXPECT_EQ(salesControl.leaves.value(QStringLiteral("PodatekNalezny")),
+              formatAmountDot(outputTax, 2));
+
+    const auto purchases = expectedPurchases();
+    const QList<JpkFileElement> rows = named(file, "ZakupWiersz");
+    ASSERT_EQ(rows.size(), purchases.size());
+    double inputTax = 0;
+    for (const JpkFileElement &row : rows) {
+        const QString number = row.leaves.value(QStringLiteral("DowodZakupu"));
+        ASSERT_TRUE(purchases.contains(number)) << number.toStdString();
+        const auto amounts = purchases.value(number);
+        const bool assets = number == QLatin1String("FZ/2/2017");
+        EXPECT_EQ(fieldsStarting(row, "K_"),
+                  (QMap<QString, QString>{
+                          {assets ? QStringLiteral("K_43") : QStringLiteral("K_45"),
+                           formatAmountDot(amounts.first, 2)},
+                          {assets ? QStringLiteral("K_44") : QStringLiteral("K_46"),
+                           formatAmountDot(amounts.second, 2)}}))
+                << number.toStdString();
+        inputTax += amounts.second;
+    }
+    EXPECT_EQ(fieldsStarting(rows.at(3), "K_"),
+              (QMap<QString, QString>{{"K_45", "800.00"}, {"K_46", "56.00"}}));
+    EXPECT_EQ(named(file, "ZakupCtrl").value(0).leaves.value(QStringLiteral("PodatekNaliczony")),
+              formatAmountDot(inputTax, 2));
+    EXPECT_TRUE(errorLines().isEmpty()) << errorLines().join('\n').toStdString();
+}
+
+TEST_F(JpkStoredMonthTest, salesRegisterAndVatFileAgreeOnOutputTaxAndRrIsPurchased)
+{
+    storeMonth();
+    const QList<JpkFileElement> file = written<JpkVat>("vat.xml", s_vatSchema);
+    const QString outputTax =
+            named(file, "SprzedazCtrl").value(0).leaves.value(QStringLiteral("PodatekNalezny"));
+
+    rejestr sales(0, QDate(2017, 1, 1), QDate(2017, 1, 31), QStringLiteral("FIRMA"), QString());
+    const QList<QVariantMap> salesRows = registerRows(sales);
+    double registerTax = 0;
+    for (const QVariantMap &row : salesRows)
+        registerTax += row.value(QStringLiteral("KWOTA_VAT")).toDouble();
+    EXPECT_EQ(formatAmountDot(registerTax, 2), outputTax);
+    EXPECT_EQ(salesRows.size(), named(file, "SprzedazWiersz").size());
+
+    rejestr bought(1, QDate(2017, 1, 1), QDate(2017, 1, 31), QStringLiteral("FIRMA"), QString());
+    QStringList rr;
+    for (const QVariantMap &row : registerRows(bought)) {
+        if (row.value(QStringLiteral("NR_FAKTURY")).toString() == QLatin1String("RR/1/2017"))
+            rr << formatAmountDot(row.value(QStringLiteral("KWOTA_VAT")).toDouble(), 2)
+               << formatAmountDot(row.value(QStringLiteral("KWOTA_NETTO_STAWKA_X")).toDouble(),
+                                  2);
+    }
+    EXPECT_EQ(rr, (QStringList{"56.00", "800.00"}));
+}
+
+TEST_F(JpkStoredMonthTest, invoiceFileListsTheStoredInvoicesWithTheirBuyersAndAdvanceTax)
+{
+    storeMonth();
+    const QList<JpkFileElement> file = written<JpkFa>("fa.xml", s_faSchema);
+    const QList<JpkFileElement> invoices = named(file, "Faktura");
+    QMap<QString, JpkFileElement> byNumber;
+    for (const JpkFileElement &e : invoices)
+        byNumber.insert(e.leaves.value(QStringLiteral("P_2A")), e);
+    // Every invoice saved with "zł"; neither the RR invoice nor the export
+    // invoice (no lines of it in the file) is a sale listed here.
+    EXPECT_EQ(byNumber.keys(),
+              (QStringList{"1/01/2017", "2/01/2017", "3/01/2017", "3/01/2017/K", "4/01/2017",
+                           "R/1/2017", "Z/1/2017", "Z/2/2017"}));
+    EXPECT_EQ(select(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE WALUTA = 'zł'"))
+                      .value(0).value(0).toInt(),
+              6);
+
+    auto leaf = [&](const char *number, const char *name) {
+        return byNumber.value(QLatin1String(number)).leaves.value(QLatin1String(name));
+    };
+    auto has = [&](const char *number, const char *name) {
+        return byNumber.value(QLatin1String(number)).leaves.contains(QLatin1String(name));
+    };
+    EXPECT_EQ(leaf("3/01/2017", "P_5A"), QStringLiteral("DE"));
+    EXPECT_FALSE(has("3/01/2017", "P_5B"));
+    EXPECT_EQ(leaf("4/01/2017", "P_5A"), QStringLiteral("AT"));
+    EXPECT_FALSE(has("4/01/2017", "P_5B"));
+    EXPECT_EQ(leaf("2/01/2017", "P_5B"), QStringLiteral("1234563218"));
+    EXPECT_EQ(leaf("2/01/2017", "P_5A"), QStringLiteral("PL"));
+    EXPECT_EQ(leaf("1/01/2017", "P_4B"), leaf("2/01/2017", "P_4B"));
+
+    // The tax on each payment received, not the order's.
+    EXPECT_EQ(leaf("Z/1/2017", "ZALPodatek"), QStringLiteral("100.00"));
+    EXPECT_EQ(leaf("Z/2/2017", "ZALPodatek"), QStringLiteral("150.00"));
+    EXPECT_EQ(leaf("Z/1/2017", "ZALZaplata"), QStringLiteral("534.78"));
+
+    // Every amount in its bucket: the buckets meet the gross except for the
+    // amounts taxed abroad, which have none.
+    const auto expected = expectedSales();
+    for (const JpkFileElement &e : invoices) {
+        const QString number = e.leaves.value(QStringLiteral("P_2A"));
+        const double abroad = expected.value(number).value(QStringLiteral("K_11"));
+        const double buckets = sumOf(fieldsStarting(e, "P_13_")) + sumOf(fieldsStarting(e, "P_14_"));
+        EXPECT_EQ(formatAmountDot(buckets + abroad, 2), e.leaves.value(QStringLiteral("P_15")))
+                << number.toStdString();
+    }
+    EXPECT_EQ(leaf("1/01/2017", "P_13_6"), QStringLiteral("200.00"));
+    EXPECT_EQ(leaf("1/01/2017", "P_13_7"), QStringLiteral("200.00"));
+    EXPECT_EQ(leaf("1/01/2017", "P_13_5"), QStringLiteral("0.00"));
+    EXPECT_EQ(leaf("1/01/2017", "P_19"), QStringLiteral("true"));
+
+    double gross = 0;
+    for (const JpkFileElement &e : invoices)
+        gross += e.leaves.value(QStringLiteral("P_15")).toDouble();
+    const JpkFileElement control = named(file, "FakturaCtrl").value(0);
+    EXPECT_EQ(control.leaves.value(QStringLiteral("LiczbaFaktur")), QStringLiteral("8"));
+    EXPECT_EQ(control.leaves.value(QStringLiteral("WartoscFaktur")), formatAmountDot(gross, 2));
+    EXPECT_TRUE(errorLines().isEmpty()) << errorLines().join('\n').toStdString();
+}
+
+TEST_F(JpkStoredMonthTest, taxIdentifiersAreTakenApartAsTheSchemaAllows)
+{
+    const struct
+    {
+        const char *number;
+        const char *country;
+        const char *wantedCountry;
+        const char *wantedNip;
+    } cases[] = {
+        {"DE123456789", "DE", "DE", ""},
+        {"ATU12345678", "AT", "AT", ""},
+        {"123-456-32-18", "PL", "PL", "1234563218"},
+        {"PL 123 456 32 18", "", "PL", "1234563218"},
+        {"EL123456789", "GR", "EL", ""},
+        {"123456789", "GR", "EL", ""},
+        {"12-3456", "US", "", ""},
+        {"", "", "", ""},
+    };
+    for (const auto &c : cases) {
+        const JpkTaxId id = jpkTaxId(QString::fromUtf8(c.number), QString::fromUtf8(c.country));
+        EXPECT_EQ(id.country, QString::fromUtf8(c.wantedCountry)) << c.number;
+        EXPECT_EQ(id.nip, QString::fromUtf8(c.wantedNip)) << c.number;
+    }
+    for (const char *zloty : {"zł", "PLN", "", " pln "})
+        EXPECT_TRUE(jpkIsZloty(QString::fromUtf8(zloty))) << zloty;
+    EXPECT_FALSE(jpkIsZloty(QStringLiteral("EUR")));
+}
+
+TEST_F(JpkStoredMonthTest, advanceInvoicesAreDeclaredWithThePartsPrintedOnThem)
+{
+    // An order of 250,00 net at 23 % and 100,00 at 8 % (415,50 gross): an
+    // advance of 100,00, then the final invoice over the remaining 315,50.
+    struct Stage
+    {
+        const char *number;
+        const char *previous;
+        int stage;
+        double paid;
+        double remaining;
+    };
+    const Stage stages[] = {{"ZA/1/2017", "", 1, 100.00, 315.50},
+                            {"ZA/2/2017", "ZA/1/2017", 2, 115.50, 200.00}};
+    QMap<QString, QStringList> printed;
+    for (const Stage &s : stages) {
+        Draft draft(6, QStringLiteral("ACME"), QDate(2017, 1, 14),
+                    {{"Meble", 1, 250, "23"}, {"Książki", 1, 100, "8"}});
+        draft.items.types().advanceStage = qint16(s.stage);
+        draft.items.setPaid(s.paid);
+        draft.items.setRemaining(s.remaining);
+        advanceDocumentItems holder(&draft.items, 0);
+        fakturaZal document(QString::fromLatin1(s.number), &holder, draft.seller, draft.buyer,
+                            draft.sign, draft.header, nullptr, QString::fromLatin1(s.previous));
+        ASSERT_TRUE(document.save(false)) << s.number;
+        // The rows of rates the printout shows.
+        const RowStore &spread = holder.spread();
+        QStringList parts;
+        for (int row = 0; row < spread.rowCount(); ++row) {
+            parts << spread.value(row, QStringLiteral("VAT")).toString()
+                  << formatAmountDot(spread.value(row, QStringLiteral("NETTO")).toDouble(), 2)
+                  << formatAmountDot(spread.value(row, QStringLiteral("KWOTAVAT")).toDouble(), 2);
+        }
+        printed.insert(QString::fromLatin1(s.number), parts);
+    }
+    EXPECT_EQ(printed.value(QStringLiteral("ZA/1/2017")),
+              (QStringList{"23%", "60.17", "13.84", "8%", "24.06", "1.93"}));
+    EXPECT_EQ(printed.value(QStringLiteral("ZA/2/2017")),
+              (QStringList{"23%", "189.83", "43.66", "8%", "75.94", "6.07"}));
+
+    const QList<JpkFileElement> file = written<JpkVat>("vat.xml", s_vatSchema);
+    for (const JpkFileElement &row : named(file, "SprzedazWiersz")) {
+        const QString number = row.leaves.value(QStringLiteral("DowodSprzedazy"));
+        const QStringList parts = printed.value(number);
+        EXPECT_EQ(fieldsStarting(row, "K_"),
+                  (QMap<QString, QString>{{"K_19", parts.value(1)}, {"K_20", parts.value(2)},
+                                          {"K_17", parts.value(4)}, {"K_18", parts.value(5)}}))
+                << number.toStdString();
+    }
+    EXPECT_EQ(named(file, "SprzedazWiersz").size(), 2);
+
+    // The register row adds up to what was received.
+    rejestr sales(0, QDate(2017, 1, 1), QDate(2017, 1, 31), QStringLiteral("FIRMA"), QString());
+    for (const QVariantMap &row : registerRows(sales)) {
+        const QString number = row.value(QStringLiteral("NR_FAKTURY")).toString();
+        const QStringList parts = printed.value(number);
+        EXPECT_EQ((QStringList{"23%",
+                               formatAmountDot(row.value("KWOTA_NETTO_STAWKA_23").toDouble(), 2),
+                               formatAmountDot(row.value("KWOTA_VAT_STAWKA_23").toDouble(), 2),
+                               "8%",
+                               formatAmountDot(row.value("KWOTA_NETTO_STAWKA_8").toDouble(), 2),
+                               formatAmountDot(row.value("KWOTA_VAT_STAWKA_8").toDouble(), 2)}),
+                  parts)
+                << number.toStdString();
+        double sum = 0;
+        for (int i : {1, 2, 4, 5})
+            sum += parts.value(i).toDouble();
+        EXPECT_EQ(formatAmountDot(row.value("KWOTA_BRUTTO").toDouble(), 2),
+                  formatAmountDot(sum, 2));
+    }
+}
