@@ -33,7 +33,7 @@ documentHeader::documentHeader(const QString &placeOfIssue, const QString &payme
 {
 }
 
-QString documentHeader::paymentTermText(bool forPrint, int language)
+QString documentHeader::paymentTermText(bool forPrint, int language, DateFormat dateFormat)
 {
     m_paymentTerm = m_paymentTerm.toLower();
     if (!forPrint)
@@ -41,7 +41,8 @@ QString documentHeader::paymentTermText(bool forPrint, int language)
     const QString &term = m_paymentTerm;
     if (term == QString::fromUtf8("zgodnie z umową") || term == QLatin1String("w dniu dostawy"))
         return language == 0 ? term : translatePaymentTerm(term, language);
-    const QString paymentDate = formatDatePl(m_paymentDate.date());
+    const QString paymentDate = dateFormat ? dateFormat(m_paymentDate.date())
+                                           : formatDatePl(m_paymentDate.date());
     if (term == QString::fromUtf8("wybierz datę") || term == QLatin1String("dzisiaj")
         || term == QLatin1String("inne") || term == QLatin1String("w dniu wystawienia"))
         return paymentDate;

@@ -35,8 +35,10 @@ public:
     // The payment term, lower-cased for good (the header keeps the lower-cased
     // term). Not for print: the stored form. For print: translated into the
     // language, or the payment date ("dzisiaj" -> "12.03.2017"); with print
-    // flag 20 a term of days gains the date: "7 days (12.03.2017)".
-    QString paymentTermText(bool forPrint, int language);
+    // flag 20 a term of days gains the date: "7 days (12.03.2017)". A printout
+    // that writes its dates otherwise passes its own date format.
+    using DateFormat = QString (*)(const QDate &);
+    QString paymentTermText(bool forPrint, int language, DateFormat dateFormat = nullptr);
     // The sale date as dd.mm.yyyy, or with print flag 8 "Wrzesień 2017".
     QString saleDateText() const;
     // The stored form followed by its translation with " - " ("przelewem -

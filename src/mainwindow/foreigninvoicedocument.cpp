@@ -8,6 +8,7 @@
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
 #include <documents/printlanguagetexts.h>
+#include <frame/dateconversions.h>
 #include <masterdata/bank.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
@@ -30,7 +31,9 @@ ForeignPrintoutTexts ForeignInvoiceDocument::foreignTexts() const
     texts.sellerDetails = seller()->getForeignDetailsText(language);
     texts.buyerDetails = buyer()->getForeignDetailsText(language);
     texts.paymentForm = paymentFormText(header()->getPaymentForm(), language, false);
-    texts.paymentTerm = header()->paymentTermText(true, language);
+    // The English and Irish invoices write every date as yyyy/mm/dd, the term's too.
+    texts.paymentTerm = header()->paymentTermText(
+            true, language, language == 2 ? nullptr : formatDateYmdSlash);
     texts.paymentDate = header()->getPaymentDate().date();
     const QString code = items()->getCurrency().getCode(true);
     const Bank bank =

@@ -109,6 +109,7 @@ void IssuingActions::newDocument(bool afterSave)
 {
     if (!databaseUsable())
         return;
+    restoreIssuingState();
     // The handlers below change the tab a dozen times: its widgets show the new
     // document once.
     const IssuingTabController::SignalHold hold(m_tab);
@@ -136,6 +137,7 @@ void IssuingActions::newDocument(bool afterSave)
     m_mergedWz.clear();
     IssuingKindPanel &kind = m_tab.kindPanel();
     kind.clearDocumentTexts();
+    m_tab.setRegistration(QString());
     kind.applyKindHandlers();
     // The purchaser is chosen anew for every document; the refill reads the group's
     // purchasers again.
@@ -699,6 +701,12 @@ void IssuingActions::showRemarksPicture(const QImage &picture)
     m_remarksPicture = picture;
     if (m_remarksMode == 2)
         setRemarksMode(2);
+}
+
+void IssuingActions::restoreIssuingState()
+{
+    if (storedDocumentLoaded() && m_ownState)
+        m_ownState->applyTo(m_tab, *this);
 }
 
 void IssuingActions::copiesChanged(const QString &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documentfactory.h"
+#include "issuingownstate.h"
 #include "issuingtabhooks.h"
 #include "numberproposal.h"
 
@@ -122,6 +123,11 @@ public:
     bool additionalTextEnabled() const { return m_additionalTextOn; }
     void copiesChanged(const QString &text);
     int copies() const { return m_copies; }
+    // The loaders keep the tab's own texts, remarks and print choices before a stored
+    // document or order replaces them; "Nowy" and closing put them back while a stored
+    // document is shown (and do nothing otherwise).
+    void keepIssuingState() { m_ownState = IssuingOwnState::of(m_tab, *this); }
+    void restoreIssuingState();
 
     // ---- Hooks of the controller ------------------------------------------------
     void proposeDocumentNumber(IssuingTabController &tab, bool scan) override;
@@ -162,6 +168,7 @@ private:
     int m_remarksMode = 0;
     bool m_showBalance = false;
     int m_copies = 1;
+    std::optional<IssuingOwnState> m_ownState;
     bool m_additionalTextOn = false;
     bool m_interactive = true;
     bool m_refreshAfterSave = true;

@@ -111,9 +111,14 @@ bool IssuingKindPanel::oldRrInvoicesExist() const
 void IssuingKindPanel::comboRodzajChange()
 {
     documentTypes &types = m_tab.items().types();
+    const bool wasAdvance = types.kind == 6;
     types.kind = documentKindOf(m_tab.header().kind);
     switchToNewRrKind();
     m_tab.setPreviousAdvances(0);
+    // An advance invoice's paid field holds the advance ("Kwota zaliczki"), any other
+    // kind's what was paid ("Wpłacono"): a switch between them does not carry the amount.
+    if (wasAdvance != (types.kind == 6))
+        m_tab.setPaidAmount(0);
     if (types.kind == 6 && types.correctionTarget == 0 && m_tab.isTabActive()
         && m_advanceBaseChooser) {
         // The chooser's window stands over the tab: it shows the state so far.

@@ -33,6 +33,8 @@
 #include <platform/messagepresenter.h>
 
 #include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <cmath>
 #include <exception>
@@ -231,6 +233,9 @@ void IssuingTabController::announceStateChange()
 void IssuingTabController::setTabActive(bool active)
 {
     m_tabActive = active;
+    // Vehicles and devices may have been added on their pages meanwhile.
+    if (active && (m_edition == 2 || m_edition == 3))
+        fillRegistrationNumbers();
 }
 
 void IssuingTabController::setPurchaserAddOpener(PurchaserAddOpener opener)
@@ -1048,9 +1053,34 @@ void IssuingTabController::fillRegistrationNumbers()
 {
     if (!isDatabaseUsable())
         return;
-    // The vehicle and device registers belong to other editions; here the
-    // list is only emptied.
     m_parties.registrationChoices.clear();
+    // The vehicles of the workshop edition, the devices of the service edition: those of
+    // the chosen purchaser, all of them without one. Other editions keep the list empty.
+    QString sql;
+    if (m_edition == 2)
+        sql = QStringLiteral("SELECT NR_REJ AS NR FROM SAMOCHODY");
+    else if (m_edition == 3)
+        sql = QStringLiteral("SELECT NR FROM SERWIS");
+    if (!sql.isEmpty()) {
+        const QString purchaser = m_parties.purchaser;
+        if (!purchaser.isEmpty())
+            sql += QStringLiteral(" WHERE ID_KONTRAHENTA = ?");
+        sql += QStringLiteral(" ORDER BY NR");
+        QSqlQuery query(formDatabase()->mainDatabase());
+        query.setForwardOnly(true);
+        query.prepare(sql);
+        if (!purchaser.isEmpty())
+            query.addBindValue(purchaser);
+        if (!query.exec()) {
+            logFailure("fillRegistrationNumbers", __LINE__, query.lastError().text());
+        } else {
+            while (query.next()) {
+                const QString number = query.value(0).toString().trimmed();
+                if (!number.isEmpty())
+                    m_parties.registrationChoices.append(number);
+            }
+        }
+    }
     announceStateChange();
 }
 

@@ -84,6 +84,7 @@ bool OrderLoader::loadOrder(const QString &number)
         const auto date = [&row](const char *column) {
             return row.value(QLatin1String(column)).toDate();
         };
+        m_actions.keepIssuingState();
         m_actions.newDocument();
         // From here the tab holds a stored document: nothing proposes a number.
         m_actions.setLoadedDocument(number);

@@ -159,11 +159,12 @@ bool SettingsTabController::passwordSet() const
     return m_password && m_password->isSet();
 }
 
-SettingsTabValues SettingsTabController::load(const IIniFile &ini) const
+SettingsTabValues SettingsTabController::load(const IIniFile &ini,
+                                              const SettingsTabValues &defaults) const
 {
     const QString admin = QStringLiteral("Admin");
     const QString main = QStringLiteral("Main");
-    SettingsTabValues v;
+    SettingsTabValues v = defaults;
     v.autoPdf = ini.getBool(admin, QStringLiteral("autoPDF"), v.autoPdf);
     v.pdfPath = ini.getString(admin, QStringLiteral("pdfpath"), m_dataFolder);
     v.printerIndex = ini.getInt(admin, QStringLiteral("Drukarka"), 0);

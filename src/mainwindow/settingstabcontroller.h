@@ -121,8 +121,10 @@ public:
     bool passwordBoxClicked(bool ticked, const std::function<void()> &askNewPassword);
     bool passwordSet() const;
 
-    // The tab's keys; a missing key gives the form's state, the PDF path the data folder.
-    SettingsTabValues load(const IIniFile &ini) const;
+    // The tab's keys; a missing key gives its value in defaults (the form's state), the
+    // PDF path the data folder.
+    SettingsTabValues load(const IIniFile &ini,
+                           const SettingsTabValues &defaults = SettingsTabValues()) const;
     void save(IIniFile &ini, const SettingsTabValues &values) const;
 
 private:

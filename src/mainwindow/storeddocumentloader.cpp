@@ -136,6 +136,7 @@ bool StoredDocumentLoader::loadRow(const RegisterModel &model, int row, ArchiveR
 
 void StoredDocumentLoader::beginLoading(const QString &number)
 {
+    m_actions.keepIssuingState();
     m_actions.setIssueDateLock(false);
     // A pro forma shown before does not make the next document one.
     if (m_tab.kindPanel().state().proforma)
@@ -200,6 +201,14 @@ void StoredDocumentLoader::loadDateFields(const HeaderRow &row)
     m_actions.setAdditionalText(row.text("DODATKOWYTEKST"));
     m_tab.kindPanel().setOrderNumber(row.text("ZAMOWIENIE"));
     m_actions.setStoredPartyVersions(storedPartyVersions(row.record()));
+}
+
+// The vehicle or device number, kept by the workshop and service editions only.
+void StoredDocumentLoader::loadRegistration(const HeaderRow &row)
+{
+    const int edition = getConfiguration() ? getConfiguration()->editionType() : 1;
+    if (edition == 2 || edition == 3)
+        m_tab.setRegistration(row.text("SP_WYSYLKI"));
 }
 
 void StoredDocumentLoader::loadTaxExemptionFields(const HeaderRow &row)
@@ -299,6 +308,7 @@ bool StoredDocumentLoader::loadInvoice(const QString &number)
             getPrintSettings()->miesiacDostawy = row.integer("MIES_SP") != 0;
             loadCurrencyFields(row);
             loadDateFields(row);
+            loadRegistration(row);
 
             currency &money = items.getCurrency();
             money.setTable(row.text("KURSZ"));
@@ -332,6 +342,7 @@ bool StoredDocumentLoader::loadProForma(const QString &number)
             m_tab.setHeaderKind(kindName);
             m_tab.setHeaderNumber(row.text("NR_F_PROFORMA"));
             loadDateFields(row);
+            loadRegistration(row);
             getPrintSettings()->miesiacDostawy = row.integer("MIES_SP") != 0;
             m_tab.kindPanel().setParcelWeight(row.text("WAGA"));
             m_tab.kindPanel().setDeliveryTerms(row.text("WARUNKI"));
@@ -396,9 +407,7 @@ bool StoredDocumentLoader::loadGoodsIssue(const QString &number)
             m_tab.kindPanel().goodsIssueTitleChanged(row.text("NAGLOWEK"));
             loadDateFields(row);
             loadCurrencyFields(row);
-            const int edition = getConfiguration() ? getConfiguration()->editionType() : 1;
-            if (edition == 2 || edition == 3)
-                m_tab.setRegistration(row.text("SP_WYSYLKI"));
+            loadRegistration(row);
             m_tab.setVendorSignature(row.text("IN_SPRZED"));
             m_tab.setPurchaserSignature(row.text("IN_NAB"), true);
             loadRemarksPicture(row);

@@ -96,6 +96,7 @@ private:
     // party versions.
     void loadDateFields(const HeaderRow &row);
     void loadTaxExemptionFields(const HeaderRow &row);
+    void loadRegistration(const HeaderRow &row);
     void loadRemarksPicture(const HeaderRow &row);
     void finishLoading(int kind, QString term, const QDate &issueDate, const QDate &paymentDate);
     void reportFailure(const std::exception &e);

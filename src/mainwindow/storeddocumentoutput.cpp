@@ -6,7 +6,6 @@
 #include "remarksstore.h"
 #include "storeddocumentloader.h"
 
-#include <documents/currency.h>
 #include <documents/idocumentitems.h>
 #include <documents/printsettings.h>
 #include <frame/imailservice.h>
@@ -19,20 +18,11 @@
 #include <registers/gridselection.h>
 #include <registers/registermodel.h>
 
-#include <QImage>
-
 #include <exception>
 
 struct StoredDocumentOutput::SavedState
 {
-    QString additionalText;
-    QString remarksText;
-    int remarksMode = 0;
-    QImage remarksPicture;
-    bool deliveryMonth = false;
-    bool printRate = false;
-    bool printTable = false;
-    bool convert = false;
+    IssuingOwnState own;
     bool proForma = false;
 };
 
@@ -46,18 +36,7 @@ StoredDocumentOutput::StoredDocumentOutput(IssuingTabController &tab, IssuingAct
 
 StoredDocumentOutput::SavedState StoredDocumentOutput::saveState() const
 {
-    SavedState state;
-    state.additionalText = m_actions.additionalText();
-    state.remarksText = m_actions.remarksText();
-    state.remarksMode = m_actions.remarksMode();
-    state.remarksPicture = m_actions.remarksPicture();
-    state.deliveryMonth = getPrintSettings()->miesiacDostawy;
-    const currency &money = m_tab.items().getCurrency();
-    state.printRate = money.printRate();
-    state.printTable = money.printTable();
-    state.convert = money.convert();
-    state.proForma = m_tab.kindPanel().state().proforma;
-    return state;
+    return {IssuingOwnState::of(m_tab, m_actions), m_tab.kindPanel().state().proforma};
 }
 
 void StoredDocumentOutput::restore(const SavedState &state)
@@ -65,16 +44,7 @@ void StoredDocumentOutput::restore(const SavedState &state)
     m_actions.newDocument();
     m_actions.setInteractiveMode(true);
     m_actions.setLoadedDocument(QString());
-    m_actions.setAdditionalText(state.additionalText);
-    m_actions.remarksTextChanged(state.remarksText);
-    getPrintSettings()->miesiacDostawy = state.deliveryMonth;
-    currency &money = m_tab.items().getCurrency();
-    money.setPrintRate(state.printRate);
-    money.setPrintTable(state.printTable);
-    money.setConvert(state.convert);
-    if (state.remarksPicture != m_actions.remarksPicture())
-        m_actions.showRemarksPicture(state.remarksPicture);
-    m_actions.setRemarksMode(state.remarksMode);
+    state.own.applyTo(m_tab, m_actions);
     // A pro forma of the batch does not make the next document one.
     if (m_tab.kindPanel().state().proforma != state.proForma)
         m_tab.kindPanel().proformaClicked(state.proForma);

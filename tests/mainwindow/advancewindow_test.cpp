@@ -338,6 +338,38 @@ TEST_F(AdvanceWindowTest, TheChooserWantsAnInvoiceAndCancellingStartsANewChain)
     EXPECT_TRUE(form->issuingTab()->advanceBaseNumber().isEmpty());
 }
 
+// "Kwota zaliczki" is the advance of an advance invoice; a bill chosen afterwards starts
+// with nothing paid.
+TEST_F(AdvanceWindowTest, ABillChosenAfterAFinalAdvanceInvoiceDoesNotTakeTheAdvanceAsPaid)
+{
+    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("Projekt"), "1", "1000");
+    addLine(QStringLiteral("Nadzór"), "1", "500");
+    typePaid("500");
+    const QString first = shown("edtWystawNumerDokumentu");
+    press("btnZapisz");
+    ASSERT_EQ(storedRow(first),
+              QStringLiteral("pod= koncowa=0 wplacono=500 pozostalo=1345 brutto=1845"));
+
+    press("btnNowa");
+    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+    whenChooserShows([first](TFormZaliczkowa *dialog) { pick(dialog, first); });
+    pickFromPopup("cbbWystawZaliczkowaType", QStringLiteral("końcowa"));
+    typePaid("92,87");
+    EXPECT_EQ(shown("edtWystawWplacono"), QStringLiteral("92,87"));
+    pickFromPopup("comboRodzaj", QStringLiteral("rachunek"));
+    EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 2);
+    EXPECT_EQ(shown("edtWystawWplacono"), QStringLiteral("0,00"));
+    const QString bill = shown("edtWystawNumerDokumentu");
+    press("btnZapisz");
+    QSqlQuery query(data.module()->mainDatabase());
+    query.prepare(QStringLiteral("SELECT WPLACONO FROM FAKTURY WHERE NR_FAKTURY = ?"));
+    query.addBindValue(bill);
+    ASSERT_TRUE(query.exec() && query.next());
+    EXPECT_EQ(query.value(0).toDouble(), 0.0);
+}
+
 TEST_F(AdvanceWindowTest, AFinalAdvanceInvoiceIsCorrectedFromItsRegister)
 {
     storeAdvance(QStringLiteral("F"), QString(), 1230, 1);

@@ -8,6 +8,7 @@
 #include <registers/ui/registergrid.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTabBar>
 
 namespace {
@@ -115,6 +116,37 @@ TEST_F(ForeignWindowTest, AnIrishRachunekIsPrintedListedLoadedBackAndDeleted)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_ZAGR")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE_ZAGR")), 0);
     EXPECT_EQ(foreignCounter(), 1);
+}
+
+// One date format per page: the English and Irish invoices write yyyy/mm/dd, the term
+// that names a day included.
+TEST_F(ForeignWindowTest, TheEnglishAndIrishInvoicesWriteEveryDateTheSameWay)
+{
+    const QRegularExpression dotted(QStringLiteral("\\b\\d\\d\\.\\d\\d\\.\\d{4}\\b"));
+    const QRegularExpression slashed(QStringLiteral("\\b20\\d\\d/\\d\\d/\\d\\d\\b"));
+    for (const char *country : {"Wielka Brytania", "Irlandia"}) {
+        SCOPED_TRACE(country);
+        press("btnNowa");
+        choose("comboRodzaj", QStringLiteral("faktura zagraniczna"));
+        choose("cbbTypZagraniczne", QString::fromUtf8(country));
+        compose();
+        QComboBox *terms = find<QComboBox>("cbbWystawPaymentDate");
+        const int today = terms->findText(QStringLiteral("Dzisiaj"), Qt::MatchFixedString);
+        ASSERT_GE(today, 0);
+        terms->setCurrentIndex(today);
+        emit terms->textActivated(terms->itemText(today));
+        const QString number = shown("edtWystawNumerDokumentu");
+        for (const QString &file : pdfs(QStringLiteral("Invoice_*.pdf")))
+            QFile::remove(QDir(env.root()).filePath(file));
+        press("sbtnDrukujPDF");
+        const QStringList files = pdfs(QStringLiteral("Invoice_*.pdf"));
+        ASSERT_EQ(files.size(), 1);
+        const QString text = pdfText(QDir(env.root()).filePath(files.first()));
+        EXPECT_TRUE(text.contains(QStringLiteral("Invoice ") + number)) << text.toStdString();
+        // The issue date, the due date and the term "Dzisiaj".
+        EXPECT_GE(text.count(slashed), 3) << text.toStdString();
+        EXPECT_FALSE(text.contains(dotted)) << text.toStdString();
+    }
 }
 
 TEST_F(ForeignWindowTest, AGermanInvoiceFromTheRegisterAndThePurchaserFilter)

@@ -6,6 +6,8 @@
 #include <mainwindow/ui/maintoolbar.h>
 #include <registers/ui/registergrid.h>
 
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QTabBar>
 
 // The issuing page's defaults kept between runs in the ini file, and the balance flag of
@@ -140,4 +142,77 @@ TEST_F(IssuingDefaultsTest, TickingTheBalanceWhileAStoredDocumentIsShownLeavesIt
     showPage(PageUstawienia);
     QTest::mouseClick(balance, Qt::LeftButton, {}, QPoint(4, balance->height() / 2));
     EXPECT_FALSE(form->issuingActions()->showBalance());
+}
+
+TEST_F(IssuingDefaultsTest, AStoredKindTheEditionDoesNotOfferGivesItsDefaultKindAndANumber)
+{
+    const struct
+    {
+        int edition;
+        int stored;
+        const char *kind;
+        const char *written;
+    } cases[] = {
+            {1, 999, "rachunek", "4"},
+            {1, 0, "rachunek", "4"},
+            {0, 999, "faktura", "0"},
+            {0, -1, "faktura", "0"},
+    };
+    for (const auto &c : cases) {
+        form.reset();
+        ini->setInt(QStringLiteral("Main"), QStringLiteral("CB_Rodzaj"), c.stored);
+        openWindow(c.edition);
+        auto *kinds = find<QComboBox>("comboRodzaj");
+        EXPECT_EQ(kinds->currentText(), QLatin1String(c.kind)) << c.edition << " " << c.stored;
+        EXPECT_FALSE(shown("edtWystawNumerDokumentu").isEmpty()) << c.edition << " " << c.stored;
+        closeWithExit();
+        EXPECT_EQ(iniValue("Main", "CB_Rodzaj"), QLatin1String(c.written))
+                << c.edition << " " << c.stored;
+    }
+}
+
+TEST_F(IssuingDefaultsTest, TheTabsOwnRemarksAndAdditionalTextComeBackAfterAStoredDocument)
+{
+    auto *remarksOn = find<QCheckBox>("checkUwagi");
+    auto *remarks = find<QPlainTextEdit>("edtWystawUwagi");
+    auto *additionalOn = find<QCheckBox>("chkDodatkowy");
+    auto *additional = find<QPlainTextEdit>("ED_Tekst");
+    const auto retype = [](QPlainTextEdit *memo, const QString &text) {
+        memo->setFocus();
+        memo->selectAll();
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(memo, &typed);
+    };
+    // A bill stored with its own remarks and no additional text.
+    if (!remarksOn->isChecked())
+        QTest::mouseClick(remarksOn, Qt::LeftButton, {}, QPoint(4, remarksOn->height() / 2));
+    retype(remarks, QStringLiteral("Uwagi rachunku"));
+    compose();
+    press("btnZapisz");
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE UWAGI = 'Uwagi rachunku'")),
+              1);
+
+    // The user's own texts for the next document, then the stored bill shown.
+    retype(remarks, QStringLiteral("Dziękujemy za zakupy"));
+    QTest::mouseClick(additionalOn, Qt::LeftButton, {}, QPoint(4, additionalOn->height() / 2));
+    retype(additional, QStringLiteral("Towar wydano z magazynu"));
+    loadFirstStored();
+    EXPECT_EQ(remarks->toPlainText(), QStringLiteral("Uwagi rachunku"));
+    EXPECT_EQ(additional->toPlainText(), QString());
+
+    // "Nowy" gives the tab its own texts and boxes back.
+    press("btnNowa");
+    EXPECT_FALSE(getPrintSettings()->editingStored);
+    EXPECT_EQ(remarks->toPlainText(), QStringLiteral("Dziękujemy za zakupy"));
+    EXPECT_TRUE(remarksOn->isChecked());
+    EXPECT_EQ(additional->toPlainText(), QStringLiteral("Towar wydano z magazynu"));
+    EXPECT_TRUE(additionalOn->isChecked());
+    // The next document carries them.
+    compose();
+    press("btnZapisz");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE UWAGI = ? AND "
+                                   "DODATKOWYTEKST = ?"),
+                    {QStringLiteral("Dziękujemy za zakupy"),
+                     QStringLiteral("Towar wydano z magazynu")}),
+              1);
 }

@@ -271,3 +271,37 @@ TEST_F(ProFormaWindowTest, AnExportProFormaOfTheInvoicingEditionComesBackWithWei
     EXPECT_EQ(terms->text(), QStringLiteral("DAP Berlin"));
     EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 2);
 }
+
+// Each "PDF" of a new pro forma stores it under a number of its own: the next press
+// proposes the next number and asks nothing.
+TEST_F(ProFormaWindowTest, ProFormasWrittenToPdfOneAfterTheOtherGetTwoNumbers)
+{
+    for (const int edition : {1, 0}) {
+        SCOPED_TRACE(edition);
+        openWindow(edition);
+        const QString kind = edition == 1 ? QStringLiteral("rachunek")
+                                          : QStringLiteral("faktura unijna");
+        chooseEntry("comboRodzaj", kind);
+        QCheckBox *proForma = find<QCheckBox>("checkProforma");
+        if (!proForma->isChecked())
+            QTest::mouseClick(proForma, Qt::LeftButton);
+        const int before = count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_PROFORMA"));
+        QStringList numbers;
+        for (int press = 0; press < 2; ++press) {
+            compose();
+            numbers << shown("edtWystawNumerDokumentu");
+            env.presenter().clear();
+            this->press("sbtnDrukujPDF");
+            EXPECT_EQ(env.presenter().count(), 0) << press;
+            EXPECT_TRUE(proForma->isChecked()) << press;
+        }
+        EXPECT_NE(numbers.at(0), numbers.at(1));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_PROFORMA")), before + 2);
+        for (const QString &number : numbers)
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_PROFORMA WHERE "
+                                           "NR_F_PROFORMA = ?"),
+                            {number}),
+                      1)
+                << number.toStdString();
+    }
+}

@@ -251,6 +251,70 @@ TEST_F(ServiceRegistersTest, VehicleRegisterTakesAnyOwnerAndNamesTheVehicleOnThe
     EXPECT_EQ(OrderDocument::getWarunkiSerwisu(), QString());
 }
 
+// The registration combo of the issuing tab lists the chosen purchaser's vehicles (edition 2)
+// or devices (edition 3); the number chosen is stored with the bill and comes back with it.
+TEST_F(ServiceRegistersTest, TheRegistrationComboOffersThePurchasersOwnNumbersAndKeepsTheChoice)
+{
+    for (const int edition : {2, 3}) {
+        SCOPED_TRACE(edition);
+        open(edition);
+        if (edition == 2) {
+            showPage(PagePojazdy);
+            for (const auto &[number, owner] :
+                 {std::pair<const char *, const char *>{"WA 333", "ACME"},
+                  {"KR 111", "ACME"},
+                  {"KR 222", "NIKT"}}) {
+                clickTool("btnVehicleClear");
+                typeInto(find<QLineEdit>("edtVehicleNumber"), QLatin1String(number));
+                typeInto(find<QComboBox>("cbbVehicleOwner")->lineEdit(), QLatin1String(owner));
+                clickTool("btnVehicleSave");
+            }
+            ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SAMOCHODY")), 3);
+        } else {
+            showPage(PageNaprawy);
+            saveDevice(QStringLiteral("XAB1"), QStringLiteral("ACME"), QStringLiteral("Kosiarka"));
+            saveDevice(QStringLiteral("CD3"), QStringLiteral("ACME"), QStringLiteral("Pilarka"));
+            ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SERWIS")), 2);
+        }
+        const QStringList owned = edition == 2 ? QStringList{"KR 111", "WA 333"}
+                                               : QStringList{"CD3", "XAB1"};
+
+        showPage(PageWystaw);
+        chooseEntry("comboRodzaj", QStringLiteral("rachunek"));
+        emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+        QComboBox *registration = find<QComboBox>("cbRejestracja");
+        ASSERT_TRUE(registration->isVisible());
+        QStringList listed;
+        for (int i = 0; i < registration->count(); ++i)
+            listed << registration->itemText(i);
+        EXPECT_EQ(listed, owned);
+        chooseEntry("cbRejestracja", owned.last());
+        addLine(QStringLiteral("Przegląd"), "1", "200");
+        const QString number = shown("edtWystawNumerDokumentu");
+        press("btnZapisz");
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = '")
+                        + number + QStringLiteral("' AND SP_WYSYLKI = '") + owned.last()
+                        + QStringLiteral("'")),
+                  1);
+
+        // "Nowy" empties it; the stored bill brings it back.
+        press("btnNowa");
+        EXPECT_EQ(registration->currentText(), QString());
+        showPage(PageFaktury);
+        auto *grid = find<RegisterGrid>("dbgrdFaktury0");
+        int row = 0;
+        while (row < grid->model()->rowCount()
+               && grid->model()->index(row, 0).data().toString() != number)
+            ++row;
+        ASSERT_LT(row, grid->model()->rowCount());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row, 1)).center());
+        clickTool("btnWczytajFakture");
+        ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+        EXPECT_EQ(registration->currentText(), owned.last());
+    }
+}
+
 TEST(ServiceStatementTest, FilterAndSortOfTheRegisters)
 {
     Repair::setSortColumn(5);

@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -97,6 +98,10 @@ protected:
         configuration.reset(newConfiguration(edition, QStringLiteral("2017.00"),
                                              QStringLiteral("/opt/kortum/kortum")));
         ini = std::make_unique<IniFile>(iniPath, &log);
+        // The what's-new window of the invoicing editions was seen already.
+        if (edition != 1)
+            ini->setString(QStringLiteral("Admin"), QStringLiteral("Powitanie2015"),
+                           configuration->version());
         form = std::make_unique<TFormMain>();
         form->init(configuration.get(), nullptr, nullptr, &log, nullptr, ini.get(), nullptr,
                    &settings);
@@ -435,12 +440,14 @@ TEST_F(SettingsWindowTest, ABasicRegisterFilteredOnTheCurrentWeekShowsTheNewWeek
 
 TEST_F(SettingsWindowTest, BackupHighlightVatRatesAndStartUpBoxesAreKeptBetweenRuns)
 {
-    start(iniPath());
+    // The invoicing edition: the bills edition shows neither the VAT rates nor the
+    // currency summary.
+    start(iniPath(), 0);
     const QString dataFolder = configuration->dataFolder();
     auto *colors = dynamic_cast<Colors *>(getColors());
     ASSERT_NE(colors, nullptr);
     // A first start: monthly archives into the data folder, no cloud, highlight in
-    // "kremowy", coloured registers, bills at VAT "0".
+    // "kremowy", coloured registers, invoices at VAT "23".
     EXPECT_TRUE(find<QRadioButton>("rgArchiwizacja3")->isChecked());
     EXPECT_EQ(find<QLineEdit>("edtArchiwizacja")->text(), dataFolder);
     auto *dropbox = find<QCheckBox>("checkArchiwizacjaDropbox");
@@ -454,7 +461,7 @@ TEST_F(SettingsWindowTest, BackupHighlightVatRatesAndStartUpBoxesAreKeptBetweenR
     EXPECT_TRUE(find<QCheckBox>("checkKolorujFaktury")->isChecked());
     EXPECT_TRUE(sortColorRows());
     auto *vatRate = find<QComboBox>("cbbVatRate");
-    EXPECT_EQ(vatRate->currentText(), QStringLiteral("0"));
+    EXPECT_EQ(vatRate->currentText(), QStringLiteral("23"));
     EXPECT_EQ(vatRate->count(), 15);
 
     click(find<QRadioButton>("rgArchiwizacja1"));
@@ -503,7 +510,7 @@ TEST_F(SettingsWindowTest, BackupHighlightVatRatesAndStartUpBoxesAreKeptBetweenR
     click(rates);
     EXPECT_EQ(vatRate->count(), 14);
     EXPECT_EQ(vatRate->findText(QStringLiteral("4,8")), -1);
-    EXPECT_EQ(vatRate->currentText(), QStringLiteral("0"));
+    EXPECT_EQ(vatRate->currentText(), QStringLiteral("23"));
     auto *grid = find<QTableView>("DBGrid_Pozycje");
     const int vatColumn = positionColumnOf(QStringLiteral("VAT"));
     std::unique_ptr<QWidget> editor(grid->itemDelegateForColumn(vatColumn)->createEditor(
@@ -523,7 +530,7 @@ TEST_F(SettingsWindowTest, BackupHighlightVatRatesAndStartUpBoxesAreKeptBetweenR
     EXPECT_EQ(iniValue("Admin", "Aktualizacja"), QStringLiteral("1"));
     form.reset();
 
-    start(iniPath());
+    start(iniPath(), 0);
     EXPECT_TRUE(find<QRadioButton>("rgArchiwizacja1")->isChecked());
     EXPECT_EQ(find<QLineEdit>("edtArchiwizacja")->text(), env.path(QStringLiteral("kopie/")));
     EXPECT_TRUE(find<QCheckBox>("checkArchiwizacjaDropbox")->isChecked());
@@ -543,6 +550,48 @@ TEST_F(SettingsWindowTest, BackupHighlightVatRatesAndStartUpBoxesAreKeptBetweenR
     EXPECT_TRUE(find<QCheckBox>("checkDrukujWalutowePLN")->isChecked());
     EXPECT_TRUE(form->issuingItems()->getCurrency().convert());
     EXPECT_EQ(find<QComboBox>("cbbVatRate")->findText(QStringLiteral("4,8")), -1);
+}
+
+TEST_F(SettingsWindowTest, TheBillsEditionShowsItsOwnCaptionsAndKeepsTheSwiftChoiceItWasGiven)
+{
+    start(iniPath());
+    EXPECT_EQ(find<QCheckBox>("checkDrukujOpisTowaru")->text(),
+              QStringLiteral("drukuj opis towaru na rachunkach"));
+    EXPECT_EQ(find<QLabel>("lblCzcionka")->text(), QStringLiteral("Rozmiar czcionki na rachunku"));
+    EXPECT_EQ(find<QLabel>("lblStylNaglowka")->text(), QStringLiteral("Styl nagłówka rachunku"));
+    // Bills know no VAT rate, balance, SWIFT or currency options.
+    for (const char *name : {"lblDomyslnyVat", "cbbVatRate", "btnConfigVatRate",
+                             "chbPodatekOdWartoscDodanej", "checkSaldo", "checkSwift",
+                             "checkDrukujWalutowePLN", "checkZaplacona", "checkExtraKolumny",
+                             "checkNettoPrzedRabatem"})
+        EXPECT_FALSE(find<QWidget>(name)->isVisible()) << name;
+    EXPECT_TRUE(find<QCheckBox>("checkGradient")->isVisible());
+    // SWIFT is printed on bills unless the file says otherwise.
+    EXPECT_TRUE(getPrintSettings()->swift);
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(iniValue("Admin", "swift"), QStringLiteral("1"));
+    form.reset();
+
+    // The user's own choice survives the starts and closes that follow.
+    ini->setBool(QStringLiteral("Admin"), QStringLiteral("swift"), false);
+    for (int run = 0; run < 2; ++run) {
+        resetPrintSettings();
+        start(iniPath());
+        EXPECT_FALSE(getPrintSettings()->swift) << run;
+        EXPECT_TRUE(form->close());
+        EXPECT_EQ(iniValue("Admin", "swift"), QStringLiteral("0")) << run;
+        form.reset();
+    }
+
+    // The invoicing edition keeps the window's own captions and boxes.
+    resetPrintSettings();
+    start(env.path(QStringLiteral("Brindel.ini")), 0);
+    EXPECT_EQ(find<QCheckBox>("checkDrukujOpisTowaru")->text(),
+              QStringLiteral("drukuj opis towaru na dokumentach"));
+    EXPECT_EQ(find<QLabel>("lblCzcionka")->text(), QStringLiteral("Rozmiar czcionki na fakturze"));
+    EXPECT_TRUE(find<QCheckBox>("checkSwift")->isVisible());
+    EXPECT_TRUE(find<QComboBox>("cbbVatRate")->isVisible());
+    EXPECT_FALSE(getPrintSettings()->swift);
 }
 
 TEST_F(SettingsWindowTest, AStoredEmptyBackupFolderStaysEmptyAndOtherEditionsReadTheirVatRate)

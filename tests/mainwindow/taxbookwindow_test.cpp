@@ -145,13 +145,22 @@ TEST_F(TaxBookWindowTest, entriesAreAddedCorrectedListedPrintedAndRemovedFromThe
                                    "AND ID_KONTRAHENTA = 'ACME' AND NR_DOKUMENTU = 'LP/01'")),
               1);
 
-    // "Zapisz" again meets the stored number: declined, nothing changes.
+    // The form is ready for the next entry under the next number.
+    EXPECT_EQ(shown("edtNumberPKPiR"), QStringLiteral("2/01/2017"));
+    EXPECT_EQ(shown("edtAmountPKPiR"), QStringLiteral("0"));
+    EXPECT_EQ(shown("edtDocumentNumberPKPiR"), QString());
+
+    // A stored number typed again meets question 7: declined, nothing changes and the
+    // form keeps what it shows.
+    pickWithKeys("cbbPurchaserPKPiR", QStringLiteral("ACME"));
+    typeInto("edtNumberPKPiR", QStringLiteral("1/01/2017"));
     boxes.queueAnswer(MessageAnswer::No);
     click("btnSaveEntryPKPiR");
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text,
               QStringLiteral("Wpis o podanym numerze już istnieje, czy chcesz zastąpić?"));
     EXPECT_EQ(taxBookCounter(), counterBefore + 1);
+    EXPECT_EQ(shown("edtNumberPKPiR"), QStringLiteral("1/01/2017"));
 
     // "Nowy" proposes the next number; a second entry and a stored invoice of the day.
     click("btnNewEntryPKPiR");
@@ -161,6 +170,7 @@ TEST_F(TaxBookWindowTest, entriesAreAddedCorrectedListedPrintedAndRemovedFromThe
     EXPECT_EQ(amountAfterTyping(QStringLiteral("3")), QStringLiteral("3,00"));
     click("btnSaveEntryPKPiR");
     EXPECT_EQ(taxBookCounter(), counterBefore + 2);
+    EXPECT_EQ(shown("edtNumberPKPiR"), QStringLiteral("3/01/2017"));
     QSqlQuery invoice(data.module()->mainDatabase());
     ASSERT_TRUE(invoice.exec(QStringLiteral(
             "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO, DATA_WYST, "

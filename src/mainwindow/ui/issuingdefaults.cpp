@@ -107,8 +107,8 @@ void IssuingDefaults::load(const IIniFile &ini, ISettings *settings)
 
     if (m_edition != 1)
         panel.setCalculationBasis(ini.getInt(s_main, QStringLiteral("LiczOd"), 0) > 0 ? 1 : 0);
-    const int kind = ini.getInt(s_main, QStringLiteral("CB_Rodzaj"), m_edition == 1 ? 4 : 0);
-    panel.selectDocumentKind(documentKindName(kind));
+    panel.selectDocumentKind(storedKindName(ini.getInt(s_main, QStringLiteral("CB_Rodzaj"),
+                                                       defaultKind())));
 
     const QString country = itemOf(m_window->findChild<QComboBox *>(QStringLiteral("cbbTypZagraniczne")),
                                    foreignCountryName(ini.getInt(s_foreign, QStringLiteral("Kraj"), 0)));
@@ -140,6 +140,24 @@ void IssuingDefaults::load(const IIniFile &ini, ISettings *settings)
         m_tab.setVendor(vendor);
 
     m_loaded = current();
+}
+
+int IssuingDefaults::defaultKind() const
+{
+    return m_edition == 1 ? 4 : 0;
+}
+
+// A stored kind the edition does not offer (an unknown number among them) gives the
+// edition's default kind, never an empty kind.
+QString IssuingDefaults::storedKindName(int kind) const
+{
+    const QStringList offered = m_tab.kindChoices();
+    for (const int candidate : {kind, defaultKind()}) {
+        const QString name = documentKindName(candidate);
+        if (offered.contains(name, Qt::CaseInsensitive))
+            return name;
+    }
+    return offered.value(0);
 }
 
 IssuingDefaults::Values IssuingDefaults::current() const

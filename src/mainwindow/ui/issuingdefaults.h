@@ -38,6 +38,8 @@ private:
         bool fund = false;
     };
     Values current() const;
+    int defaultKind() const;
+    QString storedKindName(int kind) const;
     void writeValues(IIniFile &ini, const Values &values) const;
 
     IssuingTabController &m_tab;

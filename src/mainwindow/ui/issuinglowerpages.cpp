@@ -564,12 +564,21 @@ void IssuingLowerPages::syncTexts()
 {
     if (!m_actions)
         return;
-    showMemoText(m_remarks, m_actions->remarksText());
-    showMemoText(m_additional, m_actions->additionalText());
-    showChecked(m_additionalOn, m_actions->additionalTextEnabled());
+    showOwnTexts();
     const QSignalBlocker block(m_copies);
     m_copies->setEditText(QString::number(m_actions->copies()));
     showRemarksMode();
+}
+
+// The remarks and the additional text follow a stored document loaded and the tab's own
+// texts put back after it.
+void IssuingLowerPages::showOwnTexts()
+{
+    if (!m_actions)
+        return;
+    showMemoText(m_remarks, m_actions->remarksText());
+    showMemoText(m_additional, m_actions->additionalText());
+    showChecked(m_additionalOn, m_actions->additionalTextEnabled());
 }
 
 void IssuingLowerPages::sync()
@@ -614,6 +623,7 @@ void IssuingLowerPages::sync()
     m_remarksTextButton->setEnabled(layout.remarksButtonsEnabled);
     m_remarksPictureButton->setEnabled(layout.remarksButtonsEnabled);
     m_remarksPictureButton->setVisible(layout.remarksPictureButtonVisible);
+    showOwnTexts();
     showRemarksMode();
     m_additionalGroup->setVisible(layout.additionalTextVisible);
 

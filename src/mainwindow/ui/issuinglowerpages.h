@@ -38,6 +38,7 @@ public:
     void syncTexts();
 
 private:
+    void showOwnTexts();
     QWidget *buildSummary();
     QWidget *buildTotals();
     QWidget *buildRemarks();

@@ -204,7 +204,8 @@ QWidget *SettingsTab::createVatRow()
     edit->setText(QStringLiteral("..."));
     edit->setToolTip(QStringLiteral("Ustawienia stawek VAT"));
     edit->setFocusPolicy(Qt::StrongFocus);
-    auto *label = new QLabel(QStringLiteral("Domyślny VAT na fakturach"));
+    auto *label = named(new QLabel(QStringLiteral("Domyślny VAT na fakturach")),
+                        "lblDomyslnyVat");
     label->setBuddy(m_vatRate);
     layout->addWidget(label);
     layout->addWidget(m_vatRate);
@@ -318,7 +319,10 @@ QWidget *SettingsTab::createPrintGroup()
     m_headerStyle = named(new QComboBox, "cbbStylNaglowkaDokumentu");
     m_headerStyle->addItems({QStringLiteral("standardowy"),
                              QStringLiteral("lustrzany (numer po prawej)")});
-    layout->addWidget(new QLabel(QStringLiteral("Styl nagłówka faktury")), row, 0);
+    auto *styleLabel = named(new QLabel(QStringLiteral("Styl nagłówka faktury")),
+                             "lblStylNaglowka");
+    styleLabel->setBuddy(m_headerStyle);
+    layout->addWidget(styleLabel, row, 0);
     layout->addWidget(m_headerStyle, row++, 1);
     connect(m_headerStyle, &QComboBox::currentIndexChanged, this,
             [this](int index) { m_controller->setHeaderStyle(index); });
@@ -330,7 +334,10 @@ QWidget *SettingsTab::createPrintGroup()
         m_fontSize->addItem(QString::number(size));
     m_fontSize->addItem(QStringLiteral("14"));
     m_fontSize->setCurrentText(SettingsTabController::defaultFontSize());
-    layout->addWidget(new QLabel(QStringLiteral("Rozmiar czcionki na fakturze")), row, 0);
+    auto *fontLabel = named(new QLabel(QStringLiteral("Rozmiar czcionki na fakturze")),
+                            "lblCzcionka");
+    fontLabel->setBuddy(m_fontSize);
+    layout->addWidget(fontLabel, row, 0);
     layout->addWidget(m_fontSize, row++, 1);
     connect(m_fontSize, &QComboBox::textActivated, this, [this] { fontSizeEntered(); });
     connect(m_fontSize->lineEdit(), &QLineEdit::editingFinished, this,

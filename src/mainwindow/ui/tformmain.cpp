@@ -68,6 +68,7 @@
 #include <mainwindow/ui/positionsgrid.h>
 #include <mainwindow/ui/settingstab.h>
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -627,8 +628,16 @@ void TFormMain::applyEditionSetup(const EditionSetup &setup)
     }
     if (m_issuingPage)
         m_issuingPage->applyEditionSetup(setup);
-    if (setup.printSwift)
-        getPrintSettings()->swift = true;
+    if (m_settingsPage) {
+        applyNamedSettings(m_settingsPage, setup);
+        // Ticked as a click would: the print settings follow, and the ini value read
+        // afterwards may still untick it.
+        if (setup.printSwift) {
+            auto *swift = m_settingsPage->findChild<QCheckBox *>(QStringLiteral("checkSwift"));
+            if (swift)
+                swift->setChecked(true);
+        }
+    }
     applyNamedSettings(m_toolbar, setup);
     applyNamedSettings(m_corner, setup);
     if (setup.toolbarOnRight) {
@@ -657,8 +666,12 @@ void TFormMain::loadIni()
 void TFormMain::loadSettingsTab()
 {
     createSettingsPage();
-    if (m_iniFile)
-        m_settingsPage->applyValues(m_settingsController->load(*m_iniFile));
+    if (!m_iniFile)
+        return;
+    // A box the edition ticked at start is only the default of its key.
+    SettingsTabValues defaults;
+    defaults.swift = m_settingsPage->values().swift;
+    m_settingsPage->applyValues(m_settingsController->load(*m_iniFile, defaults));
 }
 
 void TFormMain::loadIssuingDefaults()
@@ -854,6 +867,8 @@ void TFormMain::restoreIssuingState()
     if (!getPrintSettings()->editingStored)
         return;
     debugLine(QStringLiteral("TFormMain::restoreIssuingState"));
+    if (m_issuingActions)
+        m_issuingActions->restoreIssuingState();
 }
 
 void TFormMain::bringToFront()

@@ -428,8 +428,13 @@ void TaxBookPage::saveEntry()
     taxBook entry(m_seller->currentText(), m_purchaser->currentText(), m_number->text(),
                   m_documentNumber->text(), m_event->currentText(), m_column->currentText(),
                   amount, m_date->date());
-    entry.save(m_scheme);
+    const bool overwrite = taxBook::exists(m_number->text());
+    const bool saved = entry.save(m_scheme);
     refreshList();
+    // A new entry stored, the form starts the next one under the next number; an
+    // overwritten entry stays shown.
+    if (saved && !overwrite)
+        newEntry();
 }
 
 void TaxBookPage::loadEntry()
