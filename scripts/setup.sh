@@ -10,7 +10,7 @@ packages=(
     libcurl4-openssl-dev libzip-dev libssl-dev qtkeychain-qt6-dev
     googletest libgtest-dev libgmock-dev
     xvfb xauth poppler-utils fonts-dejavu-core
-    python3 python3-aiosmtpd openssl libxml2-utils
+    python3 python3-aiosmtpd python3-openpyxl unrtf openssl libxml2-utils
 )
 
 missing=()

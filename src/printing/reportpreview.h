@@ -4,8 +4,8 @@
 
 #include <QString>
 
-// Shows prepared pages in the print preview window (modal); printing from it
-// goes through the print dialog. Only the window side of the program calls this.
+// Shows prepared pages in the preview window (modal): printing, PDF and the exports
+// start there. Only the window side of the program calls this.
 void showReportPreview(const PreparedPages &pages, const QString &printerName,
                        const QString &title);
 

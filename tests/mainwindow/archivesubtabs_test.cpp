@@ -454,3 +454,35 @@ TEST_F(ArchiveSubTabsTest, FilterSwitchesKeepTheStoredDatesAndOnlyTheGoodsIssues
     EXPECT_EQ(form->findChild<QCheckBox *>(QStringLiteral("checkDataSprzedazy6")), nullptr);
     EXPECT_NE(form->findChild<QCheckBox *>(QStringLiteral("checkPrzelewowe6")), nullptr);
 }
+
+TEST_F(ArchiveSubTabsTest, BackAndNextWalkTheRegistersVisitedInTurn)
+{
+    for (int subTab : {2, 4, 8})
+        store(documentOf(subTab));
+    enterRegisters();
+    const auto position = [this] {
+        return std::make_pair(form->mainPages()->currentIndex(), subTabs()->currentIndex());
+    };
+    ASSERT_EQ(position(), std::make_pair(int(PageFaktury), 0));
+    showSubTab(2);
+    showSubTab(4);
+
+    clickTool("btnMainBack");
+    EXPECT_EQ(position(), std::make_pair(int(PageFaktury), 2));
+    EXPECT_TRUE(find<RegisterGrid>("dbgrdFaktury1")->isVisible());
+    clickTool("btnMainBack");
+    EXPECT_EQ(position(), std::make_pair(int(PageFaktury), 0));
+    clickTool("btnMainBack");
+    EXPECT_EQ(position(), std::make_pair(int(PageWystaw), 0));
+    clickTool("btnMainNext");
+    clickTool("btnMainNext");
+    EXPECT_EQ(position(), std::make_pair(int(PageFaktury), 2));
+
+    // A new visit drops the visits that "Wstecz" had passed: nothing lies ahead.
+    clickTool("btnMainBack");
+    showSubTab(8);
+    clickTool("btnMainNext");
+    EXPECT_EQ(position(), std::make_pair(int(PageFaktury), 8));
+    clickTool("btnMainBack");
+    EXPECT_EQ(position(), std::make_pair(int(PageFaktury), 0));
+}

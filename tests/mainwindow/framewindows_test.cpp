@@ -333,3 +333,29 @@ TEST_F(FrameWindowsTest, RrAnnouncementShowsUntilDismissed)
     QCoreApplication::processEvents();
     EXPECT_EQ(shown, 2);
 }
+
+TEST_F(FrameWindowsTest, PomocOpensTheUsersGuideBesideTheProgram)
+{
+    // The window of a program installed where the build puts it, guide included.
+    form.reset();
+    configuration.reset(newConfiguration(1, QStringLiteral("2017.00"),
+                                         QStringLiteral(KORTUM_PROGRAM_FILE)));
+    form = std::make_unique<TFormMain>();
+    form->init(configuration.get(), nullptr, nullptr, &log, nullptr, ini.get(), nullptr,
+               &settings);
+    form->initializeProgram();
+    form->show();
+    const QString guide = configuration->manualPath();
+    ASSERT_TRUE(QFileInfo(guide).isFile()) << guide.toStdString();
+
+    QTest::mouseClick(form->toolbar()->button("btnMainPomoc"), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), QUrl::fromLocalFile(guide));
+    // The guide is the program's own, in Polish, on the roads of a working day.
+    QFile file(guide);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    for (const char *topic : {"Pierwsze uruchomienie", "Wystawianie dokumentów", "Ustawienia",
+                              "Kopie zapasowe", "Pliki JPK"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(topic))) << topic;
+}

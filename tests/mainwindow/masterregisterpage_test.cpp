@@ -20,6 +20,7 @@
 #include <masterdata/ui/tformpurchaser.h>
 #include <masterdata/ui/tformvendor.h>
 #include <masterdata/ui/tformware.h>
+#include <frame/ui/tformmemobox.h>
 #include <printing/tformreports.h>
 #include <registers/gridselection.h>
 #include <registers/ui/registergrid.h>
@@ -79,6 +80,11 @@ protected:
         setCommonPrintSettings(&settings);
         configuration.reset(newConfiguration(1, QStringLiteral("2017.00"),
                                              QStringLiteral("/opt/kortum/kortum")));
+        startWindow();
+    }
+    // The window as a start of the program makes it, over the same data folder.
+    void startWindow()
+    {
         ini = std::make_unique<IniFile>(env.path(QStringLiteral("Kortum.ini")), &log);
         form = std::make_unique<TFormMain>();
         form->init(configuration.get(), nullptr, nullptr, &log, nullptr, ini.get(), nullptr,
@@ -87,6 +93,16 @@ protected:
         form->resize(1280, 800);
         form->show();
         QApplication::setActiveWindow(form.get());
+    }
+    // Closes the window the normal way (its settings are written) and starts it again
+    // with the program-wide filters of a fresh run.
+    void restart()
+    {
+        form->close();
+        form.reset();
+        Purchaser::setGroupFilter(QStringLiteral("-- wszyscy --"));
+        towar::setGroupFilter(QStringLiteral("--wszystkie--"));
+        startWindow();
     }
     void TearDown() override
     {
@@ -536,4 +552,127 @@ TEST_F(MasterRegisterPageTest, WithStockKeepingABillTakesItsQuantityOffTheStock)
     const RowStore &lines = tab->positions();
     EXPECT_DOUBLE_EQ(lines.value(lines.rowCount() - 1, QStringLiteral("ILOSC")).toDouble(), 2.0);
     towar::setWarehouseMode(false);
+}
+
+TEST_F(MasterRegisterPageTest, NotesOfPartiesAndGoodsAndTheGroupFiltersOutliveARestart)
+{
+    MasterRegisterPage *purchasers = open(PageNabywcy);
+    addPurchaser(purchasers, QStringLiteral("Kowalski"));
+    addPurchaser(purchasers, QStringLiteral("Nowak"));
+    whenShown<TFormGroupAssign>([](TFormGroupAssign *groups) {
+        whenShown<TFormGroupData>([](TFormGroupData *group) {
+            group->edtIdent->setText(QStringLiteral("Stali"));
+            group->btnOk->click();
+        });
+        groups->btnAddGroup->click();
+        groups->btnOK->click();
+    });
+    purchasers->btnGroups->click();
+
+    // The note button of the purchasers with nothing in the list would say so; with
+    // Nowak current it opens Nowak's note.
+    clickRow(purchasers->grid, rowOf(purchasers->grid, QStringLiteral("Nowak")));
+    QString caption;
+    whenShown<TFormMemoBox>([&caption](TFormMemoBox *box) {
+        caption = box->windowTitle();
+        box->memo()->setPlainText(QStringLiteral("Płaci zawsze po terminie"));
+        QTest::mouseClick(box->okButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(form->findChild<QToolButton *>(QStringLiteral("sbtnNotatkaNab")),
+                      Qt::LeftButton);
+    EXPECT_EQ(caption, QStringLiteral("Notatka dla nabywcy: Nowak"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KONTRAHENCI WHERE IDENT = 'Nowak' "
+                                   "AND NOTATKA = ?"),
+                    {QStringLiteral("Płaci zawsze po terminie")}),
+              1);
+    // The list was read again and Nowak stays current, his row with the note's icon.
+    EXPECT_EQ(purchasers->masterRegister()->currentIdent(), QStringLiteral("Nowak"));
+    const auto noteIconOf = [](RegisterGrid *grid, int row) {
+        const QAbstractItemModel *model = grid->model();
+        return model->index(row, model->columnCount() - 1).data(Qt::DecorationRole);
+    };
+    EXPECT_FALSE(noteIconOf(purchasers->grid, rowOf(purchasers->grid, QStringLiteral("Nowak")))
+                         .isNull());
+    EXPECT_TRUE(
+            noteIconOf(purchasers->grid, rowOf(purchasers->grid, QStringLiteral("Kowalski")))
+                    .isNull());
+
+    // Goods take their note through the pop-up's "Dodaj notatkę".
+    MasterRegisterPage *goods = open(PageTowary);
+    addGoods(goods, QStringLiteral("Alfa"), QStringLiteral("10"));
+    clickRow(goods->grid, rowOf(goods->grid, QStringLiteral("Alfa")));
+    QAction *addNote = nullptr;
+    for (QAction *action : goods->popup->actions()) {
+        if (action->text() == QStringLiteral("Dodaj notatkę"))
+            addNote = action;
+    }
+    ASSERT_NE(addNote, nullptr);
+    whenShown<TFormMemoBox>([&caption](TFormMemoBox *box) {
+        caption = box->windowTitle();
+        box->memo()->setPlainText(QStringLiteral("Zamawiać w marcu"));
+        QTest::mouseClick(box->okButton(), Qt::LeftButton);
+    });
+    addNote->trigger();
+    EXPECT_EQ(caption, QStringLiteral("Notatka dla towaru: Alfa"));
+    // The printouts' own PKWiU caption is kept as well.
+    QTest::mouseClick(goods->checkNaglowekPkwiu, Qt::LeftButton);
+    goods->edtNaglowekPkwiu->selectAll();
+    QTest::keyClicks(goods->edtNaglowekPkwiu, QStringLiteral("CN"));
+
+    // The purchasers filtered to the group "Stali" (empty) when the program closes.
+    purchasers = open(PageNabywcy);
+    const int regulars = purchasers->cbFilter->findText(QStringLiteral("Stali"));
+    ASSERT_GT(regulars, 0);
+    purchasers->cbFilter->setFocus();
+    while (purchasers->cbFilter->currentIndex() < regulars)
+        QTest::keyClick(purchasers->cbFilter, Qt::Key_Down);
+    EXPECT_EQ(purchasers->grid->model()->rowCount(), 0);
+
+    restart();
+    IniFile reread(env.path(QStringLiteral("Kortum.ini")), &log);
+    EXPECT_EQ(reread.getInt(QStringLiteral("Main"), QStringLiteral("GrupaNabywcy"), -1),
+              regulars);
+    EXPECT_EQ(reread.getInt(QStringLiteral("Main"), QStringLiteral("GrupaTowary"), -1), 0);
+    purchasers = open(PageNabywcy);
+    EXPECT_EQ(purchasers->cbFilter->currentText(), QStringLiteral("Stali"));
+    EXPECT_EQ(purchasers->grid->model()->rowCount(), 0);
+    // Back to every purchaser: the note is still there after the restart.
+    purchasers->cbFilter->setFocus();
+    while (purchasers->cbFilter->currentIndex() > 0)
+        QTest::keyClick(purchasers->cbFilter, Qt::Key_Up);
+    ASSERT_EQ(purchasers->grid->model()->rowCount(), 2);
+    EXPECT_FALSE(noteIconOf(purchasers->grid, rowOf(purchasers->grid, QStringLiteral("Nowak")))
+                         .isNull());
+    goods = open(PageTowary);
+    EXPECT_FALSE(noteIconOf(goods->grid, rowOf(goods->grid, QStringLiteral("Alfa"))).isNull());
+    EXPECT_TRUE(goods->checkNaglowekPkwiu->isChecked());
+    EXPECT_EQ(goods->edtNaglowekPkwiu->text(), QStringLiteral("CN"));
+    EXPECT_EQ(getPrintSettings()->getNaglowekPkwiu(), QStringLiteral("CN"));
+    EXPECT_EQ(getPrintSettings()->getNaglowekMiara(), QStringLiteral("Miara"));
+
+    // A stored index past the groups (a group deleted by hand) gives every purchaser.
+    form->close();
+    form.reset();
+    {
+        IniFile edited(env.path(QStringLiteral("Kortum.ini")), &log);
+        edited.setInt(QStringLiteral("Main"), QStringLiteral("GrupaNabywcy"), 99);
+    }
+    startWindow();
+    purchasers = open(PageNabywcy);
+    EXPECT_EQ(purchasers->cbFilter->currentIndex(), 0);
+    EXPECT_EQ(purchasers->grid->model()->rowCount(), 2);
+}
+
+TEST_F(MasterRegisterPageTest, TheNoteButtonOfAnEmptyListNamesWhatIsMissing)
+{
+    const std::pair<int, unsigned> pages[] = {{PageSprzedawcy, 63}, {PageNabywcy, 51},
+                                              {PageTowary, 67}};
+    for (const auto &[index, notice] : pages) {
+        MasterRegisterPage *page = open(index);
+        ASSERT_EQ(page->grid->model()->rowCount(), 0);
+        env.presenter().clear();
+        QTest::mouseClick(page->btnNote, Qt::LeftButton);
+        EXPECT_TRUE(noticeShown(notice)) << index;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }

@@ -53,6 +53,12 @@ TEST_F(PlannerWindowTest, APickedDateShowsItsWeekAndADayTextIsKeptWhenLeft)
         EXPECT_EQ(stored(QStringLiteral("SELECT SR FROM NOTES WHERE DATA = '2017-02-05'")),
                   QStringLiteral("Spotkanie z księgową\no 10:00"));
         picture(w, QStringLiteral("terminarz"));
+        // The week lies on the notebook page: its paper shows between the fields.
+        const QImage shown = w->grab().toImage();
+        const QPoint paper(w->width() / 2, w->height() / 2);
+        EXPECT_EQ(shown.pixelColor(paper), TFormNotes::background().pixelColor(paper))
+                << shown.pixelColor(paper).name().toStdString();
+        EXPECT_NE(shown.pixelColor(paper), w->palette().color(QPalette::Window));
         click(w, "btnNastepny");
         EXPECT_EQ(label(w, "lblDataPN"), QStringLiteral("2017-02-06"));
         EXPECT_TRUE(child<QPlainTextEdit>(w, "memoSR")->toPlainText().isEmpty());

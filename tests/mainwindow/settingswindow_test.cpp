@@ -762,3 +762,40 @@ TEST_F(ColumnLayoutTest, TheOtherRegistersKeepTheirFiltersAndColumnsAfterARestar
     find<QCheckBox>("checkFiltruj20")->click();
     EXPECT_EQ(find<QTableView>("dbgrdArchiwum20")->horizontalHeader()->sectionSize(0), 171);
 }
+
+TEST_F(SettingsWindowTest, TheMainWindowsFocusedFieldTakesTheHighlightColour)
+{
+    start(iniPath());
+    auto *colors = dynamic_cast<Colors *>(getColors());
+    ASSERT_NE(colors, nullptr);
+    ASSERT_TRUE(colors->isEnabled());
+    const QColor cream = colors->colorFromName(QStringLiteral("kremowy"));
+    const auto showPage = [this](int index) {
+        QTabBar *tabs = form->mainPages()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        ASSERT_EQ(form->mainPages()->currentIndex(), index);
+    };
+    showPage(PageWystaw);
+    QLineEdit *number = find<QLineEdit>("edtWystawNumerDokumentu");
+    QComboBox *purchaser = find<QComboBox>("cbbWystawNabywca");
+    ASSERT_TRUE(number->isVisible());
+
+    QTest::mouseClick(number, Qt::LeftButton);
+    ASSERT_TRUE(number->hasFocus());
+    EXPECT_EQ(number->palette().color(QPalette::Base), cream);
+    QTest::keyClick(number, Qt::Key_Tab);
+    EXPECT_EQ(number->palette().color(QPalette::Base), Colors::windowColor());
+
+    purchaser->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(purchaser->palette().color(QPalette::Base), cream);
+    number->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(purchaser->palette().color(QPalette::Base), Colors::windowColor());
+
+    // Switched off on the settings page, a field keeps the window colour.
+    showPage(PageUstawienia);
+    click(find<QCheckBox>("checkKolorPodswietlenia"));
+    ASSERT_FALSE(colors->isEnabled());
+    showPage(PageWystaw);
+    purchaser->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(purchaser->palette().color(QPalette::Base), Colors::windowColor());
+}

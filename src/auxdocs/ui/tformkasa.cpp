@@ -2,6 +2,8 @@
 
 #include "dialogparts.h"
 
+#include <frame/ui/colors.h>
+#include <frame/ui/windowfocuscolours.h>
 #include <auxdocs/cashchange.h>
 #include <auxdocs/kasa.h>
 #include <documents/documenttypes.h>
@@ -73,6 +75,7 @@ TFormKasa::TFormKasa(QWidget *owner, bool invoicePaid, const QString &remainingT
     , m_invoicePaid(invoicePaid)
 {
     setObjectName(QStringLiteral("TFormKasa"));
+    WindowFocusColours::watch(this, getColors());
     setWindowTitle(QStringLiteral("Kasa"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

@@ -2,6 +2,8 @@
 
 #include "dialogparts.h"
 
+#include <frame/ui/colors.h>
+#include <frame/ui/windowfocuscolours.h>
 #include <auxdocs/notakorygujaca.h>
 #include <documents/documenttypes.h>
 #include <documents/numeration.h>
@@ -72,6 +74,7 @@ TFormNotaKorygujaca::TFormNotaKorygujaca(QWidget *owner, notaKorygujaca *note)
     , m_note(note)
 {
     setObjectName(QStringLiteral("TFormNotaKorygujaca"));
+    WindowFocusColours::watch(this, getColors());
     setWindowTitle(QStringLiteral("Nota korygująca"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

@@ -2,6 +2,8 @@
 
 #include "dialogparts.h"
 
+#include <frame/ui/colors.h>
+#include <frame/ui/windowfocuscolours.h>
 #include <auxdocs/notaksiegowa.h>
 #include <documents/documenttypes.h>
 #include <documents/numeration.h>
@@ -92,6 +94,7 @@ TFormNotaKsiegowa::~TFormNotaKsiegowa()
 void TFormNotaKsiegowa::build()
 {
     setObjectName(QStringLiteral("TFormNotaKsiegowa"));
+    WindowFocusColours::watch(this, getColors());
     setWindowTitle(QStringLiteral("Nota Księgowa"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

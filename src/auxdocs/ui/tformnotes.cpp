@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -98,6 +99,38 @@ TFormNotes::TFormNotes(QWidget *owner)
         if (s == Qt::ApplicationActive && isVisible())
             showToday();
     });
+}
+
+const QImage &TFormNotes::background()
+{
+    static const QImage page = [] {
+        // Cream paper ruled in pale blue, a red margin line on either half and the
+        // binding's rings down the middle.
+        QImage image(640, 480, QImage::Format_RGB32);
+        image.fill(QColor(253, 249, 234));
+        QPainter painter(&image);
+        painter.setPen(QColor(196, 216, 236));
+        for (int y = 60; y < 480; y += 22)
+            painter.drawLine(0, y, 640, y);
+        painter.setPen(QColor(232, 150, 150));
+        painter.drawLine(40, 0, 40, 480);
+        painter.drawLine(360, 0, 360, 480);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (int y = 40; y < 480; y += 44) {
+            painter.setPen(QPen(QColor(150, 150, 150), 2));
+            painter.setBrush(QColor(235, 235, 235));
+            painter.drawEllipse(QPointF(320, y), 7, 7);
+        }
+        return image;
+    }();
+    return page;
+}
+
+void TFormNotes::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), background());
+    QDialog::paintEvent(event);
 }
 
 QString TFormNotes::showWeek(const QDate &date)

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QImage>
 #include <QList>
 
 class QDateEdit;
@@ -31,9 +32,12 @@ public:
 
     // Sunday, Monday, ..., Saturday of the shown week.
     QList<QDate> weekDates() const { return m_weekDates; }
+    // The notebook page the week is written on, 640 x 480.
+    static const QImage &background();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int result) override;
 

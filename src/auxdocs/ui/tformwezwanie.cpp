@@ -2,6 +2,8 @@
 
 #include "dialogparts.h"
 
+#include <frame/ui/colors.h>
+#include <frame/ui/windowfocuscolours.h>
 #include <auxdocs/repwezwanie.h>
 #include <frame/amounts.h>
 #include <frame/configuration.h>
@@ -77,6 +79,7 @@ TFormWezwanie::TFormWezwanie(QWidget *owner, const QString &place, IIniFile *ini
     , m_mailService(mailService)
 {
     setObjectName(QStringLiteral("TFormWezwanie"));
+    WindowFocusColours::watch(this, getColors());
     setWindowTitle(QStringLiteral("Wezwanie do zapłaty"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);

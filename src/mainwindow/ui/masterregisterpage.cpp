@@ -27,6 +27,7 @@
 #include <registers/gridselection.h>
 #include <registers/registersearch.h>
 #include <registers/ui/registergrid.h>
+#include <registers/ui/registerwidgets.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,6 +123,7 @@ MasterRegisterPage::MasterRegisterPage(MasterRegister::Kind kind, int edition,
         selectCurrent();
     });
     connect(grid, &RegisterGrid::textTyped, this, &MasterRegisterPage::typeAhead);
+    connect(grid, &RegisterGrid::noteClicked, this, [this] { editNote(); });
     grid->viewport()->installEventFilter(this);
     grid->installEventFilter(this);
     connect(grid, &QWidget::customContextMenuRequested, this,
@@ -157,7 +159,15 @@ QWidget *MasterRegisterPage::buildNavigation()
     btnLast = toolButton(QStringLiteral("▶|"), QStringLiteral("Ostatnia pozycja"), row);
     btnDelete = toolButton(QStringLiteral("✕"), QStringLiteral("Usuń pozycję"), row);
     btnRefresh = toolButton(QStringLiteral("⟳"), QStringLiteral("Odśwież dane"), row);
-    for (QToolButton *button : {btnFirst, btnPrior, btnNext, btnLast, btnDelete, btnRefresh})
+    static const char *const noteNames[] = {"sbtnNotatkaSprzed", "sbtnNotatkaNab",
+                                            "sbtnNotatkaTowary"};
+    static const char *const noteHints[] = {"Notatka dla sprzedawcy", "Notatka dla nabywcy",
+                                            "Notatka dla towaru"};
+    btnNote = toolButton(QStringLiteral("Notatka"), QString::fromUtf8(noteHints[int(m_kind)]),
+                         row);
+    btnNote->setObjectName(QLatin1String(noteNames[int(m_kind)]));
+    for (QToolButton *button :
+         {btnFirst, btnPrior, btnNext, btnLast, btnDelete, btnRefresh, btnNote})
         layout->addWidget(button);
     layout->addStretch();
     GridSelection &selection = grid->selection();
@@ -167,6 +177,7 @@ QWidget *MasterRegisterPage::buildNavigation()
     connect(btnLast, &QToolButton::clicked, this, [&selection] { gridLast(selection); });
     connect(btnDelete, &QToolButton::clicked, this, &MasterRegisterPage::deleteSelected);
     connect(btnRefresh, &QToolButton::clicked, this, &MasterRegisterPage::refresh);
+    connect(btnNote, &QToolButton::clicked, this, &MasterRegisterPage::editNote);
     return row;
 }
 
@@ -251,6 +262,8 @@ QWidget *MasterRegisterPage::buildActions()
     connect(btnGroups, &QPushButton::clicked, this, &MasterRegisterPage::editGroups);
     auto *filterBox = new QGroupBox(QStringLiteral(" Filtruj według grupy "), panel);
     cbFilter = new QComboBox(filterBox);
+    cbFilter->setObjectName(m_kind == Kind::Goods ? QStringLiteral("cbTowaryFiltruj")
+                                                  : QStringLiteral("cbKontrahenciFiltruj"));
     cbFilter->setEditable(false);
     (new QVBoxLayout(filterBox))->addWidget(cbFilter);
     layout->addWidget(filterBox);
@@ -316,6 +329,32 @@ QWidget *MasterRegisterPage::buildCaptions()
     return panel;
 }
 
+void MasterRegisterPage::loadCaptions(const IIniFile &ini)
+{
+    if (!checkNaglowekPkwiu)
+        return;
+    const QString section = QStringLiteral("Towary");
+    checkNaglowekPkwiu->setChecked(
+            ini.getBool(section, QStringLiteral("bNaglowek"), checkNaglowekPkwiu->isChecked()));
+    checkNaglowekMiara->setChecked(
+            ini.getBool(section, QStringLiteral("bNaglowek1"), checkNaglowekMiara->isChecked()));
+    edtNaglowekMiara->setText(
+            ini.getString(section, QStringLiteral("sNaglowek1"), QStringLiteral("Miara")));
+    edtNaglowekPkwiu->setText(
+            ini.getString(section, QStringLiteral("sNaglowek"), QStringLiteral("PKWiU")));
+}
+
+void MasterRegisterPage::saveCaptions(IIniFile &ini) const
+{
+    if (!checkNaglowekPkwiu)
+        return;
+    const QString section = QStringLiteral("Towary");
+    ini.setBool(section, QStringLiteral("bNaglowek"), checkNaglowekPkwiu->isChecked());
+    ini.setString(section, QStringLiteral("sNaglowek"), edtNaglowekPkwiu->text());
+    ini.setBool(section, QStringLiteral("bNaglowek1"), checkNaglowekMiara->isChecked());
+    ini.setString(section, QStringLiteral("sNaglowek1"), edtNaglowekMiara->text());
+}
+
 // "Zestawienie" of each register ("Zestawienie dłużników" too for purchasers),
 // in their places among the action buttons.
 void MasterRegisterPage::addSummaryButtons(QVBoxLayout *layout)
@@ -355,6 +394,7 @@ void MasterRegisterPage::buildPopup()
                          &MasterRegisterPage::loadRecord);
         popup->addAction(QStringLiteral("Edytuj sprzedawcę [F4]"), this,
                          &MasterRegisterPage::editRecord);
+        popup->addAction(QStringLiteral("Dodaj notatkę"), this, &MasterRegisterPage::editNote);
         popup->addSeparator();
         popup->addAction(QStringLiteral("Dodaj sprzedawcę"), this,
                          &MasterRegisterPage::addRecord);
@@ -368,6 +408,7 @@ void MasterRegisterPage::buildPopup()
                          &MasterRegisterPage::loadRecord);
         popup->addAction(QStringLiteral("Edytuj nabywcę [F4]"), this,
                          &MasterRegisterPage::editRecord);
+        popup->addAction(QStringLiteral("Dodaj notatkę"), this, &MasterRegisterPage::editNote);
         popup->addSeparator();
         popup->addAction(QStringLiteral("Dodaj nabywcę"), this, &MasterRegisterPage::addRecord);
         popup->addAction(QStringLiteral("Generuj zestawienie"), this,
@@ -386,6 +427,7 @@ void MasterRegisterPage::buildPopup()
         popup->addAction(QStringLiteral("Edytuj towar [F4]"), this,
                          &MasterRegisterPage::editRecord);
         popup->addAction(QStringLiteral("Klonuj towar"), this, &MasterRegisterPage::cloneRecord);
+        popup->addAction(QStringLiteral("Dodaj notatkę"), this, &MasterRegisterPage::editNote);
         break;
     }
     // F4 edits from the grid as from the menu.
@@ -453,6 +495,18 @@ void MasterRegisterPage::typeAhead(const QString &text)
     selectCurrent();
     if (!m_typeAheadTimer->isActive())
         m_typeAheadTimer->start();
+}
+
+void MasterRegisterPage::editNote()
+{
+    static const char *const words[] = {"sprzedawcy", "nabywcy", "towaru"};
+    static const int notices[] = {63, 51, 67};
+    GridSelection &selection = grid->selection();
+    if (!editRowNote(this, selection, QStringLiteral("IDENT"),
+                     QLatin1String(words[int(m_kind)]), notices[int(m_kind)]))
+        return;
+    refreshKeepingRow(selection, QStringLiteral("IDENT"),
+                      [this] { m_register->refresh(edtWanted->text()); });
 }
 
 bool MasterRegisterPage::requireSelection(bool asMessage)
@@ -735,6 +789,22 @@ void MasterRegisterPage::groupFilterChanged()
         Purchaser::setGroupFilter(group);
     m_register->search(edtWanted->text());
     selectCurrent();
+}
+
+int MasterRegisterPage::groupFilterIndex() const
+{
+    return cbFilter ? cbFilter->currentIndex() : -1;
+}
+
+void MasterRegisterPage::restoreGroupFilter(int index)
+{
+    if (!cbFilter)
+        return;
+    {
+        const QSignalBlocker quiet(cbFilter);
+        cbFilter->setCurrentIndex(index >= 0 && index < cbFilter->count() ? index : 0);
+    }
+    groupFilterChanged();
 }
 
 void MasterRegisterPage::editGroups()

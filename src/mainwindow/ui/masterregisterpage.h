@@ -54,8 +54,19 @@ public:
     void copyToOtherRegister();
     void editGroups();
     void groupFilterChanged();
+    // The group filter's item index (purchasers and goods; -1 for sellers), and the
+    // filter chosen by index and applied (an index out of range: all groups).
+    int groupFilterIndex() const;
+    void restoreGroupFilter(int index);
+    // Goods: the printouts' alternative column captions as the ini file keeps them
+    // (section "Towary"); loading runs the boxes' handlers, so the printouts follow.
+    void loadCaptions(const IIniFile &ini);
+    void saveCaptions(IIniFile &ini) const;
     void defaultChanged(const QString &text);
     void typeAhead(const QString &text);
+    // The note of the current row; the list is read again, keeping its row,
+    // when the note was saved.
+    void editNote();
 
     RegisterGrid *grid;
     QToolButton *btnFirst;
@@ -64,6 +75,7 @@ public:
     QToolButton *btnLast;
     QToolButton *btnDelete;
     QToolButton *btnRefresh;
+    QToolButton *btnNote;
     QLineEdit *edtWanted;
     QToolButton *btnClearSearch;
     QLabel *lblFound;

@@ -16,6 +16,7 @@
 #include <frame/commonprintsettings.h>
 #include <frame/configurablelist.h>
 #include <frame/ui/colors.h>
+#include <frame/ui/windowfocuscolours.h>
 #include <frame/configuration.h>
 #include <frame/inifile.h>
 #include <frame/notices.h>
@@ -59,6 +60,7 @@
 #include <mainwindow/ui/maintoolbar.h>
 #include <mainwindow/ui/datasafety.h>
 #include <database/tformdatabase.h>
+#include <registers/archivetoolbar.h>
 #include <registers/ui/archivepage.h>
 #include <registers/registerstore.h>
 #include <registers/ui/invoiceregisterpage.h>
@@ -220,7 +222,12 @@ void TFormMain::showHistoryEntry()
     const TabHistory::Entry entry = m_history.current();
     m_showingHistory = true;
     ZakladkaMain->setCurrentIndex(entry.page);
-    m_archiveSubPage = entry.subPage;
+    if (entry.page == PageFaktury && m_archive
+        && m_archive->subTabs()->currentIndex() != entry.subPage)
+        m_archive->subTabs()->setCurrentIndex(entry.subPage);
+    m_archiveSubPage = entry.page == PageFaktury && m_archive
+                               ? m_archive->subTabs()->currentIndex()
+                               : entry.subPage;
     m_showingHistory = false;
     if (m_issuingTab)
         m_issuingTab->setTabActive(entry.page == PageWystaw);
@@ -253,6 +260,7 @@ void TFormMain::init(IConfiguration *configuration, IPostCodes *postCodes, ISett
     m_commonPrintSettings = printSettings;
     m_startupPassword = newPassword(0, configuration->passwordFilePath(), log);
     m_controller = std::make_unique<MainWindowController>(configuration, iniFile);
+    WindowFocusColours::watch(this, colors ? colors : getColors());
     setWindowTitle(configuration->displayName());
     debugLine(QStringLiteral("TFormMain::init"));
 }
@@ -382,6 +390,10 @@ void TFormMain::createArchivePage()
     });
     connect(m_archive->basicRegister(), &InvoiceRegisterPage::documentsDeleted, this,
             &TFormMain::reproposeAfterDelete);
+    connect(m_archive->basicRegister(), &InvoiceRegisterPage::mailRequested, this,
+            [this, &basic](int mailKind) {
+                m_storedOutput->loadArchiveDocument(basic, ActionMailPdf, mailKind);
+            });
     auto *summaries = new SummaryActions(this, m_archive);
     auto *vatRegisters = new VatRegisterActions(
             this, m_archive, m_configuration ? m_configuration->editionType() : 1, m_iniFile);
@@ -427,6 +439,20 @@ void TFormMain::createArchivePage()
             m_archive->subTabChanged();
         }
     });
+    connect(m_archive, &ArchivePage::visited, this, &TFormMain::archiveSubTabVisited);
+}
+
+// A register visited by the user is a step of the history; entering the page records
+// the page with its sub-tab already, and a step back or forward records nothing.
+void TFormMain::archiveSubTabVisited(int code)
+{
+    const int subPage = code - archiveHistoryCode(0);
+    m_archiveSubPage = subPage;
+    if (m_showingHistory || ZakladkaMain->currentIndex() != PageFaktury)
+        return;
+    if (m_history.current() == TabHistory::Entry{PageFaktury, subPage})
+        return;
+    m_history.record(PageFaktury, subPage);
 }
 
 void TFormMain::reproposeAfterDelete()
@@ -655,6 +681,14 @@ void TFormMain::loadIni()
     try {
         loadSettingsTab();
         loadIssuingDefaults();
+        if (m_iniFile && m_issuingActions) {
+            const int remarks = m_iniFile->getInt(QStringLiteral("Admin"),
+                                                  QStringLiteral("rgUwagiNaFakturze"), 0);
+            m_issuingActions->setRemarksMode(remarks >= 0 && remarks <= 2 ? remarks : 0);
+        }
+        if (auto *goods = m_iniFile ? page(PageTowary)->findChild<MasterRegisterPage *>()
+                                    : nullptr)
+            goods->loadCaptions(*m_iniFile);
     } catch (const std::exception &e) {
         setError(6, 0);
         errorLine("loadIni", __LINE__, QString::fromUtf8(e.what()));
@@ -763,9 +797,26 @@ void TFormMain::fillMainComboBoxes()
     debugLine(QStringLiteral("TFormMain::fillMainComboBoxes"));
 }
 
+// The group filters of the purchaser and goods registers as the last run left them.
 void TFormMain::loadMainComboBoxes()
 {
     debugLine(QStringLiteral("TFormMain::loadMainComboBoxes"));
+    if (!m_iniFile || !isDatabaseUsable())
+        return;
+    try {
+        for (const auto &[index, key] : groupFilterKeys()) {
+            if (auto *content = page(index)->findChild<MasterRegisterPage *>())
+                content->restoreGroupFilter(
+                        m_iniFile->getInt(QStringLiteral("Main"), QLatin1String(key), 0));
+        }
+    } catch (const std::exception &e) {
+        errorLine("loadMainComboBoxes", __LINE__, QString::fromUtf8(e.what()));
+    }
+}
+
+QList<std::pair<int, const char *>> TFormMain::groupFilterKeys()
+{
+    return {{PageNabywcy, "GrupaNabywcy"}, {PageTowary, "GrupaTowary"}};
 }
 
 // The date of the previous start goes to the numbering's counter restart; today becomes
@@ -1013,6 +1064,17 @@ void TFormMain::saveIniSettings()
             m_issuingTab->currencyGroup().saveSettings(batch);
         if (m_issuingDefaults)
             m_issuingDefaults->save(batch, m_settings);
+        if (m_issuingActions)
+            batch.setInt(QStringLiteral("Admin"), QStringLiteral("rgUwagiNaFakturze"),
+                         m_issuingActions->remarksMode());
+        if (const auto *goods = page(PageTowary)->findChild<MasterRegisterPage *>())
+            goods->saveCaptions(batch);
+        for (const auto &[index, key] : groupFilterKeys()) {
+            const auto *content = page(index)->findChild<MasterRegisterPage *>();
+            if (content && content->groupFilterIndex() >= 0)
+                batch.setInt(QStringLiteral("Main"), QLatin1String(key),
+                             content->groupFilterIndex());
+        }
         saveTaxBookSettings(batch);
         sortSave(batch);
         batch.commit();

@@ -131,6 +131,9 @@ private:
     void createPages();
     void connectToolbar();
     void showHistoryEntry();
+    void archiveSubTabVisited(int code);
+    // The main pages whose register keeps its group filter, with the filter's ini key.
+    static QList<std::pair<int, const char *>> groupFilterKeys();
     void FormActivate();
     void FormClose();
     void saveOnClose();

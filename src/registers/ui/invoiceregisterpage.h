@@ -73,11 +73,16 @@ signals:
     void outputRequested(int action);
     // Documents were deleted (the numbering was rewound).
     void documentsDeleted();
+    // A mail to the purchaser of the selected documents of the seller's template:
+    // 1 the payment confirmation, 2 the overdue-payment notice.
+    void mailRequested(int mailKind);
 
 private:
     void buildFilterGroup(QWidget *panel);
     void buildSearchGroup(QWidget *panel);
     void buildPopupMenu();
+    // The overdue-payment notice when the current row is unpaid and past its term.
+    void overdueMail();
     void reload();
     void showRowState(const RegisterRowState &state);
     void paidBoxReleased();

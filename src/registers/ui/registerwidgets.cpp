@@ -26,9 +26,11 @@ void RegisterSearchEdit::keyReleaseEvent(QKeyEvent *event)
         keyReleased();
 }
 
-RegisterRowNote::RegisterRowNote(GridSelection &grid, const QString &numberColumn)
+RegisterRowNote::RegisterRowNote(GridSelection &grid, const QString &numberColumn,
+                                 const QString &kindWord)
     : m_grid(grid)
     , m_numberColumn(numberColumn)
+    , m_kindWord(kindWord)
 {
 }
 
@@ -40,7 +42,8 @@ QString RegisterRowNote::value(const QString &column) const
 
 QString RegisterRowNote::caption() const
 {
-    return QStringLiteral("Notatka dla dokumentu: ") + value(m_numberColumn);
+    return QStringLiteral("Notatka dla ") + m_kindWord + QStringLiteral(": ")
+           + value(m_numberColumn);
 }
 
 QString RegisterRowNote::text() const
@@ -80,14 +83,15 @@ void refreshKeepingRow(GridSelection &grid, const QString &keyField,
     grid.selectCurrent();
 }
 
-bool editRowNote(QWidget *owner, GridSelection &grid, const QString &numberColumn)
+bool editRowNote(QWidget *owner, GridSelection &grid, const QString &numberColumn,
+                 const QString &kindWord, int notice)
 {
     grid.selectCurrent();
-    if (grid.selectedCount() == 0) {
-        showNotice(40);
+    if (grid.selectedCount() == 0 || grid.model()->rowCount() == 0) {
+        showNotice(notice);
         return false;
     }
-    auto *note = new RegisterRowNote(grid, numberColumn);
+    auto *note = new RegisterRowNote(grid, numberColumn, kindWord);
     const bool saved = showMemoBox(owner, note);
     note->release();
     return saved;

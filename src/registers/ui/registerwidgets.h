@@ -30,12 +30,14 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 };
 
-// The note of a register's current row, shown under its number and written
-// back into NOTATKA.
+// The note of a register's current row, shown under its key ("Notatka dla
+// dokumentu: FV 1/2026", "Notatka dla nabywcy: ABC") and written back into NOTATKA.
 class RegisterRowNote : public IMemoBox
 {
 public:
-    RegisterRowNote(GridSelection &grid, const QString &numberColumn);
+    // kindWord: "dokumentu", "sprzedawcy", "nabywcy" or "towaru".
+    RegisterRowNote(GridSelection &grid, const QString &numberColumn,
+                    const QString &kindWord = QStringLiteral("dokumentu"));
 
     void release() override { delete this; }
     QString caption() const override;
@@ -48,15 +50,17 @@ private:
 
     GridSelection &m_grid;
     QString m_numberColumn;
+    QString m_kindWord;
 };
 
 // Reloads the register and makes the row whose keyField held the current
 // row's value current again (the last row when it is gone), selected.
 void refreshKeepingRow(GridSelection &grid, const QString &keyField,
                        const std::function<void()> &reload);
-// The note of the current row in the note window: notice 40 without a row;
-// true when a note was saved.
-bool editRowNote(QWidget *owner, GridSelection &grid, const QString &numberColumn);
+// The note of the current row in the note window: the list's notice (40 for
+// documents) without a row; true when a note was saved.
+bool editRowNote(QWidget *owner, GridSelection &grid, const QString &numberColumn,
+                 const QString &kindWord = QStringLiteral("dokumentu"), int notice = 40);
 
 // A speed button with its name, text and hint.
 QToolButton *registerSpeedButton(const char *name, const QString &text, const QString &hint,
