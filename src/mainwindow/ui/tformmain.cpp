@@ -67,6 +67,8 @@
 #include <mainwindow/ui/masterregisterpage.h>
 #include <mainwindow/ui/positionsgrid.h>
 #include <mainwindow/ui/settingstab.h>
+#include <platform/messagepresenter.h>
+#include <platform/terminationsignals.h>
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -76,6 +78,7 @@
 #include <QTableView>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -462,11 +465,19 @@ void TFormMain::loadWindowSize()
 {
     debugLine(QStringLiteral("TFormMain::loadWindowSize"));
     const WindowPlacement placement = m_controller->windowPlacement();
-    resize(placement.size);
+    QSize size = placement.size;
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
+        // The whole window on the screen, also where the screen is smaller
+        // than the window's usual minimum.
+        const QRect area = screen->availableGeometry();
+        setMinimumSize(minimumSize().boundedTo(area.size()));
+        size = size.boundedTo(area.size());
+        QRect frame(QPoint(), size);
+        frame.moveCenter(area.center());
+        resize(size);
         move(frame.topLeft());
+    } else {
+        resize(size);
     }
     if (placement.maximised)
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
@@ -681,7 +692,14 @@ void TFormMain::createSettingsPage()
     m_settingsController->setColors(m_colors ? m_colors : getColors());
     m_settingsPage = new SettingsTab(m_settingsController.get());
     m_settingsPage->setSettingsFolder(m_configuration->settingsFolder());
-    setPageContent(PageUstawienia, m_settingsPage);
+    // The groups keep the height their controls need; a smaller window scrolls.
+    m_settingsPage->layout()->setSizeConstraint(QLayout::SetMinimumSize);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("SettingsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_settingsPage);
+    setPageContent(PageUstawienia, scroll);
     m_dataSafety->attachSettingsTab(m_settingsPage);
     connect(m_settingsPage, &SettingsTab::balanceFlagChanged, this, [this](bool on) {
         if (m_issuingActions && !getPrintSettings()->editingStored)
@@ -899,8 +917,41 @@ void TFormMain::showGreetings()
     ::showGreetings(this, m_configuration);
 }
 
+bool TFormMain::confirmUnsavedDocument()
+{
+    // Ended by a signal (a logout, a kill) nobody is there to answer.
+    if (!m_issuingActions || !m_issuingActions->hasUnsavedChanges()
+        || TerminationSignals::instance()->requested())
+        return true;
+    MessageRequest request;
+    request.icon = MessageIcon::Question;
+    request.caption = QStringLiteral("Pytanie");
+    request.text = QStringLiteral("Wystawiany dokument nie został zapisany.\n"
+                                  "Czy zapisać go przed zamknięciem programu?");
+    request.buttons = MessageButtons::YesNoCancel;
+    request.defaultButton = MessageAnswer::Yes;
+    switch (messagePresenter().present(request)) {
+    case MessageAnswer::Yes:
+        try {
+            // A save that fails has told why; the window stays with the document.
+            return m_issuingActions->output(ActionSave);
+        } catch (const std::exception &e) {
+            errorLine("confirmUnsavedDocument", __LINE__, QString::fromUtf8(e.what()));
+            return false;
+        }
+    case MessageAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TFormMain::closeEvent(QCloseEvent *event)
 {
+    if (!m_closed && !confirmUnsavedDocument()) {
+        event->ignore();
+        return;
+    }
     if (!m_closed) {
         m_closed = true;
         FormClose();

@@ -133,6 +133,9 @@ private:
     void showHistoryEntry();
     void FormActivate();
     void FormClose();
+    // Closing with a changed, unsaved document asks whether to save it; false
+    // keeps the window open (cancelled, or the save failed).
+    bool confirmUnsavedDocument();
     void saveOnClose();
 
     // Start-up steps, in the order initializeProgram runs them.
