@@ -585,15 +585,17 @@ void IssuingTabController::removePositions()
         return;
     {
         EventsPause pause(m_positionsEventsEnabled);
-        m_edited = true;
         if (correction) {
             // Lines of a correction are never deleted.
             showNotice(9);
             const int row = currentRow();
-            if (row >= 0)
+            if (row >= 0) {
                 m_positions->setValue(row, QStringLiteral("ILOSC"), 0.0);
+                m_edited = true;
+            }
         } else {
             if (confirmAction(5, unsigned(selected.size()))) {
+                m_edited = true;
                 try {
                     if (selected.size() == 1) {
                         m_positions->removeRow(selected.first());

@@ -465,19 +465,13 @@ void TFormMain::loadWindowSize()
 {
     debugLine(QStringLiteral("TFormMain::loadWindowSize"));
     const WindowPlacement placement = m_controller->windowPlacement();
-    QSize size = placement.size;
+    resize(placement.size);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        // The whole window on the screen, also where the screen is smaller
-        // than the window's usual minimum.
+        // Centred, and never with its title bar above or left of the screen.
         const QRect area = screen->availableGeometry();
-        setMinimumSize(minimumSize().boundedTo(area.size()));
-        size = size.boundedTo(area.size());
-        QRect frame(QPoint(), size);
+        QRect frame(QPoint(), size());
         frame.moveCenter(area.center());
-        resize(size);
-        move(frame.topLeft());
-    } else {
-        resize(size);
+        move(qMax(frame.left(), area.left()), qMax(frame.top(), area.top()));
     }
     if (placement.maximised)
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
