@@ -70,6 +70,8 @@ bool App::run()
     setIniFile(m_iniFile);
     m_settings = newSettings(m_configuration->settingsFilePath());
     m_postCodes = createPostCodes(m_configuration->postCodesDbPath(), &getLogging());
+    // The post-code database may have loaded the engine and its signal handlers.
+    TerminationSignals::install();
     m_colors = newColors();
     setColors(m_colors);
     m_mailService = newMailService(&getLogging(), true).release();

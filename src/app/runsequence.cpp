@@ -63,6 +63,10 @@ void runApplication(IConfiguration *configuration, IPostCodes *postCodes, ISetti
     FormDatabase = new TFormDatabase;
     FormDatabase->setup(configuration, iniFile, log);
     connectFromSettings();
+    // The first connection loads the engine, which puts its own signal handlers over
+    // ours: a signal during the rest of the start-up must reach the program, not shut
+    // the engine down under the window being built.
+    TerminationSignals::install();
     splash->stepProgress();
     paintNow(splash.get());
 
@@ -119,10 +123,12 @@ void freeMainForms()
 {
     delete FormReports;
     FormReports = nullptr;
-    delete FormDatabase;
-    FormDatabase = nullptr;
+    // The window's lists and queries use the data module's connections: they go first,
+    // so that the connections are closed with nothing left on them.
     delete FormMain;
     FormMain = nullptr;
+    delete FormDatabase;
+    FormDatabase = nullptr;
 }
 
 // A request that arrives while the splash window is still up finds the window not yet

@@ -30,8 +30,8 @@ void showStartupSplash(int edition);
 void runApplication(IConfiguration *configuration, IPostCodes *postCodes, ISettings *settings,
                     ILogging *log, IMailService *mailService, IIniFile *iniFile,
                     IColors *colors, CommonPrintSettings *printSettings);
-// Deletes the report host, the data module and the main window, in that order, each only
-// when it exists.
+// Deletes the report host, the main window and the data module, in that order, each only
+// when it exists: the connections close after everything that uses them.
 void freeMainForms();
 // Shows the main window in its normal state and in front of the others (a second start
 // of the program asked for it).

@@ -1,16 +1,39 @@
 #include "shellhelpers.h"
 
 #include "logging.h"
+#include "messages.h"
 
 #include <platform/opener.h>
 
 #include <QUrl>
 
+// What the user is told when the desktop cannot open what was clicked.
+static QString failureText(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("mailto"))
+        return QStringLiteral("Nie udało się otworzyć programu pocztowego dla adresu %1.\n"
+                              "Sprawdź, czy w systemie jest ustawiony domyślny program pocztowy.")
+                .arg(url.path());
+    if (scheme == QLatin1String("https"))
+        return QStringLiteral("Nie udało się otworzyć strony %1.\n"
+                              "Sprawdź, czy w systemie jest ustawiona domyślna przeglądarka "
+                              "internetowa.")
+                .arg(url.toString());
+    if (scheme == QLatin1String("skype"))
+        return QStringLiteral("Nie udało się otworzyć komunikatora dla %1.").arg(url.path());
+    return QStringLiteral("Nie udało się otworzyć pliku %1.")
+            .arg(url.isLocalFile() ? url.toLocalFile() : url.toString());
+}
+
+// Every link opened here follows a click: a failure is shown, not only logged.
 static void openUrl(const QUrl &url)
 {
     QString error;
-    if (!opener().open(url, &error))
-        getLogging().error(QStringLiteral("CommonCode\\code\\Methods openFile ") + error);
+    if (opener().open(url, &error))
+        return;
+    getLogging().error(QStringLiteral("CommonCode\\code\\Methods openFile ") + error);
+    showMessageText(MessageType::Warning, failureText(url));
 }
 
 static QString withoutWebScheme(const QString &address)

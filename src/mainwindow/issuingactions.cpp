@@ -88,8 +88,36 @@ bool IssuingActions::storedDocumentLoaded() const
     return getPrintSettings()->editingStored;
 }
 
+bool IssuingActions::hasUnsavedChanges() const
+{
+    return m_tab.isEdited() && m_tab.positions().rowCount() > 0;
+}
+
+QString IssuingActions::savedDocumentNumber() const
+{
+    if (m_savedNumber.isEmpty() || m_tab.isEdited()
+        || m_tab.documentContent() != m_savedContent)
+        return QString();
+    return m_savedNumber;
+}
+
+void IssuingActions::rememberSavedDocument()
+{
+    m_tab.setEdited(false);
+    m_savedNumber = m_tab.header().number.trimmed();
+    m_savedContent = m_tab.documentContent();
+}
+
+void IssuingActions::forgetSavedDocument()
+{
+    m_savedNumber.clear();
+    m_savedContent.clear();
+}
+
 void IssuingActions::setLoadedDocument(const QString &number)
 {
+    forgetSavedDocument();
+    m_tab.setEdited(false);
     m_loadedNumber = number;
     m_partyVersions = StoredPartyVersions();
     getPrintSettings()->editingStored = !number.isEmpty();
@@ -475,6 +503,8 @@ bool IssuingActions::printIssued(int action, bool proposeNext)
                 ok = unit->commit();
             if (ok && unit)
                 m_savedNumeration = Numeration::takeLastIncremented();
+            if (ok)
+                rememberSavedDocument();
         }
     }
     if (ok && action != ActionSave) {
@@ -502,8 +532,34 @@ bool IssuingActions::printIssued(int action, bool proposeNext)
     return ok;
 }
 
+bool IssuingActions::withSavedDocument(const std::function<bool()> &work)
+{
+    const IssuingTabController::SignalHold hold(m_tab);
+    const QString proposed = m_tab.header().number;
+    const bool stillProposed = m_tab.numberStillProposed();
+    const QString loaded = m_loadedNumber;
+    const bool interactive = m_interactive;
+    m_tab.setHeaderNumber(m_savedNumber);
+    m_loadedNumber = m_savedNumber;
+    getPrintSettings()->editingStored = true;
+    m_interactive = false;
+    const auto restore = qScopeGuard([&] {
+        m_interactive = interactive;
+        getPrintSettings()->editingStored = !loaded.isEmpty();
+        m_loadedNumber = loaded;
+        m_tab.setHeaderNumber(proposed);
+        m_tab.setNumberStillProposed(stillProposed);
+    });
+    return work();
+}
+
 bool IssuingActions::output(int action)
 {
+    // "Zapisz" and then "Druk" or "PDF" with nothing changed between: the
+    // document is out already and is printed, not issued a second time.
+    if ((action == ActionPrint || action == ActionPdf) && m_interactive && !allPurchasers()
+        && !savedDocumentNumber().isEmpty())
+        return withSavedDocument([this, action] { return printIssued(action, false); });
     bool result = true;
     // The checks, the save and the next document change the tab many times: its
     // widgets show the outcome once.
@@ -573,9 +629,21 @@ void IssuingActions::mail()
             if (i < purchasers.size() - 1)
                 proposeNextAfterOutput();
         }
+    } else if (!savedDocumentNumber().isEmpty()) {
+        // The document saved just before goes out under its number, not again.
+        withSavedDocument([this] {
+            std::unique_ptr<IMainDocument> document = createDocument(ActionMailPdf);
+            if (document && m_mailService)
+                m_mailService->sendDocument(document.get(), QString(), QString(), true);
+            return true;
+        });
+        if (m_mailService)
+            m_mailService->disconnect();
+        return;
     } else {
         saved = save(true);
         if (saved) {
+            rememberSavedDocument();
             std::unique_ptr<IMainDocument> document = createDocument(ActionMailPdf);
             if (document && m_mailService)
                 m_mailService->sendDocument(document.get(), QString(), QString(), true);

@@ -86,6 +86,12 @@ public:
     void setStoredPartyVersions(const StoredPartyVersions &versions) { m_partyVersions = versions; }
     QString loadedDocumentNumber() const { return m_loadedNumber; }
     bool storedDocumentLoaded() const;
+    // The user changed the lines of the document shown since it was new, saved
+    // or loaded, and it has lines: closing should offer to save it.
+    bool hasUnsavedChanges() const;
+    // The number of the document the last press saved while the tab kept its
+    // lines ("Odśwież po zapisie" off); empty when the tab changed since.
+    QString savedDocumentNumber() const;
     void setMergedGoodsIssueNumbers(const QStringList &numbers) { m_mergedWz = numbers; }
     QStringList mergedGoodsIssueNumbers() const { return m_mergedWz; }
     NumberProposal &numberProposal() { return m_proposal; }
@@ -139,6 +145,12 @@ public:
 
 private:
     bool allPurchasers() const;
+    // Runs the work with the tab showing the document just saved under its own
+    // number as a stored one, so that nothing saves it again; the proposed
+    // number comes back afterwards.
+    bool withSavedDocument(const std::function<bool()> &work);
+    void rememberSavedDocument();
+    void forgetSavedDocument();
     void proposeNextAfterOutput();
     bool writeScratchTables();
     // The checks of validate(); copyForPrintout: then the lines and the VAT
@@ -160,6 +172,10 @@ private:
     MailDialog m_mailDialog;
     IMailService *m_mailService = nullptr;
     QString m_loadedNumber;
+    // The document the last save stored while the tab kept showing it, and
+    // what the tab said then.
+    QString m_savedNumber;
+    QString m_savedContent;
     StoredPartyVersions m_partyVersions;
     QStringList m_mergedWz;
     QString m_remarksText;

@@ -69,6 +69,11 @@ void IssuingCurrency::saveSettings(IIniFile &ini) const
 
 void IssuingCurrency::showTables()
 {
+    // Nothing to name before the first download.
+    if (m_tables->tableDate().isEmpty() && m_tables->tableNo().isEmpty()) {
+        m_state.tableLabel.clear();
+        return;
+    }
     m_state.tableLabel = QStringLiteral("Z dnia: ") + m_tables->tableDate()
             + QStringLiteral(", tabela ") + m_tables->tableNo();
 }

@@ -440,6 +440,29 @@ void IssuingTabController::onItemsChanged()
     refreshTotals();
 }
 
+QString IssuingTabController::documentContent() const
+{
+    QStringList parts = {m_parties.vendor,
+                         m_parties.purchaser,
+                         m_parties.recipientEnabled ? m_parties.recipient : QString(),
+                         m_header.kind,
+                         m_header.placeOfIssue,
+                         m_header.paymentForm,
+                         m_header.paymentTerm,
+                         m_header.issueDate.toString(Qt::ISODate),
+                         m_header.saleDate.toString(Qt::ISODate),
+                         m_header.paymentDate.toString(Qt::ISODate),
+                         m_totals.paid,
+                         m_currencyCode,
+                         m_rateText};
+    const int columns = positionColumns().size();
+    for (int row = 0; row < m_positions->rowCount(); ++row) {
+        for (int column = 0; column < columns; ++column)
+            parts << cellText(row, column);
+    }
+    return parts.join(QChar(0x1f));
+}
+
 bool IssuingTabController::editCell(int row, int column, const QString &text)
 {
     const QVector<PositionColumn> &columns = positionColumns();
@@ -458,6 +481,7 @@ bool IssuingTabController::editCell(int row, int column, const QString &text)
         logFailure("DBGrid_PozycjeSetText", __LINE__, QString::fromUtf8(e.what()));
         return false;
     }
+    m_edited = true;
     if (m_positionsEventsEnabled)
         positionDataChanged(row, def.field);
     else
@@ -541,6 +565,7 @@ void IssuingTabController::addPosition()
         try {
             m_items->addEmptyLine();
             setCurrentRow(m_positions->rowCount() - 1);
+            m_edited = true;
         } catch (const std::exception &e) {
             logFailure("btnDodajPozClick", __LINE__, QString::fromUtf8(e.what()));
         }
@@ -569,10 +594,13 @@ void IssuingTabController::removePositions()
             // Lines of a correction are never deleted.
             showNotice(9);
             const int row = currentRow();
-            if (row >= 0)
+            if (row >= 0) {
                 m_positions->setValue(row, QStringLiteral("ILOSC"), 0.0);
+                m_edited = true;
+            }
         } else {
             if (confirmAction(5, unsigned(selected.size()))) {
+                m_edited = true;
                 try {
                     if (selected.size() == 1) {
                         m_positions->removeRow(selected.first());
@@ -619,6 +647,7 @@ void IssuingTabController::moveCurrent(int step)
     const int neighbour = row + step;
     if (neighbour < 0 || neighbour >= m_positions->rowCount())
         return;
+    m_edited = true;
     {
         EventsPause pause(m_positionsEventsEnabled);
         try {
@@ -741,6 +770,8 @@ void IssuingTabController::paidTextEdited(const QString &text)
 
 void IssuingTabController::paidEditFinished()
 {
+    if (m_paidText != m_totals.paid)
+        m_edited = true;
     setPaidAmount(roundTo(typedNumber(m_paidText), getPrecision()));
     recalculatePayment();
 }
@@ -974,6 +1005,7 @@ void IssuingTabController::addGoods()
         try {
             m_items->addFromGoods(m_parties.goods);
             setCurrentRow(m_positions->rowCount() - 1);
+            m_edited = true;
         } catch (const std::exception &e) {
             logFailure("btnDodajTowarClick", __LINE__, QString::fromUtf8(e.what()));
         }

@@ -192,6 +192,15 @@ public:
     // start no recalculation.
     bool positionsEventsEnabled() const { return m_positionsEventsEnabled; }
 
+    // Whether the user changed the lines or the paid amount since the tab last
+    // showed a new, saved or loaded document (the issuing actions clear it).
+    bool isEdited() const { return m_edited; }
+    void setEdited(bool edited) { m_edited = edited; }
+    // What the tab's document says apart from its number: the lines as shown,
+    // the parties, dates, kind, payment and currency. Two equal texts are the
+    // same document.
+    QString documentContent() const;
+
     // The text a grid cell shows: amounts with the line precision, quantities
     // and discounts as typed, texts as stored.
     QString cellText(int row, int column) const;
@@ -390,6 +399,7 @@ private:
     bool m_showsTaxExemption = false;
     bool m_unpaid = false;
     bool m_tabActive = true;
+    bool m_edited = false;
     int m_signalHolds = 0;
     bool m_stateChangeHeld = false;
 };

@@ -22,9 +22,14 @@ WindowPlacement MainWindowController::windowPlacement() const
 {
     WindowPlacement placement;
     placement.maximised = m_iniFile->getBool(mainForm(), QStringLiteral("InitMax"), false);
-    placement.size = QSize(m_iniFile->getInt(mainForm(), QStringLiteral("Width"), defaultWidth),
-                           m_iniFile->getInt(mainForm(), QStringLiteral("Height"),
-                                             defaultHeight));
+    // A size no screen has (a hand-edited or damaged file) is the default one;
+    // the window still fits it to the screen it opens on.
+    const auto dimension = [this](const QString &key, int fallback, int minimum) {
+        const int value = m_iniFile->getInt(mainForm(), key, fallback);
+        return value < minimum || value > maximumDimension ? fallback : value;
+    };
+    placement.size = QSize(dimension(QStringLiteral("Width"), defaultWidth, minimumWidth),
+                           dimension(QStringLiteral("Height"), defaultHeight, minimumHeight));
     return placement;
 }
 

@@ -36,6 +36,8 @@ public:
     static constexpr int defaultHeight = 685;
     static constexpr int minimumWidth = 1000;
     static constexpr int minimumHeight = 600;
+    // No screen is wider or taller.
+    static constexpr int maximumDimension = 16384;
 
     // Neither is owned.
     MainWindowController(IConfiguration *configuration, IIniFile *iniFile);

@@ -159,6 +159,16 @@ bool SettingsTabController::passwordSet() const
     return m_password && m_password->isSet();
 }
 
+// "2,00", "1.5", "0": a margin of no more than a page's height, in centimetres.
+static bool isCentimetres(const QString &text)
+{
+    QString number = text.trimmed();
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    return ok && value >= 0 && value <= 30;
+}
+
 SettingsTabValues SettingsTabController::load(const IIniFile &ini,
                                               const SettingsTabValues &defaults) const
 {
@@ -169,9 +179,18 @@ SettingsTabValues SettingsTabController::load(const IIniFile &ini,
     v.pdfPath = ini.getString(admin, QStringLiteral("pdfpath"), m_dataFolder);
     v.printerIndex = ini.getInt(admin, QStringLiteral("Drukarka"), 0);
     v.paper = ini.getBool(admin, QStringLiteral("Wydruk"), false) ? 1 : 0;
-    v.paperMargin = ini.getString(admin, QStringLiteral("PapierFirmowy"), v.paperMargin);
-    v.headerStyle = ini.getInt(admin, QStringLiteral("StylFaktury"), 0) > 0 ? 1 : 0;
-    v.fontSize = ini.getString(admin, QStringLiteral("Rozmiar"), v.fontSize);
+    // A value the control cannot hold (a hand-edited file) gives the control its default.
+    const QString margin = ini.getString(admin, QStringLiteral("PapierFirmowy"), v.paperMargin);
+    if (isCentimetres(margin))
+        v.paperMargin = margin;
+    v.headerStyle = ini.getInt(admin, QStringLiteral("StylFaktury"), 0) == 1 ? 1 : 0;
+    const QString fontSize = ini.getString(admin, QStringLiteral("Rozmiar"), v.fontSize);
+    bool whole = false;
+    const int points = fontSize.trimmed().toInt(&whole);
+    if (whole && points >= 4 && points <= 72)
+        v.fontSize = fontSize.trimmed();
+    if (v.printerIndex < 0)
+        v.printerIndex = 0;
     v.footerEnabled = ini.getBool(main, QStringLiteral("chkStopka"), v.footerEnabled);
     v.warehouseMode = ini.getBool(admin, QStringLiteral("Magazyn"), false);
     v.gradient = ini.getBool(admin, QStringLiteral("Gradient"), v.gradient);

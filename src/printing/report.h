@@ -34,6 +34,7 @@ public:
     // name, the preview's caption. Empty: the template's name.
     void setDocumentTitle(const QString &title) { m_documentTitle = title; }
     QString documentTitle() const { return m_documentTitle.isEmpty() ? name() : m_documentTitle; }
+    bool hasDocumentTitle() const { return !m_documentTitle.isEmpty(); }
     ReportTemplate &layout() { return m_template; }
     const ReportTemplate &layout() const { return m_template; }
     ReportObject *findObject(const QString &objectName);

@@ -144,6 +144,10 @@ TFormReports::Result TFormReports::outputReport(int mode, Report *report,
     if (!report)
         return {false, QString()};
     setCommonVariables(*report);
+    // A report with no title of its own is titled by its file name
+    // ("Zestawienie_dłużników" -> "Zestawienie dłużników"), never by its template's.
+    if (!report->hasDocumentTitle() && !fileName.trimmed().isEmpty())
+        report->setDocumentTitle(QString(fileName).replace(QLatin1Char('_'), QLatin1Char(' ')));
     const QString name = safeFileName(fileName) + QStringLiteral(".pdf");
     CommonPrintSettings *settings = m_settings ? m_settings : getCommonPrintSettings();
     switch (mode) {

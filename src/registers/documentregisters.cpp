@@ -100,7 +100,7 @@ const DocumentRegisterSetup &purchaseRegister()
          text("ZAMOWIENIE", "Numer dokumentu", 90), text("ID_SPRZEDAWCY", "Nabywca", 80),
          text("ID_KONTRAHENTA", "Sprzedawca", 80), amount("NETTO", "Wartość netto", 80),
          amount("WARTOSCVAT", "Wartość VAT", 70), amount("BRUTTO", "Wartość brutto", 80),
-         date("DATA_PL", "Termin płat.", 70), amount("WPLACONO", "Wplacono", 60),
+         date("DATA_PL", "Termin płat.", 70), amount("WPLACONO", "Wpłacono", 60),
          amount("POZOSTALO", "Pozostało", 60), text("WALUTA", "Waluta ", 38), rate("KURS", 40),
          noteColumn()},
         deleteRules(

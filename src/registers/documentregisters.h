@@ -37,6 +37,7 @@ struct DocumentRegisterSetup
     bool saleDateBox = true;
     // The filter switch enables and disables the period combo with the rest.
     bool periodFollowsSwitch = false;
+    QString filterCaption = QStringLiteral("      Filtruj faktury ");
 };
 
 // The pro-forma register ("Pro-forma", in the bills edition "Rachunki

@@ -196,6 +196,32 @@ TEST(Program, TerminationSignalsCloseLikeTheWindowAndTheNextStartIsHealthy)
     }
 }
 
+// A kill while the window is still being built ends the program as soon as the start-up
+// is over, with no error logged and no connection left open at the end.
+TEST(Program, ASignalDuringTheStartUpEndsTheProgramCleanly)
+{
+    ProgramWorld world;
+    for (const char *moment : {"TFormMain::initializeProgram", "TFormMain::loadSettings",
+                               "TFormMain::loadSortConfiguration"}) {
+        SCOPED_TRACE(moment);
+        world.resetIni();
+        QProcess program;
+        const qsizetype logFrom = read(world.log()).size();
+        world.start(program);
+        const QDeadlineTimer deadline(120000);
+        while (!read(world.log()).mid(logFrom).contains(moment) && !deadline.hasExpired()
+               && program.state() == QProcess::Running)
+            QThread::msleep(5);
+        ASSERT_TRUE(ProgramWorld::endsOn(program, SIGTERM));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_FALSE(read(world.log()).mid(logFrom).contains("ERROR"))
+                << read(world.log()).mid(logFrom).constData();
+        const QByteArray console = program.readAllStandardError();
+        EXPECT_FALSE(console.contains("still in use")) << console.constData();
+    }
+}
+
 // Ctrl+C or a logout while the closing has an archive to pack: the archive is made and the
 // database is left closed, with nothing logged as an error.
 TEST(Program, TerminationSignalsPackTheDueArchiveAndLeaveTheDatabaseClosed)

@@ -270,6 +270,39 @@ TEST_F(SummariesTest, debtorsSellersGoodsAndStockSummaries)
     EXPECT_EQ(column(previewed.back(), "mSumaBrutto"), QStringList{amount(399.75)});
 }
 
+// What a buyer owes is the same in the debtors summary as in the bills summary: a
+// correction of an unpaid bill changes both.
+TEST_F(SummariesTest, debtorsSummaryOwesWhatTheBillsSummaryLeavesToPayAfterACorrection)
+{
+    bill(QStringLiteral("1/01/2017"), QDate(2017, 1, 3), 499.92, false);
+    bill(QStringLiteral("2/01/2017"), QDate(2017, 1, 4), 80, true);
+    // A correction of -50 to the unpaid bill and one to the paid bill, as stored rows:
+    // the correction road needs the issuing window.
+    for (const auto &[number, corrected] : {std::pair{"K 1/01/2017", "1/01/2017"},
+                                            std::pair{"K 2/01/2017", "2/01/2017"}}) {
+        exec(QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, RODZAJ_KOR, "
+                            "NETTO, WARTOSCVAT, BRUTTO, KURS, LICZOD, DATA_WYST, FORMA_PL, "
+                            "DATA_PL) VALUES (?, ?, 'T', -50, 0, -50, 1, 'netto', ?, "
+                            "'gotówką', ?)"),
+             {QLatin1String(number), QLatin1String(corrected), QDate(2017, 1, 10),
+              QDate(2017, 1, 10)});
+    }
+    sortGetConfig(0).filterOn = false;
+
+    zestawienieFaktury().prepare(0);
+    ASSERT_EQ(previewed.size(), 1u);
+    const QStringList left = column(previewed.back(), "sRazemPozostalo");
+    ASSERT_EQ(left.size(), 1) << reportTextDump(previewed.back()).toStdString();
+    EXPECT_DOUBLE_EQ(amountOf(left.first()), 449.92);
+
+    zestawienieDluznicy().prepare(0);
+    ASSERT_EQ(previewed.size(), 2u);
+    EXPECT_EQ(column(previewed.back(), "mIdent"), QStringList{QStringLiteral("ACME")});
+    // One unpaid bill; its correction is no document of its own.
+    EXPECT_EQ(column(previewed.back(), "mIlosc"), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(column(previewed.back(), "mSuma"), QStringList{amount(449.92)});
+}
+
 TEST_F(SummariesTest, purchaseSummaryFollowsThePurchaseRegistersFilter)
 {
     exec(QStringLiteral("INSERT INTO ZAKUPOWE (NR_FAKTURY, ZAMOWIENIE, ID_SPRZEDAWCY, "

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +90,49 @@ TEST_F(ShellHelpers, OpenFileOpensDocumentsAndLogsRefusals)
     openFile(QStringLiteral("ftp://example.com"));
     EXPECT_EQ(m_launched.size(), 1);
     EXPECT_EQ(log().count(QStringLiteral("CommonCode\\code\\Methods openFile ")), 2);
+}
+
+namespace {
+
+// A desktop with no browser, mail client or viewer.
+class NothingOpens : public Opener
+{
+protected:
+    bool launch(const QUrl &) override { return false; }
+};
+
+} // namespace
+
+// A click the desktop cannot serve is told to the user, naming what failed and why.
+TEST_F(ShellHelpers, AFailureToOpenIsShownNotOnlyLogged)
+{
+    setOpener(std::make_unique<NothingOpens>());
+    const QString manual = m_env.path(QStringLiteral("Podrecznik.pdf"));
+    QFile file(manual);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct
+    {
+        std::function<void()> click;
+        QString shown;
+    } cases[] = {
+        {[] { openWebPage(QStringLiteral("www.example.com")); },
+         QStringLiteral("przeglądarka")},
+        {[] { openMailTo(QStringLiteral("jan@firma.pl")); }, QStringLiteral("jan@firma.pl")},
+        {[manual] { openFile(manual); }, manual},
+        // A manual that is not there is refused before the desktop is asked.
+        {[this] { openFile(m_env.path(QStringLiteral("brak.pdf"))); },
+         m_env.path(QStringLiteral("brak.pdf"))},
+    };
+    for (const auto &row : cases) {
+        m_env.presenter().clear();
+        row.click();
+        ASSERT_EQ(m_env.presenter().count(), 1) << row.shown.toStdString();
+        EXPECT_EQ(m_env.presenter().last().icon, MessageIcon::Warning);
+        EXPECT_TRUE(m_env.presenter().last().text.contains(row.shown))
+                << m_env.presenter().last().text.toStdString();
+    }
+    EXPECT_EQ(log().count(QStringLiteral("CommonCode\\code\\Methods openFile ")), 4);
 }
 
 TEST(RunAndWait, ChecksTheExitCodeAndPassesTheEnvironment)

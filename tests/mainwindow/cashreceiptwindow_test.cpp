@@ -276,7 +276,16 @@ TEST_F(CashReceiptWindowTest, PaymentDemandFromSelectedBillsCountsInterestAndRem
                   QStringLiteral("Przypominamy o zaległych rachunkach. Prosimy o jak najszybszą "
                                  "wpłatę."));
         QTableWidget *grid = child<QTableWidget>(window, "DBGrid1");
-        EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QStringLiteral("NR_RACHUNKU"));
+        EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Numer rachunku"));
+        // Every title whole in its column.
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            if (grid->isColumnHidden(column))
+                continue;
+            const QTableWidgetItem *title = grid->horizontalHeaderItem(column);
+            EXPECT_GE(grid->columnWidth(column),
+                      QFontMetrics(title->font()).horizontalAdvance(title->text()))
+                << title->text().toStdString();
+        }
         EXPECT_TRUE(grid->isColumnHidden(3));
         EXPECT_TRUE(grid->isColumnHidden(5));
         ASSERT_EQ(grid->rowCount(), 2);

@@ -87,6 +87,19 @@ TEST_F(DataSafetyWindowTest, ExportedDataComesBackWholeIntoAFreshFolder)
     ASSERT_TRUE(bills.exec(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")) && bills.next());
     EXPECT_EQ(bills.value(0).toInt(), 0);
     bills = QSqlQuery();
+    // A buyer of the data the import replaces, shown on the issuing tab.
+    Purchaser *gone = new Purchaser(
+            QStringLiteral("ZNIKNIE"), QString(),
+            Address(QStringLiteral("Krótka"), QString(), QString(), QStringLiteral("30-001"),
+                    QStringLiteral("Kraków"), QStringLiteral("Polska"), QStringLiteral("PL")),
+            IdentityCard(), QString(), QStringLiteral("Zniknie S.A."), QString(), QString(),
+            QString(), QString(), QString(), QString(), 0, QString(), QString(), QString(),
+            QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+            QString(), QString(), QString(), QString(), QString());
+    ASSERT_TRUE(gone->insert());
+    gone->release();
+    form->issuingTab()->reloadPurchasers(QStringLiteral("ZNIKNIE"));
+    ASSERT_EQ(form->issuingTab()->parties().purchaser, QStringLiteral("ZNIKNIE"));
 
     env.presenter().clear();
     env.presenter().queueAnswer(MessageAnswer::Yes);
@@ -100,6 +113,10 @@ TEST_F(DataSafetyWindowTest, ExportedDataComesBackWholeIntoAFreshFolder)
     // The counters start again after an import and are judged by the imported bills:
     // the next bill takes the number after the imported one.
     EXPECT_EQ(form->issuingTab()->header().number, QStringLiteral("2/01/2017"));
+    // Nothing of the replaced data stays on the issuing tab.
+    EXPECT_NE(form->issuingTab()->parties().purchaser, QStringLiteral("ZNIKNIE"));
+    EXPECT_NE(form->findChild<QComboBox *>(QStringLiteral("cbbWystawNabywca"))->currentText(),
+              QStringLiteral("ZNIKNIE"));
     const auto withoutCounters = [](QStringList rows) {
         rows.removeIf([](const QString &row) { return row.startsWith(QLatin1String("NUMERACJE|")); });
         return rows;

@@ -273,21 +273,23 @@ TEST_F(IssuingActionsTest, FailedPdfOrPrintAfterTheSaveTellsTheUser)
     EXPECT_TRUE(pdfMessage.endsWith(QStringLiteral("Dokument został zapisany.")));
     EXPECT_TRUE(pdfFiles().isEmpty());
 
-    // The printer of the settings is gone: nothing goes to another printer.
+    // The printer of the settings is gone: nothing goes to another printer. Nothing
+    // changed on the tab, so the output is that of the bill saved before, not a new one.
     settings.setPrinter(QStringLiteral("Drukarka w piwnicy"));
-    tab->setHeaderNumber(QStringLiteral("2/01/2017"));
     EXPECT_FALSE(actions->output(ActionPrint));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1);
     ASSERT_EQ(env.presenter().requests().size(), 2);
     EXPECT_EQ(env.presenter().requests().last().text,
-              QStringLiteral("Nie znaleziono drukarki \"Drukarka w piwnicy\".\n\n"
-                             "Dokument został zapisany."));
+              QStringLiteral("Nie znaleziono drukarki \"Drukarka w piwnicy\"."));
 
-    // A PDF that can be written again shows nothing more.
+    // A PDF that can be written again shows nothing more and is the saved bill's.
     settings.setPdfFolder(env.root());
-    tab->setHeaderNumber(QStringLiteral("3/01/2017"));
     EXPECT_TRUE(actions->output(ActionPdf));
     EXPECT_EQ(env.presenter().requests().size(), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1);
+    ASSERT_EQ(pdfFiles().size(), 1);
+    EXPECT_TRUE(pdfFiles().first().startsWith(QStringLiteral("Rachunek_1_01_2017")))
+            << pdfFiles().first().toStdString();
 }
 
 TEST_F(IssuingActionsTest, PreviewNeverSavesNorStartsANewDocument)

@@ -218,7 +218,8 @@ TEST_F(IssuingCurrencyTest, downloadedTablesFillTheGroupAndTheTypedRateIsCleaned
     ASSERT_EQ(code->count(), 1);
     EXPECT_EQ(code->currentText(), QStringLiteral("PLN"));
     EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("1"));
-    EXPECT_EQ(label(), QStringLiteral("Z dnia: , tabela "));
+    // Before any download the label names no table.
+    EXPECT_EQ(label(), QString());
     EXPECT_TRUE(find<QRadioButton>("rbNbp")->isChecked());
     EXPECT_FALSE(find<QDateEdit>("dataWalut")->isEnabled());
     EXPECT_EQ(find<QPushButton>("btnPobierzWaluty")->text(),

@@ -144,12 +144,20 @@ TEST_F(IssuingWindowTest, BillPdfFromTheWindowIsTitledRachunekAndDueItsNetTotalI
     QTest::mouseClick(title, Qt::LeftButton);
     EXPECT_FALSE(form->issuingTab()->items().types().printBillHeader);
 
-    // "Druk" to a printer that is gone saves the bill and says what failed.
+    // "Druk" to a printer that is gone says what failed. The lines are those of the bill
+    // the PDF saved: it is that bill which goes to the printer, no second one is issued.
     settings.setPrinter(QStringLiteral("Drukarka w piwnicy"));
     const int boxes = env.presenter().requests().size();
     press("btnDrukujSmall");
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1);
     ASSERT_EQ(env.presenter().requests().size(), boxes + 1);
+    EXPECT_EQ(env.presenter().requests().last().text,
+              QStringLiteral("Nie znaleziono drukarki \"Drukarka w piwnicy\"."));
+
+    // A changed line makes the next output a new bill, saved before it is printed.
+    typeIntoCell(2, "ILOSC", QStringLiteral("2"));
+    press("btnDrukujSmall");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 2);
     EXPECT_EQ(env.presenter().requests().last().text,
               QStringLiteral("Nie znaleziono drukarki \"Drukarka w piwnicy\".\n\n"
                              "Dokument został zapisany."));

@@ -83,8 +83,9 @@ TEST_F(ProFormaWindowTest, AProFormaBillIsSavedApartPrintedListedLoadedBackAndDe
     RegisterGrid *grid = showProFormaRegister();
     ASSERT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), number);
+    // The bills edition's pro-forma documents are bills.
     EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(),
-              QStringLiteral("Numer faktury"));
+              QStringLiteral("Numer rachunku"));
     const QString folder = qEnvironmentVariable("KORTUM_SCREENSHOT_DIR");
     if (!folder.isEmpty())
         form->grab().save(QDir(folder).filePath(QStringLiteral("proformaregister.png")));

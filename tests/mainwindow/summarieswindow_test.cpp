@@ -28,8 +28,10 @@ protected:
     {
         sortReset();
         IssuingWindowTest::SetUp();
-        host.setPreviewer([this](const PreparedPages &pages, const QString &, const QString &) {
+        host.setPreviewer([this](const PreparedPages &pages, const QString &,
+                                 const QString &title) {
             previewed.push_back(pages);
+            titles.append(title);
         });
         TFormEnvelope::setOutput([this](const PreparedPages &pages, const Envelope::Data &,
                                         int mode) {
@@ -39,6 +41,16 @@ protected:
     }
     void TearDown() override
     {
+        // Every preview is titled for a reader, never by its template.
+        static const QStringList templates = {
+                QStringLiteral("ZFaktur"), QStringLiteral("ZFakturZak"),
+                QStringLiteral("ZKontrahent"), QStringLiteral("ZDluznicy"),
+                QStringLiteral("ZTowar"), QStringLiteral("ZSprzedawca"), QStringLiteral("ZKasa"),
+                QStringLiteral("ZMagazyn"), QStringLiteral("Wykres")};
+        for (const QString &title : titles) {
+            EXPECT_FALSE(title.isEmpty());
+            EXPECT_FALSE(templates.contains(title)) << title.toStdString();
+        }
         TFormEnvelope::setOutput({});
         IssuingWindowTest::TearDown();
         sortReset();
@@ -131,6 +143,7 @@ protected:
     }
 
     std::vector<PreparedPages> previewed;
+    QStringList titles;
     PreparedPages envelopes;
     int envelopeMode = -1;
 };

@@ -235,7 +235,10 @@ void CashReceiptRegisterPage::buildFilterGroup(QWidget *panel)
     grid->addWidget(m_to, 2, 2);
     grid->addWidget(amountGroup, 0, 3, 1, 2);
     grid->addWidget(m_amount, 1, 4);
-    grid->addWidget(new QLabel(QStringLiteral("Szukany numer faktury"), m_filterGroup), 2, 3);
+    grid->addWidget(new QLabel(m_edition == 1 ? QStringLiteral("Szukany numer rachunku")
+                                              : QStringLiteral("Szukany numer faktury"),
+                               m_filterGroup),
+                    2, 3);
     grid->addWidget(m_invoiceText, 2, 4);
     m_filterControls = {amountGroup, m_amount, m_invoiceText, m_from, m_to, m_period};
     showRecord();

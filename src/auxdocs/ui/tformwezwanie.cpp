@@ -28,6 +28,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTabBar>
+#include <QFontMetrics>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -103,16 +105,16 @@ TFormWezwanie::TFormWezwanie(QWidget *owner, const QString &place, IIniFile *ini
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("NR_FAKTURY"), QStringLiteral("DATA_WYST"),
-                                       QStringLiteral("NETTO"), QStringLiteral("BRUTTO"),
-                                       QStringLiteral("POZOSTALO"), QStringLiteral("ODSETKI")});
-    for (int column = 0; column < ColumnCount; ++column)
-        m_grid->setColumnWidth(column, 80);
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("Numer faktury"),
+                                       QStringLiteral("Data wystawienia"),
+                                       QStringLiteral("Netto"), QStringLiteral("Brutto"),
+                                       QStringLiteral("Pozostało"), QStringLiteral("Odsetki")});
     m_grid->verticalHeader()->hide();
     QFont boldHeader = m_grid->horizontalHeader()->font();
     boldHeader.setBold(true);
     for (int column : {int(ColRemaining), int(ColInterest)})
         m_grid->horizontalHeaderItem(column)->setFont(boldHeader);
+    fitColumnsToTitles();
     basicLayout->addWidget(m_grid, 2, 0, 1, 2);
     m_deadline = datePicker("DataPlatnosci", basic);
     m_total = new QLineEdit(basic);
@@ -158,6 +160,9 @@ TFormWezwanie::TFormWezwanie(QWidget *owner, const QString &place, IIniFile *ini
     m_demandText->setObjectName(QStringLiteral("MemoWezwanie"));
     m_kind->addTab(m_reminderText, QStringLiteral("Przypomnienie"));
     m_kind->addTab(m_demandText, QStringLiteral("Wezwanie do zapłaty"));
+    // Both tab captions whole, never behind scroll arrows.
+    m_kind->tabBar()->setElideMode(Qt::ElideNone);
+    m_kind->setMinimumWidth(m_kind->tabBar()->sizeHint().width() + 16);
     kindLayout->addWidget(m_kind);
 
     const auto button = [this](const char *name, const QString &text) {
@@ -194,6 +199,17 @@ TFormWezwanie::TFormWezwanie(QWidget *owner, const QString &place, IIniFile *ini
 
 TFormWezwanie::~TFormWezwanie() = default;
 
+void TFormWezwanie::fitColumnsToTitles()
+{
+    // At least 80 wide, and never narrower than the whole title.
+    for (int column = 0; column < ColumnCount; ++column) {
+        const QTableWidgetItem *title = m_grid->horizontalHeaderItem(column);
+        const QFontMetrics metrics(title->font());
+        m_grid->setColumnWidth(column,
+                               qMax(80, metrics.horizontalAdvance(title->text()) + 16));
+    }
+}
+
 bool TFormWezwanie::loadInvoices(const QList<DemandSource> &documents)
 {
     if (!m_demand.load(documents, currentDate()))
@@ -202,8 +218,9 @@ bool TFormWezwanie::loadInvoices(const QList<DemandSource> &documents)
     QString reminderDefault = QStringLiteral(
         "Przypominamy o zaległych fakturach. Prosimy o jak najszybszą wpłatę.");
     if (bills) {
-        m_grid->horizontalHeaderItem(ColNumber)->setText(QStringLiteral("NR_RACHUNKU"));
+        m_grid->horizontalHeaderItem(ColNumber)->setText(QStringLiteral("Numer rachunku"));
         m_grid->horizontalHeaderItem(ColNet)->setText(QStringLiteral("Wartość"));
+        fitColumnsToTitles();
         m_grid->setColumnHidden(ColGross, true);
         reminderDefault = QStringLiteral(
             "Przypominamy o zaległych rachunkach. Prosimy o jak najszybszą wpłatę.");

@@ -54,6 +54,7 @@ protected:
     void done(int result) override;
 
 private:
+    void fitColumnsToTitles();
     void showInterestClicked();
     void rateEdited();
     void output(int mode);

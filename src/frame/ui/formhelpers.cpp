@@ -7,9 +7,11 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTimer>
 
 void setDatePeriod(int code, QDateTimeEdit *fromPicker, QDateTimeEdit *toPicker)
 {
@@ -67,4 +69,33 @@ bool requireControlText(QWidget *control, int messageNumber)
 bool requireEditText(QLineEdit *edit, int messageNumber)
 {
     return requireControlText(edit, messageNumber);
+}
+
+namespace {
+
+class MouseEntrySelector : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn
+            && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason) {
+            // The press that gave the focus places the cursor after this event:
+            // the selection follows it.
+            auto *edit = static_cast<QLineEdit *>(watched);
+            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void selectAllOnMouseEntry(QLineEdit *edit)
+{
+    if (edit)
+        edit->installEventFilter(new MouseEntrySelector(edit));
 }

@@ -19,3 +19,6 @@ void focusControl(QWidget *control);
 bool requireEditText(QLineEdit *edit, int messageNumber);
 // The same for any control with a text (combo boxes, memos, edits).
 bool requireControlText(QWidget *control, int messageNumber);
+// An amount field entered with the mouse selects its whole text, so that
+// typing replaces the value shown instead of adding to it.
+void selectAllOnMouseEntry(QLineEdit *edit);

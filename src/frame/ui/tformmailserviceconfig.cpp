@@ -141,7 +141,8 @@ void TFormMailServiceConfig::buildControls()
     edtNadawcaPassword->setEchoMode(QLineEdit::Password);
     btnShow = new QToolButton(body);
     btnShow->setAutoRaise(true);
-    btnShow->setText(QStringLiteral("👁"));
+    // A word any font has (a pictogram may have no glyph and leave the button blank).
+    btnShow->setText(QStringLiteral("abc"));
     btnShow->setToolTip(QStringLiteral("Pokaż tekst"));
     checkPassword = new QCheckBox(QStringLiteral("Zapamiętaj hasło"), body);
     addRow(grid, 0, QStringLiteral("Adres e-mail"), edtNadawcaMail);

@@ -119,6 +119,7 @@ void DataSafety::btnMainImportClick()
     if (path.isEmpty() || !askConfirmation(1))
         return;
     disconnectDatabase(true);
+    bool imported = false;
     if (!exportImport().importData(getDatabasePath(), path)) {
         showMessage(34);
         // The working database was left as it was: back to it.
@@ -133,10 +134,12 @@ void DataSafety::btnMainImportClick()
         resetNumerationCounters(QDate(1899, 12, 31));
         m_window->iniFile()->setDate(QStringLiteral("MainForm"), QStringLiteral("DataNumeracji"),
                                      currentDate());
-        if (m_window->issuingActions())
-            m_window->issuingActions()->newDocument();
+        imported = true;
     }
-    m_window->checkProgramState();
+    // The issuing tab starts anew from the imported data once the window takes the
+    // database as usable again: nothing of the data it replaced stays on show.
+    if (m_window->checkProgramState() && imported && m_window->issuingActions())
+        m_window->issuingActions()->newDocument();
 }
 
 void DataSafety::btnMainPolaczClick()

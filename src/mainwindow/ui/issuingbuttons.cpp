@@ -27,7 +27,9 @@ IssuingButtons::IssuingButtons(IssuingActions *actions, QWidget *parent)
         auto *button = new QPushButton(text);
         button->setObjectName(QLatin1String(name));
         button->setToolTip(hint);
-        button->setAutoDefault(false);
+        // Enter presses the focused button, as Space does (the window is no dialog:
+        // no button is pressed by an Enter meant for another control).
+        button->setAutoDefault(true);
         // Taking the focus ends an open cell editor of the grid before the click runs.
         button->setFocusPolicy(Qt::StrongFocus);
         connect(button, &QPushButton::clicked, this,

@@ -1,6 +1,7 @@
 #include "issuinglowerpages.h"
 
 #include <frame/logging.h>
+#include <frame/ui/formhelpers.h>
 #include <frame/notices.h>
 #include <mainwindow/issuingactions.h>
 #include <mainwindow/issuingkindpanel.h>
@@ -182,7 +183,12 @@ QWidget *IssuingLowerPages::buildTotals()
     grid->addWidget(m_printPaid, line, 0, 1, 2);
     grid->setRowStretch(line + 1, 1);
     connect(m_paid, &QLineEdit::textEdited, m_tab, &IssuingTabController::paidTextEdited);
-    connect(m_paid, &QLineEdit::editingFinished, m_tab, &IssuingTabController::paidEditFinished);
+    connect(m_paid, &QLineEdit::editingFinished, this, [this] {
+        m_tab->paidEditFinished();
+        // The field shows the amount taken, also while it keeps the focus.
+        showLineText(m_paid, m_tab->totals().paid);
+    });
+    selectAllOnMouseEntry(m_paid);
     connect(m_printPaid, &QCheckBox::clicked, m_tab, &IssuingTabController::printPaidClicked);
     return m_totals;
 }

@@ -39,6 +39,9 @@ void showComboItems(QComboBox *combo, const QStringList &items, const QString &t
     combo->setCurrentIndex(combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive));
     if (combo->isEditable() && combo->currentText() != text)
         combo->setEditText(text);
+    // A text wider than the combo shows its beginning, not its end.
+    if (combo->isEditable() && !combo->lineEdit()->hasFocus())
+        combo->lineEdit()->setCursorPosition(0);
 }
 
 void showLineText(QLineEdit *edit, const QString &text)

@@ -5,16 +5,73 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 namespace {
 
-// The VAT cell offers the pick list and still takes any typed text.
-class VatDelegate : public QStyledItemDelegate
+bool isLeavingKey(const QKeyEvent *key)
+{
+    return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+           && key->modifiers().testFlag(Qt::ControlModifier);
+}
+
+// Every cell: the current one is framed while the grid has the focus, and
+// Ctrl+Tab (Shift+Ctrl+Tab) in an open editor takes the text and leaves the grid.
+class CellDelegate : public QStyledItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit CellDelegate(PositionsGrid *grid)
+        : QStyledItemDelegate(grid)
+        , m_grid(grid)
+    {
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!option.state.testFlag(QStyle::State_HasFocus))
+            return;
+        painter->save();
+        QPen pen(option.palette.color(QPalette::Text), 2);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && isLeavingKey(static_cast<QKeyEvent *>(event))) {
+            auto *editor = qobject_cast<QWidget *>(object);
+            if (editor) {
+                const bool next = static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab
+                                  && !static_cast<QKeyEvent *>(event)->modifiers().testFlag(
+                                          Qt::ShiftModifier);
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                m_grid->leaveGrid(next);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    PositionsGrid *m_grid;
+};
+
+// The VAT cell offers the pick list and still takes any typed text.
+class VatDelegate : public CellDelegate
+{
+public:
+    using CellDelegate::CellDelegate;
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
                           const QModelIndex &) const override
@@ -56,6 +113,7 @@ PositionsGrid::PositionsGrid(IssuingTabController *controller, QWidget *parent)
     horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     horizontalHeader()->setFixedHeight(2 * fontMetrics().height() + 8);
     horizontalHeader()->setHighlightSections(false);
+    setItemDelegate(new CellDelegate(this));
     setItemDelegateForColumn(positionColumnOf(QStringLiteral("VAT")), new VatDelegate(this));
     const QVector<PositionColumn> &columns = positionColumns();
     // A column is at least as wide as the longest word of its title.
@@ -82,6 +140,21 @@ QModelIndex PositionsGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers
     if ((next || action == MovePrevious) && atEdge(next))
         return QModelIndex();
     return QTableView::moveCursor(action, modifiers);
+}
+
+void PositionsGrid::leaveGrid(bool next)
+{
+    QWidget::focusNextPrevChild(next);
+}
+
+void PositionsGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (isLeavingKey(event)) {
+        leaveGrid(event->key() == Qt::Key_Tab && !event->modifiers().testFlag(Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void PositionsGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)

@@ -7,7 +7,7 @@ class IssuingTabController;
 // The issuing tab's positions grid over the controller's lines: the VAT cell
 // offers the pick list, long column titles wrap, and Tab and Shift+Tab move
 // from cell to cell and leave the grid past its last (first) cell, also from
-// an open cell editor.
+// an open cell editor; Ctrl+Tab and Shift+Ctrl+Tab leave it from any cell.
 class PositionsGrid : public QTableView
 {
     Q_OBJECT
@@ -18,8 +18,11 @@ public:
 
     // The rates the VAT cell offers (a typed rate is still taken).
     static void setVatPickList(QTableView *grid, const QStringList &rates);
+    // Gives the focus to the next (previous) control of the window.
+    void leaveGrid(bool next);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool focusNextPrevChild(bool next) override;

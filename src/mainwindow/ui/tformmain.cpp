@@ -69,6 +69,8 @@
 #include <mainwindow/ui/masterregisterpage.h>
 #include <mainwindow/ui/positionsgrid.h>
 #include <mainwindow/ui/settingstab.h>
+#include <platform/messagepresenter.h>
+#include <platform/terminationsignals.h>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -79,6 +81,7 @@
 #include <QTableView>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -492,9 +495,11 @@ void TFormMain::loadWindowSize()
     const WindowPlacement placement = m_controller->windowPlacement();
     resize(placement.size);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        // Centred, and never with its title bar above or left of the screen.
+        const QRect area = screen->availableGeometry();
         QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+        frame.moveCenter(area.center());
+        move(qMax(frame.left(), area.left()), qMax(frame.top(), area.top()));
     }
     if (placement.maximised)
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
@@ -729,7 +734,14 @@ void TFormMain::createSettingsPage()
     m_settingsController->setColors(m_colors ? m_colors : getColors());
     m_settingsPage = new SettingsTab(m_settingsController.get());
     m_settingsPage->setSettingsFolder(m_configuration->settingsFolder());
-    setPageContent(PageUstawienia, m_settingsPage);
+    // The groups keep the height their controls need; a smaller window scrolls.
+    m_settingsPage->layout()->setSizeConstraint(QLayout::SetMinimumSize);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("SettingsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_settingsPage);
+    setPageContent(PageUstawienia, scroll);
     m_dataSafety->attachSettingsTab(m_settingsPage);
     connect(m_settingsPage, &SettingsTab::balanceFlagChanged, this, [this](bool on) {
         if (m_issuingActions && !getPrintSettings()->editingStored)
@@ -966,8 +978,41 @@ void TFormMain::showGreetings()
     ::showGreetings(this, m_configuration);
 }
 
+bool TFormMain::confirmUnsavedDocument()
+{
+    // Ended by a signal (a logout, a kill) nobody is there to answer.
+    if (!m_issuingActions || !m_issuingActions->hasUnsavedChanges()
+        || TerminationSignals::instance()->requested())
+        return true;
+    MessageRequest request;
+    request.icon = MessageIcon::Question;
+    request.caption = QStringLiteral("Pytanie");
+    request.text = QStringLiteral("Wystawiany dokument nie został zapisany.\n"
+                                  "Czy zapisać go przed zamknięciem programu?");
+    request.buttons = MessageButtons::YesNoCancel;
+    request.defaultButton = MessageAnswer::Yes;
+    switch (messagePresenter().present(request)) {
+    case MessageAnswer::Yes:
+        try {
+            // A save that fails has told why; the window stays with the document.
+            return m_issuingActions->output(ActionSave);
+        } catch (const std::exception &e) {
+            errorLine("confirmUnsavedDocument", __LINE__, QString::fromUtf8(e.what()));
+            return false;
+        }
+    case MessageAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TFormMain::closeEvent(QCloseEvent *event)
 {
+    if (!m_closed && !confirmUnsavedDocument()) {
+        event->ignore();
+        return;
+    }
     if (!m_closed) {
         m_closed = true;
         FormClose();

@@ -136,6 +136,9 @@ private:
     static QList<std::pair<int, const char *>> groupFilterKeys();
     void FormActivate();
     void FormClose();
+    // Closing with a changed, unsaved document asks whether to save it; false
+    // keeps the window open (cancelled, or the save failed).
+    bool confirmUnsavedDocument();
     void saveOnClose();
 
     // Start-up steps, in the order initializeProgram runs them.

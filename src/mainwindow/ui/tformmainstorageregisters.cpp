@@ -34,7 +34,16 @@ void TFormMain::createStorageRegisters()
         if (entry.road == ArchiveRoad::Export
             && !editionKinds(edition).contains(QStringLiteral("faktura eksport poza UE")))
             continue;
-        auto *page = new DocumentRegisterPage(entry.setup);
+        DocumentRegisterSetup setup = entry.setup;
+        if (edition == 1 && entry.road == ArchiveRoad::ProForma) {
+            // The bills edition's pro-forma documents are bills.
+            setup.columns[0].title = QStringLiteral("Numer rachunku");
+            setup.columns[5].title = QStringLiteral("Wartość");
+            setup.filterCaption = QStringLiteral("      Filtruj rachunki");
+            setup.transferCaption = QStringLiteral("tylko rachunki przelewowe");
+            setup.noteHint = QStringLiteral("Notatka do rachunku");
+        }
+        auto *page = new DocumentRegisterPage(setup);
         m_archive->setSubTabRegister(entry.setup.subTab, page, entry.caption, entry.setup.table,
                                      [page] { page->activate(); });
         const ArchiveRoad road = entry.road;

@@ -52,6 +52,8 @@ TFormNumeration::TFormNumeration(QWidget *owner, bool editable, const QString &s
       m_editable(editable)
 {
     buildControls(editionType);
+    // The bills edition issues no EU invoices: their shared numbering means nothing there.
+    checkWspolnaNumeracjaUnijne->setVisible(editionType != 1);
     if (!editable) {
         edtFormat->setEnabled(false);
         for (QLineEdit *edit : counterEdits)

@@ -160,6 +160,8 @@ void TFormWare::buildControls(const IConfigurableList &vatRates)
     edtNet = edit(this);
     edtGross = edit(this);
     edtGross->setEnabled(false);
+    selectAllOnMouseEntry(edtNet);
+    selectAllOnMouseEntry(edtGross);
     lblVatRate = label(QStringLiteral("Stawka VAT"), this);
     cbbVatRate = new QComboBox(this);
     cbbVatRate->addItems({"0", "4,8", "5", "5,2", "7", "8", "9", "13,5", "19", "20", "23", "zw.",

@@ -80,7 +80,10 @@ ArchivePage::ArchivePage(int edition, QWidget *parent)
     m_issueAsNew = button("btnWystawNowa", QStringLiteral("Wystaw jako nową"),
                           QStringLiteral("Wystaw nową fakturę/faktury na podstawie już wystawionej"));
     connect(m_issueAsNew, &QToolButton::clicked, this, &ArchivePage::issueAsNewRequested);
-    m_issueInvoice = button("btnWystawFakture", QStringLiteral("Wystaw fakturę"), QString());
+    m_issueInvoice = button("btnWystawFakture",
+                            edition == 1 ? QStringLiteral("Wystaw rachunek")
+                                         : QStringLiteral("Wystaw fakturę"),
+                            QString());
     connect(m_issueInvoice, &QToolButton::clicked, this, &ArchivePage::issueInvoiceRequested);
     row->addStretch();
 

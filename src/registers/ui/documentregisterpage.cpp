@@ -126,7 +126,7 @@ GridSelection &DocumentRegisterPage::selection() const
 void DocumentRegisterPage::buildFilterGroup(QWidget *panel)
 {
     const sortConfig &record = sortGetConfig(m_setup.listId);
-    auto *group = new QGroupBox(QStringLiteral("      Filtruj faktury "), panel);
+    auto *group = new QGroupBox(m_setup.filterCaption, panel);
     group->setObjectName(name("grpFiltruj"));
     auto *grid = new QGridLayout(group);
     m_filterOn = new QCheckBox(group);

@@ -48,7 +48,7 @@ QList<RegisterColumn> orderColumns()
         {QStringLiteral("ID_SPRZEDAWCY"), QStringLiteral("Sprzedawca"), 100},
         {QStringLiteral("ID_KONTRAHENTA"), QStringLiteral("Nabywca"), 100},
         {QStringLiteral("BRUTTO"), QStringLiteral("Wartość brutto"), 80, Kind::Amount, true},
-        {QStringLiteral("WPLACONO"), QStringLiteral("Wplacono"), 70, Kind::Amount, true},
+        {QStringLiteral("WPLACONO"), QStringLiteral("Wpłacono"), 70, Kind::Amount, true},
         {QStringLiteral("POZOSTALO"), QStringLiteral("Pozostało"), 70, Kind::Amount, true},
         {QStringLiteral("INFOSPRZEDAWCA"), QStringLiteral("Uwagi dla sprzedawcy"), 130},
         {QString(), QString(), 20},
@@ -113,8 +113,13 @@ OrdersRegisterPage::OrdersRegisterPage(QWidget *parent)
     m_positionsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_positionsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_positionsGrid->verticalHeader()->hide();
-    for (int column = 0; column < m_positions->columns().size(); ++column)
-        m_positionsGrid->setColumnWidth(column, m_positions->columns().at(column).width);
+    const QFontMetrics titleMetrics(m_positionsGrid->horizontalHeader()->font());
+    for (int column = 0; column < m_positions->columns().size(); ++column) {
+        const QString title = m_positions->headerData(column, Qt::Horizontal).toString();
+        m_positionsGrid->setColumnWidth(column,
+                                        qMax(m_positions->columns().at(column).width,
+                                             titleMetrics.horizontalAdvance(title) + 14));
+    }
     layout->addWidget(m_positionsGrid, 1);
 
     auto *panel = new QWidget(this);

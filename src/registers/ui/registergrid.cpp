@@ -84,9 +84,13 @@ void RegisterGrid::applyColumnWidths()
     // The widths are those of a font five pixels wide on average; a wider font
     // widens the columns in proportion, the note column excepted.
     const double scale = std::max(1.0, fontMetrics().averageCharWidth() / 5.0);
+    // No column is narrower than its title: a cut title reads as another word.
+    const QFontMetrics titleMetrics(horizontalHeader()->font());
     for (int i = 0; i < columns.size(); ++i) {
         const RegisterColumn &column = columns.at(i);
-        setColumnWidth(i, column.isNoteColumn() ? column.width : int(column.width * scale));
+        const int width = column.isNoteColumn() ? column.width : int(column.width * scale);
+        const QString title = m_model->headerData(i, Qt::Horizontal).toString();
+        setColumnWidth(i, std::max(width, titleMetrics.horizontalAdvance(title) + 14));
     }
 }
 
