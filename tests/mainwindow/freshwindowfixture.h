@@ -1,65 +1,25 @@
 #pragma once
 
-#include <database/temporarydatamodule.h>
-#include <documents/precision.h>
-#include <documents/printsettings.h>
-#include <frame/commonprintsettings.h>
-#include <frame/configuration.h>
-#include <frame/inifile.h>
-#include <frame/logging.h>
+#include "issuingwindowfixture.h"
+
 #include <frame/messages.h>
 #include <frame/notices.h>
-#include <frame/startuperrorstate.h>
-#include <mainwindow/issuingtabcontroller.h>
-#include <mainwindow/mainpages.h>
-#include <mainwindow/positionscolumns.h>
 #include <mainwindow/ui/masterregisterpage.h>
-#include <mainwindow/ui/tformmain.h>
-#include <masterdata/purchaser.h>
 #include <masterdata/towar.h>
 #include <masterdata/ui/tformgroupassign.h>
 #include <masterdata/ui/tformgroupdata.h>
 #include <masterdata/ui/tformpurchaser.h>
 #include <masterdata/ui/tformvendor.h>
 #include <masterdata/ui/tformware.h>
-#include <printing/tformreports.h>
 #include <registers/gridselection.h>
 #include <registers/ui/registergrid.h>
-#include <support/testenvironment.h>
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QMenu>
-#include <QToolButton>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QSqlQuery>
-#include <QTableView>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QTest>
 #include <QTimer>
 
-#include <gtest/gtest.h>
-
 #include <functional>
-#include <memory>
-
-class FreshWindowSilentLog : public ILogging
-{
-public:
-    void error(const QString &) override {}
-    void debug(const QString &) override {}
-};
-
-struct FreshWindowConfigurationDeleter
-{
-    void operator()(IConfiguration *configuration) const { configuration->release(); }
-};
 
 // The whole main window offscreen over a fresh data folder: no numbering
 // scheme, no seller, no purchaser, no goods. The window is of the bills
@@ -210,8 +170,8 @@ protected:
     TemporaryDataModule data;
     CommonPrintSettings settings;
     TFormReports host;
-    FreshWindowSilentLog log;
-    std::unique_ptr<IConfiguration, FreshWindowConfigurationDeleter> configuration;
+    IssuingWindowSilentLog log;
+    std::unique_ptr<IConfiguration, IssuingWindowConfigurationDeleter> configuration;
     std::unique_ptr<IniFile> ini;
     std::unique_ptr<TFormMain> form;
 };

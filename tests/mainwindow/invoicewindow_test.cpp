@@ -8,6 +8,10 @@
 
 namespace {
 
+// Audyt 150 net + 23 % = 184,50; Doradztwo 99,50 net + 8 % = 107,46.
+const char *const s_grossTotal = "291,96";
+const char *const s_inWords = "dwieście dziewięćdziesiąt jeden zł 96/100";
+
 // A user of an invoicing edition on a fresh data folder: seller, purchaser
 // and goods made on their tabs, then the edition's main document issued.
 // PDFs go into the test folder without a file dialog, and the what's-new
@@ -108,6 +112,20 @@ protected:
         return scheme.load(QStringLiteral("standard")) ? scheme.counter(CounterFamily::Invoice)
                                                        : -1;
     }
+    // The printout's title and number, both VAT rates, the gross total after
+    // "Do zapłaty" with "zł" and the amount in words.
+    void expectPrinted(const QString &text, const QString &title, const QString &number)
+    {
+        const QString flat = text.simplified();
+        EXPECT_TRUE(flat.contains(title)) << text.toStdString();
+        EXPECT_TRUE(flat.contains(number)) << text.toStdString();
+        for (const char *part : {"23%", "8%", "184,50", "107,46", s_grossTotal})
+            EXPECT_TRUE(flat.contains(QString::fromUtf8(part))) << part << text.toStdString();
+        const QRegularExpression toPay(QStringLiteral("Do zapłaty:?\\s*%1\\s*zł")
+                                               .arg(QString::fromUtf8(s_grossTotal)));
+        EXPECT_TRUE(flat.contains(toPay)) << text.toStdString();
+        EXPECT_TRUE(flat.contains(QString::fromUtf8(s_inWords))) << text.toStdString();
+    }
     QStringList boxTexts()
     {
         QStringList texts;
@@ -117,13 +135,9 @@ protected:
     }
 };
 
-// Audyt 150 net + 23 % = 184,50; Doradztwo 99,50 net + 8 % = 107,46.
-const char *const s_grossTotal = "291,96";
-const char *const s_inWords = "dwieście dziewięćdziesiąt jeden zł 96/100";
-
 } // namespace
 
-TEST_P(InvoiceWindowTest, AnInvoiceIsSavedPrintedFoundLoadedBackAndSavedAgain)
+TEST_P(InvoiceWindowTest, AnInvoiceIsPrintedFoundLoadedBackSavedAgainAndDeleted)
 {
     composeThroughTabs(QStringLiteral("faktura"), true);
     const QString number = shown("edtWystawNumerDokumentu");
@@ -139,16 +153,7 @@ TEST_P(InvoiceWindowTest, AnInvoiceIsSavedPrintedFoundLoadedBackAndSavedAgain)
               2);
     const int counter = invoiceCounter();
 
-    const QString text = onlyPdf(QStringLiteral("Faktura_*.pdf"));
-    const QString flat = text.simplified();
-    EXPECT_TRUE(flat.contains(QStringLiteral("Faktura"))) << text.toStdString();
-    EXPECT_TRUE(flat.contains(number)) << text.toStdString();
-    for (const char *rate : {"23%", "8%", "184,50", "107,46", s_grossTotal})
-        EXPECT_TRUE(flat.contains(QString::fromUtf8(rate))) << rate << text.toStdString();
-    const QRegularExpression toPay(QStringLiteral("Do zapłaty:?\\s*%1\\s*zł")
-                                           .arg(QString::fromUtf8(s_grossTotal)));
-    EXPECT_TRUE(flat.contains(toPay)) << text.toStdString();
-    EXPECT_TRUE(flat.contains(QString::fromUtf8(s_inWords))) << text.toStdString();
+    expectPrinted(onlyPdf(QStringLiteral("Faktura_*.pdf")), QStringLiteral("Faktura"), number);
 
     // Found in the register of the basic invoices and loaded back.
     press("btnNowa");
@@ -174,6 +179,16 @@ TEST_P(InvoiceWindowTest, AnInvoiceIsSavedPrintedFoundLoadedBackAndSavedAgain)
                     {number}),
               2);
     EXPECT_EQ(invoiceCounter(), counter);
+
+    // Deleted from its register with its lines.
+    open(PageFaktury);
+    grid = find<RegisterGrid>("dbgrdFaktury0");
+    clickRow(grid, 0);
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE")), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, InvoiceWindowTest, ::testing::Values(0, 2, 3, 4, 5),
@@ -204,16 +219,7 @@ TEST_P(ReceiptWindowTest, AReceiptWithoutPurchaserIsSavedAndPrinted)
                     {number}),
               2);
 
-    const QString text = onlyPdf(QStringLiteral("Paragon_*.pdf"));
-    const QString flat = text.simplified();
-    EXPECT_TRUE(flat.contains(QStringLiteral("Paragon"))) << text.toStdString();
-    EXPECT_TRUE(flat.contains(number)) << text.toStdString();
-    for (const char *part : {"23%", "8%", s_grossTotal})
-        EXPECT_TRUE(flat.contains(QString::fromUtf8(part))) << part << text.toStdString();
-    const QRegularExpression toPay(QStringLiteral("Do zapłaty:?\\s*%1\\s*zł")
-                                           .arg(QString::fromUtf8(s_grossTotal)));
-    EXPECT_TRUE(flat.contains(toPay)) << text.toStdString();
-    EXPECT_TRUE(flat.contains(QString::fromUtf8(s_inWords))) << text.toStdString();
+    expectPrinted(onlyPdf(QStringLiteral("Paragon_*.pdf")), QStringLiteral("Paragon"), number);
 }
 
 INSTANTIATE_TEST_SUITE_P(InvoicingEdition, ReceiptWindowTest, ::testing::Values(0),
