@@ -21,21 +21,3 @@ std::pair<bool, QString> AdvanceDocument::print(int mode)
     fakturaZalPrintout printout(printoutDataOf(*this), advance(), earlierAdvances());
     return printout.prepare(mode);
 }
-
-void registerAdvanceDocument(DocumentFactory &factory)
-{
-    factory.registerCreator(
-        DocumentClass::FakturaZal,
-        [](const documentTypes &, const DocumentParts &parts) -> std::unique_ptr<IMainDocument> {
-            auto *header = new documentHeader(
-                parts.placeOfIssue, parts.paymentForm, parts.paymentTerm, parts.issueDate,
-                parts.paymentDate, parts.saleDate, parts.orderNumber, parts.additionalText,
-                parts.economicEvent, parts.taxBookColumn, parts.registration);
-            auto document = std::make_unique<AdvanceDocument>(
-                std::make_unique<advanceDocumentItems>(parts.items, parts.previousAdvancesPaid),
-                parts.number, parts.seller, parts.buyer, parts.documentSignature, header,
-                parts.recipient, parts.advanceBaseNumber.trimmed());
-            header->release();
-            return document;
-        });
-}

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "documentfactory.h"
-
 #include <documents/advancedocumentitems.h>
 #include <documents/fakturazal.h>
 
@@ -24,6 +22,3 @@ public:
 private:
     std::unique_ptr<advanceDocumentItems> m_holder;
 };
-
-// Registers the advance invoice class with the factory.
-void registerAdvanceDocument(DocumentFactory &factory);

@@ -38,24 +38,3 @@ std::pair<bool, QString> CorrectionDocument::print(int mode)
     fakturaKoryg printout(std::move(data), correctionData());
     return printout.prepare(mode);
 }
-
-static std::unique_ptr<IMainDocument> createCorrection(const documentTypes &,
-                                                       const DocumentParts &parts)
-{
-    auto *header = new documentHeader(
-        parts.placeOfIssue, parts.paymentForm, parts.paymentTerm, parts.issueDate,
-        parts.paymentDate, parts.saleDate, parts.orderNumber, parts.additionalText,
-        parts.economicEvent, parts.taxBookColumn, parts.registration);
-    auto document = std::make_unique<CorrectionDocument>(
-        parts.number, parts.correctedNumber.trimmed(), parts.items, parts.originalItems, header,
-        parts.seller, parts.buyer, parts.recipient, parts.documentSignature,
-        parts.correctionReason);
-    header->release();
-    return document;
-}
-
-void registerCorrectionClasses(DocumentFactory &factory)
-{
-    factory.registerCreator(DocumentClass::RachunekKoryg, createCorrection);
-    factory.registerCreator(DocumentClass::FakturaKoryg, createCorrection);
-}

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "documentfactory.h"
-
 #include <documents/isalesamendingdocument.h>
 
 #include <printing/correctionprintout.h>
@@ -25,7 +23,3 @@ public:
 // What the printout of any correction shows beyond an ordinary document;
 // computes the settlement first.
 CorrectionPrintoutData correctionDataOf(IAmendingDocument &correction);
-
-// Registers the sales correction classes (bills, invoices, receipts and
-// advance invoices) with the factory.
-void registerCorrectionClasses(DocumentFactory &factory);

@@ -1,6 +1,6 @@
 #include "documentfactory.h"
 
-#include "issuingactions.h"
+#include "documentclasstable.h"
 
 #include <documents/documentheader.h>
 #include <documents/documenttypes.h>

@@ -94,8 +94,8 @@ documentHeader *newDocumentHeader(const DocumentParts &parts);
 // Turns the issuing tab into one document object of the chosen kind.
 //
 // Which class a kind, correction target, pro-forma flag and action ask for is
-// fixed (chooseClass); how each class is built is registered by the code that
-// provides it, so a kind whose class this build lacks yields no object.
+// fixed (chooseClass); how each class is built comes from the document class
+// table (documentclasstable.h), which the program's factory registers whole.
 //
 //     DocumentFactory &factory = documentFactory();
 //     std::unique_ptr<IMainDocument> document = factory.create(types, ActionSave, parts);
@@ -125,5 +125,5 @@ private:
     QHash<int, Creator> m_creators;
 };
 
-// The program's factory with the document classes of this build.
+// The program's factory with every class of the document class table.
 DocumentFactory &documentFactory();

@@ -2,7 +2,6 @@
 
 #include "billdocument.h"
 #include "correctiondocument.h"
-#include "documentfactory.h"
 
 #include <documents/documentheader.h>
 #include <documents/documenttypes.h>
@@ -51,39 +50,4 @@ std::pair<bool, QString> ExportInvoiceDocument::print(int mode)
 {
     return fakturaEPrintout(printoutDataInLanguage(*this), {weight(), deliveryTerms()})
             .prepare(mode);
-}
-
-void registerEuDocumentClasses(DocumentFactory &factory)
-{
-    factory.registerCreator(
-        DocumentClass::FakturaU,
-        [](const documentTypes &, const DocumentParts &parts) -> std::unique_ptr<IMainDocument> {
-            documentHeader *header = newDocumentHeader(parts);
-            auto document = std::make_unique<EuInvoiceDocument>(
-                parts.number, parts.items, parts.seller, parts.buyer, parts.documentSignature,
-                header, parts.recipient);
-            header->release();
-            return document;
-        });
-    factory.registerCreator(
-        DocumentClass::FakturaUnijnaKoryg,
-        [](const documentTypes &, const DocumentParts &parts) -> std::unique_ptr<IMainDocument> {
-            documentHeader *header = newDocumentHeader(parts);
-            auto document = std::make_unique<EuCorrectionDocument>(
-                parts.number, parts.correctedNumber.trimmed(), parts.items, parts.originalItems,
-                header, parts.seller, parts.buyer, parts.recipient, parts.documentSignature,
-                parts.correctionReason);
-            header->release();
-            return document;
-        });
-    factory.registerCreator(
-        DocumentClass::FakturaE,
-        [](const documentTypes &, const DocumentParts &parts) -> std::unique_ptr<IMainDocument> {
-            documentHeader *header = newDocumentHeader(parts);
-            auto document = std::make_unique<ExportInvoiceDocument>(
-                parts.number, parts.items, parts.seller, parts.buyer, parts.documentSignature,
-                header, parts.recipient, parts.parcelWeight, parts.deliveryTerms);
-            header->release();
-            return document;
-        });
 }

@@ -6,8 +6,6 @@
 
 #include <printing/printoutdata.h>
 
-class DocumentFactory;
-
 // What the printout of a document shows with the parties' blocks, the payment
 // form and term and the remarks in the print language of its lines; the
 // receiver's block stays Polish.
@@ -44,6 +42,3 @@ public:
 
     std::pair<bool, QString> print(int mode) override;
 };
-
-// Registers the EU invoice, its correction and the export invoice.
-void registerEuDocumentClasses(DocumentFactory &factory);

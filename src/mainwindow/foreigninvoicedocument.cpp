@@ -1,7 +1,6 @@
 #include "foreigninvoicedocument.h"
 
 #include "billdocument.h"
-#include "documentfactory.h"
 
 #include <documents/currency.h>
 #include <documents/documentheader.h>
@@ -56,20 +55,4 @@ std::pair<bool, QString> ForeignInvoiceDocument::print(int mode)
     default:
         return invoiceGb(std::move(data), std::move(texts)).prepare(mode);
     }
-}
-
-void registerForeignDocumentClasses(DocumentFactory &factory)
-{
-    const auto create = [](const documentTypes &,
-                           const DocumentParts &parts) -> std::unique_ptr<IMainDocument> {
-        documentHeader *header = newDocumentHeader(parts);
-        auto document = std::make_unique<ForeignInvoiceDocument>(
-                parts.number, parts.items, parts.seller, parts.buyer, parts.documentSignature,
-                header);
-        header->release();
-        return document;
-    };
-    for (DocumentClass kind : {DocumentClass::InvoiceGb, DocumentClass::Rechnung,
-                               DocumentClass::InvoiceIe})
-        factory.registerCreator(kind, create);
 }

@@ -4,8 +4,6 @@
 
 #include <printing/foreignprintout.h>
 
-class DocumentFactory;
-
 // A foreign-language invoice (kind 31) as one document object: stored in
 // FAKTURY_ZAGR, printed in the layout of the kind descriptor's country
 // (English for Great Britain and Ireland, German for Germany).
@@ -22,6 +20,3 @@ public:
     // The parties, payment and bank texts in that language.
     ForeignPrintoutTexts foreignTexts() const;
 };
-
-// Registers the three foreign-invoice classes (invoiceGb, rechnung, invoiceIe).
-void registerForeignDocumentClasses(DocumentFactory &factory);

@@ -1,19 +1,10 @@
 #include "issuingactions.h"
 
-#include "advancedocument.h"
-#include "billdocument.h"
-#include "correctiondocument.h"
-#include "eudocuments.h"
-#include "foreigninvoicedocument.h"
 #include "issuingcurrency.h"
 #include "issuingkindpanel.h"
 #include "issuingtabcontroller.h"
-#include "goodsissueclass.h"
 #include "mergedgoodsissue.h"
-#include "orderdocument.h"
 #include "remarksstore.h"
-#include "rrdocuments.h"
-#include "storagedocumentclasses.h"
 
 #include <database/databasetransaction.h>
 #include <database/tformdatabase.h>
@@ -781,31 +772,4 @@ void IssuingActions::copiesChanged(const QString &text)
 {
     m_copies = RemarksStore::copiesFromText(text);
     getCommonPrintSettings()->setCopies(m_copies);
-}
-
-// ---- Document classes ---------------------------------------------------------------------------
-
-void registerDocumentClasses(DocumentFactory &factory)
-{
-    factory.registerCreator(
-        DocumentClass::Rachunek,
-        [](const documentTypes &, const DocumentParts &parts) -> std::unique_ptr<IMainDocument> {
-            auto *header = new documentHeader(
-                parts.placeOfIssue, parts.paymentForm, parts.paymentTerm, parts.issueDate,
-                parts.paymentDate, parts.saleDate, parts.orderNumber, parts.additionalText,
-                parts.economicEvent, parts.taxBookColumn, parts.registration);
-            auto document = std::make_unique<BillDocument>(
-                parts.number, parts.items, parts.seller, parts.buyer, parts.recipient,
-                parts.documentSignature, header);
-            header->release();
-            return document;
-        });
-    registerCorrectionClasses(factory);
-    registerOrderDocument(factory);
-    registerStorageDocumentClasses(factory);
-    registerAdvanceDocument(factory);
-    registerForeignDocumentClasses(factory);
-    registerRrDocumentClasses(factory);
-    registerGoodsIssueClass(factory);
-    registerEuDocumentClasses(factory);
 }

@@ -201,6 +201,3 @@ private:
     QStringList m_scratchLineColumns;
     QStringList m_scratchColumns;
 };
-
-// Registers the document classes of this build with the factory (bills).
-void registerDocumentClasses(DocumentFactory &factory);

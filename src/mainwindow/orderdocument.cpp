@@ -1,7 +1,6 @@
 #include "orderdocument.h"
 
 #include "billdocument.h"
-#include "documentfactory.h"
 
 #include <database/databasetransaction.h>
 #include <database/tformdatabase.h>
@@ -223,22 +222,4 @@ std::pair<bool, QString> OrderDocument::print(int mode)
 {
     zlecenie printout(printoutData(), printoutTexts());
     return printout.prepare(mode);
-}
-
-void registerOrderDocument(DocumentFactory &factory)
-{
-    factory.registerCreator(
-        DocumentClass::Zlecenie,
-        [](const documentTypes &, const DocumentParts &parts) -> std::unique_ptr<IMainDocument> {
-            auto *header = new documentHeader(
-                parts.placeOfIssue, parts.paymentForm, parts.paymentTerm, parts.issueDate,
-                parts.paymentDate, parts.saleDate, parts.orderNumber, parts.additionalText,
-                parts.economicEvent, parts.taxBookColumn, parts.registration);
-            auto document = std::make_unique<OrderDocument>(
-                parts.number, parts.items, parts.seller, parts.buyer, parts.recipient, header,
-                parts.documentSignature, parts.orderRemarks, parts.sellerInformation,
-                parts.orderTitle);
-            header->release();
-            return document;
-        });
 }

@@ -56,7 +56,3 @@ private:
     QString m_infoSprzedawca;
     QString m_tytul;
 };
-
-class DocumentFactory;
-// Registers the order class (kind 13) with the document factory.
-void registerOrderDocument(DocumentFactory &factory);

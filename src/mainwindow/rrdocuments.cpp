@@ -23,18 +23,6 @@ PrintoutData farmerPaidData(const IMainDocument &document)
     return data;
 }
 
-template <typename Correction>
-std::unique_ptr<IMainDocument> createCorrection(const documentTypes &, const DocumentParts &parts)
-{
-    documentHeader *header = newDocumentHeader(parts);
-    auto document = std::make_unique<Correction>(
-        parts.number, parts.correctedNumber.trimmed(), parts.items, parts.originalItems, header,
-        parts.seller, parts.buyer, parts.recipient, parts.documentSignature,
-        parts.correctionReason);
-    header->release();
-    return document;
-}
-
 } // namespace
 
 RrInvoiceDocument::RrInvoiceDocument(const QString &number, IdocumentItems *items,
@@ -96,31 +84,4 @@ std::pair<bool, QString> LegacyRrCorrectionDocument::print(int mode)
 {
     fakturaKR printout(printoutDataOf(*this), correctionData(), false);
     return printout.prepare(mode);
-}
-
-void registerRrDocumentClasses(DocumentFactory &factory)
-{
-    factory.registerCreator(
-        DocumentClass::FakturaRR,
-        [](const documentTypes &, const DocumentParts &parts) -> std::unique_ptr<IMainDocument> {
-            documentHeader *header = newDocumentHeader(parts);
-            auto document = std::make_unique<RrInvoiceDocument>(
-                parts.number, parts.items, parts.seller, parts.buyer, parts.documentSignature,
-                header);
-            header->release();
-            return document;
-        });
-    factory.registerCreator(
-        DocumentClass::FakturaRLegacy,
-        [](const documentTypes &, const DocumentParts &parts) -> std::unique_ptr<IMainDocument> {
-            documentHeader *header = newDocumentHeader(parts);
-            auto document = std::make_unique<LegacyRrInvoiceDocument>(
-                parts.number, parts.items, parts.seller, parts.buyer, parts.documentSignature,
-                header, parts.recipient);
-            header->release();
-            return document;
-        });
-    factory.registerCreator(DocumentClass::FakturaRRKoryg, createCorrection<RrCorrectionDocument>);
-    factory.registerCreator(DocumentClass::FakturaRKorygLegacy,
-                            createCorrection<LegacyRrCorrectionDocument>);
 }

@@ -59,6 +59,3 @@ public:
 
     std::pair<bool, QString> print(int mode) override;
 };
-
-// Registers the four RR classes with the factory.
-void registerRrDocumentClasses(DocumentFactory &factory);

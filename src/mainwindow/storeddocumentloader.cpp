@@ -144,6 +144,9 @@ void StoredDocumentLoader::beginLoading(const QString &number)
     m_actions.newDocument();
     // From here the tab holds a stored document: nothing proposes a number.
     m_actions.setLoadedDocument(number);
+    // A stored invoice shown for correction prints without the buyer's balance.
+    if (m_actions.interactiveMode())
+        m_actions.setShowBalance(false);
 }
 
 void StoredDocumentLoader::loadParties(const HeaderRow &row, bool buyerMayBeMissing)

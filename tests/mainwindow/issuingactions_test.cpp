@@ -467,6 +467,10 @@ TEST_F(IssuingActionsTest, StoredNumberOverwritesSilentlyAnotherExistingNumberAs
 
 TEST_F(IssuingActionsTest, KindWithoutDocumentClassSaysSoAndSavesNothing)
 {
+    // Every kind of the combo has its class in the program's factory; a
+    // factory without the invoice class stands for a kind that has none.
+    DocumentFactory withoutInvoices;
+    actions = std::make_unique<IssuingActions>(*tab, withoutInvoices);
     compose();
     tab->documentKindChanged(QStringLiteral("faktura"));
     EXPECT_FALSE(actions->output(ActionSave));

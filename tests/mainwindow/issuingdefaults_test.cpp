@@ -142,6 +142,12 @@ TEST_F(IssuingDefaultsTest, TickingTheBalanceWhileAStoredDocumentIsShownLeavesIt
     showPage(PageUstawienia);
     QTest::mouseClick(balance, Qt::LeftButton, {}, QPoint(4, balance->height() / 2));
     EXPECT_FALSE(form->issuingActions()->showBalance());
+
+    // With the balance ticked, a stored document loaded back prints without it.
+    QTest::mouseClick(balance, Qt::LeftButton, {}, QPoint(4, balance->height() / 2));
+    ASSERT_TRUE(form->issuingActions()->showBalance());
+    loadFirstStored();
+    EXPECT_FALSE(form->issuingActions()->showBalance());
 }
 
 TEST_F(IssuingDefaultsTest, AStoredKindTheEditionDoesNotOfferGivesItsDefaultKindAndANumber)
