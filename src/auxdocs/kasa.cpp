@@ -17,6 +17,7 @@
 #include <masterdata/vendor.h>
 #include <platform/clock.h>
 #include <printing/report.h>
+#include <printing/reportformat.h>
 #include <printing/tformreports.h>
 
 #include <QSqlError>
@@ -172,10 +173,9 @@ std::pair<bool, QString> kasa::prepare(int mode)
     setReportText(*report, "sNumer", m_number);
     setReportText(*report, "sMiejsce", m_place);
     setReportText(*report, "sTresc", titleText());
-    setReportText(*report, "sWplata", formatAmount(m_amount, 2));
+    setReportText(*report, "sWplata", formatReportNumber(m_amount, QStringLiteral("#,##0.00")));
     setReportText(*report, "sWaluta", m_currency);
-    setReportText(*report, "sSlownie",
-            amountInWords(m_amount, 0, QString()).simplified());
+    setReportText(*report, "sSlownie", amountInWords(m_amount, 0, printedCurrency(m_currency)));
     setReportText(*report, "SprzedBasicPrintableData", m_seller->getIssuerText());
     setReportText(*report, "KontrBasicPrintableData", m_buyer->getPayerText());
     fillPartyDatasets(*host, *m_seller, *m_buyer);

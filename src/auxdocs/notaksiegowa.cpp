@@ -16,6 +16,7 @@
 #include <masterdata/vendor.h>
 #include <platform/clock.h>
 #include <printing/report.h>
+#include <printing/reportformat.h>
 #include <printing/tformreports.h>
 
 #include <QLocale>
@@ -172,8 +173,7 @@ QString notaKsiegowa::fileName() const
 
 QString notaKsiegowa::amountText(double value)
 {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest)
-            .replace(QLatin1Char('.'), QLatin1Char(','));
+    return formatReportNumber(value, QStringLiteral("#,##0.00"));
 }
 
 std::pair<bool, QString> notaKsiegowa::prepare(int mode)
@@ -183,9 +183,9 @@ std::pair<bool, QString> notaKsiegowa::prepare(int mode)
     if (!report || !partiesExist(*m_seller, *m_buyer))
         return {false, QString()};
     setSpacedText(*report, "dData1", formatDatePl(m_date));
-    setSpacedText(*report, "sNumer", m_number);
-    setSpacedText(*report, "sLewa", amountText(m_obciaza));
-    setSpacedText(*report, "sPrawa", amountText(m_uznaje));
+    setReportText(*report, "sNumer", m_number);
+    setReportText(*report, "sLewa", amountText(m_obciaza));
+    setReportText(*report, "sPrawa", amountText(m_uznaje));
     // The editor keeps CR LF line ends; the printout breaks lines at LF.
     setReportText(*report, "sTresc",
                   QString(m_text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

@@ -53,8 +53,7 @@ public:
 
     // "Nota_księgowa_<number>_<purchaser's company>".
     QString fileName() const;
-    // An amount as the printout shows it: the shortest decimal text with a
-    // comma, 12.5 -> "12,5".
+    // An amount as the printout shows it: 1234.5 -> "1 234,50".
     static QString amountText(double value);
 
     QString getNumber() const { return m_number; }

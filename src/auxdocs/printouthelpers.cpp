@@ -52,6 +52,14 @@ void setReportText(Report &report, const char *name, const QString &value)
     report.setVariable(QString::fromLatin1(name), quoteReportText(value));
 }
 
+QString printedCurrency(const QString &currency)
+{
+    const QString code = currency.trimmed();
+    if (code.isEmpty() || code == QLatin1String("PLN"))
+        return QStringLiteral("zł");
+    return code;
+}
+
 QSqlDatabase auxDatabase()
 {
     return documentDatabase();

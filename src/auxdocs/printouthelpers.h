@@ -26,6 +26,9 @@ void fillSellerDataset(TFormReports &host, const Vendor &seller);
 std::unique_ptr<Report> auxReport(int index, TFormReports **host);
 // Sets a text variable in report-text quoting.
 void setReportText(Report &report, const char *name, const QString &value);
+// The currency word printed after an amount in words: the document's currency,
+// "zł" for PLN or none.
+QString printedCurrency(const QString &currency);
 
 // The main database of the data module (invalid without one).
 QSqlDatabase auxDatabase();

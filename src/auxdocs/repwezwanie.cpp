@@ -4,6 +4,7 @@
 
 #include <documents/printlanguagetexts.h>
 #include <documents/printsettings.h>
+#include <frame/amounts.h>
 #include <frame/configuration.h>
 #include <frame/dateconversions.h>
 #include <frame/textconversions.h>
@@ -12,6 +13,7 @@
 #include <masterdata/vendor.h>
 #include <platform/clock.h>
 #include <printing/report.h>
+#include <printing/reportformat.h>
 #include <printing/tformreports.h>
 
 static constexpr int s_template = 20;
@@ -88,8 +90,12 @@ std::pair<bool, QString> repWezwanie::prepare(int mode)
     setReportText(*report, "dData", formatDatePl(currentDate()));
     setReportText(*report, "sMiejsce", m_place);
     report->setVariable(QStringLiteral("bOstateczne"), m_final);
-    setReportText(*report, "sKwota", m_total);
-    setReportText(*report, "sSlownie", numberTextInWords(m_total, 0, QString()).simplified());
+    double total = 0;
+    const QString totalText = QString(m_total).remove(QLatin1Char(' '));
+    setReportText(*report, "sKwota", parseAmountText(totalText, &total)
+                          ? formatReportNumber(total, QStringLiteral("#,##0.00")) : m_total);
+    setReportText(*report, "sSlownie",
+                  numberTextInWords(totalText, 0, printedCurrency(m_currency)));
     setReportText(*report, "sWaluta", m_currency);
     setReportText(*report, "dDo", formatDatePl(m_deadline));
     setReportText(*report, "sOdsetki", m_rate + QStringLiteral(" %"));

@@ -89,15 +89,16 @@ const char *const polishTeens[] = {" dziesięć", " jedenaście", " dwanaście",
 const char *const polishUnits[] = {"", " jeden", " dwa", " trzy", " cztery", " pięć",
                                    " sześć", " siedem", " osiem", " dziewięć"};
 
-const char *const czechHundreds[] = {"", "sto ", "dvěstě ", "třista ", "čtyřista ",
-                                     "pět set ", "šestset ", "sedm set ", "osm set ",
+const char *const czechHundreds[] = {"", "sto ", "dvě stě ", "tři sta ", "čtyři sta ",
+                                     "pět set ", "šest set ", "sedm set ", "osm set ",
                                      "devět set "};
 const char *const czechTens[] = {"", "", "dvacet ", "třicet ", "čtyřicet ", "padesát ",
                                  "šedesát ", "sedmdesát ", "osmdesát ", "devadesát "};
 const char *const czechTeens[] = {"deset ", "jedenáct ", "dvanáct ", "třináct ", "čtrnáct ",
                                   "patnáct ", "šestnáct ", "sedmnáct ", "osmnáct ",
                                   "devatenáct "};
-const char *const czechUnits[] = {"", "jeden", "dvě", "tři", "čtyři", "pět", "šest", "sedm",
+// Masculine, as "jeden": "dva tisíce", "dva miliony"; feminine billions say "dvě".
+const char *const czechUnits[] = {"", "jeden", "dva", "tři", "čtyři", "pět", "šest", "sedm",
                                   "osm", "devět"};
 
 const char *const slovakHundreds[] = {"", " sto", " dvesto", " tristo", " štyristo",
@@ -142,7 +143,7 @@ const char *const frenchTeens[] = {"dix ", "onze ", "douze ", "treize ", "quator
 // Units suffixes by units digit, for tens 0, tens 2 to 6, tens 7, tens 8, tens 9.
 const char *const frenchSuffixes[10][5] = {
     {"", "", "-dix", "", "-dix"},
-    {"une", " et un", " et onze", "-un", "-onze"},
+    {"un", " et un", " et onze", "-un", "-onze"},
     {"deux", "-deux", "-douze", "-deux", "-douze"},
     {"trois", "-trois", "-treize", "-trois", "-treize"},
     {"quatre", "-quatre", "-quatorze", "-quatre", "-quatorze"},
@@ -215,7 +216,9 @@ QString tripleInWords(const QString &text, int language)
         return words;
     }
     case 5:
-        return simpleTriple(h, t, n, slovakHundreds, slovakTens, slovakTeens, slovakUnits);
+        // Slovak writes a number below a thousand as one word: "dvestotridsaťštyri".
+        return simpleTriple(h, t, n, slovakHundreds, slovakTens, slovakTeens, slovakUnits)
+                .remove(QLatin1Char(' '));
     default:
         return simpleTriple(h, t, n, polishHundreds, polishTens, polishTeens, polishUnits);
     }
@@ -235,16 +238,17 @@ int tripleValue(const QString &text)
 }
 
 // Group words that follow the count: Polish, Czech and Slovak take the
-// singular for exactly one, the nominative plural after 2, 3 and 4 (in Polish
-// also after 22, 103 ..., not after 12 to 14) and the genitive plural
-// otherwise, so 101 000 is "sto jeden tysięcy" and 1 000 "jeden tysiąc".
+// singular for exactly one and the genitive plural after 5 and more. After 2,
+// 3 and 4 they take the nominative plural; Polish and Czech also after a
+// compound ending in them (22, 103, not 12 to 14: "dwadzieścia dwa tysiące",
+// "dvacet dva miliony"), Slovak only after the number alone ("dvadsaťdva
+// miliónov"). So 101 000 is "sto jeden tysięcy" and 1 000 "jeden tysiąc".
 // Forms: billions, millions, thousands.
 struct GroupForms
 {
     const char *singular[3];
     const char *nominativePlural[3];
     const char *genitivePlural[3];
-    // Czech and Slovak compounds (22, 103) take the genitive plural.
     bool pluralOnlyForTwoToFour;
 };
 
@@ -255,10 +259,10 @@ const GroupForms polishForms = {{"miliard", "milion", "tysiąc"},
 const GroupForms czechForms = {{"miliarda ", "milion ", "tisíc "},
                                {"miliardy ", "miliony ", "tisíce "},
                                {"miliard ", "milionů ", "tisíc "},
-                               true};
-const GroupForms slovakForms = {{"miliarda", "milión", "tisíc"},
-                                {"miliardy", "milióny", "tisíc"},
-                                {"miliárd", "miliónov", "tisíc"},
+                               false};
+const GroupForms slovakForms = {{"miliarda ", "milión ", "tisíc "},
+                                {"miliardy ", "milióny ", "tisíc "},
+                                {"miliárd ", "miliónov ", "tisíc "},
                                 true};
 
 QString countedGroupWord(const QString &text, Group group, const GroupForms &forms)
@@ -312,13 +316,31 @@ QString groupInWords(const QString &text, Group group, int language)
         const QString counted = endsInOne(text) ? words + QLatin1Char('e') : words;
         return QLatin1Char(' ') + counted + QLatin1Char(' ') + groupWord(text, group, language);
     }
-    // Two thousand and two million are masculine in Czech ("dva tisíce"), two
-    // billion feminine in Slovak ("dve miliardy").
     QString counted = words;
-    if (language == 3 && group != Group::Billions && counted.endsWith(u("dvě")))
-        counted.replace(counted.size() - 3, 3, QStringLiteral("dva"));
-    if (language == 5 && group == Group::Billions && tripleValue(text) == 2)
-        counted.replace(counted.size() - 3, 3, QStringLiteral("dve"));
+    if (language == 3 && group == Group::Billions) {
+        // "miliarda" is feminine: "jedna miliarda", "dvě miliardy".
+        if (tripleValue(text) == 1)
+            return QStringLiteral("jedna miliarda ");
+        if (counted.endsWith(QLatin1String("dva")))
+            counted.replace(counted.size() - 3, 3, u("dvě"));
+    }
+    if (language == 5) {
+        // Slovak joins the thousands to their count ("dvetisíc", "stojedentisíc",
+        // a thousand alone is "tisíc"); "miliarda" is feminine ("jedna miliarda",
+        // "dve miliardy"), as is the two of "dvetisíc".
+        const int value = tripleValue(text);
+        if (group == Group::Thousands) {
+            if (value == 1)
+                return u("tisíc ");
+            if (value == 2)
+                return u("dvetisíc ");
+            return counted + u("tisíc ");
+        }
+        if (group == Group::Billions && value == 1)
+            return QStringLiteral("jedna miliarda ");
+        if (group == Group::Billions && value == 2)
+            return QStringLiteral("dve miliardy ");
+    }
     // Before "mille" the s of "cents" and "quatre-vingts" goes: "deux cent mille".
     if (language == 4 && group == Group::Thousands) {
         counted = counted.trimmed();

@@ -2,6 +2,7 @@
 
 #include "report.h"
 
+#include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
 
 static constexpr int s_template = 17;
@@ -16,6 +17,9 @@ DocumentPrintout::Result rachunekKoryg::prepare(int mode)
     return outputCorrection(mode, s_template, QStringLiteral("RachunekK_"), [this](Report &report) {
         setColumns(&report);
         setCorrectionVariables(report, true);
+        // The correction is titled as the bill it corrects was.
+        report.setVariable(QStringLiteral("bNapisFaktura"),
+                           m_data.items && m_data.items->types().printBillHeader);
     });
 }
 

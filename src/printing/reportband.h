@@ -41,6 +41,9 @@ struct ReportBand
     // Data header and footer: the master band they belong to.
     QString master;
     bool reprintOnNewPage = false;
+    // Data header: printed also when its master band has no rows, so an empty
+    // list still shows its column captions.
+    bool printIfEmpty = false;
     // Child band printed right after this one.
     QString child;
     bool printChildIfInvisible = false;

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 
+// The narrowest the elastic (name) column becomes when amount columns take room from it.
+static constexpr qreal s_smallestElasticWidth = 60;
+
 // Text is measured on a 96 dpi device, so one pixel is one template unit.
 static QPaintDevice *measuringDevice()
 {
@@ -142,8 +145,11 @@ void ReportBuilder::printMaster(ReportBand &master)
         data = m_report.dataset(master.dataset);
         rows = data ? data->rowCount() : 0;
     }
-    if (rows <= 0)
+    if (rows <= 0) {
+        if (header && header->printIfEmpty)
+            printBand(*header, -1);
         return;
+    }
 
     const QString key = master.dataset.toLower();
     m_currentRow[key] = 0;
@@ -318,6 +324,23 @@ bool ReportBuilder::isShown(const ReportObject &object) const
     return true;
 }
 
+QHash<QString, QRectF> ReportBuilder::columnLayout(Report &report, const QString &setName)
+{
+    ReportBuilder builder(report, 0);
+    builder.computeColumns();
+    QHash<QString, QRectF> geometry;
+    for (const ReportColumnSet &set : builder.m_template.columnSets) {
+        if (set.name != setName)
+            continue;
+        for (const QString &name : set.columns) {
+            const auto it = builder.m_columns.constFind(name);
+            if (it != builder.m_columns.cend() && it->visible)
+                geometry.insert(name, QRectF(it->left, 0, it->width, 0));
+        }
+    }
+    return geometry;
+}
+
 void ReportBuilder::computeColumns()
 {
     m_columns.clear();
@@ -347,6 +370,22 @@ void ReportBuilder::computeColumns()
             else if (m.name == set.elastic)
                 elasticShown = true;
             m_columns[m.name] = Column{visible, m.object->left, m.object->width};
+        }
+        // An amount column narrower than its amounts need takes the room from
+        // the elastic (name) column, which keeps a readable width.
+        if (elasticShown) {
+            measureAmountColumns();
+            Column &elastic = m_columns[set.elastic];
+            for (const Member &m : members) {
+                Column &column = m_columns[m.name];
+                const qreal needed = m_amountWidths.value(m.name, 0);
+                if (!column.visible || m.name == set.elastic || needed <= column.width)
+                    continue;
+                const qreal room = elastic.width + hidden - s_smallestElasticWidth;
+                const qreal take = qMin(needed - column.width, qMax<qreal>(0, room));
+                column.width += take;
+                elastic.width -= take;
+            }
         }
         qreal x = members.front().object->left;
         for (const Member &m : members) {
@@ -469,6 +508,8 @@ void ReportBuilder::fillChart(const ReportObject &object, PreparedItem &item) co
     }
 }
 
+// Lines break between words; a word is broken only when even the smallest
+// readable font cannot hold it in the cell.
 static QStringList wrapText(const QString &text, const QFont &font, qreal width, bool wrap)
 {
     QStringList lines;
@@ -499,12 +540,19 @@ static QStringList wrapText(const QString &text, const QFont &font, qreal width,
     return lines;
 }
 
+// The smallest font a value or a word is shrunk to: below it a printed page
+// is no longer readable.
+static constexpr qreal s_smallestReadableSize = 7;
+// The smallest font a word of a wrapping text takes before it is broken.
+static constexpr qreal s_smallestWordSize = 5;
+
 // A value that must stay on one line gets a smaller font until its widest line
-// fits the cell: amounts, quantities and numbers are never broken nor clipped.
-static void fitToWidth(QFont &font, const QString &text, qreal width)
+// fits the cell: amounts, quantities and numbers are never broken. Shrinking
+// stops at the readable size (amount columns are laid out wide enough for
+// their values at it); only a text that cannot fit there goes smaller still,
+// as a clipped value would be worse.
+static void shrinkUntil(QFont &font, const QStringList &lines, qreal width, qreal smallest)
 {
-    static constexpr qreal smallest = 2;
-    const QStringList lines = text.split(QLatin1Char('\n'));
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QFontMetricsF metrics(font, measuringDevice());
         qreal widest = 0;
@@ -514,6 +562,90 @@ static void fitToWidth(QFont &font, const QString &text, qreal width)
             return;
         // A little below the exact ratio: the printer's metrics may differ by a hair.
         font.setPointSizeF(qMax(smallest, font.pointSizeF() * width / widest * 0.98));
+    }
+}
+
+static void fitToWidth(QFont &font, const QStringList &lines, qreal width)
+{
+    shrinkUntil(font, lines, width, qMin(s_smallestReadableSize, font.pointSizeF()));
+    shrinkUntil(font, lines, width, 2);
+}
+
+// The words of a wrapping text, each of which must fit the cell on its own.
+static QStringList wordsOf(const QString &text)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return text.split(blanks, Qt::SkipEmptyParts);
+}
+
+// The widest amount a column is laid out for at the cell's own size.
+static const QString s_widestAmount = QStringLiteral("9 999 999,99");
+
+static bool isAmountFormat(const QString &format)
+{
+    return format == QLatin1String("%2.2n") || format == QLatin1String("%2.2f")
+            || format.endsWith(QLatin1String("0.00"));
+}
+
+QFont ReportBuilder::objectFont(const ReportObject &object) const
+{
+    QFont font(object.fontFamily);
+    qreal size = object.fontSize;
+    if (!object.fontSizeVariable.isEmpty() && m_report.hasVariable(object.fontSizeVariable)) {
+        const int wanted = m_report.variable(object.fontSizeVariable).toInt();
+        if (wanted > 0)
+            size = wanted;
+    }
+    font.setPointSizeF(size);
+    font.setBold(object.bold);
+    font.setItalic(object.italic);
+    font.setUnderline(object.underline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    // Plain letters, no ligatures: a PDF's text copies and searches as typed.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+// Every amount cell of a data band that sits under a column caption asks its
+// column for room: 9 999 999,99 at the cell's own size, and each of its
+// values at the readable size.
+void ReportBuilder::measureAmountColumns()
+{
+    if (m_amountWidthsMeasured)
+        return;
+    m_amountWidthsMeasured = true;
+    for (const ReportBand &band : m_template.bands) {
+        if (band.kind != ReportBandKind::MasterData)
+            continue;
+        const ReportDataset *data = band.dataset.isEmpty() ? nullptr
+                                                           : m_report.dataset(band.dataset);
+        const QString key = band.dataset.toLower();
+        for (const ReportObject &object : band.objects) {
+            if (object.kind != ReportObjectKind::Text || object.follows.isEmpty()
+                || object.wordWrap || !isAmountFormat(object.format))
+                continue;
+            const QFont font = objectFont(object);
+            qreal needed = QFontMetricsF(font, measuringDevice()).horizontalAdvance(s_widestAmount);
+            if (data) {
+                QFont readable = font;
+                readable.setPointSizeF(qMin(s_smallestReadableSize, font.pointSizeF()));
+                const QFontMetricsF metrics(readable, measuringDevice());
+                const bool hadRow = m_currentRow.contains(key);
+                const int savedRow = m_currentRow.value(key);
+                for (int row = 0; row < data->rowCount(); ++row) {
+                    m_currentRow[key] = row;
+                    needed = qMax(needed, metrics.horizontalAdvance(substitute(object)));
+                }
+                if (hadRow)
+                    m_currentRow[key] = savedRow;
+                else
+                    m_currentRow.remove(key);
+            }
+            // The frame's rule and a hair for the printer's metrics.
+            needed += 2 * object.gapX + 2;
+            qreal &width = m_amountWidths[object.follows];
+            width = qMax(width, needed);
+        }
     }
 }
 
@@ -626,25 +758,20 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
             if (item.image.isNull() && !object.frame.any())
                 continue;
         } else if (object.kind == ReportObjectKind::Text) {
-            QFont font(object.fontFamily);
-            qreal size = object.fontSize;
-            if (!object.fontSizeVariable.isEmpty()
-                && m_report.hasVariable(object.fontSizeVariable)) {
-                const int wanted = m_report.variable(object.fontSizeVariable).toInt();
-                if (wanted > 0)
-                    size = wanted;
-            }
-            font.setPointSizeF(size);
-            font.setBold(object.bold);
-            font.setItalic(object.italic);
-            font.setUnderline(object.underline);
-            font.setHintingPreference(QFont::PreferNoHinting);
-            // Plain letters, no ligatures: a PDF's text copies and searches as typed.
-            font.setStyleStrategy(QFont::PreferNoShaping);
+            QFont font = objectFont(object);
             const QString text = substitute(object);
             const qreal textWidth = item.rect.width() - 2 * object.gapX;
-            if (!object.wordWrap)
-                fitToWidth(font, text, textWidth);
+            // One line stays one line; a wrapping text breaks between words, and
+            // a word wider than the cell takes a smaller font, first down to the
+            // readable size, then (a caption already that small) down to the
+            // smallest a word is printed at, before it is broken.
+            if (object.wordWrap) {
+                const QStringList words = wordsOf(text);
+                shrinkUntil(font, words, textWidth,
+                            qMin(s_smallestReadableSize, font.pointSizeF()));
+                shrinkUntil(font, words, textWidth, qMin(s_smallestWordSize, font.pointSizeF()));
+            } else
+                fitToWidth(font, text.split(QLatin1Char('\n')), textWidth);
             item.font = font;
             item.lineHeight = QFontMetricsF(font, measuringDevice()).lineSpacing();
             // An empty stretching text takes no lines, so it does not grow its band.

@@ -2,7 +2,10 @@
 
 #include "preparedpage.h"
 
+#include <QFont>
+#include <QHash>
 #include <QMap>
+#include <QRectF>
 #include <QString>
 
 #include <map>
@@ -21,6 +24,11 @@ public:
     ReportBuilder(Report &report, int totalPages);
 
     PreparedPages run();
+
+    // The left edge and width of every shown column of a column set as the
+    // layout will place them (hidden columns closed up, amount columns as wide
+    // as their amounts need), for hooks that place objects under a column.
+    static QHash<QString, QRectF> columnLayout(Report &report, const QString &setName);
 
 private:
     struct Column
@@ -57,6 +65,8 @@ private:
     bool passes(const QString &visibleIf) const;
     bool isShown(const ReportObject &object) const;
     void computeColumns();
+    void measureAmountColumns();
+    QFont objectFont(const ReportObject &object) const;
     QString substitute(const ReportObject &object) const;
     QVariant fieldValue(const QString &datasetName, const QString &field) const;
     double sumValue(const ReportObject &object) const;
@@ -77,5 +87,8 @@ private:
     QMap<QString, int> m_currentRow;
     std::map<QString, Sum> m_sums; // "dataset.FIELD" or "dataset.FIELD?CONDITION"
     QMap<QString, Column> m_columns;
+    // The width each amount column needs, by column name; measured once.
+    QHash<QString, qreal> m_amountWidths;
+    bool m_amountWidthsMeasured = false;
     QImage m_background;
 };

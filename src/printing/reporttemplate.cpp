@@ -215,6 +215,7 @@ static bool readBand(const QJsonObject &o, ReportBand *band, QString *error)
     band->rowCount = o.value(QLatin1String("rowCount")).toInt(1);
     band->master = o.value(QLatin1String("master")).toString();
     band->reprintOnNewPage = o.value(QLatin1String("reprintOnNewPage")).toBool(false);
+    band->printIfEmpty = o.value(QLatin1String("printIfEmpty")).toBool(false);
     band->child = o.value(QLatin1String("child")).toString();
     band->printChildIfInvisible = o.value(QLatin1String("printChildIfInvisible")).toBool(false);
     band->startNewPage = o.value(QLatin1String("startNewPage")).toBool(false);

@@ -3,6 +3,7 @@
 #include "eutemplatehooks.h"
 #include "foreigntemplatehooks.h"
 #include "report.h"
+#include "reportbuilder.h"
 #include "reportformat.h"
 #include "summaryhooks.h"
 #include "templatehookparts.h"
@@ -91,8 +92,10 @@ static void installRachunek(Report &report)
         if (ReportObject *caption = r.findObject(QStringLiteral("lblTytul")))
             caption->text = bill ? QStringLiteral("Rachunek") : QStringLiteral("Faktura");
         if (ReportObject *number = r.findObject(QStringLiteral("mNumer"))) {
+            const QString proforma = bill ? QStringLiteral("pro forma [sNumer]")
+                                          : QStringLiteral("pro-forma [sNumer]");
             number->text = r.isVariableTrue(QStringLiteral("bProforma"))
-                    ? QStringLiteral("pro-forma [sNumer]") : QStringLiteral("[sNumer]");
+                    ? proforma : QStringLiteral("[sNumer]");
             if (bill)
                 number->left += 15;
         }
@@ -106,43 +109,6 @@ static void installRachunek(Report &report)
         setVisible(r, "mUwagi", remarks == 1);
         setVisible(r, "picUwagi", remarks == 2);
     });
-}
-
-// Left edge and width of every shown column of a column set, laid out as the
-// report layer lays them: edge to edge in the order of their left edges, the
-// elastic column taking the widths of the hidden ones.
-static QHash<QString, QRectF> columnGeometry(Report &report, const QString &setName)
-{
-    QHash<QString, QRectF> geometry;
-    for (const ReportColumnSet &set : report.layout().columnSets) {
-        if (set.name != setName)
-            continue;
-        std::vector<const ReportObject *> members;
-        for (const QString &name : set.columns) {
-            if (const ReportObject *object = report.findObject(name))
-                members.push_back(object);
-        }
-        if (members.empty())
-            return geometry;
-        std::stable_sort(members.begin(), members.end(),
-                         [](const ReportObject *a, const ReportObject *b) {
-                             return a->left < b->left;
-                         });
-        qreal hidden = 0;
-        for (const ReportObject *object : members) {
-            if (!object->visible)
-                hidden += object->width;
-        }
-        qreal x = members.front()->left;
-        for (const ReportObject *object : members) {
-            if (!object->visible)
-                continue;
-            const qreal width = object->width + (object->name == set.elastic ? hidden : 0);
-            geometry.insert(object->name, QRectF(x, 0, width, 0));
-            x += width;
-        }
-    }
-    return geometry;
 }
 
 // Template 0 "Faktura".
@@ -219,7 +185,7 @@ static void installFaktura(Report &report)
         // without it each total stands under its own column.
         const ReportObject *vatColumn = r.findObject(QStringLiteral("lblVAT"));
         const bool summary = vatColumn && vatColumn->visible;
-        const QHash<QString, QRectF> columns = columnGeometry(r, QStringLiteral("pozycje"));
+        const QHash<QString, QRectF> columns = ReportBuilder::columnLayout(r, QStringLiteral("pozycje"));
         setVisible(r, "mRazemStawka", summary);
         qreal leftmost = 1e9;
         for (const auto &cells : amountCells) {
@@ -332,6 +298,12 @@ static void installCorrection(Report &report, bool invoice)
         const int remarks = r.variable(QStringLiteral("iUwagi")).toInt();
         setVisible(r, "mUwagi", remarks == 1);
         setVisible(r, "picUwagi", remarks == 2);
+        if (!invoice && r.isVariableTrue(QStringLiteral("bNapisFaktura"))) {
+            if (ReportObject *caption = r.findObject(QStringLiteral("lblTytul")))
+                caption->text = QStringLiteral("Rachunek korygujący");
+            if (ReportObject *corrected = r.findObject(QStringLiteral("lblKorygowana")))
+                corrected->text = QStringLiteral("Rachunek korygowany nr ");
+        }
         if (invoice && r.variable(QStringLiteral("iTypFaktury")).toInt() == 7) {
             if (ReportObject *before = r.findObject(QStringLiteral("mWartPrzed")))
                 before->text = QStringLiteral("[<sKNetto>] [ <sWaluta>]");

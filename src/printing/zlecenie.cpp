@@ -1,6 +1,7 @@
 #include "zlecenie.h"
 
 #include "report.h"
+#include "templatehookparts.h"
 
 #include <documents/currency.h>
 #include <documents/idocumentitems.h>
@@ -120,5 +121,10 @@ void installZlecenieHooks(Report &report)
         }
         if (ReportObject *picture = r.findObject(QStringLiteral("picLogo")))
             picture->left = mirrored ? 0 : logoLeft;
+    });
+    // "23%", but "zw.", "np." and "nd." as they are.
+    report.setBeforeBandHook([](Report &r, ReportBand &band, int row) {
+        if (band.name == QLatin1String("Pozycje"))
+            setRateVariable(r, "sStawka", "pozycje", row);
     });
 }

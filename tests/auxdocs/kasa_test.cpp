@@ -138,9 +138,10 @@ TEST_F(KasaTest, PrintsBothCopiesWithTitleAmountAndWordsIntoAFileNamedByNumberAn
     const QString text = pdfText(path);
     EXPECT_EQ(text.count(QStringLiteral("Dowód wpłaty KP")), 2) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("3/01/2017/KP")), 2);
-    EXPECT_TRUE(text.contains(QStringLiteral("1234,50 zł")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1 234,50 zł")));
     EXPECT_TRUE(text.contains(QStringLiteral("Faktura 7/01/2017 z 2017-01-03")));
-    EXPECT_TRUE(text.contains(QStringLiteral("jeden tysiąc dwieście trzydzieści cztery 50/100")))
+    // The words name the currency before the grosze.
+    EXPECT_EQ(text.count(QStringLiteral("jeden tysiąc dwieście trzydzieści cztery zł 50/100")), 2)
         << text.toStdString();
     for (const char *caption : {"WINIEN", "Kasa", "MA", "Konto", "Symbole pl. kas. nr",
                                 "Podpis wpłacającego", "Podpis przyjmującego",

@@ -1,4 +1,5 @@
 #include "auxdocsfixture.h"
+#include "../printing/pdftext.h"
 
 #include <auxdocs/notaksiegowa.h>
 #include <masterdata/purchaser.h>
@@ -64,7 +65,22 @@ TEST_F(NotaKsiegowaTest, AMissingPurchaserStopsSaveAndPrintout)
     EXPECT_EQ(noteCounter(), 1);
 }
 
-TEST(NotaKsiegowaOrder, ColumnTitlesGiveTheirOrderAndAmountsTheirShortestText)
+// The title has one blank before the number; the amounts print grouped with
+// two decimals and the currency.
+TEST_F(NotaKsiegowaTest, PrintsTheNumberAndTheAmountsInTheDocumentFormat)
+{
+    notaKsiegowa note(QStringLiteral("NK/7/2017"), seller, buyer, 120.5, 0,
+                      QStringLiteral("Kara umowna"), QDate(2017, 1, 31));
+    const auto [ok, path] = note.prepare(2);
+    ASSERT_TRUE(ok);
+    const QString text = pdfText(path);
+    EXPECT_TRUE(text.contains(QStringLiteral("Nota księgowa nr NK/7/2017"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("120,50 zł")));
+    EXPECT_TRUE(text.contains(QStringLiteral("0,00 zł")));
+    EXPECT_FALSE(text.contains(QStringLiteral("120,5 zł")));
+}
+
+TEST(NotaKsiegowaOrder, ColumnTitlesGiveTheirOrderAndAmountsTheirGroupedText)
 {
     EXPECT_EQ(notaKsiegowa::orderFor(QStringLiteral("NR_NK")),
               QStringLiteral("char_length(NR_NK), lower(NR_NK)"));
@@ -73,9 +89,9 @@ TEST(NotaKsiegowaOrder, ColumnTitlesGiveTheirOrderAndAmountsTheirShortestText)
     EXPECT_EQ(notaKsiegowa::orderFor(QStringLiteral("OBCIAZA")), QStringLiteral("OBCIAZA"));
     EXPECT_EQ(notaKsiegowa::orderFor(QStringLiteral("x) ; DELETE FROM NOTYKSG")),
               QStringLiteral("char_length(NR_NK), lower(NR_NK)"));
-    EXPECT_EQ(notaKsiegowa::amountText(12.5), QStringLiteral("12,5"));
-    EXPECT_EQ(notaKsiegowa::amountText(0), QStringLiteral("0"));
-    EXPECT_EQ(notaKsiegowa::amountText(1234.05), QStringLiteral("1234,05"));
+    EXPECT_EQ(notaKsiegowa::amountText(12.5), QStringLiteral("12,50"));
+    EXPECT_EQ(notaKsiegowa::amountText(0), QStringLiteral("0,00"));
+    EXPECT_EQ(notaKsiegowa::amountText(1234567.05), QStringLiteral("1 234 567,05"));
 }
 
 } // namespace

@@ -195,7 +195,10 @@ TEST_F(PaymentDemandTest, LetterPrintsTitleTableAndInterestLineOnlyWithInterest)
         EXPECT_TRUE(text.contains(QString::fromUtf8(letter.title))) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromUtf8(letter.lead)));
         EXPECT_TRUE(text.contains(QStringLiteral("1/01/2016")));
-        EXPECT_TRUE(text.contains(QStringLiteral("1012,93 zł")));
+        EXPECT_TRUE(text.contains(QStringLiteral("1 012,93 zł")));
+        // The words end with the currency and the grosze.
+        EXPECT_TRUE(text.contains(QStringLiteral("jeden tysiąc dwanaście zł 93/100")))
+            << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("22.03.2016")));
         EXPECT_TRUE(text.contains(QStringLiteral("Dodatkowy tekst pisma")));
         EXPECT_TRUE(text.contains(QStringLiteral("Rachunek")));

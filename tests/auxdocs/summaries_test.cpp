@@ -229,6 +229,22 @@ TEST_F(SummariesTest, buyersSummaryListsVisibleBuyersOrEveryMemberOfTheGroup)
     EXPECT_TRUE(column(previewed.front(), "mIdent").isEmpty());
 }
 
+// A summary with nothing to list still prints its column captions above the zero totals.
+TEST_F(SummariesTest, anEmptySummaryPrintsItsColumnCaptions)
+{
+    zestawienieMagazyn().prepare(0);
+    ASSERT_EQ(previewed.size(), 1u);
+    EXPECT_TRUE(column(previewed.back(), "mNazwa").isEmpty());
+    const QString dump = reportTextDump(previewed.back());
+    for (const char *caption : {"|Identyfikator|", "|Nazwa towaru|", "|Magazyn|", "|Wartość Netto|"})
+        EXPECT_TRUE(dump.contains(QString::fromUtf8(caption))) << caption << dump.toStdString();
+    EXPECT_EQ(column(previewed.back(), "mSumaNetto"), QStringList{amount(0)});
+
+    zestawienieDluznicy().prepare(0);
+    ASSERT_EQ(previewed.size(), 2u);
+    EXPECT_TRUE(reportTextDump(previewed.back()).contains(QStringLiteral("|Łączna suma brutto|")));
+}
+
 TEST_F(SummariesTest, debtorsSellersGoodsAndStockSummaries)
 {
     bill(QStringLiteral("1/01/2017"), QDate(2017, 1, 3), 100, false);

@@ -78,6 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"GermanMillion", 1002000, 2, "eine Million zweitausend zł 00/100"},
         WordsCase{"GermanMillions", 3000005, 2, "drei Millionen fünf zł 00/100"},
         WordsCase{"CzechHundreds", 700, 3, "sedm set zł 00/100"},
+        WordsCase{"CzechTwoBillion", 2000000000, 3, "dvě miliardy zł 00/100"},
+        WordsCase{"CzechOneBillion", 1000000000, 3, "jedna miliarda zł 00/100"},
+        WordsCase{"SlovakOneBillion", 1000000000, 5, "jedna miliarda zł 00/100"},
+        WordsCase{"SlovakTwentyTwoMillion", 22000000, 5, "dvadsaťdva miliónov zł 00/100"},
         WordsCase{"FrenchSeventyOne", 71, 4, "soixante et onze zł 00/100"},
         WordsCase{"FrenchEighty", 80, 4, "quatre-vingts zł 00/100"},
         WordsCase{"FrenchEightyOne", 81, 4, "quatre-vingt-un zł 00/100"},
@@ -89,20 +93,92 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"FrenchNinetyOne", 91, 4, "quatre-vingt-onze zł 00/100"},
         WordsCase{"FrenchHundredEleven", 111, 4, "cent onze zł 00/100"},
         WordsCase{"FrenchThousand", 1000, 4, "mille zł 00/100"},
-        WordsCase{"FrenchThousandOne", 1001, 4, "mille une zł 00/100"},
+        WordsCase{"FrenchThousandOne", 1001, 4, "mille un zł 00/100"},
         WordsCase{"FrenchTwoThousand", 2000, 4, "deux mille zł 00/100"},
         WordsCase{"FrenchMillion", 1000000, 4, "un million zł 00/100"},
         WordsCase{"FrenchMillions", 2000000, 4, "deux millions zł 00/100"},
-        WordsCase{"FrenchOne", 1, 4, "une zł 00/100"},
-        WordsCase{"FrenchNegative", -1, 4, "moins une zł 00/100"},
-        WordsCase{"SlovakThousands", 2500, 5, "dva tisíc päťsto zł 00/100"},
+        WordsCase{"FrenchOne", 1, 4, "un zł 00/100"},
+        WordsCase{"FrenchNegative", -1, 4, "moins un zł 00/100"},
+        WordsCase{"SlovakThousands", 2500, 5, "dvetisíc päťsto zł 00/100"},
         WordsCase{"SlovakMillions", 5000000, 5, "päť miliónov zł 00/100"},
         WordsCase{"SlovakTwoBillion", 2000000000, 5, "dve miliardy zł 00/100"},
         WordsCase{"CzechTwoThousand", 2000, 3, "dva tisíce zł 00/100"},
         WordsCase{"CzechFiveThousand", 5000, 3, "pět tisíc zł 00/100"},
         WordsCase{"CzechOneMillion", 1000000, 3, "jeden milion zł 00/100"},
-        WordsCase{"CzechTwentyTwoMillion", 22000000, 3, "dvacet dva milionů zł 00/100"}),
+        WordsCase{"CzechTwentyTwoMillion", 22000000, 3, "dvacet dva miliony zł 00/100"}),
     [](const ::testing::TestParamInfo<WordsCase> &info) { return info.param.name; });
+
+// The same amounts in every print language, written from each language's
+// rules: one currency gender throughout (the masculine "un", "jeden", "dva"),
+// Slovak numbers below a thousand and their thousands in one word, Czech
+// hundreds in two ("dvě stě"), the plural after a compound ending in 2 to 4.
+struct LanguageRow
+{
+    const char *name;
+    int language;
+    const char *words[18];
+};
+
+const double s_tableAmounts[18] = {1,    2,    5,     11,     12,     21,      22,
+                                   101,  1000, 1001,  2000,   5000,   21000,   100000,
+                                   101000, 1000000, 2000000, 1234567.89};
+
+class AmountInWordsTable : public ::testing::TestWithParam<LanguageRow>
+{
+};
+
+TEST_P(AmountInWordsTable, EveryAmountOfTheTable)
+{
+    const LanguageRow &row = GetParam();
+    for (int i = 0; i < 18; ++i) {
+        const QString cents = i == 17 ? QStringLiteral(" zł 89/100") : QStringLiteral(" zł 00/100");
+        EXPECT_EQ(amountInWords(s_tableAmounts[i], row.language, u("zł")),
+                  u(row.words[i]) + cents)
+                << "amount " << s_tableAmounts[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, AmountInWordsTable,
+    ::testing::Values(
+        LanguageRow{"Polish", 0,
+                    {"jeden", "dwa", "pięć", "jedenaście", "dwanaście", "dwadzieścia jeden",
+                     "dwadzieścia dwa", "sto jeden", "jeden tysiąc", "jeden tysiąc jeden",
+                     "dwa tysiące", "pięć tysięcy", "dwadzieścia jeden tysięcy", "sto tysięcy",
+                     "sto jeden tysięcy", "jeden milion", "dwa miliony",
+                     "jeden milion dwieście trzydzieści cztery tysiące pięćset sześćdziesiąt "
+                     "siedem"}},
+        LanguageRow{"English", 1,
+                    {"one", "two", "five", "eleven", "twelve", "twenty-one", "twenty-two",
+                     "one hundred one", "one thousand", "one thousand one", "two thousand",
+                     "five thousand", "twenty-one thousand", "one hundred thousand",
+                     "one hundred one thousand", "one million", "two million",
+                     "one million two hundred thirty-four thousand five hundred sixty-seven"}},
+        LanguageRow{"German", 2,
+                    {"eins", "zwei", "fünf", "elf", "zwölf", "einundzwanzig", "zweiundzwanzig",
+                     "einhunderteins", "eintausend", "eintausendeins", "zweitausend",
+                     "fünftausend", "einundzwanzigtausend", "einhunderttausend",
+                     "einhunderteintausend", "eine Million", "zwei Millionen",
+                     "eine Million zweihundertvierunddreißigtausendfünfhundertsiebenundsechzig"}},
+        LanguageRow{"Czech", 3,
+                    {"jeden", "dva", "pět", "jedenáct", "dvanáct", "dvacet jeden", "dvacet dva",
+                     "sto jeden", "jeden tisíc", "jeden tisíc jeden", "dva tisíce", "pět tisíc",
+                     "dvacet jeden tisíc", "sto tisíc", "sto jeden tisíc", "jeden milion",
+                     "dva miliony",
+                     "jeden milion dvě stě třicet čtyři tisíce pět set šedesát sedm"}},
+        LanguageRow{"French", 4,
+                    {"un", "deux", "cinq", "onze", "douze", "vingt et un", "vingt-deux",
+                     "cent un", "mille", "mille un", "deux mille", "cinq mille",
+                     "vingt et un mille", "cent mille", "cent un mille", "un million",
+                     "deux millions",
+                     "un million deux cent trente-quatre mille cinq cent soixante-sept"}},
+        LanguageRow{"Slovak", 5,
+                    {"jeden", "dva", "päť", "jedenásť", "dvanásť", "dvadsaťjeden", "dvadsaťdva",
+                     "stojeden", "tisíc", "tisíc jeden", "dvetisíc", "päťtisíc",
+                     "dvadsaťjedentisíc", "stotisíc", "stojedentisíc", "jeden milión",
+                     "dva milióny",
+                     "jeden milión dvestotridsaťštyritisíc päťstošesťdesiatsedem"}}),
+    [](const ::testing::TestParamInfo<LanguageRow> &info) { return info.param.name; });
 
 TEST(AmountInWordsCurrency, TheCallerChoosesTheCurrencyWord)
 {

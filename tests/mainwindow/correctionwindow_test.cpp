@@ -169,7 +169,10 @@ TEST_F(CorrectionWindowTest, BillCorrectedFromTheRegisterIsStoredListedPrintedAn
     const QString text = pdfText(QDir(env.root()).filePath(files.at(0)));
     EXPECT_TRUE(text.contains(QStringLiteral("Przed korektą"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Po korekcie")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Faktura korygowana nr")));
+    // A bill's correction is titled as the bill: "Rachunek", not "Faktura".
+    EXPECT_TRUE(text.contains(QStringLiteral("Rachunek korygujący")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Rachunek korygowany nr")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Faktura")));
     EXPECT_TRUE(text.contains(QStringLiteral("Zwrot kubka")));
     EXPECT_TRUE(matches(text, QStringLiteral("Do zwrotu:\\s+50,00 zł"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("VAT")));

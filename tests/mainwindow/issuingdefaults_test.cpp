@@ -1,11 +1,14 @@
 #include "issuingwindowfixture.h"
 
+#include <documents/documenttypes.h>
+#include <documents/idocumentitems.h>
 #include <documents/kindtables.h>
 #include <mainwindow/issuingactions.h>
 #include <mainwindow/issuingkindpanel.h>
 #include <mainwindow/ui/maintoolbar.h>
 #include <registers/ui/registergrid.h>
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -85,6 +88,36 @@ TEST_F(IssuingDefaultsTest, PaymentKindSellerAndBoxesComeBackAfterARestart)
     EXPECT_FALSE(find<QCheckBox>("checkCzysc")->isChecked());
     EXPECT_EQ(form->issuingTab()->parties().vendor, QStringLiteral("FIRMA"));
     EXPECT_EQ(find<QComboBox>("cbbWystawSprzedawca")->currentText(), QStringLiteral("FIRMA"));
+}
+
+// The bills edition prints "Rachunek" from a fresh start; the user's choice of the
+// box is kept in the ini and comes back at the next start. The invoicing edition's
+// bills keep "Faktura" until ticked.
+TEST_F(IssuingDefaultsTest, TheBillHeaderBoxIsTickedAtFirstAndRememberedAcrossRestarts)
+{
+    QCheckBox *header = find<QCheckBox>("chkDrukujRachunek");
+    ASSERT_TRUE(header->isVisible());
+    EXPECT_TRUE(header->isChecked());
+    EXPECT_TRUE(form->issuingTab()->items().types().printBillHeader);
+
+    closeWithExit();
+    EXPECT_EQ(iniValue("Main", "DrukujRachunek"), QStringLiteral("1"));
+    openWindow(1);
+    header = find<QCheckBox>("chkDrukujRachunek");
+    EXPECT_TRUE(header->isChecked());
+    QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_FALSE(form->issuingTab()->items().types().printBillHeader);
+
+    closeWithExit();
+    EXPECT_EQ(iniValue("Main", "DrukujRachunek"), QStringLiteral("0"));
+    openWindow(1);
+    EXPECT_FALSE(find<QCheckBox>("chkDrukujRachunek")->isChecked());
+    EXPECT_FALSE(form->issuingTab()->items().types().printBillHeader);
+
+    form.reset();
+    QFile::remove(env.path(QStringLiteral("Kortum.ini")));
+    openWindow(0);
+    EXPECT_FALSE(find<QCheckBox>("chkDrukujRachunek")->isChecked());
 }
 
 TEST_F(IssuingDefaultsTest, TheInvoicingEditionKeepsItsBasisAndProcedureButNotAStoredDocumentsOwn)

@@ -104,8 +104,7 @@ TEST_F(IssuingWindowTest, BillPdfFromTheWindowIsTitledRachunekAndDueItsNetTotalI
     QCheckBox *title = find<QCheckBox>("chkDrukujRachunek");
     ASSERT_TRUE(title->isVisible());
     EXPECT_EQ(title->text(), QStringLiteral("drukuj nagłówek \"Rachunek\""));
-    EXPECT_FALSE(title->isChecked());
-    QTest::mouseClick(title, Qt::LeftButton);
+    // The bills edition titles its bills "Rachunek" from the first start.
     EXPECT_TRUE(title->isChecked());
     EXPECT_TRUE(form->issuingTab()->items().types().printBillHeader);
 
@@ -132,6 +131,7 @@ TEST_F(IssuingWindowTest, BillPdfFromTheWindowIsTitledRachunekAndDueItsNetTotalI
         QFile::copy(env.path(files.first()), QDir(keep).filePath(QStringLiteral("okno-rachunek.pdf")));
     }
     const QString text = pdfText(env.path(files.first())).simplified();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Rachunek nr 1/01/2017"))) << text.toStdString();
     for (const char *expected : {"Rachunek", "nr 1/01/2017", "Do zapłaty: 419,50 zł",
                                  "czterysta dziewiętnaście zł 50/100", "Razem 419,50"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"

@@ -8,6 +8,7 @@
 #include <registers/ui/registergrid.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTabBar>
 
 namespace {
@@ -74,7 +75,10 @@ TEST_F(ProFormaWindowTest, AProFormaBillIsSavedApartPrintedListedLoadedBackAndDe
         QDir(env.root()).entryList({QStringLiteral("Rachunek_1_01_2017_pro*.pdf")}, QDir::Files);
     ASSERT_EQ(files.size(), 1) << QDir(env.root()).entryList().join(' ').toStdString();
     const QString text = pdfText(QDir(env.root()).filePath(files.first()));
-    EXPECT_TRUE(text.contains(QStringLiteral("pro-forma nr 1/01/2017/pro"))) << text.toStdString();
+    // A bill's pro forma is titled as the bill will be.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Rachunek\\s+pro forma nr 1/01/2017/pro"))))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Faktura")));
     // The tab starts the next pro forma.
     EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 0);
     EXPECT_EQ(tab->header().number, QStringLiteral("2/01/2017/pro"));
@@ -132,7 +136,7 @@ TEST_F(ProFormaWindowTest, AProFormaBillIsSavedApartPrintedListedLoadedBackAndDe
     clickTool("btnPDFArchiveDocument");
     ASSERT_TRUE(QFile::exists(QDir(env.root()).filePath(files.first())));
     EXPECT_TRUE(pdfText(QDir(env.root()).filePath(files.first()))
-                    .contains(QStringLiteral("pro-forma nr 1/01/2017/pro")));
+                    .contains(QStringLiteral("pro forma nr 1/01/2017/pro")));
     EXPECT_EQ(form->mainPages()->currentIndex(), PageFaktury);
     // The tab is back as it was before the output: no pro forma.
     EXPECT_FALSE(proForma->isChecked());

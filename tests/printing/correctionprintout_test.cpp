@@ -148,3 +148,46 @@ TEST_F(InvoiceCorrection, billCorrectionPrintsNoNetOrVatEvenForLinesWithARate)
     for (const char *absent : {"VAT", "netto", "Netto", "23%", "250,00"})
         EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
 }
+
+// The lines before and after the correction print their amounts alike, grouped
+// by thousands; no amount of four digits or more prints ungrouped.
+TEST_F(InvoiceCorrection, amountsBeforeAndAfterPrintGroupedByThousands)
+{
+    before.reset(newDocumentItems().release());
+    before->types().kind = 0;
+    before->types().correctionTarget = 1;
+    before->getCurrency().setCode(QStringLiteral("PLN"));
+    addLine(*before, QStringLiteral("Koparka"), 1, 1234567.89, QStringLiteral("23"));
+    before->renumber(true);
+    before->buildVatRates(false);
+    world.items = newDocumentItems();
+    world.items->types().kind = 0;
+    world.items->types().correctionTarget = 1;
+    world.items->getCurrency().setCode(QStringLiteral("PLN"));
+    world.addLine(QStringLiteral("Koparka"), 1, 1034567.89, QStringLiteral("23"));
+    world.finishLines();
+    const QString text = render(0, 246000);
+    for (const char *grouped : {"1 234 567,89", "283 950,61", "1 518 518,50", "1 034 567,89",
+                                "237 950,61", "1 272 518,50", "246 000,00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(grouped))) << grouped << "\n"
+                                                               << text.toStdString();
+    EXPECT_FALSE(has(text, QStringLiteral("\\d{4},\\d\\d"))) << text.toStdString();
+}
+
+// A bill's correction carries the bill's own title when bills print "Rachunek".
+TEST_F(InvoiceCorrection, billCorrectionFollowsTheBillHeader)
+{
+    world.items->types().kind = 4;
+    for (const bool billHeader : {true, false}) {
+        world.items->types().printBillHeader = billHeader;
+        rachunekKoryg printout(world.data(QStringLiteral("2/03/2017/KOR"), QStringLiteral("ABC")),
+                               correction(123, QStringLiteral("Do zwrotu:")));
+        const auto [written, path] = printout.prepare(ReportPdf);
+        ASSERT_TRUE(written);
+        const QString text = pdfText(path);
+        EXPECT_EQ(text.contains(QStringLiteral("Rachunek korygujący")), billHeader);
+        EXPECT_EQ(text.contains(QStringLiteral("Rachunek korygowany nr")), billHeader);
+        EXPECT_EQ(text.contains(QStringLiteral("Faktura korygująca")), !billHeader);
+        EXPECT_EQ(text.contains(QStringLiteral("Faktura korygowana nr")), !billHeader);
+    }
+}

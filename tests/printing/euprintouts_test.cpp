@@ -193,9 +193,10 @@ TEST_F(EuPrintouts, columnsAndWidthsFollowTheProcedureAndLanguage)
     ASSERT_NE(page.find(QStringLiteral("lblWTym")), nullptr);
     EXPECT_DOUBLE_EQ(page.find(QStringLiteral("lblWTym"))->rect.width(), 119);
     EXPECT_DOUBLE_EQ(page.find(QStringLiteral("lblVAT"))->rect.width(), 50);
-    EXPECT_DOUBLE_EQ(page.find(QStringLiteral("lblWartBrutto"))->rect.width(), 70);
+    // At least the Czech width; more where 9 999 999,99 needs it.
+    EXPECT_GE(page.find(QStringLiteral("lblWartBrutto"))->rect.width(), 70);
     const QString dump = reportTextDump(pages);
-    EXPECT_TRUE(dump.contains(QStringLiteral("|Wartość|brutto|Částka s|DPH|"))) << dump.toStdString();
+    EXPECT_TRUE(dump.contains(QStringLiteral("|Wartość brutto|Částka s DPH|"))) << dump.toStdString();
     EXPECT_TRUE(dump.contains(QStringLiteral("W tym (Včetně)")));
     // No discount and no PKWiU on the lines: both columns close up.
     EXPECT_EQ(page.find(QStringLiteral("lblRabat")), nullptr);

@@ -365,3 +365,29 @@ TEST(PrintoutFileNames, cleanedCutAndKeptInTheFolder)
                                          QStringLiteral("..\\..\\y")),
               QStringLiteral("Faktura_.._.._x_____y"));
 }
+
+// A line worth over a million prints its amounts whole and at a readable size:
+// the amount columns take the room from the name column.
+TEST_F(Invoice, amountsOfMillionsPrintAtAReadableSize)
+{
+    world.addLine(QStringLiteral("Koparka gąsienicowa"), 1, 1234567.89, QStringLiteral("23"));
+    world.finishLines();
+    PreparedFaktura document(invoice());
+    const auto report = document.prepared();
+    keep(*report, "millions");
+    int amounts = 0;
+    for (const PreparedItem &item : report->pages().at(0).items) {
+        if (!item.text().contains(QStringLiteral("1 234 567,89"))
+            && !item.text().contains(QStringLiteral("1 518 518,50")))
+            continue;
+        ++amounts;
+        EXPECT_GE(item.font.pointSizeF(), 7) << item.name.toStdString();
+    }
+    EXPECT_GE(amounts, 2);
+    for (const char *cell : {"cCenaNetto", "cWartoscNetto", "cWartoscBrutto"}) {
+        for (const PreparedItem &item : report->pages().at(0).items) {
+            if (item.name == QLatin1String(cell))
+                EXPECT_GE(item.font.pointSizeF(), 7) << cell;
+        }
+    }
+}

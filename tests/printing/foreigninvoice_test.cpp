@@ -2,6 +2,7 @@
 #include "printoutworld.h"
 
 #include <printing/invoicegb.h>
+#include <printing/reportpainter.h>
 #include <printing/invoiceie.h>
 #include <printing/rechnung.h>
 
@@ -11,6 +12,9 @@
 #include <documents/iitem.h>
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QtMath>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -179,7 +183,7 @@ TEST_F(ForeignInvoice, GermanInvoicePrintsRatesTotalAndTheAmountInGermanWords)
     german.paymentTerm = QStringLiteral("14 Tage");
     const QString text = printed<rechnung>(invoice, german,
                                            QStringLiteral("Rechnung_7_03_2017_ZAG_Berlin_GmbH.pdf"));
-    expectAll(text, {"Rechnung 7/03/2017/ZAG", "Ausstellungsdatum::", "2017/03/01",
+    expectAll(text, {"Rechnung 7/03/2017/ZAG", "Ausstellungsdatum:", "2017/03/01",
                      "Ausstellungsort:", "Łódź", "Verkaufsdatum/Lieferdatum:", "Zahlungsweise:",
                      "Überweisung", "Zahlungsdatum:", "14 Tage", "Verkäufer", "Käufer", "Pos.",
                      "Menge", "Maßein", "Nettopreis", "MwSt", "Nettobetrag", "MWSt.-Betrag",
@@ -230,4 +234,56 @@ TEST_F(ForeignInvoice, AMirroredHeaderMovesTheTitleBlockOfEveryLayoutRight)
     EXPECT_NEAR(titleLeft(invoiceGb(data(), texts())) - british, 377.95, 0.01);
     EXPECT_NEAR(titleLeft(rechnung(data(), texts())) - german, 377.95, 0.01);
     EXPECT_NEAR(titleLeft(invoiceIe(data(), texts())) - irish, 377.95, 0.01);
+}
+
+// A name that wraps makes its whole row taller: every cell of the row is ruled
+// down to the name's last line, on the page as painted.
+TEST_F(ForeignInvoice, AWrappedNameStretchesEveryCellOfItsRow)
+{
+    world.items->types().vatVariant = 1;
+    world.addLine(QStringLiteral("Consulting on the migration of the accounting system, data "
+                                 "transfer from the old ledgers, staff training in two "
+                                 "offices and two months of support on site"),
+                  2, 150, QStringLiteral("23"));
+    world.finishLines();
+    PreparedPages shown;
+    world.host.setPreviewer([&shown](const PreparedPages &pages, const QString &, const QString &) {
+        shown = pages;
+    });
+    invoiceGb(data(), texts()).prepare(ReportPreview);
+    ASSERT_FALSE(shown.empty());
+    const PreparedPage &page = shown.front();
+    const PreparedItem *name = page.find(QStringLiteral("cNazwa"));
+    ASSERT_TRUE(name);
+    ASSERT_GE(name->lines.size(), 3);
+    for (const char *cell : {"cLp", "cCena", "cIlosc", "cNetto", "cStawka", "cVAT", "cBrutto"}) {
+        const PreparedItem *item = page.find(QLatin1String(cell));
+        ASSERT_TRUE(item) << cell;
+        EXPECT_NEAR(item->rect.top(), name->rect.top(), 0.5) << cell;
+        EXPECT_NEAR(item->rect.bottom(), name->rect.bottom(), 0.5) << cell;
+    }
+
+    QImage image(qCeil(page.width), qCeil(page.height), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        ReportPainter(96).paint(painter, page);
+    }
+    const QString folder = qEnvironmentVariable("KORTUM_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        image.save(folder + QStringLiteral("/invoice_gb_wrapped_name.png"));
+    // Just inside the left rule of the price cell, clear of its right-aligned value.
+    const PreparedItem *price = page.find(QStringLiteral("cCena"));
+    const int x = qRound(price->rect.left() + 3);
+    const auto ruledNear = [&](qreal y) {
+        for (int row = qFloor(y) - 1; row <= qCeil(y) + 1; ++row) {
+            if (row >= 0 && row < image.height() && qGray(image.pixel(x, row)) < 160)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(ruledNear(name->rect.top()));
+    EXPECT_TRUE(ruledNear(name->rect.bottom()));
+    // The design height of a row (20) is no longer where the price cell ends.
+    EXPECT_FALSE(ruledNear(name->rect.top() + 20));
 }

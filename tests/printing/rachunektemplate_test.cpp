@@ -170,8 +170,9 @@ TEST_F(BillTemplate, rendersTheBillToPdf)
     // The PKWiU column went to the name column; cells follow their captions.
     const PreparedPage &page = report->pages().at(0);
     EXPECT_FALSE(page.find("lblPKWiU"));
-    EXPECT_DOUBLE_EQ(page.find("lblNazwa")->rect.width(), 300 + 70 + 50);
-    EXPECT_DOUBLE_EQ(page.find("cNazwa")->rect.width(), 300 + 70 + 50);
+    // (less what the amount columns need for 9 999 999,99)
+    EXPECT_GT(page.find("lblNazwa")->rect.width(), 300 + 70);
+    EXPECT_DOUBLE_EQ(page.find("cNazwa")->rect.width(), page.find("lblNazwa")->rect.width());
     EXPECT_DOUBLE_EQ(page.find("cIlosc")->rect.left(), page.find("lblIlosc")->rect.left());
     EXPECT_EQ(page.find("cNazwa")->font.pointSizeF(), 9);
 

@@ -337,3 +337,132 @@ TEST(ReportLayout, valuesPrintWholeShrinkingOrGrowing)
     EXPECT_DOUBLE_EQ(plain.find("mForma")->rect.height(), 16);
     EXPECT_DOUBLE_EQ(plain.find("mData")->rect.top() - plain.find("mForma")->rect.top(), 16);
 }
+
+static qreal advance(const QFont &font, const QString &text)
+{
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(3780);
+    device.setDotsPerMeterY(3780);
+    return QFontMetricsF(font, &device).horizontalAdvance(text);
+}
+
+// Name 300 (elastic) | Wartość 40 at 9 pt: too narrow for a million.
+static const char s_amounts[] = R"({
+  "name": "Kwoty",
+  "columnSets": [{"name": "items", "elastic": "lblNazwa",
+    "columns": ["lblNazwa", "lblWartosc"]}],
+  "bands": [
+    {"type": "dataHeader", "name": "Header", "height": 20, "objects": [
+      {"name": "lblNazwa", "left": 0, "width": 300, "height": 20, "text": "Nazwa"},
+      {"name": "lblWartosc", "left": 300, "width": 40, "height": 20, "text": "Wartość"}]},
+    {"type": "masterData", "name": "Rows", "dataset": "pozycje", "height": 20, "objects": [
+      {"name": "cNazwa", "follows": "lblNazwa", "left": 0, "width": 300, "height": 20,
+       "text": "[pozycje.\"NAZWA\"]", "frame": "all"},
+      {"name": "cWartosc", "follows": "lblWartosc", "left": 300, "width": 40, "height": 20,
+       "text": "[pozycje.\"BRUTTO\"]", "format": "#,##0.00", "halign": "right",
+       "wordWrap": false, "font": {"size": 9}, "frame": "all"}]}
+  ]
+})";
+
+// An amount column is laid out for 9 999 999,99 at its own size and for each of
+// its values at the readable 7 pt, taking the room from the name column.
+TEST(ReportLayout, amountColumnsTakeTheRoomTheirAmountsNeedFromTheNameColumn)
+{
+    auto report = reportFromJson(s_amounts);
+    ASSERT_TRUE(report);
+    ReportDataset rows{"pozycje"};
+    rows.addRow({{"NAZWA", "Koparka"}, {"BRUTTO", 1234567.89}});
+    rows.addRow({{"NAZWA", "Dźwig"}, {"BRUTTO", 987654321.5}});
+    report->setDataset("pozycje", &rows);
+    ASSERT_TRUE(report->prepare());
+    const PreparedPage &page = report->pages().at(0);
+
+    QFont nine(QStringLiteral("DejaVu Sans"));
+    nine.setPointSizeF(9);
+    const PreparedItem *caption = page.find("lblWartosc");
+    const PreparedItem *name = page.find("lblNazwa");
+    ASSERT_TRUE(caption && name);
+    EXPECT_GE(caption->rect.width(), advance(nine, QStringLiteral("9 999 999,99")));
+    EXPECT_DOUBLE_EQ(name->rect.width() + caption->rect.width(), 340);
+    EXPECT_DOUBLE_EQ(caption->rect.left(), name->rect.right());
+
+    int amounts = 0;
+    for (const PreparedItem &item : page.items) {
+        if (item.name != QLatin1String("cWartosc"))
+            continue;
+        ++amounts;
+        EXPECT_DOUBLE_EQ(item.rect.left(), caption->rect.left());
+        EXPECT_GE(item.font.pointSizeF(), 7) << item.text().toStdString();
+        EXPECT_LE(advance(item.font, item.text()), item.rect.width() - 2 * item.gapX);
+        if (item.text() == QStringLiteral("1 234 567,89"))
+            EXPECT_DOUBLE_EQ(item.font.pointSizeF(), 9);
+    }
+    EXPECT_EQ(amounts, 2);
+}
+
+static const char s_words[] = R"({
+  "name": "Slowa",
+  "bands": [
+    {"type": "reportTitle", "name": "Title", "height": 40, "objects": [
+      {"name": "mKwota", "left": 0, "width": 60, "height": 16, "text": "[sSlownie]",
+       "font": {"size": 9}},
+      {"name": "mNaglowek", "left": 100, "width": 40, "height": 16, "text": "Amount",
+       "font": {"size": 9}}]}
+  ]
+})";
+
+// A wrapping text breaks between words only; a word wider than its cell takes a
+// smaller font instead of being cut in two.
+TEST(ReportLayout, wrappedTextsBreakBetweenWordsAndShrinkAWordTooWide)
+{
+    auto report = reportFromJson(s_words);
+    ASSERT_TRUE(report);
+    const QString words = QStringLiteral("fünfhundert Euro und zehn Cent");
+    report->setVariable("sSlownie", words);
+    ASSERT_TRUE(report->prepare());
+    const PreparedPage &page = report->pages().at(0);
+
+    const PreparedItem *amount = page.find("mKwota");
+    ASSERT_TRUE(amount);
+    EXPECT_GE(amount->lines.size(), 2);
+    EXPECT_EQ(amount->lines.join(QLatin1Char(' ')), words);
+    for (const QString &line : amount->lines) {
+        for (const QString &word : line.split(QLatin1Char(' ')))
+            EXPECT_TRUE(words.split(QLatin1Char(' ')).contains(word)) << word.toStdString();
+    }
+
+    const PreparedItem *caption = page.find("mNaglowek");
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->lines, QStringList{QStringLiteral("Amount")});
+    EXPECT_LT(caption->font.pointSizeF(), 9);
+    EXPECT_GE(caption->font.pointSizeF(), 7);
+    EXPECT_LE(advance(caption->font, QStringLiteral("Amount")), caption->rect.width());
+}
+
+static const char s_emptyList[] = R"({
+  "name": "Zestawienie",
+  "bands": [
+    {"type": "dataHeader", "name": "Naglowki", "master": "Dane", "height": 20,
+     "printIfEmpty": true, "objects": [
+      {"name": "lblNazwa", "left": 0, "width": 200, "height": 20, "text": "Nazwa"}]},
+    {"type": "masterData", "name": "Dane", "dataset": "ReportData", "height": 20, "objects": [
+      {"name": "cNazwa", "left": 0, "width": 200, "height": 20,
+       "text": "[ReportData.\"NAZWA\"]"}]},
+    {"type": "dataHeader", "name": "Inne", "master": "Drugie", "height": 20, "objects": [
+      {"name": "lblInne", "left": 0, "width": 200, "height": 20, "text": "Inne"}]},
+    {"type": "masterData", "name": "Drugie", "dataset": "ReportData", "height": 20}
+  ]
+})";
+
+TEST(ReportLayout, anEmptyListPrintsTheColumnCaptionsItsHeaderAsksFor)
+{
+    auto report = reportFromJson(s_emptyList);
+    ASSERT_TRUE(report);
+    ReportDataset empty{"ReportData"};
+    report->setDataset("ReportData", &empty);
+    ASSERT_TRUE(report->prepare());
+    const PreparedPage &page = report->pages().at(0);
+    EXPECT_TRUE(page.find("lblNazwa"));
+    EXPECT_FALSE(page.find("cNazwa"));
+    EXPECT_FALSE(page.find("lblInne"));
+}

@@ -28,8 +28,8 @@ const QString s_foreign = QStringLiteral("Zagraniczna");
 const QString s_taxExemption = QStringLiteral("TaxExemption");
 
 // The check boxes of the tab kept in section "Main" and the default of each when the key
-// is missing: on, off, or the box's own design state.
-enum class Missing { Off, On, State };
+// is missing: on, off, the box's own design state, or on in the bills edition only.
+enum class Missing { Off, On, State, OnForBills };
 struct BoxKey
 {
     const char *key;
@@ -45,6 +45,7 @@ const BoxKey s_boxes[] = {
         {"chkDodatkowy", "chkDodatkowy", Missing::Off},
         {"bWS", "checkWarunkiSerwisu", Missing::Off},
         {"PowodZwolnieniaWybrany", "cbTaxExemptionVisibility", Missing::On},
+        {"DrukujRachunek", "chkDrukujRachunek", Missing::OnForBills},
 };
 
 // The item of the combo whose text equals the text, case ignored; empty when none.
@@ -85,8 +86,11 @@ void IssuingDefaults::load(const IIniFile &ini, ISettings *settings)
         auto *box = m_window->findChild<QCheckBox *>(QLatin1String(entry.box));
         if (!box)
             continue;
-        const bool missing = entry.missing == Missing::State ? box->isChecked()
-                                                             : entry.missing == Missing::On;
+        bool missing = entry.missing == Missing::On;
+        if (entry.missing == Missing::State)
+            missing = box->isChecked();
+        else if (entry.missing == Missing::OnForBills)
+            missing = m_edition == 1;
         const bool on = ini.getBool(s_main, QLatin1String(entry.key), missing);
         if (box->isChecked() == on)
             continue;
