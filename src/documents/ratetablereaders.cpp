@@ -166,8 +166,8 @@ currency homeCurrency(const QDate &today)
     return currency(QStringLiteral("PLN"), 1, 1.0, today.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
-// The rates of one table as they are read: one entry per currency, kept in order by a
-// map from code to entry, so a file of repeated lines costs no more than its length.
+// The rates of one table as they are read: one entry per currency, the codes met kept in
+// a hash set, so a file of repeated lines costs no more than its length.
 class RateCollector
 {
 public:
