@@ -36,7 +36,13 @@ function(add_area_test area)
     endif()
     add_executable(${area}_tests ${sources})
     target_link_libraries(${area}_tests PRIVATE testsupport ${ARG_DEPENDS} GTest::gtest GTest::gmock)
-    gtest_discover_tests(${area}_tests
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${KORTUM_TEST_ENVIRONMENT}"
-        DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${area}_tests DISCOVERY_TIMEOUT 60)
+    # The discovery script splits a list given as a property value, so every entry after
+    # the first would be lost: the environment is set on the discovered tests afterwards,
+    # by a file ctest reads after the list of tests.
+    set(environment "QT_QPA_PLATFORM=offscreen" ${KORTUM_TEST_ENVIRONMENT})
+    set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${area}_tests_environment.cmake)
+    file(WRITE ${environment_file} "set_tests_properties(\${${area}_tests_TESTS} "
+         "PROPERTIES ENVIRONMENT [==[${environment}]==])\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()

@@ -2,9 +2,11 @@
 
 #include <database/tformdatabase.h>
 #include <frame/configuration.h>
+#include <frame/logging.h>
 #include <frame/ui/tformsplashscreen.h>
 #include <mainwindow/ui/datasafety.h>
 #include <mainwindow/ui/tformmain.h>
+#include <platform/messagepresenter.h>
 #include <platform/terminationsignals.h>
 #include <printing/tformreports.h>
 
@@ -94,8 +96,30 @@ void runApplication(IConfiguration *configuration, IPostCodes *postCodes, ISetti
     QApplication::exec();
 }
 
+namespace {
+
+// While the program closes on a signal nobody is there to click (a logout, a kill): every
+// box is written to the log instead and answered with its default button, so that the
+// closing runs to its end whatever fails in it (a full disk).
+class TerminationPresenter : public MessagePresenter
+{
+public:
+    MessageAnswer present(const MessageRequest &request) override
+    {
+        QString text = request.text;
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        getLogging().error(QStringLiteral("Kortum closeOnTermination ") + request.caption
+                           + QStringLiteral(": ") + text);
+        return request.defaultButton;
+    }
+};
+
+} // namespace
+
 void closeOnTermination()
 {
+    static TerminationPresenter s_presenter;
+    setMessagePresenter(&s_presenter);
     // Open dialogs first, so that their own loops end before the window closes.
     for (int guard = 0; guard < 50; ++guard) {
         QWidget *modal = QApplication::activeModalWidget();

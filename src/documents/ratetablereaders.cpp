@@ -2,13 +2,16 @@
 
 #include <frame/amounts.h>
 
+#include <QSet>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
-// One element of a small table file: the tables are a few kilobytes, so the
-// whole tree is read before any value is looked at.
+// One small element of a table file (a position, a day's rate) read whole.
 struct Element
 {
     QString name; // the qualified name as written ("gesmes:Envelope")
@@ -31,14 +34,32 @@ struct Element
     }
 };
 
+// An open element above the ones read whole.
+struct Ancestor
+{
+    QString name;
+    QXmlStreamAttributes attributes;
+};
+
 constexpr int kMaxDepth = 16;
+
+bool isForbidden(QXmlStreamReader::TokenType token)
+{
+    // Outside files carry no document types and no entities of their own.
+    return token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference;
+}
 
 bool readElement(QXmlStreamReader &reader, Element &element, int depth)
 {
     element.name = reader.qualifiedName().toString();
     element.attributes = reader.attributes();
     while (!reader.atEnd()) {
-        switch (reader.readNext()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (isForbidden(token)) {
+            reader.raiseError(QStringLiteral("document type or entity not allowed"));
+            return false;
+        }
+        switch (token) {
         case QXmlStreamReader::StartElement: {
             if (depth >= kMaxDepth) {
                 reader.raiseError(QStringLiteral("elements nested too deeply"));
@@ -55,11 +76,6 @@ bool readElement(QXmlStreamReader &reader, Element &element, int depth)
         case QXmlStreamReader::Characters:
             element.text += reader.text();
             break;
-        case QXmlStreamReader::DTD:
-        case QXmlStreamReader::EntityReference:
-            // Outside files carry no document types and no entities of their own.
-            reader.raiseError(QStringLiteral("document type or entity not allowed"));
-            return false;
         default:
             break;
         }
@@ -67,26 +83,56 @@ bool readElement(QXmlStreamReader &reader, Element &element, int depth)
     return false;
 }
 
-// The root element of a whole, well-formed document; false with the reason.
-bool readDocument(const QByteArray &xml, Element &root, QString *error)
+using ElementTaker = std::function<void(const QList<Ancestor> &, const Element &)>;
+
+// Walks a whole document once, in step with its size: each element at unitDepth (the
+// root is at 0) is read whole and handed to take with the elements open above it, then
+// dropped, so a huge file never stands in memory as a tree. False with the reason when
+// the document is not whole and well formed.
+bool streamDocument(const QByteArray &xml, int unitDepth, const ElementTaker &take,
+                    QString *rootName, QString *error)
 {
     QXmlStreamReader reader(xml);
+    QList<Ancestor> open;
     bool haveRoot = false;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference) {
+        if (isForbidden(token)) {
             reader.raiseError(QStringLiteral("document type or entity not allowed"));
             break;
         }
-        if (token == QXmlStreamReader::StartElement) {
-            if (haveRoot || !readElement(reader, root, 0)) {
-                if (!reader.hasError())
-                    reader.raiseError(QStringLiteral("unexpected end of the document"));
+        if (token == QXmlStreamReader::EndElement) {
+            open.removeLast();
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (open.isEmpty()) {
+            if (haveRoot) {
+                reader.raiseError(QStringLiteral("a second root element"));
                 break;
             }
             haveRoot = true;
+            *rootName = reader.qualifiedName().toString();
         }
+        if (open.size() < unitDepth) {
+            if (open.size() >= kMaxDepth) {
+                reader.raiseError(QStringLiteral("elements nested too deeply"));
+                break;
+            }
+            open.append({reader.qualifiedName().toString(), reader.attributes()});
+            continue;
+        }
+        Element unit;
+        if (!readElement(reader, unit, open.size())) {
+            if (!reader.hasError())
+                reader.raiseError(QStringLiteral("unexpected end of the document"));
+            break;
+        }
+        take(open, unit);
     }
+    if (!reader.hasError() && !open.isEmpty())
+        reader.raiseError(QStringLiteral("unexpected end of the document"));
     if (reader.hasError() || !haveRoot) {
         *error = reader.hasError() ? reader.errorString() : QStringLiteral("empty document");
         return false;
@@ -120,16 +166,49 @@ currency homeCurrency(const QDate &today)
     return currency(QStringLiteral("PLN"), 1, 1.0, today.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
-// EUR and USD go to the second place as they come, PLN is left out, the rest
-// follows in the file's order.
-void place(QList<currency> &rates, const currency &entry)
+// The rates of one table as they are read: one entry per currency, the codes met kept in
+// a hash set, so a file of repeated lines costs no more than its length.
+class RateCollector
 {
-    const QString code = entry.getCode();
-    if (code == QLatin1String("EUR") || code == QLatin1String("USD"))
-        rates.insert(1, entry);
-    else if (code != QLatin1String("PLN"))
-        rates.append(entry);
-}
+public:
+    // EUR and USD go to the second place as they come, PLN is left out, the rest
+    // follows in the file's order; a currency met again keeps its first rate.
+    void add(const currency &entry)
+    {
+        ++m_lines;
+        const QString code = entry.getCode();
+        if (code == QLatin1String("PLN") || m_seen.contains(code) || m_lines > kMaxRateLines)
+            return;
+        m_seen.insert(code);
+        if (code == QLatin1String("EUR") || code == QLatin1String("USD"))
+            m_front.prepend(entry);
+        else
+            m_rest.append(entry);
+    }
+    bool overCap() const { return m_lines > kMaxRateLines; }
+    QString capError() const
+    {
+        return QStringLiteral("%1 rates, more than the %2 a table may hold")
+                .arg(m_lines)
+                .arg(kMaxRateLines);
+    }
+    // PLN first, then the front (at most EUR and USD), then the rest.
+    QList<currency> rates(const currency &home) const
+    {
+        QList<currency> rates;
+        rates.reserve(1 + m_front.size() + m_rest.size());
+        rates.append(home);
+        rates.append(m_front);
+        rates.append(m_rest);
+        return rates;
+    }
+
+private:
+    qsizetype m_lines = 0;
+    QSet<QString> m_seen;
+    QList<currency> m_front;
+    QList<currency> m_rest;
+};
 
 RateTableRead failed(RateTableRead::Outcome outcome, const QString &error)
 {
@@ -143,28 +222,24 @@ RateTableRead failed(RateTableRead::Outcome outcome, const QString &error)
 
 RateTableRead readNbpTable(const QByteArray &xml, const QDate &today)
 {
-    Element root;
-    QString error;
-    if (!readDocument(xml, root, &error))
-        return failed(RateTableRead::NotLoaded, error);
-    if (root.name != QLatin1String("tabela_kursow"))
-        return failed(RateTableRead::NotValid, QStringLiteral("no element tabela_kursow"));
-
     RateTableRead result;
-    result.tableNo = root.childText(QStringLiteral("numer_tabeli"));
-    result.tableDate = root.childText(QStringLiteral("data_publikacji"));
-    static const QRegularExpression number(QStringLiteral("^\\d{3}/[A-Z]/NBP/\\d{4}$"));
-    if (!number.match(result.tableNo).hasMatch())
-        return failed(RateTableRead::NotValid,
-                      QStringLiteral("table number '%1' not valid").arg(result.tableNo));
-    if (!QDate::fromString(result.tableDate, QStringLiteral("yyyy-MM-dd")).isValid())
-        return failed(RateTableRead::NotValid,
-                      QStringLiteral("publication date '%1' not valid").arg(result.tableDate));
-
-    result.rates.append(homeCurrency(today));
-    for (const Element &item : root.children) {
-        if (item.name != QLatin1String("pozycja"))
-            continue;
+    RateCollector collector;
+    QString firstError;
+    bool haveNumber = false;
+    bool haveDate = false;
+    const auto take = [&](const QList<Ancestor> &, const Element &item) {
+        if (item.name == QLatin1String("numer_tabeli")) {
+            if (!std::exchange(haveNumber, true))
+                result.tableNo = item.text.trimmed();
+            return;
+        }
+        if (item.name == QLatin1String("data_publikacji")) {
+            if (!std::exchange(haveDate, true))
+                result.tableDate = item.text.trimmed();
+            return;
+        }
+        if (item.name != QLatin1String("pozycja") || !firstError.isEmpty())
+            return;
         const QString code = item.childText(QStringLiteral("kod_waluty"));
         const QString multiplierText = item.childText(QStringLiteral("przelicznik"));
         const QString rateText = item.childText(QStringLiteral("kurs_sredni"));
@@ -172,16 +247,35 @@ RateTableRead readNbpTable(const QByteArray &xml, const QDate &today)
         const int multiplier = multiplierText.toInt(&multiplierOk);
         double rate = 0;
         if (!isCurrencyCode(code) || !multiplierOk || multiplier < 1
-            || !positiveNumber(rateText, &rate))
-            return failed(RateTableRead::NotValid,
-                          QStringLiteral("position '%1' '%2' '%3' not valid")
-                                  .arg(code, multiplierText, rateText));
+            || !positiveNumber(rateText, &rate)) {
+            firstError = QStringLiteral("position '%1' '%2' '%3' not valid")
+                                 .arg(code, multiplierText, rateText);
+            return;
+        }
         currency entry;
         entry.setCode(code);
         entry.setMultiplier(multiplier);
         entry.setRate(rate);
-        place(result.rates, entry);
-    }
+        collector.add(entry);
+    };
+    QString rootName;
+    QString error;
+    if (!streamDocument(xml, 1, take, &rootName, &error))
+        return failed(RateTableRead::NotLoaded, error);
+    if (rootName != QLatin1String("tabela_kursow"))
+        return failed(RateTableRead::NotValid, QStringLiteral("no element tabela_kursow"));
+    static const QRegularExpression number(QStringLiteral("^\\d{3}/[A-Z]/NBP/\\d{4}$"));
+    if (!number.match(result.tableNo).hasMatch())
+        return failed(RateTableRead::NotValid,
+                      QStringLiteral("table number '%1' not valid").arg(result.tableNo));
+    if (!QDate::fromString(result.tableDate, QStringLiteral("yyyy-MM-dd")).isValid())
+        return failed(RateTableRead::NotValid,
+                      QStringLiteral("publication date '%1' not valid").arg(result.tableDate));
+    if (!firstError.isEmpty())
+        return failed(RateTableRead::NotValid, firstError);
+    if (collector.overCap())
+        return failed(RateTableRead::NotValid, collector.capError());
+    result.rates = collector.rates(homeCurrency(today));
     if (result.rates.size() < 2)
         return failed(RateTableRead::NotValid, QStringLiteral("no positions"));
     result.outcome = RateTableRead::Read;
@@ -190,66 +284,85 @@ RateTableRead readNbpTable(const QByteArray &xml, const QDate &today)
 
 RateTableRead readEcbTable(const QByteArray &xml, const QString &date, const QDate &today)
 {
-    Element root;
+    // The daily file has one dated element; the 90-day file one per day. The lines are
+    // read at depth 3 (Envelope, Cube, the dated Cube), so neither file is held whole.
+    struct Day
+    {
+        QList<currency> perEuro;
+        double euroInZloty = 0;
+        QString error;
+        qsizetype lines = 0;
+    };
+    Day first;
+    Day asked;
+    int days = 0;
+    QString lastTime;
+    bool inAny = false;
+    const auto addLine = [](Day &day, const QString &code, const QString &rateText) {
+        ++day.lines;
+        if (!day.error.isEmpty() || day.lines > kMaxRateLines)
+            return;
+        double rate = 0;
+        if (!isCurrencyCode(code) || !positiveNumber(rateText, &rate)) {
+            day.error = QStringLiteral("rate '%1' '%2' not valid").arg(code, rateText);
+            return;
+        }
+        if (code == QLatin1String("PLN")) {
+            day.euroInZloty = rate;
+            return;
+        }
+        currency entry;
+        entry.setCode(code);
+        entry.setRate(rate);
+        day.perEuro.append(entry);
+    };
+    const auto take = [&](const QList<Ancestor> &open, const Element &line) {
+        if (open.at(1).name != QLatin1String("Cube") || open.at(2).name != QLatin1String("Cube"))
+            return;
+        const QString time = open.at(2).attributes.value(QLatin1String("time")).toString();
+        if (!inAny || time != lastTime) {
+            inAny = true;
+            lastTime = time;
+            ++days;
+        }
+        const QString code = line.attributes.value(QLatin1String("currency")).toString();
+        const QString rateText = line.attributes.value(QLatin1String("rate")).toString();
+        if (days == 1)
+            addLine(first, code, rateText);
+        if (time == date)
+            addLine(asked, code, rateText);
+    };
+    QString rootName;
     QString error;
-    if (!readDocument(xml, root, &error))
+    if (!streamDocument(xml, 3, take, &rootName, &error))
         return failed(RateTableRead::NotLoaded, error);
-    if (root.name != QLatin1String("gesmes:Envelope"))
+    if (rootName != QLatin1String("gesmes:Envelope"))
         return failed(RateTableRead::NotValid, QStringLiteral("no element gesmes:Envelope"));
-
-    QList<currency> perEuro;
-    double euroInZloty = 0;
-    bool dayFound = false;
-    for (const Element &cube : root.children) {
-        if (cube.name != QLatin1String("Cube"))
-            continue;
-        // The daily file has one dated element; the 90-day file one per day.
-        const Element *day = nullptr;
-        if (cube.children.size() == 1) {
-            day = &cube.children.first();
-        } else {
-            for (const Element &dated : cube.children) {
-                if (dated.attributes.value(QLatin1String("time")) == date) {
-                    day = &dated;
-                    break;
-                }
-            }
-        }
-        if (!day)
-            continue;
-        dayFound = true;
-        for (const Element &line : day->children) {
-            const QString code = line.attributes.value(QLatin1String("currency")).toString();
-            const QString rateText = line.attributes.value(QLatin1String("rate")).toString();
-            double rate = 0;
-            if (!isCurrencyCode(code) || !positiveNumber(rateText, &rate))
-                return failed(RateTableRead::NotValid,
-                              QStringLiteral("rate '%1' '%2' not valid").arg(code, rateText));
-            if (code == QLatin1String("PLN")) {
-                euroInZloty = rate;
-                continue;
-            }
-            currency entry;
-            entry.setCode(code);
-            entry.setRate(rate);
-            perEuro.append(entry);
-        }
-    }
-    if (!dayFound)
+    const Day *day = days == 1 ? &first : (asked.lines > 0 ? &asked : nullptr);
+    if (!day)
         return failed(RateTableRead::NoRates, QStringLiteral("no rates of %1").arg(date));
+    if (!day->error.isEmpty())
+        return failed(RateTableRead::NotValid, day->error);
+    if (day->lines > kMaxRateLines)
+        return failed(RateTableRead::NotValid,
+                      QStringLiteral("%1 rates, more than the %2 a table may hold")
+                              .arg(day->lines)
+                              .arg(kMaxRateLines));
     // Without the zloty's own rate every other rate would stay per euro.
-    if (euroInZloty <= 0)
+    if (day->euroInZloty <= 0)
         return failed(RateTableRead::NotValid, QStringLiteral("no PLN rate"));
 
-    RateTableRead result;
-    result.rates.append(homeCurrency(today));
-    for (currency entry : perEuro) {
-        if (entry.getCode() != QLatin1String("EUR"))
-            entry.setRate(roundTo(euroInZloty / entry.getRate(), 4));
-        place(result.rates, entry);
+    RateCollector collector;
+    for (currency entry : day->perEuro) {
+        if (entry.getCode() == QLatin1String("EUR"))
+            continue; // the euro's own rate is the zloty's, set below
+        entry.setRate(roundTo(day->euroInZloty / entry.getRate(), 4));
+        collector.add(entry);
     }
-    result.rates.insert(1, currency(QStringLiteral("EUR"), 1, roundTo(euroInZloty, 4),
-                                    today.toString(QStringLiteral("yyyy-MM-dd"))));
+    collector.add(currency(QStringLiteral("EUR"), 1, roundTo(day->euroInZloty, 4),
+                           today.toString(QStringLiteral("yyyy-MM-dd"))));
+    RateTableRead result;
+    result.rates = collector.rates(homeCurrency(today));
     result.outcome = RateTableRead::Read;
     return result;
 }

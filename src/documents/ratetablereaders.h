@@ -7,6 +7,10 @@
 #include <QList>
 #include <QString>
 
+// Far more rates than any bank publishes in one table (the 90-day file holds about
+// two thousand); a table past it is refused rather than filling the currency list.
+constexpr int kMaxRateLines = 50000;
+
 // What reading one bank's published rate table gave.
 struct RateTableRead
 {
@@ -27,7 +31,7 @@ struct RateTableRead
 
 // The central bank's table A ("tabela_kursow" with "numer_tabeli",
 // "data_publikacji" and one "pozycja" per currency). The PLN entry that heads
-// the result is dated today.
+// the result is dated today; a currency listed again keeps its first rate.
 RateTableRead readNbpTable(const QByteArray &xml, const QDate &today);
 
 // The European Central Bank's daily file, or its 90-day file with date

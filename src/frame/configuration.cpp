@@ -174,10 +174,10 @@ QString AConfiguration::tempDatabasePath() const
     return createdLevel(dataFolder(), QStringLiteral("db")) + tempDatabaseFileName();
 }
 
+// The temporary folder may be shared with other users: never a fixed name in it.
 QString AConfiguration::tempFolder() const
 {
-    return createdLevel(createdLevel(temporaryFolder(), QStringLiteral("Selvantor")),
-                        displayName());
+    return privateTemporaryFolder();
 }
 
 QString AConfiguration::databasePath() const

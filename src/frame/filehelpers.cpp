@@ -14,13 +14,33 @@ bool writeTextFile(const QString &path, const QString &text)
     return writeWholeFile(path, text.toUtf8()) && QFileInfo::exists(path);
 }
 
-QString decodeOutsideText(const QByteArray &bytes)
+static bool decodeUtf8(QByteArrayView bytes, QString *text)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
+    *text = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+// A file typed on by several hands may hold lines of both encodings; each line is read
+// in its own, so one code-page line does not garble the UTF-8 letters of all the others.
+QString decodeOutsideText(const QByteArray &bytes)
+{
+    QByteArrayView rest(bytes);
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
+    QString text;
+    if (decodeUtf8(rest, &text))
         return text;
-    return decodeWindows1250(bytes);
+    text.clear();
+    text.reserve(rest.size());
+    while (!rest.isEmpty()) {
+        const qsizetype end = rest.indexOf('\n');
+        const QByteArrayView line = end < 0 ? rest : rest.first(end + 1);
+        rest = rest.sliced(line.size());
+        QString decoded;
+        text += decodeUtf8(line, &decoded) ? decoded : decodeWindows1250(line.toByteArray());
+    }
+    return text;
 }
 
 QString readTextFileHead(const QString &path)

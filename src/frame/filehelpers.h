@@ -15,7 +15,8 @@ QString readTextFileHead(const QString &path);
 // file ending with a line end gives one more "\n", an empty file gives "\n".
 // "" when the file cannot be read.
 QString readTextFile(const QString &path);
-// Text of a file from outside: UTF-8 when it is valid UTF-8, else code page 1250.
+// Text of a file from outside, line by line: a line of valid UTF-8 as UTF-8, any other
+// line as code page 1250; a leading UTF-8 byte-order mark is dropped.
 QString decodeOutsideText(const QByteArray &bytes);
 // Deletes the file when it exists; false when it is missing or stays.
 bool deleteFileIfExists(const QString &path);

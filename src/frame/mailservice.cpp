@@ -12,8 +12,10 @@
 #include "validation.h"
 
 #include <platform/clock.h>
+#include <platform/folders.h>
 #include <platform/workerthread.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -26,6 +28,18 @@ const char s_source[] = "CommonCode\\class\\MailService\\MailService MailService
 QString amountText(double value)
 {
     return QString::number(value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// A PDF made for one mail lies in a private folder of its own (newPrivateFolder): that
+// folder goes with it. Any other folder is left alone.
+void discardTemporaryAttachment(const QString &path)
+{
+    deleteFileIfExists(path);
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    const QString privateFolder = privateTemporaryFolder();
+    if (!privateFolder.isEmpty() && !folder.isSymLink()
+        && folder.absolutePath() == QDir::cleanPath(privateFolder))
+        QDir(privateFolder).rmdir(folder.fileName());
 }
 
 } // namespace
@@ -218,7 +232,7 @@ bool MailService::send(const QStringList &attachments, AttachmentFiles files)
 
     if (ok && files == AttachmentFiles::Temporary) {
         for (const QString &path : attachments)
-            deleteFileIfExists(path);
+            discardTemporaryAttachment(path);
     }
     return ok;
 }
@@ -257,7 +271,7 @@ bool MailService::sendReports(const QList<IBasicReport *> &reports, const QStrin
     const bool result = send(pdfs, AttachmentFiles::Temporary);
     if (!result) {
         for (const QString &path : pdfs)
-            deleteFileIfExists(path);
+            discardTemporaryAttachment(path);
     }
     if (result && m_printAfterSend) {
         for (IBasicReport *report : reports) {

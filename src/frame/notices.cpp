@@ -175,7 +175,7 @@ const NoticeEntry s_notices[] = {
      "Edycja numeracji dozwolona wyłącznie dla bieżącego miesiąca: "},
     {80, MessageType::Error,
      "Wystąpił błąd podczas zapisu danych do pliku konfiguracyjnego.\n"
-     "Po ponownym uruchomieniu programu zostaną przywrócone ustawienia domyślne."},
+     "Zmiany ustawień nie zostały zapisane; plik zachował poprzednie ustawienia."},
     {81, MessageType::Warning,
      "Po włączeniu tej opcji, faktury unijne bedą wykorzystywać numerację faktur podstawowych."},
 };

@@ -17,13 +17,14 @@ static void logFailure(ILogging *log, const char *operation, const QString &path
     }
 }
 
-// Keeps a file that could not be read next to where it was, out of the way.
+// Keeps a file that could not be read next to where it was, out of the way. When the
+// aside name is taken by something that is no file of ours (a folder), the file stays
+// where it is: the caller starts with defaults either way, and nothing is lost.
 static void setAside(const QString &path)
 {
     const QString aside = path + QLatin1String(".bad");
     QFile::remove(aside);
-    if (!QFile::rename(path, aside))
-        QFile::remove(path);
+    QFile::rename(path, aside);
 }
 
 // A Name text comes back with CR LF line breaks whatever the file held.

@@ -7,6 +7,7 @@
 #include <database/tformdatabase.h>
 #include <documents/rowstore.h>
 #include <frame/amounts.h>
+#include <frame/filehelpers.h>
 #include <frame/inifile.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
@@ -57,8 +58,7 @@ QString firstIdentByNip(const char *table, const QString &nip)
 
 QString decodeOrderFile(const QByteArray &bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE")
-        || bytes.startsWith("\xFE\xFF")) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         const auto encoding = QStringConverter::encodingForData(bytes);
         QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
         QString text = decoder.decode(bytes);
@@ -66,7 +66,8 @@ QString decodeOrderFile(const QByteArray &bytes)
             text.remove(0, 1);
         return text;
     }
-    return decodeWindows1250(bytes);
+    // Ordering systems of today write UTF-8, often without a byte-order mark.
+    return decodeOutsideText(bytes);
 }
 
 OrderFile parseOrderFile(const QString &text)

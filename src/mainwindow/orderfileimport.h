@@ -32,8 +32,8 @@ struct OrderFile
     QString error;
 };
 
-// The text of an order file: code page 1250 unless it starts with a
-// byte-order mark (UTF-8 or UTF-16).
+// The text of an order file: UTF-16 when it starts with its byte-order mark, else
+// line by line UTF-8 where valid and code page 1250 elsewhere.
 QString decodeOrderFile(const QByteArray &bytes);
 // Reads the whole file; a line that cannot be read stops with its number.
 OrderFile parseOrderFile(const QString &text);

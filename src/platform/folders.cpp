@@ -1,7 +1,13 @@
 #include "folders.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <memory>
 
 static QString withSlash(QString folder)
 {
@@ -24,6 +30,39 @@ QString temporaryFolder()
 {
     const QString value = qEnvironmentVariable("TEMP");
     return withSlash(value.isEmpty() ? QDir::tempPath() : value);
+}
+
+QString privateTemporaryFolder()
+{
+    static QMutex s_mutex;
+    static std::unique_ptr<QTemporaryDir> s_folder;
+    QMutexLocker locker(&s_mutex);
+    const QString parent = QDir::cleanPath(QDir(temporaryFolder()).absolutePath());
+    // A new one when the temporary folder moved (tests give each case its own) or the
+    // folder was taken away under us.
+    if (!s_folder || !s_folder->isValid()
+        || QFileInfo(s_folder->path()).absolutePath() != parent
+        || !QFileInfo(s_folder->path()).isDir() || QFileInfo(s_folder->path()).isSymLink()) {
+        // QTemporaryDir makes the folder as mkdtemp does: a new name, owner-only, and a
+        // failure rather than a reuse when the name is taken.
+        s_folder = std::make_unique<QTemporaryDir>(withSlash(parent)
+                                                   + QStringLiteral("kortum-XXXXXX"));
+        if (!s_folder->isValid())
+            return QString();
+    }
+    return withSlash(s_folder->path());
+}
+
+QString newPrivateFolder(const QString &prefix)
+{
+    const QString parent = privateTemporaryFolder();
+    if (parent.isEmpty())
+        return QString();
+    QTemporaryDir folder(parent + prefix + QStringLiteral("-XXXXXX"));
+    if (!folder.isValid())
+        return QString();
+    folder.setAutoRemove(false);
+    return withSlash(folder.path());
 }
 
 QString runtimeFolder()

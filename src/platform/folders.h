@@ -8,6 +8,15 @@
 QString publicFolder();
 // $TEMP, else the system's temporary folder.
 QString temporaryFolder();
+// This run's own folder inside the temporary folder, which other users may share: made
+// fresh under a random name (mode 0700, never an existing path or a planted link) at the
+// first call, and removed with everything in it when the program ends. "" when it cannot
+// be made.
+QString privateTemporaryFolder();
+// A fresh folder of the given prefix inside the private temporary folder, for files that
+// go with one piece of work (a mail's PDF); it stays until the caller removes it or the
+// program ends. "" when it cannot be made.
+QString newPrivateFolder(const QString &prefix);
 // The per-user runtime folder (for the single-instance lock and socket); created when
 // missing.
 QString runtimeFolder();

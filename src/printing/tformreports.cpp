@@ -8,6 +8,7 @@
 #include <frame/commonprintsettings.h>
 #include <frame/configuration.h>
 #include <frame/logging.h>
+#include <platform/folders.h>
 
 #include <QDir>
 #include <QFile>
@@ -171,16 +172,18 @@ TFormReports::Result TFormReports::outputReport(int mode, Report *report,
         return writePdf(*report, path);
     }
     case ReportMailPdf: {
-        // A folder of its own: the mail service deletes this file after sending, and a PDF
-        // the user saved under the same name must not be the one that goes.
-        IConfiguration *configuration = m_configuration ? m_configuration : getConfiguration();
-        const QString folder = joinPath(
-                configuration ? configuration->tempFolder() : QDir::tempPath(),
-                QStringLiteral("mail"));
-        // The temporary folder may be shared with other users: the bill is the owner's only.
-        QDir().mkpath(folder);
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                              | QFileDevice::ExeOwner);
+        // A fresh private folder of its own: the mail service deletes this file and the
+        // folder after sending, and a PDF the user saved under the same name must not be
+        // the one that goes. The temporary folder may be shared with other users.
+        const QString folder = newPrivateFolder(QStringLiteral("mail"));
+        if (folder.isEmpty()) {
+            getLogging().error(QString::fromLatin1(s_source)
+                               + QStringLiteral("outputReport no private temporary folder in ")
+                               + temporaryFolder());
+            m_outputError = QStringLiteral("Nie udało się utworzyć folderu tymczasowego w:\n%1")
+                                    .arg(QDir::toNativeSeparators(temporaryFolder()));
+            return {false, QString()};
+        }
         return writePdf(*report, joinPath(folder, name));
     }
     default:

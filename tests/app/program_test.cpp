@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -298,4 +302,66 @@ TEST(Program, ADeeplyNestedSettingsFileIsSetAsideAndTheProgramStarts)
     EXPECT_TRUE(read(world.log()).contains("nested deeper"));
     ASSERT_TRUE(ProgramWorld::endsOn(program, SIGTERM));
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+namespace {
+
+// A small file system of its own over a folder, taken away again at the end.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(const QString &folder) : m_folder(QFile::encodeName(folder))
+    {
+        if (::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=48m,mode=0755") == 0)
+            m_mounted = true;
+        else
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    QString error() const { return m_error; }
+
+    // Writes a file until the file system refuses more.
+    void fill() const
+    {
+        QFile filler(QFile::decodeName(m_folder) + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly))
+            return;
+        const QByteArray block(64 * 1024, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+    QString m_error;
+};
+
+} // namespace
+
+// A logout or a kill while the data folder's disk is full: nobody is there to click, so
+// no box waits; the program ends and the ini keeps the settings it had.
+TEST(Program, ATerminationSignalWithTheDiskFullEndsTheProgramAndKeepsTheIni)
+{
+    ProgramWorld world;
+    SmallDisk disk(world.data());
+    if (!disk.mounted())
+        GTEST_SKIP() << "no file system of its own for the data folder: "
+                     << disk.error().toStdString();
+    world.resetIni();
+    QProcess program;
+    world.start(program);
+    ASSERT_TRUE(world.waitForWindow(program, 0)) << program.readAllStandardError().toStdString();
+    disk.fill();
+    const QByteArray ini = read(world.ini_path());
+    ASSERT_FALSE(ini.isEmpty());
+
+    ASSERT_TRUE(ProgramWorld::endsOn(program, SIGTERM));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(read(world.ini_path()), ini);
 }

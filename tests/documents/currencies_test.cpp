@@ -311,6 +311,21 @@ TEST_F(CurrenciesTest, failedDownloadsLeaveTablesAndCachesAsTheyWere)
                                  QByteArray(daily).replace("rate='4.3135'", "rate=''"));
              },
              notUpdated},
+            {"tables past the cap on rates",
+             [&] {
+                 QByteArray longNbp = table;
+                 const QByteArray usd = "<pozycja><przelicznik>1</przelicznik><kod_waluty>USD"
+                                        "</kod_waluty><kurs_sredni>4,1</kurs_sredni></pozycja>";
+                 longNbp.replace("</tabela_kursow>", usd.repeated(kMaxRateLines) + "</tabela_kursow>");
+                 m_server.answer("/kursy/xml/a020z170131.xml", longNbp);
+                 QByteArray longEcb = daily;
+                 longEcb.replace("<Cube currency='USD'",
+                                 QByteArray("<Cube currency='NOK' rate='9.1'/>")
+                                                 .repeated(kMaxRateLines)
+                                         + "<Cube currency='USD'");
+                 m_server.answer("/stats/eurofxref/eurofxref-daily.xml", longEcb);
+             },
+             notUpdated},
             {"a document type with an entity",
              [&] {
                  QByteArray withEntity = table;
@@ -369,4 +384,22 @@ TEST(RateTableReaders, aDayMissingFromTheNinetyDayFileGivesNoRates)
             RateTableSamples::ecbDaily().replace("currency='PLN'", "currency='RON'"), QString(),
             QDate(2017, 1, 31));
     EXPECT_EQ(withoutZloty.outcome, RateTableRead::NotValid) << "rates would stay per euro";
+}
+
+TEST(RateTableReaders, aCurrencyListedAgainKeepsItsFirstRateAndItsPlace)
+{
+    QByteArray table = RateTableSamples::nbpTableA();
+    const QByteArray again = "<pozycja><przelicznik>1</przelicznik><kod_waluty>%1</kod_waluty>"
+                             "<kurs_sredni>9,9</kurs_sredni></pozycja>";
+    QByteArray repeated;
+    for (const char *code : {"THB", "EUR", "USD", "CHF"})
+        repeated += QByteArray(again).replace("%1", code).repeated(1000);
+    table.replace("</tabela_kursow>", repeated + "</tabela_kursow>");
+    const RateTableRead read = readNbpTable(table, QDate(2017, 1, 31));
+    ASSERT_EQ(read.outcome, RateTableRead::Read) << read.error.toStdString();
+    EXPECT_EQ(codesOf(read.rates), codesOf(readNbpTable(RateTableSamples::nbpTableA(),
+                                                        QDate(2017, 1, 31))
+                                                   .rates));
+    for (const currency &entry : read.rates)
+        EXPECT_NE(entry.getRate(), 9.9) << entry.getCode().toStdString();
 }

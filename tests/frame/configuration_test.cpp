@@ -78,9 +78,11 @@ TEST(Configuration, FoldersAreCreatedWhenAskedFor)
     EXPECT_EQ(configuration->columnsFolder(), data + QLatin1String("Columns/"));
     EXPECT_TRUE(QFileInfo(data + QLatin1String("Columns")).isDir());
     EXPECT_EQ(configuration->passwordFilePath(), data + QLatin1String("Kortum.dat"));
-    EXPECT_EQ(configuration->tempFolder(),
-              env.path(QStringLiteral("temp/Selvantor/Kortum Zenwick/")));
-    EXPECT_TRUE(QFileInfo(env.path(QStringLiteral("temp/Selvantor/Kortum Zenwick"))).isDir());
+    // The temporary folder may be shared: this run's own folder in it, never a fixed name.
+    const QString temp = configuration->tempFolder();
+    EXPECT_TRUE(temp.startsWith(env.path(QStringLiteral("temp/kortum-")))) << temp.toStdString();
+    EXPECT_TRUE(QFileInfo(temp).isDir());
+    EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("temp/Selvantor"))));
 
     const QString program = env.path(QStringLiteral("program/"));
     EXPECT_EQ(configuration->programFolder(), program);

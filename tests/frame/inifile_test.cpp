@@ -213,3 +213,15 @@ TEST_F(IniFileTest, OldCodePage1250FileReadsAndIsWrittenBackAsUtf8)
               QStringLiteral("Łódzka"));
     EXPECT_EQ(readIni(), QStringLiteral("[Firma]\nMiejsce=Kraków\nUlica=Łódzka\nNr=5\n").toUtf8());
 }
+
+TEST_F(IniFileTest, OneHandTypedCodePageLineKeepsEveryOtherLinesLettersAfterAWrite)
+{
+    // UTF-8 with one line typed in code page 1250 (and a byte-order mark some editors add).
+    writeIni("\xEF\xBB\xBF[Firma]\nMiejsce=Krak\xC3\xB3w\nUlica=\xa3\xf3\x64zka\n"
+             "Nazwa=\xC5\x9Aruby i Wkr\xC4\x99ty\n");
+    IniFile ini(iniPath(), nullptr);
+    ini.setInt(QStringLiteral("Firma"), QStringLiteral("Nr"), 5);
+    EXPECT_EQ(readIni(), QStringLiteral("[Firma]\nMiejsce=Kraków\nUlica=Łódzka\n"
+                                        "Nazwa=Śruby i Wkręty\nNr=5\n")
+                                 .toUtf8());
+}

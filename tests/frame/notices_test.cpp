@@ -179,7 +179,7 @@ const ExpectedNotice s_expectedNotices[] = {
      u8"Edycja numeracji dozwolona wyłącznie dla bieżącego miesiąca: Styczeń 2017"},
     {80, MessageIcon::Error, "Błąd aplikacji!",
      u8"Wystąpił błąd podczas zapisu danych do pliku konfiguracyjnego.\n"
-     u8"Po ponownym uruchomieniu programu zostaną przywrócone ustawienia domyślne."},
+     u8"Zmiany ustawień nie zostały zapisane; plik zachował poprzednie ustawienia."},
     {81, MessageIcon::Warning, "Uwaga!",
      u8"Po włączeniu tej opcji, faktury unijne bedą wykorzystywać numerację faktur podstawowych."},
 };

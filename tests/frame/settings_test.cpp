@@ -158,6 +158,20 @@ TEST_F(SettingsTest, TruncatedFileIsLoggedAndSetAsideAndTheNextSaveStartsAfresh)
     EXPECT_EQ(again->get(QStringLiteral("K")), std::make_pair(true, QStringLiteral("new")));
 }
 
+TEST_F(SettingsTest, BadFileThatCannotBeSetAsideStaysWhereItIs)
+{
+    const QByteArray truncated = "<XML>" + record("K", "v", "1") + "<Record><Type>L";
+    write(truncated);
+    ASSERT_TRUE(QDir().mkdir(file() + QLatin1String(".bad")));
+    XmlParser::recordsList list;
+    EXPECT_FALSE(loadFromFile(file(), list, &m_log));
+    EXPECT_EQ(read(file()), truncated);
+    EXPECT_TRUE(QFileInfo(file() + QLatin1String(".bad")).isDir());
+
+    std::unique_ptr<ISettings> settings(newSettings(file()));
+    EXPECT_EQ(settings->get(QStringLiteral("K")), std::make_pair(false, QString()));
+}
+
 TEST_F(SettingsTest, FailedSaveKeepsThePreviousFile)
 {
     // A name that just fits, so the temporary file next to it (a longer name) cannot be

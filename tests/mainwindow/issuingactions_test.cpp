@@ -28,6 +28,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSqlQuery>
@@ -564,6 +565,23 @@ TEST_F(IssuingActionsTest, MailingABillSavedAsPdfKeepsTheSavedPdf)
     const QByteArray savedBytes = savedFile.readAll();
     savedFile.close();
 
+    // Another local user planted a link at the fixed name older versions mailed from,
+    // pointing at a folder of the user's with a file of the same name in it.
+    const QString target = env.path(QStringLiteral("target/"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    const QFileDevice::Permissions targetMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+            | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(target, targetMode));
+    {
+        QFile own(target + saved.first());
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write("the user's own");
+    }
+    const QString oldFolder = env.path(QStringLiteral("temp/Selvantor/Kortum Zenwick/"));
+    ASSERT_TRUE(QDir().mkpath(oldFolder));
+    ASSERT_TRUE(QFile::link(QDir::cleanPath(target), oldFolder + QStringLiteral("mail")));
+
     // The same bill again, now by mail.
     tab->setHeaderNumber(number);
     tab->setNumberStillProposed(false);
@@ -576,8 +594,15 @@ TEST_F(IssuingActionsTest, MailingABillSavedAsPdfKeepsTheSavedPdf)
     EXPECT_EQ(attachments.first()[QStringLiteral("filename")].toString(), saved.first());
     ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(savedFile.readAll(), savedBytes);
-    // The mail's own copy is gone.
-    EXPECT_TRUE(QDir(getConfiguration()->tempFolder() + QStringLiteral("mail"))
-                        .entryList(QDir::Files)
-                        .isEmpty());
+    // The mail's own copy is gone with its private folder; the link's target is untouched.
+    const QString privateFolder = getConfiguration()->tempFolder();
+    EXPECT_TRUE(privateFolder.startsWith(env.path(QStringLiteral("temp/kortum-"))))
+            << privateFolder.toStdString();
+    EXPECT_EQ(QDir(privateFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_EQ(QFileInfo(target).permissions() & 0x7077, targetMode & 0x7077);
+    QFile own(target + saved.first());
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(own.readAll(), QByteArray("the user's own"));
+    EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList({saved.first()}));
 }

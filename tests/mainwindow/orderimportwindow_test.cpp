@@ -76,10 +76,23 @@ TEST(OrderFileTest, EmptyLinesAreSkippedAndABadLineIsNamedWithNothingKept)
     }
 }
 
-TEST(OrderFileTest, CodePage1250UnlessAByteOrderMarkSaysOtherwise)
+TEST(OrderFileTest, EachLineIsUtf8WhenValidElseCodePage1250AndAByteOrderMarkIsDropped)
 {
-    EXPECT_EQ(decodeOrderFile(QByteArray("Wi\xB9zka#1")), QStringLiteral("Wiązka#1"));
-    EXPECT_EQ(decodeOrderFile(QByteArray("\xEF\xBB\xBFWi\xC4\x85zka")), QStringLiteral("Wiązka"));
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+            {"cp1250", QByteArray("Wi\xB9zka#1"), QStringLiteral("Wiązka#1")},
+            {"utf8 without a mark", QByteArray("\xC5\x9Aruba#1"), QStringLiteral("Śruba#1")},
+            {"utf8 with a mark", QByteArray("\xEF\xBB\xBFWi\xC4\x85zka"),
+             QStringLiteral("Wiązka")},
+            {"mixed lines", QByteArray("\xC5\x9Aruba\r\nWi\xB9zka\n\xC3\xB3" "d"),
+             QStringLiteral("Śruba\r\nWiązka\nód")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(decodeOrderFile(c.bytes), c.text) << c.name;
     QByteArray utf16("\xFF\xFE", 2);
     for (const QChar c : QStringLiteral("Łyżka"))
         utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
@@ -137,7 +150,9 @@ TEST_F(OrderImportWindowTest, AnOrderFileBecomesANewDocumentAndABadOneAddsNothin
             QStringLiteral("z1.txt"),
             QByteArray("123456\n123-456-32-18\nZAM/7/2017\n"
                        "Kabel YDY 3x2,5#12.5#m#3.20#23\n\n"
-                       "Wi\xB9zka kabli#2#szt#10#23#\n"));
+                       "Wi\xB9zka kabli#2#szt#10#23#\n"
+                       "\xC5\x9Aruba M8#100#szt#0.15#23\n")); // UTF-8 without a mark
+
     importFrom(path);
     EXPECT_EQ(pickedIn, QString());
     IssuingTabController &tab = *page->controller();
@@ -145,7 +160,7 @@ TEST_F(OrderImportWindowTest, AnOrderFileBecomesANewDocumentAndABadOneAddsNothin
     EXPECT_EQ(tab.parties().purchaser, QStringLiteral("ACME"));
     EXPECT_EQ(tab.kindPanel().state().orderNumber, QStringLiteral("ZAM/7/2017"));
     EXPECT_EQ(tab.calculationBasisText(), QStringLiteral("netto"));
-    ASSERT_EQ(page->positionsGrid()->model()->rowCount(), 2);
+    ASSERT_EQ(page->positionsGrid()->model()->rowCount(), 3);
     EXPECT_EQ(cell(0, "LP"), QStringLiteral("1"));
     EXPECT_EQ(cell(1, "LP"), QStringLiteral("2"));
     EXPECT_EQ(cell(0, "NAZWA"), QStringLiteral("Kabel YDY 3x2,5"));
@@ -155,6 +170,7 @@ TEST_F(OrderImportWindowTest, AnOrderFileBecomesANewDocumentAndABadOneAddsNothin
     EXPECT_EQ(cell(0, "VAT"), QStringLiteral("23"));
     EXPECT_EQ(cell(0, "NETTO"), QStringLiteral("40,00"));
     EXPECT_EQ(cell(1, "NAZWA"), QStringLiteral("Wiązka kabli"));
+    EXPECT_EQ(cell(2, "NAZWA"), QStringLiteral("Śruba M8"));
     EXPECT_EQ(ini->getString(QStringLiteral("Tavrimo"), QStringLiteral("sciezka"), QString()),
               env.path(QStringLiteral("Zamowienia")) + QLatin1Char('/'));
     picture(form.get(), QStringLiteral("tavrimo"));
@@ -168,7 +184,7 @@ TEST_F(OrderImportWindowTest, AnOrderFileBecomesANewDocumentAndABadOneAddsNothin
     EXPECT_TRUE(boxTexts().first().startsWith(QStringLiteral("Błąd w linii 5 pliku zamówienia "
                                                              "z2.txt")))
         << boxTexts().first().toStdString();
-    EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 2);
+    EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 3);
     EXPECT_EQ(cell(0, "NAZWA"), QStringLiteral("Kabel YDY 3x2,5"));
 
     // Unknown tax numbers: messages 74 and 78, the lines still come in.

@@ -2,6 +2,7 @@
 #include <platform/mutex.h>
 #include <support/testenvironment.h>
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
@@ -60,4 +61,34 @@ TEST(Folders, EnvironmentDecidesTheBases)
     qunsetenv("TEMP");
     EXPECT_TRUE(temporaryFolder().endsWith(QLatin1Char('/')));
     EXPECT_TRUE(QFileInfo(runtimeFolder()).isDir());
+}
+
+// The temporary folder may be shared with other users: the run's own folder in it is made
+// fresh, owner-only, and follows the temporary folder when that moves.
+TEST(Folders, PrivateTemporaryFolderIsFreshAndOwnerOnly)
+{
+    TestEnvironment env;
+    const QString first = privateTemporaryFolder();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_TRUE(first.startsWith(env.path(QStringLiteral("temp/kortum-"))));
+    EXPECT_EQ(privateTemporaryFolder(), first);
+    const QFileInfo info(first);
+    EXPECT_TRUE(info.isDir());
+    EXPECT_FALSE(info.isSymLink());
+    EXPECT_EQ(info.permissions() & 0x7077,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    const QString one = newPrivateFolder(QStringLiteral("mail"));
+    const QString two = newPrivateFolder(QStringLiteral("mail"));
+    EXPECT_TRUE(one.startsWith(first + QStringLiteral("mail-")));
+    EXPECT_NE(one, two);
+
+    // Taken away under the program (a cleaner of the temporary folder): made anew.
+    ASSERT_TRUE(QDir(first).removeRecursively());
+    const QString again = privateTemporaryFolder();
+    EXPECT_NE(again, first);
+    EXPECT_TRUE(QFileInfo(again).isDir());
+
+    TestEnvironment other;
+    EXPECT_TRUE(privateTemporaryFolder().startsWith(other.path(QStringLiteral("temp/"))));
 }

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 
 #include <gtest/gtest.h>
@@ -162,17 +163,29 @@ TEST_F(ReportHost, mailPdfGoesIntoAFolderOfItsOwnAndNamesStayInside)
         file.write("saved by the user");
     }
     auto result = outputReport(ReportMailPdf, bill.get(), QStringLiteral("Rachunek_2"));
-    const QString mailFolder = configuration->tempFolder() + QStringLiteral("mail/");
-    EXPECT_EQ(result, TFormReports::Result(true, mailFolder + QStringLiteral("Rachunek_2.pdf")));
+    ASSERT_TRUE(result.first);
+    // A fresh folder of its own, owner-only, inside this run's private temporary folder.
+    const QFileInfo pdf(result.second);
+    EXPECT_EQ(pdf.fileName(), QStringLiteral("Rachunek_2.pdf"));
+    EXPECT_TRUE(pdf.exists());
+    const QFileInfo folder(pdf.absolutePath());
+    EXPECT_EQ(folder.absolutePath() + QLatin1Char('/'), configuration->tempFolder());
+    EXPECT_TRUE(folder.fileName().startsWith(QStringLiteral("mail-")));
+    const QFileDevice::Permissions ownerOnly =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    EXPECT_EQ(folder.permissions() & 0x7077, ownerOnly);
+    EXPECT_EQ(QFileInfo(configuration->tempFolder()).permissions() & 0x7077, ownerOnly);
+    EXPECT_TRUE(configuration->tempFolder().startsWith(env.path(QStringLiteral("temp/"))));
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("saved by the user"));
 
-    result = outputReport(ReportMailPdf, bill.get(), QStringLiteral("../Rachunek_2"));
-    const QString expected = mailFolder + QStringLiteral(".._Rachunek_2.pdf");
-    EXPECT_EQ(result, TFormReports::Result(true, expected));
-    EXPECT_TRUE(QFile::exists(expected));
-    EXPECT_TRUE(expected.startsWith(env.root()));
+    const auto again = outputReport(ReportMailPdf, bill.get(), QStringLiteral("../Rachunek_2"));
+    ASSERT_TRUE(again.first);
+    EXPECT_EQ(QFileInfo(again.second).fileName(), QStringLiteral(".._Rachunek_2.pdf"));
+    EXPECT_NE(QFileInfo(again.second).absolutePath(), folder.absoluteFilePath());
+    EXPECT_EQ(QFileInfo(QFileInfo(again.second).absolutePath()).absolutePath(),
+              folder.absolutePath());
 }
 
 TEST_F(ReportHost, previewShowsThePreparedPagesWithTheSettingsPrinter)

@@ -110,7 +110,10 @@ IssuingLowerPages::IssuingLowerPages(IssuingTabController *tab, IssuingKindPanel
     static const char *const names[] = {"tsPodsumowanie", "TabSheet20", "TabSheet7",
                                         "TabSheet22", "WS", "tsTaxExemption"};
     for (int i = 0; i < 6; ++i) {
-        m_pages[i] = (this->*pages[i].second)();
+        // Called through a local copy: GCC 12's UndefinedBehaviorSanitizer miscompiles the
+        // call when the pointer is read from the table in the same expression.
+        QWidget *(IssuingLowerPages::*const build)() = pages[i].second;
+        m_pages[i] = (this->*build)();
         m_pages[i]->setObjectName(QLatin1String(names[i]));
         m_captions[i] = QString::fromUtf8(pages[i].first);
         addTab(m_pages[i], m_captions[i]);

@@ -409,7 +409,10 @@ QWidget *IssuingTab::buildPositions()
         const auto handler = action.handler;
         connect(button, &QToolButton::clicked, this, [this, handler] {
             commitGridEdit();
-            (m_controller->*handler)();
+            // A local copy, for GCC 12's UndefinedBehaviorSanitizer (see IssuingLowerPages).
+            void (IssuingTabController::*const call)() = handler;
+            IssuingTabController *controller = m_controller;
+            (controller->*call)();
         });
         buttons->addWidget(button);
     }

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -475,7 +476,7 @@ public:
     {
         const auto forget = [this] {
             m_widest = -1;
-            if (popup()->isVisible())
+            if (m_popup && m_popup->isVisible())
                 fit();
         };
         connect(model, &QAbstractItemModel::modelReset, this, forget);
@@ -488,23 +489,23 @@ public:
                         return;
                     if (m_widest >= 0)
                         m_widest = std::max(m_widest, widestOf(first, last));
-                    if (popup()->isVisible())
+                    if (m_popup && m_popup->isVisible())
                         fit();
                 });
-        popup()->installEventFilter(this);
+        m_popup = m_combo->view()->parentWidget();
+        m_popup->installEventFilter(this);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // The combo has placed the popup by now; it is not on the screen yet.
-        if (watched == popup() && event->type() == QEvent::Show)
+        // The combo has placed the popup by now; it is not on the screen yet. The popup's
+        // last events come while the combo is half destroyed: the test asks nothing of it.
+        if (watched == m_popup && event->type() == QEvent::Show)
             fit();
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    QWidget *popup() const { return m_combo->view()->parentWidget(); }
-
     int widestOf(int first, int last) const
     {
         const QAbstractItemView *view = m_combo->view();
@@ -519,7 +520,7 @@ private:
     void fit()
     {
         QAbstractItemView *view = m_combo->view();
-        QWidget *container = popup();
+        QWidget *container = m_popup;
         const int rows = m_model->rowCount();
         if (m_widest < 0)
             m_widest = widestOf(0, rows - 1);
@@ -545,6 +546,7 @@ private:
     QComboBox *m_combo;
     QAbstractItemModel *m_model;
     int m_widest = -1;  // the widest held row's width; -1 when not measured
+    QPointer<QWidget> m_popup; // the combo's popup container
 };
 
 // Typing completes from the entries starting with the text: a query over a
