@@ -181,7 +181,7 @@ TEST_F(NotesWindowTest, AccountingNoteEditorProposesTheNextNumberAndItsArchiveDe
     ASSERT_TRUE(QFile::exists(file)) << folderListing().toStdString();
     const QString printed = pdfText(file);
     for (const char *expected : {"Nota księgowa nr NK/1/2017", "Obciążamy Państwa kosztami",
-                                 "za opóźnienie", "12,5 zł", "0 zł", "Obciążyliśmy"})
+                                 "za opóźnienie", "12,50 zł", "0,00 zł", "Obciążyliśmy"})
         EXPECT_TRUE(printed.contains(QString::fromUtf8(expected)))
             << expected << printed.toStdString();
     EXPECT_EQ(stored(QStringLiteral("SELECT TRESC FROM NOTYKSG WHERE NR_NK = 'NK/1/2017'")),
