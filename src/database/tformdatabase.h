@@ -171,6 +171,10 @@ void setFormDatabase(TFormDatabase *module);
 // runs in process); nothing is recorded.
 void startDatabaseService();
 
+// The local server always; another server ("host" or "host/port") when its
+// Firebird port (3050 unless named) accepts a connection within a few seconds.
+bool isDatabaseServerReachable(const QString &server);
+
 // Free functions over the one module; each answers its neutral result (false,
 // 0, an empty text, null) when no module is installed.
 bool connectFromSettings();
