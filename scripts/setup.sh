@@ -29,10 +29,14 @@ fi
 # The server tests start a Firebird server of their own (private port, lock
 # folder and security database). The packaged service stays off: it would hold
 # port 3050 and the shared lock folder that the embedded engine uses.
-if command -v systemctl >/dev/null 2>&1 && [ -d /run/systemd/system ]; then
+if command -v systemctl >/dev/null 2>&1; then
     SUDO=""
     [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-    $SUDO systemctl disable --now firebird3.0 >/dev/null 2>&1 || true
+    if [ -d /run/systemd/system ]; then
+        $SUDO systemctl disable --now firebird3.0 >/dev/null 2>&1 || true
+    else
+        $SUDO systemctl disable firebird3.0 >/dev/null 2>&1 || true
+    fi
 fi
 # The package hands the embedded engine's lock folder to the group "firebird".
 if [ "$(id -u)" -ne 0 ] && ! id -nG | tr ' ' '\n' | grep -qx firebird; then

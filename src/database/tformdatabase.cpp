@@ -245,6 +245,7 @@ bool TFormDatabase::connectDatabase(const QString &server, const QString &path)
 {
     if (getErrorKind() > 2)
         resetErrors();
+    m_connectionLost = false;
     disconnectDatabase(true);
     setDatabaseName(server, path);
     if (!isDatabaseServerReachable(server)) {
@@ -315,6 +316,7 @@ void TFormDatabase::closeAllDatasets()
 void TFormDatabase::disconnectDatabase(bool commit)
 {
     Q_UNUSED(commit); // autocommit: nothing is left uncommitted to decide on
+    m_connectionLost = false;
     QSqlDatabase main = mainDatabase();
     if (!main.isOpen())
         return;
@@ -360,7 +362,8 @@ bool TFormDatabase::reconnect()
         table->close();
     QSqlDatabase main = mainDatabase();
     main.close();
-    return main.open();
+    m_connectionLost = !main.open();
+    return !m_connectionLost;
 }
 
 bool TFormDatabase::isConnected() const

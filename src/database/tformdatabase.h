@@ -56,6 +56,9 @@ public:
     // database is left closed. False when the connection could not be reopened.
     bool reconnect();
     bool isConnected() const;
+    // The last reconnect() could not open the main connection again (server
+    // down, network cut): the next save tries once more.
+    bool connectionLost() const { return m_connectionLost; }
     void commitDatabase();
     void commitTmpDatabase();
 
@@ -160,6 +163,7 @@ private:
     IIniFile *m_iniFile = nullptr;
     ILogging *m_logging = nullptr;
     bool m_positionsEventsOn = true;
+    bool m_connectionLost = false;
 };
 
 // The one data module; tests install their own and reset it with nullptr.

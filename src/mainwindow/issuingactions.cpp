@@ -63,6 +63,13 @@ static bool databaseUsable()
     return formDatabase() && formDatabase()->isConnected() && isDatabaseUsable();
 }
 
+// A save runs in its unit also over a connection found lost before: the unit
+// opens it again.
+static bool saveUnitWanted()
+{
+    return databaseUsable() || (formDatabase() && formDatabase()->connectionLost());
+}
+
 IssuingActions::IssuingActions(IssuingTabController &tab, DocumentFactory &factory)
     : m_tab(tab)
     , m_factory(factory)
@@ -397,7 +404,7 @@ bool IssuingActions::runDocumentAction(int action)
 bool IssuingActions::save(bool validateFirst)
 {
     SaveUnit unit(formDatabase() ? formDatabase()->mainDatabase() : QSqlDatabase());
-    if (databaseUsable() && !unit.begin(m_tab.currentVendor().getNumerationId()))
+    if (saveUnitWanted() && !unit.begin(m_tab.currentVendor().getNumerationId()))
         return false;
     if (validateFirst && !validate())
         return false;
@@ -540,7 +547,7 @@ bool IssuingActions::printIssued(int action, bool proposeNext)
         // The checks and the save run as one transaction of the main database,
         // which first takes the seller's numbering scheme.
         SaveUnit unit(formDatabase() ? formDatabase()->mainDatabase() : QSqlDatabase());
-        if (saveFirst && databaseUsable()
+        if (saveFirst && saveUnitWanted()
             && !unit.begin(m_tab.currentVendor().getNumerationId()))
             return false;
         // A save alone prints nothing: the lines need no copy for a printout.

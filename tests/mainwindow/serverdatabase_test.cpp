@@ -3,6 +3,7 @@
 #include "whenmodal.h"
 
 #include <database/mainschema.h>
+#include <database/schemaupgrade.h>
 #include <mainwindow/saveunit.h>
 #include <mainwindow/ui/maintoolbar.h>
 #include <mainwindow/ui/tformlogin.h>
@@ -345,6 +346,9 @@ TEST_F(ServerDeskTest, AnOlderDatabaseMovedOntoTheServerIsUpgradedAndKeepsTheBil
     data.module()->disconnectDatabase(true);
     ASSERT_TRUE(QFile::rename(data.mainPath(), moved));
 
+    // The program's schema upgrade, as main() installs it.
+    TFormDatabase::setSchemaUpgrade(&runSchemaUpgrade);
+    const auto noUpgrade = qScopeGuard([] { TFormDatabase::setSchemaUpgrade({}); });
     connectThroughWindow(server->server(), moved, server->password());
     EXPECT_EQ(count(QStringLiteral("SELECT VERSION FROM VERSION")), MainSchema::currentVersion);
     // The seller's numbering is found: the next number is proposed, no box.

@@ -100,11 +100,14 @@ bool FirebirdTestServer::prepareRoot()
     for (const char *entry : {"plugins", "lib", "UDF", "firebird.msg"})
         QFile::link(libraryRoot + QLatin1Char('/') + QLatin1String(entry),
                     root + QLatin1Char('/') + QLatin1String(entry));
-    // The character sets' module is looked up as "intl/fbintl" below the root
-    // for every set after the first: without that name WIN1250 is "not installed".
+    // The character sets' module is looked up as "intl/fbintl" below the root,
+    // and a link is followed out of the root and refused: a copy under that
+    // name, or WIN1250 and its collations are "not installed".
     QDir().mkpath(root + QStringLiteral("/intl"));
-    QFile::link(libraryRoot + QStringLiteral("/intl/libfbintl.so"),
+    QFile::copy(libraryRoot + QStringLiteral("/intl/libfbintl.so"),
                 root + QStringLiteral("/intl/fbintl"));
+    QFile::copy(configurationFolder + QStringLiteral("/fbintl.conf"),
+                root + QStringLiteral("/intl/fbintl.conf"));
     for (const char *entry : {"plugins.conf", "fbintl.conf"})
         QFile::copy(configurationFolder + QLatin1Char('/') + QLatin1String(entry),
                     root + QLatin1Char('/') + QLatin1String(entry));
