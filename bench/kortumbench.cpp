@@ -10,13 +10,15 @@
 // --lines N saves bills of N lines alone and --runs N times each save N times
 // (a profile of one size of bill);
 // --only runs the sections whose name contains NAME (save, start, first,
-// keystroke, pdf, register, lists, number, views, reach; register includes lists). Generated databases are kept in the folder
+// keystroke, pdf, register, lists, number, views, reach, server; register includes lists;
+// server saves into a database on a Firebird server of its own, started as in the tests). Generated databases are kept in the folder
 // KORTUM_BENCH_CACHE (default: bench-data under the working folder) and
 // reused by later runs.
 
 #include "benchdata.h"
 
 #include "../tests/masterdata/vendorbuilder.h"
+#include "../tests/support/firebirdtestserver.h"
 
 #include <database/firstrundatabases.h>
 #include <database/listquery.h>
@@ -271,6 +273,15 @@ public:
     }
     void closeWindow() { m_form.reset(); }
     TFormMain *form() const { return m_form.get(); }
+    // The world's database, handed to the server and connected there.
+    bool moveOntoServer(const QString &server, const QString &password)
+    {
+        getIniFile()->setString(QStringLiteral("Connection"), QStringLiteral("User"),
+                                FirebirdTestServer::user());
+        getIniFile()->setString(QStringLiteral("Connection"), QStringLiteral("Password"),
+                                password);
+        return connectTo(server, m_data->mainPath());
+    }
 
 private:
     static QString cacheFile(const BenchDataSize &size)
@@ -1002,6 +1013,18 @@ int main(int argc, char **argv)
             benchSave(*world, QStringLiteral("empty folder"));
         if (auto world = makeWorld(sized(largest())))
             benchSave(*world, QStringLiteral("%1 documents").arg(largest()));
+    }
+    if (wanted("server")) {
+        header("Saving a bill into a server database (the bound: the same rows as prepared "
+               "INSERTs over the same connection)");
+        FirebirdTestServer server;
+        auto world = server.isRunning() ? makeWorld(sized(0)) : nullptr;
+        if (!server.isRunning())
+            note(QStringLiteral("no server: ") + server.skipReason());
+        else if (world && world->moveOntoServer(server.server(), server.password()))
+            benchSave(*world, QStringLiteral("server"));
+        else
+            note(QStringLiteral("connecting to the server failed"));
     }
     if (wanted("start")) {
         header("Start-up to the main window (the bound: the same on an empty folder)");

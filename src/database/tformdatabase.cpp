@@ -9,13 +9,13 @@
 #include <frame/inifile.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
+#include <frame/network.h>
 #include <frame/startuperrorstate.h>
 
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
-#include <QTcpSocket>
 
 namespace {
 
@@ -28,16 +28,21 @@ constexpr int firebirdPort = 3050;
 constexpr int probeTimeoutMs = 3000;
 constexpr int schemaVersion = 126;
 
-// The local server is the embedded engine in this process; any other host is
-// probed on the Firebird port.
-bool isServerReachable(const QString &server)
+// "host" or "host/port", as the Firebird client writes a server; -1 for no port.
+void splitServer(const QString &server, QString *host, int *port)
 {
-    if (server == TFormDatabase::localServerName())
-        return true;
-    QTcpSocket socket;
-    socket.connectToHost(server, firebirdPort);
-    return socket.waitForConnected(probeTimeoutMs);
+    const int slash = server.lastIndexOf(QLatin1Char('/'));
+    bool ok = false;
+    const int number = slash > 0 ? server.mid(slash + 1).toInt(&ok) : 0;
+    if (ok && number > 0 && number < 65536) {
+        *host = server.left(slash);
+        *port = number;
+    } else {
+        *host = server;
+        *port = -1;
+    }
 }
+
 
 QString queryError(const QSqlQuery &query)
 {
@@ -54,6 +59,19 @@ bool execute(QSqlQuery &query, const QString &sql, const QVariantList &values)
 }
 
 } // namespace
+
+// The local server is the embedded engine in this process; any other host is
+// probed on its Firebird port.
+bool isDatabaseServerReachable(const QString &server)
+{
+    if (server == TFormDatabase::localServerName())
+        return true;
+    QString host;
+    int port = -1;
+    splitServer(server, &host, &port);
+    return isServerReachable(host, port > 0 ? quint16(port) : quint16(firebirdPort),
+                             probeTimeoutMs);
+}
 
 TFormDatabase::TFormDatabase(QObject *parent)
     : QObject(parent)
@@ -143,8 +161,10 @@ QSqlDatabase TFormDatabase::tempDatabase() const
 QString TFormDatabase::mainDatabaseName() const
 {
     const QSqlDatabase db = mainDatabase();
-    return db.hostName().isEmpty() ? db.databaseName()
-                                   : db.hostName() + QLatin1Char(':') + db.databaseName();
+    if (db.hostName().isEmpty())
+        return db.databaseName();
+    const QString port = db.port() > 0 ? QLatin1Char('/') + QString::number(db.port()) : QString();
+    return db.hostName() + port + QLatin1Char(':') + db.databaseName();
 }
 
 QString TFormDatabase::getServer() const
@@ -183,7 +203,12 @@ void TFormDatabase::setDatabaseName(const QString &server, const QString &path)
     const QString password = iniFile()->getString(
             connectionSection, QStringLiteral("Password"), DatabaseCredentials::defaultPassword());
     // The local server is the embedded engine: a plain path, no host.
-    main.setHostName(server == localServerName() ? QString() : server);
+    QString host;
+    int port = -1;
+    if (server != localServerName())
+        splitServer(server, &host, &port);
+    main.setHostName(host);
+    main.setPort(port);
     main.setDatabaseName(path);
     main.setUserName(user);
     main.setPassword(password);
@@ -220,9 +245,10 @@ bool TFormDatabase::connectDatabase(const QString &server, const QString &path)
 {
     if (getErrorKind() > 2)
         resetErrors();
+    m_connectionLost = false;
     disconnectDatabase(true);
     setDatabaseName(server, path);
-    if (!isServerReachable(server)) {
+    if (!isDatabaseServerReachable(server)) {
         setError(3, 0);
         showMessage(25);
         return false;
@@ -290,6 +316,7 @@ void TFormDatabase::closeAllDatasets()
 void TFormDatabase::disconnectDatabase(bool commit)
 {
     Q_UNUSED(commit); // autocommit: nothing is left uncommitted to decide on
+    m_connectionLost = false;
     QSqlDatabase main = mainDatabase();
     if (!main.isOpen())
         return;
@@ -335,7 +362,8 @@ bool TFormDatabase::reconnect()
         table->close();
     QSqlDatabase main = mainDatabase();
     main.close();
-    return main.open();
+    m_connectionLost = !main.open();
+    return !m_connectionLost;
 }
 
 bool TFormDatabase::isConnected() const

@@ -56,6 +56,9 @@ public:
     // database is left closed. False when the connection could not be reopened.
     bool reconnect();
     bool isConnected() const;
+    // The last reconnect() could not open the main connection again (server
+    // down, network cut): the next save tries once more.
+    bool connectionLost() const { return m_connectionLost; }
     void commitDatabase();
     void commitTmpDatabase();
 
@@ -160,6 +163,7 @@ private:
     IIniFile *m_iniFile = nullptr;
     ILogging *m_logging = nullptr;
     bool m_positionsEventsOn = true;
+    bool m_connectionLost = false;
 };
 
 // The one data module; tests install their own and reset it with nullptr.
@@ -170,6 +174,10 @@ void setFormDatabase(TFormDatabase *module);
 // The database-server service needs no starting on Linux (the embedded engine
 // runs in process); nothing is recorded.
 void startDatabaseService();
+
+// The local server always; another server ("host" or "host/port") when its
+// Firebird port (3050 unless named) accepts a connection within a few seconds.
+bool isDatabaseServerReachable(const QString &server);
 
 // Free functions over the one module; each answers its neutral result (false,
 // 0, an empty text, null) when no module is installed.

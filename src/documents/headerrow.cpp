@@ -14,7 +14,6 @@
 #include <frame/amounts.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
-#include <frame/questions.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/towar.h>
 #include <masterdata/vendor.h>
@@ -159,7 +158,7 @@ SaveTarget saveTargetOf(QSqlDatabase db, const QString &table, const QString &ke
     }
     if (!stored)
         return SaveTarget::NewRow;
-    if (ask && !(askOverwrite ? askOverwrite() : askQuestion(8)))
+    if (ask && !(askOverwrite ? askOverwrite() : askOverwriteStored()))
         return SaveTarget::Declined;
     return SaveTarget::StoredRow;
 }

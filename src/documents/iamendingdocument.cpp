@@ -17,7 +17,6 @@
 #include <frame/amounts.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
-#include <frame/questions.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/towar.h>
 #include <masterdata/vendor.h>
@@ -227,7 +226,7 @@ bool IAmendingDocument::save(const QString &headerTable, const QString &itemTabl
         return false;
 
     const bool stored = locate(headerTable, m_number, false);
-    if (stored && ask && !askQuestion(8))
+    if (stored && ask && !askOverwriteStored())
         return false;
 
     QSqlDatabase db = documentDatabase();

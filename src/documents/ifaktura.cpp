@@ -19,7 +19,6 @@
 #include <frame/configuration.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
-#include <frame/questions.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/towar.h>
 #include <masterdata/vendor.h>
@@ -83,7 +82,7 @@ bool IFaktura::save(bool ask)
         return false;
 
     const bool stored = locate(m_number, false);
-    if (stored && ask && !askQuestion(8))
+    if (stored && ask && !askOverwriteStored())
         return false;
 
     QSqlDatabase db = documentDatabase();

@@ -7,6 +7,7 @@
 #include "printsettings.h"
 #include "signature.h"
 
+#include <frame/questions.h>
 #include <frame/textconversions.h>
 #include <masterdata/bank.h>
 #include <masterdata/purchaser.h>
@@ -162,4 +163,30 @@ void IMainDocument::setBankAccountVariables(const ReportVariableSetter &setVaria
     setVariable(QStringLiteral("sKonto"), quoteReportText(accounts.first));
     if (secondAccount)
         setVariable(QStringLiteral("sKonto2"), quoteReportText(accounts.second));
+}
+
+namespace {
+
+std::function<bool()> &overwriteAnswer()
+{
+    static std::function<bool()> s_answer;
+    return s_answer;
+}
+
+} // namespace
+
+bool askOverwriteStored()
+{
+    return overwriteAnswer() ? overwriteAnswer()() : askQuestion(8);
+}
+
+OverwriteAnswer::OverwriteAnswer(std::function<bool()> answer)
+    : m_previous(std::move(overwriteAnswer()))
+{
+    overwriteAnswer() = std::move(answer);
+}
+
+OverwriteAnswer::~OverwriteAnswer()
+{
+    overwriteAnswer() = std::move(m_previous);
 }

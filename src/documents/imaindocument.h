@@ -128,3 +128,23 @@ private:
     QString m_checkedBuyer;
     StoredPartyVersions m_partyVersions;
 };
+
+// Whether the stored document under the number being saved may be replaced:
+// question 8, unless the caller of the save answers it itself (OverwriteAnswer).
+bool askOverwriteStored();
+
+// While it lives, askOverwriteStored() answers through the function: the
+// issuing road decides there whether the stored document is one this desk may
+// replace.
+class OverwriteAnswer
+{
+public:
+    explicit OverwriteAnswer(std::function<bool()> answer);
+    ~OverwriteAnswer();
+
+    OverwriteAnswer(const OverwriteAnswer &) = delete;
+    OverwriteAnswer &operator=(const OverwriteAnswer &) = delete;
+
+private:
+    std::function<bool()> m_previous;
+};

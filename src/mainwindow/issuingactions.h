@@ -8,6 +8,7 @@
 #include <documents/numeration.h>
 
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,7 @@
 
 class IMailService;
 class IssuingTabController;
+class SaveUnit;
 class signature;
 struct MailServiceSenderData;
 
@@ -159,6 +161,13 @@ private:
     // The save proper; partiesChecked: validate() has just checked the seller
     // and buyer in the transaction this save joins.
     bool saveDocument(bool partiesChecked);
+    // The save in the unit, the offer of the next free number when another
+    // desk stored the proposed one meanwhile, and the commit.
+    bool saveInUnit(SaveUnit &unit, bool partiesChecked);
+    // Proposes the next free number after the taken one; true when the user
+    // saves under it (or, the counter not having moved, overwrites after the
+    // usual question).
+    bool offerFreeNumber();
     void removeMergedGoodsIssue();
 
     IssuingTabController &m_tab;
@@ -176,6 +185,13 @@ private:
     // what the tab said then.
     QString m_savedNumber;
     QString m_savedContent;
+    // The numbers this desk saved: a stored document under one of them is
+    // its own to replace.
+    QSet<QString> m_savedNumbers;
+    // The last save found the proposed number stored by another desk.
+    bool m_numberTaken = false;
+    // A number whose stored document the user agreed to replace.
+    QString m_overwriteAllowed;
     StoredPartyVersions m_partyVersions;
     QStringList m_mergedWz;
     QString m_remarksText;

@@ -20,7 +20,6 @@
 #include <frame/logging.h>
 #include <frame/messages.h>
 #include <frame/notices.h>
-#include <frame/questions.h>
 #include <masterdata/dbcontext.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
@@ -89,7 +88,7 @@ bool OrderDocument::save(bool ask)
         return false;
 
     const bool stored = locate(m_number, false);
-    if (stored && ask && !askQuestion(8))
+    if (stored && ask && !askOverwriteStored())
         return false;
 
     QSqlDatabase db = mainDatabase();

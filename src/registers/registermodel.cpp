@@ -1,5 +1,6 @@
 #include "registermodel.h"
 
+#include <database/connectionfailures.h>
 #include <database/databasetransaction.h>
 #include <frame/amounts.h>
 #include <frame/dateconversions.h>
@@ -137,6 +138,13 @@ bool RegisterModel::open()
     QSqlQuery probe = preparedQuery(m_database, m_statement + QStringLiteral(" ROWS 1 TO 0"),
                                     m_values, &ok);
     ok = ok && probe.exec();
+    // A restarted server or a cut network shows as a lost connection: it is
+    // opened again once and the register reads anew rather than stay empty.
+    if (!ok && recoverLostConnection(m_database, probe.lastError())) {
+        probe = preparedQuery(m_database, m_statement + QStringLiteral(" ROWS 1 TO 0"), m_values,
+                              &ok);
+        ok = ok && probe.exec();
+    }
     if (ok) {
         const QSqlRecord record = probe.record();
         for (int i = 0; i < record.count(); ++i)

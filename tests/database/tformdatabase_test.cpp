@@ -80,6 +80,32 @@ TEST_F(FormDatabase, remoteDatabasePathIsUsedUnchecked)
     EXPECT_EQ(module.getDatabasePath(), QStringLiteral("/srv/firma.fdb"));
 }
 
+TEST_F(FormDatabase, aServerMayNameItsPortAsTheFirebirdClientWritesIt)
+{
+    struct Case
+    {
+        const char *server;
+        const char *host;
+        int port;
+        const char *name;
+    };
+    const Case cases[] = {
+        {"localhost", "", -1, "/srv/firma.fdb"},
+        {"serwer", "serwer", -1, "serwer:/srv/firma.fdb"},
+        {"serwer/3051", "serwer", 3051, "serwer/3051:/srv/firma.fdb"},
+        {"192.168.1.5/3050", "192.168.1.5", 3050, "192.168.1.5/3050:/srv/firma.fdb"},
+        // Not a port: the whole text is the host.
+        {"serwer/baza", "serwer/baza", -1, "serwer/baza:/srv/firma.fdb"},
+    };
+    TFormDatabase module;
+    for (const Case &c : cases) {
+        module.setDatabaseName(QLatin1String(c.server), QStringLiteral("/srv/firma.fdb"));
+        EXPECT_EQ(module.mainDatabase().hostName(), QLatin1String(c.host)) << c.server;
+        EXPECT_EQ(module.mainDatabase().port(), c.port) << c.server;
+        EXPECT_EQ(module.mainDatabaseName(), QLatin1String(c.name)) << c.server;
+    }
+}
+
 TEST_F(FormDatabase, billsEditionOpensExactlyItsTables)
 {
     ASSERT_EQ(getConfiguration()->editionType(), 1);

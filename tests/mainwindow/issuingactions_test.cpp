@@ -190,6 +190,67 @@ TEST_F(IssuingActionsTest, SaveStoresTheBillAdvancesTheCounterAndStartsANewOne)
     EXPECT_TRUE(tab->numberStillProposed());
 }
 
+// Another desk stands here for a second tab with its actions over the same
+// database: it saves under the number this tab proposed before this tab's "Zapisz".
+TEST_F(IssuingActionsTest, ANumberSavedMeanwhileElsewhereIsNotReplacedButOfferedTheNext)
+{
+    ASSERT_EQ(tab->header().number, QStringLiteral("1/01/2017"));
+    struct Answer
+    {
+        MessageAnswer answer;
+        const char *savedAs;
+        int storedBills;
+    };
+    for (const Answer &row : {Answer{MessageAnswer::No, nullptr, 1},
+                              Answer{MessageAnswer::Yes, "3/01/2017", 2}}) {
+        SCOPED_TRACE(row.storedBills);
+        const QString proposed = tab->header().number;
+        {
+            IssuingTabController otherTab;
+            otherTab.setEdition(1);
+            otherTab.setKindChoices({QStringLiteral("rachunek")});
+            IssuingActions otherDesk(otherTab);
+            otherTab.setHeaderKind(QStringLiteral("rachunek"));
+            otherDesk.newDocument();
+            ASSERT_EQ(otherTab.header().number, proposed);
+            otherTab.setPurchaser(QStringLiteral("BETA"));
+            otherTab.addPosition();
+            otherTab.editCell(0, positionColumnOf(QLatin1String("NAZWA")),
+                              QStringLiteral("Obca usługa"));
+            otherTab.editCell(0, positionColumnOf(QLatin1String("NETTO_JEDN")),
+                              QStringLiteral("5"));
+            otherTab.confirmItems();
+            ASSERT_TRUE(otherDesk.output(ActionSave));
+        }
+        compose();
+        env.presenter().clear();
+        env.presenter().queueAnswer(row.answer);
+        EXPECT_EQ(actions->output(ActionSave), row.answer == MessageAnswer::Yes);
+        ASSERT_EQ(env.presenter().count(), 1);
+        EXPECT_EQ(env.presenter().last().defaultButton, MessageAnswer::Yes);
+        // The other desk's bill keeps its buyer and its line.
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = ? "
+                                       "AND ID_KONTRAHENTA = 'BETA'"),
+                        {proposed}),
+                  1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = ?"),
+                        {proposed}),
+                  1);
+        if (row.savedAs) {
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE WHERE "
+                                           "NR_FAKTURY = ?"),
+                            {QLatin1String(row.savedAs)}),
+                      2);
+        } else {
+            // Refused: the tab keeps the lines under the next free number.
+            EXPECT_EQ(tab->header().number, QStringLiteral("2/01/2017"));
+            EXPECT_EQ(tab->positions().rowCount(), 2);
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1);
+            actions->newDocument();
+        }
+    }
+}
+
 // "Odśwież po zapisie": after a save the page shows the number of the next document of
 // the kind and pro-forma state it keeps, in the bills edition and the full one.
 TEST_F(IssuingActionsTest, SaveWithRefreshShowsTheNextNumberOfTheKindKept)

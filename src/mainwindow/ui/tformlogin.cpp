@@ -142,7 +142,7 @@ void TFormLogin::btnPolaczClick()
 {
     m_databasePath = Database->text();
     const QString server = Server->text();
-    if (!isServerReachable(server)) {
+    if (!isDatabaseServerReachable(server)) {
         showMessage(25);
         return;
     }

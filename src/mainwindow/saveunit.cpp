@@ -1,0 +1,128 @@
+#include "saveunit.h"
+
+#include <database/connectionfailures.h>
+#include <database/tformdatabase.h>
+#include <frame/logging.h>
+#include <frame/messages.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+void logFailure(const char *operation, const QString &text)
+{
+    getLogging().error(QStringLiteral("CommonCode\\issuing\\SaveUnit ")
+                       + QLatin1String(operation) + QLatin1Char(' ') + text);
+}
+
+bool reopenMain()
+{
+    TFormDatabase *module = formDatabase();
+    return module && module->reconnect();
+}
+
+} // namespace
+
+QString lostConnectionText()
+{
+    return QStringLiteral("Utracono połączenie z bazą danych.\n"
+                          "Dokument nie został zapisany. Sprawdź połączenie i zapisz go ponownie.");
+}
+
+SaveUnit::SaveUnit(const QSqlDatabase &database)
+    : m_database(database)
+{
+}
+
+SaveUnit::Lock SaveUnit::lockScheme(const QString &numerationId)
+{
+    // A connection that could not be opened again earlier counts as lost too.
+    if (!m_database.isOpen())
+        return Lock::Lost;
+    if (!m_transaction->isActive())
+        return isConnectionLost(m_database.lastError()) ? Lock::Lost : Lock::Failed;
+    if (numerationId.isEmpty())
+        return Lock::Taken;
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    // Fetching the row takes the lock; a desk holding it is waited for.
+    bool ok = query.prepare(QStringLiteral("SELECT ID_NUMERACJI FROM NUMERACJE "
+                                           "WHERE ID_NUMERACJI = ? WITH LOCK"));
+    if (ok) {
+        query.addBindValue(numerationId);
+        ok = query.exec();
+    }
+    if (ok) {
+        query.next();
+        ok = !query.lastError().isValid();
+    }
+    if (ok)
+        return Lock::Taken;
+    const QSqlError error = query.lastError();
+    if (isWriteConflict(error))
+        return Lock::Conflict;
+    logFailure("lockScheme", error.text());
+    return isConnectionLost(error) ? Lock::Lost : Lock::Failed;
+}
+
+bool SaveUnit::begin(const QString &numerationId)
+{
+    // Inside a transaction of its caller the unit only joins it: there is no
+    // starting anew.
+    const bool joined = DatabaseTransaction::isOpenOn(m_database);
+    bool reconnected = false;
+    for (int attempt = 0; attempt < lockAttempts; ++attempt) {
+        m_transaction.emplace(m_database);
+        const Lock lock = lockScheme(numerationId);
+        if (lock == Lock::Taken)
+            return true;
+        m_transaction.reset();
+        if (lock == Lock::Failed) {
+            showMessage(62);
+            return false;
+        }
+        if (lock == Lock::Lost) {
+            // Nothing was written yet: open the connection again once and repeat.
+            if (joined || reconnected || !reopenMain()) {
+                showMessageText(MessageType::Error, lostConnectionText());
+                return false;
+            }
+            reconnected = true;
+        } else if (joined) {
+            break;
+        }
+    }
+    showMessageText(MessageType::Error,
+                    QStringLiteral("Dokument nie został zapisany: baza danych jest zajęta "
+                                   "zapisem na innym stanowisku.\nSpróbuj zapisać go ponownie."));
+    return false;
+}
+
+bool SaveUnit::commit()
+{
+    if (!m_transaction)
+        return true;
+    const bool ok = m_transaction->commit();
+    m_transaction.reset();
+    if (ok)
+        return true;
+    if (!reportLostConnection())
+        showMessage(62);
+    return false;
+}
+
+bool SaveUnit::reportLostConnection()
+{
+    QSqlQuery probe(m_database);
+    if (probe.exec(QStringLiteral("SELECT 1 FROM RDB$DATABASE")) && probe.next())
+        return false;
+    if (!isConnectionLost(probe.lastError()))
+        return false;
+    probe = QSqlQuery();
+    m_transaction.reset();
+    logFailure("reportLostConnection", QStringLiteral("the save was not written"));
+    reopenMain();
+    showMessageText(MessageType::Error, lostConnectionText());
+    return true;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <database/databasetransaction.h>
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+// The transaction of one save from the issuing tab. It begins by locking the
+// row of the seller's numbering scheme, so that desks saving into one server
+// database take turns: each reads the counter the desk before it left and
+// sees a number stored meanwhile. A lock held by another desk is waited for;
+// when that desk changed the row meanwhile, the transaction starts anew, a
+// bounded number of times. A connection found lost before anything was
+// written is opened again once.
+//
+//     SaveUnit unit(db);
+//     if (!unit.begin(numerationId))
+//         return false;              // the user was told
+//     ok = save() && unit.commit();
+class SaveUnit
+{
+public:
+    explicit SaveUnit(const QSqlDatabase &database);
+
+    // False, after its message, when the transaction could not be started
+    // and locked. An empty scheme locks nothing.
+    bool begin(const QString &numerationId);
+    bool isActive() const { return m_transaction && m_transaction->isActive(); }
+    // False when the commit failed (rolled back; the user was told).
+    bool commit();
+    void rollback() { m_transaction.reset(); }
+
+    // After a failed save: when the connection turns out to be lost, rolls
+    // back, opens it again, tells the user the document was not saved and
+    // answers true.
+    bool reportLostConnection();
+
+    // How often a lock taken over by another desk's save is tried again.
+    static constexpr int lockAttempts = 10;
+
+private:
+    enum class Lock { Taken, Conflict, Lost, Failed };
+    Lock lockScheme(const QString &numerationId);
+
+    QSqlDatabase m_database;
+    std::optional<DatabaseTransaction> m_transaction;
+};
+
+// "The connection was lost and the document was not saved."
+QString lostConnectionText();

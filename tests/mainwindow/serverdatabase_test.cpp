@@ -1,0 +1,375 @@
+#include "issuingtabfixture.h"
+#include "issuingwindowfixture.h"
+#include "whenmodal.h"
+
+#include <database/mainschema.h>
+#include <database/schemaupgrade.h>
+#include <mainwindow/saveunit.h>
+#include <mainwindow/ui/maintoolbar.h>
+#include <mainwindow/ui/tformlogin.h>
+#include <registers/ui/registergrid.h>
+#include <support/firebirdtestserver.h>
+
+#include <QProcess>
+#include <QScopeGuard>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <QSqlRecord>
+
+// Desks sharing one database on a Firebird server of the test's own: each desk
+// is a main window in its own process (the second one a copy of this test
+// program running the writer below), pointed at the server through the
+// connection window.
+
+namespace {
+
+const char *writerVariable = "KORTUM_SERVER_WRITER";
+
+void retype(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// What a writer process is told: server, database path, password, the desk's
+// tag and how many bills it saves.
+struct WriterOrder
+{
+    QString server;
+    QString path;
+    QString password;
+    QString tag;
+    int bills = 0;
+
+    QString encoded() const
+    {
+        return QStringList{server, path, password, tag, QString::number(bills)}.join(
+                QLatin1Char('\n'));
+    }
+    static WriterOrder decoded(const QString &text)
+    {
+        const QStringList parts = text.split(QLatin1Char('\n'));
+        WriterOrder order;
+        if (parts.size() == 5) {
+            order = {parts.at(0), parts.at(1), parts.at(2), parts.at(3), parts.at(4).toInt()};
+        }
+        return order;
+    }
+};
+
+} // namespace
+
+// One desk: the bills edition's main window over a fresh data folder, whose
+// database is then found on the server through "Baza danych" -> "Połącz".
+class ServerDeskTest : public IssuingWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        IssuingWindowTest::SetUp();
+        // The data module reads the window's ini file, as in the program.
+        data.module()->setup(configuration.get(), ini.get(), &log);
+        ini->setString(QStringLiteral("Connection"), QStringLiteral("User"),
+                       FirebirdTestServer::user());
+    }
+    void TearDown() override
+    {
+        if (data.module())
+            data.module()->setup(nullptr, nullptr, nullptr);
+        IssuingWindowTest::TearDown();
+    }
+
+    // The connection window, reached from the toolbar: server and path typed, "Połącz".
+    void connectThroughWindow(const QString &server, const QString &path, const QString &password)
+    {
+        ini->setString(QStringLiteral("Connection"), QStringLiteral("Password"), password);
+        bool shown = false;
+        whenModal<TFormLogin>([&](TFormLogin *dialog) {
+            shown = true;
+            retype(dialog->findChild<QLineEdit *>(QStringLiteral("Server")), server);
+            retype(dialog->findChild<QLineEdit *>(QStringLiteral("Database")), path);
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnPolacz")),
+                              Qt::LeftButton);
+        });
+        QToolButton *button = form->toolbar()->button("btnMainPolacz");
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(isConnected()) << boxTexts().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(data.module()->mainDatabase().hostName(), QStringLiteral("127.0.0.1"));
+    }
+    // One bill through the issuing page: lines named after the tag, "Zapisz".
+    void saveBill(const QString &tag)
+    {
+        emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+        addLine(tag + QStringLiteral(" usługa"), "1", "10");
+        addLine(tag + QStringLiteral(" doradztwo"), "2", "7,5");
+        press("btnZapisz");
+    }
+    QStringList boxTexts()
+    {
+        QStringList texts;
+        for (const MessageRequest &request : env.presenter().requests())
+            texts.append(request.text);
+        return texts;
+    }
+    // number -> the names of its lines, "|"-joined, for every stored bill.
+    QMap<QString, QString> storedBills()
+    {
+        QMap<QString, QString> bills;
+        QSqlQuery query(data.module()->mainDatabase());
+        EXPECT_TRUE(query.exec(QStringLiteral(
+                "SELECT F.NR_FAKTURY, P.NAZWA FROM FAKTURY F LEFT JOIN WYST_POZYCJE P "
+                "ON P.NR_FAKTURY = F.NR_FAKTURY ORDER BY F.NR_FAKTURY, P.NAZWA")));
+        while (query.next()) {
+            QString &lines = bills[query.value(0).toString()];
+            lines += (lines.isEmpty() ? QString() : QStringLiteral("|"))
+                    + query.value(1).toString();
+        }
+        return bills;
+    }
+    // Runs copies of this program as the other desks and waits for them.
+    bool runWriters(const QList<WriterOrder> &orders, QString *output)
+    {
+        std::vector<std::unique_ptr<QProcess>> writers;
+        for (const WriterOrder &order : orders) {
+            auto process = std::make_unique<QProcess>();
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QLatin1String(writerVariable), order.encoded());
+            process->setProcessEnvironment(environment);
+            process->setProcessChannelMode(QProcess::MergedChannels);
+            process->setStandardInputFile(QProcess::nullDevice());
+            process->start(QCoreApplication::applicationFilePath(),
+                           {QStringLiteral("--gtest_filter=ServerWriter.SavesTheOrderedBills")});
+            writers.push_back(std::move(process));
+        }
+        bool ok = true;
+        for (auto &process : writers) {
+            // Waiting keeps this desk's window alive.
+            while (!process->waitForFinished(50))
+                QCoreApplication::processEvents();
+            *output += QString::fromLocal8Bit(process->readAll());
+            ok = ok && process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+        }
+        return ok;
+    }
+
+    // Starts the test's own server; false when it cannot run here.
+    bool startServer()
+    {
+        server = std::make_unique<FirebirdTestServer>();
+        return server->isRunning();
+    }
+    QString reason() const { return server->skipReason(); }
+    WriterOrder order(const char *tag, int bills) const
+    {
+        return {server->server(), data.mainPath(), server->password(), QLatin1String(tag), bills};
+    }
+
+    std::unique_ptr<FirebirdTestServer> server;
+};
+
+// The writer desk of the tests below: runs only in a process they start.
+TEST(ServerWriter, SavesTheOrderedBills)
+{
+    const WriterOrder order = WriterOrder::decoded(
+            QProcessEnvironment::systemEnvironment().value(QLatin1String(writerVariable)));
+    if (order.bills == 0)
+        GTEST_SKIP() << "a writer desk of the server tests; they start it themselves";
+    class Writer : public ServerDeskTest
+    {
+    public:
+        void TestBody() override {}
+        void open() { SetUp(); }
+        void close() { TearDown(); }
+        void run(const WriterOrder &order)
+        {
+            // The engine's texts of a failed save reach the parent's output.
+            const QString logPath = env.path(QStringLiteral("writer.log"));
+            initLogging(logPath, 1, 0);
+            const auto printLog = qScopeGuard([&] {
+                QFile file(logPath);
+                if (::testing::Test::HasFailure() && file.open(QIODevice::ReadOnly))
+                    std::printf("%s\n", file.readAll().constData());
+                initLogging(QString(), 0, 0);
+            });
+            connectThroughWindow(order.server, order.path, order.password);
+            for (int i = 0; i < order.bills && !HasFatalFailure(); ++i) {
+                env.presenter().clear();
+                saveBill(QStringLiteral("%1-%2").arg(order.tag).arg(i));
+                // Only the offer of the next free number may have been asked.
+                for (const MessageRequest &request : env.presenter().requests())
+                    ASSERT_EQ(request.icon, MessageIcon::Question)
+                            << order.tag.toStdString() << i << request.text.toStdString();
+            }
+        }
+    } writer;
+    writer.open();
+    if (!::testing::Test::HasFatalFailure())
+        writer.run(order);
+    writer.close();
+}
+
+TEST_F(ServerDeskTest, TwoDesksSaveSixHundredBillsWithoutGapOrDuplicate)
+{
+    if (!startServer())
+        GTEST_SKIP() << reason().toStdString();
+    connectThroughWindow(server->server(), data.mainPath(), server->password());
+    // This desk only watches; two others save at the same time.
+    data.module()->disconnectDatabase(true);
+    const int perDesk = 300;
+    QString output;
+    const bool ok = runWriters({order("A", perDesk), order("B", perDesk)}, &output);
+    ASSERT_TRUE(ok) << output.toStdString();
+    ASSERT_TRUE(connectTo(server->server(), data.mainPath()));
+
+    const QMap<QString, QString> bills = storedBills();
+    ASSERT_EQ(bills.size(), 2 * perDesk);
+    QSet<QString> tags;
+    for (int n = 1; n <= 2 * perDesk; ++n) {
+        const QString number = QStringLiteral("%1/01/2017").arg(n);
+        ASSERT_TRUE(bills.contains(number)) << number.toStdString();
+        // Both lines of a bill come from one composed bill of one desk.
+        const QStringList lines = bills.value(number).split(QLatin1Char('|'));
+        ASSERT_EQ(lines.size(), 2) << number.toStdString();
+        const QString tag = lines.at(0).section(QLatin1Char(' '), 0, 0);
+        EXPECT_EQ(lines.at(1), tag + QStringLiteral(" usługa")) << number.toStdString();
+        tags.insert(tag);
+    }
+    EXPECT_EQ(tags.size(), 2 * perDesk);
+}
+
+TEST_F(ServerDeskTest, ANumberSavedMeanwhileOnAnotherDeskIsNotReplaced)
+{
+    if (!startServer())
+        GTEST_SKIP() << reason().toStdString();
+    connectThroughWindow(server->server(), data.mainPath(), server->password());
+    // Desk A composes its bill under the proposed number...
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("A usługa"), "1", "10");
+    addLine(QStringLiteral("A doradztwo"), "1", "20");
+    ASSERT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("1/01/2017"));
+    // ... while desk B saves one under the same number.
+    QString output;
+    ASSERT_TRUE(runWriters({order("B", 1)}, &output))
+            << output.toStdString();
+
+    env.presenter().clear();
+    press("btnZapisz");
+    ASSERT_EQ(env.presenter().count(), 1) << boxTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(env.presenter().last().text,
+              QStringLiteral("Numer 1/01/2017 został w międzyczasie nadany dokumentowi zapisanemu "
+                             "na innym stanowisku.\nCzy zapisać ten dokument pod następnym wolnym "
+                             "numerem 2/01/2017?"));
+    const QMap<QString, QString> bills = storedBills();
+    EXPECT_EQ(bills.value(QStringLiteral("1/01/2017")),
+              QStringLiteral("B-0 doradztwo|B-0 usługa"));
+    EXPECT_EQ(bills.value(QStringLiteral("2/01/2017")), QStringLiteral("A doradztwo|A usługa"));
+    EXPECT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("3/01/2017"));
+}
+
+TEST_F(ServerDeskTest, ANumberTakenMeanwhileAndRefusedKeepsTheTypedBill)
+{
+    if (!startServer())
+        GTEST_SKIP() << reason().toStdString();
+    connectThroughWindow(server->server(), data.mainPath(), server->password());
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("A usługa"), "1", "10");
+    QString output;
+    ASSERT_TRUE(runWriters({order("B", 1)}, &output))
+            << output.toStdString();
+
+    env.presenter().queueAnswer(MessageAnswer::No);
+    press("btnZapisz");
+    EXPECT_EQ(storedBills().keys(), QStringList{QStringLiteral("1/01/2017")});
+    // The next free number is shown and the lines stay for the next "Zapisz".
+    EXPECT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("2/01/2017"));
+    EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 1);
+    press("btnZapisz");
+    EXPECT_EQ(storedBills().value(QStringLiteral("2/01/2017")), QStringLiteral("A usługa"));
+}
+
+TEST_F(ServerDeskTest, ASaveAfterTheServerRestartedReconnectsAndTheRegisterShowsTheBills)
+{
+    if (!startServer())
+        GTEST_SKIP() << reason().toStdString();
+    connectThroughWindow(server->server(), data.mainPath(), server->password());
+    saveBill(QStringLiteral("przed"));
+    ASSERT_EQ(storedBills().size(), 1);
+
+    server->kill();
+    ASSERT_TRUE(server->start()) << server->skipReason().toStdString();
+    env.presenter().clear();
+    saveBill(QStringLiteral("po"));
+    EXPECT_EQ(env.presenter().count(), 0) << boxTexts().join(QLatin1Char('|')).toStdString();
+    const QMap<QString, QString> bills = storedBills();
+    EXPECT_EQ(bills.value(QStringLiteral("2/01/2017")), QStringLiteral("po doradztwo|po usługa"));
+
+    // Restarted once more before the register is opened: it reads again.
+    server->kill();
+    ASSERT_TRUE(server->start()) << server->skipReason().toStdString();
+    showPage(PageFaktury);
+    auto *grid = find<RegisterGrid>("dbgrdFaktury0");
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+}
+
+TEST_F(ServerDeskTest, ASaveWhileTheServerIsDownTellsTheConnectionWasLostAndKeepsTheBill)
+{
+    if (!startServer())
+        GTEST_SKIP() << reason().toStdString();
+    connectThroughWindow(server->server(), data.mainPath(), server->password());
+    server->kill();
+    env.presenter().clear();
+    saveBill(QStringLiteral("offline"));
+    ASSERT_GE(env.presenter().count(), 1);
+    EXPECT_EQ(env.presenter().last().text, lostConnectionText());
+    EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 2);
+
+    ASSERT_TRUE(server->start()) << server->skipReason().toStdString();
+    env.presenter().clear();
+    press("btnZapisz");
+    EXPECT_EQ(env.presenter().count(), 0) << boxTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(storedBills().value(QStringLiteral("1/01/2017")),
+              QStringLiteral("offline doradztwo|offline usługa"));
+}
+
+TEST_F(ServerDeskTest, AnOlderDatabaseMovedOntoTheServerIsUpgradedAndKeepsTheBills)
+{
+    if (!startServer())
+        GTEST_SKIP() << reason().toStdString();
+    saveBill(QStringLiteral("lokalnie"));
+    // A database an earlier program left: no road writes an older version.
+    ASSERT_TRUE(useDynamic(QStringLiteral("UPDATE VERSION SET VERSION = 133"), false, true));
+    // The firm moves the file to the server's folder.
+    const QString moved = env.path(QStringLiteral("serwer/FIRMA.FDB"));
+    QDir().mkpath(env.path(QStringLiteral("serwer")));
+    data.module()->disconnectDatabase(true);
+    ASSERT_TRUE(QFile::rename(data.mainPath(), moved));
+
+    // The program's schema upgrade, as main() installs it.
+    TFormDatabase::setSchemaUpgrade(&runSchemaUpgrade);
+    const auto noUpgrade = qScopeGuard([] { TFormDatabase::setSchemaUpgrade({}); });
+    connectThroughWindow(server->server(), moved, server->password());
+    EXPECT_EQ(count(QStringLiteral("SELECT VERSION FROM VERSION")), MainSchema::currentVersion);
+    // The seller's numbering is found: the next number is proposed, no box.
+    EXPECT_FALSE(boxTexts().contains(QStringLiteral("Nie znaleziono numeracji.")));
+    saveBill(QStringLiteral("serwer"));
+    const QMap<QString, QString> bills = storedBills();
+    EXPECT_EQ(bills.value(QStringLiteral("1/01/2017")),
+              QStringLiteral("lokalnie doradztwo|lokalnie usługa"));
+    EXPECT_EQ(bills.value(QStringLiteral("2/01/2017")),
+              QStringLiteral("serwer doradztwo|serwer usługa"));
+
+    // The next start reads the connection settings the window wrote and finds
+    // the seller's numbering on the server as on a local file.
+    form.reset();
+    data.module()->disconnectDatabase(true);
+    env.presenter().clear();
+    ASSERT_TRUE(connectFromSettings());
+    // The window brings its own configuration and ini file; the module follows them.
+    data.module()->setup(nullptr, nullptr, nullptr);
+    openWindow(1);
+    data.module()->setup(configuration.get(), ini.get(), &log);
+    EXPECT_EQ(boxTexts(), QStringList());
+    EXPECT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("3/01/2017"));
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// A Firebird server of the test's own: the server program of the Debian
+// package, run as a child process on a free loopback port with a private root
+// folder (configuration, lock folder, temporary folder) and a private
+// security database whose SYSDBA password is made up for the run. The
+// system's own server service is neither used nor needed.
+//
+//     FirebirdTestServer server;
+//     if (!server.isRunning())
+//         GTEST_SKIP() << server.skipReason().toStdString();
+//     connectTo(server.server(), path);   // with server.password() in the ini
+class FirebirdTestServer
+{
+public:
+    FirebirdTestServer();
+    ~FirebirdTestServer();
+
+    FirebirdTestServer(const FirebirdTestServer &) = delete;
+    FirebirdTestServer &operator=(const FirebirdTestServer &) = delete;
+
+    bool isRunning() const;
+    // Why the server could not be started (empty while it runs).
+    QString skipReason() const { return m_reason; }
+    // "127.0.0.1/<port>", as the program's connection settings name a server.
+    QString server() const;
+    QString password() const { return m_password; }
+    static QString user() { return QStringLiteral("SYSDBA"); }
+
+    // Kills the server process, as a crash or a power cut would.
+    void kill();
+    // Starts it again on the same port; false (with skipReason) when it does not listen.
+    bool start();
+
+private:
+    bool prepareRoot();
+    // Runs the script with isql (embedded on the database, or through the
+    // server when the script connects itself); true when it all went through.
+    bool runIsql(const QString &database, const QString &script);
+
+    QTemporaryDir m_root;
+    QProcess m_process;
+    quint16 m_port = 0;
+    QString m_password;
+    QString m_reason;
+};
