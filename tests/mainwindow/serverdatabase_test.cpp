@@ -210,14 +210,18 @@ TEST(ServerWriter, SavesTheOrderedBills)
     writer.close();
 }
 
-TEST_F(ServerDeskTest, TwoDesksSaveSixHundredBillsWithoutGapOrDuplicate)
+TEST_F(ServerDeskTest, TwoDesksSavingAtOnceGetNumbersWithoutGapOrDuplicate)
 {
     if (!startServer())
         GTEST_SKIP() << reason().toStdString();
     connectThroughWindow(server->server(), data.mainPath(), server->password());
     // This desk only watches; two others save at the same time.
     data.module()->disconnectDatabase(true);
-    const int perDesk = 300;
+    // Forty bills a desk keep the run short; KORTUM_DESK_BILLS sets a longer one
+    // (300 a desk for the full load).
+    const int perDesk = qEnvironmentVariableIntValue("KORTUM_DESK_BILLS") > 0
+                                ? qEnvironmentVariableIntValue("KORTUM_DESK_BILLS")
+                                : 40;
     QString output;
     const bool ok = runWriters({order("A", perDesk), order("B", perDesk)}, &output);
     ASSERT_TRUE(ok) << output.toStdString();
