@@ -1,11 +1,11 @@
 #include "reportexport.h"
 
+#include <frame/wholefilewriter.h>
+
 #include <QBuffer>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QTemporaryFile>
-#include <QFileInfo>
-#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <zip.h>
 
@@ -75,11 +75,6 @@ std::optional<double> amountOf(const QString &cell)
     bool ok = false;
     const double value = plain.toDouble(&ok);
     return ok ? std::optional<double>(value) : std::nullopt;
-}
-
-QString xmlEscaped(const QString &text)
-{
-    return text.toHtmlEscaped();
 }
 
 QString numberText(double value)
@@ -227,7 +222,7 @@ QByteArray spreadsheetXml(const QList<QStringList> &rows)
                                .arg(numberText(*amount));
             else
                 out += QStringLiteral("<Cell><Data ss:Type=\"String\">%1</Data></Cell>")
-                               .arg(xmlEscaped(cell));
+                               .arg(cell.toHtmlEscaped());
         }
         out += QStringLiteral("</Row>\n");
     }
@@ -262,7 +257,7 @@ QByteArray sheetXml(const QList<QStringList> &rows)
             } else {
                 out += QStringLiteral("<c r=\"%1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
                                       "%2</t></is></c>")
-                               .arg(reference, xmlEscaped(cell));
+                               .arg(reference, cell.toHtmlEscaped());
             }
         }
         out += QStringLiteral("</row>");
@@ -312,18 +307,17 @@ bool writeXlsx(const QList<QStringList> &rows, const QString &path, QString *err
          "2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
         {"xl/worksheets/sheet1.xml", sheetXml(rows)},
     };
-    // Written beside the target under a temporary name and renamed when whole.
-    QTemporaryFile temporary(QFileInfo(path).absoluteDir().filePath(QStringLiteral("xlsx-XXXXXX")));
-    if (!temporary.open()) {
+    // Zipped in a private folder, then put in place whole like every file the program writes.
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
         if (error)
-            *error = temporary.errorString();
+            *error = folder.errorString();
         return false;
     }
-    const QByteArray temporaryPath = QFile::encodeName(temporary.fileName());
-    temporary.close();
+    const QString zipPath = folder.filePath(QStringLiteral("workbook.xlsx"));
     int code = 0;
-    std::unique_ptr<zip_t, ZipCloser> archive(zip_open(temporaryPath.constData(), ZIP_TRUNCATE,
-                                                       &code));
+    std::unique_ptr<zip_t, ZipCloser> archive(
+            zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
     if (!archive) {
         if (error)
             *error = QStringLiteral("zip_open %1").arg(code);
@@ -347,27 +341,13 @@ bool writeXlsx(const QList<QStringList> &rows, const QString &path, QString *err
         return false;
     }
     archive.release();
-    QFile::remove(path);
-    if (!QFile::rename(temporary.fileName(), path)) {
+    QFile zipped(zipPath);
+    if (!zipped.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("cannot rename to ") + path;
+            *error = zipped.errorString();
         return false;
     }
-    temporary.setAutoRemove(false);
-    return true;
-}
-
-bool writeBytes(const QByteArray &bytes, const QString &path, QString *error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
-        || file.error() != QFileDevice::NoError || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, zipped.readAll(), error);
 }
 
 } // namespace
@@ -412,11 +392,11 @@ bool writeReportExport(const PreparedPages &pages, ReportExportFormat format,
                        const QString &path, QString *error)
 {
     switch (format) {
-    case ReportExportFormat::Csv: return writeBytes(csvText(reportRows(pages)), path, error);
-    case ReportExportFormat::Html: return writeBytes(htmlText(pages), path, error);
-    case ReportExportFormat::Rtf: return writeBytes(rtfText(pages), path, error);
+    case ReportExportFormat::Csv: return writeWholeFile(path, csvText(reportRows(pages)), error);
+    case ReportExportFormat::Html: return writeWholeFile(path, htmlText(pages), error);
+    case ReportExportFormat::Rtf: return writeWholeFile(path, rtfText(pages), error);
     case ReportExportFormat::XmlSpreadsheet:
-        return writeBytes(spreadsheetXml(reportRows(pages)), path, error);
+        return writeWholeFile(path, spreadsheetXml(reportRows(pages)), error);
     case ReportExportFormat::Xlsx: return writeXlsx(reportRows(pages), path, error);
     }
     return false;

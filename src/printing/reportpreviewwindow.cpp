@@ -3,7 +3,7 @@
 #include "reportoutput.h"
 #include "reportpainter.h"
 
-#include <platform/messagepresenter.h>
+#include <frame/messages.h>
 
 #include <QComboBox>
 #include <QDir>
@@ -34,15 +34,6 @@ QToolButton *toolButton(const char *name, const QString &text, const QString &hi
     button->setText(text);
     button->setToolTip(hint);
     return button;
-}
-
-void tell(const QString &text)
-{
-    MessageRequest request;
-    request.icon = MessageIcon::Error;
-    request.caption = QStringLiteral("Podgląd wydruku");
-    request.text = text;
-    messagePresenter().present(request);
 }
 
 } // namespace
@@ -250,7 +241,7 @@ void ReportPreviewWindow::printPages()
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (!printReportPages(m_pages, printer))
-        tell(QStringLiteral("Nie udało się wydrukować raportu."));
+        showMessageText(MessageType::Error, QStringLiteral("Nie udało się wydrukować raportu."));
 }
 
 QString ReportPreviewWindow::askFileName(const QString &filter, const QString &suffix)
@@ -279,7 +270,8 @@ void ReportPreviewWindow::savePdf()
     if (writeReportPdf(m_pages, path, &error, m_title))
         m_status->setText(QStringLiteral("Zapisano: ") + path);
     else
-        tell(QStringLiteral("Nie udało się zapisać pliku %1: %2").arg(path, error));
+        showMessageText(MessageType::Error,
+                        QStringLiteral("Nie udało się zapisać pliku %1: %2").arg(path, error));
 }
 
 void ReportPreviewWindow::exportAs(ReportExportFormat format)
@@ -291,5 +283,6 @@ void ReportPreviewWindow::exportAs(ReportExportFormat format)
     if (writeReportExport(m_pages, format, path, &error))
         m_status->setText(QStringLiteral("Zapisano: ") + path);
     else
-        tell(QStringLiteral("Nie udało się zapisać pliku %1: %2").arg(path, error));
+        showMessageText(MessageType::Error,
+                        QStringLiteral("Nie udało się zapisać pliku %1: %2").arg(path, error));
 }

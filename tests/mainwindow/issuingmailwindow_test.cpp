@@ -3,7 +3,7 @@
 #include "issuingwindowfixture.h"
 #include "whenmodal.h"
 
-#include "../frame/mailtestserver.h"
+#include "loopbackmailaccount.h"
 
 #include <frame/mailservice.h>
 #include <frame/ui/colors.h>
@@ -25,10 +25,8 @@ protected:
     void SetUp() override
     {
         prepareData();
-        ASSERT_TRUE(server.isRunning());
-        service.setCaFile(MailTestServer::caFile());
-        service.setInternetCheck([] { return true; });
-        mailService = &service;
+        ASSERT_TRUE(account.start());
+        mailService = &account.service;
         colors = getColors();
         exec(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA, NIP, EMAIL2, WIDOCZNY, "
                             "USUNIETY) VALUES ('BETA', 'Beta', '526-000-12-46', "
@@ -58,25 +56,11 @@ protected:
     // Fills the account of the test server into the dialog and sends.
     void sendThrough(TFormMailServiceConfig *dialog)
     {
-        dialog->edtNadawcaMail->setText(login);
-        dialog->edtNadawcaServer->setText(QStringLiteral("127.0.0.1"));
-        dialog->edtNadawcaPort->setText(QString::number(server.port()));
-        dialog->edtNadawcaPassword->setText(password);
         dialog->edtMailTemat->setText(QStringLiteral("Rachunek <NR>"));
-        QTest::mouseClick(dialog->sbtnMail, Qt::LeftButton);
-    }
-    static MailTestServer::Options options()
-    {
-        MailTestServer::Options options;
-        options.users = {QStringLiteral("sprzedawca@firma.pl:Tajne hasło 1")};
-        return options;
+        account.sendThrough(dialog);
     }
 
-    const QString login = QStringLiteral("sprzedawca@firma.pl");
-    const QString password = QStringLiteral("Tajne hasło 1");
-    MailTestServer server{options()};
-    Logging mailLog;
-    MailService service{&mailLog, true};
+    LoopbackMailAccount account;
 };
 
 } // namespace
@@ -111,7 +95,7 @@ TEST_F(IssuingMailWindowTest, MailToEveryPurchaserOfTheGroupGivesEachItsOwnBill)
     EXPECT_EQ(invoiceCounter(), 3);
 
     // Each purchaser has the mail with its own bill.
-    const QList<QJsonObject> mails = server.mails();
+    const QList<QJsonObject> mails = account.server.mails();
     ASSERT_EQ(mails.size(), 2);
     const QStringList expected[] = {{QStringLiteral("beta@example.pl"), QStringLiteral("1/01/2017"),
                                      QStringLiteral("Rachunek_1_01_2017")},

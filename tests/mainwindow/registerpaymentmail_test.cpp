@@ -4,7 +4,7 @@
 #include "registerpagefixture.h"
 #include "whenmodal.h"
 
-#include "../frame/mailtestserver.h"
+#include "loopbackmailaccount.h"
 
 #include <frame/mailservice.h>
 #include <frame/notices.h>
@@ -27,21 +27,15 @@ protected:
     void SetUp() override
     {
         prepareData();
-        ASSERT_TRUE(server.isRunning());
-        service.setCaFile(MailTestServer::caFile());
-        service.setInternetCheck([] { return true; });
-        mailService = &service;
+        ASSERT_TRUE(account.start());
+        mailService = &account.service;
         colors = getColors();
         openWindow(1);
     }
     void sendThrough(TFormMailServiceConfig *dialog)
     {
         subjectShown = dialog->edtMailTemat->text();
-        dialog->edtNadawcaMail->setText(QStringLiteral("sprzedawca@firma.pl"));
-        dialog->edtNadawcaServer->setText(QStringLiteral("127.0.0.1"));
-        dialog->edtNadawcaPort->setText(QString::number(server.port()));
-        dialog->edtNadawcaPassword->setText(QStringLiteral("Tajne hasło 1"));
-        QTest::mouseClick(dialog->sbtnMail, Qt::LeftButton);
+        account.sendThrough(dialog);
     }
     RegisterGrid *grid() { return find<RegisterGrid>("dbgrdFaktury0"); }
     // Runs the pop-up item of the register's grid with the first bill current.
@@ -49,26 +43,15 @@ protected:
     {
         auto *menu = form->findChild<QMenu *>(QStringLiteral("PopupMenu1"));
         ASSERT_NE(menu, nullptr);
-        QAction *action = menu->findChild<QAction *>(QLatin1String(name));
-        if (!action) {
-            for (QAction *candidate : menu->actions()) {
-                if (candidate->objectName() == QLatin1String(name))
-                    action = candidate;
-            }
+        QAction *action = nullptr;
+        for (QAction *candidate : menu->actions()) {
+            if (candidate->objectName() == QLatin1String(name))
+                action = candidate;
         }
         ASSERT_NE(action, nullptr) << name;
         action->trigger();
     }
-    static MailTestServer::Options options()
-    {
-        MailTestServer::Options options;
-        options.users = {QStringLiteral("sprzedawca@firma.pl:Tajne hasło 1")};
-        return options;
-    }
-
-    MailTestServer server{options()};
-    Logging mailLog;
-    MailService service{&mailLog, true};
+    LoopbackMailAccount account;
     QString subjectShown;
 };
 
@@ -86,7 +69,7 @@ TEST_F(RegisterPaymentMailTest, ConfirmationAndOverdueNoticeUseTheSellersTemplat
     env.presenter().clear();
     popupItem("Wylijprzypomnienieoupywajcymterminiepatnoci1");
     EXPECT_EQ(env.presenter().last().text, noticeOf(64).text);
-    EXPECT_TRUE(server.mails().isEmpty());
+    EXPECT_TRUE(account.server.mails().isEmpty());
 
     // Three weeks later the same bill is overdue: the notice goes with template 3.
     env.setNow(QDateTime(currentDate().addDays(21), QTime(9, 0)));
@@ -96,7 +79,7 @@ TEST_F(RegisterPaymentMailTest, ConfirmationAndOverdueNoticeUseTheSellersTemplat
     });
     popupItem("Wylijprzypomnienieoupywajcymterminiepatnoci1");
     EXPECT_EQ(subjectShown, QStringLiteral("Temat 3"));
-    QList<QJsonObject> mails = server.mails();
+    QList<QJsonObject> mails = account.server.mails();
     ASSERT_EQ(mails.size(), 1);
     EXPECT_EQ(mails.at(0)[QStringLiteral("subject")].toString(), QStringLiteral("Temat 3"));
     EXPECT_TRUE(mails.at(0)[QStringLiteral("body")].toString().contains(
@@ -109,7 +92,7 @@ TEST_F(RegisterPaymentMailTest, ConfirmationAndOverdueNoticeUseTheSellersTemplat
     env.presenter().clear();
     popupItem("Wylijprzypomnienieoupywajcymterminiepatnoci1");
     EXPECT_EQ(env.presenter().last().text, noticeOf(41).text);
-    EXPECT_EQ(server.mails().size(), 1);
+    EXPECT_EQ(account.server.mails().size(), 1);
 
     env.presenter().queueAnswer(MessageAnswer::Yes);
     whenModal<TFormMailServiceConfig>([this](TFormMailServiceConfig *dialog) {
@@ -120,7 +103,7 @@ TEST_F(RegisterPaymentMailTest, ConfirmationAndOverdueNoticeUseTheSellersTemplat
     ASSERT_TRUE(link->isVisible());
     ASSERT_TRUE(link->isEnabled());
     QTest::mouseClick(link, Qt::LeftButton);
-    mails = server.mails();
+    mails = account.server.mails();
     ASSERT_EQ(mails.size(), 2);
     EXPECT_EQ(mails.at(1)[QStringLiteral("subject")].toString(), QStringLiteral("Temat 2"));
     EXPECT_TRUE(mails.at(1)[QStringLiteral("body")].toString().contains(
@@ -138,7 +121,7 @@ TEST_F(RegisterPaymentMailTest, ConfirmationAndOverdueNoticeUseTheSellersTemplat
     });
     clickRow(grid(), 0);
     popupItem("Wy1");
-    ASSERT_EQ(server.mails().size(), 3);
-    EXPECT_EQ(server.mails().at(2)[QStringLiteral("subject")].toString(),
+    ASSERT_EQ(account.server.mails().size(), 3);
+    EXPECT_EQ(account.server.mails().at(2)[QStringLiteral("subject")].toString(),
               QStringLiteral("Temat 2"));
 }

@@ -150,12 +150,10 @@ TEST_F(ReportPreviewWindowTest, ABillsPreviewFindsItsTextAndExportsIntoFiveForma
             QString dialogName;
             answerFileDialog(env.path(QStringLiteral("eksport.") + QLatin1String(format.suffix)),
                              &dialogName);
-            QAction *action = menu->findChild<QAction *>(QLatin1String(format.action));
-            if (!action) {
-                for (QAction *candidate : menu->actions()) {
-                    if (candidate->objectName() == QLatin1String(format.action))
-                        action = candidate;
-                }
+            QAction *action = nullptr;
+            for (QAction *candidate : menu->actions()) {
+                if (candidate->objectName() == QLatin1String(format.action))
+                    action = candidate;
             }
             ASSERT_NE(action, nullptr) << format.action;
             action->trigger();
