@@ -145,9 +145,13 @@ protected:
         }
         bool ok = true;
         for (auto &process : writers) {
-            // Waiting keeps this desk's window alive.
-            while (!process->waitForFinished(50))
-                QCoreApplication::processEvents();
+            // Waiting keeps this desk's window alive. The end of a writer can
+            // be taken in by processEvents(), after which waitForFinished()
+            // answers false for good: the state is what tells.
+            while (process->state() != QProcess::NotRunning) {
+                if (!process->waitForFinished(50))
+                    QCoreApplication::processEvents();
+            }
             *output += QString::fromLocal8Bit(process->readAll());
             ok = ok && process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
         }
@@ -217,11 +221,10 @@ TEST_F(ServerDeskTest, TwoDesksSavingAtOnceGetNumbersWithoutGapOrDuplicate)
     connectThroughWindow(server->server(), data.mainPath(), server->password());
     // This desk only watches; two others save at the same time.
     data.module()->disconnectDatabase(true);
-    // Forty bills a desk keep the run short; KORTUM_DESK_BILLS sets a longer one
-    // (300 a desk for the full load).
+    // KORTUM_DESK_BILLS sets another load than 300 bills a desk.
     const int perDesk = qEnvironmentVariableIntValue("KORTUM_DESK_BILLS") > 0
                                 ? qEnvironmentVariableIntValue("KORTUM_DESK_BILLS")
-                                : 40;
+                                : 300;
     QString output;
     const bool ok = runWriters({order("A", perDesk), order("B", perDesk)}, &output);
     ASSERT_TRUE(ok) << output.toStdString();
