@@ -1,5 +1,8 @@
 #include "firebirdtestserver.h"
 
+#include <signal.h>
+#include <sys/prctl.h>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -173,6 +176,8 @@ bool FirebirdTestServer::start()
     m_process.setWorkingDirectory(m_root.path());
     m_process.setStandardInputFile(QProcess::nullDevice());
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+    // A test killed outright takes its server with it.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     m_process.start(serverProgram, {});
     if (!m_process.waitForStarted(10000)) {
         m_reason = QStringLiteral("%1 did not start: %2").arg(serverProgram, m_process.errorString());
