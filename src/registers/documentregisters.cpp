@@ -58,11 +58,19 @@ DocumentDeleteRules deleteRules(const char *table, const char *numberColumn,
             std::move(families)};
 }
 
+// The pro-forma, advance and foreign registers share a pop-up with the
+// payment mails.
+DocumentRegisterSetup withPaymentMailItems(DocumentRegisterSetup setup)
+{
+    setup.paymentMailItems = true;
+    return setup;
+}
+
 } // namespace
 
 const DocumentRegisterSetup &proFormaRegister()
 {
-    static const DocumentRegisterSetup setup{
+    static const DocumentRegisterSetup setup = withPaymentMailItems({
         2,
         2,
         QStringLiteral("ArchiwumProForma"),
@@ -78,45 +86,51 @@ const DocumentRegisterSetup &proFormaRegister()
                      {100, 70, 100, 100, 50, 85, 85, 85, 70, 60}),
         deleteRules("FAKTURY_PROFORMA", "NR_F_PROFORMA", "WYST_POZYCJE_PROFORMA", {}, {},
                     {CounterFamily::ProForma}),
-    };
+    });
     return setup;
 }
 
 const DocumentRegisterSetup &purchaseRegister()
 {
-    static const DocumentRegisterSetup setup{
-        3,
-        3,
-        QStringLiteral("ArchiwumZakupowe"),
-        QStringLiteral("dbgrdFaktury7"),
-        QStringLiteral("Q_Zakupowe"),
-        QStringLiteral("btnZakupowe"),
-        QStringLiteral("3"),
-        QStringLiteral("Zakupowe"),
-        QStringLiteral("sbtnNotatka3"),
-        QStringLiteral("ZAKUPOWE"),
-        QStringLiteral("NR_FAKTURY"),
-        {text("NR_FAKTURY", "Numer faktury", 90), date("DATA_WYST", "Data wyst.", 70),
-         text("ZAMOWIENIE", "Numer dokumentu", 90), text("ID_SPRZEDAWCY", "Nabywca", 80),
-         text("ID_KONTRAHENTA", "Sprzedawca", 80), amount("NETTO", "Wartość netto", 80),
-         amount("WARTOSCVAT", "Wartość VAT", 70), amount("BRUTTO", "Wartość brutto", 80),
-         date("DATA_PL", "Termin płat.", 70), amount("WPLACONO", "Wpłacono", 60),
-         amount("POZOSTALO", "Pozostało", 60), text("WALUTA", "Waluta ", 38), rate("KURS", 40),
-         noteColumn()},
-        deleteRules(
-            "ZAKUPOWE", "NR_FAKTURY", "POZYCJE_ZAK",
-            {{QStringLiteral("SELECT NR_F_KORYG FROM FAKTURY_KORYG_RR WHERE NR_FAKTURY = ?"), 0},
-             {QStringLiteral("SELECT NR_NOTY FROM FAKTURY_NOTY WHERE NR_FAKTURY = ?"), 3}},
-            {11}),
-        QStringLiteral("Nabywca"),
-        QStringLiteral("Sprzedawca"),
-    };
+    static const DocumentRegisterSetup setup = [] {
+        DocumentRegisterSetup purchases{
+            3,
+            3,
+            QStringLiteral("ArchiwumZakupowe"),
+            QStringLiteral("dbgrdFaktury7"),
+            QStringLiteral("Q_Zakupowe"),
+            QStringLiteral("btnZakupowe"),
+            QStringLiteral("3"),
+            QStringLiteral("Zakupowe"),
+            QStringLiteral("sbtnNotatka3"),
+            QStringLiteral("ZAKUPOWE"),
+            QStringLiteral("NR_FAKTURY"),
+            {text("NR_FAKTURY", "Numer faktury", 90), date("DATA_WYST", "Data wyst.", 70),
+             text("ZAMOWIENIE", "Numer dokumentu", 90), text("ID_SPRZEDAWCY", "Nabywca", 80),
+             text("ID_KONTRAHENTA", "Sprzedawca", 80), amount("NETTO", "Wartość netto", 80),
+             amount("WARTOSCVAT", "Wartość VAT", 70), amount("BRUTTO", "Wartość brutto", 80),
+             date("DATA_PL", "Termin płat.", 70), amount("WPLACONO", "Wpłacono", 60),
+             amount("POZOSTALO", "Pozostało", 60), text("WALUTA", "Waluta ", 38), rate("KURS", 40),
+             noteColumn()},
+            deleteRules(
+                "ZAKUPOWE", "NR_FAKTURY", "POZYCJE_ZAK",
+                {{QStringLiteral("SELECT NR_F_KORYG FROM FAKTURY_KORYG_RR WHERE NR_FAKTURY = ?"),
+                  0},
+                 {QStringLiteral("SELECT NR_NOTY FROM FAKTURY_NOTY WHERE NR_FAKTURY = ?"), 3}},
+                {11}),
+            QStringLiteral("Nabywca"),
+            QStringLiteral("Sprzedawca"),
+        };
+        // A purchase invoice is not the firm's to confirm.
+        purchases.paymentLink = false;
+        return purchases;
+    }();
     return setup;
 }
 
 const DocumentRegisterSetup &advanceRegister()
 {
-    static const DocumentRegisterSetup setup{
+    static const DocumentRegisterSetup setup = withPaymentMailItems({
         5,
         5,
         QStringLiteral("ArchiwumZaliczkowe"),
@@ -141,13 +155,13 @@ const DocumentRegisterSetup &advanceRegister()
         QStringLiteral("faktury przelewowe"),
         false,
         true,
-    };
+    });
     return setup;
 }
 
 const DocumentRegisterSetup &foreignRegister()
 {
-    static const DocumentRegisterSetup setup{
+    static const DocumentRegisterSetup setup = withPaymentMailItems({
         9,
         7,
         QStringLiteral("ArchiwumZagraniczne"),
@@ -167,7 +181,7 @@ const DocumentRegisterSetup &foreignRegister()
         QStringLiteral("Notatka do faktury zagranicznej"),
         QStringLiteral("tylko faktury przelewowe"),
         true,
-    };
+    });
     return setup;
 }
 
