@@ -66,6 +66,12 @@ DocumentRegisterSetup withPaymentMailItems(DocumentRegisterSetup setup)
     return setup;
 }
 
+DocumentRegisterSetup withoutPaymentLink(DocumentRegisterSetup setup)
+{
+    setup.paymentLink = false;
+    return setup;
+}
+
 } // namespace
 
 const DocumentRegisterSetup &proFormaRegister()
@@ -92,39 +98,34 @@ const DocumentRegisterSetup &proFormaRegister()
 
 const DocumentRegisterSetup &purchaseRegister()
 {
-    static const DocumentRegisterSetup setup = [] {
-        DocumentRegisterSetup purchases{
-            3,
-            3,
-            QStringLiteral("ArchiwumZakupowe"),
-            QStringLiteral("dbgrdFaktury7"),
-            QStringLiteral("Q_Zakupowe"),
-            QStringLiteral("btnZakupowe"),
-            QStringLiteral("3"),
-            QStringLiteral("Zakupowe"),
-            QStringLiteral("sbtnNotatka3"),
-            QStringLiteral("ZAKUPOWE"),
-            QStringLiteral("NR_FAKTURY"),
-            {text("NR_FAKTURY", "Numer faktury", 90), date("DATA_WYST", "Data wyst.", 70),
-             text("ZAMOWIENIE", "Numer dokumentu", 90), text("ID_SPRZEDAWCY", "Nabywca", 80),
-             text("ID_KONTRAHENTA", "Sprzedawca", 80), amount("NETTO", "Wartość netto", 80),
-             amount("WARTOSCVAT", "Wartość VAT", 70), amount("BRUTTO", "Wartość brutto", 80),
-             date("DATA_PL", "Termin płat.", 70), amount("WPLACONO", "Wpłacono", 60),
-             amount("POZOSTALO", "Pozostało", 60), text("WALUTA", "Waluta ", 38), rate("KURS", 40),
-             noteColumn()},
-            deleteRules(
-                "ZAKUPOWE", "NR_FAKTURY", "POZYCJE_ZAK",
-                {{QStringLiteral("SELECT NR_F_KORYG FROM FAKTURY_KORYG_RR WHERE NR_FAKTURY = ?"),
-                  0},
-                 {QStringLiteral("SELECT NR_NOTY FROM FAKTURY_NOTY WHERE NR_FAKTURY = ?"), 3}},
-                {11}),
-            QStringLiteral("Nabywca"),
-            QStringLiteral("Sprzedawca"),
-        };
-        // A purchase invoice is not the firm's to confirm.
-        purchases.paymentLink = false;
-        return purchases;
-    }();
+    // A purchase invoice is not the firm's to confirm: no payment link.
+    static const DocumentRegisterSetup setup = withoutPaymentLink({
+        3,
+        3,
+        QStringLiteral("ArchiwumZakupowe"),
+        QStringLiteral("dbgrdFaktury7"),
+        QStringLiteral("Q_Zakupowe"),
+        QStringLiteral("btnZakupowe"),
+        QStringLiteral("3"),
+        QStringLiteral("Zakupowe"),
+        QStringLiteral("sbtnNotatka3"),
+        QStringLiteral("ZAKUPOWE"),
+        QStringLiteral("NR_FAKTURY"),
+        {text("NR_FAKTURY", "Numer faktury", 90), date("DATA_WYST", "Data wyst.", 70),
+         text("ZAMOWIENIE", "Numer dokumentu", 90), text("ID_SPRZEDAWCY", "Nabywca", 80),
+         text("ID_KONTRAHENTA", "Sprzedawca", 80), amount("NETTO", "Wartość netto", 80),
+         amount("WARTOSCVAT", "Wartość VAT", 70), amount("BRUTTO", "Wartość brutto", 80),
+         date("DATA_PL", "Termin płat.", 70), amount("WPLACONO", "Wpłacono", 60),
+         amount("POZOSTALO", "Pozostało", 60), text("WALUTA", "Waluta ", 38), rate("KURS", 40),
+         noteColumn()},
+        deleteRules(
+            "ZAKUPOWE", "NR_FAKTURY", "POZYCJE_ZAK",
+            {{QStringLiteral("SELECT NR_F_KORYG FROM FAKTURY_KORYG_RR WHERE NR_FAKTURY = ?"), 0},
+             {QStringLiteral("SELECT NR_NOTY FROM FAKTURY_NOTY WHERE NR_FAKTURY = ?"), 3}},
+            {11}),
+        QStringLiteral("Nabywca"),
+        QStringLiteral("Sprzedawca"),
+    });
     return setup;
 }
 
