@@ -5,6 +5,7 @@
 #include "issuingtabcontroller.h"
 #include "rrdocuments.h"
 #include "storeddocumentloader.h"
+#include "storedheaderrow.h"
 
 #include <database/tformdatabase.h>
 #include <documents/documenttypes.h>
@@ -167,7 +168,7 @@ bool CorrectionWorkflow::loadRrCorrection(const QString &number)
 
 void CorrectionWorkflow::applyStoredCorrection(const QSqlRecord &correction,
                                                const QString &number, const QString &itemTable,
-                                               int kind, bool readProcedure)
+                                               int kind, bool salesCorrection)
 {
     const auto text = [&correction](const char *column) {
         return correction.value(QLatin1String(column)).toString();
@@ -199,19 +200,29 @@ void CorrectionWorkflow::applyStoredCorrection(const QSqlRecord &correction,
     m_tab.setHeaderDates(date("DATA_WYST"), date("DATA_SP"), date("DATA_PL"));
     panel.setCorrectionReason(text("PRZYCZ_KOR"));
     m_tab.setPlaceOfIssue(text("MIEJSCE_WYST"));
-    if (readProcedure)
-        panel.procedureChanged(vatProcedureName(correction.value(QStringLiteral("ITYP")).toInt()));
+    const HeaderRow row(correction);
+    // A sales correction is printed in its own language and under its own
+    // procedure; an RR correction keeps those of the RR invoice.
+    if (salesCorrection) {
+        panel.procedureChanged(vatProcedureName(row.integer("ITYP")));
+        panel.languageChanged(printLanguageName(row.integer("JEZYK")));
+    }
     m_actions.setAdditionalText(text("DODATKOWYTEKST"));
     m_tab.setVendorSignature(text("IN_SPRZED"));
     m_tab.setPurchaserSignature(text("IN_NAB"), true);
     if (!text("LICZOD").isEmpty())
         items.setCalculationBasis(isGrossBasis(text("LICZOD")) ? 1 : 0);
 
-    // A correction stored with its own rate converts with it; an older row
-    // takes the corrected document's, as the lines before do.
+    // The correction's own currency print options and, where the row kept
+    // its quote, its own currency and rate. An older row's KURS held the
+    // quote without its multiplier: it takes the corrected document's, as
+    // the lines before do.
+    m_loader.loadCurrencyOptions(row);
     const StoredRate stored = storedRate(correction);
     if (stored.kept)
         setStoredRate(m_tab, text("WALUTA"), stored);
+    if (!salesCorrection)
+        m_loader.loadTaxExemptionFields(row);
 
     // The lines after the correction replace the corrected document's.
     m_tab.positions().clear();

@@ -48,10 +48,11 @@ public:
 private:
     // The loaded document becomes a new correction of it.
     void turnIntoCorrection(int target, int fundKind, bool dateLocked);
-    // The correction's own fields over the corrected document's, then its
-    // lines after the correction from itemTable.
+    // The correction's own fields over the corrected document's (a sales
+    // correction also its procedure and language, an RR correction its tax
+    // exemption), then its lines after the correction from itemTable.
     void applyStoredCorrection(const QSqlRecord &correction, const QString &number,
-                               const QString &itemTable, int kind, bool readProcedure);
+                               const QString &itemTable, int kind, bool salesCorrection);
 
     IssuingTabController &m_tab;
     IssuingActions &m_actions;

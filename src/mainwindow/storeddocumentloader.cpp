@@ -159,7 +159,12 @@ void StoredDocumentLoader::loadParties(const HeaderRow &row, bool buyerMayBeMiss
 
 void StoredDocumentLoader::loadCurrencyFields(const HeaderRow &row)
 {
-    // Currency print options: -1 leaves the option as "Nowy" left it.
+    loadCurrencyOptions(row);
+    loadRate(row);
+}
+
+void StoredDocumentLoader::loadCurrencyOptions(const HeaderRow &row)
+{
     currency &money = m_tab.items().getCurrency();
     if (row.integer("PRZELICZ_WALUTE") != -1)
         money.setConvert(row.integer("PRZELICZ_WALUTE") != 0);
@@ -167,7 +172,6 @@ void StoredDocumentLoader::loadCurrencyFields(const HeaderRow &row)
         money.setPrintRate(row.integer("DRUKUJ_KURS") != 0);
     if (row.integer("DRUKUJ_TABELE") != -1)
         money.setPrintTable(row.integer("DRUKUJ_TABELE") != 0);
-    loadRate(row);
 }
 
 void StoredDocumentLoader::loadRate(const HeaderRow &row)

@@ -76,6 +76,12 @@ public:
     // with its weight, terms, print language, tariff codes and countries.
     bool loadExport(const QString &number);
 
+    // The currency print options of a stored header row (-1 leaves an option
+    // as "Nowy" left it).
+    void loadCurrencyOptions(const HeaderRow &row);
+    // The tax exemption (TYP_ZWOLNIENIA, PODSTAWA_ZWOLNIENIA) of a stored header row.
+    void loadTaxExemptionFields(const HeaderRow &row);
+
 private:
     struct LineColumns
     {
@@ -89,13 +95,13 @@ private:
     bool loadStored(const QString &sql, const QString &number,
                     const std::function<void(const HeaderRow &)> &fill);
     void loadParties(const HeaderRow &row, bool buyerMayBeMissing);
+    // The print options and the rate (WALUTA, with its multiplier).
     void loadCurrencyFields(const HeaderRow &row);
     // WALUTA and the rate with its multiplier.
     void loadRate(const HeaderRow &row);
     // The dates, payment, order number, basis, place, additional text and the
     // party versions.
     void loadDateFields(const HeaderRow &row);
-    void loadTaxExemptionFields(const HeaderRow &row);
     void loadRegistration(const HeaderRow &row);
     void loadRemarksPicture(const HeaderRow &row);
     void finishLoading(int kind, QString term, const QDate &issueDate, const QDate &paymentDate);

@@ -58,11 +58,25 @@ DocumentDeleteRules deleteRules(const char *table, const char *numberColumn,
             std::move(families)};
 }
 
+// The pro-forma, advance and foreign registers share a pop-up with the
+// payment mails.
+DocumentRegisterSetup withPaymentMailItems(DocumentRegisterSetup setup)
+{
+    setup.paymentMailItems = true;
+    return setup;
+}
+
+DocumentRegisterSetup withoutPaymentLink(DocumentRegisterSetup setup)
+{
+    setup.paymentLink = false;
+    return setup;
+}
+
 } // namespace
 
 const DocumentRegisterSetup &proFormaRegister()
 {
-    static const DocumentRegisterSetup setup{
+    static const DocumentRegisterSetup setup = withPaymentMailItems({
         2,
         2,
         QStringLiteral("ArchiwumProForma"),
@@ -78,13 +92,14 @@ const DocumentRegisterSetup &proFormaRegister()
                      {100, 70, 100, 100, 50, 85, 85, 85, 70, 60}),
         deleteRules("FAKTURY_PROFORMA", "NR_F_PROFORMA", "WYST_POZYCJE_PROFORMA", {}, {},
                     {CounterFamily::ProForma}),
-    };
+    });
     return setup;
 }
 
 const DocumentRegisterSetup &purchaseRegister()
 {
-    static const DocumentRegisterSetup setup{
+    // A purchase invoice is not the firm's to confirm: no payment link.
+    static const DocumentRegisterSetup setup = withoutPaymentLink({
         3,
         3,
         QStringLiteral("ArchiwumZakupowe"),
@@ -110,13 +125,13 @@ const DocumentRegisterSetup &purchaseRegister()
             {11}),
         QStringLiteral("Nabywca"),
         QStringLiteral("Sprzedawca"),
-    };
+    });
     return setup;
 }
 
 const DocumentRegisterSetup &advanceRegister()
 {
-    static const DocumentRegisterSetup setup{
+    static const DocumentRegisterSetup setup = withPaymentMailItems({
         5,
         5,
         QStringLiteral("ArchiwumZaliczkowe"),
@@ -141,13 +156,13 @@ const DocumentRegisterSetup &advanceRegister()
         QStringLiteral("faktury przelewowe"),
         false,
         true,
-    };
+    });
     return setup;
 }
 
 const DocumentRegisterSetup &foreignRegister()
 {
-    static const DocumentRegisterSetup setup{
+    static const DocumentRegisterSetup setup = withPaymentMailItems({
         9,
         7,
         QStringLiteral("ArchiwumZagraniczne"),
@@ -167,7 +182,7 @@ const DocumentRegisterSetup &foreignRegister()
         QStringLiteral("Notatka do faktury zagranicznej"),
         QStringLiteral("tylko faktury przelewowe"),
         true,
-    };
+    });
     return setup;
 }
 

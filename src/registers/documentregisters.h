@@ -38,6 +38,10 @@ struct DocumentRegisterSetup
     // The filter switch enables and disables the period combo with the rest.
     bool periodFollowsSwitch = false;
     QString filterCaption = QStringLiteral("      Filtruj faktury ");
+    // The link "wyślij potwierdzenie" beside the paid box.
+    bool paymentLink = true;
+    // The pop-up has the payment confirmation and the overdue notice.
+    bool paymentMailItems = false;
 };
 
 // The pro-forma register ("Pro-forma", in the bills edition "Rachunki

@@ -169,6 +169,48 @@ protected:
                               QString());
         return document.save(false);
     }
+    // Forints as the central bank quotes them: 1,3885 zł for 100 HUF.
+    static void inForints(documentItems &items)
+    {
+        currency &money = items.getCurrency();
+        money.setCode(QStringLiteral("HUF"));
+        money.setRate(1.3885);
+        money.setMultiplier(100);
+    }
+    // A forint invoice of 20000 HUF exempt and 10000 HUF at 23 %, its
+    // correction to 30000 HUF exempt, and a forint export of 40000 HUF.
+    void storeForintMonth()
+    {
+        Draft sold(0, QStringLiteral("POLAK"), QDate(2017, 1, 5),
+                   {{"Szkolenie", 1, 20000, "zw."}, {"Tłumaczenie", 1, 10000, "23"}});
+        inForints(sold.items);
+        StoredInvoice invoice(QStringLiteral("H/1/2017"), &sold.items, sold.seller, sold.buyer,
+                              sold.sign, sold.header, nullptr, false);
+        ASSERT_TRUE(invoice.save(false));
+
+        Draft after(0, QStringLiteral("POLAK"), QDate(2017, 1, 25),
+                    {{"Szkolenie", 1, 30000, "zw."}, {"Tłumaczenie", 1, 10000, "23"}});
+        documentItems before;
+        for (const Line &line : {Line{"Szkolenie", 1, 20000, "zw."},
+                                 Line{"Tłumaczenie", 1, 10000, "23"}})
+            Draft::add(before, line);
+        for (documentItems *items : {&after.items, &before}) {
+            inForints(*items);
+            items->types().correctionTarget = 1;
+        }
+        StoredCorrection correction(QStringLiteral("H/1/2017/K"), QStringLiteral("H/1/2017"),
+                                    &after.items, &before, after.header, after.seller,
+                                    after.buyer, nullptr, after.sign, QStringLiteral("Dopłata"));
+        ASSERT_TRUE(correction.save(false));
+
+        Draft exported(12, QStringLiteral("USA"), QDate(2017, 1, 18),
+                       {{"Eksport", 1, 40000, "0"}});
+        inForints(exported.items);
+        StoredExport document(QStringLiteral("HE/1/2017"), &exported.items, exported.seller,
+                              exported.buyer, exported.sign, exported.header, nullptr, QString(),
+                              QString());
+        ASSERT_TRUE(document.save(false));
+    }
     bool purchase(const QString &number, const QString &event, std::initializer_list<Line> lines)
     {
         Draft draft(11, QStringLiteral("BETA"), QDate(2017, 1, 9), lines);
@@ -601,4 +643,34 @@ TEST_F(JpkStoredMonthTest, advanceInvoicesAreDeclaredWithThePartsPrintedOnThem)
         EXPECT_EQ(formatAmountDot(row.value("KWOTA_BRUTTO").toDouble(), 2),
                   formatAmountDot(sum, 2));
     }
+}
+
+// Forints are quoted per 100: the audit file converts each forint document
+// with its quote (1,3885 zł / 100 HUF), not with the rate per unit rounded to
+// four places that KURS keeps (0,0139 zł), and agrees with the sales register.
+TEST_F(JpkStoredMonthTest, forintDocumentsAreDeclaredInZlotyAsTheyWereIssued)
+{
+    storeForintMonth();
+    const QList<JpkFileElement> file = written<JpkVat>("vat-huf.xml", s_vatSchema);
+    QMap<QString, QMap<QString, QString>> declared;
+    for (const JpkFileElement &row : named(file, "SprzedazWiersz"))
+        declared.insert(row.leaves.value(QStringLiteral("DowodSprzedazy")),
+                        fieldsStarting(row, "K_"));
+    // 20000 HUF = 277,70 zł; 10000 HUF = 138,85 zł with 2300 HUF = 31,94 zł of tax.
+    EXPECT_EQ(declared.value(QStringLiteral("H/1/2017")),
+              (QMap<QString, QString>{{"K_10", "277.70"}, {"K_19", "138.85"},
+                                      {"K_20", "31.94"}}));
+    // The correction adds 10000 HUF exempt.
+    EXPECT_EQ(declared.value(QStringLiteral("H/1/2017/K")).value(QStringLiteral("K_10")),
+              QStringLiteral("138.85"));
+    EXPECT_EQ(declared.value(QStringLiteral("HE/1/2017")),
+              (QMap<QString, QString>{{"K_22", "555.40"}}));
+
+    rejestr sales(0, QDate(2017, 1, 1), QDate(2017, 1, 31), QStringLiteral("FIRMA"), QString());
+    double registerTax = 0;
+    for (const QVariantMap &row : registerRows(sales))
+        registerTax += row.value(QStringLiteral("KWOTA_VAT")).toDouble();
+    EXPECT_EQ(formatAmountDot(registerTax, 2),
+              named(file, "SprzedazCtrl").value(0).leaves.value(QStringLiteral("PodatekNalezny")));
+    EXPECT_TRUE(errorLines().isEmpty()) << errorLines().join('\n').toStdString();
 }

@@ -651,3 +651,66 @@ TEST_F(IssuingCurrencyTest, setPrecisionReachesThePriceFieldsOfTheDataModule)
     EXPECT_EQ(getPrecision(), 6);
     EXPECT_EQ(lines->displayFormat(QStringLiteral("NETTO_JEDN")), QStringLiteral("#0.00"));
 }
+
+// A correction of a euro EU invoice written in another language than the
+// invoice: read back from its register it shows its own currency and
+// language, and the totals carry the currency they are in.
+TEST_F(IssuingCurrencyTest, euroCorrectionOfAnEuInvoiceLoadsInItsOwnCurrencyAndLanguage)
+{
+    reopen(0);
+    chooseEntry("comboRodzaj", QStringLiteral("faktura unijna"));
+    chooseEntry("ComboJezyk", QStringLiteral("angielski"));
+    click("btnPobierzWaluty");
+    choose("CB_Waluta", QStringLiteral("EUR"));
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("Tłumaczenie"), "1", "100");
+    EXPECT_EQ(find<QLabel>("ED_BruttoWaluta")->text(), QStringLiteral("EUR"));
+    const QString invoice = shown("edtWystawNumerDokumentu");
+    press("btnZapisz");
+
+    showPage(PageFaktury);
+    clickRow(find<QTableView>("dbgrdFaktury0"), 0);
+    QTest::mouseClick(find<QPushButton>("btnFakturaKorygujaca"), Qt::LeftButton);
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    ASSERT_TRUE(find<QComboBox>("ComboJezyk")->isVisible());
+    chooseEntry("ComboJezyk", QStringLiteral("niemiecki"));
+    QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
+    reason->setFocus();
+    QTest::keyClicks(reason, QStringLiteral("Dodatkowe strony"));
+    typeIntoCell(0, "ILOSC", QStringLiteral("2"));
+    const QString correction = shown("edtWystawNumerDokumentu");
+    press("btnZapisz");
+
+    QSqlQuery query(data.module()->mainDatabase());
+    query.prepare(QStringLiteral("SELECT K.WALUTA, K.JEZYK, F.JEZYK FROM FAKTURY_KORYG K "
+                                 "JOIN FAKTURY F ON F.NR_FAKTURY = K.NR_FAKTURY "
+                                 "WHERE K.NR_F_KORYG = ?"));
+    query.addBindValue(correction);
+    ASSERT_TRUE(query.exec() && query.next()) << correction.toStdString();
+    EXPECT_EQ(query.value(0).toString(), QStringLiteral("EUR"));
+    EXPECT_EQ(query.value(1).toInt(), 2);
+    EXPECT_EQ(query.value(2).toInt(), 1);
+    query.finish();
+
+    // A new French document in złoty first, so that the euro and the German can
+    // only come from the stored row.
+    press("btnNowa");
+    chooseEntry("comboRodzaj", QStringLiteral("faktura unijna"));
+    chooseEntry("ComboJezyk", QStringLiteral("francuski"));
+    showCurrencyPage();
+    choose("CB_Waluta", QStringLiteral("PLN"));
+    EXPECT_EQ(find<QLabel>("ED_BruttoWaluta")->text(), QStringLiteral("zł"));
+    showPage(PageFaktury);
+    showSubTab(4);
+    clickRow(find<QTableView>("dbgrdFaktury4"), 0);
+    clickTool("btnWczytajFakture");
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    showCurrencyPage();
+    EXPECT_EQ(shown("edtWystawNumerDokumentu"), correction);
+    EXPECT_EQ(shown("edtWystawStaryNumer"), invoice);
+    EXPECT_EQ(find<QComboBox>("CB_Waluta")->currentText(), QStringLiteral("EUR"));
+    EXPECT_EQ(linesCurrency().getCode(), QStringLiteral("EUR"));
+    EXPECT_EQ(find<QComboBox>("ComboJezyk")->currentText(), QStringLiteral("niemiecki"));
+    EXPECT_EQ(form->issuingTab()->items().types().printLanguage, 2);
+    EXPECT_EQ(find<QLabel>("ED_BruttoWaluta")->text(), QStringLiteral("EUR"));
+}

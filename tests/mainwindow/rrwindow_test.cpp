@@ -3,12 +3,14 @@
 
 #include <documents/idocumentitems.h>
 #include <documents/numeration.h>
+#include <mainwindow/kindlayout.h>
 #include <masterdata/towar.h>
 #include <registers/registermodel.h>
 #include <registers/registerstore.h>
 #include <registers/ui/registergrid.h>
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTabBar>
@@ -321,4 +323,58 @@ TEST_F(RrWindowTest, OldRrInvoiceOfTheSalesSidePrintsAsStoredAndIsCorrectedAsASa
     EXPECT_TRUE(printed.contains(QStringLiteral("Faktura korygująca RR"))) << printed.toStdString();
     EXPECT_TRUE(matches(printed, QStringLiteral("Firma Sp. z o.o.\\s+ACME Sp. z o.o.")));
     EXPECT_TRUE(matches(printed, QStringLiteral("Do zwrotu:\\s+534,57 zł")));
+}
+
+// An RR correction that makes a line exempt keeps its own exemption basis:
+// read back from its register it shows that basis, not the RR invoice's none.
+TEST_F(RrWindowTest, RrCorrectionLoadsBackWithItsOwnExemption)
+{
+    composeRrInvoice();
+    press("btnZapisz");
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZAKUPOWE")), 1);
+
+    clickTab(form->mainPages(), PageFaktury);
+    QTabWidget *subTabs = find<QTabWidget>("ZakladkiArchiwum");
+    clickTab(subTabs, 3);
+    clickRow(find<RegisterGrid>("dbgrdFaktury7"), 0);
+    QTest::mouseClick(find<QPushButton>("btnAmendingRR"), Qt::LeftButton);
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
+    reason->setFocus();
+    QTest::keyClicks(reason, QStringLiteral("Zwolnienie"));
+    QTableView *grid = page->positionsGrid();
+    const QModelIndex vat = grid->model()->index(0, positionColumnOf("VAT"));
+    grid->setCurrentIndex(vat);
+    grid->edit(vat);
+    auto *editor = qobject_cast<QComboBox *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->lineEdit()->selectAll();
+    QTest::keyClicks(editor->lineEdit(), QStringLiteral("zw."));
+    QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form->issuingTab()->cellText(0, positionColumnOf("VAT")), QStringLiteral("zw."));
+    QTabWidget *lower = find<QTabWidget>("PageControl2");
+    ASSERT_TRUE(lower->isTabVisible(LowerExemption));
+    clickTab(lower, LowerExemption);
+    QCheckBox *onDocument = find<QCheckBox>("cbTaxExemptionVisibility");
+    if (!onDocument->isChecked())
+        QTest::mouseClick(onDocument, Qt::LeftButton);
+    ASSERT_TRUE(onDocument->isChecked());
+    auto *basis = find<QPlainTextEdit>("edtTaxExemption");
+    basis->setFocus();
+    QTest::keyClicks(basis, QStringLiteral("art. 43 ust. 1"));
+    press("btnZapisz");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_KORYG_RR WHERE "
+                                   "PODSTAWA_ZWOLNIENIA = 'art. 43 ust. 1'")),
+              1);
+
+    press("btnNowa");
+    clickTab(form->mainPages(), PageFaktury);
+    clickTab(subTabs, 10);
+    clickRow(find<RegisterGrid>("dbgrdKorygujaceRR"), 0);
+    clickTool("btnWczytajFakture");
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    EXPECT_EQ(form->issuingTab()->items().exemptionBasis(), QStringLiteral("art. 43 ust. 1"));
+    EXPECT_EQ(basis->toPlainText(), QStringLiteral("art. 43 ust. 1"));
+    EXPECT_TRUE(find<QCheckBox>("cbTaxExemptionVisibility")->isChecked());
 }

@@ -372,3 +372,28 @@ TEST_F(ExportPrintout, emptyWeightAndTermsMoveTheAccountRowsUp)
     EXPECT_DOUBLE_EQ(top(noTerms, "lblWaga"), weightTop);
     EXPECT_DOUBLE_EQ(top(noTerms, "lblKonto"), termsTop);
 }
+
+// Reverse charge: the correction's lines and summary print net amounts only, the
+// values before and after are net, and the per-rate differences stay away.
+TEST_F(EuPrintouts, aReverseChargeCorrectionPrintsNetValuesOnly)
+{
+    const auto [written, path] = prepareCorrection(ReportPdf, czech, 7);
+    ASSERT_TRUE(written);
+    keep(path, QStringLiteral("fakturaku-cz-7.pdf"));
+    const QString text = pdfText(path);
+    // 450,00 net before, 399,50 after.
+    EXPECT_TRUE(has(text, QStringLiteral("Wartość faktury przed korektą:\\s+450,00 zł")))
+            << text.toStdString();
+    EXPECT_TRUE(has(text, QStringLiteral("Wartość faktury po korekcie:\\s+399,50 zł")));
+    EXPECT_FALSE(text.contains(QStringLiteral("553,50")));
+    EXPECT_FALSE(text.contains(QStringLiteral("476,46")));
+    expectAll(text, {"Faktúra - Oprava", "Pred opravou", "Po oprave", "Důvod k nápravě"});
+
+    const PreparedPages pages =
+            previewOf([this] { prepareCorrection(ReportPreview, czech, 7); });
+    const PreparedPage &page = pages.front();
+    for (const char *hidden : {"lblVAT", "lblKwotaVAT", "lblCenaBrutto", "lblWartBrutto"})
+        EXPECT_EQ(page.find(QLatin1String(hidden)), nullptr) << hidden;
+    EXPECT_NE(page.find(QStringLiteral("lblWartNetto")), nullptr);
+    EXPECT_NE(page.find(QStringLiteral("lblPodtypFaktury")), nullptr);
+}

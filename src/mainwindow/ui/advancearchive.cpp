@@ -11,6 +11,7 @@
 #include <frame/messages.h>
 #include <frame/notices.h>
 #include <mainwindow/advancechain.h>
+#include <mainwindow/documentfactory.h>
 #include <mainwindow/issuingactions.h>
 #include <mainwindow/issuingkindpanel.h>
 #include <mainwindow/issuingtabcontroller.h>
@@ -78,6 +79,9 @@ AdvanceArchive::AdvanceArchive(QWidget *window, ArchivePage *archive, QTabWidget
     connect(archive, &ArchivePage::outputRequested, this, [this](int action) {
         if (m_archive->subTabs()->currentWidget() == m_page)
             m_output->loadArchiveDocument(m_page->selection(), action, 0);
+    });
+    connect(m_page, &DocumentRegisterPage::mailRequested, this, [this](int mailKind) {
+        m_output->loadArchiveDocument(m_page->selection(), ActionMailPdf, mailKind);
     });
 }
 

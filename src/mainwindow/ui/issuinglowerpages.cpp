@@ -4,6 +4,7 @@
 #include <frame/ui/formhelpers.h>
 #include <frame/notices.h>
 #include <mainwindow/issuingactions.h>
+#include <mainwindow/issuingcurrency.h>
 #include <mainwindow/issuingkindpanel.h>
 #include <mainwindow/issuingtabcontroller.h>
 #include <mainwindow/ui/issuingwidgets.h>
@@ -124,6 +125,7 @@ IssuingLowerPages::IssuingLowerPages(IssuingTabController *tab, IssuingKindPanel
     });
     connect(m_tab, &IssuingTabController::stateChanged, this, &IssuingLowerPages::sync);
     connect(m_panel, &IssuingKindPanel::layoutChanged, this, &IssuingLowerPages::sync);
+    connect(&m_tab->currencyGroup(), &IssuingCurrency::changed, this, &IssuingLowerPages::sync);
     connect(m_panel, &IssuingKindPanel::pageRequested, this, [this](int page) {
         setTabVisible(page, true);
         setCurrentIndex(page);
@@ -181,6 +183,11 @@ QWidget *IssuingLowerPages::buildTotals()
     for (const auto &[label, edit] : rows) {
         grid->addWidget(label, line, 0);
         grid->addWidget(edit, line, 1);
+        // The currency the amount is in, after it: "zł" or the document's code.
+        auto *unit = new QLabel(QStringLiteral("zł"));
+        unit->setObjectName(edit->objectName() + QStringLiteral("Waluta"));
+        m_currencyTexts.append({edit, unit});
+        grid->addWidget(unit, line, 2);
         ++line;
     }
     grid->addWidget(m_printPaid, line, 0, 1, 2);
@@ -208,14 +215,20 @@ void IssuingLowerPages::arrangeBillsSummary()
     QFont bold = m_netLabel->font();
     bold.setBold(true);
     m_netLabel->setFont(bold);
-    grid->addWidget(m_paidLabel, 0, 0);
-    grid->addWidget(m_paid, 0, 1);
-    grid->addWidget(m_remainingLabel, 1, 0);
-    grid->addWidget(m_remaining, 1, 1);
-    grid->addWidget(m_netLabel, 2, 0);
-    grid->addWidget(m_net, 2, 1);
-    grid->addWidget(m_previousLabel, 3, 0);
-    grid->addWidget(m_previousAdvances, 3, 1);
+    const std::pair<QLabel *, QLineEdit *> rows[] = {{m_paidLabel, m_paid},
+                                                     {m_remainingLabel, m_remaining},
+                                                     {m_netLabel, m_net},
+                                                     {m_previousLabel, m_previousAdvances}};
+    int line = 0;
+    for (const auto &[label, edit] : rows) {
+        grid->addWidget(label, line, 0);
+        grid->addWidget(edit, line, 1);
+        for (const auto &[amount, unit] : std::as_const(m_currencyTexts)) {
+            if (amount == edit)
+                grid->addWidget(unit, line, 2);
+        }
+        ++line;
+    }
     setTabOrder(m_paid, m_printPaid);
 }
 
@@ -627,6 +640,11 @@ void IssuingLowerPages::sync()
     m_printPaid->setVisible(layout.printPaidVisible);
     if (m_panel->edition() != 1)
         m_netLabel->setVisible(layout.netCaptionVisible);
+    const QString symbol = m_tab->currencyGroup().state().symbol;
+    for (const auto &[amount, unit] : std::as_const(m_currencyTexts)) {
+        unit->setText(symbol);
+        unit->setVisible(!amount->isHidden());
+    }
 
     m_remarksGroup->setEnabled(layout.remarksGroupEnabled);
     m_remarksTextButton->setEnabled(layout.remarksButtonsEnabled);

@@ -73,6 +73,8 @@ private:
     QLineEdit *m_paid = nullptr;
     QLineEdit *m_previousAdvances = nullptr;
     QLineEdit *m_remaining = nullptr;
+    // Each total's field with the label of the currency it is in.
+    QList<std::pair<QLineEdit *, QLabel *>> m_currencyTexts;
     QCheckBox *m_printPaid = nullptr;
     QWidget *m_totals = nullptr;
 

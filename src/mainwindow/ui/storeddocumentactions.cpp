@@ -6,6 +6,7 @@
 #include <frame/configuration.h>
 #include <frame/notices.h>
 #include <frame/ui/tformnewdocument.h>
+#include <mainwindow/documentfactory.h>
 #include <mainwindow/issuingactions.h>
 #include <mainwindow/issuingkindpanel.h>
 #include <mainwindow/issuingtabcontroller.h>
@@ -62,6 +63,10 @@ StoredDocumentActions::StoredDocumentActions(TFormMain *window, StoredDocumentLo
     connect(archive, &ArchivePage::outputRequested, page, [this, archive, page](int action) {
         if (archive->subTabs()->currentWidget() == page)
             m_output.loadArchiveDocument(page->selection(), action, 0, ArchiveRoad::GoodsIssue);
+    });
+    connect(page, &DocumentRegisterPage::mailRequested, this, [this, page](int mailKind) {
+        m_output.loadArchiveDocument(page->selection(), ActionMailPdf, mailKind,
+                                     ArchiveRoad::GoodsIssue);
     });
     connect(archive, &ArchivePage::issueAsNewRequested, this,
             &StoredDocumentActions::issueAsNewClicked);

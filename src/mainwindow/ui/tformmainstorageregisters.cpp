@@ -1,6 +1,7 @@
 #include "tformmain.h"
 
 #include <frame/configuration.h>
+#include <mainwindow/documentfactory.h>
 #include <mainwindow/editionsetup.h>
 #include <mainwindow/mainpages.h>
 #include <mainwindow/storeddocumentloader.h>
@@ -55,10 +56,16 @@ void TFormMain::createStorageRegisters()
         connect(page, &DocumentRegisterPage::loadRequested, this, load);
         connect(m_archive, &ArchivePage::loadRequested, page, load);
         // Purchase invoices have no printout.
-        if (road != ArchiveRoad::Purchase)
-            connect(m_archive, &ArchivePage::outputRequested, page, [this, page, road](int action) {
-                if (m_archive->subTabs()->currentWidget() == page)
-                    m_storedOutput->loadArchiveDocument(page->selection(), action, 0, road);
-            });
+        if (road == ArchiveRoad::Purchase)
+            continue;
+        connect(m_archive, &ArchivePage::outputRequested, page, [this, page, road](int action) {
+            if (m_archive->subTabs()->currentWidget() == page)
+                m_storedOutput->loadArchiveDocument(page->selection(), action, 0, road);
+        });
+        connect(page, &DocumentRegisterPage::mailRequested, this,
+                [this, page, road](int mailKind) {
+                    m_storedOutput->loadArchiveDocument(page->selection(), ActionMailPdf,
+                                                        mailKind, road);
+                });
     }
 }

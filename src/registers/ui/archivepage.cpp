@@ -122,6 +122,8 @@ void ArchivePage::addOutputMenu(QWidget *content)
     for (int action = 0; action < 4; ++action)
         connect(menu->addAction(captions[action]), &QAction::triggered, this,
                 [this, action] { emit outputRequested(action); });
+    if (auto *documents = qobject_cast<DocumentRegisterPage *>(content))
+        documents->addPaymentMailItems(menu);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, menu, [grid, menu](const QPoint &point) {
         menu->popup(grid->viewport()->mapToGlobal(point));

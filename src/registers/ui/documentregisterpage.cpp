@@ -1,6 +1,7 @@
 #include "documentregisterpage.h"
 
 #include "navigationbuttons.h"
+#include "paymentmails.h"
 #include "registergrid.h"
 #include "registerperiod.h"
 #include "registerwidgets.h"
@@ -27,6 +28,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -79,6 +81,11 @@ DocumentRegisterPage::DocumentRegisterPage(const DocumentRegisterSetup &setup, Q
     };
     m_paid = paid;
     topRow->addWidget(m_paid);
+    if (setup.paymentLink) {
+        QPushButton *confirm = paymentConfirmationLink(name("lblWyslijPotwierdzenie"), panel);
+        connect(confirm, &QPushButton::clicked, this, [this] { emit mailRequested(1); });
+        topRow->addWidget(confirm);
+    }
     topRow->addStretch();
     layout->addLayout(topRow);
     buildFilterGroup(panel);
@@ -111,6 +118,17 @@ void DocumentRegisterPage::addActionButton(QWidget *button)
     button->setParent(m_actionPanel);
     button->setMinimumSize(120, 26);
     actions->insertWidget(actions->count() - 1, button);
+}
+
+void DocumentRegisterPage::addPaymentMailItems(QMenu *popup)
+{
+    if (!m_setup.paymentMailItems)
+        return;
+    // The names of the bills register's items, with the register's suffix.
+    const QByteArray confirmation = name("Wy").toLatin1();
+    const QByteArray overdue = name("sendInfoExpiredPaymentDate").toLatin1();
+    ::addPaymentMailItems(popup, *m_model, confirmation.constData(), overdue.constData(),
+                          [this](int mailKind) { emit mailRequested(mailKind); });
 }
 
 QString DocumentRegisterPage::name(const char *prefix) const

@@ -12,6 +12,7 @@ class QComboBox;
 class QDateEdit;
 class QHBoxLayout;
 class QLineEdit;
+class QMenu;
 class QRadioButton;
 class RegisterBinding;
 class RegisterGrid;
@@ -54,11 +55,16 @@ public:
     void search();
     void deleteSelected();
     void editNote();
+    // Appends the payment mails to the register's pop-up when its setup has them.
+    void addPaymentMailItems(QMenu *popup);
 
 signals:
     // A delete removed at least one document.
     void documentsDeleted();
     void loadRequested();
+    // A mail to the purchaser of the selected documents of the seller's
+    // template: 1 the payment confirmation, 2 the overdue-payment notice.
+    void mailRequested(int mailKind);
     // The current row changed (its paid state and flags).
     void rowStateChanged(const RegisterRowState &state);
 

@@ -1,6 +1,7 @@
 #include "invoiceregisterpage.h"
 
 #include "navigationbuttons.h"
+#include "paymentmails.h"
 #include "registergrid.h"
 #include "registerperiod.h"
 #include "registerwidgets.h"
@@ -18,7 +19,6 @@
 #include <masterdata/ui/choicelistmodel.h>
 #include <masterdata/ui/combochoicelist.h>
 #include <masterdata/vendor.h>
-#include <platform/clock.h>
 #include <registers/documentdelete.h>
 #include <registers/gridhelpers.h>
 #include <registers/gridselection.h>
@@ -133,17 +133,8 @@ InvoiceRegisterPage::InvoiceRegisterPage(int edition, QWidget *parent)
     paid->released = [this] { paidBoxReleased(); };
     m_paid = paid;
     paidRow->addWidget(m_paid);
-    auto *confirm = new QPushButton(QStringLiteral("wyślij potwierdzenie"), panel);
-    confirm->setObjectName(QStringLiteral("lblWyslijPotwierdzenie0"));
-    confirm->setToolTip(
-            QStringLiteral("Wyślij potwierdzenie wpłaty za fakturę na adres e-mail kontrahenta"));
-    confirm->setFlat(true);
-    confirm->setAutoDefault(false);
-    confirm->setCursor(Qt::PointingHandCursor);
-    QFont link = confirm->font();
-    link.setUnderline(true);
-    confirm->setFont(link);
-    confirm->setStyleSheet(QStringLiteral("color: palette(link);"));
+    QPushButton *confirm =
+            paymentConfirmationLink(QStringLiteral("lblWyslijPotwierdzenie0"), panel);
     connect(confirm, &QPushButton::clicked, this, [this] { emit mailRequested(1); });
     paidRow->addWidget(confirm);
     m_paidAmount = new QLineEdit(panel);
@@ -345,37 +336,12 @@ void InvoiceRegisterPage::buildPopupMenu()
     for (int action = 0; action < 4; ++action)
         connect(item(outputs[action].first, outputs[action].second), &QAction::triggered, this,
                 [this, action] { emit outputRequested(action); });
-    connect(item("Wy1", QStringLiteral("Wyślij informację potwierdzającą wpłatę")),
-            &QAction::triggered, this, [this] { emit mailRequested(1); });
-    connect(item("Wylijprzypomnienieoupywajcymterminiepatnoci1",
-                 QStringLiteral("Wyślij informację o upływie terminu płatności")),
-            &QAction::triggered, this, &InvoiceRegisterPage::overdueMail);
+    addPaymentMailItems(m_popup, *m_model, "Wy1", "Wylijprzypomnienieoupywajcymterminiepatnoci1",
+                        [this](int mailKind) { emit mailRequested(mailKind); });
     connect(item("Kopiujdanedobuforapamici1", QStringLiteral("Kopiuj dane do bufora pamięci")),
             &QAction::triggered, this, &InvoiceRegisterPage::copyToClipboard);
     connect(item("Dodajnotatk6", QStringLiteral("Dodaj notatkę")), &QAction::triggered, this,
             &InvoiceRegisterPage::editNote);
-}
-
-void InvoiceRegisterPage::overdueMail()
-{
-    const int row = m_model->currentRow();
-    if (m_model->rowCount() == 0 || row < 0) {
-        showNotice(39);
-        return;
-    }
-    // Only 0 marks a paid document; an unset flag is unpaid.
-    const QVariant paid = m_model->value(row, QStringLiteral("ZAPLACONA"));
-    if (!paid.isNull() && paid.toInt() == 0) {
-        showNotice(41);
-        return;
-    }
-    // The term is a day: a document is overdue from the day after it.
-    const QVariant due = m_model->value(row, QStringLiteral("DATA_PL"));
-    const QDate term = due.typeId() == QMetaType::QDate ? due.toDate() : due.toDateTime().date();
-    if (term.isValid() && term < currentDate())
-        emit mailRequested(2);
-    else
-        showNotice(64);
 }
 
 void InvoiceRegisterPage::reload()

@@ -81,8 +81,6 @@ private:
     void buildFilterGroup(QWidget *panel);
     void buildSearchGroup(QWidget *panel);
     void buildPopupMenu();
-    // The overdue-payment notice when the current row is unpaid and past its term.
-    void overdueMail();
     void reload();
     void showRowState(const RegisterRowState &state);
     void paidBoxReleased();
