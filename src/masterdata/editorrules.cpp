@@ -16,6 +16,9 @@ QString normalizeDiscountText(const QString &text)
 double readNumber(const QString &text, double fallback, bool *ok)
 {
     QString normalised = trimText(text);
+    // "1 234,50" as amounts are shown, or typed so.
+    normalised.remove(QLatin1Char(' '));
+    normalised.remove(QChar(0x00a0));
     normalised.replace(QLatin1Char(','), QLatin1Char('.'));
     if (normalised.endsWith(QLatin1Char('.')))
         normalised.chop(1);

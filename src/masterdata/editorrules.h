@@ -10,8 +10,9 @@ namespace EditorRules {
 // "12,5", "1-2" -> "12", "abc" -> "0"), and "0" for 100 or more; a negative
 // value (a surcharge) has no lower bound.
 QString normalizeDiscountText(const QString &text);
-// A number typed with the decimal comma ("12," and ",5" read too); `fallback`
-// for an empty text or one that is no number, *ok then false.
+// A number typed with the decimal comma ("12," and ",5" read too, blanks between
+// groups of thousands dropped: "1 234,5"); `fallback` for an empty text or one
+// that is no number, *ok then false.
 double readNumber(const QString &text, double fallback, bool *ok = nullptr);
 // The shortest general decimal form with the decimal comma: 2.5 -> "2,5",
 // 100 -> "100", 0.1 + 0.2 -> "0,3".

@@ -42,6 +42,10 @@ TEST(EditorRulesTest, readNumberTakesTheDecimalCommaAndFallsBack)
     EXPECT_TRUE(ok);
     EXPECT_DOUBLE_EQ(readNumber("12,", 0), 12);
     EXPECT_DOUBLE_EQ(readNumber("-30", 0), -30);
+    // A price typed with its thousands apart is the price, not the fallback.
+    EXPECT_DOUBLE_EQ(readNumber("1 234,50", 0, &ok), 1234.5);
+    EXPECT_TRUE(ok);
+    EXPECT_DOUBLE_EQ(readNumber(QStringLiteral("12\u00a0345,5"), 0), 12345.5);
     EXPECT_DOUBLE_EQ(readNumber("abc", 7, &ok), 7);
     EXPECT_FALSE(ok);
     EXPECT_DOUBLE_EQ(readNumber("", -1, &ok), -1);
