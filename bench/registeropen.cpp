@@ -22,19 +22,23 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 static constexpr int visibleRows = 30;
 
-static double bestOf(int runs, const std::function<void()> &work)
+// Median of runs after one untimed warm-up run.
+static double medianOf(int runs, const std::function<void()> &work)
 {
-    double best = 1e30;
+    std::vector<double> times;
+    work();
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
         work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
+        times.push_back(timer.nsecsElapsed() / 1e6);
     }
-    return best;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 int main(int argc, char **argv)
@@ -116,10 +120,10 @@ int main(int argc, char **argv)
         query.exec(statement.sql + QStringLiteral(" ROWS 1 TO 0"));
     };
     auto countOnly = [&] { model.setStatement(statement.sql, statement.values); model.open(); };
-    std::printf("probe %.2f ms, open without rows %.2f ms\n", bestOf(3, probe), bestOf(3, countOnly));
-    const double visible = bestOf(5, rawVisible);
-    const double all = bestOf(3, rawAll);
-    const double opened = bestOf(5, open);
+    std::printf("probe %.2f ms, open without rows %.2f ms\n", medianOf(3, probe), medianOf(3, countOnly));
+    const double visible = medianOf(5, rawVisible);
+    const double all = medianOf(3, rawAll);
+    const double opened = medianOf(5, open);
     std::printf("documents                         %d\n", documents);
     std::printf("rows read: visible %d, all %d, register %d (%d held)\n", rawVisibleCount,
                 rawAllCount, model.rowCount(), model.cachedRowCount());
