@@ -171,3 +171,48 @@ TEST_F(RegisterModelTest, SortedTitleIsBold)
     EXPECT_EQ(m_model->columnOfCaption(QStringLiteral("data wyst.")), -1);
     EXPECT_EQ(m_model->columnOfCaption(QString()), 3);
 }
+
+TEST_F(RegisterModelTest, OpeningAtTheEndReadsOneScreenAndRowsAboveItComeWhole)
+{
+    addManyInvoices(1000);
+    const QStringList expected = column(invoicesByNumber);
+    // The count given apart: the statement of the first screen alone
+    // describes the columns.
+    m_model->setStatement(invoicesByNumber, {}, QStringLiteral("SELECT COUNT(*) FROM FAKTURY"));
+    ASSERT_TRUE(m_model->open()) << m_model->errorText().toStdString();
+    EXPECT_EQ(m_model->cachedRowCount(), 0);
+    EXPECT_EQ(m_model->value(999, QStringLiteral("NR_FAKTURY")).toString(), expected.at(999));
+    EXPECT_EQ(m_model->cachedRowCount(), RegisterModel::firstScreenRows());
+    for (int row = 1000 - RegisterModel::firstScreenRows(); row < 1000; ++row)
+        ASSERT_EQ(text(row, 0), expected.at(row)) << row;
+    EXPECT_EQ(m_model->cachedRowCount(), RegisterModel::firstScreenRows());
+    // A row of the same block above the screen: the block is read whole.
+    EXPECT_EQ(text(800, 0), expected.at(800));
+    EXPECT_EQ(text(899, 0), expected.at(899));
+    EXPECT_EQ(text(999, 0), expected.at(999));
+    EXPECT_EQ(m_model->locate(QStringLiteral("NR_FAKTURY"), expected.at(950), 950), 950);
+
+    ASSERT_TRUE(m_model->open(RegisterModel::FirstScreen::Top));
+    EXPECT_EQ(text(0, 0), expected.at(0));
+    EXPECT_EQ(text(300, 0), expected.at(300));
+    EXPECT_EQ(text(999, 0), expected.at(999));
+}
+
+TEST_F(RegisterModelTest, AnEmptyOrFailingFirstScreen)
+{
+    m_model->setStatement(invoicesByNumber, {}, QStringLiteral("SELECT COUNT(*) FROM FAKTURY"));
+    ASSERT_TRUE(m_model->open());
+    EXPECT_EQ(m_model->rowCount(), 0);
+    EXPECT_TRUE(m_model->value(0, QStringLiteral("NR_FAKTURY")).isNull());
+    addInvoice(QStringLiteral("1/01/2017"), QDate(2017, 1, 5));
+    ASSERT_TRUE(m_model->refresh());
+    EXPECT_EQ(text(0, 0), QStringLiteral("1/01/2017"));
+
+    // A count that runs beside a statement that does not.
+    m_model->setStatement(QStringLiteral("SELECT * FROM NO_SUCH_TABLE"), {},
+                          QStringLiteral("SELECT COUNT(*) FROM FAKTURY"));
+    EXPECT_FALSE(m_model->open());
+    EXPECT_FALSE(m_model->isOpen());
+    EXPECT_EQ(m_model->rowCount(), 0);
+    EXPECT_FALSE(m_model->errorText().isEmpty());
+}
