@@ -996,6 +996,16 @@ void benchViews(World &world, int documents)
                         .arg(QLatin1String(number), QLatin1String(lines)));
         readAll(db, QStringLiteral("SELECT %1").arg(QLatin1String(headers)));
     };
+    // The bound's statements read in one transaction, as ours is one statement:
+    // with forced writes each transaction's end costs a write to the disk.
+    QSqlDatabase connection = db;
+    auto oneTransaction = [&](const std::function<void()> &reads) {
+        return [&connection, reads] {
+            connection.transaction();
+            reads();
+            connection.commit();
+        };
+    };
     auto sales = [&] {
         grouped("WYST_POZYCJE", "NR_FAKTURY",
                 "NR_FAKTURY, RODZAJ, ID_SPRZEDAWCY, DATA_WYST, DATA_SP, ID_KONTRAHENTA, "
@@ -1015,7 +1025,8 @@ void benchViews(World &world, int documents)
                 "KURS_WALUTY, PRZELICZNIK, NETTO, WARTOSCVAT, BRUTTO FROM FAKTURY_EXPO");
     };
     const std::pair<const char *, std::function<void()>> views[] = {
-        {"V_REJESTR_FAKTUR_VAT_SUMAN", sales}, {"V_REJESTR_FAKTUR_ALL_SUMAN", all}};
+        {"V_REJESTR_FAKTUR_VAT_SUMAN", oneTransaction(sales)},
+        {"V_REJESTR_FAKTUR_ALL_SUMAN", oneTransaction(all)}};
     for (const auto &view : views) {
         int rows = 0;
         const double ours = measure(runs, [&] {
