@@ -26,7 +26,6 @@ constexpr int readBackBlocks = 8;
 
 struct RegisterModel::Block
 {
-    int first = 0; // the offset in the block of the first row held
     QVector<QVector<QVariant>> rows;
     quint64 lastUse = 0;
 };
@@ -125,66 +124,46 @@ void RegisterModel::mapColumns()
         m_columnFields.append(column.isNoteColumn() ? -1 : fieldIndex(column.field));
 }
 
-bool RegisterModel::open(FirstScreen firstScreen)
+bool RegisterModel::open()
 {
     beginResetModel();
     forgetRows();
     m_fields.clear();
     m_error.clear();
 
-    bool ok = true;
-    QString countSql = m_countStatement;
-    if (countSql.isEmpty()) {
-        // The count over the statement as a derived table names its columns
-        // (it may select one column twice, "FKT.NR_FAKTURY, FKT.*"), so their
-        // number is learnt first. The driver describes the result columns only
-        // for an executed statement; an empty row range executes it without
-        // reading or sorting a row.
-        QSqlQuery probe = preparedQuery(
-                m_database, m_statement + QStringLiteral(" ROWS 1 TO 0"), m_values, &ok);
-        ok = ok && probe.exec();
-        const int fieldCount = ok ? probe.record().count() : 0;
-        if (!ok || fieldCount == 0) {
-            fail(probe.lastError().text());
-            ok = false;
-        }
-        QStringList aliases;
-        for (int i = 1; i <= fieldCount; ++i)
-            aliases.append(QStringLiteral("C%1").arg(i));
-        countSql = QStringLiteral("SELECT COUNT(*) FROM (%1) REGISTER_ROWS (%2)")
-                           .arg(withoutOrder(m_statement), aliases.join(QLatin1Char(',')));
-    }
+    // The driver describes the result columns only for an executed statement;
+    // an empty row range executes it without reading or sorting a row.
+    bool ok = false;
+    QSqlQuery probe = preparedQuery(m_database, m_statement + QStringLiteral(" ROWS 1 TO 0"),
+                                    m_values, &ok);
+    ok = ok && probe.exec();
     if (ok) {
+        const QSqlRecord record = probe.record();
+        for (int i = 0; i < record.count(); ++i)
+            m_fields.append(record.fieldName(i).toUpper());
+    }
+    probe.finish();
+    if (!ok || m_fields.isEmpty()) {
+        fail(probe.lastError().text());
+    } else {
+        QString countSql = m_countStatement;
+        if (countSql.isEmpty()) {
+            // A derived table needs distinct column names; the statement may
+            // select one column twice ("FKT.NR_FAKTURY, FKT.*").
+            QStringList aliases;
+            for (int i = 1; i <= m_fields.size(); ++i)
+                aliases.append(QStringLiteral("C%1").arg(i));
+            countSql = QStringLiteral("SELECT COUNT(*) FROM (%1) REGISTER_ROWS (%2)")
+                               .arg(withoutOrder(m_statement), aliases.join(QLatin1Char(',')));
+        }
         QSqlQuery count = preparedQuery(m_database, countSql, m_values, &ok);
         ok = ok && count.exec() && count.next();
-        if (!ok)
+        if (!ok) {
             fail(count.lastError().text());
-        else
+        } else {
             m_rowCount = count.value(0).toInt();
-    }
-    // The cursor of the first screen is started now, and the statement it
-    // runs describes the columns; its rows are read when the grid shows them.
-    if (ok) {
-        const int firstRow = firstScreen == FirstScreen::Top
-                ? 0
-                : std::max(0, m_rowCount - firstScreenRows());
-        ok = startCursor(firstRow);
-        if (ok) {
-            const QSqlRecord record = m_cursor->record();
-            for (int i = 0; i < record.count(); ++i)
-                m_fields.append(record.fieldName(i).toUpper());
-            if (m_fields.isEmpty()) {
-                fail(m_cursor->lastError().text());
-                ok = false;
-            }
+            m_open = true;
         }
-    }
-    if (ok) {
-        m_open = true;
-    } else {
-        m_cursor.reset();
-        m_cursorRow = -1;
-        m_rowCount = 0;
     }
     mapColumns();
     m_noteField = fieldIndex(QStringLiteral("NOTATKA"));
@@ -239,17 +218,12 @@ bool RegisterModel::startCursor(int firstRow) const
     return true;
 }
 
-bool RegisterModel::readBlock(int index, int offset) const
+bool RegisterModel::readBlock(int index) const
 {
     const int firstRow = index * blockSize();
     const bool readOn = m_cursor && m_cursorRow <= firstRow
             && firstRow - m_cursorRow <= readAheadBlocks * blockSize();
-    // The first screen's cursor starts inside its block: the block is read
-    // from there when the wanted row lies below that start.
-    const bool screenOn = m_cursor && m_cursorRow > firstRow
-            && m_cursorRow <= firstRow + offset && !m_blocks.contains(index);
-    if (!readOn && !screenOn
-            && !startCursor(std::max(0, index - readBackBlocks) * blockSize()))
+    if (!readOn && !startCursor(std::max(0, index - readBackBlocks) * blockSize()))
         return false;
     const int endRow = std::min(firstRow + blockSize(), m_rowCount);
     const int fieldCount = int(m_fields.size());
@@ -261,10 +235,8 @@ bool RegisterModel::readBlock(int index, int offset) const
         }
         auto &slot = m_blocks[m_cursorRow / blockSize()];
         // A block read before is read again whole, not appended to.
-        if (!slot || m_cursorRow % blockSize() == 0) {
+        if (!slot || m_cursorRow % blockSize() == 0)
             slot = std::make_shared<Block>();
-            slot->first = m_cursorRow % blockSize();
-        }
         QVector<QVariant> row(fieldCount);
         for (int i = 0; i < fieldCount; ++i)
             row[i] = m_cursor->value(i);
@@ -288,29 +260,15 @@ bool RegisterModel::readBlock(int index, int offset) const
     return m_blocks.contains(index);
 }
 
-const RegisterModel::Block *RegisterModel::block(int index, int offset) const
+const RegisterModel::Block *RegisterModel::block(int index) const
 {
-    auto held = m_blocks.find(index);
-    // The part of a block the first screen read does not hold the row: the
-    // block is read whole.
-    if (held != m_blocks.end() && held.value()->first > offset)
-        m_blocks.erase(held);
-    if (!m_blocks.contains(index) && !readBlock(index, offset))
+    if (!m_blocks.contains(index) && !readBlock(index))
         return nullptr;
     const auto it = m_blocks.constFind(index);
     if (it == m_blocks.constEnd())
         return nullptr;
     it.value()->lastUse = ++m_useCounter;
     return it.value().get();
-}
-
-const QVector<QVariant> *RegisterModel::rowAt(int row) const
-{
-    const int offset = row % blockSize();
-    const Block *rows = block(row / blockSize(), offset);
-    if (!rows || offset < rows->first || offset - rows->first >= rows->rows.size())
-        return nullptr;
-    return &rows->rows.at(offset - rows->first);
 }
 
 void RegisterModel::setReadingSuspended(bool suspended)
@@ -335,8 +293,11 @@ QVariant RegisterModel::value(int row, const QString &field) const
     const int column = fieldIndex(field);
     if (!m_open || column < 0 || row < 0 || row >= m_rowCount)
         return QVariant();
-    const QVector<QVariant> *cells = rowAt(row);
-    return cells ? cells->at(column) : QVariant();
+    const Block *rows = block(row / blockSize());
+    const int offset = row % blockSize();
+    if (!rows || offset >= rows->rows.size())
+        return QVariant();
+    return rows->rows.at(offset).at(column);
 }
 
 int RegisterModel::locate(const QString &field, const QString &text, int hintRow)
@@ -517,10 +478,11 @@ QVariant RegisterModel::data(const QModelIndex &index, int role) const
         const int field = m_columnFields.value(index.column(), -1);
         if (field < 0)
             return QVariant();
-        const QVector<QVariant> *cells = rowAt(index.row());
-        if (!cells)
+        const Block *rows = block(index.row() / blockSize());
+        const int offset = index.row() % blockSize();
+        if (!rows || offset >= rows->rows.size())
             return QVariant();
-        const QVariant &cell = cells->at(field);
+        const QVariant &cell = rows->rows.at(offset).at(field);
         return role == Qt::EditRole ? cell : QVariant(displayText(column, cell));
     }
     case Qt::DecorationRole:

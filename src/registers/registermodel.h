@@ -21,14 +21,14 @@
 
 // The rows of one register statement as a table model, read lazily.
 //
-// open() counts the rows of the statement and starts a cursor at the first
-// screen (the last rows, or the first ones); the rows are read in blocks of
-// blockSize() when the grid asks for them, through one forward cursor that
-// keeps reading while the grid scrolls down, and through a new cursor that
-// starts a few blocks before the wanted one ("ROWS m TO n") when it jumps
-// elsewhere. Only a bounded number of blocks stays in memory. Opening a
-// register of 100,000 documents thus costs a COUNT and the SELECT of the rows
-// on screen. Each jump to rows not held runs the statement again.
+// open() counts the rows of the statement and reads nothing else; the rows
+// are read in blocks of blockSize() when the grid asks for them, through one
+// forward cursor that keeps reading while the grid scrolls down, and through
+// a new cursor that starts a few blocks before the wanted one ("ROWS m TO n")
+// when it jumps elsewhere (to the last row, for instance). Only a bounded
+// number of blocks stays in memory. Opening a register of 100,000 documents
+// thus costs a COUNT and the SELECT of the rows on screen and a few thousand
+// above them. Each jump to rows not held runs the statement again.
 //
 // The statement is a plain SELECT without FIRST, SKIP or ROWS (it may end
 // with ORDER BY); every value in it is a bound '?' parameter. The model's
@@ -72,14 +72,10 @@ public:
     // The field that identifies a row (the update rule's key column).
     QString keyField() const { return m_rule.keyColumn; }
 
-    // Where the grid shows its first rows after opening: a register opens on
-    // its last row, a list of names on its first.
-    enum class FirstScreen { End, Top };
-    // Counts the rows of the statement, starts the cursor of the first screen
-    // (whose statement describes the columns; no row is read yet) and resets
-    // the view; no row is current afterwards. False (with errorText()) when
-    // the statement fails: the list is then empty.
-    bool open(FirstScreen firstScreen = FirstScreen::End);
+    // Counts the rows of the statement and resets the view; no row is current
+    // afterwards. False (with errorText()) when the statement fails: the
+    // list is then empty.
+    bool open();
     void close();
     // Reads the statement again; the current row keeps its index (the last
     // row when the list became shorter) and is announced again.
@@ -123,8 +119,6 @@ public:
     bool isReadingSuspended() const { return m_readingSuspended; }
 
     static int blockSize() { return 256; }
-    // The rows of a screen of the tallest grid: what opening at the end reads.
-    static int firstScreenRows() { return 100; }
     // At most this many blocks stay in memory besides the one being read
     // (64 unless set).
     void setMaxCachedBlocks(int blocks) { m_maxBlocks = std::max(1, blocks); }
@@ -147,10 +141,8 @@ private:
     struct Block;
     void forgetRows();
     void mapColumns();
-    // The block, read when not held or held only below offset.
-    const Block *block(int index, int offset = 0) const;
-    bool readBlock(int index, int offset) const;
-    const QVector<QVariant> *rowAt(int row) const;
+    const Block *block(int index) const;
+    bool readBlock(int index) const;
     bool startCursor(int firstRow) const;
     QString displayText(const RegisterColumn &column, const QVariant &value) const;
     QString editableField(const QString &field) const;

@@ -104,7 +104,7 @@ void TFormArchiwumNot::sortBy(int column)
 void TFormArchiwumNot::refresh()
 {
     m_model->setStatement(notaKsiegowa::listStatement(m_order));
-    if (!m_model->open(RegisterModel::FirstScreen::Top)) {
+    if (!m_model->open()) {
         logFailure("sort", m_model->errorText());
         return;
     }
