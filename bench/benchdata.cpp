@@ -13,8 +13,8 @@
 
 QString BenchDataSize::key() const
 {
-    // Made over the fresh schema of this version.
-    return QStringLiteral("v%1-b%2-p%3-g%4-s%5")
+    // Made over the fresh schema of this version, by this mix of the generator.
+    return QStringLiteral("v%1-mix2-b%2-p%3-g%4-s%5")
         .arg(MainSchema::currentVersion)
         .arg(bills)
         .arg(purchasers)
@@ -69,6 +69,75 @@ double round2(double value)
     return std::round(value * 100.0) / 100.0;
 }
 
+// What sets one bill apart: its kind, VAT procedure, currency and basis.
+// Most are plain Polish bills on the net; some are simplified invoices, VAT
+// RR invoices, gross-price or cash-method ones, some in euro.
+struct BillMix
+{
+    int kind = 0;
+    int procedure = 0;
+    bool grossBased = false;
+    QString currency = QStringLiteral("PLN");
+    double rate = 1.0;
+    QVariant quote;
+};
+
+template <typename Pick>
+BillMix billMix(Pick &pick)
+{
+    BillMix mix;
+    const int kind = pick(100);
+    mix.kind = kind < 85 ? 0 : kind < 93 ? 14 : kind < 97 ? 4 : 5;
+    const int procedure = pick(100);
+    if (procedure < 8) {
+        mix.procedure = 2;
+        mix.grossBased = true;
+    } else if (procedure < 12) {
+        mix.procedure = 8;
+    }
+    if (pick(20) == 0) {
+        mix.currency = QStringLiteral("EUR");
+        mix.rate = 4.3123;
+        mix.quote = 4.3123;
+    }
+    return mix;
+}
+
+// One line of a bill: rates 23 / 8 / 5 / 0 / exempt as a month's sales mix
+// them, amounts rounded as the program rounds them.
+struct LineAmounts
+{
+    QString rate;
+    double quantity = 0;
+    double price = 0;
+    double net = 0;
+    double vat = 0;
+    double gross = 0;
+};
+
+template <typename Pick>
+LineAmounts lineAmounts(Pick &pick, bool grossBased)
+{
+    static const char *const rates[] = {"23", "23", "23", "23", "23", "23", "23", "23", "23",
+                                        "8",  "8",  "8",  "8",  "5",  "5",  "0",  "0",  "zw.",
+                                        "zw.", "zw."};
+    LineAmounts line;
+    line.rate = QLatin1String(rates[pick(20)]);
+    const int percent = line.rate.toInt();
+    line.quantity = 1 + pick(10);
+    line.price = round2((pick(50000) + 100) / 100.0);
+    if (grossBased) {
+        line.gross = round2(line.quantity * line.price);
+        line.vat = round2(line.gross * percent / (100 + percent));
+        line.net = round2(line.gross - line.vat);
+    } else {
+        line.net = round2(line.quantity * line.price);
+        line.vat = round2(line.net * percent / 100);
+        line.gross = round2(line.net + line.vat);
+    }
+    return line;
+}
+
 } // namespace
 
 bool fillBenchDatabase(QSqlDatabase db, const BenchDataSize &size, QString *error)
@@ -85,6 +154,8 @@ bool fillBenchDatabase(QSqlDatabase db, const BenchDataSize &size, QString *erro
     QSqlQuery goods(db);
     QSqlQuery bill(db);
     QSqlQuery line(db);
+    QSqlQuery correctionHeader(db);
+    QSqlQuery correctionLine(db);
     const bool prepared =
         prepare(purchaser,
                 QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, NR, NAZWISKO, FIRMA, ULICA, "
@@ -102,14 +173,27 @@ bool fillBenchDatabase(QSqlDatabase db, const BenchDataSize &size, QString *erro
                                   "ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, BRUTTO, DATA_WYST, "
                                   "DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, ZAPLACONA, WPLACONO, "
                                   "POZOSTALO, WALUTA, KURS, LICZOD, ITYP, JEZYK, "
-                                  "WPLACONO_KP) VALUES (%1)")
-                       .arg(marks(21)),
+                                  "WPLACONO_KP, KURS_WALUTY, PRZELICZNIK) VALUES (%1)")
+                       .arg(marks(23)),
                    error)
         && prepare(line,
                    QStringLiteral("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, "
                                   "JM, NETTO, NETTO_JEDN, KWOTAVAT, BRUTTO, PKWIU, KLASA, "
                                   "RABATPR, OPIS, WYDANO) VALUES (%1)")
                        .arg(marks(15)),
+                   error)
+        && prepare(correctionHeader,
+                   QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, DATA_WYST, DATA_PL, "
+                                  "FORMA_PL, NETTO, WARTOSCVAT, BRUTTO, RODZAJ_KOR, PRZYCZ_KOR, "
+                                  "NR_FAKTURY, LICZOD, WALUTA, KURS, ITYP, DATA_SP, "
+                                  "KURS_WALUTY, PRZELICZNIK) VALUES (%1)")
+                       .arg(marks(17)),
+                   error)
+        && prepare(correctionLine,
+                   QStringLiteral("INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, NAZWA, ILOSC, "
+                                  "VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO, NR_FAKTURY) "
+                                  "VALUES (%1)")
+                       .arg(marks(11)),
                    error);
     if (!prepared) {
         db.rollback();
@@ -155,6 +239,7 @@ bool fillBenchDatabase(QSqlDatabase db, const BenchDataSize &size, QString *erro
     for (int i = 0; i < size.bills; ++i)
         dates << first.addDays(qint64(i) * days / qMax(1, size.bills));
     int counter = 0;
+    int corrections = 0;
     QDate month;
     for (int i = 0; i < size.bills; ++i) {
         const QDate issued = dates.at(i);
@@ -167,18 +252,23 @@ bool fillBenchDatabase(QSqlDatabase db, const BenchDataSize &size, QString *erro
                                    .arg(counter)
                                    .arg(issued.month(), 2, 10, QLatin1Char('0'))
                                    .arg(issued.year());
+        const BillMix mix = billMix(pick);
         const int lines = 1 + pick(6);
-        double total = 0;
+        double net = 0;
+        double vat = 0;
+        double gross = 0;
+        QList<QVariantList> stored;
         for (int lp = 1; lp <= lines; ++lp) {
-            const double quantity = 1 + pick(10);
-            const double price = round2((pick(50000) + 100) / 100.0);
-            const double amount = round2(quantity * price);
-            total += amount;
-            if (!exec(line,
-                      {number, lp, QString::fromUtf8(s_services[pick(10)]), quantity,
-                       QStringLiteral("0"), QString::fromUtf8(s_units[pick(5)]), amount, price, 0.0,
-                       amount, QString(), QString(), 0.0, QString(), 0},
-                      error)) {
+            const LineAmounts amounts = lineAmounts(pick, mix.grossBased);
+            net += amounts.net;
+            vat += amounts.vat;
+            gross += amounts.gross;
+            stored << QVariantList{number, lp, QString::fromUtf8(s_services[pick(10)]),
+                                   amounts.quantity, amounts.rate,
+                                   QString::fromUtf8(s_units[pick(5)]), amounts.net,
+                                   amounts.price, amounts.vat, amounts.gross, QString(),
+                                   QString(), 0.0, QString(), 0};
+            if (!exec(line, stored.last(), error)) {
                 db.rollback();
                 return false;
             }
@@ -188,12 +278,38 @@ bool fillBenchDatabase(QSqlDatabase db, const BenchDataSize &size, QString *erro
             ? QVariant(QStringLiteral("ACME"))
             : QVariant(purchaserIdents.at(pick(int(purchaserIdents.size()))));
         if (!exec(bill,
-                  {number, QStringLiteral("FIRMA"), purchaserIdent, 0, total, 0.0, total,
-                   issued, issued.addDays(14), issued, QStringLiteral("14 dni"),
-                   QStringLiteral("przelewem"), unpaid ? 1 : 0, unpaid ? 0.0 : total,
-                   unpaid ? total : 0.0, QStringLiteral("PLN"), 1.0, QStringLiteral("netto"), 0,
-                   0, 0.0},
+                  {number, QStringLiteral("FIRMA"), purchaserIdent, mix.kind, round2(net),
+                   round2(vat), round2(gross), issued, issued.addDays(14), issued,
+                   QStringLiteral("14 dni"), QStringLiteral("przelewem"), unpaid ? 1 : 0,
+                   unpaid ? 0.0 : round2(gross), unpaid ? round2(gross) : 0.0, mix.currency,
+                   mix.rate, mix.grossBased ? QStringLiteral("brutto") : QStringLiteral("netto"),
+                   mix.procedure, 0, 0.0, mix.quote, mix.quote.isNull() ? QVariant() : 1},
                   error)) {
+            db.rollback();
+            return false;
+        }
+        // About one bill in fifty is corrected a few days later: its first
+        // line's quantity lowered by one (the correction holds the change).
+        if (pick(50) != 0)
+            continue;
+        const QString correction = QStringLiteral("K%1/%2").arg(++corrections).arg(number);
+        const QVariantList &changed = stored.first();
+        const double quantity = changed.at(3).toDouble();
+        const double lineNet = -round2(changed.at(6).toDouble() / quantity);
+        const double lineVat = -round2(changed.at(8).toDouble() / quantity);
+        const double lineGross = -round2(changed.at(9).toDouble() / quantity);
+        if (!exec(correctionLine,
+                  {correction, 1, changed.at(2), -1.0, changed.at(4), changed.at(5),
+                   changed.at(7), lineNet, lineVat, lineGross, number},
+                  error)
+            || !exec(correctionHeader,
+                     {correction, issued.addDays(3), issued.addDays(17),
+                      QStringLiteral("przelewem"), lineNet, lineVat, lineGross,
+                      QStringLiteral("False"), QStringLiteral("Zwrot towaru"), number,
+                      mix.grossBased ? QStringLiteral("brutto") : QStringLiteral("netto"),
+                      mix.currency, mix.rate, mix.procedure, issued.addDays(3), mix.quote,
+                      mix.quote.isNull() ? QVariant() : 1},
+                     error)) {
             db.rollback();
             return false;
         }
@@ -202,6 +318,8 @@ bool fillBenchDatabase(QSqlDatabase db, const BenchDataSize &size, QString *erro
     goods.finish();
     bill.finish();
     line.finish();
+    correctionHeader.finish();
+    correctionLine.finish();
     if (!db.commit()) {
         *error = db.lastError().text();
         return false;

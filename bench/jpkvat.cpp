@@ -1,7 +1,9 @@
 // The JPK_VAT file of a month of 5,000 documents (4,000 sales invoices with two
 // lines each and 1,000 purchases of 500 purchasers), compared with the plainest
-// way of writing the same XML: the same register rows in one SELECT each and
-// the purchasers in one more, written with QXmlStreamWriter and saved.
+// way of writing the same XML: the month's invoices with their lines summed per
+// rate and the purchases read from the tables in one SELECT each, the
+// purchasers in one more, written with QXmlStreamWriter and saved. Both sides
+// run once to warm up; the figures are medians of seven runs.
 //
 //     jpkvat_bench [documents]
 
@@ -28,17 +30,20 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
-static double bestOf(int runs, const std::function<void()> &work)
+static double medianOf(int runs, const std::function<void()> &work)
 {
-    double best = 1e30;
+    std::vector<double> times;
+    work(); // warm-up
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
         work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
+        times.push_back(timer.nsecsElapsed() / 1e6);
     }
-    return best;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 static bool run(const QSqlDatabase &database, const QString &sql)
@@ -51,29 +56,10 @@ static bool run(const QSqlDatabase &database, const QString &sql)
     return false;
 }
 
-// Each column's index looked up once per statement: the driver builds the
-// record anew on every call.
-class Columns
-{
-public:
-    explicit Columns(const QSqlQuery &query) : m_record(query.record()) {}
-    int operator()(const QString &name)
-    {
-        auto found = m_indexes.constFind(name);
-        if (found == m_indexes.constEnd())
-            found = m_indexes.insert(name, m_record.indexOf(name));
-        return *found;
-    }
-
-private:
-    QSqlRecord m_record;
-    QHash<QString, int> m_indexes;
-};
-
 static const QDate s_from(2017, 1, 1);
 static const QDate s_to(2017, 1, 31);
 
-// The same file written straight from two joined SELECTs.
+// The same file written straight from the tables.
 static void writePlain(const QSqlDatabase &database, const QString &path)
 {
     QByteArray bytes;
@@ -86,8 +72,7 @@ static void writePlain(const QSqlDatabase &database, const QString &path)
     xml.writeStartElement(QStringLiteral("tns:Naglowek"));
     xml.writeTextElement(QStringLiteral("tns:KodFormularza"), QStringLiteral("JPK_VAT"));
     xml.writeEndElement();
-    // The purchasers once, by identifier: joining them to the views in the
-    // SELECT makes the engine evaluate the views once per purchaser.
+    // The purchasers once, by identifier.
     struct Party
     {
         QString nip, name, address;
@@ -107,9 +92,6 @@ static void writePlain(const QSqlDatabase &database, const QString &path)
                                     + QLatin1Char(' ') + q.value(7).toString()});
         }
     }
-    const QString condition = QStringLiteral(
-            " WHERE INV.DATA_WYST >= ? AND INV.DATA_WYST <= ? AND INV.ID_SPRZEDAWCY = ?"
-            " ORDER BY INV.DATA_WYST, INV.NR_FAKTURY");
     auto partyLeaves = [&](const QString &ident, const char *nip, const char *name,
                            const char *address) {
         const Party p = parties.value(ident);
@@ -117,9 +99,17 @@ static void writePlain(const QSqlDatabase &database, const QString &path)
         xml.writeTextElement(QLatin1String(name), p.name);
         xml.writeTextElement(QLatin1String(address), p.address);
     };
+    // The month's invoices, each with its lines summed per rate: one row per
+    // invoice and rate, in the invoices' order.
     QSqlQuery sales(database);
     sales.setForwardOnly(true);
-    sales.prepare(QStringLiteral("SELECT * FROM V_REJESTR_FAKTUR_ALL_SUMAN INV") + condition);
+    sales.prepare(QStringLiteral(
+            "SELECT INV.NR_FAKTURY, INV.DATA_WYST, INV.ID_KONTRAHENTA, INV.KURS, P.VAT, "
+            "SUM(P.NETTO), SUM(P.KWOTAVAT) FROM FAKTURY INV "
+            "JOIN WYST_POZYCJE P ON P.NR_FAKTURY = INV.NR_FAKTURY "
+            "WHERE INV.DATA_WYST >= ? AND INV.DATA_WYST <= ? AND INV.ID_SPRZEDAWCY = ? "
+            "GROUP BY INV.DATA_WYST, INV.NR_FAKTURY, INV.ID_KONTRAHENTA, INV.KURS, P.VAT "
+            "ORDER BY INV.DATA_WYST, INV.NR_FAKTURY"));
     sales.addBindValue(s_from);
     sales.addBindValue(s_to);
     sales.addBindValue(QStringLiteral("FIRMA"));
@@ -127,26 +117,44 @@ static void writePlain(const QSqlDatabase &database, const QString &path)
         std::fprintf(stderr, "%s\n", qPrintable(sales.lastError().text()));
     int count = 0;
     double tax = 0;
-    Columns salesColumn(sales);
-    while (sales.next()) {
+    struct Invoice
+    {
+        QString number, purchaser;
+        QDate issued;
+        QHash<QString, std::pair<double, double>> rates;
+    } invoice;
+    auto writeInvoice = [&] {
+        if (invoice.number.isEmpty())
+            return;
         xml.writeStartElement(QStringLiteral("tns:SprzedazWiersz"));
         xml.writeAttribute(QStringLiteral("typ"), QStringLiteral("G"));
         xml.writeTextElement(QStringLiteral("tns:LpSprzedazy"), QString::number(++count));
-        partyLeaves(sales.value(salesColumn(QStringLiteral("IDENT_KONTRAHENTA_DANE"))).toString(),
-                    "tns:NrKontrahenta", "tns:NazwaKontrahenta", "tns:AdresKontrahenta");
-        xml.writeTextElement(QStringLiteral("tns:DowodSprzedazy"),
-                             sales.value(salesColumn(QStringLiteral("NR_FAKTURY"))).toString());
+        partyLeaves(invoice.purchaser, "tns:NrKontrahenta", "tns:NazwaKontrahenta",
+                    "tns:AdresKontrahenta");
+        xml.writeTextElement(QStringLiteral("tns:DowodSprzedazy"), invoice.number);
         xml.writeTextElement(QStringLiteral("tns:DataWystawienia"),
-                             sales.value(salesColumn(QStringLiteral("DATA_WYST"))).toDate().toString(Qt::ISODate));
+                             invoice.issued.toString(Qt::ISODate));
         for (const char *rate : {"8", "23"}) {
-            const double net = sales.value(salesColumn(QStringLiteral("KWOTA_NETTO_STAWKA_%1").arg(QLatin1String(rate)))).toDouble();
-            const double vat = sales.value(salesColumn(QStringLiteral("KWOTA_VAT_STAWKA_%1").arg(QLatin1String(rate)))).toDouble();
-            xml.writeTextElement(QStringLiteral("tns:K_N%1").arg(QLatin1String(rate)), formatAmountDot(net, 2));
-            xml.writeTextElement(QStringLiteral("tns:K_V%1").arg(QLatin1String(rate)), formatAmountDot(vat, 2));
-            tax += vat;
+            const auto amounts = invoice.rates.value(QLatin1String(rate));
+            xml.writeTextElement(QStringLiteral("tns:K_N%1").arg(QLatin1String(rate)),
+                                 formatAmountDot(amounts.first, 2));
+            xml.writeTextElement(QStringLiteral("tns:K_V%1").arg(QLatin1String(rate)),
+                                 formatAmountDot(amounts.second, 2));
+            tax += amounts.second;
         }
         xml.writeEndElement();
+    };
+    while (sales.next()) {
+        const QString number = sales.value(0).toString();
+        if (number != invoice.number) {
+            writeInvoice();
+            invoice = Invoice{number, sales.value(2).toString(), sales.value(1).toDate(), {}};
+        }
+        const double rate = sales.value(3).toDouble();
+        invoice.rates.insert(sales.value(4).toString(),
+                             {sales.value(5).toDouble() * rate, sales.value(6).toDouble() * rate});
     }
+    writeInvoice();
     xml.writeStartElement(QStringLiteral("tns:SprzedazCtrl"));
     xml.writeTextElement(QStringLiteral("tns:LiczbaWierszySprzedazy"), QString::number(count));
     xml.writeTextElement(QStringLiteral("tns:PodatekNalezny"), formatAmountDot(tax, 2));
@@ -154,7 +162,10 @@ static void writePlain(const QSqlDatabase &database, const QString &path)
     sales = QSqlQuery();
     QSqlQuery purchases(database);
     purchases.setForwardOnly(true);
-    purchases.prepare(QStringLiteral("SELECT * FROM V_ZESTAWIENIE_FAKTUR_ZAK INV") + condition);
+    purchases.prepare(QStringLiteral(
+            "SELECT NR_FAKTURY, DATA_WYST, ID_KONTRAHENTA, NETTO * KURS, WARTOSCVAT * KURS "
+            "FROM ZAKUPOWE WHERE DATA_WYST >= ? AND DATA_WYST <= ? AND ID_SPRZEDAWCY = ? "
+            "ORDER BY DATA_WYST, NR_FAKTURY"));
     purchases.addBindValue(s_from);
     purchases.addBindValue(s_to);
     purchases.addBindValue(QStringLiteral("FIRMA"));
@@ -162,20 +173,18 @@ static void writePlain(const QSqlDatabase &database, const QString &path)
         std::fprintf(stderr, "%s\n", qPrintable(purchases.lastError().text()));
     count = 0;
     tax = 0;
-    Columns purchaseColumn(purchases);
     while (purchases.next()) {
         xml.writeStartElement(QStringLiteral("tns:ZakupWiersz"));
         xml.writeAttribute(QStringLiteral("typ"), QStringLiteral("G"));
         xml.writeTextElement(QStringLiteral("tns:LpZakupu"), QString::number(++count));
-        partyLeaves(purchases.value(purchaseColumn(QStringLiteral("ID_KONTRAHENTA_DANE"))).toString(),
-                    "tns:NrDostawcy", "tns:NazwaDostawcy", "tns:AdresDostawcy");
-        xml.writeTextElement(QStringLiteral("tns:DowodZakupu"),
-                             purchases.value(purchaseColumn(QStringLiteral("NR_FAKTURY"))).toString());
+        partyLeaves(purchases.value(2).toString(), "tns:NrDostawcy", "tns:NazwaDostawcy",
+                    "tns:AdresDostawcy");
+        xml.writeTextElement(QStringLiteral("tns:DowodZakupu"), purchases.value(0).toString());
         xml.writeTextElement(QStringLiteral("tns:DataZakupu"),
-                             purchases.value(purchaseColumn(QStringLiteral("DATA_WYST"))).toDate().toString(Qt::ISODate));
-        const double vat = purchases.value(purchaseColumn(QStringLiteral("KWOTA_VAT"))).toDouble();
+                             purchases.value(1).toDate().toString(Qt::ISODate));
+        const double vat = purchases.value(4).toDouble();
         xml.writeTextElement(QStringLiteral("tns:K_45"),
-                             formatAmountDot(purchases.value(purchaseColumn(QStringLiteral("KWOTA_NETTO"))).toDouble(), 2));
+                             formatAmountDot(purchases.value(3).toDouble(), 2));
         xml.writeTextElement(QStringLiteral("tns:K_46"), formatAmountDot(vat, 2));
         tax += vat;
         xml.writeEndElement();
@@ -276,9 +285,8 @@ int main(int argc, char **argv)
                 && writer.save(oursPath) && written;
     };
     auto plain = [&] { writePlain(database, plainPath); };
-    plain(); // warms the engine's cache for both
-    const double plainMs = bestOf(3, plain);
-    const double oursMs = bestOf(3, ours);
+    const double plainMs = medianOf(7, plain);
+    const double oursMs = medianOf(7, ours);
     std::printf("documents                          %d (%d sales, %d purchases)\n", documents,
                 sales, documents - sales);
     std::printf("file sizes: ours %lld bytes, plain %lld bytes%s\n",

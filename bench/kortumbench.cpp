@@ -10,8 +10,9 @@
 // --lines N saves bills of N lines alone and --runs N times each save N times
 // (a profile of one size of bill);
 // --only runs the sections whose name contains NAME (save, start, first,
-// keystroke, pdf, register, lists, number, views, reach, server; register includes lists;
-// server saves into a database on a Firebird server of its own, started as in the tests). Generated databases are kept in the folder
+// keystroke, typing, pdf, register, lists, number, views, reach, server; register includes
+// lists; server saves into a database on a Firebird server of its own, started as in the
+// tests). Generated databases are kept in the folder
 // KORTUM_BENCH_CACHE (default: bench-data under the working folder) and
 // reused by later runs.
 
@@ -20,10 +21,13 @@
 #include "../tests/masterdata/vendorbuilder.h"
 #include "../tests/support/firebirdtestserver.h"
 
+#include <database/databasecreator.h>
 #include <database/firstrundatabases.h>
 #include <database/listquery.h>
 #include <database/temporarydatamodule.h>
 #include <database/tformdatabase.h>
+#include <documents/currency.h>
+#include <documents/documentitems.h>
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
 #include <documents/item.h>
@@ -47,6 +51,9 @@
 #include <platform/messagepresenter.h>
 #include <platform/recordingpresenter.h>
 #include <printing/preparedpage.h>
+#include <printing/printoutdata.h>
+#include <printing/rachunek.h>
+#include <printing/report.h>
 #include <printing/reportoutput.h>
 #include <printing/tformreports.h>
 #include <registers/gridselection.h>
@@ -61,6 +68,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
@@ -94,19 +103,20 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// Milliseconds of one call of work, median of runs; prepare runs untimed
-// before each.
+// Milliseconds of one call of work, median of runs after one untimed
+// warm-up run; prepare runs untimed before each.
 double measure(int runs, const std::function<void()> &work,
                const std::function<void()> &prepare = {})
 {
     std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
+    for (int i = -1; i < runs; ++i) {
         if (prepare)
             prepare();
         QElapsedTimer timer;
         timer.start();
         work();
-        times.push_back(timer.nsecsElapsed() / 1e6);
+        if (i >= 0)
+            times.push_back(timer.nsecsElapsed() / 1e6);
     }
     return median(times);
 }
@@ -211,6 +221,9 @@ public:
         QFile::remove(m_data->mainPath());
         QFile::copy(cache, m_data->mainPath());
         QFile::setPermissions(m_data->mainPath(), QFile::ReadOwner | QFile::WriteOwner);
+        // The program's main database writes each commit through to the disk.
+        if (!setForcedWrites(m_data->mainPath(), DatabaseCredentials(), true, &m_error))
+            return;
         if (!connectFromSettings())
             m_error = QStringLiteral("connecting failed");
         // The counter stands after the numbers the generated January holds, as
@@ -369,6 +382,14 @@ int largest()
 
 // ---------------------------------------------------------------- save
 
+// The rates of the lines of a saved bill, in turn.
+const char *const s_lineRates[] = {"23", "8", "23", "5", "0", "zw.", "23", "8"};
+
+QString lineRate(int line)
+{
+    return QLatin1String(s_lineRates[line % 8]);
+}
+
 void fillLines(IssuingTabController *tab, int count)
 {
     tab->setPurchaser(QStringLiteral("ACME"));
@@ -378,7 +399,7 @@ void fillLines(IssuingTabController *tab, int count)
         line->setNazwa(QStringLiteral("Usługa księgowa %1").arg(i + 1));
         line->setIlosc(1 + i % 5);
         line->setNettoJedn(100.0 + i);
-        line->setVat(QStringLiteral("0"));
+        line->setVat(lineRate(i));
         line->setJm(QStringLiteral("szt."));
         items.addLine(std::move(line));
     }
@@ -419,10 +440,11 @@ void rawSave(const QSqlDatabase &db, int lines, int serial)
         "KWOTAVAT, BRUTTO, PKWIU, KLASA, RABATPR, OPIS, WYDANO) VALUES "
         "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     for (int i = 0; i < lines; ++i) {
+        const double vat = lineRate(i).toInt();
         const QVariantList row = {number, i + 1, QStringLiteral("Usługa księgowa %1").arg(i + 1),
-                                  1.0 + i % 5, QStringLiteral("0"), QStringLiteral("szt."),
-                                  100.0, 100.0, 0.0, 100.0, QString(), QString(), 0.0, QString(),
-                                  0};
+                                  1.0 + i % 5, lineRate(i), QStringLiteral("szt."),
+                                  100.0, 100.0, vat, 100.0 + vat, QString(), QString(), 0.0,
+                                  QString(), 0};
         for (int c = 0; c < row.size(); ++c)
             line.bindValue(c, row.at(c));
         line.exec();
@@ -585,91 +607,141 @@ double keystroke(World &world)
     return time;
 }
 
-// ---------------------------------------------------------------- PDF
+// ---------------------------------------------------------------- typing
 
-// Pages as a bill's printout lays them out: a header block, a table of
-// `linesPerPage` rows of eight framed cells and the totals.
-PreparedPages billPages(int pageCount)
+// A bill typed line by line into the positions grid: a line added with the
+// button, then its name, quantity, unit price and rate entered cell by cell
+// as the grid's editor commits them. Milliseconds of the edits' own work for
+// all lines; the repaint that follows each line (about the same for every
+// line) is run untimed and given in *painting.
+double typeLines(World &world, int lines, double *painting = nullptr)
 {
-    PreparedPages pages;
-    QFont plain(QStringLiteral("Arial"));
-    plain.setPointSizeF(8);
-    QFont bold = plain;
-    bold.setBold(true);
-    QFont title = plain;
-    title.setPointSizeF(14);
-    title.setBold(true);
-    const int linesPerPage = 36;
-    ReportFrame frame;
-    frame.left = frame.top = frame.right = frame.bottom = true;
-    frame.width = 1;
-    const qreal widths[8] = {30, 260, 60, 40, 80, 60, 80, 80};
-    for (int p = 0; p < pageCount; ++p) {
-        PreparedPage page;
-        auto text = [&](const QString &name, const QRectF &rect, const QStringList &lines,
-                        const QFont &font, Qt::Alignment alignment, bool framed) {
-            PreparedItem item;
-            item.name = name;
-            item.rect = rect;
-            item.lines = lines;
-            item.font = font;
-            item.lineHeight = 13;
-            item.alignment = alignment;
-            item.gapX = 2;
-            item.gapY = 1;
-            if (framed)
-                item.frame = frame;
-            page.items.push_back(item);
-        };
-        text(QStringLiteral("Title"), QRectF(40, 40, 700, 30),
-             {QStringLiteral("Rachunek nr 12/01/2017")}, title, Qt::AlignHCenter | Qt::AlignTop,
-             false);
-        text(QStringLiteral("Seller"), QRectF(40, 90, 340, 80),
-             {QStringLiteral("Sprzedawca:"), QStringLiteral("Firma Sp. z o.o."),
-              QStringLiteral("ul. Polna 5/12"), QStringLiteral("00-950 Warszawa"),
-              QStringLiteral("NIP 123-456-32-18")},
-             plain, Qt::AlignLeft | Qt::AlignTop, false);
-        text(QStringLiteral("Buyer"), QRectF(400, 90, 340, 80),
-             {QStringLiteral("Nabywca:"), QStringLiteral("ACME Sp. z o.o."),
-              QStringLiteral("ul. Lipowa 8"), QStringLiteral("31-000 Kraków")},
-             plain, Qt::AlignLeft | Qt::AlignTop, false);
-        qreal y = 190;
-        for (int r = 0; r < linesPerPage; ++r) {
-            const int n = p * linesPerPage + r + 1;
-            const QStringList cells = {QString::number(n),
-                                       QStringLiteral("Usługa księgowa za miesiąc %1").arg(n),
-                                       QStringLiteral("2"),
-                                       QStringLiteral("szt."),
-                                       QStringLiteral("150,00"),
-                                       QStringLiteral("0"),
-                                       QStringLiteral("300,00"),
-                                       QStringLiteral("300,00")};
-            qreal x = 40;
-            for (int c = 0; c < 8; ++c) {
-                text(QStringLiteral("Cell%1").arg(c), QRectF(x, y, widths[c], 20), {cells[c]},
-                     r == 0 ? bold : plain,
-                     (c == 1 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, true);
-                x += widths[c];
-            }
-            y += 20;
-        }
-        text(QStringLiteral("Total"), QRectF(400, y + 20, 340, 40),
-             {QStringLiteral("Razem do zapłaty: 10 800,00 PLN"),
-              QStringLiteral("Słownie: dziesięć tysięcy osiemset złotych 00/100")},
-             bold, Qt::AlignRight | Qt::AlignTop, false);
-        pages.push_back(std::move(page));
+    TFormMain *form = world.openWindow();
+    auto *page = form->findChild<IssuingTab *>();
+    auto *add = form->findChild<QToolButton *>(QStringLiteral("btnDodajPoz"));
+    QAbstractItemModel *model = page->positionsGrid()->model();
+    const int name = positionColumnOf(QStringLiteral("NAZWA"));
+    const int quantity = positionColumnOf(QStringLiteral("ILOSC"));
+    const int price = positionColumnOf(QStringLiteral("NETTO_JEDN"));
+    const int rate = positionColumnOf(QStringLiteral("VAT"));
+    double edits = 0;
+    double events = 0;
+    QElapsedTimer timer;
+    for (int i = 0; i < lines; ++i) {
+        timer.start();
+        add->click();
+        const int row = model->rowCount() - 1;
+        model->setData(model->index(row, name), QStringLiteral("Usługa księgowa %1").arg(i + 1));
+        model->setData(model->index(row, quantity), QString::number(1 + i % 5));
+        model->setData(model->index(row, price), QStringLiteral("%1,50").arg(100 + i));
+        model->setData(model->index(row, rate), lineRate(i));
+        edits += timer.nsecsElapsed() / 1e6;
+        timer.start();
+        QCoreApplication::processEvents();
+        events += timer.nsecsElapsed() / 1e6;
     }
-    return pages;
+    if (painting)
+        *painting = events;
+    if (model->rowCount() != lines)
+        note(QStringLiteral("%1 lines typed, %2 in the grid").arg(lines).arg(model->rowCount()));
+    world.reportMessages();
+    world.closeWindow();
+    return edits;
 }
 
-// A bare QPdfWriter writing the same text at the same places with the same
-// fonts, and the same frames as lines.
-void barePdf(const PreparedPages &pages, QByteArray &bytes)
+void benchTyping()
 {
-    bytes.clear();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
+    header("Typing a bill cell by cell (the bound: 100 lines' time, times the lines / 100)");
+    auto world = makeWorld(sized(0));
+    if (!world)
+        return;
+    typeLines(*world, 50); // warm-up
+    const double hundred = median({typeLines(*world, 100), typeLines(*world, 100),
+                                   typeLines(*world, 100)});
+    for (int lines : {100, 200, 400, 800}) {
+        double painting = 0;
+        const double ours = typeLines(*world, lines, &painting);
+        row(QStringLiteral("typing %1 lines (%2 ms a line)")
+                .arg(lines)
+                .arg(ours / lines, 0, 'f', 2),
+            ours, hundred * lines / 100, "~ 1 (linear)");
+        note(QStringLiteral("the repaints after each line, untimed: %1 ms a line")
+                 .arg(painting / lines, 0, 'f', 2));
+    }
+}
+
+// ---------------------------------------------------------------- PDF
+
+// The bill's printout with access to the pages it lays out.
+class LaidOutBill : public rachunek
+{
+public:
+    using rachunek::rachunek;
+
+    PreparedPages pages()
+    {
+        auto report = getFormReports()->getReport(16);
+        setColumns(report.get());
+        setVariables(*report);
+        fillDatasets(*getFormReports());
+        getFormReports()->outputReport(ReportPrepareOnly, report.get(), QStringLiteral("x"));
+        report->prepare();
+        return report->pages();
+    }
+};
+
+// A bill of `lines` lines at gross prices, as the issuing tab hands it to
+// its printout.
+PrintoutData billData(IdocumentItems &items, int lines)
+{
+    items.types().kind = 4;
+    items.types().printBillHeader = true;
+    items.setCalculationBasis(1);
+    items.getCurrency().setCode(QStringLiteral("PLN"));
+    for (int i = 0; i < lines; ++i) {
+        Iitem *line = items.newLine();
+        line->setNazwa(QStringLiteral("Usługa księgowa za miesiąc %1, część %2").arg(i % 12 + 1)
+                           .arg(i + 1));
+        line->setIlosc(1 + i % 5);
+        line->setJm(QStringLiteral("szt."));
+        line->setBruttoJedn(100.0 + i);
+        line->setVat(QStringLiteral("zw."));
+        items.addLine(line);
+    }
+    items.renumber(true);
+    items.buildVatRates(false);
+    items.setPaid(items.grossTotal(false));
+    items.setRemaining(0);
+    PrintoutData data;
+    data.number = QStringLiteral("12/01/2017");
+    data.items = &items;
+    data.seller.ident = QStringLiteral("FIRMA");
+    data.seller.displayName = QStringLiteral("Biuro Rachunkowe \"Pióro\" Sp. z o.o.");
+    data.seller.company = data.seller.displayName;
+    data.seller.documentText = QStringLiteral("ul. Świętojańska 5\n81-372 Gdynia\nNIP: 586-000-00-00");
+    data.seller.transferAccount = QStringLiteral("PL 12 1020 1026 0000 1234 5678 9012");
+    data.buyer.ident = QStringLiteral("ACME");
+    data.buyer.displayName = QStringLiteral("ACME Sp. z o.o.");
+    data.buyer.company = data.buyer.displayName;
+    data.buyer.documentText = QStringLiteral("ul. Długa 1\n00-001 Warszawa");
+    data.header.issueDate = QDate(2017, 1, 31);
+    data.header.saleDate = QDate(2017, 1, 31);
+    data.header.saleDateText = QStringLiteral("31.01.2017");
+    data.header.paymentTermText = QStringLiteral("14.02.2017");
+    data.header.place = QStringLiteral("Łódź");
+    data.header.paymentForm = QStringLiteral("przelew");
+    data.signature.issuer = QStringLiteral("Jan Kowalski");
+    data.account = QStringLiteral("PKO BP\nPL 12 1020 1026 0000 1234 5678 9012");
+    return data;
+}
+
+// A bare QPdfWriter laying out and writing the same text: each object's text
+// broken into lines that fit its box and placed by its alignment (measured
+// with the font's metrics), the frames drawn as rectangles. The pages, boxes
+// and fonts are those of our layout: no plainer way gives the same pages.
+void barePdf(const PreparedPages &pages, const QString &path)
+{
+    QPdfWriter writer(path);
     writer.setResolution(600);
     QPainter painter(&writer);
     const qreal scale = 600 / 96.0;
@@ -677,6 +749,8 @@ void barePdf(const PreparedPages &pages, QByteArray &bytes)
         if (i > 0)
             writer.newPage();
         for (const PreparedItem &item : pages[i].items) {
+            if (item.kind != ReportObjectKind::Text)
+                continue;
             const QRectF rect(item.rect.left() * scale, item.rect.top() * scale,
                               item.rect.width() * scale, item.rect.height() * scale);
             if (item.frame.any()) {
@@ -684,10 +758,32 @@ void barePdf(const PreparedPages &pages, QByteArray &bytes)
                 painter.drawRect(rect);
             }
             painter.setFont(item.font);
-            painter.setPen(Qt::black);
-            qreal y = rect.top() + 10 * scale;
-            for (const QString &text : item.lines) {
-                painter.drawText(QPointF(rect.left() + 2 * scale, y), text);
+            painter.setPen(item.color);
+            const QFontMetricsF metrics(item.font, &writer);
+            const qreal width = rect.width() - 2 * item.gapX * scale;
+            // Word by word into lines no wider than the box.
+            QStringList lines;
+            for (const QString &paragraph : item.lines) {
+                QString line;
+                for (const QString &word : paragraph.split(QLatin1Char(' '))) {
+                    const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+                    if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+                        lines << line;
+                        line = word;
+                    } else {
+                        line = longer;
+                    }
+                }
+                lines << line;
+            }
+            qreal y = rect.top() + item.gapY * scale + metrics.ascent();
+            for (const QString &line : lines) {
+                qreal x = rect.left() + item.gapX * scale;
+                if (item.alignment & Qt::AlignRight)
+                    x = rect.right() - item.gapX * scale - metrics.horizontalAdvance(line);
+                else if (item.alignment & Qt::AlignHCenter)
+                    x = rect.center().x() - metrics.horizontalAdvance(line) / 2;
+                painter.drawText(QPointF(x, y), line);
                 y += item.lineHeight * scale;
             }
         }
@@ -695,16 +791,26 @@ void barePdf(const PreparedPages &pages, QByteArray &bytes)
     painter.end();
 }
 
-void benchPdf(const QString &folder)
+void benchPdf(World &world)
 {
-    header("PDF (per document; the bound is a bare QPdfWriter with the same text)");
-    for (int pageCount : {1, 10}) {
-        const PreparedPages pages = billPages(pageCount);
-        QByteArray bytes;
-        const QString path = folder + QStringLiteral("/bench.pdf");
-        const double ours = measure(7, [&] { writeReportPdf(pages, path); });
-        const double bound = measure(7, [&] { barePdf(pages, bytes); });
-        row(QStringLiteral("PDF of %1 page(s)").arg(pageCount), ours, bound, "<= 2.5");
+    header("PDF of a bill, layout and drawing (the bound: a bare QPdfWriter laying out and "
+           "writing the same text)");
+    for (int lines : {10, 418}) {
+        std::unique_ptr<IdocumentItems> items = newDocumentItems();
+        const PrintoutData data = billData(*items, lines);
+        const PreparedPages pages = LaidOutBill(data).pages();
+        QString written;
+        const double ours = measure(7, [&] {
+            const auto result = rachunek(data).prepare(ReportPdf);
+            written = result.second;
+        });
+        const QString barePath = world.folder() + QStringLiteral("/bare.pdf");
+        const double bound = measure(7, [&] { barePdf(pages, barePath); });
+        row(QStringLiteral("PDF of a bill of %1 lines, %2 page(s)").arg(lines).arg(pages.size()),
+            ours, bound, "<= 2.5");
+        note(QStringLiteral("ours %1 bytes, bare %2 bytes")
+                 .arg(QFileInfo(written).size())
+                 .arg(QFileInfo(barePath).size()));
     }
 }
 
@@ -894,19 +1000,53 @@ void benchViews(World &world, int documents)
 {
     const QSqlDatabase db = world.db();
     const int runs = documents >= 100000 ? 3 : 7;
-    // The raw read of the rows the views are made from: every line and every header.
-    const double raw = measure(runs, [&] {
-        readAll(db, QStringLiteral("SELECT NR_FAKTURY, VAT, NETTO, KWOTAVAT, BRUTTO FROM "
-                                   "WYST_POZYCJE"));
-        readAll(db, QStringLiteral("SELECT NR_FAKTURY, DATA_WYST, DATA_SP, ID_KONTRAHENTA, "
-                                   "LICZOD, KURS, RODZAJ FROM FAKTURY"));
-    });
-    for (const char *view : {"V_REJESTR_FAKTUR_VAT_SUMAN", "V_REJESTR_FAKTUR_ALL_SUMAN"}) {
+    // The plainest way to the same sums: each document's lines summed per rate
+    // from the table, and the headers the rows are made of.
+    auto grouped = [&](const char *lines, const char *number, const char *headers) {
+        readAll(db, QStringLiteral("SELECT %1, VAT, SUM(NETTO), SUM(KWOTAVAT), SUM(BRUTTO) "
+                                   "FROM %2 GROUP BY %1, VAT")
+                        .arg(QLatin1String(number), QLatin1String(lines)));
+        readAll(db, QStringLiteral("SELECT %1").arg(QLatin1String(headers)));
+    };
+    // The bound's statements read in one transaction, as ours is one statement:
+    // with forced writes each transaction's end costs a write to the disk.
+    QSqlDatabase connection = db;
+    auto oneTransaction = [&](const std::function<void()> &reads) {
+        return [&connection, reads] {
+            connection.transaction();
+            reads();
+            connection.commit();
+        };
+    };
+    auto sales = [&] {
+        grouped("WYST_POZYCJE", "NR_FAKTURY",
+                "NR_FAKTURY, RODZAJ, ID_SPRZEDAWCY, DATA_WYST, DATA_SP, ID_KONTRAHENTA, "
+                "ID_KONTRAHENTA2, LICZOD, KURS, KURS_WALUTY, PRZELICZNIK, NETTO, WARTOSCVAT, "
+                "BRUTTO FROM FAKTURY");
+    };
+    auto all = [&] {
+        sales();
+        grouped("WYST_POZYCJE_KORYG", "NR_F_KORYG",
+                "NR_F_KORYG, NR_FAKTURY, RODZAJ_KOR, DATA_WYST, LICZOD, KURS, KURS_WALUTY, "
+                "PRZELICZNIK, NETTO, WARTOSCVAT, BRUTTO FROM FAKTURY_KORYG");
+        grouped("WYST_POZYCJE_ZAL", "NR_F_ZAL",
+                "NR_F_ZAL, ID_SPRZEDAWCY, DATA_WYST, DATA_SP, ID_KONTRAHENTA, LICZOD, KURS, "
+                "KURS_WALUTY, PRZELICZNIK, NETTO, WARTOSCVAT, BRUTTO, WPLACONO FROM FAKTURY_ZAL");
+        grouped("WYST_POZYCJE_EXPO", "NR_F_EXPO",
+                "NR_F_EXPO, ID_SPRZEDAWCY, DATA_WYST, DATA_SP, ID_KONTRAHENTA, KURS, "
+                "KURS_WALUTY, PRZELICZNIK, NETTO, WARTOSCVAT, BRUTTO FROM FAKTURY_EXPO");
+    };
+    const std::pair<const char *, std::function<void()>> views[] = {
+        {"V_REJESTR_FAKTUR_VAT_SUMAN", oneTransaction(sales)},
+        {"V_REJESTR_FAKTUR_ALL_SUMAN", oneTransaction(all)}};
+    for (const auto &view : views) {
+        int rows = 0;
         const double ours = measure(runs, [&] {
-            readAll(db, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(view)));
+            rows = readAll(db, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(view.first)));
         });
-        row(QStringLiteral("%1, %2 bills").arg(QLatin1String(view)).arg(documents), ours, raw,
-            "<= 2");
+        row(QStringLiteral("%1, %2 bills").arg(QLatin1String(view.first)).arg(documents), ours,
+            measure(runs, view.second), "<= 2");
+        note(QStringLiteral("%1 rows").arg(rows));
     }
 }
 
@@ -1049,9 +1189,11 @@ int main(int argc, char **argv)
                     keystroke(*world), 5.0, "< 5 ms");
         }
     }
+    if (wanted("typing"))
+        benchTyping();
     if (wanted("pdf")) {
-        QTemporaryDir folder;
-        benchPdf(folder.path());
+        if (auto world = makeWorld(sized(0)))
+            benchPdf(*world);
     }
     if (wanted("reach")) {
         header("Reaching the purchaser combo (the bound: a screenful of purchasers read raw)");

@@ -1,6 +1,6 @@
 // Opening the basic-invoice register of 100,000 documents, compared with the
-// raw SELECT of the rows a grid shows after opening (the last screenful) and
-// with the raw SELECT of every row.
+// raw COUNT and SELECT of the rows a grid shows after opening (the last
+// screenful) and with the raw SELECT of every row.
 //
 //     registeropen_bench [documents]
 
@@ -22,19 +22,23 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 static constexpr int visibleRows = 30;
 
-static double bestOf(int runs, const std::function<void()> &work)
+// Median of runs after one untimed warm-up run.
+static double medianOf(int runs, const std::function<void()> &work)
 {
-    double best = 1e30;
+    std::vector<double> times;
+    work();
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
         work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
+        times.push_back(timer.nsecsElapsed() / 1e6);
     }
-    return best;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 int main(int argc, char **argv)
@@ -77,11 +81,21 @@ int main(int argc, char **argv)
 
     int rawVisibleCount = 0;
     int rawAllCount = 0;
+    // What a grid needs to show after opening: the count and the last screenful.
     auto rawVisible = [&] {
         rawVisibleCount = 0;
+        QSqlQuery count(database);
+        count.setForwardOnly(true);
+        count.prepare(statement.countSql);
+        for (const QVariant &value : statement.values)
+            count.addBindValue(value);
+        if (!count.exec() || !count.next())
+            std::fprintf(stderr, "%s\n", qPrintable(count.lastError().text()));
         QSqlQuery query(database);
         query.setForwardOnly(true);
         query.prepare(statement.sql + QStringLiteral(" ROWS ? TO ?"));
+        for (const QVariant &value : statement.values)
+            query.addBindValue(value);
         query.addBindValue(documents - visibleRows + 1);
         query.addBindValue(documents);
         if (!query.exec())
@@ -115,15 +129,18 @@ int main(int argc, char **argv)
         query.setForwardOnly(true);
         query.exec(statement.sql + QStringLiteral(" ROWS 1 TO 0"));
     };
-    auto countOnly = [&] { model.setStatement(statement.sql, statement.values); model.open(); };
-    std::printf("probe %.2f ms, open without rows %.2f ms\n", bestOf(3, probe), bestOf(3, countOnly));
-    const double visible = bestOf(5, rawVisible);
-    const double all = bestOf(3, rawAll);
-    const double opened = bestOf(5, open);
+    auto countOnly = [&] {
+        model.setStatement(statement.sql, statement.values, statement.countSql);
+        model.open();
+    };
+    std::printf("probe %.2f ms, open without rows %.2f ms\n", medianOf(3, probe), medianOf(3, countOnly));
+    const double visible = medianOf(5, rawVisible);
+    const double all = medianOf(3, rawAll);
+    const double opened = medianOf(5, open);
     std::printf("documents                         %d\n", documents);
     std::printf("rows read: visible %d, all %d, register %d (%d held)\n", rawVisibleCount,
                 rawAllCount, model.rowCount(), model.cachedRowCount());
-    std::printf("raw SELECT of the last %d rows    %9.2f ms\n", visibleRows, visible);
+    std::printf("raw COUNT and last %d rows        %9.2f ms\n", visibleRows, visible);
     std::printf("raw SELECT of every row           %9.2f ms\n", all);
     std::printf("register open (count + last rows) %9.2f ms\n", opened);
     std::printf("ratio to the visible rows         %9.2f\n", opened / visible);

@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QThread>
 
 #include <memory>
 
@@ -83,7 +82,8 @@ void runApplication(IConfiguration *configuration, IPostCodes *postCodes, ISetti
     // The engine is loaded by now and has put its own handlers over ours.
     TerminationSignals::install();
 
-    QThread::msleep(100);
+    // The full gauge has been painted; the window that replaces the splash is
+    // ready, so nobody is kept waiting to see it.
     splash->hide();
     splash.reset();
 

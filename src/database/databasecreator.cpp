@@ -85,8 +85,8 @@ static void appendForcedWrites(QByteArray &dpb, bool on)
 
 // Attaching with a force-write entry in the parameter block switches the
 // database's forced writes on or off for good.
-static bool setForcedWrites(const QString &path, const DatabaseCredentials &credentials,
-                            bool on, QString *error)
+bool setForcedWrites(const QString &path, const DatabaseCredentials &credentials, bool on,
+                     QString *error)
 {
     QByteArray dpb = parameterBlock(credentials);
     appendForcedWrites(dpb, on);

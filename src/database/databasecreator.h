@@ -34,6 +34,10 @@ bool createScratchDatabase(const QString &path, QString *error,
                            const DatabaseCredentials &credentials = DatabaseCredentials(),
                            WriteMode mode = WriteMode::Forced);
 
+// Switches the forced writes of the database file at path on or off for good.
+bool setForcedWrites(const QString &path, const DatabaseCredentials &credentials, bool on,
+                     QString *error);
+
 // Only the empty database file, no tables.
 bool createEmptyDatabase(const QString &path, const DatabaseCredentials &credentials,
                          QString *error, WriteMode mode = WriteMode::Forced);

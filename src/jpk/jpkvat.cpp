@@ -6,6 +6,9 @@
 #include <frame/dateconversions.h>
 #include <masterdata/purchaser.h>
 
+#include <QHash>
+#include <QSet>
+
 #include <exception>
 
 namespace {
@@ -57,8 +60,10 @@ bool JpkVat::generateContent(const QString &vendorIdent)
                                   + s_condition,
                           values);
         generateZakupWiersz(purchases);
+        fillPartyLeaves();
         return true;
     } catch (const std::exception &e) {
+        m_partyLeaves.clear();
         logFailure("JpkVat::generateContent", QString::fromUtf8(e.what()));
         return false;
     }
@@ -76,24 +81,61 @@ int JpkVat::correctedKind(const QString &correctionNumber) const
     return corrected.next() ? corrected.integer(QStringLiteral("RODZAJ")) : s_correctionKind;
 }
 
-JpkVat::Party JpkVat::party(const QString &ident)
+void JpkVat::addPartyLeaves(JpkElement *row, const QString &ident, const char *nip,
+                            const char *name, const char *address)
 {
-    if (ident.isEmpty())
-        return Party();
-    const auto known = m_parties.constFind(ident);
-    if (known != m_parties.constEnd())
-        return *known;
-    Purchaser purchaser;
-    // An unknown purchaser is told once per row, so it is not remembered.
-    if (!purchaser.load(ident, true))
-        return Party();
-    Party loaded;
-    loaded.nip = purchaser.getNip();
-    loaded.name = purchaser.getCompany().isEmpty() ? purchaser.getPersonName()
-                                                   : purchaser.getCompany();
-    loaded.address = purchaser.getAddress()->getText(false);
-    m_parties.insert(ident, loaded);
-    return loaded;
+    PartyLeaves leaves;
+    leaves.ident = ident;
+    leaves.nip = row->appendChild(QLatin1String(nip));
+    leaves.name = row->appendChild(QLatin1String(name));
+    leaves.address = row->appendChild(QLatin1String(address));
+    m_partyLeaves.push_back(leaves);
+}
+
+void JpkVat::fillPartyLeaves()
+{
+    // The engine compares identifiers without their trailing spaces.
+    auto key = [](QString ident) {
+        while (ident.endsWith(QLatin1Char(' ')))
+            ident.chop(1);
+        return ident;
+    };
+    struct Party
+    {
+        QString nip;
+        QString name;
+        QString address;
+    };
+    QStringList idents;
+    QSet<QString> wanted;
+    for (const PartyLeaves &leaves : m_partyLeaves) {
+        if (!leaves.ident.isEmpty() && !wanted.contains(leaves.ident)) {
+            wanted.insert(leaves.ident);
+            idents << leaves.ident;
+        }
+    }
+    QHash<QString, Party> parties;
+    const bool read = Purchaser::loadEach(idents, [&](const Purchaser &purchaser) {
+        parties.insert(key(purchaser.getIdent()),
+                       {purchaser.getNip(),
+                        purchaser.getCompany().isEmpty() ? purchaser.getPersonName()
+                                                         : purchaser.getCompany(),
+                        purchaser.getAddress()->getText(false)});
+    });
+    for (const PartyLeaves &leaves : m_partyLeaves) {
+        Party party;
+        if (!leaves.ident.isEmpty()) {
+            const auto found = parties.constFind(key(leaves.ident));
+            if (found != parties.constEnd())
+                party = *found;
+            else if (read)
+                Purchaser::exists(leaves.ident, true);
+        }
+        leaves.nip->setText(jpkRequiredText(party.nip));
+        leaves.name->setText(jpkRequiredText(party.name));
+        leaves.address->setText(jpkRequiredText(party.address));
+    }
+    m_partyLeaves.clear();
 }
 
 void JpkVat::generateSprzedazWiersz(JpkRows &rows)
@@ -116,11 +158,9 @@ void JpkVat::generateSprzedazWiersz(JpkRows &rows)
         ++count;
         JpkElement *row = root->appendChild(QStringLiteral("tns:SprzedazWiersz"));
         row->setAttribute(QStringLiteral("typ"), QStringLiteral("G"));
-        const Party buyer = party(rows.text(QStringLiteral("IDENT_KONTRAHENTA_DANE")));
         row->setChildText(QStringLiteral("LpSprzedazy"), QString::number(count));
-        row->setChildText(QStringLiteral("NrKontrahenta"), jpkRequiredText(buyer.nip));
-        row->setChildText(QStringLiteral("NazwaKontrahenta"), jpkRequiredText(buyer.name));
-        row->setChildText(QStringLiteral("AdresKontrahenta"), jpkRequiredText(buyer.address));
+        addPartyLeaves(row, rows.text(QStringLiteral("IDENT_KONTRAHENTA_DANE")),
+                       "NrKontrahenta", "NazwaKontrahenta", "AdresKontrahenta");
         row->setChildText(QStringLiteral("DowodSprzedazy"), rows.text(QStringLiteral("NR_FAKTURY")));
         const QString issued = formatDateIso(rows.date(QStringLiteral("DATA_WYST")));
         const QString sold = formatDateIso(rows.date(QStringLiteral("DATA_SPRZEDAZY")));
@@ -173,11 +213,9 @@ void JpkVat::generateZakupWiersz(JpkRows &rows)
         ++count;
         JpkElement *row = root->appendChild(QStringLiteral("tns:ZakupWiersz"));
         row->setAttribute(QStringLiteral("typ"), QStringLiteral("G"));
-        const Party supplier = party(rows.text(QStringLiteral("ID_KONTRAHENTA_DANE")));
         row->setChildText(QStringLiteral("LpZakupu"), QString::number(count));
-        row->setChildText(QStringLiteral("NrDostawcy"), jpkRequiredText(supplier.nip));
-        row->setChildText(QStringLiteral("NazwaDostawcy"), jpkRequiredText(supplier.name));
-        row->setChildText(QStringLiteral("AdresDostawcy"), jpkRequiredText(supplier.address));
+        addPartyLeaves(row, rows.text(QStringLiteral("ID_KONTRAHENTA_DANE")), "NrDostawcy",
+                       "NazwaDostawcy", "AdresDostawcy");
         row->setChildText(QStringLiteral("DowodZakupu"), rows.text(QStringLiteral("NR_FAKTURY")));
         row->setChildText(QStringLiteral("DataZakupu"),
                           formatDateIso(rows.date(QStringLiteral("DATA_WYST"))));

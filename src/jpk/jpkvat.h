@@ -2,7 +2,7 @@
 
 #include "jpkdocument.h"
 
-#include <QHash>
+#include <vector>
 
 class QSqlQuery;
 class JpkRows;
@@ -22,23 +22,28 @@ protected:
     QString sourceName() const override;
 
 private:
-    struct Party
+    // A row's purchaser leaves, filled in once every row is written: the
+    // purchasers of all rows are read together.
+    struct PartyLeaves
     {
-        QString nip;
-        QString name;
-        QString address;
+        QString ident;
+        JpkElement *nip = nullptr;
+        JpkElement *name = nullptr;
+        JpkElement *address = nullptr;
     };
 
     void generateSprzedazWiersz(JpkRows &rows);
     void generateSprzedazCtrl(int count, double outputTax);
     void generateZakupWiersz(JpkRows &rows);
     void generateZakupCtrl(int count, double inputTax);
-    // The purchaser record of a row; an unknown identifier shows message 78
-    // and gives empty data.
-    Party party(const QString &ident);
+    void addPartyLeaves(JpkElement *row, const QString &ident, const char *nip,
+                        const char *name, const char *address);
+    // The leaves of every row from the purchaser records; an unknown
+    // identifier shows message 78 once per row and gives empty data.
+    void fillPartyLeaves();
     // The kind of the invoice a sales correction corrects: its K_ fields
     // are those of that invoice.
     int correctedKind(const QString &correctionNumber) const;
 
-    QHash<QString, Party> m_parties;
+    std::vector<PartyLeaves> m_partyLeaves;
 };

@@ -110,22 +110,7 @@ bool Party::loadRow(const QString &ident, bool report, const DbContext &context)
         if (!query.next())
             throw std::runtime_error(
                     QStringLiteral("the %1 is gone").arg(m_kind->noun).toStdString());
-        const QSqlRecord row = query.record();
-        using namespace RowReader;
-        m_address.load(row, m_kind->fullAddress);
-        m_identityCard.load(row);
-        m_ident = text(row, QStringLiteral("IDENT"));
-        m_nip = text(row, QStringLiteral("NIP"));
-        m_personName = text(row, QStringLiteral("NAZWISKO"));
-        m_company = trimText(text(row, QStringLiteral("FIRMA")));
-        m_phone = text(row, QStringLiteral("TELEFON"));
-        m_fax = text(row, QStringLiteral("FAKS"));
-        m_email = text(row, QStringLiteral("EMAIL"));
-        m_regon = text(row, QStringLiteral("REGON"));
-        m_www = text(row, QStringLiteral("WWW"));
-        m_note = text(row, QStringLiteral("NOTATKA"));
-        m_visible = flag(row, QStringLiteral("WIDOCZNY"));
-        readColumns(row, context);
+        readRow(query.record(), context);
         return true;
     } catch (const std::exception &failure) {
         showMessage(m_kind->loadFailed);
@@ -133,6 +118,25 @@ bool Party::loadRow(const QString &ident, bool report, const DbContext &context)
         clear();
         return false;
     }
+}
+
+void Party::readRow(const QSqlRecord &row, const DbContext &context)
+{
+    using namespace RowReader;
+    m_address.load(row, m_kind->fullAddress);
+    m_identityCard.load(row);
+    m_ident = text(row, QStringLiteral("IDENT"));
+    m_nip = text(row, QStringLiteral("NIP"));
+    m_personName = text(row, QStringLiteral("NAZWISKO"));
+    m_company = trimText(text(row, QStringLiteral("FIRMA")));
+    m_phone = text(row, QStringLiteral("TELEFON"));
+    m_fax = text(row, QStringLiteral("FAKS"));
+    m_email = text(row, QStringLiteral("EMAIL"));
+    m_regon = text(row, QStringLiteral("REGON"));
+    m_www = text(row, QStringLiteral("WWW"));
+    m_note = text(row, QStringLiteral("NOTATKA"));
+    m_visible = flag(row, QStringLiteral("WIDOCZNY"));
+    readColumns(row, context);
 }
 
 bool Party::save(int mode, const DbContext &context)

@@ -110,6 +110,9 @@ protected:
 
     bool store(int mode, const DbContext &context);
     bool loadRow(const QString &ident, bool report, const DbContext &context);
+    // The fields of a fetched row of the kind's table; a failure throws
+    // std::runtime_error.
+    void readRow(const QSqlRecord &row, const DbContext &context);
     bool post(bool inserting, const DbContext &context);
     PartyTexts::Fields textFields() const;
     // The common fields of another party, under the first free identifier

@@ -4,9 +4,14 @@
 #include "rowvalues.h"
 
 #include <frame/amounts.h>
+#include <frame/messages.h>
 #include <frame/textconversions.h>
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <stdexcept>
 
 namespace {
 
@@ -50,6 +55,43 @@ bool Purchaser::exists(const QString &ident, bool reportNotFound, const DbContex
 bool Purchaser::isUsed(const QString &ident, const DbContext &context)
 {
     return Party::isUsed(kind(), ident, context);
+}
+
+bool Purchaser::loadEach(const QStringList &idents,
+                         const std::function<void(const Purchaser &)> &found,
+                         const DbContext &context)
+{
+    // Well below the engine's limit on the values of one IN list.
+    const int chunk = 500;
+    try {
+        for (qsizetype first = 0; first < idents.size(); first += chunk) {
+            const QStringList part = idents.mid(first, chunk);
+            QVariantList values;
+            for (const QString &ident : part)
+                values << ident;
+            QSqlQuery query;
+            QString error;
+            if (!context.exec(query,
+                              QStringLiteral("SELECT * FROM %1 WHERE IDENT IN (%2)")
+                                      .arg(kind().table,
+                                           QStringList(part.size(), QStringLiteral("?"))
+                                                   .join(QLatin1Char(','))),
+                              values, &error))
+                throw std::runtime_error(error.toStdString());
+            while (query.next()) {
+                Purchaser purchaser;
+                purchaser.readRow(query.record(), context);
+                found(purchaser);
+            }
+            if (query.lastError().isValid())
+                throw std::runtime_error(query.lastError().text().toStdString());
+        }
+        return true;
+    } catch (const std::exception &failure) {
+        showMessage(kind().loadFailed);
+        logPartyFailure(kind(), "load", QString::fromStdString(failure.what()));
+        return false;
+    }
 }
 
 bool Purchaser::load(const QString &ident, bool reportNotFound, const DbContext &context)

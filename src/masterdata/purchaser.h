@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 class IChoiceList;
 class ListQuery;
 class Vendor;
@@ -36,6 +38,12 @@ public:
     bool load(const QString &ident, bool reportNotFound,
               const DbContext &context = DbContext::main());
     void clear() override;
+    // The stored purchasers among idents, read several hundred to a statement
+    // instead of one statement each; found is called once for each row read.
+    // A failed read shows the load failure once and answers false.
+    static bool loadEach(const QStringList &idents,
+                         const std::function<void(const Purchaser &)> &found,
+                         const DbContext &context = DbContext::main());
     // Whether a row (hidden and deleted ones included) has the identifier;
     // message 78 when not and asked.
     static bool exists(const QString &ident, bool reportNotFound,

@@ -1,6 +1,7 @@
 #include "jpkfixture.h"
 
 #include <frame/amounts.h>
+#include <frame/messages.h>
 #include <jpk/jpkvat.h>
 
 #include <QFileInfo>
@@ -180,6 +181,36 @@ TEST_F(JpkVatTest, monthOfSalesAndPurchasesMatchesTheStoredDocumentsAndValidates
     EXPECT_EQ(order, (QStringList{"Naglowek", "Podmiot1", "SprzedazWiersz", "SprzedazCtrl",
                                   "ZakupWiersz", "ZakupCtrl"}));
     EXPECT_TRUE(errorLines().isEmpty()) << errorLines().join('\n').toStdString();
+}
+
+TEST_F(JpkVatTest, aPurchaserNoLongerStoredIsToldOncePerRowAndTheOthersKeepTheirData)
+{
+    storeMonth();
+    invoice(QStringLiteral("5/01/2017"), 1, QStringLiteral("OSOBA"), QDate(2017, 1, 25),
+            QDate(2017, 1, 25));
+    line(QStringLiteral("5/01/2017"), 1, QStringLiteral("23"), 1, 100, 23);
+    // Raw SQL: the program refuses to delete a purchaser its documents name.
+    exec(QStringLiteral("DELETE FROM KONTRAHENCI WHERE IDENT = 'OSOBA'"));
+    const QString path = env.path(QStringLiteral("gone.xml"));
+    ASSERT_TRUE(write(path));
+    EXPECT_EQ(validate(path, s_vatSchema).toStdString(), "");
+    const QList<JpkFileElement> file = readFile(path);
+    const QList<JpkFileElement> sales = named(file, "SprzedazWiersz");
+    ASSERT_EQ(sales.size(), 5);
+    QStringList names;
+    for (const JpkFileElement &row : sales)
+        names << row.leaves.value(QStringLiteral("NazwaKontrahenta"));
+    // In the order of issue: 5/01/2017 comes before 4/01/2017.
+    EXPECT_EQ(names, (QStringList{"ACME Sp. z o.o.", "brak", "ACME Sp. z o.o.", "brak",
+                                  "ACME Sp. z o.o."}));
+    EXPECT_EQ(sales.at(3).leaves.value(QStringLiteral("AdresKontrahenta")), QStringLiteral("brak"));
+    EXPECT_EQ(sales.at(2).leaves.value(QStringLiteral("AdresKontrahenta")),
+              QStringLiteral("Polna 5/12, 00-950 Warszawa"));
+    for (const JpkFileElement &row : named(file, "ZakupWiersz"))
+        EXPECT_EQ(row.leaves.value(QStringLiteral("NazwaDostawcy")), QStringLiteral("Beta Hurt S.A."));
+    ASSERT_EQ(env.presenter().count(), 2);
+    for (const MessageRequest &request : env.presenter().requests())
+        EXPECT_EQ(request.text, messageOf(78).text);
 }
 
 TEST_F(JpkVatTest, rootCarriesTheTypesThenTheStructureNamespaceAndTheHeader)

@@ -174,3 +174,35 @@ TEST_F(PurchaserTest, renamingAnUnusedPurchaserChangesItsRow)
                      {QStringLiteral("O'Neil")}),
               QStringLiteral("22 999"));
 }
+
+TEST_F(PurchaserTest, loadEachReadsManyPurchasersAtOnceAndSkipsUnknownOnes)
+{
+    // More than one statement's worth of identifiers.
+    QStringList idents;
+    for (int i = 0; i < 620; ++i) {
+        const QString ident = QStringLiteral("K%1").arg(i, 4, 10, QLatin1Char('0'));
+        Purchaser *purchaser = makePurchaser(ident, QStringLiteral("22 111"),
+                                             QStringLiteral("stały"),
+                                             QStringLiteral("Firma %1").arg(i));
+        ASSERT_TRUE(purchaser->insert(context()));
+        purchaser->release();
+        idents << ident;
+    }
+    idents.insert(300, QStringLiteral("NIEMA"));
+    QMap<QString, Purchaser> read;
+    ASSERT_TRUE(Purchaser::loadEach(idents, [&](const Purchaser &purchaser) {
+        read.insert(purchaser.getIdent(), purchaser);
+    }, context()));
+    EXPECT_EQ(read.size(), 620);
+    EXPECT_FALSE(read.contains(QStringLiteral("NIEMA")));
+    // Each read as load() reads it.
+    Purchaser loaded;
+    ASSERT_TRUE(loaded.load(QStringLiteral("K0555"), true, context()));
+    EXPECT_EQ(read.value(QStringLiteral("K0555")).differs(loaded), 0);
+    EXPECT_EQ(read.value(QStringLiteral("K0555")).getCompany(), QStringLiteral("Firma 555"));
+    EXPECT_EQ(read.value(QStringLiteral("K0555")).getAddress()->getText(false),
+              loaded.getAddress()->getText(false));
+    EXPECT_EQ(boxCount(), 0);
+
+    EXPECT_TRUE(Purchaser::loadEach({}, [&](const Purchaser &) { ADD_FAILURE(); }, context()));
+}
