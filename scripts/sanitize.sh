@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and its tests with AddressSanitizer and UndefinedBehaviorSanitizer
 # into build-san/ (or $BUILD_DIR) and runs the whole suite there. Leaks are checked; only
-# the database client library's own are suppressed (tests/lsan.supp). Kept out of
+# the libraries' own are suppressed (tests/lsan.supp). Kept out of
 # .ci/run: the sanitizer build and its slower suite would take the CI past 20 minutes.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"

@@ -10,8 +10,15 @@
 #include <QMutexLocker>
 #include <QSqlError>
 
-// One folder per build of the running executable, shared by its test
-// processes (ctest runs every test in a process of its own).
+namespace {
+
+const QLatin1String s_folderPrefix("kortum-pristine-");
+
+} // namespace
+
+// One folder per build of the running executable, beside it in the build tree and
+// shared by its test processes (ctest runs every test in a process of its own). It
+// is the user's own folder, not a shared temporary one.
 QString TemporaryDatabase::sharedFolder()
 {
     const QFileInfo program(QCoreApplication::applicationFilePath());
@@ -19,7 +26,24 @@ QString TemporaryDatabase::sharedFolder()
             + QByteArray::number(program.lastModified().toMSecsSinceEpoch());
     const QString hash = QString::fromLatin1(
             QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
-    return QDir::tempPath() + QStringLiteral("/kortum-pristine-") + hash;
+    return program.absolutePath() + QLatin1Char('/') + s_folderPrefix + hash;
+}
+
+// The folders of earlier builds of the executable go when the new one is made.
+bool TemporaryDatabase::makeSharedFolder(const QString &folder)
+{
+    if (QDir(folder).exists())
+        return true;
+    const QFileInfo info(folder);
+    QDir parent = info.dir();
+    const QStringList earlier = parent.entryList({s_folderPrefix + QLatin1Char('*')},
+                                                 QDir::Dirs | QDir::NoSymLinks);
+    for (const QString &name : earlier) {
+        if (name != info.fileName())
+            QDir(parent.filePath(name)).removeRecursively();
+    }
+    // Another process of the same build may have made it meanwhile.
+    return parent.mkdir(info.fileName()) || QDir(folder).exists();
 }
 
 QString TemporaryDatabase::pristineFile(Kind kind, QString *error)
@@ -31,7 +55,11 @@ QString TemporaryDatabase::pristineFile(Kind kind, QString *error)
             + (kind == Main ? QStringLiteral("/main.fdb") : QStringLiteral("/scratch.fdb"));
     if (QFileInfo::exists(path))
         return path;
-    QDir().mkpath(folder);
+    if (!makeSharedFolder(folder)) {
+        if (error)
+            *error = QStringLiteral("Cannot make the folder %1").arg(folder);
+        return QString();
+    }
     // Another process may be making the same file: create aside, then rename.
     const QString partial =
             path + QStringLiteral(".%1.fdb").arg(QCoreApplication::applicationPid());

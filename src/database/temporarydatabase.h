@@ -37,8 +37,10 @@ public:
     // The shared pristine file of the kind, made on first use; empty on failure.
     static QString pristineFile(Kind kind, QString *error);
     // The folder of the pristine files, one per build of the running test
-    // executable and shared by its processes.
+    // executable, beside it, and shared by its processes.
     static QString sharedFolder();
+    // Makes the shared folder, removing those of earlier builds; false on failure.
+    static bool makeSharedFolder(const QString &folder);
 
 private:
     QTemporaryDir m_dir;

@@ -119,7 +119,10 @@ QString pristineFile(int version, QString *error)
     const QString path = folder + QStringLiteral("/legacy-%1.fdb").arg(version);
     if (QFileInfo::exists(path))
         return path;
-    QDir().mkpath(folder);
+    if (!TemporaryDatabase::makeSharedFolder(folder)) {
+        *error = QStringLiteral("Cannot make the folder %1").arg(folder);
+        return QString();
+    }
     // Another process may be making the same file: build aside, then rename.
     const QString partial =
             path + QStringLiteral(".%1.fdb").arg(QCoreApplication::applicationPid());

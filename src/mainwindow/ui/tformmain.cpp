@@ -1049,7 +1049,9 @@ void TFormMain::saveOnClose()
     bool iniFailed = false;
     for (const auto &step : steps) {
         try {
-            (this->*step.second)();
+            // A local copy, for GCC 12's UndefinedBehaviorSanitizer (see IssuingLowerPages).
+            void (TFormMain::*const run)() = step.second;
+            (this->*run)();
         } catch (const IniWriteError &e) {
             errorLine(step.first, __LINE__, QString::fromUtf8(e.what()));
             iniFailed = true;
