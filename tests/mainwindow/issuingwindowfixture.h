@@ -163,6 +163,20 @@ protected:
         // The delegate commits the text from a queued call.
         QCoreApplication::processEvents();
     }
+    // The VAT cell's editor is a combo that takes typed text ("zw.", "23").
+    void typeIntoVatCell(int row, const QString &text)
+    {
+        QTableView *grid = page->positionsGrid();
+        const QModelIndex vat = grid->model()->index(row, positionColumnOf("VAT"));
+        grid->setCurrentIndex(vat);
+        grid->edit(vat);
+        auto *editor = qobject_cast<QComboBox *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->lineEdit()->selectAll();
+        QTest::keyClicks(editor->lineEdit(), text);
+        QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
     void addLine(const QString &name, const char *quantity, const char *price)
     {
         find<QToolButton>("btnDodajPoz")->click();

@@ -352,17 +352,8 @@ TEST_F(MainWindowLayoutTest, ExemptLineAsksForItsBasisOnTheExemptionPage)
     openWindow(0);
     emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
     addLine(QStringLiteral("Szkolenie"), "1", "100");
-    // The VAT cell's editor is a combo that takes typed text.
-    QTableView *grid = page->positionsGrid();
-    const QModelIndex vat = grid->model()->index(0, positionColumnOf("VAT"));
-    grid->setCurrentIndex(vat);
-    grid->edit(vat);
-    auto *editor = qobject_cast<QComboBox *>(QApplication::focusWidget());
-    ASSERT_NE(editor, nullptr);
-    editor->lineEdit()->selectAll();
-    QTest::keyClicks(editor->lineEdit(), QStringLiteral("zw."));
-    QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
-    QCoreApplication::processEvents();
+    typeIntoVatCell(0, QStringLiteral("zw."));
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(form->issuingTab()->cellText(0, positionColumnOf("VAT")), QStringLiteral("zw."));
     QTabWidget *lower = find<QTabWidget>("PageControl2");
     EXPECT_TRUE(lower->isTabVisible(LowerExemption));

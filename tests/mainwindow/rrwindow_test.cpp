@@ -342,16 +342,8 @@ TEST_F(RrWindowTest, RrCorrectionLoadsBackWithItsOwnExemption)
     QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
     reason->setFocus();
     QTest::keyClicks(reason, QStringLiteral("Zwolnienie"));
-    QTableView *grid = page->positionsGrid();
-    const QModelIndex vat = grid->model()->index(0, positionColumnOf("VAT"));
-    grid->setCurrentIndex(vat);
-    grid->edit(vat);
-    auto *editor = qobject_cast<QComboBox *>(QApplication::focusWidget());
-    ASSERT_NE(editor, nullptr);
-    editor->lineEdit()->selectAll();
-    QTest::keyClicks(editor->lineEdit(), QStringLiteral("zw."));
-    QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
-    QCoreApplication::processEvents();
+    typeIntoVatCell(0, QStringLiteral("zw."));
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(form->issuingTab()->cellText(0, positionColumnOf("VAT")), QStringLiteral("zw."));
     QTabWidget *lower = find<QTabWidget>("PageControl2");
     ASSERT_TRUE(lower->isTabVisible(LowerExemption));
