@@ -7,6 +7,8 @@
 //
 //     jpkvat_bench [documents]
 
+#include "benchtiming.h"
+
 #include <database/temporarydatamodule.h>
 #include <frame/amounts.h>
 #include <frame/startuperrorstate.h>
@@ -31,20 +33,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-static double medianOf(int runs, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    work(); // warm-up
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 static bool run(const QSqlDatabase &database, const QString &sql)
 {
@@ -285,8 +273,8 @@ int main(int argc, char **argv)
                 && writer.save(oursPath) && written;
     };
     auto plain = [&] { writePlain(database, plainPath); };
-    const double plainMs = medianOf(7, plain);
-    const double oursMs = medianOf(7, ours);
+    const double plainMs = measure(7, plain);
+    const double oursMs = measure(7, ours);
     std::printf("documents                          %d (%d sales, %d purchases)\n", documents,
                 sales, documents - sales);
     std::printf("file sizes: ours %lld bytes, plain %lld bytes%s\n",

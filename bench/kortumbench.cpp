@@ -17,6 +17,7 @@
 // reused by later runs.
 
 #include "benchdata.h"
+#include "benchtiming.h"
 
 #include "../tests/masterdata/vendorbuilder.h"
 #include "../tests/support/firebirdtestserver.h"
@@ -95,31 +96,6 @@ QString s_only;
 int s_largest = 100000;
 QList<int> s_lines = {1, 20, 200};
 int s_saveRuns = 0;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// Milliseconds of one call of work, median of runs after one untimed
-// warm-up run; prepare runs untimed before each.
-double measure(int runs, const std::function<void()> &work,
-               const std::function<void()> &prepare = {})
-{
-    std::vector<double> times;
-    for (int i = -1; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        if (i >= 0)
-            times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    return median(times);
-}
 
 void header(const char *section)
 {

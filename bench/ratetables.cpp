@@ -5,6 +5,8 @@
 //
 //     ratetables_bench
 
+#include "benchtiming.h"
+
 #include <documents/ratetablereaders.h>
 
 #include <QCoreApplication>
@@ -16,20 +18,6 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
-
-static double medianOf(int runs, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    work(); // warm-up
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // The central bank's table A with its position repeated: one line per position.
 static QByteArray repeatedTable(int lines)
@@ -63,8 +51,8 @@ int main(int argc, char **argv)
         const QByteArray xml = repeatedTable(lines);
         RateTableRead read;
         const int runs = lines > 100000 ? 3 : 7;
-        const double ours = medianOf(runs, [&] { read = readNbpTable(xml, today); });
-        const double bound = medianOf(runs, [&] { plainPass(xml); });
+        const double ours = measure(runs, [&] { read = readNbpTable(xml, today); });
+        const double bound = measure(runs, [&] { plainPass(xml); });
         const double perLine = ours * 1000 / lines;
         const QString result = read.outcome == RateTableRead::Read
                 ? QStringLiteral("%1 currencies").arg(read.rates.size())

@@ -4,6 +4,8 @@
 //
 //     registeropen_bench [documents]
 
+#include "benchtiming.h"
+
 #include <database/temporarydatamodule.h>
 #include <frame/startuperrorstate.h>
 #include <platform/clock.h>
@@ -27,20 +29,6 @@
 static constexpr int visibleRows = 30;
 
 // Median of runs after one untimed warm-up run.
-static double medianOf(int runs, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    work();
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -133,10 +121,10 @@ int main(int argc, char **argv)
         model.setStatement(statement.sql, statement.values, statement.countSql);
         model.open();
     };
-    std::printf("probe %.2f ms, open without rows %.2f ms\n", medianOf(3, probe), medianOf(3, countOnly));
-    const double visible = medianOf(5, rawVisible);
-    const double all = medianOf(3, rawAll);
-    const double opened = medianOf(5, open);
+    std::printf("probe %.2f ms, open without rows %.2f ms\n", measure(3, probe), measure(3, countOnly));
+    const double visible = measure(5, rawVisible);
+    const double all = measure(3, rawAll);
+    const double opened = measure(5, open);
     std::printf("documents                         %d\n", documents);
     std::printf("rows read: visible %d, all %d, register %d (%d held)\n", rawVisibleCount,
                 rawAllCount, model.rowCount(), model.cachedRowCount());
