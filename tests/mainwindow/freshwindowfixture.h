@@ -165,22 +165,8 @@ protected:
             query.addBindValue(value);
         return query.exec();
     }
-    bool shown(int number)
-    {
-        for (const MessageRequest &request : env.presenter().requests()) {
-            if (request.text == messageOf(number).text)
-                return true;
-        }
-        return false;
-    }
-    bool noticeShown(unsigned number)
-    {
-        for (const MessageRequest &request : env.presenter().requests()) {
-            if (request.text == noticeOf(number).text)
-                return true;
-        }
-        return false;
-    }
+    bool shown(int number) { return env.presenter().hasText(messageOf(number).text); }
+    bool noticeShown(unsigned number) { return env.presenter().hasText(noticeOf(number).text); }
 
     TestEnvironment env;
     TemporaryDataModule data;

@@ -167,14 +167,7 @@ protected:
         return scheme.load(QStringLiteral("standard")) ? scheme.counter(CounterFamily::Invoice)
                                                        : -1;
     }
-    bool noticeShown(unsigned number)
-    {
-        for (const MessageRequest &request : env.presenter().requests()) {
-            if (request.text == noticeOf(number).text)
-                return true;
-        }
-        return false;
-    }
+    bool noticeShown(unsigned number) { return env.presenter().hasText(noticeOf(number).text); }
 
     TestEnvironment env;
     TemporaryDataModule data;
