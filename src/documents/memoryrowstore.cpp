@@ -1,5 +1,7 @@
 #include "memoryrowstore.h"
 
+#include <algorithm>
+
 MemoryRowStore::MemoryRowStore(const QStringList &columns) : m_columns(columns)
 {
 }
@@ -47,11 +49,20 @@ QStringList MemoryRowStore::stawkiVatZaliczkaColumns()
 
 int MemoryRowStore::columnIndex(const QString &name) const
 {
+    // Callers name a column by a handful of spellings, each many times a line:
+    // each spelling is matched once and remembered.
+    const auto known = m_spellings.constFind(name);
+    if (known != m_spellings.cend())
+        return *known;
+    int index = -1;
     for (int i = 0; i < m_columns.size(); ++i) {
-        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
+        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0) {
+            index = i;
+            break;
+        }
     }
-    return -1;
+    m_spellings.insert(name, index);
+    return index;
 }
 
 void MemoryRowStore::checkRow(int row) const
@@ -81,11 +92,13 @@ void MemoryRowStore::setValue(int row, const QString &column, const QVariant &va
     if (index < 0)
         throw RowStoreError("no column " + column.toStdString());
     m_rows[row][index] = value;
+    noteChangedFrom(row);
 }
 
 int MemoryRowStore::appendRow()
 {
     m_rows.append(QVector<QVariant>(m_columns.size()));
+    noteChangedFrom(int(m_rows.size()) - 1);
     return int(m_rows.size()) - 1;
 }
 
@@ -94,12 +107,14 @@ void MemoryRowStore::insertRow(int row)
     if (row < 0 || row > m_rows.size())
         throw RowStoreError("row " + std::to_string(row) + " out of range");
     m_rows.insert(row, QVector<QVariant>(m_columns.size()));
+    noteChangedFrom(row);
 }
 
 void MemoryRowStore::removeRow(int row)
 {
     checkRow(row);
     m_rows.removeAt(row);
+    noteChangedFrom(row);
 }
 
 void MemoryRowStore::moveRow(int from, int to)
@@ -107,4 +122,5 @@ void MemoryRowStore::moveRow(int from, int to)
     checkRow(from);
     checkRow(to);
     m_rows.move(from, to);
+    noteChangedFrom(std::min(from, to));
 }

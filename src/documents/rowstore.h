@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <array>
 #include <stdexcept>
 
 // A failed row-store access: an unknown column or a row out of range.
@@ -39,4 +40,27 @@ public:
     virtual void moveRow(int from, int to) = 0;
     // Removes every row.
     virtual void clear() = 0;
+
+    // A count that grows with every change of the rows (a value written, a row
+    // added, removed or moved).
+    quint64 changeSerial() const { return m_changeSerial; }
+    // The lowest row whose values or place changed after the given serial:
+    // rowCount() or more when none did, 0 when the store no longer knows
+    // (too many changes since). A reader that keeps something computed from
+    // the rows recomputes it from that row on.
+    int firstRowChangedSince(quint64 serial) const;
+
+protected:
+    RowStore() = default;
+    // Copies take the rows' values, not the history of their changes.
+    RowStore(const RowStore &) {}
+    RowStore &operator=(const RowStore &) { noteChangedFrom(0); return *this; }
+
+    // Called by every change of the rows with the lowest row it touched.
+    void noteChangedFrom(int row);
+
+private:
+    static constexpr int RecentChanges = 64;
+    quint64 m_changeSerial = 0;
+    std::array<int, RecentChanges> m_recentRows{};
 };
