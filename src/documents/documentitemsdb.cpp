@@ -112,8 +112,15 @@ bool documentItemsDB::updateSums()
     if (m_cursorItem->isEditing())
         return false;
     const int rows = m_table->rowCount();
+    // Only the rate and the amounts count: numbering the lines again or
+    // computing them to the same values leaves the totals as they are.
+    const QVector<int> columns = {m_table->columnNumber(QStringLiteral("VAT")),
+                                  m_table->columnNumber(QStringLiteral("NETTO")),
+                                  m_table->columnNumber(QStringLiteral("BRUTTO"))};
     int from = m_sumsBasis == calculationBasis()
-            ? m_table->firstRowChangedSince(m_sumsSerial) : 0;
+            ? m_table->firstRowChangedSince(m_sumsSerial,
+                                            columns.contains(-1) ? QVector<int>() : columns)
+            : 0;
     from = std::min({from, rows, int(m_sumsAfterRow.size())});
     m_sumsAfterRow.resize(from);
     VatRateSums sums;

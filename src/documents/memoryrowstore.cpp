@@ -1,6 +1,7 @@
 #include "memoryrowstore.h"
 
 #include <algorithm>
+#include <cstring>
 
 MemoryRowStore::MemoryRowStore(const QStringList &columns) : m_columns(columns)
 {
@@ -47,6 +48,23 @@ QStringList MemoryRowStore::stawkiVatZaliczkaColumns()
             QStringLiteral("BRUTTO")};
 }
 
+namespace {
+
+// The same type and value; doubles bit for bit (0.0 and -0.0 differ).
+bool sameValue(const QVariant &held, const QVariant &written)
+{
+    if (held.metaType() != written.metaType())
+        return false;
+    if (held.metaType().id() == QMetaType::Double) {
+        const double a = held.toDouble();
+        const double b = written.toDouble();
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+    return held == written;
+}
+
+} // namespace
+
 int MemoryRowStore::columnIndex(const QString &name) const
 {
     // Callers name a column by a handful of spellings, each many times a line:
@@ -91,8 +109,12 @@ void MemoryRowStore::setValue(int row, const QString &column, const QVariant &va
     const int index = columnIndex(column);
     if (index < 0)
         throw RowStoreError("no column " + column.toStdString());
-    m_rows[row][index] = value;
-    noteChangedFrom(row);
+    QVariant &cell = m_rows[row][index];
+    const bool same = sameValue(cell, value);
+    cell = value;
+    // Writing what a cell holds already (a line computed again) changes nothing.
+    if (!same)
+        noteChangedFrom(row, index);
 }
 
 int MemoryRowStore::appendRow()

@@ -29,6 +29,7 @@ public:
     int rowCount() const override { return int(m_rows.size()); }
     QVariant value(int row, const QString &column) const override;
     void setValue(int row, const QString &column, const QVariant &value) override;
+    int columnNumber(const QString &name) const override { return columnIndex(name); }
     int appendRow() override;
     void insertRow(int row) override;
     void removeRow(int row) override;

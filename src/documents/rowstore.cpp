@@ -3,20 +3,42 @@
 #include <algorithm>
 #include <climits>
 
-int RowStore::firstRowChangedSince(quint64 serial) const
+bool RowStore::RecentChanges::lowerTo(quint64 serial, int &lowest) const
+{
+    const quint64 oldest = written > quint64(Kept) ? written - Kept : 0;
+    for (quint64 i = written; i > oldest; --i) {
+        const int slot = int((i - 1) % Kept);
+        if (serials[slot] <= serial)
+            return true;
+        lowest = std::min(lowest, rows[slot]);
+    }
+    // Every kept change is newer: older ones may be lost.
+    return oldest == 0;
+}
+
+int RowStore::firstRowChangedSince(quint64 serial, const QVector<int> &columns) const
 {
     if (serial >= m_changeSerial)
         return INT_MAX;
-    if (m_changeSerial - serial > quint64(RecentChanges))
-        return 0;
     int lowest = INT_MAX;
-    for (quint64 s = serial + 1; s <= m_changeSerial; ++s)
-        lowest = std::min(lowest, m_recentRows[s % RecentChanges]);
+    for (int i = 0; i < m_recent.size(); ++i) {
+        if (i > 0 && !columns.isEmpty() && !columns.contains(i - 1))
+            continue;
+        if (!m_recent[i].lowerTo(serial, lowest))
+            return 0;
+    }
     return lowest;
 }
 
-void RowStore::noteChangedFrom(int row)
+void RowStore::noteChangedFrom(int row, int column)
 {
     ++m_changeSerial;
-    m_recentRows[m_changeSerial % RecentChanges] = std::max(row, 0);
+    const int index = std::max(column, -1) + 1;
+    if (index >= m_recent.size())
+        m_recent.resize(index + 1);
+    RecentChanges &recent = m_recent[index];
+    const int slot = int(recent.written % RecentChanges::Kept);
+    recent.serials[slot] = m_changeSerial;
+    recent.rows[slot] = std::max(row, 0);
+    ++recent.written;
 }

@@ -472,6 +472,14 @@ TEST(RowStoreItemList, SummaryKeptRowByRowEqualsAFreshPassAfterEveryEdit)
             // More changes at once than the store remembers one by one.
             for (int i = 0; i < 70; ++i)
                 store.setValue(random.bounded(rows), QStringLiteral("NETTO"), amount());
+        } else if (kind < 94) {
+            // Numbered again and computed again to the same amounts.
+            for (int row = 0; row < rows; ++row)
+                store.setValue(row, QStringLiteral("LP"), -(row + 1));
+            for (int row = 0; row < rows; ++row) {
+                store.setValue(row, QStringLiteral("LP"), row + 1);
+                store.setValue(row, QStringLiteral("NETTO"), store.value(row, QStringLiteral("NETTO")));
+            }
         } else if (kind < 96) {
             list.setCalculationBasis(random.bounded(2));
         } else if (kind < 97) {
