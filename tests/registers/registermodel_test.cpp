@@ -174,6 +174,20 @@ TEST_F(RegisterModelTest, SortedTitleIsBold)
 
 // How many transactions the test's own connection has open, besides the one
 // that asks.
+static int count(const QSqlDatabase &database, const QString &sql)
+{
+    QSqlQuery query(database);
+    return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
+}
+
+// The other connections to the test's database file.
+static int otherAttachments(const QSqlDatabase &database)
+{
+    return count(database, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE "
+                                          "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND "
+                                          "MON$SYSTEM_FLAG = 0"));
+}
+
 static int openTransactions(const QSqlDatabase &database)
 {
     QSqlQuery query(database);
@@ -227,6 +241,15 @@ TEST_F(RegisterModelTest, OpeningReadsTheFirstScreenWholeAndLeavesNoCursorOpen)
     // Another connection's release leaves the cursor alone.
     OpenCursors::release(QStringLiteral("another"));
     EXPECT_EQ(openTransactions(database()), baseline + 1);
+    // The data module's reconnect ends it before closing the connection, so
+    // the connection closed lets the file go; the register reads on through
+    // the connection opened again.
+    const int attachments = otherAttachments(database());
+    ASSERT_GE(attachments, 0);
+    ASSERT_TRUE(module()->reconnect());
+    EXPECT_EQ(otherAttachments(database()), attachments);
+    EXPECT_EQ(text(700, 0), expected.at(700));
+    EXPECT_EQ(text(50, 0), expected.at(50));
 }
 
 TEST_F(RegisterModelTest, AnEmptyOrFailingFirstScreen)
