@@ -464,10 +464,10 @@ QString zalSumaN()
     // the sums are the parts): the buckets then read stored sums rather than
     // the parts' own expressions again, which keeps the statements that read
     // this view quick to prepare.
+    const QString parts = bucketsByRate(QStringLiteral("V_REJESTR_FAKTUR_ZAL_STAWKI"),
+                                        QStringLiteral("NR_FAKTURY"));
     const QString spread = QStringLiteral(" (%1) VRFV (NR_FAKTURY, %2)")
-                                   .arg(bucketsByRate(QStringLiteral("V_REJESTR_FAKTUR_ZAL_STAWKI"),
-                                                      QStringLiteral("NR_FAKTURY")),
-                                        s_bucketColumns.join(QLatin1String(", ")));
+                                   .arg(parts, s_bucketColumns.join(QLatin1String(", ")));
     auto converted = [&](const QString &column) {
         return inPln(QStringLiteral("VRFV.%1 * ").arg(column) + rate);
     };

@@ -202,7 +202,9 @@ bool RegisterModel::open(FirstScreen firstScreen)
                                                            : m_rowCount;
         ok = startCursor(firstRow) && (m_fields.isEmpty() ? learnFields(*m_cursor) : true);
         if (ok) {
-            readRows(endRow, firstRow / blockSize());
+            // With fewer blocks allowed than the screen spans, the block of
+            // the row the grid opens on is the one kept.
+            readRows(endRow, (endRow - 1) / blockSize());
             m_cursor.reset();
             m_cursorRow = -1;
         }

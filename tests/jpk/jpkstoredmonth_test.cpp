@@ -163,13 +163,18 @@ struct Draft
         sign->release();
         header->release();
     }
-    static void add(documentItems &list, const Line &line)
+    // With grossUnit the line's unit price is its gross one (a list on a
+    // gross basis).
+    static void add(documentItems &list, const Line &line, bool grossUnit = false)
     {
         Iitem *item = list.newLine();
         item->setNazwa(QString::fromUtf8(line.name));
         item->setJm(QStringLiteral("szt."));
         item->setIlosc(line.quantity);
-        item->setNettoJedn(line.netUnit);
+        if (grossUnit)
+            item->setBruttoJedn(line.netUnit);
+        else
+            item->setNettoJedn(line.netUnit);
         item->setVat(QString::fromUtf8(line.vat));
         list.addLine(item);
         list.buildVatRates(false);
@@ -337,16 +342,6 @@ protected:
     // at 8 % and exempt; no line of 5 % or 0 % that month.
     void storeFebruary()
     {
-        const auto addGross = [](documentItems &list, const Line &line) {
-            Iitem *item = list.newLine();
-            item->setNazwa(QString::fromUtf8(line.name));
-            item->setJm(QStringLiteral("szt."));
-            item->setIlosc(line.quantity);
-            item->setBruttoJedn(line.netUnit);
-            item->setVat(QString::fromUtf8(line.vat));
-            list.addLine(item);
-            list.buildVatRates(false);
-        };
         const std::initializer_list<Line> sold = {{"Kabel", 3, 12.31, "23"},
                                                   {"Wtyk", 7, 0.99, "23"},
                                                   {"Złom", 1, 450, "oo"},
@@ -354,7 +349,7 @@ protected:
         Draft bill(0, QStringLiteral("POLAK"), QDate(2017, 2, 3), {});
         bill.items.setCalculationBasis(1);
         for (const Line &line : sold)
-            addGross(bill.items, line);
+            Draft::add(bill.items, line, true);
         bill.items.setRemaining(bill.items.grossTotal(false));
         StoredInvoice invoice(QStringLiteral("B/1/2017"), &bill.items, bill.seller, bill.buyer,
                               bill.sign, bill.header, nullptr, false);
@@ -368,11 +363,11 @@ protected:
             items->types().correctionTarget = 1;
         }
         for (const Line &line : sold)
-            addGross(before, line);
+            Draft::add(before, line, true);
         for (const Line &line : {Line{"Kabel", 1, 12.31, "23"}, Line{"Wtyk", 7, 0.99, "23"},
                                  Line{"Złom", 1, 400, "oo"},
                                  Line{"Montaż w Czechach", 1, 99.99, "np."}})
-            addGross(after.items, line);
+            Draft::add(after.items, line, true);
         StoredCorrection correction(QStringLiteral("B/1/2017/K"), QStringLiteral("B/1/2017"),
                                     &after.items, &before, after.header, after.seller,
                                     after.buyer, nullptr, after.sign, QStringLiteral("Zwrot"));
