@@ -172,8 +172,7 @@ TEST_F(RegisterModelTest, SortedTitleIsBold)
     EXPECT_EQ(m_model->columnOfCaption(QString()), 3);
 }
 
-// How many transactions the test's own connection has open, besides the one
-// that asks.
+// The number a counting statement answers, or -1 when it fails.
 static int count(const QSqlDatabase &database, const QString &sql)
 {
     QSqlQuery query(database);
@@ -188,14 +187,14 @@ static int otherAttachments(const QSqlDatabase &database)
                                           "MON$SYSTEM_FLAG = 0"));
 }
 
+// How many transactions the test's own connection has open, besides the one
+// that asks.
 static int openTransactions(const QSqlDatabase &database)
 {
-    QSqlQuery query(database);
-    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS "
-                                   "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
-        || !query.next())
-        return -1;
-    return query.value(0).toInt() - 1;
+    const int open = count(database, QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS "
+                                                    "WHERE MON$ATTACHMENT_ID = "
+                                                    "CURRENT_CONNECTION"));
+    return open < 0 ? -1 : open - 1;
 }
 
 TEST_F(RegisterModelTest, OpeningReadsTheFirstScreenWholeAndLeavesNoCursorOpen)
