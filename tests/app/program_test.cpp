@@ -164,17 +164,18 @@ public:
         start(program);
         ASSERT_TRUE(waitForWindow(program, logFrom))
                 << program.readAllStandardError().toStdString();
-        ASSERT_TRUE(endsOn(program, signal));
+        // Its closing packs the day's archive, which takes long in a sanitizer build.
+        ASSERT_TRUE(endsOn(program, signal, 120000));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
     }
 
-    // Sends the signal; true when the program has ended within five seconds.
-    static bool endsOn(QProcess &process, int signal)
+    // Sends the signal; true when the program has ended within the time given.
+    static bool endsOn(QProcess &process, int signal, int milliseconds = 30000)
     {
         ::kill(pid_t(process.processId()), signal);
         // A first closing also packs the first automatic archive of the data.
-        return process.waitForFinished(30000);
+        return process.waitForFinished(milliseconds);
     }
 
 private:
