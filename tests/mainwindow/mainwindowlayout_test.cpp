@@ -2,7 +2,7 @@
 
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
-#include <mainwindow/issuingkindpanel.h>
+#include <issuing/issuingkindpanel.h>
 #include <mainwindow/ui/maintoolbar.h>
 #include <masterdata/ui/tformnumeration.h>
 

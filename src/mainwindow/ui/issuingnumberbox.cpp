@@ -1,9 +1,9 @@
 #include "issuingnumberbox.h"
 
 #include <documents/numeration.h>
-#include <mainwindow/issuingactions.h>
-#include <mainwindow/issuingkindpanel.h>
-#include <mainwindow/issuingtabcontroller.h>
+#include <issuing/issuingactions.h>
+#include <issuing/issuingkindpanel.h>
+#include <issuing/issuingtabcontroller.h>
 #include <masterdata/ui/tformnumeration.h>
 #include <mainwindow/ui/issuingwidgets.h>
 #include <masterdata/vendor.h>

@@ -11,8 +11,8 @@
 #include <frame/messages.h>
 #include <frame/notices.h>
 #include <frame/questions.h>
-#include <mainwindow/issuinglookups.h>
-#include <mainwindow/issuingtabcontroller.h>
+#include <issuing/issuinglookups.h>
+#include <issuing/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
 #include <masterdata/group.h>
 #include <masterdata/purchaser.h>
