@@ -4,7 +4,7 @@
 #include <documents/idocumentitems.h>
 #include <issuing/issuingkindpanel.h>
 #include <mainwindow/ui/maintoolbar.h>
-#include <masterdata/ui/tformnumeration.h>
+#include <documents/ui/tformnumeration.h>
 
 #include <QGroupBox>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include <issuing/issuingactions.h>
 #include <issuing/issuingkindpanel.h>
 #include <issuing/issuingtabcontroller.h>
-#include <masterdata/ui/tformnumeration.h>
+#include <documents/ui/tformnumeration.h>
 #include <mainwindow/ui/issuingwidgets.h>
 #include <masterdata/vendor.h>
 

@@ -20,9 +20,9 @@
 #include <mainwindow/ui/issuingwidgets.h>
 #include <mainwindow/ui/positionsgrid.h>
 #include <masterdata/ui/tformfindpurchaser.h>
-#include <masterdata/ui/tformfindtowary.h>
+#include <documents/ui/tformfindtowary.h>
 #include <masterdata/ui/tformpurchaser.h>
-#include <masterdata/ui/tformvendor.h>
+#include <documents/ui/tformvendor.h>
 #include <masterdata/ui/tformware.h>
 #include <taxbook/economicevents.h>
 

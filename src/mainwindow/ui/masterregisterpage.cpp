@@ -20,7 +20,7 @@
 #include <masterdata/ui/combochoicelist.h>
 #include <masterdata/ui/tformgroupassign.h>
 #include <masterdata/ui/tformpurchaser.h>
-#include <masterdata/ui/tformvendor.h>
+#include <documents/ui/tformvendor.h>
 #include <masterdata/ui/tformware.h>
 #include <masterdata/vendor.h>
 #include <registers/gridhelpers.h>

@@ -69,6 +69,7 @@
 #include <mainwindow/ui/masterregisterpage.h>
 #include <mainwindow/ui/positionsgrid.h>
 #include <mainwindow/ui/settingstab.h>
+#include <masterdata/ui/tformware.h>
 #include <platform/messagepresenter.h>
 #include <platform/terminationsignals.h>
 
@@ -96,6 +97,11 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
     resize(MainWindowController::defaultWidth, MainWindowController::defaultHeight);
     createPages();
     m_originalItems = newDocumentItems();
+    // The goods editor names its PKWiU and unit fields as the printouts name the columns.
+    setWareFieldCaptions([] {
+        const printSettings *print = getPrintSettings();
+        return WareFieldCaptions{print->getNaglowekPkwiu(), print->getNaglowekMiara()};
+    });
 }
 
 TFormMain::~TFormMain()
