@@ -117,11 +117,12 @@ int main(int argc, char **argv)
         query.setForwardOnly(true);
         query.exec(statement.sql + QStringLiteral(" ROWS 1 TO 0"));
     };
-    auto countOnly = [&] {
+    auto openOnly = [&] {
         model.setStatement(statement.sql, statement.values, statement.countSql);
         model.open();
     };
-    std::printf("probe %.2f ms, open without rows %.2f ms\n", measure(3, probe), measure(3, countOnly));
+    std::printf("probe %.2f ms, open alone (count and last screen) %.2f ms\n", measure(3, probe),
+                measure(3, openOnly));
     const double visible = measure(5, rawVisible);
     const double all = measure(3, rawAll);
     const double opened = measure(5, open);

@@ -232,4 +232,8 @@ void appendStepsFrom89(UpgradeSteps &steps)
     // Version 136 changes no table: the VAT RR invoices move from the sales
     // to the purchase registers, and the views are made again with it.
     steps.push_back(step(133, 135, 135, {}));
+    // Version 138 changes no table: the rate buckets of the sales registers
+    // tell a rate's bucket by a number found once per rate, and the views are
+    // made again with it.
+    steps.push_back(step(135, 137, 137, {}));
 }

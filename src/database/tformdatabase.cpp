@@ -3,6 +3,7 @@
 #include "dataaccess.h"
 #include "databasecreator.h"
 #include "displayformat.h"
+#include "opencursors.h"
 
 #include <frame/amounts.h>
 #include <frame/configuration.h>
@@ -194,6 +195,7 @@ void TFormDatabase::setDatabaseName(const QString &server, const QString &path)
     logDebug(QStringLiteral("TFormDatabase::setDatabaseName"),
              QStringLiteral("serwer: ") + server + QStringLiteral(" db: ") + path);
     closeAllDatasets();
+    releaseCursors();
     QSqlDatabase main = mainDatabase();
     QSqlDatabase temp = tempDatabase();
     main.close();
@@ -350,8 +352,15 @@ void TFormDatabase::disconnectDatabase(bool commit)
     }
     // Whatever else is open goes with its connection.
     closeAllDatasets();
+    releaseCursors();
     tempDatabase().close();
     main.close();
+}
+
+void TFormDatabase::releaseCursors()
+{
+    OpenCursors::release(m_mainConnection);
+    OpenCursors::release(m_tempConnection);
 }
 
 bool TFormDatabase::reconnect()
@@ -360,6 +369,7 @@ bool TFormDatabase::reconnect()
         query->close();
     for (TableDataset *table : m_catalog->mainTables())
         table->close();
+    OpenCursors::release(m_mainConnection);
     QSqlDatabase main = mainDatabase();
     main.close();
     m_connectionLost = !main.open();

@@ -147,6 +147,9 @@ private:
     bool setPositionText(int row, const QString &column, const QString &text);
     void openMainAndCheckVersion();
     void closeAllDatasets();
+    // Ends the cursors that lists outside the data module keep open on both
+    // connections (OpenCursors), before a connection closes.
+    void releaseCursors();
     void emptyScratchTables();
     void onPositionsChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
     void onListScrolled(ListQuery *list, int row);

@@ -270,23 +270,65 @@ QString documentView(const QString &name, const QString &lineViewName)
                                              .arg(lineViewName)));
 }
 
-// The same buckets per document as documentView over a line view, from the
-// document's lines summed per rate first: a document's lines of one rate
-// take one pass through the buckets instead of one each. The index on the
+// The bucket a rate text falls into, as a small number: 1 to 3 for 23, 8
+// and 5 %, 4 for 0 %, 5 exempt, 6 not subject ("np.", "nd."), 7 any other
+// rate and 0 none (NULL), tested in the order rateBuckets tests the texts.
+QString bucketCode(const QString &vat)
+{
+    return QStringLiteral("CASE WHEN %1 = '23' THEN 1 WHEN %1 = '8' THEN 2 WHEN %1 = '5' THEN 3"
+                          " WHEN %1 = '0' THEN 4 WHEN %1 = 'zw.' THEN 5"
+                          " WHEN %1 = 'np.' OR %1 = 'nd.' THEN 6"
+                          " WHEN %1 IS NOT NULL THEN 7 ELSE 0 END")
+            .arg(vat);
+}
+
+// rateBuckets of a row of alias whose KOD_STAWKI holds its bucketCode: the
+// same amounts in the same buckets, told apart by a number instead of
+// comparing the rate's text again for each of the fourteen.
+QStringList codedBuckets(const QString &alias)
+{
+    const QString code = alias + QLatin1String(".KOD_STAWKI");
+    auto bucket = [&](const QString &codes, const char *amount) {
+        return caseWhen(codes, alias + QLatin1Char('.') + QLatin1String(amount),
+                        QStringLiteral("0.0"));
+    };
+    auto is = [&](int value) { return QStringLiteral("%1 = %2").arg(code).arg(value); };
+    return {
+        bucket(is(1), "BRUTTO"),   bucket(is(2), "BRUTTO"),   bucket(is(3), "BRUTTO"),
+        bucket(is(1), "NETTO"),    bucket(is(2), "NETTO"),    bucket(is(3), "NETTO"),
+        bucket(is(4), "NETTO"),    bucket(is(5), "NETTO"),    bucket(is(6), "NETTO"),
+        bucket(is(7), "NETTO"),    bucket(is(1), "KWOTAVAT"), bucket(is(2), "KWOTAVAT"),
+        bucket(is(3), "KWOTAVAT"), bucket(is(7), "KWOTAVAT"),
+    };
+}
+
+// The fourteen buckets per document (the values of documentView over a line
+// view) from the rows of source summed per document and rate first: a
+// document's lines of one rate take one pass through the buckets instead of
+// one each. The rate's bucket is found once per rate, as the smallest
+// bucketCode of its rows (the rows of one rate share it), and stored with the
+// sums, so the buckets compare numbers. Over the lines, the index on the
 // number and the rate hands the sums over in the number's order, so neither
 // grouping sorts.
+QString bucketsByRate(const QString &source, const QString &numberColumn)
+{
+    QStringList values = {QStringLiteral("REJ.NR_FAKTURY")};
+    for (const QString &bucket : codedBuckets(QStringLiteral("REJ")))
+        values << QStringLiteral("SUM(%1)").arg(bucket);
+    return select(values,
+                  QStringLiteral(" FROM (SELECT %1 AS NR_FAKTURY, SUM(NETTO) AS NETTO, "
+                                 "SUM(KWOTAVAT) AS KWOTAVAT, SUM(BRUTTO) AS BRUTTO,\n"
+                                 " MIN(%3) AS KOD_STAWKI\n"
+                                 " FROM %2 GROUP BY %1, VAT) REJ\n"
+                                 " GROUP BY REJ.NR_FAKTURY")
+                          .arg(numberColumn, source, bucketCode(QStringLiteral("VAT"))));
+}
+
 QString documentByRateView(const QString &name, const QString &table,
                            const QString &numberColumn)
 {
-    QStringList values = {QStringLiteral("REJ.NR_FAKTURY")};
-    for (const QString &bucket : rateBuckets(QStringLiteral("REJ")))
-        values << QStringLiteral("SUM(%1)").arg(bucket);
-    const QString rates = QStringLiteral(
-            " FROM (SELECT %1 AS NR_FAKTURY, VAT, SUM(NETTO) AS NETTO, SUM(KWOTAVAT) AS "
-            "KWOTAVAT, SUM(BRUTTO) AS BRUTTO\n FROM %2 GROUP BY %1, VAT) REJ\n"
-            " GROUP BY REJ.NR_FAKTURY").arg(numberColumn, table);
     return createView(name, QStringList{QStringLiteral("NR_FAKTURY")} + s_bucketColumns,
-                      select(values, rates));
+                      bucketsByRate(table, numberColumn));
 }
 
 const QStringList s_registerColumns = QStringList{
@@ -418,14 +460,14 @@ QString zalSumaN()
     // The advance invoice's parts per rate as printed on it, converted at its
     // rate. An advance invoice without lines has no row.
     const QString rate = rateOf(QStringLiteral("FKT"));
-    QStringList buckets;
-    for (const QString &bucket : rateBuckets(QStringLiteral("S")))
-        buckets << QStringLiteral("SUM(%1)").arg(bucket);
-    const QString spread = QStringLiteral(
-            " (SELECT S.NR_FAKTURY, %1\n FROM V_REJESTR_FAKTUR_ZAL_STAWKI S"
-            " GROUP BY S.NR_FAKTURY) VRFV (NR_FAKTURY, %2)")
-                                   .arg(buckets.join(QLatin1String(",\n ")),
-                                        s_bucketColumns.join(QLatin1String(", ")));
+    // The parts are summed per rate before the buckets (one part per rate, so
+    // the sums are the parts): the buckets then read stored sums rather than
+    // the parts' own expressions again, which keeps the statements that read
+    // this view quick to prepare.
+    const QString parts = bucketsByRate(QStringLiteral("V_REJESTR_FAKTUR_ZAL_STAWKI"),
+                                        QStringLiteral("NR_FAKTURY"));
+    const QString spread = QStringLiteral(" (%1) VRFV (NR_FAKTURY, %2)")
+                                   .arg(parts, s_bucketColumns.join(QLatin1String(", ")));
     auto converted = [&](const QString &column) {
         return inPln(QStringLiteral("VRFV.%1 * ").arg(column) + rate);
     };

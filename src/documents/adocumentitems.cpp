@@ -103,15 +103,7 @@ bool AdocumentItems::hasClass()
 
 bool AdocumentItems::hasExemptItem()
 {
-    m_exemptFound = false;
-    const int saved = position();
-    for (Iitem *line = first(); line; line = next()) {
-        if (line->getVat() == QLatin1String("zw.")) {
-            m_exemptFound = true;
-            break;
-        }
-    }
-    setPosition(saved);
+    m_exemptFound = anyExemptLine();
     switch (m_types.kind) {
     case 31:
     case 12:
@@ -123,6 +115,20 @@ bool AdocumentItems::hasExemptItem()
     default:
         return m_exemptFound;
     }
+}
+
+bool AdocumentItems::anyExemptLine()
+{
+    bool found = false;
+    const int saved = position();
+    for (Iitem *line = first(); line; line = next()) {
+        if (line->getVat() == QLatin1String("zw.")) {
+            found = true;
+            break;
+        }
+    }
+    setPosition(saved);
+    return found;
 }
 
 void AdocumentItems::calculateCurrent()
@@ -177,13 +183,18 @@ void AdocumentItems::renumber(bool skipStockCheck)
 
 void AdocumentItems::buildVatRates(bool onlyIssued)
 {
-    m_vatRates.clear();
+    VatRateSums sums;
     for (Iitem *line = first(); line; line = next()) {
         if (onlyIssued && line->getWydano() == 0)
             continue;
-        m_vatRates.add(line->getVat(), m_calculationBasis,
-                       m_calculationBasis == 0 ? line->getNetto() : line->getBrutto());
+        sums.add(line->getVat(), lineAmount(*line));
     }
+    m_vatRates.setFromSums(sums, m_calculationBasis);
+}
+
+double AdocumentItems::lineAmount(const Iitem &line) const
+{
+    return m_calculationBasis == 0 ? line.getNetto() : line.getBrutto();
 }
 
 double AdocumentItems::discountTotal()

@@ -61,6 +61,10 @@ protected:
     // Where a table-backed list stands, so a pass can put it back.
     virtual int position() const { return -1; }
     virtual void setPosition(int) {}
+    // Whether a line has the rate "zw.".
+    virtual bool anyExemptLine();
+    // The amount a line adds to its rate: its net, or its gross on the gross basis.
+    double lineAmount(const Iitem &line) const;
 
     VatRates m_vatRates;
     int m_remainingInPass = 0;

@@ -3,6 +3,8 @@
 #include "itemdb.h"
 #include "rowstore.h"
 
+#include <algorithm>
+
 documentItemsDB::documentItemsDB(RowStore *table, bool *modifiedFlag)
     : m_table(table), m_cursorItem(newItemDB(table, 0)), m_modifiedFlag(modifiedFlag)
 {
@@ -102,6 +104,89 @@ int documentItemsDB::currentRow() const
 void documentItemsDB::setCurrentRow(int row)
 {
     m_cursorItem->setRow(row);
+}
+
+bool documentItemsDB::updateSums()
+{
+    // A pass while a line is edited visits the rows its own way (count()).
+    if (m_cursorItem->isEditing())
+        return false;
+    const int rows = m_table->rowCount();
+    // Only the rate and the amounts count: numbering the lines again or
+    // computing them to the same values leaves the totals as they are.
+    const QVector<int> columns = {m_table->columnNumber(QStringLiteral("VAT")),
+                                  m_table->columnNumber(QStringLiteral("NETTO")),
+                                  m_table->columnNumber(QStringLiteral("BRUTTO"))};
+    int from = m_sumsBasis == calculationBasis()
+            ? m_table->firstRowChangedSince(m_sumsSerial,
+                                            columns.contains(-1) ? QVector<int>() : columns)
+            : 0;
+    from = std::min({from, rows, int(m_sumsAfterRow.size())});
+    m_sumsAfterRow.resize(from);
+    VatRateSums sums;
+    if (from > 0) {
+        sums.amounts = m_sumsAfterRow.at(from - 1);
+        sums.rates = m_sumRates.mid(0, sums.amounts.size());
+    }
+    // Rates that first came on a row read again come again in their order.
+    while (m_sumRateFirstRow.size() > sums.rates.size())
+        m_sumRateFirstRow.removeLast();
+    try {
+        for (int row = from; row < rows; ++row) {
+            m_cursorItem->setRow(row);
+            const int known = int(sums.rates.size());
+            sums.add(m_cursorItem->getVat(), lineAmount(*m_cursorItem));
+            if (sums.rates.size() > known)
+                m_sumRateFirstRow.append(row);
+            m_sumsAfterRow.append(sums.amounts);
+        }
+    } catch (...) {
+        // A row that cannot be read: nothing kept, the next pass reads all.
+        m_sumsAfterRow.clear();
+        m_sumRateFirstRow.clear();
+        m_sumsBasis = -1;
+        throw;
+    }
+    m_sumRates = sums.rates;
+    m_sumsSerial = m_table->changeSerial();
+    m_sumsBasis = calculationBasis();
+    return true;
+}
+
+void documentItemsDB::standAsAfterFullPass(int remaining)
+{
+    // A pass from first() stops with the line on the last row it visited.
+    const int rows = m_table->rowCount();
+    if (rows > 0)
+        m_cursorItem->setRow(rows - 1);
+    m_remainingInPass = remaining;
+}
+
+void documentItemsDB::buildVatRates(bool onlyIssued)
+{
+    if (onlyIssued || !updateSums()) {
+        AdocumentItems::buildVatRates(onlyIssued);
+        return;
+    }
+    VatRateSums sums;
+    sums.rates = m_sumRates;
+    if (!m_sumsAfterRow.isEmpty())
+        sums.amounts = m_sumsAfterRow.constLast();
+    m_vatRates.setFromSums(sums, calculationBasis());
+    standAsAfterFullPass(0);
+}
+
+bool documentItemsDB::anyExemptLine()
+{
+    const int saved = currentRow();
+    if (!updateSums())
+        return AdocumentItems::anyExemptLine();
+    const int rate = int(m_sumRates.indexOf(QStringLiteral("zw.")));
+    // The plain pass stops on the first exempt line, with the rows after it
+    // still to visit.
+    standAsAfterFullPass(rate < 0 ? 0 : m_table->rowCount() - m_sumRateFirstRow.at(rate));
+    setCurrentRow(saved);
+    return rate >= 0;
 }
 
 std::unique_ptr<IdocumentItems> newDocumentItemsDB(RowStore *table, bool *modifiedFlag)

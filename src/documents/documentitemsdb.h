@@ -2,6 +2,8 @@
 
 #include "adocumentitems.h"
 
+#include <QVector>
+
 #include <memory>
 
 class RowStore;
@@ -40,11 +42,32 @@ public:
     int currentRow() const;
     void setCurrentRow(int row);
 
+    // The VAT summary of every line. The per-rate totals after each row are
+    // kept, so after an edit only the rows from the first changed one on are
+    // read again: typing into the last line costs the same for 10 lines or 800.
+    void buildVatRates(bool onlyIssued) override;
+
 protected:
     int position() const override { return currentRow(); }
     void setPosition(int row) override { setCurrentRow(row); }
+    bool anyExemptLine() override;
 
 private:
+    // Brings m_sumsAfterRow up to the store's rows; false while a line is
+    // being edited (its pass then goes the plain way, row by row).
+    bool updateSums();
+    // Where a pass over every row leaves the list.
+    void standAsAfterFullPass(int remaining);
+
+    // m_sumsAfterRow[r]: the per-rate totals of rows 0..r, taken at the store's
+    // change serial m_sumsSerial on the basis m_sumsBasis; the rates of
+    // m_sumRates in the order they first came, and the row each first came on.
+    QVector<QVector<double>> m_sumsAfterRow;
+    QStringList m_sumRates;
+    QVector<int> m_sumRateFirstRow;
+    quint64 m_sumsSerial = 0;
+    int m_sumsBasis = -1;
+
     RowStore *m_table;
     std::unique_ptr<itemDB> m_cursorItem;
     bool *m_modifiedFlag;

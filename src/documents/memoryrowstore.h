@@ -2,10 +2,12 @@
 
 #include "rowstore.h"
 
+#include <QHash>
 #include <QList>
 #include <QVector>
 
-// A row store in memory with a fixed set of columns.
+// A row store in memory with a fixed set of columns. One thread at a time uses
+// a store (its reads remember the spellings of column names).
 class MemoryRowStore : public RowStore
 {
 public:
@@ -27,11 +29,16 @@ public:
     int rowCount() const override { return int(m_rows.size()); }
     QVariant value(int row, const QString &column) const override;
     void setValue(int row, const QString &column, const QVariant &value) override;
+    int columnNumber(const QString &name) const override { return columnIndex(name); }
     int appendRow() override;
     void insertRow(int row) override;
     void removeRow(int row) override;
     void moveRow(int from, int to) override;
-    void clear() override { m_rows.clear(); }
+    void clear() override
+    {
+        m_rows.clear();
+        noteChangedFrom(0);
+    }
 
 private:
     int columnIndex(const QString &name) const;
@@ -39,4 +46,6 @@ private:
 
     QStringList m_columns;
     QList<QVector<QVariant>> m_rows;
+    // The column index of each spelling asked for (-1 for none).
+    mutable QHash<QString, int> m_spellings;
 };

@@ -6,6 +6,44 @@
 
 #include <algorithm>
 
+int VatRateSums::add(const QString &rateText, double amount)
+{
+    int index = indexOf(rateText);
+    if (index < 0) {
+        rates.append(rateText);
+        amounts.append(0.0);
+        index = int(rates.size()) - 1;
+    }
+    amounts[index] += amount;
+    return index;
+}
+
+int VatRateSums::indexOf(const QString &rateText) const
+{
+    // A document has a handful of rates: a scan beats a hash.
+    for (int i = 0; i < rates.size(); ++i) {
+        if (rates[i] == rateText)
+            return i;
+    }
+    return -1;
+}
+
+void VatRates::setFromSums(const VatRateSums &sums, int basis)
+{
+    // A rate's VAT and other amount follow from its running total alone, so
+    // one split of the total gives what a split after every line gives.
+    m_entries.clear();
+    m_entries.reserve(sums.rates.size());
+    for (int i = 0; i < sums.rates.size(); ++i) {
+        VatRate rate(sums.rates[i]);
+        if (basis == 0)
+            rate.addNetto(sums.amounts[i]);
+        else
+            rate.addBrutto(sums.amounts[i]);
+        m_entries.append(rate);
+    }
+}
+
 void VatRates::add(const QString &rateText, int basis, double amount)
 {
     auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const VatRate &rate) {

@@ -3,8 +3,22 @@
 #include "vatrate.h"
 
 #include <QList>
+#include <QStringList>
+#include <QVector>
 
 class RowStore;
+
+// The lines' amounts added up per rate text, in the order in which the texts
+// first came; a VAT summary is made from it with one split per rate.
+struct VatRateSums
+{
+    QStringList rates;
+    QVector<double> amounts;
+
+    // Adds a line's amount to its rate; answers the rate's index.
+    int add(const QString &rateText, double amount);
+    int indexOf(const QString &rateText) const;
+};
 
 // A document's VAT summary: one entry per rate text, in the order in which the
 // texts were first added (compared exactly, case and blanks included).
@@ -21,6 +35,9 @@ public:
 
     // Adds a line's net (basis 0) or gross (any other basis) to its rate.
     void add(const QString &rateText, int basis, double amount);
+    // The summary of lines whose nets (basis 0) or grosses were added up per
+    // rate: the same as adding the lines one by one.
+    void setFromSums(const VatRateSums &sums, int basis);
 
     // Totals converted by factor (1, or the exchange rate); each entry is
     // converted and rounded to 2 places by itself, then the parts are added.

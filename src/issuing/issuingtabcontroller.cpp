@@ -1083,7 +1083,9 @@ void IssuingTabController::refillIssuingCombos(bool keepPartyLists)
 
 void IssuingTabController::fillRegistrationNumbers()
 {
-    if (!isDatabaseUsable())
+    // A window started without its data module (tests of the window alone)
+    // has no vehicles or devices to offer.
+    if (!isDatabaseUsable() || !formDatabase())
         return;
     m_parties.registrationChoices.clear();
     // The vehicles of the workshop edition, the devices of the service edition: those of

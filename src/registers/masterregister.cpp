@@ -89,7 +89,7 @@ int MasterRegister::search(const QString &text)
 {
     QVariantList values;
     m_model->setStatement(statement(text, values), values);
-    m_model->open();
+    m_model->open(RegisterModel::FirstScreen::Top);
     if (m_model->rowCount() > 0)
         m_model->setCurrentRow(0);
     return m_model->rowCount();

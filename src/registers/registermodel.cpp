@@ -2,6 +2,7 @@
 
 #include <database/connectionfailures.h>
 #include <database/databasetransaction.h>
+#include <database/opencursors.h>
 #include <frame/amounts.h>
 #include <frame/dateconversions.h>
 #include <frame/logging.h>
@@ -35,6 +36,11 @@ RegisterModel::RegisterModel(const QSqlDatabase &database, QObject *parent)
     : QAbstractTableModel(parent)
     , m_database(database)
 {
+    connect(&OpenCursors::instance(), &OpenCursors::releasing, this,
+            [this](const QString &connection) {
+                if (connection == m_database.connectionName())
+                    releaseCursor();
+            });
 }
 
 RegisterModel::~RegisterModel() = default;
@@ -125,59 +131,107 @@ void RegisterModel::mapColumns()
         m_columnFields.append(column.isNoteColumn() ? -1 : fieldIndex(column.field));
 }
 
-bool RegisterModel::open()
+bool RegisterModel::open(FirstScreen firstScreen)
 {
     beginResetModel();
     forgetRows();
     m_fields.clear();
     m_error.clear();
 
-    // The driver describes the result columns only for an executed statement;
-    // an empty row range executes it without reading or sorting a row.
-    bool ok = false;
-    QSqlQuery probe = preparedQuery(m_database, m_statement + QStringLiteral(" ROWS 1 TO 0"),
-                                    m_values, &ok);
-    ok = ok && probe.exec();
-    // A restarted server or a cut network shows as a lost connection: it is
-    // opened again once and the register reads anew rather than stay empty.
-    if (!ok && recoverLostConnection(m_database, probe.lastError())) {
-        probe = preparedQuery(m_database, m_statement + QStringLiteral(" ROWS 1 TO 0"), m_values,
-                              &ok);
-        ok = ok && probe.exec();
-    }
-    if (ok) {
-        const QSqlRecord record = probe.record();
+    // The first statement run; a restarted server or a cut network shows
+    // there as a lost connection: it is opened again once and the register
+    // reads anew rather than stay empty.
+    bool first = true;
+    auto run = [&](QSqlQuery &query, const QString &sql, const QVariantList &values) {
+        bool ok = false;
+        query = preparedQuery(m_database, sql, values, &ok);
+        ok = ok && query.exec();
+        if (!ok && first && recoverLostConnection(m_database, query.lastError())) {
+            query = preparedQuery(m_database, sql, values, &ok);
+            ok = ok && query.exec();
+        }
+        first = false;
+        if (!ok)
+            fail(query.lastError().text());
+        return ok;
+    };
+    auto learnFields = [&](const QSqlQuery &query) {
+        const QSqlRecord record = query.record();
         for (int i = 0; i < record.count(); ++i)
             m_fields.append(record.fieldName(i).toUpper());
+        if (m_fields.isEmpty())
+            fail(query.lastError().text());
+        return !m_fields.isEmpty();
+    };
+    // The driver describes the result columns only for an executed statement;
+    // an empty row range executes it without reading or sorting a row.
+    auto probe = [&] {
+        QSqlQuery query(m_database);
+        return run(query, m_statement + QStringLiteral(" ROWS 1 TO 0"), m_values)
+               && learnFields(query);
+    };
+
+    bool ok = true;
+    QString countSql = m_countStatement;
+    if (countSql.isEmpty()) {
+        // A derived table needs distinct column names; the statement may
+        // select one column twice ("FKT.NR_FAKTURY, FKT.*").
+        ok = probe();
+        QStringList aliases;
+        for (int i = 1; i <= m_fields.size(); ++i)
+            aliases.append(QStringLiteral("C%1").arg(i));
+        countSql = QStringLiteral("SELECT COUNT(*) FROM (%1) REGISTER_ROWS (%2)")
+                           .arg(withoutOrder(m_statement), aliases.join(QLatin1Char(',')));
     }
-    probe.finish();
-    if (!ok || m_fields.isEmpty()) {
-        fail(probe.lastError().text());
-    } else {
-        QString countSql = m_countStatement;
-        if (countSql.isEmpty()) {
-            // A derived table needs distinct column names; the statement may
-            // select one column twice ("FKT.NR_FAKTURY, FKT.*").
-            QStringList aliases;
-            for (int i = 1; i <= m_fields.size(); ++i)
-                aliases.append(QStringLiteral("C%1").arg(i));
-            countSql = QStringLiteral("SELECT COUNT(*) FROM (%1) REGISTER_ROWS (%2)")
-                               .arg(withoutOrder(m_statement), aliases.join(QLatin1Char(',')));
-        }
-        QSqlQuery count = preparedQuery(m_database, countSql, m_values, &ok);
-        ok = ok && count.exec() && count.next();
-        if (!ok) {
+    if (ok) {
+        QSqlQuery count(m_database);
+        ok = run(count, countSql, m_values) && count.next();
+        if (!ok && m_error.isEmpty())
             fail(count.lastError().text());
-        } else {
+        if (ok)
             m_rowCount = count.value(0).toInt();
-            m_open = true;
+    }
+    if (ok && m_rowCount > 0) {
+        // The rows of the first screen are read at once, by the statement that
+        // describes the columns, and its cursor ends with them: no cursor of a
+        // register the user may never look at stays open.
+        const int firstRow = firstScreen == FirstScreen::Top
+                ? 0
+                : std::max(0, m_rowCount - firstScreenRows()) / blockSize() * blockSize();
+        const int endRow = firstScreen == FirstScreen::Top ? std::min(m_rowCount, blockSize())
+                                                           : m_rowCount;
+        ok = startCursor(firstRow) && (m_fields.isEmpty() ? learnFields(*m_cursor) : true);
+        if (ok) {
+            // With fewer blocks allowed than the screen spans, the block of
+            // the row the grid opens on is the one kept.
+            readRows(endRow, (endRow - 1) / blockSize());
+            m_cursor.reset();
+            m_cursorRow = -1;
         }
+    } else if (ok && m_fields.isEmpty()) {
+        // No rows: the statement is still run once, so that one that fails
+        // fails the open.
+        ok = probe();
+    }
+    if (ok) {
+        m_open = true;
+    } else {
+        m_cursor.reset();
+        m_cursorRow = -1;
+        m_blocks.clear();
+        m_rowCount = 0;
     }
     mapColumns();
     m_noteField = fieldIndex(QStringLiteral("NOTATKA"));
     endResetModel();
     emit reloaded();
     return m_open;
+}
+
+void RegisterModel::releaseCursor()
+{
+    m_cursor.reset();
+    m_cursorRow = -1;
 }
 
 void RegisterModel::close()
@@ -233,7 +287,12 @@ bool RegisterModel::readBlock(int index) const
             && firstRow - m_cursorRow <= readAheadBlocks * blockSize();
     if (!readOn && !startCursor(std::max(0, index - readBackBlocks) * blockSize()))
         return false;
-    const int endRow = std::min(firstRow + blockSize(), m_rowCount);
+    readRows(std::min(firstRow + blockSize(), m_rowCount), index);
+    return m_blocks.contains(index);
+}
+
+void RegisterModel::readRows(int endRow, int keptBlock) const
+{
     const int fieldCount = int(m_fields.size());
     while (m_cursorRow < endRow) {
         if (!m_cursor->next()) {
@@ -257,15 +316,14 @@ bool RegisterModel::readBlock(int index) const
     while (m_blocks.size() > m_maxBlocks) {
         auto oldest = m_blocks.end();
         for (auto it = m_blocks.begin(); it != m_blocks.end(); ++it) {
-            if (it.key() != index && (oldest == m_blocks.end()
-                                      || it.value()->lastUse < oldest.value()->lastUse))
+            if (it.key() != keptBlock && (oldest == m_blocks.end()
+                                          || it.value()->lastUse < oldest.value()->lastUse))
                 oldest = it;
         }
         if (oldest == m_blocks.end())
             break;
         m_blocks.erase(oldest);
     }
-    return m_blocks.contains(index);
 }
 
 const RegisterModel::Block *RegisterModel::block(int index) const

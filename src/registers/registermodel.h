@@ -21,14 +21,17 @@
 
 // The rows of one register statement as a table model, read lazily.
 //
-// open() counts the rows of the statement and reads nothing else; the rows
-// are read in blocks of blockSize() when the grid asks for them, through one
-// forward cursor that keeps reading while the grid scrolls down, and through
-// a new cursor that starts a few blocks before the wanted one ("ROWS m TO n")
-// when it jumps elsewhere (to the last row, for instance). Only a bounded
-// number of blocks stays in memory. Opening a register of 100,000 documents
-// thus costs a COUNT and the SELECT of the rows on screen and a few thousand
-// above them. Each jump to rows not held runs the statement again.
+// open() counts the rows of the statement and reads the rows of the first
+// screen (the last rows, where a register opens, or the first ones) with the
+// statement that also describes the columns; that cursor ends with them.
+// Other rows are read in blocks of blockSize() when the grid asks for them,
+// through one forward cursor that keeps reading while the grid scrolls down,
+// and through a new cursor that starts a few blocks before the wanted one
+// ("ROWS m TO n") when it jumps elsewhere. Only a bounded number of blocks
+// stays in memory. Opening a register of 100,000 documents thus costs a COUNT
+// and the SELECT of a screen's rows. Each jump to rows not held runs the
+// statement again. A cursor left open by scrolling is ended when its
+// connection is about to close (OpenCursors); the rows held stay.
 //
 // The statement is a plain SELECT without FIRST, SKIP or ROWS (it may end
 // with ORDER BY); every value in it is a bound '?' parameter. The model's
@@ -72,10 +75,13 @@ public:
     // The field that identifies a row (the update rule's key column).
     QString keyField() const { return m_rule.keyColumn; }
 
-    // Counts the rows of the statement and resets the view; no row is current
-    // afterwards. False (with errorText()) when the statement fails: the
-    // list is then empty.
-    bool open();
+    // Where the grid shows its first rows after opening: a register opens on
+    // its last row, a list of names on its first.
+    enum class FirstScreen { End, Top };
+    // Counts the rows of the statement, reads the rows of the first screen
+    // and resets the view; no row is current afterwards. False (with
+    // errorText()) when the statement fails: the list is then empty.
+    bool open(FirstScreen firstScreen = FirstScreen::End);
     void close();
     // Reads the statement again; the current row keeps its index (the last
     // row when the list became shorter) and is announced again.
@@ -119,6 +125,9 @@ public:
     bool isReadingSuspended() const { return m_readingSuspended; }
 
     static int blockSize() { return 256; }
+    // At least the rows of a screen of the tallest grid: opening at the end
+    // reads the whole blocks that hold the last this many rows.
+    static int firstScreenRows() { return 100; }
     // At most this many blocks stay in memory besides the one being read
     // (64 unless set).
     void setMaxCachedBlocks(int blocks) { m_maxBlocks = std::max(1, blocks); }
@@ -143,6 +152,10 @@ private:
     void mapColumns();
     const Block *block(int index) const;
     bool readBlock(int index) const;
+    // Reads the cursor on up to endRow into the blocks, then drops the
+    // blocks used longest ago beyond the bound, keptBlock never.
+    void readRows(int endRow, int keptBlock) const;
+    void releaseCursor();
     bool startCursor(int firstRow) const;
     QString displayText(const RegisterColumn &column, const QVariant &value) const;
     QString editableField(const QString &field) const;

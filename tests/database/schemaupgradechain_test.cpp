@@ -471,6 +471,41 @@ TEST_F(SchemaUpgradeChainTest, databaseOfVersion133GetsTheLinesByRateIndex)
               QStringList{"1/01/2017 150.00 34.50"});
 }
 
+// A database the previous program left at 136 has the rate buckets that
+// compared each line's rate text in every bucket: it gets the views of a
+// fresh database, which read its bills as before.
+TEST_F(SchemaUpgradeChainTest, databaseOfVersion136GetsTheViewsOfAFreshOne)
+{
+    TemporaryDatabase db;
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    // Raw SQL: a stored version and views of an earlier program.
+    QSqlQuery drop(db.database());
+    for (const QString &view : Views::dropOrder())
+        drop.exec(QStringLiteral("DROP VIEW ") + view);
+    ASSERT_NO_FATAL_FAILURE(runAll(db.database(), {
+          QStringLiteral("CREATE VIEW V_REJESTR_FAKTUR_VAT_S (NR_FAKTURY, KWOTA_NETTO_STAWKA_23) "
+                         "AS SELECT NR_FAKTURY, SUM(CASE WHEN VAT = '23' THEN NETTO ELSE 0.0 END) "
+                         "FROM WYST_POZYCJE GROUP BY NR_FAKTURY"),
+          QStringLiteral("UPDATE VERSION SET VERSION = 136"),
+          QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, DATA_WYST, KURS, "
+                         "LICZOD) VALUES ('1/01/2017', 'FIRMA', DATE '2017-01-31', 1, 'netto')"),
+          QStringLiteral("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, "
+                         "BRUTTO) VALUES ('1/01/2017', 1, '23', 100, 23, 123)"),
+          QStringLiteral("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, "
+                         "BRUTTO) VALUES ('1/01/2017', 2, 'zw.', 50, 0, 50)"),
+          QStringLiteral("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, "
+                         "BRUTTO) VALUES ('1/01/2017', 3, 'oo', 20, 0, 20)")}));
+
+    const QStringList found = differencesAfterTheLastStep(db.database());
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    expectTheViewsOfAFreshDatabase(db.database());
+    EXPECT_EQ(columnValues(db.database(), "SELECT NR_FAKTURY || ' ' || KWOTA_NETTO_STAWKA_23 || "
+                                          "' ' || KWOTA_NETTO_ZWOLNIENIE || ' ' || "
+                                          "KWOTA_NETTO_STAWKA_X || ' ' || KWOTA_VAT_STAWKA_23 "
+                                          "FROM V_REJESTR_FAKTUR_VAT_SUMAN"),
+              QStringList{"1/01/2017 100.00 50.00 20.00 23.00"});
+}
+
 // Every version a database can be stored at, from 0 on, has a step that takes it
 // in, and the chain from there reaches the version whose views the driver makes.
 TEST_F(SchemaUpgradeChainTest, everyStoredVersionHasItsWayToTheCurrentOne)

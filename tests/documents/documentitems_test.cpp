@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
+
 #include <functional>
 
 // Every test here runs once on the in-memory list and once on the list over a
@@ -422,4 +424,98 @@ TEST(RowStoreItemList, CurrentFollowsTheSelectedRowAndPassesPutItBack)
     list.clear();
     EXPECT_EQ(store.rowCount(), 0);
     EXPECT_EQ(list.count(), 0);
+}
+
+// The issuing tab's summary is kept row by row and brought up to date from the
+// first changed row. Whatever the edits, it must equal, to the last bit, the
+// summary of a pass over every line adding them one by one.
+TEST(RowStoreItemList, SummaryKeptRowByRowEqualsAFreshPassAfterEveryEdit)
+{
+    DocumentsWorld world;
+    MemoryRowStore store(MemoryRowStore::pozycjeColumns());
+    documentItemsDB list(&store, nullptr);
+    const QStringList rates = {QStringLiteral("23"), QStringLiteral("8"), QStringLiteral("5"),
+                               QStringLiteral("0"),  QStringLiteral("zw."), QStringLiteral("np.")};
+    QRandomGenerator random(20261214);
+    auto amount = [&random] {
+        // Whole cents and ten-thousandths, negative ones (corrections) among them.
+        const double value = random.bounded(-20000, 200000) / (random.bounded(2) ? 100.0 : 10000.0);
+        return random.bounded(10) == 0 ? 0.1 * random.bounded(1, 9) : value;
+    };
+    auto fillRow = [&](int row) {
+        store.setValue(row, QStringLiteral("VAT"), rates.at(random.bounded(int(rates.size()))));
+        store.setValue(row, QStringLiteral("NETTO"), amount());
+        store.setValue(row, QStringLiteral("BRUTTO"), amount());
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const int rows = store.rowCount();
+        const int kind = random.bounded(100);
+        if (rows == 0 || kind < 30) {
+            fillRow(store.appendRow());
+        } else if (kind < 70) {
+            // Typing: mostly into the last line.
+            const int row = random.bounded(4) ? rows - 1 : random.bounded(rows);
+            if (random.bounded(3) == 0)
+                store.setValue(row, QStringLiteral("VAT"), rates.at(random.bounded(int(rates.size()))));
+            else
+                store.setValue(row, random.bounded(2) ? QStringLiteral("NETTO") : QStringLiteral("BRUTTO"),
+                               amount());
+        } else if (kind < 76) {
+            const int row = random.bounded(rows + 1);
+            store.insertRow(row);
+            fillRow(row);
+        } else if (kind < 82) {
+            store.removeRow(random.bounded(rows));
+        } else if (kind < 88) {
+            store.moveRow(random.bounded(rows), random.bounded(rows));
+        } else if (kind < 92) {
+            // More changes at once than the store remembers one by one.
+            for (int i = 0; i < 70; ++i)
+                store.setValue(random.bounded(rows), QStringLiteral("NETTO"), amount());
+        } else if (kind < 94) {
+            // Numbered again and computed again to the same amounts.
+            for (int row = 0; row < rows; ++row)
+                store.setValue(row, QStringLiteral("LP"), -(row + 1));
+            for (int row = 0; row < rows; ++row) {
+                store.setValue(row, QStringLiteral("LP"), row + 1);
+                store.setValue(row, QStringLiteral("NETTO"), store.value(row, QStringLiteral("NETTO")));
+            }
+        } else if (kind < 96) {
+            list.setCalculationBasis(random.bounded(2));
+        } else if (kind < 97) {
+            store.clear();
+        } else {
+            store.setValue(random.bounded(rows), QStringLiteral("NAZWA"), QStringLiteral("Śruba"));
+        }
+
+        // Now and then only the exempt check runs before the next summary.
+        const int selected = store.rowCount() > 0 ? random.bounded(store.rowCount()) : 0;
+        list.setCurrentRow(selected);
+        bool exempt = false;
+        for (int row = 0; row < store.rowCount(); ++row)
+            exempt = exempt || store.value(row, QStringLiteral("VAT")).toString() == QLatin1String("zw.");
+        ASSERT_EQ(list.hasExemptItem(), exempt) << "step " << step;
+        ASSERT_EQ(list.currentRow(), selected) << "step " << step;
+        if (random.bounded(3) == 0)
+            continue;
+
+        list.buildVatRates(false);
+        VatRates expected;
+        const int basis = list.calculationBasis();
+        for (int row = 0; row < store.rowCount(); ++row)
+            expected.add(store.value(row, QStringLiteral("VAT")).toString(), basis,
+                         store.value(row, basis == 0 ? QStringLiteral("NETTO")
+                                                     : QStringLiteral("BRUTTO")).toDouble());
+        const VatRates &kept = list.vatRates();
+        ASSERT_EQ(kept.count(), expected.count()) << "step " << step;
+        for (int i = 0; i < expected.count(); ++i) {
+            ASSERT_EQ(kept.at(i).getVat(), expected.at(i).getVat()) << "step " << step;
+            ASSERT_EQ(kept.at(i).getNetto(), expected.at(i).getNetto()) << "step " << step;
+            ASSERT_EQ(kept.at(i).getBrutto(), expected.at(i).getBrutto()) << "step " << step;
+            ASSERT_EQ(kept.at(i).getKwotaVat(), expected.at(i).getKwotaVat()) << "step " << step;
+        }
+        // As after a pass over every row: the line stands on the last row.
+        if (store.rowCount() > 0)
+            ASSERT_EQ(list.currentRow(), store.rowCount() - 1) << "step " << step;
+    }
 }

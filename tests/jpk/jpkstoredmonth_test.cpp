@@ -1,6 +1,7 @@
 #include "jpkfixture.h"
 
 #include <auxdocs/rejestr.h>
+#include <database/views.h>
 #include <documents/advancedocumentitems.h>
 #include <documents/currency.h>
 #include <documents/documentheader.h>
@@ -29,6 +30,76 @@ namespace {
 
 const QString s_vatSchema = QStringLiteral("Schemat_JPK_VAT(2)_v1-0.xsd");
 const QString s_faSchema = QStringLiteral("Schemat_JPK_FA(1)_v1-0.xsd");
+
+// The two register views of schema 136 that schema 138 defines anew, as they
+// were: the rate buckets of the bills' lines and the advance invoices' rows.
+const char *const s_formerRateBuckets =
+    "SELECT REJ.NR_FAKTURY, SUM(CASE WHEN REJ.VAT = '23' THEN REJ.BRUTTO ELSE 0.0 END), "
+    "SUM(CASE WHEN REJ.VAT = '8' THEN REJ.BRUTTO ELSE 0.0 END), SUM(CASE WHEN REJ.VAT = '5' "
+    "THEN REJ.BRUTTO ELSE 0.0 END), SUM(CASE WHEN REJ.VAT = '23' THEN REJ.NETTO ELSE 0.0 "
+    "END), SUM(CASE WHEN REJ.VAT = '8' THEN REJ.NETTO ELSE 0.0 END), SUM(CASE WHEN REJ.VAT "
+    "= '5' THEN REJ.NETTO ELSE 0.0 END), SUM(CASE WHEN REJ.VAT = '0' THEN REJ.NETTO ELSE "
+    "0.0 END), SUM(CASE WHEN REJ.VAT = 'zw.' THEN REJ.NETTO ELSE 0.0 END), SUM(CASE WHEN "
+    "REJ.VAT = 'np.' OR REJ.VAT = 'nd.' THEN REJ.NETTO ELSE 0.0 END), SUM(CASE WHEN REJ.VAT "
+    "<> '23' AND REJ.VAT <> '8' AND REJ.VAT <> '5' AND REJ.VAT <> '0' AND REJ.VAT <> 'nd.' "
+    "AND REJ.VAT <> 'zw.' AND REJ.VAT <> 'np.' THEN REJ.NETTO ELSE 0.0 END), SUM(CASE WHEN "
+    "REJ.VAT = '23' THEN REJ.KWOTAVAT ELSE 0.0 END), SUM(CASE WHEN REJ.VAT = '8' THEN "
+    "REJ.KWOTAVAT ELSE 0.0 END), SUM(CASE WHEN REJ.VAT = '5' THEN REJ.KWOTAVAT ELSE 0.0 "
+    "END), SUM(CASE WHEN REJ.VAT <> '23' AND REJ.VAT <> '8' AND REJ.VAT <> '5' AND REJ.VAT "
+    "<> '0' AND REJ.VAT <> 'nd.' AND REJ.VAT <> 'zw.' AND REJ.VAT <> 'np.' THEN "
+    "REJ.KWOTAVAT ELSE 0.0 END) FROM (SELECT NR_FAKTURY AS NR_FAKTURY, VAT, SUM(NETTO) AS "
+    "NETTO, SUM(KWOTAVAT) AS KWOTAVAT, SUM(BRUTTO) AS BRUTTO FROM WYST_POZYCJE GROUP BY "
+    "NR_FAKTURY, VAT) REJ GROUP BY REJ.NR_FAKTURY ";
+
+const char *const s_formerAdvanceRegister =
+    "SELECT VRFV.NR_FAKTURY, 6, FKT.ID_SPRZEDAWCY, FKT.DATA_WYST, FKT.DATA_SPRZEDAZY, "
+    "FKT.IDENT_KONTRAHENTA, FKT.IDENT_KONTRAHENTA_DANE, CAST(CAST(FKT.WPLACONO * "
+    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
+    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)), CAST(CAST((VRFV.KWOTA_VAT_STAWKA_23 + "
+    "VRFV.KWOTA_VAT_STAWKA_8 + VRFV.KWOTA_VAT_STAWKA_5 + VRFV.KWOTA_VAT_STAWKA_X) * "
+    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
+    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)), CAST(CAST(VRFV.KWOTA_NETTO_STAWKA_23 * "
+    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
+    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)), CAST(CAST(VRFV.KWOTA_NETTO_STAWKA_8 * "
+    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
+    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)), CAST(CAST(VRFV.KWOTA_NETTO_STAWKA_5 * "
+    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
+    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)), CAST(CAST(VRFV.KWOTA_NETTO_STAWKA_0 * "
+    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
+    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)), CAST(CAST(VRFV.KWOTA_NETTO_ZWOLNIENIE * "
+    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
+    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)), CAST(CAST(VRFV.KWOTA_NETTO_NIEDOTYCZY * "
+    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
+    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)), CAST(CAST(VRFV.KWOTA_NETTO_STAWKA_X * "
+    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
+    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)), CAST(CAST(VRFV.KWOTA_VAT_STAWKA_23 * "
+    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
+    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)), CAST(CAST(VRFV.KWOTA_VAT_STAWKA_8 * "
+    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
+    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)), CAST(CAST(VRFV.KWOTA_VAT_STAWKA_5 * "
+    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
+    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)), CAST(CAST(VRFV.KWOTA_VAT_STAWKA_X * "
+    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
+    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)) FROM (SELECT S.NR_FAKTURY, SUM(CASE WHEN S.VAT "
+    "= '23' THEN S.BRUTTO ELSE 0.0 END), SUM(CASE WHEN S.VAT = '8' THEN S.BRUTTO ELSE 0.0 "
+    "END), SUM(CASE WHEN S.VAT = '5' THEN S.BRUTTO ELSE 0.0 END), SUM(CASE WHEN S.VAT = "
+    "'23' THEN S.NETTO ELSE 0.0 END), SUM(CASE WHEN S.VAT = '8' THEN S.NETTO ELSE 0.0 END), "
+    "SUM(CASE WHEN S.VAT = '5' THEN S.NETTO ELSE 0.0 END), SUM(CASE WHEN S.VAT = '0' THEN "
+    "S.NETTO ELSE 0.0 END), SUM(CASE WHEN S.VAT = 'zw.' THEN S.NETTO ELSE 0.0 END), "
+    "SUM(CASE WHEN S.VAT = 'np.' OR S.VAT = 'nd.' THEN S.NETTO ELSE 0.0 END), SUM(CASE WHEN "
+    "S.VAT <> '23' AND S.VAT <> '8' AND S.VAT <> '5' AND S.VAT <> '0' AND S.VAT <> 'nd.' "
+    "AND S.VAT <> 'zw.' AND S.VAT <> 'np.' THEN S.NETTO ELSE 0.0 END), SUM(CASE WHEN S.VAT "
+    "= '23' THEN S.KWOTAVAT ELSE 0.0 END), SUM(CASE WHEN S.VAT = '8' THEN S.KWOTAVAT ELSE "
+    "0.0 END), SUM(CASE WHEN S.VAT = '5' THEN S.KWOTAVAT ELSE 0.0 END), SUM(CASE WHEN S.VAT "
+    "<> '23' AND S.VAT <> '8' AND S.VAT <> '5' AND S.VAT <> '0' AND S.VAT <> 'nd.' AND "
+    "S.VAT <> 'zw.' AND S.VAT <> 'np.' THEN S.KWOTAVAT ELSE 0.0 END) FROM "
+    "V_REJESTR_FAKTUR_ZAL_STAWKI S GROUP BY S.NR_FAKTURY) VRFV (NR_FAKTURY, "
+    "KWOTA_BRUTTO_STAWKA_23, KWOTA_BRUTTO_STAWKA_8, KWOTA_BRUTTO_STAWKA_5, "
+    "KWOTA_NETTO_STAWKA_23, KWOTA_NETTO_STAWKA_8, KWOTA_NETTO_STAWKA_5, "
+    "KWOTA_NETTO_STAWKA_0, KWOTA_NETTO_ZWOLNIENIE, KWOTA_NETTO_NIEDOTYCZY, "
+    "KWOTA_NETTO_STAWKA_X, KWOTA_VAT_STAWKA_23, KWOTA_VAT_STAWKA_8, KWOTA_VAT_STAWKA_5, "
+    "KWOTA_VAT_STAWKA_X) LEFT JOIN V_REJESTR_FAKTUR_ZAL_DANE FKT ON FKT.NR_F_ZAL = "
+    "VRFV.NR_FAKTURY ";
 
 class StoredInvoice : public IFaktura
 {
@@ -92,13 +163,18 @@ struct Draft
         sign->release();
         header->release();
     }
-    static void add(documentItems &list, const Line &line)
+    // With grossUnit the line's unit price is its gross one (a list on a
+    // gross basis).
+    static void add(documentItems &list, const Line &line, bool grossUnit = false)
     {
         Iitem *item = list.newLine();
         item->setNazwa(QString::fromUtf8(line.name));
         item->setJm(QStringLiteral("szt."));
         item->setIlosc(line.quantity);
-        item->setNettoJedn(line.netUnit);
+        if (grossUnit)
+            item->setBruttoJedn(line.netUnit);
+        else
+            item->setNettoJedn(line.netUnit);
         item->setVat(QString::fromUtf8(line.vat));
         list.addLine(item);
         list.buildVatRates(false);
@@ -259,6 +335,134 @@ protected:
         ASSERT_TRUE(purchase(QStringLiteral("FZ/3/2017"),
                              QStringLiteral("Zakup towarów handlowych i materiałów"),
                              {{"Papier", 2, 20, "8"}}));
+    }
+
+    // February: a bill on a gross basis with two lines at 23 %, one "oo"
+    // (reverse charge) and one "np.", its correction down, and a euro invoice
+    // at 8 % and exempt; no line of 5 % or 0 % that month.
+    void storeFebruary()
+    {
+        const std::initializer_list<Line> sold = {{"Kabel", 3, 12.31, "23"},
+                                                  {"Wtyk", 7, 0.99, "23"},
+                                                  {"Złom", 1, 450, "oo"},
+                                                  {"Montaż w Czechach", 1, 99.99, "np."}};
+        Draft bill(0, QStringLiteral("POLAK"), QDate(2017, 2, 3), {});
+        bill.items.setCalculationBasis(1);
+        for (const Line &line : sold)
+            Draft::add(bill.items, line, true);
+        bill.items.setRemaining(bill.items.grossTotal(false));
+        StoredInvoice invoice(QStringLiteral("B/1/2017"), &bill.items, bill.seller, bill.buyer,
+                              bill.sign, bill.header, nullptr, false);
+        ASSERT_TRUE(invoice.save(false));
+
+        Draft after(0, QStringLiteral("POLAK"), QDate(2017, 2, 20), {});
+        documentItems before;
+        for (documentItems *items : {&after.items, &before}) {
+            items->getCurrency().setCode(QStringLiteral("PLN"));
+            items->setCalculationBasis(1);
+            items->types().correctionTarget = 1;
+        }
+        for (const Line &line : sold)
+            Draft::add(before, line, true);
+        for (const Line &line : {Line{"Kabel", 1, 12.31, "23"}, Line{"Wtyk", 7, 0.99, "23"},
+                                 Line{"Złom", 1, 400, "oo"},
+                                 Line{"Montaż w Czechach", 1, 99.99, "np."}})
+            Draft::add(after.items, line, true);
+        StoredCorrection correction(QStringLiteral("B/1/2017/K"), QStringLiteral("B/1/2017"),
+                                    &after.items, &before, after.header, after.seller,
+                                    after.buyer, nullptr, after.sign, QStringLiteral("Zwrot"));
+        ASSERT_TRUE(correction.save(false));
+
+        Draft euro(0, QStringLiteral("NIEMIEC"), QDate(2017, 2, 7),
+                   {{"Książka", 3, 19.99, "8"}, {"Książka", 1, 5.01, "8"},
+                    {"Szkolenie", 1, 120, "zw."}});
+        currency &money = euro.items.getCurrency();
+        money.setCode(QStringLiteral("EUR"));
+        money.setRate(4.3117);
+        money.setMultiplier(1);
+        StoredInvoice inEuro(QStringLiteral("E/2/2017"), &euro.items, euro.seller, euro.buyer,
+                             euro.sign, euro.header, nullptr, false);
+        ASSERT_TRUE(inEuro.save(false));
+    }
+
+    // Every row of a view, each value with its type, sorted.
+    QStringList rowsOf(const QString &view)
+    {
+        QStringList rows;
+        for (const QVariantList &row : select(QStringLiteral("SELECT * FROM ") + view)) {
+            QStringList values;
+            for (const QVariant &value : row)
+                values << (value.isNull() ? QStringLiteral("NULL")
+                                          : QLatin1String(value.typeName()) + QLatin1Char(' ')
+                                                    + (value.typeId() == QMetaType::Double
+                                                               ? QString::number(value.toDouble(),
+                                                                                 'f', 4)
+                                                               : value.toString()));
+            rows << values.join(QLatin1Char('|'));
+        }
+        rows.sort();
+        return rows;
+    }
+
+    // The columns of a view as the engine declares them.
+    QStringList columnsOf(const QString &view)
+    {
+        QStringList columns;
+        for (const QVariantList &row : select(
+                     QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
+                                    "F.RDB$FIELD_SCALE, F.RDB$FIELD_PRECISION, "
+                                    "F.RDB$FIELD_LENGTH FROM RDB$RELATION_FIELDS RF JOIN "
+                                    "RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                                    "WHERE RF.RDB$RELATION_NAME = ? ORDER BY "
+                                    "RF.RDB$FIELD_POSITION"),
+                     {view})) {
+            QStringList parts;
+            for (const QVariant &value : row)
+                parts << value.toString();
+            columns << parts.join(QLatin1Char(' '));
+        }
+        return columns;
+    }
+
+    // The view's statement of now, renamed, reading the renamed views given.
+    QString formerStatement(const char *view, const char *former,
+                            std::initializer_list<std::pair<const char *, const char *>> reads)
+    {
+        QString text = Views::statement(QLatin1String(view));
+        text.replace(QStringLiteral("CREATE VIEW %1 ").arg(QLatin1String(view)),
+                     QStringLiteral("CREATE VIEW %1 ").arg(QLatin1String(former)));
+        for (const auto &[name, renamed] : reads) {
+            EXPECT_TRUE(text.contains(QLatin1String(name))) << view << " reads no " << name;
+            text.replace(QLatin1String(name), QLatin1String(renamed));
+        }
+        text.chop(1); // the closing ';'
+        return text;
+    }
+
+    // The sales register views of schema 136 beside those of now, under
+    // FORMER_ names: the two defined anew as they were, the others with
+    // their unchanged statements reading the former ones.
+    void createFormerViews()
+    {
+        exec(QStringLiteral("CREATE VIEW FORMER_VAT_S (NR_FAKTURY, KWOTA_BRUTTO_STAWKA_23, "
+                            "KWOTA_BRUTTO_STAWKA_8, KWOTA_BRUTTO_STAWKA_5, KWOTA_NETTO_STAWKA_23, "
+                            "KWOTA_NETTO_STAWKA_8, KWOTA_NETTO_STAWKA_5, KWOTA_NETTO_STAWKA_0, "
+                            "KWOTA_NETTO_ZWOLNIENIE, KWOTA_NETTO_NIEDOTYCZY, KWOTA_NETTO_STAWKA_X, "
+                            "KWOTA_VAT_STAWKA_23, KWOTA_VAT_STAWKA_8, KWOTA_VAT_STAWKA_5, "
+                            "KWOTA_VAT_STAWKA_X) AS ")
+             + QLatin1String(s_formerRateBuckets));
+        exec(formerStatement("V_REJESTR_FAKTUR_VAT_SUMAN", "FORMER_VAT_SUMAN",
+                             {{"V_REJESTR_FAKTUR_VAT_S VRFV", "FORMER_VAT_S VRFV"}}));
+        QString advances = formerStatement("V_REJESTR_FAKTUR_ZAL_SUMAN", "FORMER_ZAL_SUMAN", {});
+        advances.truncate(advances.indexOf(QLatin1String(" AS\n")) + 4);
+        exec(advances + QLatin1String(s_formerAdvanceRegister));
+        exec(formerStatement("V_REJESTR_FKTR_KOR_SUMN", "FORMER_KOR_SUMN",
+                             {{"V_REJESTR_FAKTUR_VAT_SUMAN INV_ITEMS",
+                               "FORMER_VAT_SUMAN INV_ITEMS"}}));
+        exec(formerStatement("V_REJESTR_FAKTUR_ALL_SUMAN", "FORMER_ALL_SUMAN",
+                             {{"V_REJESTR_FAKTUR_VAT_SUMAN", "FORMER_VAT_SUMAN"},
+                              {"V_REJESTR_FKTR_KOR_SUMN", "FORMER_KOR_SUMN"},
+                              {"V_REJESTR_FAKTUR_ZAL_SUMAN", "FORMER_ZAL_SUMAN"}}));
     }
 
     // The rows of a VAT register printout, column by name.
@@ -672,5 +876,56 @@ TEST_F(JpkStoredMonthTest, forintDocumentsAreDeclaredInZlotyAsTheyWereIssued)
         registerTax += row.value(QStringLiteral("KWOTA_VAT")).toDouble();
     EXPECT_EQ(formatAmountDot(registerTax, 2),
               named(file, "SprzedazCtrl").value(0).leaves.value(QStringLiteral("PodatekNalezny")));
+    EXPECT_TRUE(errorLines().isEmpty()) << errorLines().join('\n').toStdString();
+}
+
+// The sales register views sum each document's lines per rate and tell the
+// rate's bucket by a number found once per rate: over a stored January and
+// February of every kind of sale (each rate, exempt and untaxed lines, "oo",
+// several lines of one rate, gross and net bases, forints and euro,
+// corrections up and down, advance invoices, an export, an RR invoice) they
+// give, column by column and row by row, what their former statements give.
+TEST_F(JpkStoredMonthTest, salesRegisterViewsGiveTheRowsOfTheirFormerStatements)
+{
+    storeMonth();
+    storeForintMonth();
+    storeFebruary();
+    createFormerViews();
+
+    const std::pair<const char *, const char *> views[] = {
+        {"V_REJESTR_FAKTUR_VAT_S", "FORMER_VAT_S"},
+        {"V_REJESTR_FAKTUR_VAT_SUMAN", "FORMER_VAT_SUMAN"},
+        {"V_REJESTR_FAKTUR_ZAL_SUMAN", "FORMER_ZAL_SUMAN"},
+        {"V_REJESTR_FKTR_KOR_SUMN", "FORMER_KOR_SUMN"},
+        {"V_REJESTR_FAKTUR_ALL_SUMAN", "FORMER_ALL_SUMAN"}};
+    for (const auto &[now, former] : views) {
+        const QStringList rows = rowsOf(QLatin1String(now));
+        EXPECT_EQ(rows.join(QLatin1Char('\n')).toStdString(),
+                  rowsOf(QLatin1String(former)).join(QLatin1Char('\n')).toStdString())
+                << now;
+        EXPECT_GE(rows.size(), 2) << now;
+        QStringList columns = columnsOf(QLatin1String(now));
+        ASSERT_FALSE(columns.isEmpty()) << now;
+        EXPECT_EQ(columns, columnsOf(QLatin1String(former))) << now;
+    }
+
+    // The buckets that are easy to get wrong hold what the lines hold: the
+    // gross bill's "oo" line among the other rates, its "np." line as not
+    // subject, the euro invoice's two lines of 8 % in one sum.
+    const auto bucket = [&](const char *number, const char *column) {
+        return select(QStringLiteral("SELECT %1 FROM V_REJESTR_FAKTUR_ALL_SUMAN "
+                                     "WHERE NR_FAKTURY = ?").arg(QLatin1String(column)),
+                      {QLatin1String(number)})
+                .value(0)
+                .value(0)
+                .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(bucket("B/1/2017", "KWOTA_NETTO_STAWKA_X"), 450);
+    EXPECT_DOUBLE_EQ(bucket("B/1/2017", "KWOTA_NETTO_NIEDOTYCZY"), 99.99);
+    EXPECT_DOUBLE_EQ(bucket("B/1/2017", "KWOTA_NETTO_STAWKA_5"), 0);
+    EXPECT_DOUBLE_EQ(bucket("B/1/2017/K", "KWOTA_NETTO_STAWKA_X"), -50);
+    EXPECT_LT(bucket("B/1/2017/K", "KWOTA_VAT_STAWKA_23"), 0);
+    // 3 x 19,99 + 5,01 = 64,98 EUR at 4,3117.
+    EXPECT_DOUBLE_EQ(bucket("E/2/2017", "KWOTA_NETTO_STAWKA_8"), 280.17);
     EXPECT_TRUE(errorLines().isEmpty()) << errorLines().join('\n').toStdString();
 }

@@ -7,6 +7,7 @@
 #include <frame/filehelpers.h>
 #include <mainwindow/ui/datasafety.h>
 #include <mainwindow/ui/maintoolbar.h>
+#include <registers/ui/registergrid.h>
 #include <support/ziparchive.h>
 
 #include <QDir>
@@ -131,6 +132,43 @@ TEST_F(DataSafetyWindowTest, ExportedDataComesBackWholeIntoAFreshFolder)
     // The fresh database was put aside before it was replaced.
     EXPECT_TRUE(QFileInfo::exists(dataFolder + form->dataSafety()->exportImport().archiveFileName()));
     form.reset();
+}
+
+// An import while the bills register is open: the register lets the
+// database go (nothing of it holds the file the import replaces) and, shown
+// again, lists the imported bills.
+TEST_F(DataSafetyWindowTest, ImportWithTheRegisterOpenShowsTheImportedBills)
+{
+    compose();
+    press("btnZapisz");
+    const QString archive = env.path(QStringLiteral("jeden.zip"));
+    QString dialog;
+    answerFileDialog(archive, &dialog);
+    QTest::mouseClick(toolbarButton("btnMainExport"), Qt::LeftButton);
+    ASSERT_TRUE(QFileInfo::exists(archive));
+    compose();
+    press("btnZapisz");
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 2);
+
+    const auto shownNumbers = [&] {
+        clickTab(form->mainPages(), PageFaktury);
+        const QAbstractItemModel *model = find<RegisterGrid>("dbgrdFaktury0")->model();
+        QStringList numbers;
+        for (int row = 0; row < model->rowCount(); ++row)
+            numbers << model->index(row, 0).data().toString();
+        return numbers;
+    };
+    EXPECT_EQ(shownNumbers(), (QStringList{QStringLiteral("1/01/2017"),
+                                           QStringLiteral("2/01/2017")}));
+
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    answerFileDialog(archive, &dialog);
+    QTest::mouseClick(toolbarButton("btnMainImport"), Qt::LeftButton);
+    EXPECT_EQ(env.presenter().last().text, QStringLiteral("Dearchiwizacja zakończona powodzeniem!"));
+    EXPECT_TRUE(isConnected());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1);
+    EXPECT_EQ(shownNumbers(), QStringList{QStringLiteral("1/01/2017")});
 }
 
 TEST_F(DataSafetyWindowTest, ImportOfAWrongFileKeepsTheDatabase)

@@ -1,5 +1,6 @@
 #include "registersfixture.h"
 
+#include <database/opencursors.h>
 #include <registers/registermodel.h>
 
 #include <QFont>
@@ -60,11 +61,10 @@ TEST_F(RegisterModelTest, OpeningCountsRowsAndReadsOnlyWhatIsShown)
     ASSERT_TRUE(m_model->open()) << m_model->errorText().toStdString();
 
     EXPECT_EQ(m_model->rowCount(), 1000);
-    EXPECT_EQ(m_model->cachedRowCount(), 0);
-
-    // The last row alone reads one block from a cursor started there.
+    // The block of the last screen is read with the open, and nothing else.
+    EXPECT_EQ(m_model->cachedRowCount(), 1000 - 3 * RegisterModel::blockSize());
     const QString last = text(999, 0);
-    EXPECT_LE(m_model->cachedRowCount(), RegisterModel::blockSize());
+    EXPECT_EQ(m_model->cachedRowCount(), 1000 - 3 * RegisterModel::blockSize());
     EXPECT_EQ(last, m_model->value(999, QStringLiteral("NR_FAKTURY")).toString());
 
     // While suspended (a dragged scroll bar) rows not held are not read.
@@ -170,4 +170,111 @@ TEST_F(RegisterModelTest, SortedTitleIsBold)
     EXPECT_EQ(m_model->columnOfCaption(QStringLiteral("Data wyst.")), 1);
     EXPECT_EQ(m_model->columnOfCaption(QStringLiteral("data wyst.")), -1);
     EXPECT_EQ(m_model->columnOfCaption(QString()), 3);
+}
+
+// The number a counting statement answers, or -1 when it fails.
+static int count(const QSqlDatabase &database, const QString &sql)
+{
+    QSqlQuery query(database);
+    return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
+}
+
+// The other connections to the test's database file.
+static int otherAttachments(const QSqlDatabase &database)
+{
+    return count(database, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE "
+                                          "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND "
+                                          "MON$SYSTEM_FLAG = 0"));
+}
+
+// How many transactions the test's own connection has open, besides the one
+// that asks.
+static int openTransactions(const QSqlDatabase &database)
+{
+    const int open = count(database, QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS "
+                                                    "WHERE MON$ATTACHMENT_ID = "
+                                                    "CURRENT_CONNECTION"));
+    return open < 0 ? -1 : open - 1;
+}
+
+TEST_F(RegisterModelTest, OpeningReadsTheFirstScreenWholeAndLeavesNoCursorOpen)
+{
+    addManyInvoices(1060);
+    const QStringList expected = column(invoicesByNumber);
+    const int baseline = openTransactions(database());
+    ASSERT_GE(baseline, 0);
+    // The count given apart, as the document registers give it: the rows of
+    // the first screen alone describe the columns.
+    m_model->setStatement(invoicesByNumber, {}, QStringLiteral("SELECT COUNT(*) FROM FAKTURY"));
+    struct Case
+    {
+        RegisterModel::FirstScreen screen;
+        int firstHeld;
+        int held;
+    };
+    // At the end: the whole blocks that hold the last 100 rows (two blocks
+    // here, 768 to 1059); at the top: the first block.
+    const Case cases[] = {{RegisterModel::FirstScreen::End, 768, 1060 - 768},
+                          {RegisterModel::FirstScreen::Top, 0, RegisterModel::blockSize()}};
+    for (const Case &c : cases) {
+        ASSERT_TRUE(m_model->open(c.screen)) << m_model->errorText().toStdString();
+        EXPECT_EQ(m_model->rowCount(), 1060);
+        EXPECT_EQ(m_model->cachedRowCount(), c.held);
+        EXPECT_EQ(openTransactions(database()), baseline);
+        for (int row = c.firstHeld; row < c.firstHeld + c.held; ++row)
+            ASSERT_EQ(text(row, 0), expected.at(row)) << row;
+        EXPECT_EQ(m_model->cachedRowCount(), c.held);
+    }
+
+    // A row above the first screen starts a cursor, which stays open for the
+    // rows below it until its connection is about to close; the rows held
+    // stay and later rows are read by a new cursor.
+    ASSERT_TRUE(m_model->open());
+    EXPECT_EQ(text(300, 0), expected.at(300));
+    EXPECT_EQ(openTransactions(database()), baseline + 1);
+    OpenCursors::release(database().connectionName());
+    EXPECT_EQ(openTransactions(database()), baseline);
+    EXPECT_EQ(text(300, 0), expected.at(300));
+    EXPECT_EQ(text(600, 0), expected.at(600));
+    EXPECT_EQ(text(1059, 0), expected.at(1059));
+    // Another connection's release leaves the cursor alone.
+    OpenCursors::release(QStringLiteral("another"));
+    EXPECT_EQ(openTransactions(database()), baseline + 1);
+    // The data module's reconnect ends it before closing the connection, so
+    // the connection closed lets the file go; the register reads on through
+    // the connection opened again.
+    const int attachments = otherAttachments(database());
+    ASSERT_GE(attachments, 0);
+    ASSERT_TRUE(module()->reconnect());
+    EXPECT_EQ(otherAttachments(database()), attachments);
+    EXPECT_EQ(text(700, 0), expected.at(700));
+    EXPECT_EQ(text(50, 0), expected.at(50));
+}
+
+TEST_F(RegisterModelTest, AnEmptyOrFailingFirstScreen)
+{
+    for (const QString &count : {QString(), QStringLiteral("SELECT COUNT(*) FROM FAKTURY")}) {
+        m_model->setStatement(invoicesByNumber, {}, count);
+        ASSERT_TRUE(m_model->open());
+        EXPECT_EQ(m_model->rowCount(), 0);
+        EXPECT_TRUE(m_model->value(0, QStringLiteral("NR_FAKTURY")).isNull());
+        EXPECT_EQ(m_model->fieldIndex(QStringLiteral("NR_FAKTURY")), 0);
+    }
+    addInvoice(QStringLiteral("1/01/2017"), QDate(2017, 1, 5));
+    ASSERT_TRUE(m_model->refresh());
+    EXPECT_EQ(text(0, 0), QStringLiteral("1/01/2017"));
+
+    // A count that runs beside a statement that does not, with and without
+    // rows to read.
+    m_model->setStatement(QStringLiteral("SELECT * FROM NO_SUCH_TABLE"), {},
+                          QStringLiteral("SELECT COUNT(*) FROM FAKTURY"));
+    EXPECT_FALSE(m_model->open());
+    EXPECT_FALSE(m_model->isOpen());
+    EXPECT_EQ(m_model->rowCount(), 0);
+    EXPECT_EQ(m_model->cachedRowCount(), 0);
+    EXPECT_FALSE(m_model->errorText().isEmpty());
+    m_model->setStatement(QStringLiteral("SELECT * FROM NO_SUCH_TABLE"), {},
+                          QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE 1 = 0"));
+    EXPECT_FALSE(m_model->open());
+    EXPECT_EQ(m_model->rowCount(), 0);
 }

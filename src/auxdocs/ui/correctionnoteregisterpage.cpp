@@ -101,12 +101,12 @@ bool CorrectionNoteRegisterPage::hasNotes()
 void CorrectionNoteRegisterPage::reload()
 {
     m_model->setStatement(notaKorygujaca::registerStatement());
-    if (!m_model->open()) {
+    if (!m_model->open(RegisterModel::FirstScreen::Top)) {
         logFailure("btnNotyKorygRefreshClick", m_model->errorText());
         // The list without an order, as stored.
         notaKorygujaca::sortBy(QString());
         m_model->setStatement(notaKorygujaca::registerStatement());
-        m_model->open();
+        m_model->open(RegisterModel::FirstScreen::Top);
     }
     m_model->setCurrentRow(m_model->rowCount() > 0 ? 0 : -1);
 }

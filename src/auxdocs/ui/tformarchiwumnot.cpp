@@ -104,7 +104,7 @@ void TFormArchiwumNot::sortBy(int column)
 void TFormArchiwumNot::refresh()
 {
     m_model->setStatement(notaKsiegowa::listStatement(m_order));
-    if (!m_model->open()) {
+    if (!m_model->open(RegisterModel::FirstScreen::Top)) {
         logFailure("sort", m_model->errorText());
         return;
     }

@@ -17,6 +17,8 @@ class gwarancja;
 // its lifetime, the one chosen in its combo.
 class TFormGwarancja : public QDialog
 {
+    Q_OBJECT
+
 public:
     TFormGwarancja(QWidget *owner, const QString &goodsName);
     ~TFormGwarancja() override;

@@ -15,6 +15,8 @@ class QRadioButton;
 // hides it, so its values stay for the next opening.
 class TFormCalculate : public QDialog
 {
+    Q_OBJECT
+
 public:
     TFormCalculate(QWidget *owner, IIniFile *iniFile, ILogging *logging);
 

@@ -21,6 +21,8 @@ enum NewDocumentChoice {
 // asks; the caller carries the choice out.
 class TFormNewDocument : public QDialog
 {
+    Q_OBJECT
+
 public:
     // restricted leaves only "Wczytaj" and "Zapis + E-mail" to choose.
     TFormNewDocument(QWidget *owner, int wordKind, int count, bool restricted);

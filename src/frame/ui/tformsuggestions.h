@@ -27,6 +27,8 @@ class QPushButton;
 // "Załącz ustawienia programu".
 class TFormSuggestions : public QDialog
 {
+    Q_OBJECT
+
 public:
     using MailServiceFactory = std::function<std::unique_ptr<IMailService>()>;
 

@@ -30,6 +30,8 @@ class RegisterGrid;
 // and adding goods go to the issuing tab.
 class MasterRegisterPage : public QWidget
 {
+    Q_OBJECT
+
 public:
     // Nothing handed in is owned; the issuing controller and the page control
     // outlive the page.
