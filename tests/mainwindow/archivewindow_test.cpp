@@ -11,9 +11,9 @@
 #include <frame/logging.h>
 #include <frame/startuperrorstate.h>
 #include <frame/ui/tformmemobox.h>
-#include <mainwindow/issuingtabcontroller.h>
+#include <issuing/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
-#include <mainwindow/positionscolumns.h>
+#include <issuing/positionscolumns.h>
 #include <mainwindow/ui/issuingtab.h>
 #include <mainwindow/ui/tformmain.h>
 #include <masterdata/purchaser.h>

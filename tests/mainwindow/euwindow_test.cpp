@@ -3,8 +3,8 @@
 
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
-#include <mainwindow/issuingactions.h>
-#include <mainwindow/positionsmodel.h>
+#include <issuing/issuingactions.h>
+#include <issuing/positionsmodel.h>
 #include <mainwindow/mainpages.h>
 #include <registers/ui/registergrid.h>
 

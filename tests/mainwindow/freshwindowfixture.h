@@ -9,7 +9,7 @@
 #include <masterdata/ui/tformgroupassign.h>
 #include <masterdata/ui/tformgroupdata.h>
 #include <masterdata/ui/tformpurchaser.h>
-#include <masterdata/ui/tformvendor.h>
+#include <documents/ui/tformvendor.h>
 #include <masterdata/ui/tformware.h>
 #include <registers/gridselection.h>
 #include <registers/ui/registergrid.h>

@@ -1,4 +1,4 @@
-#include "issuingtabfixture.h"
+#include "../issuing/issuingtabfixture.h"
 
 #include <mainwindow/ui/issuingtab.h>
 

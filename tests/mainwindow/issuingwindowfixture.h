@@ -1,6 +1,6 @@
 #pragma once
 
-#include "issuingseed.h"
+#include "../issuing/issuingseed.h"
 #include "../masterdata/vendorbuilder.h"
 
 #include <database/temporarydatamodule.h>
@@ -12,9 +12,9 @@
 #include <frame/inifile.h>
 #include <frame/logging.h>
 #include <frame/startuperrorstate.h>
-#include <mainwindow/issuingtabcontroller.h>
+#include <issuing/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
-#include <mainwindow/positionscolumns.h>
+#include <issuing/positionscolumns.h>
 #include <mainwindow/ui/issuingtab.h>
 #include <mainwindow/ui/tformmain.h>
 #include <masterdata/purchaser.h>

@@ -2,9 +2,9 @@
 
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
-#include <mainwindow/issuingkindpanel.h>
+#include <issuing/issuingkindpanel.h>
 #include <mainwindow/ui/maintoolbar.h>
-#include <masterdata/ui/tformnumeration.h>
+#include <documents/ui/tformnumeration.h>
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,4 +1,5 @@
 #include "freshwindowfixture.h"
+#include "../frame/qstringprinter.h"
 
 #include <frame/ui/tformmemobox.h>
 
@@ -225,6 +226,33 @@ TEST_F(MasterRegisterPageTest, SearchTypeAheadDefaultsAndCaptions)
     EXPECT_EQ(getPrintSettings()->getNaglowekPkwiu(), QStringLiteral("CN"));
     goods->checkNaglowekPkwiu->click();
     EXPECT_EQ(getPrintSettings()->getNaglowekPkwiu(), QStringLiteral("PKWiU"));
+}
+
+// The goods editor names its PKWiU and unit fields as the printouts name the columns:
+// the captions typed on the goods page reach an editor opened afterwards.
+TEST_F(MasterRegisterPageTest, TheGoodsEditorTakesTheCaptionsTypedForThePrintedColumns)
+{
+    MasterRegisterPage *goods = open(PageTowary);
+    const auto captionsOfANewGoods = [goods] {
+        QStringList captions;
+        whenShown<TFormWare>([&captions](TFormWare *editor) {
+            captions = QStringList{editor->lblPKWiU->text(), editor->lblAmount->text()};
+            editor->btnCancel->click();
+        });
+        QTest::mouseClick(goods->btnAdd, Qt::LeftButton);
+        return captions;
+    };
+    EXPECT_EQ(captionsOfANewGoods(),
+              (QStringList{QStringLiteral("PKWiU"), QStringLiteral("Miara")}));
+
+    QTest::mouseClick(goods->checkNaglowekPkwiu, Qt::LeftButton);
+    goods->edtNaglowekPkwiu->selectAll();
+    QTest::keyClicks(goods->edtNaglowekPkwiu, QStringLiteral("CN"));
+    QTest::mouseClick(goods->checkNaglowekMiara, Qt::LeftButton);
+    goods->edtNaglowekMiara->selectAll();
+    QTest::keyClicks(goods->edtNaglowekMiara, QStringLiteral("Jm."));
+    EXPECT_EQ(captionsOfANewGoods(),
+              (QStringList{QStringLiteral("CN"), QStringLiteral("Jm.")}));
 }
 
 TEST_F(MasterRegisterPageTest, HiddenGoodsStayOutOfTheBillWithMessage59AndDoubleClickEdits)

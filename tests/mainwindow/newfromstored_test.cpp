@@ -7,7 +7,7 @@
 #include <frame/mailservice.h>
 #include <frame/mailservicesenderdata.h>
 #include <frame/ui/tformnewdocument.h>
-#include <mainwindow/issuingactions.h>
+#include <issuing/issuingactions.h>
 #include <registers/registermodel.h>
 #include <registers/registerstore.h>
 #include <registers/ui/registergrid.h>

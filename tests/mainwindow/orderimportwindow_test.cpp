@@ -1,8 +1,8 @@
 #include "registerpagefixture.h"
 
 #include <documents/rowstore.h>
-#include <mainwindow/issuingkindpanel.h>
-#include <mainwindow/orderfileimport.h>
+#include <issuing/issuingkindpanel.h>
+#include <issuing/orderfileimport.h>
 #include <mainwindow/ui/orderimportbutton.h>
 
 #include <QFile>

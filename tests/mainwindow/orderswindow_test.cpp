@@ -1,9 +1,9 @@
 #include "issuingwindowfixture.h"
 #include "../printing/pdftext.h"
 
-#include <mainwindow/orderdocument.h>
-#include <mainwindow/issuingkindpanel.h>
-#include <mainwindow/orderloader.h>
+#include <issuing/orderdocument.h>
+#include <issuing/issuingkindpanel.h>
+#include <issuing/orderloader.h>
 #include <registers/registermodel.h>
 #include <registers/registerstore.h>
 #include <registers/ui/registergrid.h>

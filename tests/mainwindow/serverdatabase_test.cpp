@@ -1,10 +1,10 @@
-#include "issuingtabfixture.h"
+#include "../issuing/issuingtabfixture.h"
 #include "issuingwindowfixture.h"
 #include "whenmodal.h"
 
 #include <database/mainschema.h>
 #include <database/schemaupgrade.h>
-#include <mainwindow/saveunit.h>
+#include <issuing/saveunit.h>
 #include <mainwindow/ui/maintoolbar.h>
 #include <mainwindow/ui/tformlogin.h>
 #include <registers/ui/registergrid.h>

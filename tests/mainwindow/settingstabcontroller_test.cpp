@@ -4,8 +4,8 @@
 #include <frame/inifile.h>
 #include <frame/ipassword.h>
 #include <frame/password.h>
-#include <mainwindow/iniwritebatch.h>
-#include <mainwindow/remarksstore.h>
+#include <frame/iniwritebatch.h>
+#include <issuing/remarksstore.h>
 #include <mainwindow/settingstabcontroller.h>
 #include <masterdata/towar.h>
 #include <support/testenvironment.h>

@@ -10,10 +10,10 @@
 #include <frame/startuperrorstate.h>
 #include <frame/ui/colors.h>
 #include <frame/ui/tformchecklistbox.h>
-#include <mainwindow/issuingtabcontroller.h>
+#include <issuing/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
-#include <mainwindow/positionscolumns.h>
-#include <mainwindow/remarksstore.h>
+#include <issuing/positionscolumns.h>
+#include <issuing/remarksstore.h>
 #include <mainwindow/ui/settingstab.h>
 #include <mainwindow/ui/tformmain.h>
 #include <masterdata/towar.h>

@@ -4,7 +4,7 @@
 
 #include <mainwindow/ui/masterregisterpage.h>
 #include <masterdata/ui/tformpurchaser.h>
-#include <masterdata/ui/tformvendor.h>
+#include <documents/ui/tformvendor.h>
 #include <registers/registerstore.h>
 #include <registers/ui/registergrid.h>
 

@@ -1,7 +1,7 @@
 #include "issuingwindowfixture.h"
 
-#include <mainwindow/issuingkindpanel.h>
-#include <mainwindow/issuingtabcontroller.h>
+#include <issuing/issuingkindpanel.h>
+#include <issuing/issuingtabcontroller.h>
 #include <registers/gridselection.h>
 #include <registers/registermodel.h>
 #include <registers/ui/registergrid.h>

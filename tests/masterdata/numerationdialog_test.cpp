@@ -3,7 +3,7 @@
 #include <documents/numeration.h>
 #include <masterdata/bank.h>
 #include <masterdata/ui/tformbankaccount.h>
-#include <masterdata/ui/tformnumeration.h>
+#include <documents/ui/tformnumeration.h>
 
 #include <QCheckBox>
 #include <QComboBox>

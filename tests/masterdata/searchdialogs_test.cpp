@@ -5,7 +5,7 @@
 #include <masterdata/purchaser.h>
 #include <masterdata/towar.h>
 #include <masterdata/ui/tformfindpurchaser.h>
-#include <masterdata/ui/tformfindtowary.h>
+#include <documents/ui/tformfindtowary.h>
 
 #include <QItemSelectionModel>
 #include <QLineEdit>

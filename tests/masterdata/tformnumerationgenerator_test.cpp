@@ -1,5 +1,5 @@
 #include <frame/messages.h>
-#include <masterdata/ui/tformnumerationgenerator.h>
+#include <documents/ui/tformnumerationgenerator.h>
 #include <support/testenvironment.h>
 
 #include <QCheckBox>

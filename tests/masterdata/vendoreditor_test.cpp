@@ -4,9 +4,9 @@
 #include <frame/logging.h>
 #include <masterdata/postcodes.h>
 #include <masterdata/vendor.h>
-#include <masterdata/ui/tformnumeration.h>
-#include <masterdata/ui/tformnumerationgenerator.h>
-#include <masterdata/ui/tformvendor.h>
+#include <documents/ui/tformnumeration.h>
+#include <documents/ui/tformnumerationgenerator.h>
+#include <documents/ui/tformvendor.h>
 
 #include <QComboBox>
 #include <QDir>

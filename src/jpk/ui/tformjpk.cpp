@@ -10,7 +10,7 @@
 #include <jpk/taxoffices.h>
 #include <masterdata/ui/combochoicelist.h>
 #include <masterdata/ui/fieldevents.h>
-#include <masterdata/ui/tformvendor.h>
+#include <documents/ui/tformvendor.h>
 #include <masterdata/vendor.h>
 #include <platform/clock.h>
 #include <registers/ui/registerperiod.h>

@@ -1,8 +1,8 @@
 #include "issuingbuttons.h"
 
 #include <frame/logging.h>
-#include <mainwindow/documentfactory.h>
-#include <mainwindow/issuingactions.h>
+#include <issuing/documentfactory.h>
+#include <issuing/issuingactions.h>
 #include <platform/messagepresenter.h>
 
 #include <QCheckBox>

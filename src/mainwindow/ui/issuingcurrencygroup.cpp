@@ -4,10 +4,10 @@
 
 #include <documents/currency.h>
 #include <documents/idocumentitems.h>
-#include <mainwindow/issuingcurrency.h>
-#include <mainwindow/issuingkindpanel.h>
-#include <mainwindow/issuingtabcontroller.h>
-#include <mainwindow/kindlayout.h>
+#include <issuing/issuingcurrency.h>
+#include <issuing/issuingkindpanel.h>
+#include <issuing/issuingtabcontroller.h>
+#include <issuing/kindlayout.h>
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "issuingkindgroup.h"
 
-#include <mainwindow/issuingkindpanel.h>
-#include <mainwindow/issuingtabcontroller.h>
+#include <issuing/issuingkindpanel.h>
+#include <issuing/issuingtabcontroller.h>
 #include <mainwindow/ui/issuingwidgets.h>
 
 #include <QCheckBox>

@@ -3,10 +3,10 @@
 #include <frame/logging.h>
 #include <frame/ui/formhelpers.h>
 #include <frame/notices.h>
-#include <mainwindow/issuingactions.h>
-#include <mainwindow/issuingcurrency.h>
-#include <mainwindow/issuingkindpanel.h>
-#include <mainwindow/issuingtabcontroller.h>
+#include <issuing/issuingactions.h>
+#include <issuing/issuingcurrency.h>
+#include <issuing/issuingkindpanel.h>
+#include <issuing/issuingtabcontroller.h>
 #include <mainwindow/ui/issuingwidgets.h>
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <mainwindow/serviceterms.h>
+#include <issuing/serviceterms.h>
 
 #include <QTabWidget>
 

@@ -1,10 +1,10 @@
 #include "issuingnumberbox.h"
 
 #include <documents/numeration.h>
-#include <mainwindow/issuingactions.h>
-#include <mainwindow/issuingkindpanel.h>
-#include <mainwindow/issuingtabcontroller.h>
-#include <masterdata/ui/tformnumeration.h>
+#include <issuing/issuingactions.h>
+#include <issuing/issuingkindpanel.h>
+#include <issuing/issuingtabcontroller.h>
+#include <documents/ui/tformnumeration.h>
 #include <mainwindow/ui/issuingwidgets.h>
 #include <masterdata/vendor.h>
 

@@ -7,12 +7,12 @@
 #include <frame/configurablelist.h>
 #include <frame/configuration.h>
 #include <frame/ui/configurablelistcontrols.h>
-#include <mainwindow/editionsetup.h>
-#include <mainwindow/issuingactions.h>
-#include <mainwindow/issuingkindpanel.h>
-#include <mainwindow/issuingtabcontroller.h>
-#include <mainwindow/positionscolumns.h>
-#include <mainwindow/positionsmodel.h>
+#include <issuing/editionsetup.h>
+#include <issuing/issuingactions.h>
+#include <issuing/issuingkindpanel.h>
+#include <issuing/issuingtabcontroller.h>
+#include <issuing/positionscolumns.h>
+#include <issuing/positionsmodel.h>
 #include <mainwindow/ui/issuingcurrencygroup.h>
 #include <mainwindow/ui/issuingkindgroup.h>
 #include <mainwindow/ui/issuinglowerpages.h>
@@ -20,9 +20,9 @@
 #include <mainwindow/ui/issuingwidgets.h>
 #include <mainwindow/ui/positionsgrid.h>
 #include <masterdata/ui/tformfindpurchaser.h>
-#include <masterdata/ui/tformfindtowary.h>
+#include <documents/ui/tformfindtowary.h>
 #include <masterdata/ui/tformpurchaser.h>
-#include <masterdata/ui/tformvendor.h>
+#include <documents/ui/tformvendor.h>
 #include <masterdata/ui/tformware.h>
 #include <taxbook/economicevents.h>
 

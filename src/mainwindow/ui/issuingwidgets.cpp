@@ -1,6 +1,6 @@
 #include "issuingwidgets.h"
 
-#include <mainwindow/editionsetup.h>
+#include <issuing/editionsetup.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>

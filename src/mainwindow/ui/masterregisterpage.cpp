@@ -11,8 +11,8 @@
 #include <frame/messages.h>
 #include <frame/notices.h>
 #include <frame/questions.h>
-#include <mainwindow/issuinglookups.h>
-#include <mainwindow/issuingtabcontroller.h>
+#include <issuing/issuinglookups.h>
+#include <issuing/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
 #include <masterdata/group.h>
 #include <masterdata/purchaser.h>
@@ -20,7 +20,7 @@
 #include <masterdata/ui/combochoicelist.h>
 #include <masterdata/ui/tformgroupassign.h>
 #include <masterdata/ui/tformpurchaser.h>
-#include <masterdata/ui/tformvendor.h>
+#include <documents/ui/tformvendor.h>
 #include <masterdata/ui/tformware.h>
 #include <masterdata/vendor.h>
 #include <registers/gridhelpers.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <mainwindow/orderfileimport.h>
+#include <issuing/orderfileimport.h>
 
 #include <QToolButton>
 

@@ -1,7 +1,7 @@
 #include "positionsgrid.h"
 
-#include <mainwindow/positionscolumns.h>
-#include <mainwindow/positionsmodel.h>
+#include <issuing/positionscolumns.h>
+#include <issuing/positionsmodel.h>
 
 #include <QComboBox>
 #include <QHeaderView>

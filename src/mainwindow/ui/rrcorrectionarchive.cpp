@@ -2,9 +2,9 @@
 
 #include <frame/logging.h>
 #include <frame/messages.h>
-#include <mainwindow/correctionworkflow.h>
+#include <issuing/correctionworkflow.h>
 #include <mainwindow/mainpages.h>
-#include <mainwindow/storeddocumentoutput.h>
+#include <issuing/storeddocumentoutput.h>
 #include <registers/ui/archivepage.h>
 #include <registers/ui/correctionregisterpage.h>
 #include <registers/ui/documentregisterpage.h>

@@ -6,12 +6,12 @@
 #include <frame/configuration.h>
 #include <frame/notices.h>
 #include <frame/ui/tformnewdocument.h>
-#include <mainwindow/documentfactory.h>
-#include <mainwindow/issuingactions.h>
-#include <mainwindow/issuingkindpanel.h>
-#include <mainwindow/issuingtabcontroller.h>
+#include <issuing/documentfactory.h>
+#include <issuing/issuingactions.h>
+#include <issuing/issuingkindpanel.h>
+#include <issuing/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
-#include <mainwindow/storeddocumentoutput.h>
+#include <issuing/storeddocumentoutput.h>
 #include <registers/documentregisters.h>
 #include <registers/gridselection.h>
 #include <registers/registermodel.h>

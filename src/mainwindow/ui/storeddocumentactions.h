@@ -1,6 +1,6 @@
 #pragma once
 
-#include <mainwindow/documentsfromstored.h>
+#include <issuing/documentsfromstored.h>
 
 #include <QObject>
 

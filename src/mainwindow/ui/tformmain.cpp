@@ -32,13 +32,13 @@
 #include <frame/ui/tformgreetings.h>
 #include <frame/ui/tformmailserviceconfig.h>
 #include <jpk/ui/tformjpk.h>
-#include <mainwindow/iniwritebatch.h>
-#include <mainwindow/issuingactions.h>
-#include <mainwindow/issuingcurrency.h>
-#include <mainwindow/issuingtabcontroller.h>
-#include <mainwindow/orderloader.h>
+#include <frame/iniwritebatch.h>
+#include <issuing/issuingactions.h>
+#include <issuing/issuingcurrency.h>
+#include <issuing/issuingtabcontroller.h>
+#include <issuing/orderloader.h>
 #include <mainwindow/mainpages.h>
-#include <mainwindow/storeddocumentloader.h>
+#include <issuing/storeddocumentloader.h>
 #include <mainwindow/ui/advancearchive.h>
 #include <mainwindow/ui/correctionarchive.h>
 #include <mainwindow/ui/envelopeactions.h>
@@ -46,13 +46,13 @@
 #include <auxdocs/ui/vatregisteractions.h>
 #include <registers/ui/documentregisterpage.h>
 #include <mainwindow/ui/rrcorrectionarchive.h>
-#include <mainwindow/storeddocumentoutput.h>
-#include <mainwindow/remarksstore.h>
+#include <issuing/storeddocumentoutput.h>
+#include <issuing/remarksstore.h>
 #include <mainwindow/settingstabcontroller.h>
-#include <mainwindow/towargoodssource.h>
+#include <issuing/towargoodssource.h>
 #include <frame/shellhelpers.h>
-#include <mainwindow/editionsetup.h>
-#include <mainwindow/issuingkindpanel.h>
+#include <issuing/editionsetup.h>
+#include <issuing/issuingkindpanel.h>
 #include <mainwindow/ui/issuingbuttons.h>
 #include <mainwindow/ui/issuingdefaults.h>
 #include <mainwindow/ui/issuingtab.h>
@@ -69,6 +69,7 @@
 #include <mainwindow/ui/masterregisterpage.h>
 #include <mainwindow/ui/positionsgrid.h>
 #include <mainwindow/ui/settingstab.h>
+#include <masterdata/ui/tformware.h>
 #include <platform/messagepresenter.h>
 #include <platform/terminationsignals.h>
 
@@ -96,6 +97,11 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
     resize(MainWindowController::defaultWidth, MainWindowController::defaultHeight);
     createPages();
     m_originalItems = newDocumentItems();
+    // The goods editor names its PKWiU and unit fields as the printouts name the columns.
+    setWareFieldCaptions([] {
+        const printSettings *print = getPrintSettings();
+        return WareFieldCaptions{print->getNaglowekPkwiu(), print->getNaglowekMiara()};
+    });
 }
 
 TFormMain::~TFormMain()

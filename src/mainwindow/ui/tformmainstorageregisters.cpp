@@ -1,11 +1,11 @@
 #include "tformmain.h"
 
 #include <frame/configuration.h>
-#include <mainwindow/documentfactory.h>
-#include <mainwindow/editionsetup.h>
+#include <issuing/documentfactory.h>
+#include <issuing/editionsetup.h>
 #include <mainwindow/mainpages.h>
-#include <mainwindow/storeddocumentloader.h>
-#include <mainwindow/storeddocumentoutput.h>
+#include <issuing/storeddocumentloader.h>
+#include <issuing/storeddocumentoutput.h>
 #include <registers/ui/archivepage.h>
 #include <registers/ui/documentregisterpage.h>
 

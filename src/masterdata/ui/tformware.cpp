@@ -5,7 +5,6 @@
 #include "fieldevents.h"
 #include "memotext.h"
 
-#include <documents/printsettings.h>
 #include <frame/configurablelist.h>
 #include <frame/configuration.h>
 #include <frame/textconversions.h>
@@ -47,7 +46,18 @@ void numbersOnly(QLineEdit *edit, const QString &pattern)
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
 }
 
+WareFieldCaptionSource &fieldCaptionSource()
+{
+    static WareFieldCaptionSource source;
+    return source;
+}
+
 } // namespace
+
+void setWareFieldCaptions(WareFieldCaptionSource source)
+{
+    fieldCaptionSource() = std::move(source);
+}
 
 TFormWare::TFormWare(QWidget *owner, QString &identOut, const IConfigurableList &vatRates,
                      int priceMode, IConfiguration *configuration, IColors *colors)
@@ -122,8 +132,10 @@ void TFormWare::buildControls(const IConfigurableList &vatRates)
     edtClass = edit(this, 10);
     edtAmount = edit(this, 10);
     edtAmount->setText(QStringLiteral("szt."));
-    lblPKWiU = label(getPrintSettings()->getNaglowekPkwiu(), this);
-    lblAmount = label(getPrintSettings()->getNaglowekMiara(), this);
+    const WareFieldCaptionSource &captionSource = fieldCaptionSource();
+    const WareFieldCaptions captions = captionSource ? captionSource() : WareFieldCaptions();
+    lblPKWiU = label(captions.pkwiu, this);
+    lblAmount = label(captions.unit, this);
     auto *details = new QGridLayout;
     details->addWidget(label(QStringLiteral("Kod"), this), 0, 0);
     details->addWidget(lblPKWiU, 0, 1);

@@ -3,6 +3,9 @@
 #include <masterdata/towar.h>
 
 #include <QDialog>
+#include <QString>
+
+#include <functional>
 
 class FieldEvents;
 class IColors;
@@ -93,6 +96,19 @@ private:
     FieldEvents *m_events;
     int m_priceMode;
 };
+
+// The captions of the PKWiU and unit fields, which follow the captions of the printed
+// columns. The print settings that keep those live with the documents, above this area;
+// the main window installs the source that reads them. Without a source the fields read
+// "PKWiU" and "Miara", the printouts' own captions.
+struct WareFieldCaptions
+{
+    QString pkwiu = QStringLiteral("PKWiU");
+    QString unit = QStringLiteral("Miara");
+};
+using WareFieldCaptionSource = std::function<WareFieldCaptions()>;
+// Asked each time a goods editor opens; an empty function restores the fixed captions.
+void setWareFieldCaptions(WareFieldCaptionSource source);
 
 // The openers: each makes the VAT-rate list of the settings folder, runs the
 // dialog and answers true when it ended with OK after a save; `identifier`

@@ -1,7 +1,5 @@
 #include "tformnumeration.h"
 
-#include "combochoicelist.h"
-#include "fieldevents.h"
 #include "tformnumerationgenerator.h"
 
 #include <documents/numeration.h>
@@ -12,6 +10,8 @@
 #include <frame/numbertemplates.h>
 #include <frame/questions.h>
 #include <frame/ui/formhelpers.h>
+#include <masterdata/ui/combochoicelist.h>
+#include <masterdata/ui/fieldevents.h>
 #include <platform/clock.h>
 
 #include <QCheckBox>

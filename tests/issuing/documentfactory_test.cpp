@@ -1,5 +1,5 @@
 #include <documents/documenttypes.h>
-#include <mainwindow/documentfactory.h>
+#include <issuing/documentfactory.h>
 
 #include <gtest/gtest.h>
 

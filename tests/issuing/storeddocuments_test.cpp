@@ -15,11 +15,11 @@
 #include <frame/notices.h>
 #include <frame/questions.h>
 #include <frame/startuperrorstate.h>
-#include <mainwindow/issuingactions.h>
-#include <mainwindow/issuingtabcontroller.h>
-#include <mainwindow/positionscolumns.h>
-#include <mainwindow/storeddocumentloader.h>
-#include <mainwindow/storeddocumentoutput.h>
+#include <issuing/issuingactions.h>
+#include <issuing/issuingtabcontroller.h>
+#include <issuing/positionscolumns.h>
+#include <issuing/storeddocumentloader.h>
+#include <issuing/storeddocumentoutput.h>
 #include <masterdata/purchaser.h>
 #include <printing/tformreports.h>
 #include <registers/gridselection.h>

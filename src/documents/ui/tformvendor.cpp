@@ -1,11 +1,5 @@
 #include "tformvendor.h"
 
-#include "combochoicelist.h"
-#include "datepickerwithbox.h"
-#include "editorwidgets.h"
-#include "fieldevents.h"
-#include "memotext.h"
-#include "tformbankaccount.h"
 #include "tformnumeration.h"
 
 #include <documents/numeration.h>
@@ -23,8 +17,14 @@
 #include <masterdata/countriescodes.h>
 #include <masterdata/editorrules.h>
 #include <masterdata/gusdata.h>
-#include <masterdata/ui/tformgus.h>
 #include <masterdata/postcodes.h>
+#include <masterdata/ui/combochoicelist.h>
+#include <masterdata/ui/datepickerwithbox.h>
+#include <masterdata/ui/editorwidgets.h>
+#include <masterdata/ui/fieldevents.h>
+#include <masterdata/ui/memotext.h>
+#include <masterdata/ui/tformbankaccount.h>
+#include <masterdata/ui/tformgus.h>
 #include <platform/clock.h>
 
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <frame/inifile.h>
+#include "inifile.h"
 
 #include <QList>
 

@@ -1,9 +1,9 @@
 #include <documents/documenttypes.h>
 #include <documents/kindtables.h>
 #include <frame/configuration.h>
-#include <mainwindow/documentclasstable.h>
-#include <mainwindow/editionsetup.h>
-#include <mainwindow/kindlayout.h>
+#include <issuing/documentclasstable.h>
+#include <issuing/editionsetup.h>
+#include <issuing/kindlayout.h>
 
 #include <QDateTime>
 #include <QSet>

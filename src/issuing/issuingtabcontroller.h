@@ -100,6 +100,11 @@ struct IssuingTotals
 //
 // The lines are the rows of an in-memory POZYCJE store seen through a
 // table-backed item list; saving copies them into the scratch table.
+//
+// The member functions live by concern: issuingtabcontroller.cpp (construction,
+// signals, choices, kind and currency), issuingparties.cpp, issuingpositions.cpp
+// (lines and totals), issuingnumberdates.cpp (number, dates and payment term) and
+// issuingsave.cpp (what a save compares, print options).
 class IssuingTabController : public QObject
 {
     Q_OBJECT

@@ -1,7 +1,5 @@
 #include "tformfindtowary.h"
 
-#include "tformware.h"
-
 #include <database/listquery.h>
 #include <database/tformdatabase.h>
 #include <documents/documenttypes.h>
@@ -10,6 +8,7 @@
 #include <frame/messages.h>
 #include <frame/ui/colors.h>
 #include <masterdata/towar.h>
+#include <masterdata/ui/tformware.h>
 
 #include <QItemSelectionModel>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 
 #include <database/temporarydatabase.h>
 #include <frame/questions.h>
-#include <mainwindow/issuingtabhooks.h>
-#include <mainwindow/towargoodssource.h>
+#include <issuing/issuingtabhooks.h>
+#include <issuing/towargoodssource.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/towar.h>
 #include <masterdata/vendor.h>

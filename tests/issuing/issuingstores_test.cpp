@@ -1,8 +1,8 @@
 #include <database/temporarydatamodule.h>
 #include <documents/numeration.h>
-#include <mainwindow/mergedgoodsissue.h>
-#include <mainwindow/numberproposal.h>
-#include <mainwindow/remarksstore.h>
+#include <issuing/mergedgoodsissue.h>
+#include <issuing/numberproposal.h>
+#include <issuing/remarksstore.h>
 #include <support/testenvironment.h>
 
 #include <QSqlQuery>

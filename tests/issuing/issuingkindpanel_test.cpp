@@ -1,8 +1,8 @@
 #include "issuingtabfixture.h"
 
-#include <mainwindow/editionsetup.h>
-#include <mainwindow/issuingkindpanel.h>
-#include <mainwindow/issuingtabhooks.h>
+#include <issuing/editionsetup.h>
+#include <issuing/issuingkindpanel.h>
+#include <issuing/issuingtabhooks.h>
 
 namespace {
 

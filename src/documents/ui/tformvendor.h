@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tformparty.h"
+#include <masterdata/ui/tformparty.h>
 
 #include <masterdata/bank.h>
 #include <masterdata/vendor.h>

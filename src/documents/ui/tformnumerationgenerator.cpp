@@ -1,12 +1,11 @@
 #include "tformnumerationgenerator.h"
 
-#include "fieldevents.h"
-
 #include <documents/numerationformat.h>
 #include <frame/messages.h>
 #include <frame/numbertemplates.h>
 #include <frame/textconversions.h>
 #include <frame/ui/formhelpers.h>
+#include <masterdata/ui/fieldevents.h>
 #include <platform/clock.h>
 
 #include <QCheckBox>

@@ -17,11 +17,11 @@
 #include <frame/messages.h>
 #include <frame/notices.h>
 #include <frame/startuperrorstate.h>
-#include <mainwindow/editionsetup.h>
-#include <mainwindow/issuingactions.h>
-#include <mainwindow/issuingkindpanel.h>
-#include <mainwindow/issuingtabcontroller.h>
-#include <mainwindow/positionscolumns.h>
+#include <issuing/editionsetup.h>
+#include <issuing/issuingactions.h>
+#include <issuing/issuingkindpanel.h>
+#include <issuing/issuingtabcontroller.h>
+#include <issuing/positionscolumns.h>
 #include <masterdata/purchaser.h>
 #include <printing/tformreports.h>
 #include <support/testenvironment.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tformfind.h"
+#include <masterdata/ui/tformfind.h>
 
 class IConfiguration;
 class IdocumentItems;

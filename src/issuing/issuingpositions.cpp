@@ -1,0 +1,530 @@
+// IssuingTabController: the lines of the document, their grid and columns, the totals,
+// the paid and remaining amounts and the precision of amounts.
+
+#include "issuingtabcontroller.h"
+
+#include "issuingtabinternal.h"
+#include "positionscolumns.h"
+
+#include <database/tformdatabase.h>
+#include <documents/documentitemsdb.h>
+#include <documents/documenttypes.h>
+#include <documents/goodssource.h>
+#include <documents/idocumentitems.h>
+#include <documents/kindtables.h>
+#include <documents/precision.h>
+#include <frame/amounts.h>
+#include <frame/messages.h>
+#include <frame/notices.h>
+#include <frame/questions.h>
+#include <frame/startuperrorstate.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+using namespace IssuingTabInternal;
+
+namespace {
+
+const QStringList &paidOnRefreshForms()
+{
+    static const QStringList forms = {
+        QStringLiteral("zapłacono gotówką"), QStringLiteral("zapłacono przelewem"),
+        QStringLiteral("kartą płatniczą"), QStringLiteral("kartą kredytową")};
+    return forms;
+}
+
+// A typed number: cleaned in decimal mode ("1.5" -> 1.5, "abc" -> 0).
+double typedNumber(const QString &text)
+{
+    QString cleaned = sanitizeNumber(text, true);
+    cleaned.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = cleaned.toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+QString amountText(double value)
+{
+    return formatAmount(value, 2);
+}
+
+} // namespace
+
+// ---- Grid state -------------------------------------------------------------
+
+int IssuingTabController::currentRow() const
+{
+    if (m_positions->rowCount() == 0)
+        return -1;
+    return qBound(0, m_currentRow, m_positions->rowCount() - 1);
+}
+
+void IssuingTabController::setCurrentRow(int row)
+{
+    if (row == m_currentRow)
+        return;
+    m_currentRow = row;
+    emit currentRowChanged(row);
+}
+
+void IssuingTabController::setSelectedRows(const QList<int> &rows)
+{
+    m_selectedRows = rows;
+}
+
+bool IssuingTabController::isColumnVisible(int column) const
+{
+    return m_columnVisible.value(column, false);
+}
+
+void IssuingTabController::removeColumns(const QList<int> &columns)
+{
+    for (int column : columns) {
+        if (column < 0 || column >= m_columnVisible.size())
+            continue;
+        m_columnVisible[column] = false;
+        m_columnAvailable[column] = false;
+    }
+    emit columnsChanged();
+}
+
+bool IssuingTabController::isColumnAvailable(int column) const
+{
+    return m_columnAvailable.value(column, false);
+}
+
+void IssuingTabController::setColumnTitle(int column, const QString &title)
+{
+    if (column < 0 || column >= m_columnTitles.size())
+        return;
+    m_columnTitles[column] = title;
+    emit columnsChanged();
+}
+
+QString IssuingTabController::columnTitle(int column) const
+{
+    return m_columnTitles.value(column);
+}
+
+QString IssuingTabController::cellText(int row, int column) const
+{
+    const QVector<PositionColumn> &columns = positionColumns();
+    if (column < 0 || column >= columns.size() || row < 0 || row >= m_positions->rowCount())
+        return QString();
+    const PositionColumn &def = columns[column];
+    const QVariant value = m_positions->value(row, def.field);
+    if (!def.numeric)
+        return value.toString();
+    if (def.field == QLatin1String("ILOSC") || def.field == QLatin1String("RABATPR")) {
+        // Quantities and discounts as typed: no fixed decimals, decimal comma.
+        QString text = QString::number(value.toDouble(), 'g', 15);
+        text.replace(QLatin1Char('.'), QLatin1Char(','));
+        return text;
+    }
+    return formatAmount(value.toDouble(), getPrecision());
+}
+
+void IssuingTabController::placeCursor()
+{
+    const int row = currentRow();
+    m_itemsDB->setCurrentRow(row < 0 ? 0 : row);
+}
+
+// ---- Positions grid ---------------------------------------------------------
+
+void IssuingTabController::confirmItems()
+{
+    if (!isDatabaseUsable())
+        return;
+    EventsPause pause(m_positionsEventsEnabled);
+    try {
+        setPaidAmount(roundTo(typedNumber(m_paidText), getPrecision()));
+        m_items->renumber(storedDocumentLoaded());
+        m_showsTaxExemption = m_items->hasExemptItem();
+    } catch (const std::exception &e) {
+        logFailure("confirmItems", __LINE__, QString::fromUtf8(e.what()));
+    }
+    refreshTotals();
+}
+
+void IssuingTabController::onItemsChanged()
+{
+    if (!isDatabaseUsable())
+        return;
+    EventsPause pause(m_positionsEventsEnabled);
+    try {
+        placeCursor();
+        m_items->calculateCurrent();
+        m_showsTaxExemption = m_items->hasExemptItem();
+    } catch (const std::exception &e) {
+        logFailure("onItemsChanged", __LINE__, QString::fromUtf8(e.what()));
+    }
+    refreshTotals();
+}
+
+bool IssuingTabController::editCell(int row, int column, const QString &text)
+{
+    const QVector<PositionColumn> &columns = positionColumns();
+    if (column < 0 || column >= columns.size() || columns[column].readOnly)
+        return false;
+    if (row < 0 || row >= m_positions->rowCount())
+        return false;
+    const PositionColumn &def = columns[column];
+    setCurrentRow(row);
+    try {
+        if (def.numeric)
+            m_positions->setValue(row, def.field, typedNumber(text));
+        else
+            m_positions->setValue(row, def.field, text);
+    } catch (const std::exception &e) {
+        logFailure("DBGrid_PozycjeSetText", __LINE__, QString::fromUtf8(e.what()));
+        return false;
+    }
+    m_edited = true;
+    if (m_positionsEventsEnabled)
+        positionDataChanged(row, def.field);
+    else
+        emit positionsChanged();
+    return true;
+}
+
+void IssuingTabController::positionDataChanged(int row, const QString &field)
+{
+    bool changed = false;
+    {
+        EventsPause pause(m_positionsEventsEnabled);
+        try {
+            placeCursor();
+            if (field == QLatin1String("ILOSC") || field == QLatin1String("NAZWA")) {
+                const GoodsSource &goods = goodsSource();
+                if (goods.isWarehouseMode() && !storedDocumentLoaded()
+                    && m_items->types().takesFromStock()) {
+                    const QString ident =
+                        m_positions->value(row, QStringLiteral("IDENT")).toString();
+                    const QString name =
+                        m_positions->value(row, QStringLiteral("NAZWA")).toString();
+                    if (const auto record = goods.find(ident, name)) {
+                        const double quantity =
+                            m_positions->value(row, QStringLiteral("ILOSC")).toDouble();
+                        m_positions->setValue(row, QStringLiteral("ILOSC"),
+                                              checkStock(*record, quantity, false));
+                    }
+                }
+                changed = true;
+            } else if (field == QLatin1String("NETTO") || field == QLatin1String("BRUTTO")) {
+                const QString unit = field + QStringLiteral("_JEDN");
+                const double quantity =
+                    m_positions->value(row, QStringLiteral("ILOSC")).toDouble();
+                m_positions->setValue(
+                    row, unit, safeDivide(m_positions->value(row, field).toDouble(), quantity));
+                changed = true;
+            } else if (field == QLatin1String("VAT") || field == QLatin1String("NETTO_JEDN")
+                       || field == QLatin1String("BRUTTO_JEDN")) {
+                changed = true;
+            } else if (field == QLatin1String("RABATPR")) {
+                m_items->discountCurrent();
+                changed = true;
+            }
+        } catch (const std::exception &e) {
+            logFailure("DS_pozycjeDataChange", __LINE__, QString::fromUtf8(e.what()));
+        }
+    }
+    if (changed)
+        onItemsChanged();
+    else
+        emit positionsChanged();
+}
+
+QString IssuingTabController::calculationBasisText() const
+{
+    return m_items->calculationBasis() == 1 ? QStringLiteral("brutto") : QStringLiteral("netto");
+}
+
+void IssuingTabController::setCalculationBasis(int basis)
+{
+    m_items->setCalculationBasis(basis == 1 ? 1 : 0);
+    announceStateChange();
+}
+
+void IssuingTabController::calculationBasisChanged(const QString &text)
+{
+    m_items->setCalculationBasis(isGrossBasis(text) ? 1 : 0);
+    confirmItems();
+}
+
+bool IssuingTabController::refuseLockedItems()
+{
+    if (m_items->types().itemsEditable())
+        return false;
+    showMessage(60);
+    return true;
+}
+
+void IssuingTabController::addPosition()
+{
+    if (refuseLockedItems())
+        return;
+    {
+        EventsPause pause(m_positionsEventsEnabled);
+        try {
+            m_items->addEmptyLine();
+            setCurrentRow(m_positions->rowCount() - 1);
+            m_edited = true;
+        } catch (const std::exception &e) {
+            logFailure("btnDodajPozClick", __LINE__, QString::fromUtf8(e.what()));
+        }
+    }
+    confirmItems();
+}
+
+void IssuingTabController::addGoods()
+{
+    if (refuseLockedItems())
+        return;
+    {
+        EventsPause pause(m_positionsEventsEnabled);
+        try {
+            m_items->addFromGoods(m_parties.goods);
+            setCurrentRow(m_positions->rowCount() - 1);
+            m_edited = true;
+        } catch (const std::exception &e) {
+            logFailure("btnDodajTowarClick", __LINE__, QString::fromUtf8(e.what()));
+        }
+    }
+    confirmItems();
+}
+
+void IssuingTabController::removePositions()
+{
+    if (refuseLockedItems())
+        return;
+    QList<int> selected = m_selectedRows;
+    std::sort(selected.begin(), selected.end());
+    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+    selected.erase(std::remove_if(selected.begin(), selected.end(),
+                                  [this](int row) {
+                                      return row < 0 || row >= m_positions->rowCount();
+                                  }),
+                   selected.end());
+    const bool correction = m_items->types().correctionTarget != 0;
+    if (!correction && m_positions->rowCount() == 0)
+        return;
+    {
+        EventsPause pause(m_positionsEventsEnabled);
+        if (correction) {
+            // Lines of a correction are never deleted.
+            showNotice(9);
+            const int row = currentRow();
+            if (row >= 0) {
+                m_positions->setValue(row, QStringLiteral("ILOSC"), 0.0);
+                m_edited = true;
+            }
+        } else {
+            if (confirmAction(5, unsigned(selected.size()))) {
+                m_edited = true;
+                try {
+                    if (selected.size() == 1) {
+                        m_positions->removeRow(selected.first());
+                    } else {
+                        // From the last, so the rows still to go keep their indexes.
+                        for (auto it = selected.crbegin(); it != selected.crend(); ++it)
+                            m_positions->removeRow(*it);
+                    }
+                } catch (const std::exception &e) {
+                    logFailure("btnUsunPozClick", __LINE__, QString::fromUtf8(e.what()));
+                }
+                m_selectedRows.clear();
+                setCurrentRow(qMin(m_currentRow, m_positions->rowCount() - 1));
+            }
+        }
+    }
+    confirmItems();
+}
+
+void IssuingTabController::moveUp()
+{
+    moveCurrent(-1);
+}
+
+void IssuingTabController::moveDown()
+{
+    moveCurrent(1);
+}
+
+void IssuingTabController::moveCurrent(int step)
+{
+    if (refuseLockedItems())
+        return;
+    if (m_items->types().correctionTarget != 0) {
+        showNotice(53);
+        return;
+    }
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    const int lp = m_positions->value(row, QStringLiteral("LP")).toInt();
+    if ((step < 0 && lp == 1) || (step > 0 && lp == m_positions->rowCount()))
+        return;
+    const int neighbour = row + step;
+    if (neighbour < 0 || neighbour >= m_positions->rowCount())
+        return;
+    m_edited = true;
+    {
+        EventsPause pause(m_positionsEventsEnabled);
+        try {
+            // Exchanging every value (LP included) keeps the rows where they are.
+            for (const QString &column : m_positions->columns()) {
+                const QVariant mine = m_positions->value(row, column);
+                m_positions->setValue(row, column, m_positions->value(neighbour, column));
+                m_positions->setValue(neighbour, column, mine);
+            }
+            m_selectedRows = {neighbour};
+            setCurrentRow(neighbour);
+        } catch (const std::exception &e) {
+            logFailure(step < 0 ? "btnMoveUpClick" : "btnMoveDownClick", __LINE__,
+                       QString::fromUtf8(e.what()));
+        }
+    }
+    confirmItems();
+}
+
+void IssuingTabController::columnPopupClicked(const QString &caption)
+{
+    QString title = caption;
+    const int amp = title.indexOf(QLatin1Char('&'));
+    if (amp >= 0)
+        title.remove(amp, 1);
+    const QVector<PositionColumn> &columns = positionColumns();
+    int tick = -1;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (m_columnTitles[i] == title && columns[i].inPopup && m_columnAvailable[i]) {
+            tick = i;
+            break;
+        }
+    }
+    if (tick < 0)
+        return;
+    const bool visible = !m_columnVisible[tick];
+    for (int i = 0; i < columns.size(); ++i) {
+        if (m_columnTitles[i] == title && m_columnAvailable[i])
+            m_columnVisible[i] = visible;
+    }
+    emit columnsChanged();
+}
+
+// ---- Totals, paid and remaining ---------------------------------------------
+
+void IssuingTabController::refreshTotals()
+{
+    EventsPause pause(m_positionsEventsEnabled);
+    const int bookmark = m_currentRow;
+    try {
+        m_items->buildVatRates(false);
+        m_totals.net = amountText(m_items->netTotal(false));
+        m_totals.vat = amountText(m_items->vatTotal(false));
+        m_totals.gross = amountText(m_items->grossTotal(false));
+        if (m_items->types().correctionTarget != 0) {
+            m_totals.correctionNet =
+                amountText(m_items->netTotal(false) - m_originalItems->netTotal(false));
+            m_totals.correctionVat =
+                amountText(m_items->vatTotal(false) - m_originalItems->vatTotal(false));
+            m_totals.correctionGross =
+                amountText(m_items->grossTotal(false) - m_originalItems->grossTotal(false));
+        }
+        if (paidOnRefreshForms().contains(m_header.paymentForm) && m_items->types().kind != 6)
+            setPaidAmount(m_items->grossTotal(false));
+        recalculatePayment();
+    } catch (const std::exception &e) {
+        logFailure("refreshTotals", __LINE__, QString::fromUtf8(e.what()));
+    }
+    m_currentRow = bookmark;
+    placeCursor();
+    emit positionsChanged();
+    announceStateChange();
+}
+
+void IssuingTabController::setPaidAmount(double value)
+{
+    m_paidText = amountText(value);
+    m_totals.paid = m_paidText;
+    m_items->setPaid(value);
+}
+
+void IssuingTabController::setPreviousAdvances(double value)
+{
+    m_previousAdvancesPaid = value;
+    m_totals.previousAdvances = amountText(value);
+}
+
+void IssuingTabController::setRemainingAmount(double value)
+{
+    m_totals.remaining = amountText(value);
+    m_items->setRemaining(value);
+}
+
+void IssuingTabController::recalculatePayment()
+{
+    const documentTypes &types = m_items->types();
+    const double base =
+        types.vatProcedure == 7 ? m_items->netTotal(false) : m_items->grossTotal(false);
+    const double due = base - m_previousAdvancesPaid;
+    double paid = m_items->paid();
+    if (paid > 0) {
+        if (types.correctionTarget != 2)
+            paid = qMin(paid, due);
+    } else {
+        paid = 0;
+    }
+    setPaidAmount(paid);
+    // Four decimals, the last one rounded to nearest with ties to even.
+    const double remaining = std::nearbyint((due - paid) * 10000.0) / 10000.0;
+    setRemainingAmount(remaining);
+    m_unpaid = remaining > 0;
+    m_items->setZaplacona(m_unpaid);
+    announceStateChange();
+}
+
+void IssuingTabController::paidTextEdited(const QString &text)
+{
+    m_paidText = text;
+}
+
+void IssuingTabController::paidEditFinished()
+{
+    if (m_paidText != m_totals.paid)
+        m_edited = true;
+    setPaidAmount(roundTo(typedNumber(m_paidText), getPrecision()));
+    recalculatePayment();
+}
+
+// ---- Precision --------------------------------------------------------------
+
+void IssuingTabController::setPrecision(int places)
+{
+    ::setPrecision(places);
+    // The data module's price fields show 0 to 4 places, two for any other count.
+    if (TFormDatabase *data = formDatabase())
+        data->setDecimals(places);
+    emit precisionChanged(places);
+    emit positionsChanged();
+}
+
+void IssuingTabController::raisePrecisionToValues(const QString &gross, const QString &net,
+                                                  const QString &vat, int &maxPlaces)
+{
+    const int entry = maxPlaces;
+    const auto places = [](const QString &text) {
+        return int(text.size() - text.indexOf(QLatin1Char(',')) - 1);
+    };
+    if (!gross.contains(QLatin1Char(',')))
+        return;
+    maxPlaces = qMax(maxPlaces, places(gross));
+    if (net.contains(QLatin1Char(',')))
+        maxPlaces = qMax(maxPlaces, places(net));
+    if (vat.contains(QLatin1Char(',')))
+        maxPlaces = qMax(maxPlaces, places(vat));
+    if (maxPlaces > entry)
+        setPrecision(maxPlaces);
+}
