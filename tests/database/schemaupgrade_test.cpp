@@ -69,9 +69,10 @@ TEST_F(SchemaUpgradeTest, freshDatabaseHoldsEveryViewInOrder)
     for (int i = 0; i < create.size(); ++i) {
         ASSERT_TRUE(drop.contains(create.at(i))) << create.at(i).toStdString();
         for (int j = 0; j < i; ++j) {
-            if (Views::statement(create.at(i)).contains(create.at(j) + QLatin1Char(' ')))
+            if (Views::statement(create.at(i)).contains(create.at(j) + QLatin1Char(' '))) {
                 EXPECT_LT(drop.indexOf(create.at(i)), drop.indexOf(create.at(j)))
                         << create.at(i).toStdString() << " reads " << create.at(j).toStdString();
+            }
         }
     }
 }

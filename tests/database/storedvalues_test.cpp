@@ -68,8 +68,9 @@ TEST_F(StoredValues, textLengthsAreEnforcedNeverCut)
         QString error;
         EXPECT_EQ(insert(QLatin1String(c.sql), {value}, &error), c.accepted)
                 << c.sql << " length " << c.length << " " << error.toStdString();
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_FALSE(error.isEmpty());
+        }
     }
     EXPECT_EQ(single(QStringLiteral("SELECT COUNT(*) FROM FAKTURY"), {}).toInt(), 1);
 }

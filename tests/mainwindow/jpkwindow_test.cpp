@@ -70,9 +70,10 @@ TEST_F(JpkWindowTest, generatorWritesTheFileChosenInItsSaveDialogAndRemembersIts
         QTest::mouseClick(dialog->btnGenerate, Qt::LeftButton);
         // Checked without leaving early: the dialog still has to close below.
         EXPECT_GE(env.presenter().count(), 1);
-        if (env.presenter().count() > 0)
+        if (env.presenter().count() > 0) {
             EXPECT_EQ(env.presenter().last().text,
                       QStringLiteral("Plik został wygenerowany poprawnie!"));
+        }
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     QTest::mouseClick(form->cornerButtons()->button("btnJpk"), Qt::LeftButton);

@@ -339,8 +339,9 @@ TEST_F(ColumnLayoutTest, ArrangedColumnsComeBackAfterARestart)
     EXPECT_FALSE(grid()->isColumnHidden(column("NAZWA")));
     auto *menu = find<QMenu>("Popup_Pozycje");
     for (QAction *action : menu->actions()) {
-        if (action->text() == QStringLiteral("Opis"))
+        if (action->text() == QStringLiteral("Opis")) {
             EXPECT_FALSE(action->isChecked());
+        }
     }
 }
 
