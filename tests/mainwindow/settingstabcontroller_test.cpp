@@ -6,7 +6,7 @@
 #include <frame/password.h>
 #include <frame/iniwritebatch.h>
 #include <issuing/remarksstore.h>
-#include <mainwindow/settingstabcontroller.h>
+#include <mainwindow/ui/settingstabcontroller.h>
 #include <masterdata/towar.h>
 #include <support/testenvironment.h>
 

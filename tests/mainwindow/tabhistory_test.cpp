@@ -1,5 +1,5 @@
 #include <mainwindow/mainpages.h>
-#include <mainwindow/tabhistory.h>
+#include <mainwindow/ui/tabhistory.h>
 
 #include <gtest/gtest.h>
 

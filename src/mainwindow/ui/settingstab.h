@@ -1,6 +1,6 @@
 #pragma once
 
-#include <mainwindow/settingstabcontroller.h>
+#include "settingstabcontroller.h"
 
 #include <QWidget>
 

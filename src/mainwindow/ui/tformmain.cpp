@@ -48,7 +48,7 @@
 #include <mainwindow/ui/rrcorrectionarchive.h>
 #include <issuing/storeddocumentoutput.h>
 #include <issuing/remarksstore.h>
-#include <mainwindow/settingstabcontroller.h>
+#include "settingstabcontroller.h"
 #include <issuing/towargoodssource.h>
 #include <frame/shellhelpers.h>
 #include <issuing/editionsetup.h>

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "tabhistory.h"
+
 #include <mainwindow/mainpages.h>
 #include <mainwindow/mainwindowcontroller.h>
-#include <mainwindow/tabhistory.h>
 
 #include <QList>
 #include <QMainWindow>
