@@ -44,21 +44,6 @@ void VatRates::setFromSums(const VatRateSums &sums, int basis)
     }
 }
 
-void VatRates::add(const QString &rateText, int basis, double amount)
-{
-    auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const VatRate &rate) {
-        return rate.getVat() == rateText;
-    });
-    if (found == m_entries.end()) {
-        m_entries.append(VatRate(rateText));
-        found = m_entries.end() - 1;
-    }
-    if (basis == 0)
-        found->addNetto(amount);
-    else
-        found->addBrutto(amount);
-}
-
 double VatRates::netTotal(int basis, double factor) const
 {
     double sum = 0;

@@ -33,10 +33,9 @@ public:
     QList<VatRate>::const_iterator end() const { return m_entries.cend(); }
     void clear() { m_entries.clear(); }
 
-    // Adds a line's net (basis 0) or gross (any other basis) to its rate.
-    void add(const QString &rateText, int basis, double amount);
-    // The summary of lines whose nets (basis 0) or grosses were added up per
-    // rate: the same as adding the lines one by one.
+    // The summary of lines whose nets (basis 0) or grosses (any other basis)
+    // were added up per rate: the same as adding the lines to their rates one
+    // by one.
     void setFromSums(const VatRateSums &sums, int basis);
 
     // Totals converted by factor (1, or the exchange rate); each entry is

@@ -11,6 +11,7 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <functional>
 
 // Every test here runs once on the in-memory list and once on the list over a
@@ -500,12 +501,20 @@ TEST(RowStoreItemList, SummaryKeptRowByRowEqualsAFreshPassAfterEveryEdit)
             continue;
 
         list.buildVatRates(false);
-        VatRates expected;
+        // The lines added one by one, each rate split again after every line.
+        QList<VatRate> expected;
         const int basis = list.calculationBasis();
-        for (int row = 0; row < store.rowCount(); ++row)
-            expected.add(store.value(row, QStringLiteral("VAT")).toString(), basis,
-                         store.value(row, basis == 0 ? QStringLiteral("NETTO")
-                                                     : QStringLiteral("BRUTTO")).toDouble());
+        for (int row = 0; row < store.rowCount(); ++row) {
+            const QString rate = store.value(row, QStringLiteral("VAT")).toString();
+            auto entry = std::find_if(expected.begin(), expected.end(),
+                                      [&](const VatRate &e) { return e.getVat() == rate; });
+            if (entry == expected.end())
+                entry = expected.insert(expected.end(), VatRate(rate));
+            if (basis == 0)
+                entry->addNetto(store.value(row, QStringLiteral("NETTO")).toDouble());
+            else
+                entry->addBrutto(store.value(row, QStringLiteral("BRUTTO")).toDouble());
+        }
         const VatRates &kept = list.vatRates();
         ASSERT_EQ(kept.count(), expected.count()) << "step " << step;
         for (int i = 0; i < expected.count(); ++i) {
@@ -515,7 +524,8 @@ TEST(RowStoreItemList, SummaryKeptRowByRowEqualsAFreshPassAfterEveryEdit)
             ASSERT_EQ(kept.at(i).getKwotaVat(), expected.at(i).getKwotaVat()) << "step " << step;
         }
         // As after a pass over every row: the line stands on the last row.
-        if (store.rowCount() > 0)
+        if (store.rowCount() > 0) {
             ASSERT_EQ(list.currentRow(), store.rowCount() - 1) << "step " << step;
+        }
     }
 }

@@ -3,11 +3,30 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
+#include <QPair>
+
+namespace {
+
+using Lines = QList<QPair<QString, double>>;
+
+// The summary of lines (rate text and net, or gross on basis 1), summed per rate
+// as an item list sums them.
+VatRates summaryOf(int basis, const Lines &lines)
+{
+    VatRateSums sums;
+    for (const auto &line : lines)
+        sums.add(line.first, line.second);
+    VatRates rates;
+    rates.setFromSums(sums, basis);
+    return rates;
+}
+
+} // namespace
+
 TEST(VatRates, RateVatComesFromTheTotalNotFromTheLines)
 {
-    VatRates rates;
-    rates.add(QStringLiteral("23"), 0, 0.07);
-    rates.add(QStringLiteral("23"), 0, 0.07);
+    const VatRates rates = summaryOf(0, {{QStringLiteral("23"), 0.07}, {QStringLiteral("23"), 0.07}});
     ASSERT_EQ(rates.count(), 1);
     EXPECT_DOUBLE_EQ(rates.at(0).getNetto(), 0.14);
     EXPECT_DOUBLE_EQ(rates.at(0).getKwotaVat(), 0.03);
@@ -16,17 +35,17 @@ TEST(VatRates, RateVatComesFromTheTotalNotFromTheLines)
 
 TEST(VatRates, GrossBasisSplitsTheGross)
 {
-    VatRates rates;
-    rates.add(QStringLiteral("23"), 1, 36.90);
+    const VatRates rates = summaryOf(1, {{QStringLiteral("23"), 36.90}});
     EXPECT_DOUBLE_EQ(rates.at(0).getKwotaVat(), 6.90);
     EXPECT_DOUBLE_EQ(rates.at(0).getNetto(), 30.00);
 }
 
 TEST(VatRates, EntriesKeepFirstUseOrderAndExactTexts)
 {
-    VatRates rates;
+    Lines lines;
     for (const char *rate : {"8", "23", "zw.", "23 ", "8"})
-        rates.add(QString::fromUtf8(rate), 0, 1);
+        lines.append({QString::fromUtf8(rate), 1});
+    const VatRates rates = summaryOf(0, lines);
     ASSERT_EQ(rates.count(), 4);
     EXPECT_EQ(rates.at(0).getVat(), QStringLiteral("8"));
     EXPECT_EQ(rates.at(1).getVat(), QStringLiteral("23"));
@@ -37,8 +56,7 @@ TEST(VatRates, EntriesKeepFirstUseOrderAndExactTexts)
 
 TEST(VatRates, ConvertedTotalsRoundEachEntry)
 {
-    VatRates rates;
-    rates.add(QStringLiteral("23"), 0, 10.01);
+    const VatRates rates = summaryOf(0, {{QStringLiteral("23"), 10.01}});
     EXPECT_DOUBLE_EQ(rates.netTotal(0, 4.2), 42.04);
     EXPECT_DOUBLE_EQ(rates.vatTotal(4.2), 9.66);
     EXPECT_DOUBLE_EQ(rates.grossTotal(0, 4.2), 51.70);
@@ -47,10 +65,9 @@ TEST(VatRates, ConvertedTotalsRoundEachEntry)
 TEST(VatRates, NetPlusVatIsGrossInBothBases)
 {
     for (int basis : {0, 1}) {
-        VatRates rates;
-        rates.add(QStringLiteral("23"), basis, 17.33);
-        rates.add(QStringLiteral("8"), basis, 3.21);
-        rates.add(QStringLiteral("zw."), basis, 1.11);
+        const VatRates rates = summaryOf(basis, {{QStringLiteral("23"), 17.33},
+                                                 {QStringLiteral("8"), 3.21},
+                                                 {QStringLiteral("zw."), 1.11}});
         for (double factor : {1.0, 4.2843}) {
             EXPECT_NEAR(rates.netTotal(basis, factor) + rates.vatTotal(factor),
                         rates.grossTotal(basis, factor), 1e-9)
@@ -78,12 +95,8 @@ TEST(VatRates, EmptySummaryHasNoTotalsAndWritesAnEmptyTable)
 
 TEST(VatRates, DifferenceKeepsOwnEntriesAndNegatesForeignOnes)
 {
-    VatRates after;
-    after.add(QStringLiteral("23"), 0, 100);
-    after.add(QStringLiteral("8"), 0, 50);
-    VatRates before;
-    before.add(QStringLiteral("23"), 0, 40);
-    before.add(QStringLiteral("zw."), 0, 10);
+    VatRates after = summaryOf(0, {{QStringLiteral("23"), 100}, {QStringLiteral("8"), 50}});
+    const VatRates before = summaryOf(0, {{QStringLiteral("23"), 40}, {QStringLiteral("zw."), 10}});
     after.subtract(before);
     ASSERT_EQ(after.count(), 3);
     EXPECT_DOUBLE_EQ(after.at(0).getNetto(), 60);
@@ -97,9 +110,7 @@ TEST(VatRates, DifferenceKeepsOwnEntriesAndNegatesForeignOnes)
 
 TEST(VatRates, WritesOneRowPerRateWithTheDisplayText)
 {
-    VatRates rates;
-    rates.add(QStringLiteral("23"), 0, 10);
-    rates.add(QStringLiteral("zw."), 0, 5);
+    const VatRates rates = summaryOf(0, {{QStringLiteral("23"), 10}, {QStringLiteral("zw."), 5}});
     MemoryRowStore table(MemoryRowStore::stawkiVatColumns());
     rates.writeTo(table);
     ASSERT_EQ(table.rowCount(), 2);
@@ -112,10 +123,8 @@ TEST(VatRates, WritesOneRowPerRateWithTheDisplayText)
 
 TEST(VatRates, SpreadGivesTheRemainderToTheLastRate)
 {
-    VatRates rates;
-    rates.add(QStringLiteral("23"), 1, 50);
-    rates.add(QStringLiteral("8"), 1, 50);
-    rates.add(QStringLiteral("zw."), 1, 50);
+    const VatRates rates = summaryOf(
+            1, {{QStringLiteral("23"), 50}, {QStringLiteral("8"), 50}, {QStringLiteral("zw."), 50}});
     MemoryRowStore table(MemoryRowStore::stawkiVatZaliczkaColumns());
     double vat = 0;
     double net = 0;
@@ -135,9 +144,7 @@ TEST(VatRates, SpreadGivesTheRemainderToTheLastRate)
 
 TEST(VatRates, SpreadOverAZeroTotalGivesAllToTheLast)
 {
-    VatRates rates;
-    rates.add(QStringLiteral("23"), 1, 0);
-    rates.add(QStringLiteral("8"), 1, 0);
+    const VatRates rates = summaryOf(1, {{QStringLiteral("23"), 0}, {QStringLiteral("8"), 0}});
     MemoryRowStore table(MemoryRowStore::stawkiVatZaliczkaColumns());
     double vat = 0;
     double net = 0;
