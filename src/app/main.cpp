@@ -8,12 +8,15 @@
 #include <frame/configuration.h>
 #include <frame/inifile.h>
 #include <frame/logging.h>
+#include <platform/filemodes.h>
 #include <platform/ui/dialogpresenter.h>
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    // Before anything is written: the data folder holds the database and its password.
+    denyOthersAccess();
     QApplication application(argc, argv);
     installQtTranslations(application);
     DialogPresenter presenter;

@@ -8,10 +8,12 @@
 #include <mainwindow/ui/tformmain.h>
 #include <platform/messagepresenter.h>
 #include <platform/terminationsignals.h>
+#include <platform/workerthread.h>
 #include <printing/tformreports.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QTimer>
 
 #include <memory>
 
@@ -116,6 +118,8 @@ public:
 
 } // namespace
 
+static void closeWhenUnwound();
+
 void closeOnTermination()
 {
     static TerminationPresenter s_presenter;
@@ -132,15 +136,21 @@ void closeOnTermination()
     }
     // Queued, so that it runs once the dialogs' handlers have returned. During the start-up
     // the run sequence itself closes the window before the message loop would begin.
-    QMetaObject::invokeMethod(
-            qApp,
-            [] {
-                if (!FormMain || !FormMain->isVisible())
-                    return;
-                FormMain->close();
-                QCoreApplication::exit(0);
-            },
-            Qt::QueuedConnection);
+    QMetaObject::invokeMethod(qApp, &closeWhenUnwound, Qt::QueuedConnection);
+}
+
+static void closeWhenUnwound()
+{
+    // A mail send or a download waits in a local loop and goes on when it ends (it gives
+    // up on the signal at once): the window closes after it, not under it.
+    if (LocalLoopScope::active()) {
+        QTimer::singleShot(20, qApp, &closeWhenUnwound);
+        return;
+    }
+    if (!FormMain || !FormMain->isVisible())
+        return;
+    FormMain->close();
+    QCoreApplication::exit(0);
 }
 
 void freeMainForms()

@@ -1,12 +1,14 @@
 #include "databasecleaner.h"
 
 #include "databasecreator.h"
+#include "exportimport.h"
 #include "tformdatabase.h"
 
 #include <frame/configuration.h>
 #include <frame/inifile.h>
 #include <frame/logging.h>
 #include <frame/startuperrorstate.h>
+#include <platform/filemodes.h>
 #include <platform/processrunner.h>
 
 #include <QFile>
@@ -51,10 +53,15 @@ bool DatabaseCleaner::rebuildFile(const QString &databasePath)
         return false;
     }
     const QString backup = scratch.filePath(QStringLiteral("tmp_backup.fbk"));
-    // The restored file is written beside the working one, so that it can take its
-    // place by a rename once it is complete.
-    const QString restored = databasePath + QStringLiteral(".restore");
-    QFile::remove(restored);
+    // The restored file is written in a private folder beside the working one, so
+    // that it can take its place by a rename once it is complete; a repair cut short
+    // leaves only that folder, which the next start removes.
+    QTemporaryDir beside(ExportImport::workFolderTemplate(QFileInfo(databasePath).absolutePath()));
+    if (!beside.isValid()) {
+        logError(QStringLiteral("brak folderu roboczego: ") + beside.errorString());
+        return false;
+    }
+    const QString restored = beside.filePath(QFileInfo(databasePath).fileName());
 
     IIniFile *ini = getIniFile();
     ProcessRunner runner;
@@ -84,6 +91,7 @@ bool DatabaseCleaner::rebuildFile(const QString &databasePath)
         QFile::remove(restored);
         return false;
     }
+    takeFileMode(databasePath, restored);
     if (std::rename(QFile::encodeName(restored).constData(),
                     QFile::encodeName(databasePath).constData())
         != 0) {

@@ -2,6 +2,7 @@
 
 #include "databasecreator.h"
 #include "mainschema.h"
+#include "schemaatversion.h"
 
 #include <platform/processrunner.h>
 
@@ -44,9 +45,11 @@ bool passesValidation(const QString &path, const DatabaseCredentials &credential
 }
 
 // Opens the file in a connection of its own; version receives the stored schema
-// version, -1 when the file holds no VERSION row of this program.
+// version, -1 when the file holds no VERSION row of this program. When given, missing
+// receives what the file lacks of the tables and columns of a version this program
+// knows.
 bool inspect(const QString &path, const DatabaseCredentials &credentials, int *version,
-             bool *programTables, QString *reason)
+             bool *programTables, QString *reason, QStringList *missing = nullptr)
 {
     static QAtomicInt s_counter;
     const QString name = QStringLiteral("databasefilecheck-%1")
@@ -72,6 +75,8 @@ bool inspect(const QString &path, const DatabaseCredentials &credentials, int *v
                     && q.next() && !q.value(0).isNull())
                     *version = q.value(0).toInt();
             }
+            if (missing && *version >= 0 && *version <= MainSchema::currentVersion)
+                *missing = missingAtVersion(db, *version);
             db.close();
         }
     }
@@ -106,7 +111,8 @@ bool isUsableProgramDatabase(const QString &path, const DatabaseCredentials &cre
         return false;
     int version = -1;
     bool programTables = false;
-    if (!inspect(path, credentials, &version, &programTables, reason))
+    QStringList missing;
+    if (!inspect(path, credentials, &version, &programTables, reason, &missing))
         return false;
     if (!programTables || version < 0) {
         *reason = QStringLiteral("plik nie jest bazą danych programu");
@@ -115,6 +121,16 @@ bool isUsableProgramDatabase(const QString &path, const DatabaseCredentials &cre
     if (version > MainSchema::currentVersion) {
         *reason = QStringLiteral("baza danych pochodzi z nowszej wersji programu (wersja %1)")
                           .arg(version);
+        return false;
+    }
+    if (!missing.isEmpty()) {
+        // The first few are enough to tell a hollow or damaged file.
+        const qsizetype shown = 5;
+        *reason = QStringLiteral("plik nie jest pełną bazą danych programu (brak: ")
+                + QStringList(missing.mid(0, shown)).join(QStringLiteral(", "))
+                + (missing.size() > shown ? QStringLiteral(" i %1 innych").arg(missing.size() - shown)
+                                          : QString())
+                + QLatin1Char(')');
         return false;
     }
     return true;

@@ -12,7 +12,8 @@ bool databaseOpensCleanly(const QString &path, const DatabaseCredentials &creden
                           QString *reason);
 
 // A database of this program that the schema upgrade can bring to the current
-// version, which passes the engine's full validation (run in a process of its own,
-// before the file is opened here).
+// version: it passes the engine's full validation (run in a process of its own,
+// before the file is opened here), and holds every table and column of its stored
+// version, each table readable.
 bool isUsableProgramDatabase(const QString &path, const DatabaseCredentials &credentials,
                              QString *reason);

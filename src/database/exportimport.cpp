@@ -13,6 +13,7 @@
 #include <frame/messages.h>
 #include <frame/questions.h>
 #include <platform/clock.h>
+#include <platform/filemodes.h>
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -69,11 +71,6 @@ QString inFolder(const QString &folder, const QString &name)
 // The private working folders of exports and imports: ".dane-tmp-" and six random
 // characters, made beside the archive or the working database.
 const QString s_workFolderPrefix = QStringLiteral(".dane-tmp-");
-
-QString workFolderTemplate(const QString &folder)
-{
-    return inFolder(folder, s_workFolderPrefix + QStringLiteral("XXXXXX"));
-}
 
 // The file type an entry carries in its attributes; 0 when the archive says none
 // (archives made on systems without file modes).
@@ -175,10 +172,16 @@ bool ExportImport::exportData(const QString &databasePath, const QString &archiv
 {
     if (archivePath.isEmpty())
         return false;
+    return !packDatabase(databasePath, [&archivePath] { return archivePath; }).isEmpty();
+}
+
+QString ExportImport::packDatabase(const QString &databasePath,
+                                   const std::function<QString()> &chooseArchive)
+{
     if (!QFileInfo::exists(databasePath)) {
         logError("exportData", QStringLiteral("brak pliku bazy ") + databasePath);
         showMessage(32);
-        return false;
+        return QString();
     }
     // The engine keeps pages of an open database in memory: the file is packed
     // with our connection closed and opened again afterwards.
@@ -187,6 +190,8 @@ bool ExportImport::exportData(const QString &databasePath, const QString &archiv
     if (reopen)
         disconnectDatabase(true);
 
+    // Chosen only now: the closed file is the one an archive is compared with.
+    const QString archivePath = chooseArchive();
     QString error;
     if (!archiveHoldsCopyOf(archivePath, databasePath))
         writeArchive(databasePath, archivePath, &error);
@@ -196,12 +201,12 @@ bool ExportImport::exportData(const QString &databasePath, const QString &archiv
     if (!error.isEmpty()) {
         logError("exportData", error);
         showMessage(32);
-        return false;
+        return QString();
     }
     const QString folder = QFileInfo(archivePath).absolutePath();
     m_iniFile->setString(QStringLiteral("MainForm"), QStringLiteral("DatabaseDir"),
                          folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
-    return true;
+    return archivePath;
 }
 
 // The archive is made in a private folder beside its target (libzip's own temporary
@@ -340,6 +345,10 @@ bool ExportImport::installDatabase(const QString &sideFile, const QString &datab
         refuseImport("importZipData", reason);
         return false;
     }
+    // The imported file takes the working one's permissions (a group that shares the
+    // data folder keeps its access, others get none).
+    if (QFileInfo::exists(databasePath))
+        takeFileMode(databasePath, sideFile);
     if (!renameOver(sideFile, databasePath)) {
         refuseImport("importZipData",
                      QStringLiteral("nie można zastąpić pliku bazy ") + databasePath);
@@ -468,17 +477,28 @@ bool ExportImport::importZipData(const QString &databasePath, const QString &arc
 
 QString ExportImport::archiveOfCurrentData(const QString &databasePath, const QString &folder)
 {
-    QString target = inFolder(folder, archiveFileName());
-    if (QFileInfo::exists(target) && !archiveHoldsCopyOf(target, databasePath))
-        target = inFolder(folder, QStringLiteral("dane_") + m_shortName + QLatin1Char('_')
-                                          + formatDateIso(currentDate()) + QLatin1Char('_')
-                                          + timeText(currentTime()) + QStringLiteral(".zip"));
-    return exportData(databasePath, target) ? target : QString();
+    return packDatabase(databasePath, [&] {
+        const QString day = inFolder(folder, archiveFileName());
+        if (!QFileInfo::exists(day) || archiveHoldsCopyOf(day, databasePath))
+            return day;
+        const QString timed = QStringLiteral("dane_") + m_shortName + QLatin1Char('_')
+                + formatDateIso(currentDate()) + QLatin1Char('_') + timeText(currentTime());
+        QString target = inFolder(folder, timed + QStringLiteral(".zip"));
+        for (int n = 2; QFileInfo::exists(target) && !archiveHoldsCopyOf(target, databasePath);
+             ++n)
+            target = inFolder(folder, timed + QStringLiteral("_%1.zip").arg(n));
+        return target;
+    });
 }
 
 bool ExportImport::safetyBackup(const QString &databasePath)
 {
     return !archiveOfCurrentData(databasePath, m_configuration->dataFolder()).isEmpty();
+}
+
+QString ExportImport::workFolderTemplate(const QString &folder)
+{
+    return inFolder(folder, s_workFolderPrefix + QStringLiteral("XXXXXX"));
 }
 
 void ExportImport::removeLeftovers(const QStringList &folders)
@@ -542,7 +562,10 @@ void ExportImport::backupReminder(const QString &databasePath, const QString &fo
     const QDate lastDate = m_iniFile->getDate(adminSection, key, currentDate().addDays(-100));
     if (!isBackupDue(lastDate, period))
         return;
-    if (exportData(databasePath, inFolder(target, archiveFileName())))
+    // Today's archive may be the safety copy of the data before an import, a reset or
+    // a repair: it is the day's backup only when it holds these data, and is never
+    // replaced.
+    if (!archiveOfCurrentData(databasePath, target).isEmpty())
         m_iniFile->setDate(adminSection, key, currentDate());
 }
 

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 class IConfiguration;
 class IIniFile;
 class ILogging;
@@ -57,7 +59,10 @@ public:
     static QString backupDateKey(int location);
     // False for an entry name that is absolute, names a drive or climbs out with "..".
     static bool isSafeEntryName(const QString &name);
-    // Removes the private working folders that an export or import ended half-way
+    // The template of a private working folder in folder (for QTemporaryDir), which
+    // removeLeftovers takes away when the program ended before it could.
+    static QString workFolderTemplate(const QString &folder);
+    // Removes the private working folders that an export, import or repair ended half-way
     // (the program was killed) left in these folders.
     static void removeLeftovers(const QStringList &folders);
 
@@ -71,8 +76,8 @@ public:
     void setReopenAfterExport(bool reopen) { m_reopenAfterExport = reopen; }
     // An archive in folder that holds the database as it is now: today's archive
     // when it holds it or is not there yet, else a new one with the time in its name
-    // ("dane_Kortum_2017-01-31_14-05-09.zip"), so that nothing the day's archive lacks
-    // is lost. Its path; empty when it could not be written.
+    // ("dane_Kortum_2017-01-31_14-05-09.zip"), so that no archive is ever replaced by
+    // other data. Its path; empty when it could not be written.
     QString archiveOfCurrentData(const QString &databasePath, const QString &folder);
     // Today's archive in the data folder (archiveOfCurrentData).
     bool safetyBackup(const QString &databasePath);
@@ -83,6 +88,10 @@ public:
 private:
     // The archive entry names that may hold the database, in the order they are taken.
     QStringList candidateNames() const;
+    // Packs the database into the archive chooseArchive names once our connection to
+    // it is closed; the archive's path, empty (the user told) on failure.
+    QString packDatabase(const QString &databasePath,
+                         const std::function<QString()> &chooseArchive);
     bool writeArchive(const QString &databasePath, const QString &archivePath,
                       QString *error) const;
     // Checks the file unpacked or copied into a private folder beside the working

@@ -1,5 +1,6 @@
 #include "network.h"
 
+#include "curltermination.h"
 #include "filehelpers.h"
 #include "textconversions.h"
 
@@ -123,6 +124,7 @@ void performRequest(const QByteArray &url, int timeoutMs, bool post, const QByte
     if (!caFile.isEmpty())
         curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    giveUpOnTermination(curl);
     const long connectTimeoutMs = qMin(timeoutMs, 10000);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));

@@ -1,5 +1,6 @@
 #include "smtpclient.h"
 
+#include "curltermination.h"
 #include "mailmessage.h"
 
 #include <QUrl>
@@ -104,6 +105,7 @@ bool SmtpClient::prepare(QString *error)
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(m_connectMs));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(m_totalMs));
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    giveUpOnTermination(c);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discardOutput);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "wholefilewriter.h"
 
+#include <platform/filemodes.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,7 +53,7 @@ bool WholeFileWriter::open()
     } else {
         struct stat old;
         if (::stat(QFile::encodeName(m_path).constData(), &old) == 0)
-            mode = old.st_mode & 07777;
+            mode = old.st_mode & (othersAccessDenied() ? 07770 : 07777);
     }
     // A dot name in the same folder, so that the rename cannot cross file systems.
     for (int attempt = 0; attempt < 100; ++attempt) {

@@ -11,7 +11,9 @@ class WholeFileWriter
 {
 public:
     enum class Access {
-        Shared,    // the old file's permissions, else the usual ones for a new file
+        // the old file's permissions (less others' where the program denies them),
+        // else the usual ones for a new file
+        Shared,
         OwnerOnly, // read and write for the owner only, from the first byte
     };
 

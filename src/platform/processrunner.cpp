@@ -1,5 +1,7 @@
 #include "processrunner.h"
 
+#include "workerthread.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QProcess>
@@ -29,6 +31,7 @@ ProcessResult ProcessRunner::run(const QString &program, const QStringList &argu
     result.started = true;
 
     if (QCoreApplication::instance()) {
+        const LocalLoopScope waiting;
         QEventLoop loop;
         QTimer timer;
         timer.setSingleShot(true);

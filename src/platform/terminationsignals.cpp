@@ -2,17 +2,22 @@
 
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
-// The handler may only write to a pipe; the main thread reads the other end.
+// The handler may only write to a pipe and set a flag; the main thread reads the other
+// end, work in other threads looks at the flag.
 static int s_pipe[2] = {-1, -1};
+static std::atomic_int s_arrived{0};
+static_assert(std::atomic_int::is_always_lock_free, "the signal handler sets the flag");
 
 static void onSignal(int signal)
 {
     const int saved = errno;
+    s_arrived.store(signal);
     const unsigned char byte = static_cast<unsigned char>(signal);
     [[maybe_unused]] const ssize_t written = ::write(s_pipe[1], &byte, 1);
     errno = saved;
@@ -43,6 +48,11 @@ void TerminationSignals::install()
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(signal, &action, nullptr);
+}
+
+bool TerminationSignals::arrived()
+{
+    return s_arrived.load() != 0;
 }
 
 void TerminationSignals::readSignal()

@@ -23,6 +23,9 @@ public:
 
     // True once one of the signals has arrived.
     bool requested() const { return m_signal != 0; }
+    // The same from any thread, from the moment the signal came (before the main
+    // thread has heard of it): blocking work in a worker thread gives up on it.
+    static bool arrived();
     int lastSignal() const { return m_signal; }
 
 signals:

@@ -6,6 +6,24 @@
 
 #include <memory>
 
+// Only the main thread runs these loops.
+static int s_localLoops = 0;
+
+LocalLoopScope::LocalLoopScope()
+{
+    ++s_localLoops;
+}
+
+LocalLoopScope::~LocalLoopScope()
+{
+    --s_localLoops;
+}
+
+bool LocalLoopScope::active()
+{
+    return s_localLoops > 0;
+}
+
 void runInWorkerThread(const std::function<void()> &work)
 {
     const QCoreApplication *application = QCoreApplication::instance();
@@ -13,6 +31,7 @@ void runInWorkerThread(const std::function<void()> &work)
         work();
         return;
     }
+    const LocalLoopScope waiting;
     QEventLoop loop;
     std::unique_ptr<QThread> thread(QThread::create(work));
     // finished is queued into this thread, so it cannot get lost even when the

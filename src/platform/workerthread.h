@@ -8,3 +8,18 @@
 // application object, the work simply runs in place. The work must not touch
 // widgets or database handles.
 void runInWorkerThread(const std::function<void()> &work);
+
+// Marks the time a local event loop waits on the main thread for blocking work (a
+// network call, another program): the window must not close under it, as the code
+// that waits goes on once the loop has ended.
+class LocalLoopScope
+{
+public:
+    LocalLoopScope();
+    ~LocalLoopScope();
+    LocalLoopScope(const LocalLoopScope &) = delete;
+    LocalLoopScope &operator=(const LocalLoopScope &) = delete;
+
+    // True while any such loop runs.
+    static bool active();
+};

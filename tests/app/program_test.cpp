@@ -1,14 +1,23 @@
+#include <database/databasecreator.h>
+#include <database/mainschema.h>
+#include <platform/processrunner.h>
+
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <csignal>
@@ -135,6 +144,7 @@ public:
     QString ini_path() const { return m_data + QLatin1String("Kortum.ini"); }
     QString log() const { return m_data + QLatin1String("logs"); }
     QString data() const { return m_data; }
+    QString temp() const { return m_root.filePath(QStringLiteral("temp")); }
 
     void start(QProcess &process) const
     {
@@ -365,4 +375,165 @@ TEST(Program, ATerminationSignalWithTheDiskFullEndsTheProgramAndKeepsTheIni)
     ASSERT_TRUE(ProgramWorld::endsOn(program, SIGTERM));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(read(world.ini_path()), ini);
+}
+
+namespace {
+
+// The data folder's files and folders that give other users any permission, with their
+// modes.
+QStringList openToOthers(const QString &folder)
+{
+    QStringList open;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat info;
+        if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & S_IRWXO))
+            open << path + QStringLiteral(" %1").arg(info.st_mode & 07777, 0, 8);
+    }
+    return open;
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// What an export, import, archive check or repair leaves when it is cut short.
+QStringList sideFiles(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, {QStringLiteral(".dane-tmp-*"), QStringLiteral("*.part"),
+                             QStringLiteral("*.restore")},
+                    QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
+}
+
+// Runs the statement on the database file, which no program holds open: the first
+// value of its first row, true for a statement without rows, invalid when it fails.
+QVariant runOnDatabase(const QString &path, const QString &sql)
+{
+    QVariant result;
+    {
+        if (!openDatabaseConnection(QStringLiteral("program-test"), path, DatabaseCredentials(),
+                                    nullptr))
+            return result;
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("program-test"), false);
+        {
+            QSqlQuery q(db);
+            if (q.exec(sql))
+                result = q.isSelect() ? (q.next() ? q.value(0) : QVariant()) : QVariant(true);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("program-test"));
+    return result;
+}
+
+} // namespace
+
+// With the usual umask, nothing the first start makes in the data folder (the databases,
+// the ini, the settings and column files, the folders, the closing archive) gives others
+// any permission, and the upgrade of an older database keeps the database's mode.
+TEST(Program, TheDataFolderGivesOthersNothingAndAnUpgradeKeepsTheDatabaseMode)
+{
+    const mode_t saved = ::umask(022);
+    ProgramWorld world;
+    world.resetIniWithArchiveDue();
+    ASSERT_NO_FATAL_FAILURE(world.startAndEndOn(SIGTERM));
+    ::umask(saved);
+    EXPECT_EQ(QDir(world.data()).entryList({QStringLiteral("dane_Kortum_*.zip")}).size(), 1);
+    EXPECT_EQ(openToOthers(world.data()), QStringList());
+    const QString database = world.data() + QStringLiteral("db/Kortum.fdb");
+    const mode_t mode = modeOf(database);
+    ASSERT_NE(mode, mode_t(0));
+
+    // An older program's database: a state no road of this program reaches.
+    ASSERT_TRUE(runOnDatabase(database, QStringLiteral("UPDATE VERSION SET VERSION = %1")
+                                                .arg(MainSchema::currentVersion - 2))
+                        .isValid());
+    ::umask(022);
+    ASSERT_NO_FATAL_FAILURE(world.startAndEndOn(SIGTERM));
+    ::umask(saved);
+    EXPECT_EQ(runOnDatabase(database, QStringLiteral("SELECT VERSION FROM VERSION")).toInt(),
+              MainSchema::currentVersion);
+    EXPECT_EQ(modeOf(database), mode);
+    EXPECT_EQ(openToOthers(world.data()), QStringList());
+    EXPECT_FALSE(read(world.log()).contains("ERROR")) << read(world.log()).constData();
+}
+
+// A closing archive killed half-way leaves its private folder; the next start removes it,
+// and no side file is left anywhere in the data folder.
+TEST(Program, AnArchiveKilledHalfWayLeavesNoSideFileAfterTheNextStart)
+{
+    ProgramWorld world;
+    world.resetIniWithArchiveDue();
+    QProcess program;
+    qsizetype logFrom = read(world.log()).size();
+    world.start(program);
+    ASSERT_TRUE(world.waitForWindow(program, logFrom))
+            << program.readAllStandardError().toStdString();
+    ::kill(pid_t(program.processId()), SIGTERM);
+    const QDeadlineTimer deadline(120000);
+    while (sideFiles(world.data()).isEmpty() && !deadline.hasExpired()
+           && program.state() == QProcess::Running)
+        QThread::msleep(1);
+    const QStringList seen = sideFiles(world.data());
+    program.kill();
+    program.waitForFinished();
+    ASSERT_FALSE(seen.isEmpty()) << "the closing ended before its archive was seen";
+
+    QProcess next;
+    logFrom = read(world.log()).size();
+    world.start(next);
+    ASSERT_TRUE(world.waitForWindow(next, logFrom)) << next.readAllStandardError().toStdString();
+    EXPECT_EQ(sideFiles(world.data()), QStringList());
+    ASSERT_TRUE(ProgramWorld::endsOn(next, SIGTERM, 120000));
+    EXPECT_EQ(sideFiles(world.data()), QStringList());
+}
+
+// A signal while a network call waits in its local loop on a peer that never answers
+// (here the version check at start, as a mail send or a rate download waits): the call
+// gives up at once, the program ends normally within moments, the database passes the
+// engine's validation and the program's private temporary folder is gone.
+TEST(Program, ASignalDuringAStalledNetworkCallEndsTheProgramCleanly)
+{
+    ProgramWorld world;
+    QTcpServer stalling; // accepts and never says a word
+    ASSERT_TRUE(stalling.listen(QHostAddress::LocalHost));
+    {
+        QFile ini(world.ini_path());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Debug]\nDebugLogin=1\n[Admin]\nAktualizacja=1\nData_archiwizacji_local="
+                  + QDate::currentDate().toString(Qt::ISODate).toLatin1()
+                  + "\n[Update]\nTimeoutMs=600000\nVersionFileAddress=https://127.0.0.1:"
+                  + QByteArray::number(stalling.serverPort()) + "/wersja.txt\n");
+    }
+    QProcess program;
+    world.start(program);
+    ASSERT_TRUE(stalling.waitForNewConnection(120000))
+            << program.readAllStandardError().toStdString();
+    QThread::msleep(300);
+    // The bound only stops a hanging test: a stalled peer would hold it for ten minutes.
+    ASSERT_TRUE(ProgramWorld::endsOn(program, SIGTERM, 60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(QDir(world.temp()).entryList(QDir::AllEntries | QDir::Hidden
+                                           | QDir::NoDotAndDotDot),
+              QStringList());
+    ProcessRunner gfix;
+    gfix.setEnvironmentValue(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
+    const ProcessResult validation = gfix.run(
+            QStringLiteral("gfix"),
+            {QStringLiteral("-v"), QStringLiteral("-full"), world.data() + "db/Kortum.fdb"});
+    EXPECT_TRUE(validation.succeeded()) << validation.errorText.toStdString();
+    EXPECT_EQ(QString::fromLocal8Bit(validation.standardOutput + validation.standardError)
+                      .trimmed()
+                      .toStdString(),
+              std::string());
 }

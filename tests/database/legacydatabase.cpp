@@ -231,6 +231,11 @@ LegacyDatabase::LegacyDatabase(int version)
 
 LegacyDatabase::~LegacyDatabase()
 {
+    close();
+}
+
+void LegacyDatabase::close()
+{
     for (const QString &name : {m_connectionName, m_connectionName + QLatin1String("-keeper")}) {
         if (QSqlDatabase::contains(name)) {
             QSqlDatabase::database(name, false).close();

@@ -29,6 +29,8 @@ public:
     QString error() const { return m_error; }
     QString path() const { return m_path; }
     QSqlDatabase database() const;
+    // Lets the file go, so that another process (the engine's tools) can open it.
+    void close();
 
     // Runs a statement with bound values; false (and error() says why) on failure.
     bool exec(const QString &sql, const QVariantList &values = {});

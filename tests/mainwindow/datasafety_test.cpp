@@ -3,14 +3,18 @@
 
 #include <database/databasecreator.h>
 #include <database/exportimport.h>
+#include <database/schemaupgrade.h>
 #include <frame/configuration.h>
 #include <frame/filehelpers.h>
 #include <mainwindow/ui/datasafety.h>
 #include <mainwindow/ui/maintoolbar.h>
+#include <platform/filemodes.h>
 #include <registers/ui/registergrid.h>
+#include <support/isqlscript.h>
 #include <support/ziparchive.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -21,6 +25,8 @@
 #include <QTimer>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 class DataSafetyWindowTest : public IssuingWindowTest
 {
@@ -53,7 +59,85 @@ protected:
         }
         return rows;
     }
+
+    // Every row of the database in the archive, unpacked aside; one "unreadable" row
+    // when the archive gives no database.
+    QStringList archiveDump(const QString &archive)
+    {
+        static int s_unpacked = 0;
+        const QString folder = env.path(QStringLiteral("rozpakowane/%1").arg(++s_unpacked));
+        QDir().mkpath(folder);
+        const QString unpacked = folder + QLatin1Char('/')
+                + QFileInfo(configuration->databasePath()).fileName();
+        ExportImport reader(configuration.get(), &log, ini.get());
+        QString error;
+        if (!reader.importZipData(unpacked, archive)
+            || !openDatabaseConnection(QStringLiteral("archiwum"), unpacked,
+                                       DatabaseCredentials(), &error))
+            return {QStringLiteral("unreadable ") + archive + QLatin1Char(' ') + error};
+        QStringList rows;
+        {
+            QSqlDatabase db = QSqlDatabase::database(QStringLiteral("archiwum"), false);
+            rows = dump(db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("archiwum"));
+        return rows;
+    }
+
+    // The archives in the data folder, by name.
+    QStringList dataFolderArchives() const
+    {
+        QStringList paths;
+        const QString folder = configuration->dataFolder();
+        for (const QString &name : QDir(folder).entryList({QStringLiteral("*.zip")}, QDir::Files,
+                                                          QDir::Name))
+            paths << folder + name;
+        return paths;
+    }
+
+    // Clicks the import button and answers the file dialog with path and the
+    // confirmation with Yes; the texts of every box shown.
+    QStringList importThroughToolbar(const QString &path)
+    {
+        env.presenter().clear();
+        env.presenter().queueAnswer(MessageAnswer::Yes);
+        QString dialog;
+        answerFileDialog(path, &dialog);
+        QTest::mouseClick(toolbarButton("btnMainImport"), Qt::LeftButton);
+        QStringList texts;
+        for (const auto &request : env.presenter().requests())
+            texts << request.text;
+        return texts;
+    }
+
+    // The day's backup falls due and "Wyjście" is clicked.
+    void exitWithBackupDue()
+    {
+        ini->setDate(QStringLiteral("Admin"), QStringLiteral("Data_archiwizacji_local"),
+                     currentDate().addDays(-40));
+        QTest::mouseClick(toolbarButton("btnWyjscie"), Qt::LeftButton);
+        EXPECT_EQ(ini->getDate(QStringLiteral("Admin"),
+                               QStringLiteral("Data_archiwizacji_local"), QDate()),
+                  currentDate());
+        form.reset();
+    }
 };
+
+namespace {
+
+QString joined(const QStringList &rows)
+{
+    return rows.join(QLatin1Char('\n'));
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 TEST_F(DataSafetyWindowTest, ExportedDataComesBackWholeIntoAFreshFolder)
 {
@@ -372,8 +456,13 @@ TEST_F(DataSafetyWindowTest, StartRemovesWhatAKilledExportLeft)
     const QString folder = env.path(QStringLiteral("kopie/"));
     QDir().mkpath(folder);
     ini->setString(QStringLiteral("Admin"), QStringLiteral("sciezka"), folder);
-    const QStringList leftovers{folder + QStringLiteral(".dane-tmp-k1LLed"),
-                                configuration->dataFolder() + QStringLiteral(".dane-tmp-H4lfWy")};
+    // An export, an import and a repair cut short: beside the archives and beside the
+    // database.
+    const QStringList leftovers{
+            folder + QStringLiteral(".dane-tmp-k1LLed"),
+            configuration->dataFolder() + QStringLiteral(".dane-tmp-H4lfWy"),
+            QFileInfo(configuration->databasePath()).absolutePath()
+                    + QStringLiteral("/.dane-tmp-1mP0rt")};
     for (const QString &left : leftovers) {
         ASSERT_TRUE(QDir().mkpath(left));
         ASSERT_TRUE(writeTextFile(left + QStringLiteral("/dane_Kortum_2017-01-31.zip.x8Yz0q"),
@@ -383,4 +472,188 @@ TEST_F(DataSafetyWindowTest, StartRemovesWhatAKilledExportLeft)
     for (const QString &left : leftovers)
         EXPECT_FALSE(QFileInfo::exists(left)) << left.toStdString();
     EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+// Sound Firebird files that are not whole databases of the program: each is refused with
+// its reason, told once, before the working database is touched; the safety copies they
+// caused and the closing archive all hold the good data.
+TEST_F(DataSafetyWindowTest, HollowDatabasesAreRefusedOnceAndEveryArchiveKeepsTheGoodData)
+{
+    compose();
+    press("btnZapisz");
+    const QStringList before = dump();
+    ASSERT_GT(before.size(), 5);
+    const QByteArray name = QFileInfo(configuration->databasePath()).fileName().toUtf8();
+    QDir().mkpath(env.path(QStringLiteral("puste")));
+    const QString fresh = env.path(QStringLiteral("puste/fresh.fdb"));
+    QString error;
+    ASSERT_TRUE(createMainDatabase(fresh, &error, DatabaseCredentials(), WriteMode::Buffered))
+            << error.toStdString();
+    // Files no road of the program makes.
+    const QString oneColumn = env.path(QStringLiteral("puste/kolumna.fdb"));
+    ASSERT_TRUE(QFile::copy(fresh, oneColumn));
+    QFile::setPermissions(oneColumn, QFile::ReadOwner | QFile::WriteOwner);
+    const struct {
+        const char *file;
+        QString script;
+        bool zipped;
+    } cases[] = {
+            {"v138.fdb", hollowDatabaseScript(env.path(QStringLiteral("puste/v138.fdb")), 138), true},
+            {"v50.fdb", hollowDatabaseScript(env.path(QStringLiteral("puste/v50.fdb")), 50), true},
+            {"kolumna.fdb", QStringLiteral("ALTER TABLE FAKTURY DROP MIEJSCE_WYST;\nCOMMIT;\n"),
+             true},
+            {"v137.fdb", hollowDatabaseScript(env.path(QStringLiteral("puste/v137.fdb")), 137), false},
+    };
+    const QString prefix = QStringLiteral("Błąd podczas dearchiwizacji: plik nie jest pełną "
+                                          "bazą danych programu (brak: ");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString made = env.path(QStringLiteral("puste/")) + QLatin1String(c.file);
+        ASSERT_EQ(runIsqlScript(c.script, made == oneColumn ? oneColumn : QString())
+                          .toStdString(),
+                  std::string());
+        QString source = made;
+        if (c.zipped) {
+            source = made + QStringLiteral(".zip");
+            ASSERT_TRUE(writeZip(source, {{name, fileBytes(made)}}));
+        }
+        const QStringList texts = importThroughToolbar(source);
+        const QStringList errors = texts.filter(QStringLiteral("Błąd podczas dearchiwizacji"));
+        ASSERT_EQ(errors.size(), 1) << texts.join('|').toStdString();
+        EXPECT_TRUE(errors.constFirst().startsWith(prefix)) << errors.constFirst().toStdString();
+        EXPECT_FALSE(texts.contains(QStringLiteral("Dearchiwizacja zakończona powodzeniem!")));
+        ASSERT_TRUE(isConnected());
+        EXPECT_EQ(joined(dump()).toStdString(), joined(before).toStdString());
+    }
+    const QString dayArchive =
+            configuration->dataFolder() + form->dataSafety()->exportImport().archiveFileName();
+    ASSERT_TRUE(QFileInfo::exists(dayArchive));
+    const QStringList atClosing = dump();
+    exitWithBackupDue();
+
+    const QStringList archives = dataFolderArchives();
+    ASSERT_GE(archives.size(), 2); // the safety copy and the closing archive at least
+    for (const QString &archive : archives)
+        EXPECT_EQ(joined(archiveDump(archive)).toStdString(), joined(atClosing).toStdString())
+                << archive.toStdString();
+}
+
+// A good import on a day without an archive: its safety copy is the day's archive, and
+// the closing archive of the imported data takes a name of its own beside it.
+TEST_F(DataSafetyWindowTest, TheDataBeforeAnImportStayInAnArchiveOfTheDay)
+{
+    compose();
+    press("btnZapisz");
+    const QString imported = env.path(QStringLiteral("inne.zip"));
+    {
+        ExportImport exporter(configuration.get(), &log, ini.get());
+        ASSERT_TRUE(exporter.exportData(configuration->databasePath(), imported));
+    }
+    compose();
+    press("btnZapisz");
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 2);
+    ASSERT_EQ(dataFolderArchives(), QStringList());
+    const QStringList beforeImport = dump();
+
+    const QStringList texts = importThroughToolbar(imported);
+    ASSERT_EQ(texts.last(), QStringLiteral("Dearchiwizacja zakończona powodzeniem!"))
+            << texts.join('|').toStdString();
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1);
+    const QStringList afterImport = dump();
+    exitWithBackupDue();
+
+    QStringList held;
+    const QString day = QStringLiteral("dane_") + configuration->shortName()
+            + QStringLiteral("_2017-01-31");
+    for (const QString &archive : dataFolderArchives()) {
+        EXPECT_TRUE(QFileInfo(archive).fileName().startsWith(day)) << archive.toStdString();
+        held << joined(archiveDump(archive));
+    }
+    EXPECT_TRUE(held.contains(joined(beforeImport)));
+    EXPECT_TRUE(held.contains(joined(afterImport)));
+}
+
+namespace {
+
+// The data folder's files and folders that give other users any permission.
+QStringList openToOthers(const QString &folder)
+{
+    QStringList open;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat info;
+        if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & S_IRWXO))
+            open << path + QStringLiteral(" %1").arg(info.st_mode & 07777, 0, 8);
+    }
+    return open;
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+} // namespace
+
+// With the usual umask, what imports of an archive and of a database file and a repair
+// (which upgrades from the version it resets) write into the data folder gives others
+// nothing, and the database keeps the mode it had: here shared with the group.
+TEST_F(DataSafetyWindowTest, ImportsAndARepairKeepTheDatabaseModeAndGiveOthersNothing)
+{
+    ::umask(022);
+    denyOthersAccess();
+    const QString dataFolder = configuration->dataFolder();
+    // As the program's first start leaves them (the fixture made them with the test's
+    // own umask).
+    QDirIterator it(dataFolder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        ::chmod(QFile::encodeName(path).constData(), modeOf(path) & ~mode_t(S_IRWXO));
+    }
+    const QString database = configuration->databasePath();
+    ASSERT_EQ(::chmod(QFile::encodeName(database).constData(), 0660), 0);
+    ASSERT_EQ(openToOthers(dataFolder), QStringList());
+
+    compose();
+    press("btnZapisz");
+    const QString archive = env.path(QStringLiteral("kopia.zip"));
+    {
+        ExportImport exporter(configuration.get(), &log, ini.get());
+        ASSERT_TRUE(exporter.exportData(database, archive));
+    }
+    QDir().mkpath(env.path(QStringLiteral("plik")));
+    const QString file = env.path(QStringLiteral("plik/")) + QFileInfo(database).fileName();
+    ExportImport reader(configuration.get(), &log, ini.get());
+    ASSERT_TRUE(reader.importZipData(file, archive));
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+
+    for (const QString &source : {archive, file}) {
+        SCOPED_TRACE(source.toStdString());
+        const QStringList texts = importThroughToolbar(source);
+        ASSERT_EQ(texts.last(), QStringLiteral("Dearchiwizacja zakończona powodzeniem!"))
+                << texts.join('|').toStdString();
+        EXPECT_EQ(modeOf(database), mode_t(0660));
+        EXPECT_EQ(openToOthers(dataFolder), QStringList());
+    }
+
+    TFormDatabase::setSchemaUpgrade(&runSchemaUpgrade);
+    clickTab(form->mainPages(), PageUstawienia);
+    env.presenter().clear();
+    QTest::mouseClick(find<QPushButton>("btnRepairDatabase"), Qt::LeftButton);
+    TFormDatabase::setSchemaUpgrade({});
+    EXPECT_EQ(env.presenter().last().text,
+              QStringLiteral("Naprawa bazy danych przebiegła pomyślnie.\nProszę uruchomić "
+                             "program ponownie."));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1);
+    EXPECT_EQ(modeOf(database), mode_t(0660));
+    EXPECT_EQ(openToOthers(dataFolder), QStringList());
+    // Nothing of the repair or the imports stays beside the database.
+    EXPECT_EQ(QDir(QFileInfo(database).absolutePath())
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QFileInfo(database).fileName(),
+                           QFileInfo(configuration->tempDatabasePath()).fileName()}));
 }

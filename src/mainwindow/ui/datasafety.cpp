@@ -70,7 +70,7 @@ void DataSafety::removeArchiveLeftovers()
     if (!ini || !configuration)
         return;
     ExportImport::removeLeftovers(
-            {configuration->dataFolder(),
+            {configuration->dataFolder(), QFileInfo(configuration->databasePath()).absolutePath(),
              ini->getString(adminSection, QStringLiteral("sciezka"), QString()),
              ini->getString(cloudsSection, QStringLiteral("sciezkaDropbox"), QString()),
              ini->getString(cloudsSection, QStringLiteral("sciezkaGoogle"), QString()),
@@ -121,8 +121,8 @@ void DataSafety::btnMainImportClick()
     disconnectDatabase(true);
     bool imported = false;
     if (!exportImport().importData(getDatabasePath(), path)) {
-        showMessage(34);
-        // The working database was left as it was: back to it.
+        // The refusal has told its reason. The working database was left as it was:
+        // back to it.
         connectFromSettings();
     } else {
         QThread::msleep(1000);
