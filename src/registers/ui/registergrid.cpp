@@ -97,15 +97,19 @@ void RegisterGrid::applyColumnWidths()
         const RegisterColumn &column = columns.at(i);
         const int width = column.isNoteColumn() ? column.width : int(column.width * scale);
         const QString title = m_model->headerData(i, Qt::Horizontal).toString();
-        m_titleWidths << (column.isNoteColumn() ? column.width
-                                                : titleMetrics.horizontalAdvance(title) + 14);
-        m_designWidths << std::max(width, m_titleWidths.last());
+        // Narrowed, a column keeps room for the longest word of its title.
+        int longestWord = 0;
+        for (const QString &word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            longestWord = std::max(longestWord, titleMetrics.horizontalAdvance(word));
+        m_titleWidths << (column.isNoteColumn() ? column.width : longestWord + 14);
+        m_designWidths << std::max(width, titleMetrics.horizontalAdvance(title) + 14);
     }
     fitDesignWidths();
 }
 
-// Design widths wider than the grid narrow in proportion, down to their titles, so that
-// the last columns (the note column of the master registers) stay in sight.
+// Design widths wider than the grid narrow in proportion, down to the longest word of
+// their titles, so that the last columns (the note column of the master registers) stay
+// in sight.
 void RegisterGrid::fitDesignWidths()
 {
     if (m_designWidths.size() != m_model->columnCount())
@@ -119,7 +123,7 @@ void RegisterGrid::fitDesignWidths()
         least += m_titleWidths.at(i);
     }
     const int room = viewport()->width();
-    const double share = total > least && isVisible() && room < total
+    const double share = total > least && room > 0 && room < total
         ? std::max(0.0, double(room - least) / double(total - least))
         : 1.0;
     m_fitting = true;
