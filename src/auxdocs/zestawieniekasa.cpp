@@ -36,6 +36,7 @@ std::pair<bool, QString> zestawienieKasa::prepare(int mode)
         }
         report->setVariable(QStringLiteral("dSuma"), sum);
         report->setVariable(QStringLiteral("sTitle"), quoteReportText(m_title));
+        report->setDocumentTitle(QStringLiteral("Zestawienie dowodów wpłaty KP"));
         return host->outputReport(mode, report.get(), QStringLiteral("Zestawienie_kasa"));
     } catch (const std::exception &e) {
         getLogging().error(QStringLiteral(

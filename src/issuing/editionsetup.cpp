@@ -127,6 +127,7 @@ void billsEdition(EditionSetup &s, int columnLayouts)
     s.captions.insert(QStringLiteral("SzukanyCiag"), QStringLiteral("Szukany numer rachunku"));
     s.captions.insert(QStringLiteral("lblCzcionka"), QStringLiteral("Rozmiar czcionki na rachunku"));
     s.captions.insert(QStringLiteral("lblStylNaglowka"), QStringLiteral("Styl nagłówka rachunku"));
+    s.captions.insert(QStringLiteral("GroupBox6"), QStringLiteral("Ustawienia wyglądu rachunków"));
     s.captions.insert(QStringLiteral("checkZaplacona0"), QStringLiteral(" Zapłacony - "));
     s.captions.insert(QStringLiteral("checkZaplacona2"), QStringLiteral(" Zapłacony - "));
     // 14. Hints of the archive output buttons.

@@ -88,6 +88,9 @@ void IssuingTabController::purchaserChanged(const QString &ident)
     try {
         Purchaser loaded;
         if (!loaded.load(ident, false, m_context)) {
+            // No purchaser chosen is no purchaser saved: the one shown before goes.
+            *m_purchaser = Purchaser();
+            m_parties.purchaserHint.clear();
             announceStateChange();
             return;
         }

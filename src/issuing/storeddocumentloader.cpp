@@ -235,7 +235,9 @@ void StoredDocumentLoader::loadRemarksPicture(const HeaderRow &row)
     // Remarks: none, a picture ("Wczytano logo") or a text.
     const QString remarks = row.text("UWAGI");
     if (remarks.isEmpty()) {
-        m_actions.documentSignature().remarksMode = 0;
+        // The box is emptied and unticked; the tab's own remarks come back after it.
+        m_actions.remarksTextChanged(QString());
+        m_actions.setRemarksMode(0);
     } else if (remarks == QLatin1String("Wczytano logo")) {
         QImage picture;
         picture.loadFromData(row.bytes("UWAGI_OBRAZ"));

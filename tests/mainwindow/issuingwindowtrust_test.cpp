@@ -1,14 +1,20 @@
 #include "issuingwindowfixture.h"
 
+#include <issuing/positionscolumns.h>
+#include <mainwindow/ui/issuinglowerpages.h>
+
 #include <masterdata/towar.h>
 #include <platform/messagepresenter.h>
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -50,16 +56,41 @@ protected:
 } // namespace
 
 // A bill composed and saved without the mouse: the goods go in from their combo with
-// Insert, Ctrl+Tab leaves the grid at once, and Tab and Enter reach and press "Zapisz".
+// Insert or Enter, each line's quantity open for typing; Ctrl+Tab leaves the grid at
+// once, and Tab and Enter reach and press "Zapisz".
 TEST_F(IssuingWindowTrustTest, ABillOfThreeLinesIsComposedAndSavedWithTheKeyboardAlone)
 {
     chooseEntry("cbbWystawNabywca", QStringLiteral("ACME"));
-    for (const char *ware : {"DOJAZD", "KONSULTACJA", "RAPORT"}) {
-        chooseEntry("cbbWystawTowary", QLatin1String(ware));
-        QTest::keyClick(focused(), Qt::Key_Insert);
-    }
     QTableView *grid = page->positionsGrid();
+    const int quantity = positionColumnOf(QStringLiteral("ILOSC"));
+    // Insert or Enter adds the line and opens its quantity; a typed one is taken.
+    const struct
+    {
+        const char *ware;
+        Qt::Key key;
+        const char *quantity;
+    } lines[] = {{"DOJAZD", Qt::Key_Insert, nullptr},
+                 {"KONSULTACJA", Qt::Key_Return, "3"},
+                 {"RAPORT", Qt::Key_Enter, nullptr}};
+    int row = 0;
+    for (const auto &line : lines) {
+        chooseEntry("cbbWystawTowary", QLatin1String(line.ware));
+        QTest::keyClick(focused(), line.key);
+        ASSERT_EQ(grid->model()->rowCount(), row + 1) << line.ware;
+        ASSERT_TRUE(inside(focused(), grid->viewport())) << line.ware;
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(row, quantity));
+        if (line.quantity) {
+            QTest::keyClicks(focused(), QLatin1String(line.quantity));
+            QTest::keyClick(focused(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(grid->model()->index(row, quantity).data().toString(),
+                      QLatin1String(line.quantity));
+        }
+        ++row;
+    }
     ASSERT_EQ(grid->model()->rowCount(), 3);
+    if (grid->viewport()->isAncestorOf(focused()))
+        QTest::keyClick(focused(), Qt::Key_Escape);
 
     ASSERT_TRUE(tabTo(grid));
     EXPECT_TRUE(grid->hasFocus());
@@ -80,8 +111,15 @@ TEST_F(IssuingWindowTrustTest, ABillOfThreeLinesIsComposedAndSavedWithTheKeyboar
     QTest::keyClick(focused(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_FALSE(inside(focused(), grid));
 
+    // From the lines to "Zapisz" past the paid amount and "Nowy", not round the tab.
     QPushButton *save = find<QPushButton>("btnZapisz");
-    ASSERT_TRUE(tabTo(save));
+    int presses = 0;
+    while (presses < 80 && !inside(focused(), save)) {
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        ++presses;
+    }
+    ASSERT_TRUE(save->hasFocus());
+    EXPECT_LE(presses, 3);
     QTest::keyClick(save, Qt::Key_Return);
     EXPECT_EQ(storedBills(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = ?"),
@@ -192,27 +230,51 @@ TEST_F(IssuingWindowTrustTest, PaidFieldShowsTheValueOfTheExpression)
     EXPECT_EQ(shown("edtWystawPozostalo"), QStringLiteral("276,00"));
 }
 
-// A stored size no screen has opens the window whole on the screen.
-TEST_F(IssuingWindowTrustTest, AHostileStoredSizeOpensTheWindowWholeOnTheScreen)
+// A stored size no screen has, or one larger than the screen, opens the window whole on
+// the screen, and closing writes back the size it had.
+TEST_F(IssuingWindowTrustTest, AStoredSizeOpensTheWindowWholeOnTheScreen)
 {
-    page = nullptr;
-    form.reset();
-    ini->setString(QStringLiteral("MainForm"), QStringLiteral("Width"),
-                   QStringLiteral("999999999"));
-    ini->setString(QStringLiteral("MainForm"), QStringLiteral("Height"), QStringLiteral("-3"));
-    ini->setString(QStringLiteral("MainForm"), QStringLiteral("Left"), QStringLiteral("-50000"));
-    form = std::make_unique<TFormMain>();
-    form->init(configuration.get(), nullptr, nullptr, &log, mailService, ini.get(), colors,
-               &settings);
-    form->initializeProgram();
-    form->show();
+    const struct
+    {
+        const char *width, *height, *left;
+        QSize expected; // empty: the largest that fits
+    } cases[] = {
+        {"999999999", "-3", "-50000", QSize(1036, 685)},
+        {"5000", "3000", "0", QSize()},
+        {"1200", "3000", "90000", QSize()},
+    };
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    // The default size in place of the hostile one, its title bar on the screen.
-    const QRect frame = form->frameGeometry();
-    EXPECT_EQ(form->size(), QSize(1036, 685));
-    EXPECT_GE(frame.left(), screen.left());
-    EXPECT_GE(frame.top(), screen.top());
-    EXPECT_GT(form->width(), 0);
+    ASSERT_EQ(screen.size(), QSize(1600, 1000));
+    for (const auto &stored : cases) {
+        SCOPED_TRACE(std::string(stored.width) + "x" + stored.height);
+        page = nullptr;
+        form.reset();
+        ini->setString(QStringLiteral("MainForm"), QStringLiteral("Width"),
+                       QLatin1String(stored.width));
+        ini->setString(QStringLiteral("MainForm"), QStringLiteral("Height"),
+                       QLatin1String(stored.height));
+        ini->setString(QStringLiteral("MainForm"), QStringLiteral("Left"),
+                       QLatin1String(stored.left));
+        form = std::make_unique<TFormMain>();
+        form->init(configuration.get(), nullptr, nullptr, &log, mailService, ini.get(), colors,
+                   &settings);
+        form->initializeProgram();
+        form->show();
+        QCoreApplication::processEvents();
+        const QRect frame = form->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " "
+                                            << frame.width() << "x" << frame.height();
+        if (!stored.expected.isEmpty())
+            EXPECT_EQ(form->size(), stored.expected);
+        else
+            EXPECT_GT(frame.height(), screen.height() - 20);
+        const QSize shownSize = form->size();
+        form->close();
+        EXPECT_EQ(ini->getInt(QStringLiteral("MainForm"), QStringLiteral("Width"), 0),
+                  shownSize.width());
+        EXPECT_EQ(ini->getInt(QStringLiteral("MainForm"), QStringLiteral("Height"), 0),
+                  shownSize.height());
+    }
 }
 
 // No page or sub-tab of the bills edition titles a column with the database's name of it.
@@ -290,4 +352,135 @@ TEST_F(IssuingWindowTrustTest, HostileSettingsValuesFallBackToTheirDefaults)
     EXPECT_EQ(shown("edtPaperMargin"), QStringLiteral("2,00"));
     EXPECT_EQ(find<QComboBox>("cbbStylNaglowkaDokumentu")->currentIndex(), 0);
     EXPECT_EQ(find<QComboBox>("cbbRozmiarCzcionki")->currentText(), QStringLiteral("9"));
+}
+
+// A past issue date typed into the date field or picked from its calendar is shown and
+// stored.
+TEST_F(IssuingWindowTrustTest, APastIssueDateIsTypedOrPickedAndStored)
+{
+    auto *date = find<QDateEdit>("dtWystawDataWystawienia");
+    const auto storedIssueDate = [this](const QString &number) {
+        QSqlQuery query(data.module()->mainDatabase());
+        query.prepare(QStringLiteral("SELECT DATA_WYST FROM FAKTURY WHERE NR_FAKTURY = ?"));
+        query.addBindValue(number);
+        return query.exec() && query.next() ? query.value(0).toDate() : QDate();
+    };
+
+    compose();
+    date->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(date, QStringLiteral("2017-01-15"));
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_EQ(date->date(), QDate(2017, 1, 15));
+    EXPECT_EQ(form->issuingTab()->header().issueDate, QDate(2017, 1, 15));
+    find<QCheckBox>("checkCzysc")->click();
+    QString number = shown("edtWystawNumerDokumentu");
+    press("btnZapisz");
+    EXPECT_EQ(storedIssueDate(number), QDate(2017, 1, 15));
+    EXPECT_EQ(date->date(), QDate(2017, 1, 15));
+
+    // Picked: the calendar a month back, the same day.
+    press("btnNowa");
+    compose();
+    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
+    QWidget *popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    auto *calendar = popup->findChild<QCalendarWidget *>();
+    ASSERT_NE(calendar, nullptr);
+    QWidget *days = calendar->focusWidget() ? calendar->focusWidget() : calendar;
+    QTest::keyClick(days, Qt::Key_PageUp);
+    QTest::keyClick(days, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(date->date(), QDate(2016, 12, 31));
+    EXPECT_EQ(form->issuingTab()->header().issueDate, QDate(2016, 12, 31));
+    number = shown("edtWystawNumerDokumentu");
+    press("btnZapisz");
+    EXPECT_EQ(storedIssueDate(number), QDate(2016, 12, 31));
+}
+
+// A stored document without remarks shows an empty, unticked remarks box while it is
+// loaded; "Nowy" brings back the user's own remarks.
+TEST_F(IssuingWindowTrustTest, AStoredDocumentWithoutRemarksShowsNoneOfTheUsersOwn)
+{
+    compose();
+    const QString number = shown("edtWystawNumerDokumentu");
+    press("btnZapisz");
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = ? "
+                                   "AND COALESCE(UWAGI, '') = ''"),
+                    {number}),
+              1);
+
+    auto *remarks = find<QPlainTextEdit>("edtWystawUwagi");
+    auto *print = find<QCheckBox>("checkUwagi");
+    QTabWidget *lower = page->lowerPages();
+    for (int index = 0; index < lower->count(); ++index) {
+        if (lower->widget(index)->isAncestorOf(remarks))
+            clickTab(lower, index);
+    }
+    ASSERT_TRUE(remarks->isVisible());
+    if (!print->isChecked())
+        QTest::mouseClick(print, Qt::LeftButton, {}, QPoint(4, print->height() / 2));
+    ASSERT_TRUE(print->isChecked());
+    remarks->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(remarks, QStringLiteral("Dziekujemy za zakupy"));
+    print->setFocus(Qt::TabFocusReason);
+
+    showPage(PageFaktury);
+    showSubTab(0);
+    auto *grid = find<QTableView>("dbgrdFaktury0");
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    clickRow(grid, 0);
+    clickTool("btnWczytajFakture");
+    ASSERT_EQ(shown("edtWystawNumerDokumentu"), number);
+    EXPECT_EQ(remarks->toPlainText(), QString());
+    EXPECT_FALSE(print->isChecked());
+
+    press("btnNowa");
+    EXPECT_EQ(remarks->toPlainText(), QStringLiteral("Dziekujemy za zakupy"));
+    EXPECT_TRUE(print->isChecked());
+}
+
+// The bills edition speaks of bills on its settings page and offers no EU invoices'
+// numbering in its numbering dialog.
+TEST_F(IssuingWindowTrustTest, TheBillsEditionsWindowsSpeakOfBills)
+{
+    showPage(PageUstawienia);
+    EXPECT_EQ(find<QGroupBox>("GroupBox6")->title(),
+              QStringLiteral("Ustawienia wyglądu rachunków"));
+
+    showPage(PageWystaw);
+    QStringList offered;
+    QTimer::singleShot(0, [&offered] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        for (QAbstractButton *box : dialog->findChildren<QAbstractButton *>()) {
+            if (box->isVisible())
+                offered << box->text();
+        }
+        dialog->close();
+    });
+    clickTool("btnEdytujNumeracjeWystaw");
+    ASSERT_FALSE(offered.isEmpty());
+    for (const QString &text : offered)
+        EXPECT_FALSE(text.contains(QStringLiteral("unijn"))) << text.toStdString();
+}
+
+// The button with the focus is framed all round, not marked by a faint line.
+TEST_F(IssuingWindowTrustTest, TheFocusedButtonIsClearlyFramed)
+{
+    QPushButton *save = find<QPushButton>("btnZapisz");
+    find<QPushButton>("btnNowa")->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    const QImage plain = save->grab().toImage();
+    save->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    const QImage framed = save->grab().toImage();
+    ASSERT_EQ(plain.size(), framed.size());
+    int changed = 0;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x)
+            changed += plain.pixel(x, y) != framed.pixel(x, y);
+    }
+    EXPECT_GE(changed, 2 * (plain.width() + plain.height()));
 }

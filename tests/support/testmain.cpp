@@ -1,12 +1,23 @@
 #include <QApplication>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
 // Every test executable runs with a QApplication on the offscreen platform,
-// so widget tests and QtGui-dependent code work without a display.
+// so widget tests and QtGui-dependent code work without a display. Its one
+// screen is a laptop's 1600 × 1000, and windows get a frame around them.
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryFile screens;
+    if (screens.open()) {
+        screens.write(R"({"windowFrameMargins": true, "screens": [{"name": "Test",
+            "x": 0, "y": 0, "width": 1600, "height": 1000, "logicalDpi": 96,
+            "logicalBaseDpi": 96, "dpr": 1}]})");
+        screens.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

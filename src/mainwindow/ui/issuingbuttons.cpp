@@ -60,6 +60,10 @@ IssuingButtons::IssuingButtons(IssuingActions *actions, QWidget *parent)
             [this](bool on) { m_actions->setRefreshAfterSave(on); });
     layout->addWidget(m_refresh);
     layout->addStretch(1);
+    // The platform's thin focus line is easily missed: the focused button is framed.
+    setStyleSheet(QStringLiteral("QPushButton:focus { border: 2px solid palette(highlight); "
+                                 "border-radius: 3px; padding: 3px 12px; "
+                                 "background: palette(button); }"));
 }
 
 void IssuingButtons::run(const char *handler, const std::function<void()> &action)

@@ -36,7 +36,11 @@ QLineEdit *makeAmount(const QString &name, bool editable)
     edit->setObjectName(name);
     edit->setAlignment(Qt::AlignRight);
     edit->setReadOnly(!editable);
-    edit->setMaximumWidth(110);
+    // Room for the largest total, its frame and the edit's own margins.
+    const int least =
+            edit->fontMetrics().horizontalAdvance(QStringLiteral("9 999 999,99")) + 16;
+    edit->setMinimumWidth(least);
+    edit->setMaximumWidth(qMax(110, least));
     if (!editable)
         edit->setFocusPolicy(Qt::NoFocus);
     return edit;

@@ -699,12 +699,54 @@ bool IssuingTab::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (event->type() == QEvent::KeyRelease
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Insert
+    const int key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease
+        ? static_cast<QKeyEvent *>(event)->key()
+        : 0;
+    if (watched == m_goods && event->type() == QEvent::KeyPress
+        && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        addGoodsAndEditQuantity();
+        return true;
+    }
+    if (event->type() == QEvent::KeyRelease && key == Qt::Key_Insert
         && (watched == m_grid || watched == m_goods)) {
+        if (watched == m_goods) {
+            addGoodsAndEditQuantity();
+            return true;
+        }
         m_controller->goodsChanged(m_goods->currentText());
         m_controller->addGoods();
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void IssuingTab::addGoodsAndEditQuantity()
+{
+    const int before = m_controller->positions().rowCount();
+    m_controller->goodsChanged(m_goods->currentText());
+    m_controller->addGoods();
+    const int rows = m_controller->positions().rowCount();
+    if (rows <= before)
+        return;
+    const QModelIndex quantity =
+            m_grid->model()->index(rows - 1, positionColumnOf(QStringLiteral("ILOSC")));
+    m_grid->setFocus(Qt::TabFocusReason);
+    m_grid->setCurrentIndex(quantity);
+    m_grid->edit(quantity);
+}
+
+void IssuingTab::followLinesWith(QWidget *buttons)
+{
+    QWidget *previous = m_grid;
+    if (auto *paid = m_lower->findChild<QLineEdit *>(QStringLiteral("edtWystawWplacono"))) {
+        setTabOrder(previous, paid);
+        previous = paid;
+    }
+    for (QWidget *control : buttons->findChildren<QWidget *>(QString(),
+                                                              Qt::FindDirectChildrenOnly)) {
+        if (control->focusPolicy() & Qt::TabFocus) {
+            setTabOrder(previous, control);
+            previous = control;
+        }
+    }
 }

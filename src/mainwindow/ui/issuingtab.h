@@ -46,6 +46,8 @@ public:
     QTableView *positionsGrid() const { return m_grid; }
     IssuingKindGroup *kindGroup() const { return m_kindGroup; }
     IssuingLowerPages *lowerPages() const { return m_lower; }
+    // The keyboard road after the lines: the paid amount, then the buttons in order.
+    void followLinesWith(QWidget *buttons);
     // The number buttons, the date lock and the lower pages' remarks, texts and
     // copies work through the actions; until they are set those do nothing.
     void setActions(IssuingActions *actions);
@@ -83,6 +85,8 @@ private:
     QWidget *openEditor() const;
     // Ends an open cell editor, so its text reaches the line first.
     void commitGridEdit();
+    // The goods of the combo as a new line, its quantity cell open for typing.
+    void addGoodsAndEditQuantity();
     // Edits the payment-form (0) or payment-term (1) list and refills its combo.
     void configurePaymentList(int kind);
 

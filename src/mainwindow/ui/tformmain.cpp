@@ -1,6 +1,7 @@
 #include "tformmain.h"
 
 #include "orderimportbutton.h"
+#include "screenfit.h"
 
 #include <auxdocs/planner.h>
 #include "storeddocumentactions.h"
@@ -81,7 +82,6 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -357,6 +357,7 @@ void TFormMain::createIssuingActions()
     m_issuingPage->setActions(m_issuingActions.get());
     auto *buttons = new IssuingButtons(m_issuingActions.get());
     page(PageWystaw)->layout()->addWidget(buttons);
+    m_issuingPage->followLinesWith(buttons);
     // "Podgląd", "Druk", "PDF" and "E - mail" follow the kind's layout.
     const auto followLayout = [this, buttons] {
         const bool enabled = m_issuingTab->kindPanel().layout().outputButtonsEnabled;
@@ -500,13 +501,9 @@ void TFormMain::loadWindowSize()
     debugLine(QStringLiteral("TFormMain::loadWindowSize"));
     const WindowPlacement placement = m_controller->windowPlacement();
     resize(placement.size);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        // Centred, and never with its title bar above or left of the screen.
-        const QRect area = screen->availableGeometry();
-        QRect frame(QPoint(), size());
-        frame.moveCenter(area.center());
-        move(qMax(frame.left(), area.left()), qMax(frame.top(), area.top()));
-    }
+    // Centred, and whole on the screen: a larger stored size shrinks to it.
+    auto *fit = findChild<ScreenFit *>(QString(), Qt::FindDirectChildrenOnly);
+    (fit ? fit : new ScreenFit(this))->centre();
     if (placement.maximised)
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
     else

@@ -67,6 +67,11 @@ RegisterGrid::RegisterGrid(RegisterModel *model, QWidget *parent)
             [model] { model->setReadingSuspended(false); });
     connect(model, &RegisterModel::currentRowChanged, this, &RegisterGrid::showCurrentRow);
     connect(model, &QAbstractItemModel::modelReset, this, &RegisterGrid::applyColumnWidths);
+    // A column the user (or a stored layout) sized keeps its widths from then on.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (!m_fitting)
+            m_designWidths.clear();
+    });
     applyColumnWidths();
 }
 
@@ -86,12 +91,53 @@ void RegisterGrid::applyColumnWidths()
     const double scale = std::max(1.0, fontMetrics().averageCharWidth() / 5.0);
     // No column is narrower than its title: a cut title reads as another word.
     const QFontMetrics titleMetrics(horizontalHeader()->font());
+    m_designWidths.clear();
+    m_titleWidths.clear();
     for (int i = 0; i < columns.size(); ++i) {
         const RegisterColumn &column = columns.at(i);
         const int width = column.isNoteColumn() ? column.width : int(column.width * scale);
         const QString title = m_model->headerData(i, Qt::Horizontal).toString();
-        setColumnWidth(i, std::max(width, titleMetrics.horizontalAdvance(title) + 14));
+        // Narrowed, a column keeps room for the longest word of its title.
+        int longestWord = 0;
+        for (const QString &word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            longestWord = std::max(longestWord, titleMetrics.horizontalAdvance(word));
+        m_titleWidths << (column.isNoteColumn() ? column.width : longestWord + 14);
+        m_designWidths << std::max(width, titleMetrics.horizontalAdvance(title) + 14);
     }
+    fitDesignWidths();
+}
+
+// Design widths wider than the grid narrow in proportion, down to the longest word of
+// their titles, so that the last columns (the note column of the master registers) stay
+// in sight.
+void RegisterGrid::fitDesignWidths()
+{
+    if (m_designWidths.size() != m_model->columnCount())
+        return;
+    int total = 0;
+    int least = 0;
+    for (int i = 0; i < m_designWidths.size(); ++i) {
+        if (isColumnHidden(i))
+            continue;
+        total += m_designWidths.at(i);
+        least += m_titleWidths.at(i);
+    }
+    const int room = viewport()->width();
+    const double share = total > least && room > 0 && room < total
+        ? std::max(0.0, double(room - least) / double(total - least))
+        : 1.0;
+    m_fitting = true;
+    for (int i = 0; i < m_designWidths.size(); ++i) {
+        const int title = m_titleWidths.at(i);
+        setColumnWidth(i, title + int((m_designWidths.at(i) - title) * share));
+    }
+    m_fitting = false;
+}
+
+void RegisterGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    fitDesignWidths();
 }
 
 void RegisterGrid::showCurrentRow(int row)

@@ -60,15 +60,21 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void applyColumnWidths();
+    void fitDesignWidths();
     void showCurrentRow(int row);
 
     RegisterModel *m_model;
     GridSelection *m_selection;
     // The fields whose design widths were applied last.
     QStringList m_widthsApplied;
+    // The design widths and the least (title) widths, while no one changed a column.
+    QList<int> m_designWidths;
+    QList<int> m_titleWidths;
+    bool m_fitting = false;
     bool m_syncing = false;
     int m_pressedRow = -1;
 };

@@ -1,0 +1,73 @@
+#include "screenfit.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+QRect centredFrameOnScreen(const QSize &size, const QMargins &margins, const QRect &area,
+                           const QSize &minimum)
+{
+    const QSize room = area.size().shrunkBy(margins);
+    const QSize inner(qMax(minimum.width(), qMin(size.width(), room.width())),
+                      qMax(minimum.height(), qMin(size.height(), room.height())));
+    QRect frame(QPoint(), inner.grownBy(margins));
+    frame.moveCenter(area.center());
+    // A frame larger than the area (below the least size) keeps its title bar on it.
+    frame.moveTo(qMax(frame.left(), area.left()), qMax(frame.top(), area.top()));
+    return frame;
+}
+
+static QRect freeArea(const QWidget *window)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+static QMargins frameMargins(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                    frame.right() - inner.right(), frame.bottom() - inner.bottom());
+}
+
+ScreenFit::ScreenFit(QWidget *window)
+    : QObject(window)
+    , m_window(window)
+{
+    window->installEventFilter(this);
+}
+
+void ScreenFit::centre()
+{
+    const QRect area = freeArea(m_window);
+    if (area.isEmpty())
+        return;
+    const QMargins margins = frameMargins(m_window);
+    const QRect frame =
+            centredFrameOnScreen(m_window->size(), margins, area, m_window->minimumSize());
+    m_window->resize(frame.size().shrunkBy(margins));
+    m_window->move(frame.topLeft());
+}
+
+void ScreenFit::fitFrame()
+{
+    const QRect area = freeArea(m_window);
+    if (area.isEmpty() || m_window->isMaximized() || m_window->isFullScreen()
+        || area.contains(m_window->frameGeometry()))
+        return;
+    centre();
+}
+
+bool ScreenFit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Show && !m_shown) {
+        m_shown = true;
+        fitFrame();
+        // The frame's margins of a real window manager are known once it is mapped.
+        QTimer::singleShot(0, this, &ScreenFit::fitFrame);
+    }
+    return QObject::eventFilter(watched, event);
+}
