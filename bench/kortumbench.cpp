@@ -10,8 +10,8 @@
 // --lines N saves bills of N lines alone and --runs N times each save N times
 // (a profile of one size of bill);
 // --only runs the sections whose name contains NAME (save, start, first,
-// keystroke, typing, pdf, register, lists, number, views, reach, server; register includes
-// lists; server saves into a database on a Firebird server of its own, started as in the
+// keystroke, typing, pdf, register, entry, lists, number, views, reach, server; register
+// includes entry and lists; server saves into a database on a Firebird server of its own, started as in the
 // tests). Generated databases are kept in the folder
 // KORTUM_BENCH_CACHE (default: bench-data under the working folder) and
 // reused by later runs.
@@ -583,7 +583,7 @@ void benchStartUp(World &world, int documents)
         };
     };
     const Paired paired =
-        measurePair(5, open(fullHeap), open(emptyHeap), switchTo(full), switchTo(empty));
+        measurePair(9, open(fullHeap), open(emptyHeap), switchTo(full), switchTo(empty));
     row(QStringLiteral("start-up, %1 bills, purchasers, goods").arg(documents), paired, "<= 1.2");
     note(QStringLiteral("heap held after the start: %1 MB, on the empty database %2 MB")
              .arg(median(fullHeap), 0, 'f', 1)
@@ -1334,17 +1334,18 @@ int main(int argc, char **argv)
                 benchReach(*world, documents);
         }
     }
-    if (wanted("register") || wanted("lists") || wanted("number") || wanted("views")) {
+    if (wanted("register") || wanted("entry") || wanted("lists") || wanted("number")
+        || wanted("views")) {
         header("Bills register, number proposal and register views (the bound: the raw "
                "SELECT of the same rows)");
         for (int documents : sizes) {
             auto world = makeWorld(sized(documents));
             if (!world)
                 continue;
-            if (wanted("register")) {
+            if (wanted("register"))
                 benchRegister(*world, documents);
+            if (wanted("register entry"))
                 benchRegisterEntry(*world, documents);
-            }
             if (wanted("register lists"))
                 benchLists(*world, documents);
             if (wanted("number"))
