@@ -1018,6 +1018,12 @@ void benchRegisterEntry(World &world, int documents)
         "<= 2");
     if (form->mainPages()->currentIndex() != PageFaktury)
         note(QStringLiteral("the register's page was not entered"));
+    // The transactions of one entry (one of them is the reading of the counter itself).
+    click(PageWystaw);
+    const qint64 before = nextTransaction(db);
+    click(PageFaktury);
+    note(QStringLiteral("one entry: %1 transaction(s) on the main database")
+             .arg(nextTransaction(db) - before - 1));
     world.reportMessages();
     world.closeWindow();
 }
