@@ -3,7 +3,8 @@
 // way of writing the same XML: the month's invoices with their lines summed per
 // rate and the purchases read from the tables in one SELECT each, the
 // purchasers in one more, written with QXmlStreamWriter and saved. Both sides
-// run once to warm up; the figures are medians of seven runs.
+// run once to warm up, then seven rounds of ours and the plain way in turn; the
+// ratio is the median of the rounds' ratios.
 //
 //     jpkvat_bench [documents]
 
@@ -273,8 +274,9 @@ int main(int argc, char **argv)
                 && writer.save(oursPath) && written;
     };
     auto plain = [&] { writePlain(database, plainPath); };
-    const double plainMs = measure(7, plain);
-    const double oursMs = measure(7, ours);
+    const Paired paired = measurePair(7, ours, plain);
+    const double plainMs = paired.bound;
+    const double oursMs = paired.ours;
     std::printf("documents                          %d (%d sales, %d purchases)\n", documents,
                 sales, documents - sales);
     std::printf("file sizes: ours %lld bytes, plain %lld bytes%s\n",
@@ -282,6 +284,7 @@ int main(int argc, char **argv)
     std::printf("plain SELECT + QXmlStreamWriter    %9.2f ms\n", plainMs);
     std::printf("JPK_VAT writer                     %9.2f ms (%.3f ms per document)\n", oursMs,
                 oursMs / documents);
-    std::printf("ratio (goal <= 3)                  %9.2f\n", oursMs / plainMs);
+    std::printf("ratio (goal <= 3)                  %9.2f (rounds %.2f to %.2f)\n",
+                paired.ratio, paired.low, paired.high);
     return written ? 0 : 1;
 }

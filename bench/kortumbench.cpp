@@ -10,8 +10,8 @@
 // --lines N saves bills of N lines alone and --runs N times each save N times
 // (a profile of one size of bill);
 // --only runs the sections whose name contains NAME (save, start, first,
-// keystroke, typing, pdf, register, lists, number, views, reach, server; register includes
-// lists; server saves into a database on a Firebird server of its own, started as in the
+// keystroke, typing, pdf, register, entry, lists, number, views, reach, server; register
+// includes entry and lists; server saves into a database on a Firebird server of its own, started as in the
 // tests). Generated databases are kept in the folder
 // KORTUM_BENCH_CACHE (default: bench-data under the working folder) and
 // reused by later runs.
@@ -45,6 +45,7 @@
 #include <issuing/positionscolumns.h>
 #include <mainwindow/ui/issuingtab.h>
 #include <mainwindow/ui/tformmain.h>
+#include <mainwindow/mainpages.h>
 #include <masterdata/masterlists.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
@@ -78,10 +79,14 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -100,14 +105,27 @@ int s_saveRuns = 0;
 void header(const char *section)
 {
     std::printf("\n== %s\n", section);
-    std::printf("%-46s %11s %11s %7s  %s\n", "", "ours ms", "bound ms", "ratio", "goal");
+    std::printf("%-46s %11s %11s %7s %-13s %s\n", "", "ours ms", "bound ms", "ratio",
+                " spread", "goal");
     std::fflush(stdout);
 }
 
+// A row of two sides measured apart (a fixed bound, or sides that cannot
+// run in one process at once): the ratio of the medians, no spread.
 void row(const QString &name, double ours, double bound, const char *goal)
 {
-    std::printf("%-46s %11.2f %11.2f %7.2f  %s\n", qPrintable(name), ours, bound,
-                bound > 0 ? ours / bound : 0.0, goal);
+    std::printf("%-46s %11.2f %11.2f %7.2f %-13s %s\n", qPrintable(name), ours, bound,
+                bound > 0 ? ours / bound : 0.0, "", goal);
+    std::fflush(stdout);
+}
+
+// A row of interleaved rounds: the median of the rounds' ratios and their spread.
+void row(const QString &name, const Paired &paired, const char *goal)
+{
+    const QString spread = QStringLiteral(" %1–%2").arg(paired.low, 0, 'f', 2)
+                               .arg(paired.high, 0, 'f', 2);
+    std::printf("%-46s %11.2f %11.2f %7.2f %-13s %s\n", qPrintable(name), paired.ours,
+                paired.bound, paired.ratio, qPrintable(spread), goal);
     std::fflush(stdout);
 }
 
@@ -134,11 +152,25 @@ qint64 nextTransaction(const QSqlDatabase &db)
         .toLongLong();
 }
 
+// Drops the program's log lines; with KORTUM_BENCH_TRACE set, prints each debug
+// line on standard error with the milliseconds since the line before (the
+// start-up's steps, for one).
 class SilentLog : public ILogging
 {
 public:
+    SilentLog() : m_trace(qEnvironmentVariableIsSet("KORTUM_BENCH_TRACE")) { m_timer.start(); }
     void error(const QString &) override {}
-    void debug(const QString &) override {}
+    void debug(const QString &text) override
+    {
+        if (!m_trace)
+            return;
+        std::fprintf(stderr, "%9.2f  %s\n", m_timer.nsecsElapsed() / 1e6, qPrintable(text));
+        m_timer.start();
+    }
+
+private:
+    bool m_trace;
+    QElapsedTimer m_timer;
 };
 
 struct ConfigurationDeleter
@@ -237,6 +269,20 @@ public:
     QSqlDatabase db() const { return m_data->module()->mainDatabase(); }
     QSqlDatabase scratch() const { return m_data->module()->tempDatabase(); }
     QString folder() const { return m_dir.path(); }
+    QString mainPath() const { return m_data->mainPath(); }
+    // A copy of the generated empty database in the world's folder, forced
+    // writes on as on the main one; empty when none was generated yet.
+    QString emptyDatabase()
+    {
+        const QString cache = cacheFile(BenchDataSize());
+        const QString path = m_dir.filePath(QStringLiteral("empty.fdb"));
+        if (!QFile::exists(path)
+            && (!QFile::copy(cache, path)
+                || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner)
+                || !setForcedWrites(path, DatabaseCredentials(), true, &m_error)))
+            return QString();
+        return path;
+    }
     // The messages shown since the last call, on standard error.
     void reportMessages()
     {
@@ -442,23 +488,25 @@ void benchSave(World &world, const QString &label)
     emit form->findChild<QComboBox *>(QStringLiteral("cbbWystawNabywca"))
         ->textActivated(QStringLiteral("ACME"));
     static int serial = 0;
+    // A press is timed with the repaint that follows it, which is also given apart.
+    std::vector<double> repaints;
+    auto press = [&] {
+        button->click();
+        QElapsedTimer timer;
+        timer.start();
+        QCoreApplication::processEvents();
+        repaints.push_back(timer.nsecsElapsed() / 1e6);
+    };
+    auto repaintNote = [&] {
+        note(QStringLiteral("of which the repaint after the press: %1 ms")
+                 .arg(median(repaints), 0, 'f', 2));
+        repaints.clear();
+    };
     for (int lines : s_lines) {
         const int runs = s_saveRuns > 0 ? s_saveRuns : lines == 200 ? 5 : 9;
-        qint64 mainBefore = 0;
-        qint64 scratchBefore = 0;
-        qint64 mainTransactions = 0;
-        qint64 scratchTransactions = 0;
-        const double ours = measure(
-            runs, [&] { button->click(); },
-            [&] {
-                fillLines(tab, lines);
-                mainTransactions = nextTransaction(world.db()) - mainBefore;
-                scratchTransactions = nextTransaction(world.scratch()) - scratchBefore;
-                mainBefore = nextTransaction(world.db());
-                scratchBefore = nextTransaction(world.scratch());
-            });
-        (void)mainTransactions;
-        (void)scratchTransactions;
+        const Paired paired = measurePair(
+            runs, press, [&] { rawSave(world.db(), lines, ++serial); },
+            [&] { fillLines(tab, lines); });
         // The transactions of the last press alone.
         fillLines(tab, lines);
         const qint64 main0 = nextTransaction(world.db());
@@ -468,9 +516,8 @@ void benchSave(World &world, const QString &label)
         // One transaction each is the reading of the counter itself.
         const qint64 mainPress = nextTransaction(world.db()) - main0 - 1;
         const qint64 scratchPress = nextTransaction(world.scratch()) - scratch0 - 1;
-        const double bound = measure(runs, [&] { rawSave(world.db(), lines, ++serial); });
-        row(QStringLiteral("\"Zapisz\" %1 line(s), %2").arg(lines).arg(label), ours, bound,
-            "<= 3");
+        row(QStringLiteral("\"Zapisz\" %1 line(s), %2").arg(lines).arg(label), paired, "<= 3");
+        repaintNote();
         note(QStringLiteral("one press: %1 transaction(s) on the main database, %2 on the "
                             "scratch database")
                  .arg(mainPress)
@@ -483,25 +530,66 @@ void benchSave(World &world, const QString &label)
         refresh->click();
     for (int lines : s_lines) {
         const int runs = s_saveRuns > 0 ? s_saveRuns : lines == 200 ? 5 : 9;
-        const double ours = measure(
-            runs, [&] { button->click(); },
+        const Paired paired = measurePair(
+            runs, press, [&] { rawSave(world.db(), lines, ++serial); },
             [&] {
                 tab->items().clear();
                 fillLines(tab, lines);
             });
         world.reportMessages();
-        const double bound = measure(runs, [&] { rawSave(world.db(), lines, ++serial); });
-        row(QStringLiteral("save alone %1 line(s), %2").arg(lines).arg(label), ours, bound,
-            "<= 3");
+        row(QStringLiteral("save alone %1 line(s), %2").arg(lines).arg(label), paired, "<= 3");
+        repaintNote();
     }
     world.closeWindow();
 }
 
 // ---------------------------------------------------------------- start-up
 
-double startUp(World &world)
+// Megabytes of heap in use, the engine's caches included.
+double heapMegabytes()
 {
-    const double time = measure(5, [&] { world.openWindow(); }, [&] { world.closeWindow(); });
+    const struct mallinfo2 info = mallinfo2();
+    return (info.uordblks + info.hblkhd) / 1048576.0;
+}
+
+// Start-up to the main window on the world's database against the same on an
+// empty database of the same folder, round by round; each round connects its
+// database untimed first, as the program has before its window starts. The
+// memory is the heap the started window and its connection hold.
+void benchStartUp(World &world, int documents)
+{
+    const QString full = world.mainPath();
+    const QString empty = world.emptyDatabase();
+    if (empty.isEmpty()) {
+        note(QStringLiteral("no empty database"));
+        return;
+    }
+    std::vector<double> fullHeap;
+    std::vector<double> emptyHeap;
+    double before = 0;
+    auto switchTo = [&](const QString &path) {
+        return [&, path] {
+            world.closeWindow();
+            disconnectDatabase(true);
+            if (!connectTo(QStringLiteral("localhost"), path))
+                note(QStringLiteral("connecting %1 failed").arg(path));
+            before = heapMegabytes();
+        };
+    };
+    auto open = [&](std::vector<double> &heap) {
+        return [&] {
+            world.openWindow();
+            heap.push_back(heapMegabytes() - before);
+        };
+    };
+    const Paired paired =
+        measurePair(9, open(fullHeap), open(emptyHeap), switchTo(full), switchTo(empty));
+    row(QStringLiteral("start-up, %1 bills, purchasers, goods").arg(documents), paired, "<= 1.2");
+    note(QStringLiteral("heap held after the start: %1 MB, on the empty database %2 MB")
+             .arg(median(fullHeap), 0, 'f', 1)
+             .arg(median(emptyHeap), 0, 'f', 1));
+    switchTo(full)();
+    open(fullHeap)();
     TFormMain *form = world.form();
     auto *purchasers = form->findChild<QComboBox *>(QStringLiteral("cbbWystawNabywca"));
     auto *goods = form->findChild<QComboBox *>(QStringLiteral("cbbWystawTowary"));
@@ -512,7 +600,6 @@ double startUp(World &world)
              .arg(form->issuingTab()->parties().goodsChoices.size()));
     world.reportMessages();
     world.closeWindow();
-    return time;
 }
 
 // ---------------------------------------------------------------- first start
@@ -531,25 +618,33 @@ void benchFirstStart()
         for (const QString &path : made)
             QFile::remove(path);
     };
-    bool created = true;
-    const double ours = measure(5, [&] {
-        created = createMissingDatabases(*configuration, nullptr, log) && created;
-    }, removeMade);
+    bool created = createMissingDatabases(*configuration, nullptr, log);
     if (!created) {
         note(QStringLiteral("creating the databases failed"));
         return;
     }
+    // Ready-made copies to copy, kept apart from the files made each round.
+    QStringList sources;
     QStringList copies;
-    for (const QString &path : made)
+    for (const QString &path : made) {
+        sources << path + QStringLiteral(".source");
         copies << path + QStringLiteral(".copy");
-    const double bound = measure(5, [&] {
-        for (int i = 0; i < made.size(); ++i)
-            QFile::copy(made.at(i), copies.at(i));
-    }, [&] {
-        for (const QString &path : copies)
-            QFile::remove(path);
-    });
-    row(QStringLiteral("first start, main and scratch database"), ours, bound, "-");
+        QFile::copy(path, sources.last());
+    }
+    const Paired paired = measurePair(
+        5, [&] { created = createMissingDatabases(*configuration, nullptr, log) && created; },
+        [&] {
+            for (int i = 0; i < made.size(); ++i)
+                QFile::copy(sources.at(i), copies.at(i));
+        },
+        removeMade,
+        [&] {
+            for (const QString &path : copies)
+                QFile::remove(path);
+        });
+    if (!created)
+        note(QStringLiteral("creating the databases failed"));
+    row(QStringLiteral("first start, main and scratch database"), paired, "-");
 }
 
 // ---------------------------------------------------------------- keystroke
@@ -587,9 +682,8 @@ double keystroke(World &world)
 
 // A bill typed line by line into the positions grid: a line added with the
 // button, then its name, quantity, unit price and rate entered cell by cell
-// as the grid's editor commits them. Milliseconds of the edits' own work for
-// all lines; the repaint that follows each line (about the same for every
-// line) is run untimed and given in *painting.
+// as the grid's editor commits them, and the repaint that follows. Milliseconds
+// for all lines, the repaints included; their part is also given in *painting.
 double typeLines(World &world, int lines, double *painting = nullptr)
 {
     TFormMain *form = world.openWindow();
@@ -622,7 +716,7 @@ double typeLines(World &world, int lines, double *painting = nullptr)
         note(QStringLiteral("%1 lines typed, %2 in the grid").arg(lines).arg(model->rowCount()));
     world.reportMessages();
     world.closeWindow();
-    return edits;
+    return edits + events;
 }
 
 void benchTyping()
@@ -641,7 +735,7 @@ void benchTyping()
                 .arg(lines)
                 .arg(ours / lines, 0, 'f', 2),
             ours, hundred * lines / 100, "~ 1 (linear)");
-        note(QStringLiteral("the repaints after each line, untimed: %1 ms a line")
+        note(QStringLiteral("of which the repaints after each line: %1 ms a line")
                  .arg(painting / lines, 0, 'f', 2));
     }
 }
@@ -771,19 +865,28 @@ void benchPdf(World &world)
 {
     header("PDF of a bill, layout and drawing (the bound: a bare QPdfWriter laying out and "
            "writing the same text)");
-    for (int lines : {10, 418}) {
+    // The long bill is the shortest of ten pages.
+    int tenPages = 418;
+    for (;; tenPages += 4) {
+        std::unique_ptr<IdocumentItems> items = newDocumentItems();
+        if (LaidOutBill(billData(*items, tenPages)).pages().size() >= 10 || tenPages > 1000)
+            break;
+    }
+    for (int lines : {10, tenPages}) {
         std::unique_ptr<IdocumentItems> items = newDocumentItems();
         const PrintoutData data = billData(*items, lines);
         const PreparedPages pages = LaidOutBill(data).pages();
         QString written;
-        const double ours = measure(7, [&] {
-            const auto result = rachunek(data).prepare(ReportPdf);
-            written = result.second;
-        });
         const QString barePath = world.folder() + QStringLiteral("/bare.pdf");
-        const double bound = measure(7, [&] { barePdf(pages, barePath); });
+        const Paired paired = measurePair(
+            7,
+            [&] {
+                const auto result = rachunek(data).prepare(ReportPdf);
+                written = result.second;
+            },
+            [&] { barePdf(pages, barePath); });
         row(QStringLiteral("PDF of a bill of %1 lines, %2 page(s)").arg(lines).arg(pages.size()),
-            ours, bound, "<= 2.5");
+            paired, "<= 2.5");
         note(QStringLiteral("ours %1 bytes, bare %2 bytes")
                  .arg(QFileInfo(written).size())
                  .arg(QFileInfo(barePath).size()));
@@ -849,33 +952,80 @@ void benchRegister(World &world, int documents)
                 all.values);
         readAll(db, all.sql + QStringLiteral(" ROWS %1 TO %2").arg(std::max(1, documents - visible + 1)).arg(documents + 1), all.values);
     };
-    row(QStringLiteral("register open, %1 bills").arg(n), measure(runs, openAndShow),
-        measure(runs, rawOpen), "<= 2");
+    row(QStringLiteral("register open, %1 bills").arg(n),
+        measurePair(runs, openAndShow, rawOpen), "<= 2");
     row(QStringLiteral("register scrolled to the end, %1 bills").arg(n),
-        measure(runs, scrollAll), measure(runs, [&] { readAll(db, all.sql, all.values); }),
-        "<= 2");
+        measurePair(runs, scrollAll, [&] { readAll(db, all.sql, all.values); }), "<= 2");
 
     sortConfig &config = sortGetConfig(0);
     config.filterOn = true;
     config.unpaidOnly = true;
     const RegisterStatement unpaid = sortStatement(0);
-    row(QStringLiteral("register filter (unpaid), %1 bills").arg(n), measure(runs, scrollAll),
-        measure(runs, [&] { readAll(db, unpaid.sql, unpaid.values); }), "<= 2");
+    row(QStringLiteral("register filter (unpaid), %1 bills").arg(n),
+        measurePair(runs, scrollAll, [&] { readAll(db, unpaid.sql, unpaid.values); }), "<= 2");
     config.unpaidOnly = false;
     config.filterOn = false;
     config.searchMode = 1;
     config.searchText = QStringLiteral("Nowak 00");
     const RegisterStatement search = sortStatement(0);
-    row(QStringLiteral("register search (purchaser), %1 bills").arg(n), measure(runs, scrollAll),
-        measure(runs, [&] { readAll(db, search.sql, search.values); }), "<= 2");
+    row(QStringLiteral("register search (purchaser), %1 bills").arg(n),
+        measurePair(runs, scrollAll, [&] { readAll(db, search.sql, search.values); }), "<= 2");
     config.searchMode = 2;
     config.searchText = QStringLiteral("Transport");
     const RegisterStatement lines = sortStatement(0);
-    row(QStringLiteral("register search (lines), %1 bills").arg(n), measure(runs, scrollAll),
-        measure(runs, [&] { readAll(db, lines.sql, lines.values); }), "<= 2");
+    row(QStringLiteral("register search (lines), %1 bills").arg(n),
+        measurePair(runs, scrollAll, [&] { readAll(db, lines.sql, lines.values); }), "<= 2");
     config.searchMode = 0;
     config.searchText.clear();
     sortReset();
+}
+
+// The bills register entered through the window as the user waits for it: the
+// page's tab clicked, the filter combos filled, the register opened and the
+// grid painted. The bound reads the rows a grid shows after opening (the count
+// and the last screenful) raw.
+void benchRegisterEntry(World &world, int documents)
+{
+    TFormMain *form = world.openWindow();
+    QTabBar *tabs = form->mainPages()->tabBar();
+    const QSqlDatabase db = world.db();
+    const int visible = 30;
+    auto click = [&](int page) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+        QCoreApplication::processEvents();
+    };
+    // The statement of the register as entering it leaves it (its stored filter).
+    click(PageFaktury);
+    click(PageWystaw);
+    const RegisterStatement shown = sortStatement(0);
+    auto rawOpen = [&] {
+        QSqlQuery count(db);
+        count.prepare(shown.countSql.isEmpty()
+                          ? QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(shown.sql)
+                          : shown.countSql);
+        for (const QVariant &value : shown.values)
+            count.addBindValue(value);
+        const int rows = count.exec() && count.next() ? count.value(0).toInt() : 0;
+        count.finish();
+        readAll(db, shown.sql + QStringLiteral(" ROWS %1 TO %2")
+                                    .arg(std::max(1, rows - visible + 1))
+                                    .arg(std::max(1, rows)),
+                shown.values);
+    };
+    const int runs = documents >= 100000 ? 5 : 9;
+    row(QStringLiteral("bills register entered, %1 bills").arg(documents),
+        measurePair(runs, [&] { click(PageFaktury); }, rawOpen, [&] { click(PageWystaw); }),
+        "<= 2");
+    if (form->mainPages()->currentIndex() != PageFaktury)
+        note(QStringLiteral("the register's page was not entered"));
+    // The transactions of one entry (one of them is the reading of the counter itself).
+    click(PageWystaw);
+    const qint64 before = nextTransaction(db);
+    click(PageFaktury);
+    note(QStringLiteral("one entry: %1 transaction(s) on the main database")
+             .arg(nextTransaction(db) - before - 1));
+    world.reportMessages();
+    world.closeWindow();
 }
 
 // The data module's lists: the bills list fetched whole and a locate of its
@@ -902,21 +1052,19 @@ void benchLists(World &world, int documents)
             last = query.value(0).toString();
     }
     int held = 0;
-    const double fetched = measure(runs, [&] {
-        bills->close();
-        bills->open();
-        bills->fetchAll();
-        held = bills->rowCount();
-    });
-    row(QStringLiteral("bills list fetched whole, %1 bills").arg(n), fetched,
-        measure(runs, [&] { readAll(db, sql); }), "<= 2");
+    row(QStringLiteral("bills list fetched whole, %1 bills").arg(n),
+        measurePair(
+            runs,
+            [&] {
+                bills->close();
+                bills->open();
+                bills->fetchAll();
+                held = bills->rowCount();
+            },
+            [&] { readAll(db, sql); }),
+        "<= 2");
     int found = -1;
-    const double located = measure(runs, [&] {
-        bills->close();
-        bills->open();
-        found = bills->locate(QStringLiteral("NR_FAKTURY"), last);
-    });
-    const double scanned = measure(runs, [&] {
+    auto scan = [&] {
         QSqlQuery query(db);
         query.setForwardOnly(true);
         query.exec(sql);
@@ -927,8 +1075,16 @@ void benchLists(World &world, int documents)
             if (query.value(0).toString() == last)
                 break;
         }
-    });
-    row(QStringLiteral("bills list locate of the last, %1 bills").arg(n), located, scanned,
+    };
+    row(QStringLiteral("bills list locate of the last, %1 bills").arg(n),
+        measurePair(
+            runs,
+            [&] {
+                bills->close();
+                bills->open();
+                found = bills->locate(QStringLiteral("NR_FAKTURY"), last);
+            },
+            scan),
         "<= 2");
     if (held != documents || found != documents - 1)
         note(QStringLiteral("held %1 rows, found the last at %2").arg(held).arg(found));
@@ -937,8 +1093,9 @@ void benchLists(World &world, int documents)
     QVariantList values;
     const QString purchasers = Purchaser::registerStatement(QString(), values);
     row(QStringLiteral("purchasers list reopened, %1 purchasers").arg(n),
-        measure(runs, [&] { Purchaser::sort(QString()); }),
-        measure(runs, [&] { readAll(db, purchasers, values); }), "<= 2");
+        measurePair(runs, [&] { Purchaser::sort(QString()); },
+                    [&] { readAll(db, purchasers, values); }),
+        "<= 2");
     if (ListQuery *list = getQuery(MasterLists::Purchasers))
         list->close();
 }
@@ -954,20 +1111,22 @@ void benchNumber(World &world, int documents)
     }
     const documentTypes types(1);
     QString proposed;
-    const double ours = measure(9, [&] {
+    auto ours = [&] {
         proposed = scheme.nextNumber(types, QDate(2017, 1, 31), QStringLiteral("ACME"),
                                      QStringLiteral("FIRMA"), true);
-    });
+    };
     // The plainest way: the month's numbers of the seller, and one look-up.
-    const double bound = measure(9, [&] {
+    auto bound = [&] {
         readAll(world.db(),
                 QStringLiteral("SELECT NR_FAKTURY, DATA_WYST FROM FAKTURY WHERE "
                                "ID_SPRZEDAWCY = ? AND DATA_WYST >= ? AND DATA_WYST < ?"),
                 {QStringLiteral("FIRMA"), QDate(2017, 1, 1), QDate(2017, 2, 1)});
         readAll(world.db(), QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY WHERE NR_FAKTURY = ?"),
                 {proposed});
-    });
-    row(QStringLiteral("next-number proposal, %1 bills").arg(documents), ours, bound, "<= 2");
+    };
+    ours();
+    row(QStringLiteral("next-number proposal, %1 bills").arg(documents),
+        measurePair(9, ours, bound), "<= 2");
 }
 
 // ---------------------------------------------------------------- views
@@ -975,7 +1134,8 @@ void benchNumber(World &world, int documents)
 void benchViews(World &world, int documents)
 {
     const QSqlDatabase db = world.db();
-    const int runs = documents >= 100000 ? 3 : 7;
+    // Small sizes take a few milliseconds a run: more rounds steady their ratio.
+    const int runs = documents >= 100000 ? 3 : documents >= 10000 ? 7 : 15;
     // The plainest way to the same sums: each document's lines summed per rate
     // from the table, and the headers the rows are made of.
     auto grouped = [&](const char *lines, const char *number, const char *headers) {
@@ -1017,11 +1177,15 @@ void benchViews(World &world, int documents)
         {"V_REJESTR_FAKTUR_ALL_SUMAN", oneTransaction(all)}};
     for (const auto &view : views) {
         int rows = 0;
-        const double ours = measure(runs, [&] {
-            rows = readAll(db, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(view.first)));
-        });
-        row(QStringLiteral("%1, %2 bills").arg(QLatin1String(view.first)).arg(documents), ours,
-            measure(runs, view.second), "<= 2");
+        const Paired paired = measurePair(
+            runs,
+            [&] {
+                rows = readAll(db,
+                               QStringLiteral("SELECT * FROM %1").arg(QLatin1String(view.first)));
+            },
+            view.second);
+        row(QStringLiteral("%1, %2 bills").arg(QLatin1String(view.first)).arg(documents),
+            paired, "<= 2");
         note(QStringLiteral("%1 rows").arg(rows));
     }
 }
@@ -1053,9 +1217,8 @@ void benchReach(World &world, int documents)
                                    "AND WIDOCZNY = 1 ORDER BY IDENT")
                         .arg(visible));
     };
-    const double bound = measure(runs, screenful);
     row(QStringLiteral("purchaser combo first reach, %1 purchasers").arg(n),
-        measure(runs, reach, open), bound, "-");
+        measurePair(runs, reach, screenful, open), "-");
     note(QStringLiteral("combo rows after the reach: %1").arg(combo->count()));
 
     // A stored purchaser far down the list, shown when the combo is reached.
@@ -1066,31 +1229,32 @@ void benchReach(World &world, int documents)
     const QString farIdent = far.next() ? far.value(0).toString() : QStringLiteral("ACME");
     far.finish();
     row(QStringLiteral("reach standing on a purchaser 90% down, %1").arg(n),
-        measure(runs, reach,
-                [&] {
-                    open();
-                    world.form()->issuingTab()->setPurchaser(farIdent);
-                }),
-        bound, "-");
+        measurePair(runs, reach, screenful,
+                    [&] {
+                        open();
+                        world.form()->issuingTab()->setPurchaser(farIdent);
+                    }),
+        "-");
     note(QStringLiteral("shown: %1 (wanted %2)").arg(combo->currentText(), farIdent));
 
     // A letter typed into the reached combo: the completion of the prefix.
     static const char letters[] = "kwnz";
     int next = 0;
     QLineEdit *line = nullptr;
-    const double typing = measure(
+    const Paired typing = measurePair(
         runs,
         [&] {
             QTest::keyClick(line, letters[next++ % 4]);
             QCoreApplication::processEvents();
         },
+        screenful,
         [&] {
             open();
             reach();
             line = combo->lineEdit();
             line->clear();
         });
-    row(QStringLiteral("a letter typed into the combo, %1").arg(n), typing, bound, "-");
+    row(QStringLiteral("a letter typed into the combo, %1").arg(n), typing, "-");
     note(QStringLiteral("completed to: %1").arg(line->text()));
     world.reportMessages();
     world.closeWindow();
@@ -1143,14 +1307,12 @@ int main(int argc, char **argv)
             note(QStringLiteral("connecting to the server failed"));
     }
     if (wanted("start")) {
-        header("Start-up to the main window (the bound: the same on an empty folder)");
-        double empty = 0;
-        if (auto world = makeWorld(sized(0)))
-            empty = startUp(*world);
+        header("Start-up to the main window (the bound: the same on an empty database)");
+        // The empty database each world starts on for its bound.
+        makeWorld(sized(0));
         for (int documents : sizes) {
             if (auto world = makeWorld(sized(documents)))
-                row(QStringLiteral("start-up, %1 bills, purchasers, goods").arg(documents),
-                    startUp(*world), empty, documents == largest() ? "<= 1.5" : "-");
+                benchStartUp(*world, documents);
         }
     }
     if (wanted("first")) {
@@ -1178,7 +1340,8 @@ int main(int argc, char **argv)
                 benchReach(*world, documents);
         }
     }
-    if (wanted("register") || wanted("lists") || wanted("number") || wanted("views")) {
+    if (wanted("register") || wanted("entry") || wanted("lists") || wanted("number")
+        || wanted("views")) {
         header("Bills register, number proposal and register views (the bound: the raw "
                "SELECT of the same rows)");
         for (int documents : sizes) {
@@ -1187,6 +1350,8 @@ int main(int argc, char **argv)
                 continue;
             if (wanted("register"))
                 benchRegister(*world, documents);
+            if (wanted("register entry"))
+                benchRegisterEntry(*world, documents);
             if (wanted("register lists"))
                 benchLists(*world, documents);
             if (wanted("number"))

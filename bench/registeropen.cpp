@@ -28,7 +28,6 @@
 
 static constexpr int visibleRows = 30;
 
-// Median of runs after one untimed warm-up run.
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -123,16 +122,21 @@ int main(int argc, char **argv)
     };
     std::printf("probe %.2f ms, open alone (count and last screen) %.2f ms\n", measure(3, probe),
                 measure(3, openOnly));
-    const double visible = measure(5, rawVisible);
-    const double all = measure(3, rawAll);
-    const double opened = measure(5, open);
+    // Round by round with each bound: ours, bound, ours, bound…
+    const Paired toVisible = measurePair(5, open, rawVisible);
+    const Paired toAll = measurePair(3, open, rawAll);
+    const double visible = toVisible.bound;
+    const double all = toAll.bound;
+    const double opened = toVisible.ours;
     std::printf("documents                         %d\n", documents);
     std::printf("rows read: visible %d, all %d, register %d (%d held)\n", rawVisibleCount,
                 rawAllCount, model.rowCount(), model.cachedRowCount());
     std::printf("raw COUNT and last %d rows        %9.2f ms\n", visibleRows, visible);
     std::printf("raw SELECT of every row           %9.2f ms\n", all);
     std::printf("register open (count + last rows) %9.2f ms\n", opened);
-    std::printf("ratio to the visible rows         %9.2f\n", opened / visible);
-    std::printf("ratio to every row                %9.2f\n", opened / all);
+    std::printf("ratio to the visible rows         %9.2f (rounds %.2f to %.2f)\n",
+                toVisible.ratio, toVisible.low, toVisible.high);
+    std::printf("ratio to every row                %9.2f (rounds %.2f to %.2f)\n", toAll.ratio,
+                toAll.low, toAll.high);
     return 0;
 }

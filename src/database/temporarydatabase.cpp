@@ -14,11 +14,19 @@ namespace {
 
 const QLatin1String s_folderPrefix("kortum-pristine-");
 
+// The folder name's start shared by every build of the program:
+// "kortum-pristine-<program>-".
+QString programPrefix(const QFileInfo &program)
+{
+    return s_folderPrefix + program.fileName() + QLatin1Char('-');
+}
+
 } // namespace
 
 // One folder per build of the running executable, beside it in the build tree and
 // shared by its test processes (ctest runs every test in a process of its own). It
-// is the user's own folder, not a shared temporary one.
+// is the user's own folder, not a shared temporary one. Other programs of the same
+// build folder have folders of their own.
 QString TemporaryDatabase::sharedFolder()
 {
     const QFileInfo program(QCoreApplication::applicationFilePath());
@@ -26,20 +34,23 @@ QString TemporaryDatabase::sharedFolder()
             + QByteArray::number(program.lastModified().toMSecsSinceEpoch());
     const QString hash = QString::fromLatin1(
             QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
-    return program.absolutePath() + QLatin1Char('/') + s_folderPrefix + hash;
+    return program.absolutePath() + QLatin1Char('/') + programPrefix(program) + hash;
 }
 
-// The folders of earlier builds of the executable go when the new one is made.
+// The folders of earlier builds of the same executable go when the new one is
+// made; those of other programs beside it stay, as they may be in use.
 bool TemporaryDatabase::makeSharedFolder(const QString &folder)
 {
     if (QDir(folder).exists())
         return true;
     const QFileInfo info(folder);
     QDir parent = info.dir();
-    const QStringList earlier = parent.entryList({s_folderPrefix + QLatin1Char('*')},
+    const QString own = programPrefix(QFileInfo(QCoreApplication::applicationFilePath()));
+    const QStringList earlier = parent.entryList({own + QLatin1Char('*')},
                                                  QDir::Dirs | QDir::NoSymLinks);
     for (const QString &name : earlier) {
-        if (name != info.fileName())
+        // A longer program name that starts with ours is another program.
+        if (name != info.fileName() && !name.mid(own.size()).contains(QLatin1Char('-')))
             QDir(parent.filePath(name)).removeRecursively();
     }
     // Another process of the same build may have made it meanwhile.

@@ -39,7 +39,8 @@ public:
     // The folder of the pristine files, one per build of the running test
     // executable, beside it, and shared by its processes.
     static QString sharedFolder();
-    // Makes the shared folder, removing those of earlier builds; false on failure.
+    // Makes the shared folder, removing those of earlier builds of the same
+    // program (never another program's); false on failure.
     static bool makeSharedFolder(const QString &folder);
 
 private:

@@ -775,6 +775,13 @@ void MasterRegisterPage::fillDefaultCombo()
 
 void MasterRegisterPage::groupFilterChanged()
 {
+    applyGroupFilter();
+    m_register->search(edtWanted->text());
+    selectCurrent();
+}
+
+void MasterRegisterPage::applyGroupFilter()
+{
     const int groups = m_kind == Kind::Goods ? GoodsGroups : PurchaserGroups;
     if (cbFilter->currentText().isEmpty()) {
         const QSignalBlocker quiet(cbFilter);
@@ -787,8 +794,6 @@ void MasterRegisterPage::groupFilterChanged()
         towar::setGroupFilter(group);
     else
         Purchaser::setGroupFilter(group);
-    m_register->search(edtWanted->text());
-    selectCurrent();
 }
 
 int MasterRegisterPage::groupFilterIndex() const
@@ -804,7 +809,12 @@ void MasterRegisterPage::restoreGroupFilter(int index)
         const QSignalBlocker quiet(cbFilter);
         cbFilter->setCurrentIndex(index >= 0 && index < cbFilter->count() ? index : 0);
     }
-    groupFilterChanged();
+    // A hidden page reads its register when it is shown: a start reads no
+    // purchasers or goods.
+    if (isVisible())
+        groupFilterChanged();
+    else
+        applyGroupFilter();
 }
 
 void MasterRegisterPage::editGroups()

@@ -102,6 +102,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The chosen group set as the register's filter, without reading it.
+    void applyGroupFilter();
     QWidget *buildSearchBox();
     QWidget *buildNavigation();
     QWidget *buildActions();

@@ -12,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QToolButton>
@@ -29,6 +30,30 @@ bool tableHasRows(const QString &table)
         return false;
     QSqlQuery query(module->mainDatabase());
     return query.exec(QStringLiteral("SELECT FIRST 1 1 FROM %1").arg(table)) && query.next();
+}
+
+// Which of the tables hold a row, asked in one statement: one transaction, whose end
+// the main database writes through to the disk once instead of once per table. The
+// table names come from code only.
+QSet<QString> tablesWithRows(const QStringList &tables)
+{
+    QSet<QString> filled;
+    TFormDatabase *module = formDatabase();
+    if (tables.isEmpty() || !module || !module->isConnected())
+        return filled;
+    QStringList probes;
+    for (const QString &table : tables)
+        probes << QStringLiteral("(SELECT FIRST 1 1 FROM %1)").arg(table);
+    QSqlQuery query(module->mainDatabase());
+    if (!query.exec(QStringLiteral("SELECT %1 FROM RDB$DATABASE")
+                            .arg(probes.join(QLatin1String(", "))))
+        || !query.next())
+        return filled;
+    for (int i = 0; i < tables.size(); ++i) {
+        if (!query.isNull(i))
+            filled.insert(tables.at(i));
+    }
+    return filled;
 }
 
 } // namespace
@@ -146,8 +171,9 @@ void ArchivePage::setSubTabRegister(int index, QWidget *content, const QString &
 
 void ArchivePage::showFilledSubTabs()
 {
+    const QSet<QString> filled = tablesWithRows(m_subTabTables.values());
     for (auto it = m_subTabTables.constBegin(); it != m_subTabTables.constEnd(); ++it)
-        m_tabs->setTabVisible(it.key(), tableHasRows(it.value()));
+        m_tabs->setTabVisible(it.key(), filled.contains(it.value()));
 }
 
 void ArchivePage::hideSubTabWhenEmpty(int index)
