@@ -649,6 +649,8 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
             ? nullptr : m_template.findObject(m_template.greyBarSwitch);
     std::vector<int> placedAt(shown.size(), -1);
     std::vector<bool> moved(shown.size(), false);
+    // Cells that grew, as designed and how tall they became.
+    std::vector<std::pair<QRectF, qreal>> grownRows;
     for (size_t i = 0; i < shown.size(); ++i) {
         const ReportObject &object = *shown[i];
         PreparedItem item;
@@ -690,6 +692,7 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
                     const QRectF before = item.rect;
                     item.rect.setHeight(needed);
                     moved[i] = true;
+                    grownRows.push_back({before, needed});
                     // Objects below a growing text move down with it.
                     for (size_t j = 0; j < shown.size(); ++j) {
                         const bool below = rects[j].top() >= before.bottom() - 0.5
@@ -710,6 +713,18 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
         }
         placedAt[i] = static_cast<int>(layout.items.size());
         layout.items.push_back(item);
+    }
+    // The other cells of a row in which one cell grew grow with it, so that
+    // the row's rules and fills stay even.
+    for (const auto &[before, height] : grownRows) {
+        for (size_t j = 0; j < shown.size(); ++j) {
+            if (placedAt[j] < 0)
+                continue;
+            QRectF &rect = layout.items[placedAt[j]].rect;
+            if (qAbs(rects[j].top() - before.top()) < 0.5
+                && qAbs(rects[j].height() - before.height()) < 0.5 && rect.height() < height)
+                rect.setHeight(height);
+        }
     }
     // A band grows to hold the objects that stretched or moved down.
     layout.height = qMax<qreal>(0, band.height - shrink);
