@@ -11,9 +11,9 @@ const char *const s_dictionary[s_termCount][s_languageCount] = {
         "Całkowita waga paczki",
         "Total weight of the package",
         "Gesamtgewicht des Pakets",
-        "Váha zboží v librách",
+        "Celková hmotnost zásilky",
         "Le poids total de l'emballage",
-        "Zásielka hmotnosť"
+        "Celková hmotnosť zásielky"
     },
     {   // 1
         "Cena brutto",
@@ -50,9 +50,9 @@ const char *const s_dictionary[s_termCount][s_languageCount] = {
     {   // 5
         "Do zapłaty",
         "Total Due",
-        "Zu Zahlen",
+        "Zu zahlen",
         "K platbě",
-        "Total a payer",
+        "Total à payer",
         "Platba spolu"
     },
     {   // 6
@@ -93,12 +93,12 @@ const char *const s_dictionary[s_termCount][s_languageCount] = {
         "Land",
         "Země",
         "Pays d'origine",
-        "Země"
+        "Krajina"
     },
     {   // 11
         "Kwota VAT",
         "VAT amount",
-        "Steuerwert",
+        "Steuerbetrag",
         "Částka DPH",
         "Montant TVA",
         "Suma DPH"
@@ -121,10 +121,10 @@ const char *const s_dictionary[s_termCount][s_languageCount] = {
     },
     {   // 14
         "Miara",
-        "Amount",
-        "Zeichen",
+        "Unit",
+        "Einheit",
         "Mj.",
-        "L'unité",
+        "Unité",
         "Mj."
     },
     {   // 15
@@ -138,7 +138,7 @@ const char *const s_dictionary[s_termCount][s_languageCount] = {
     {   // 16
         "Nazwa towaru / usługi",
         "Name of product / service",
-        "Names des Produkts",
+        "Bezeichnung der Ware / Leistung",
         "Název zboží/služby",
         "Désignation produit/service",
         "Názov tovaru/služby"
@@ -155,32 +155,32 @@ const char *const s_dictionary[s_termCount][s_languageCount] = {
         "Odbiorca",
         "Consignee",
         "Abnehmer",
-        "Příjemcee",
+        "Příjemce",
         "Destinataire",
-        "Príjemcu"
+        "Príjemca"
     },
     {   // 19
         "Odwrotne obciążenie",
         "Reverse charge",
-        "Reverse-Ladung",
-        "Reverse charge",
+        "Steuerschuldnerschaft des Leistungsempfängers",
+        "Přenesení daňové povinnosti",
         "Autoliquidation",
         "Prenesenie daňovej povinnosti"
     },
     {   // 20
         "Osoba upoważniona do odbioru faktury",
         "Person authorized to receive the invoice",
-        "den Namen und die Unterschrift einer Person erlaubt, die Rechnung zu akzeptieren",
+        "Zum Empfang der Rechnung berechtigte Person",
         "Osoba oprávněna pro odběr",
-        "Nom et signature de la personne autorisée a la réception de la facture",
+        "Nom et signature de la personne autorisée à la réception de la facture",
         "Osoba oprávnená preberať"
     },
     {   // 21
         "Osoba upoważniona do wystawienia faktury",
         "Person authorized to issue an invoice",
-        "den Namen und die Unterschrift des eine Person berechtigt, die Rechnung ausstellen",
+        "Zur Ausstellung der Rechnung berechtigte Person",
         "Osoba oprávněna pro vystaveni",
-        "Signature et cachet de la personne habilitée a délivrer la facture",
+        "Signature et cachet de la personne habilitée à délivrer la facture",
         "Osoba oprávnená vydať"
     },
     {   // 22
@@ -205,49 +205,49 @@ const char *const s_dictionary[s_termCount][s_languageCount] = {
         "Podatek od wartości dodanej (VAT) będzie rozliczony przez nabywcę",
         "Value Added Tax (VAT) will be paid by buyer",
         "Die Mehrwertsteuer (MwSt) wird vom Käufer bezahlt werden",
-        "Daň z přidané hodnoty (DPH) bude zaplacena podle odběratelem",
-        "Taxe sur la valeur ajoutée (TVA) sera payé par l'acheteur",
-        "Daň z přidané hodnoty (DPH) budete hradí podľa kupujúci"
+        "Daň z přidané hodnoty (DPH) odvede odběratel",
+        "La taxe sur la valeur ajoutée (TVA) sera acquittée par l'acheteur",
+        "Daň z pridanej hodnoty (DPH) odvedie odberateľ"
     },
     {   // 25
         "Pozostało",
-        "Left",
+        "Balance due",
         "Offen bleibt",
-        "Levý",
-        "Gauche",
-        "Levý"
+        "Zbývá uhradit",
+        "Reste à payer",
+        "Zostáva uhradiť"
     },
     {   // 26
         "Procedura marży dla biur podróży",
-        "The margin scheme for travel agents",
-        "Die Differenzbesteuerung für Reisebüros",
-        "Zvláštní režim pro cestovní kanceláře",
-        "Le régime de la marge pour les agents de voyages",
-        "Zvláštní režim pro cestovní kanceláře"
+        "Margin scheme – Travel agents",
+        "Sonderregelung für Reisebüros",
+        "Zvláštní režim – cestovní kanceláře",
+        "Régime particulier – agences de voyages",
+        "Osobitná úprava – cestovné kancelárie"
     },
     {   // 27
         "Procedura marży - dzieła sztuki",
-        "The margin scheme - works of art",
-        "Die Differenzbesteuerung - Kunstwerke",
-        "Režim ziskové přirážky - umělecká díla",
-        "Le régime de la marge - des oeuvres d'art",
-        "Režim ziskové přirážky - umělecká díla"
+        "Margin scheme – Works of art",
+        "Differenzbesteuerung – Kunstgegenstände",
+        "Zvláštní režim – umělecká díla",
+        "Régime particulier – Objets d'art",
+        "Úprava zdaňovania prirážky – umelecké diela"
     },
     {   // 28
         "Procedura marży - przedmioty kolekcjonerskie i antyki",
-        "The margin scheme - collectors items and antiques",
-        "Die Differenzbesteuerung - Sammlungsstücke und Antiquitäten",
-        "Položky Režim zdanění ziskové přirážky, sběratelské předměty a starožitnosti",
-        "D'antiquité et de la marge régime collecteurs d'",
-        "Položky Režim zdanění ziskové přirážky, sběratelské předměty a starožitnosti"
+        "Margin scheme – Collector's items and antiques",
+        "Differenzbesteuerung – Sammlungsstücke und Antiquitäten",
+        "Zvláštní režim – sběratelské předměty a starožitnosti",
+        "Régime particulier – Objets de collection et d'antiquité",
+        "Úprava zdaňovania prirážky – zberateľské predmety a starožitnosti"
     },
     {   // 29
         "Procedura marży - towary używane",
-        "The margin scheme - second-hand goods",
-        "Die Differenzbesteuerung - Second-Hand-Waren",
-        "Režim ziskové přirážky - použité zboží",
-        "Le régime de la marge - biens d'occasion",
-        "Režim ziskové přirážky - použité zboží"
+        "Margin scheme – Second-hand goods",
+        "Differenzbesteuerung – Gebrauchtgegenstände",
+        "Zvláštní režim – použité zboží",
+        "Régime particulier – Biens d'occasion",
+        "Úprava zdaňovania prirážky – použitý tovar"
     },
     {   // 30
         "Rabat",
@@ -268,15 +268,15 @@ const char *const s_dictionary[s_termCount][s_languageCount] = {
     {   // 32
         "Samofakturowanie",
         "Self-billing",
-        "Self-Billing",
-        "Self-Billing",
-        "Auto-facturation",
-        "Self-Billing"
+        "Gutschrift",
+        "Vystaveno zákazníkem",
+        "Autofacturation",
+        "Vyhotovené odberateľom"
     },
     {   // 33
         "Słownie",
         "In words",
-        "In worten",
+        "In Worten",
         "Částka slovy",
         "Montant en lettres",
         "Suma slovom"
@@ -340,10 +340,10 @@ const char *const s_dictionary[s_termCount][s_languageCount] = {
     {   // 41
         "Wpłacono",
         "Paid",
-        "Bezahlt worden",
-        "Byla vyplacena",
-        "été payé",
-        "Byla vyplacena"
+        "Bezahlt",
+        "Zaplaceno",
+        "Payé",
+        "Zaplatené"
     },
     {   // 42
         "w dniu dostawy",
@@ -355,51 +355,51 @@ const char *const s_dictionary[s_termCount][s_languageCount] = {
     },
     {   // 43
         "W tym",
-        "In it",
+        "Of which",
         "Inklusive",
         "Včetně",
-        "Dans ce",
-        "V to"
+        "Dont",
+        "V tom"
     },
     {   // 44
         "zgodnie z umową",
         "according the contract",
         "Übereinstimmung mit dem Vertrag",
-        "podľa objednávky",
+        "podle smlouvy",
         "en conformité avec le contrat",
-        "podle dohody"
+        "podľa zmluvy"
     },
     {   // 45
         "Zlecenie",
-        "Order nr.",
+        "Order no.",
         "Bestellnummer",
         "Číslo objednávky",
-        "Nr. de commande",
+        "N° de commande",
         "Číslo objednávky"
     },
     {   // 46
         "Numer dowodu osobistego",
         "Number of the identity card",
         "Nummer des Personalausweises",
-        "Osobné identifikačné číslo",
+        "Číslo občanského průkazu",
         "Numéro d'identification personnel",
-        "Osobní identifikační číslo"
+        "Číslo občianskeho preukazu"
     },
     {   // 47
         "wydany przez",
         "issued by",
         "ausgegeben durch",
-        "prepustený",
-        "publié par",
-        "propuštěn"
+        "vydaný",
+        "délivré par",
+        "vydaný"
     },
     {   // 48
         "dnia",
-        "with date",
+        "on",
         "an Tag",
-        "v deň",
-        "le jour de la",
-        "v den"
+        "dne",
+        "le",
+        "dňa"
     },
     {   // 49
         "Ulica",
@@ -407,103 +407,103 @@ const char *const s_dictionary[s_termCount][s_languageCount] = {
         "Strasse",
         "Ulice",
         "Rue",
-        "Ulice"
+        "Ulica"
     },
     {   // 50
         "Miejscowość",
         "City",
         "Stadt",
-        "Miesto",
+        "Obec",
         "Ville",
-        "Místo"
+        "Obec"
     },
     {   // 51
         "Faktura Korygująca",
         "Corrective Invoice",
         "Korrekturrechnung",
-        "Faktúra - Oprava",
+        "Opravný daňový doklad",
         "Facture - Correction",
-        "Faktura - Oprava"
+        "Opravná faktúra"
     },
     {   // 52
         "Numer dokumentu korygowanego",
         "Corrected document",
-        "Document korrigiert",
-        "Dokument opraveno",
+        "Korrigiertes Dokument",
+        "Opravovaný doklad",
         "Document corrigé",
-        "Dokument opraveno"
+        "Opravovaný doklad"
     },
     {   // 53
         "Data dokumentu korygowanego",
         "Date of corrected document",
-        "Belegdatum korrigiert",
-        "Dátum dokumentu opraveny",
+        "Datum des korrigierten Dokuments",
+        "Datum opravovaného dokladu",
         "Date du document corrigé",
-        "Datum dokumentu opraveny"
+        "Dátum opravovaného dokladu"
     },
     {   // 54
         "Kwoty po przeliczeniu",
-        "Amounts restated",
-        "Beträge angepasst",
-        "Přepracované sumy",
-        "Montants retraités",
-        "Přepracované částky"
+        "Converted amounts",
+        "Umgerechnete Beträge",
+        "Částky po přepočtu",
+        "Montants convertis",
+        "Sumy po prepočte"
     },
     {   // 55
         "Przyczyna korekty",
         "Reason for correction",
         "Grund für die Korrektur",
-        "Důvod k nápravě",
-        "Raison pour la correction",
-        "Důvod k nápravě"
+        "Důvod opravy",
+        "Motif de la correction",
+        "Dôvod opravy"
     },
     {   // 56
         "Po korekcie",
         "After correction",
         "Nach der Korrektur",
-        "Po oprave",
-        "Apres correction",
-        "Po úpravě"
+        "Po opravě",
+        "Après correction",
+        "Po oprave"
     },
     {   // 57
         "Przed korektą",
         "Before correction",
         "Vor der Korrektur",
-        "Pred opravou",
-        "Avant de correction",
-        "Před opravou"
+        "Před opravou",
+        "Avant correction",
+        "Pred opravou"
     },
     {   // 58
         "Różnica między dokumentem korygowanym a korektą",
         "The difference between the corrected document and the correction",
-        "Der Unterschied zwischen korrigiert Document und die Korrektur",
-        "Rozdiel medzi opravené a korekčného dokumente",
+        "Der Unterschied zwischen dem korrigierten Dokument und der Korrektur",
+        "Rozdíl mezi opravovaným dokladem a opravou",
         "La différence entre le document corrigé et la correction",
-        "Rozdíl mezi opraveny a odstranění dokumentu"
+        "Rozdiel medzi opravovaným dokladom a opravou"
     },
     {   // 59
         "Wartość faktury przed korektą",
         "Invoice value before correction",
         "Rechnungsbetrag vor der Korrektur",
-        "Faktura hodnota pred opravou",
+        "Hodnota faktury před opravou",
         "Montant de la facture avant correction",
-        "Faktura hodnota před opravou"
+        "Hodnota faktúry pred opravou"
     },
     {   // 60
         "Wartość faktury po korekcie",
         "Invoice value after correction",
         "Rechnungsbetrag nach der Korrektur",
-        "Faktura hodnota po oprave",
-        "Valeur de la facture apres correction",
-        "Faktura hodnota po úpravě"
+        "Hodnota faktury po opravě",
+        "Valeur de la facture après correction",
+        "Hodnota faktúry po oprave"
     },
     {   // 61
         "Konto",
         "Bank account",
         "Kontonummer",
-        "Bankový účet",
+        "Bankovní účet",
         "Compte en banque",
-        "Bankovní účet"
+        "Bankový účet"
     },
 };
 

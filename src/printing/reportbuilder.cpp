@@ -2,26 +2,19 @@
 
 #include "report.h"
 #include "reportformat.h"
+#include "textfit.h"
 
 #include <QFontMetricsF>
 #include <QRegularExpression>
-#include <QTextLayout>
 
 #include <algorithm>
 
 // The narrowest the elastic (name) column becomes when amount columns take room from it.
 static constexpr qreal s_smallestElasticWidth = 60;
 
-// Text is measured on a 96 dpi device, so one pixel is one template unit.
 static QPaintDevice *measuringDevice()
 {
-    static QImage image = [] {
-        QImage i(1, 1, QImage::Format_RGB32);
-        i.setDotsPerMeterX(3780);
-        i.setDotsPerMeterY(3780);
-        return i;
-    }();
-    return &image;
+    return TextFit::measuringDevice();
 }
 
 static QString sumKey(const ReportObject &object)
@@ -508,85 +501,6 @@ void ReportBuilder::fillChart(const ReportObject &object, PreparedItem &item) co
     }
 }
 
-// Lines break between words; a word is broken only when even the smallest
-// readable font cannot hold it in the cell.
-static QStringList wrapText(const QString &text, const QFont &font, qreal width, bool wrap)
-{
-    QStringList lines;
-    const QStringList paragraphs = text.split(QLatin1Char('\n'));
-    for (QString paragraph : paragraphs) {
-        paragraph.remove(QLatin1Char('\r'));
-        if (!wrap || paragraph.isEmpty()) {
-            lines << paragraph;
-            continue;
-        }
-        QTextLayout layout(paragraph, font, measuringDevice());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (;;) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(qMax<qreal>(width, 1));
-            QString part = paragraph.mid(line.textStart(), line.textLength());
-            while (part.endsWith(QLatin1Char(' ')))
-                part.chop(1);
-            lines << part;
-        }
-        layout.endLayout();
-    }
-    return lines;
-}
-
-// The smallest font a value or a word is shrunk to: below it a printed page
-// is no longer readable.
-static constexpr qreal s_smallestReadableSize = 7;
-// The smallest font a word of a wrapping text takes before it is broken.
-static constexpr qreal s_smallestWordSize = 5;
-
-// A value that must stay on one line gets a smaller font until its widest line
-// fits the cell: amounts, quantities and numbers are never broken. Shrinking
-// stops at the readable size (amount columns are laid out wide enough for
-// their values at it); only a text that cannot fit there goes smaller still,
-// as a clipped value would be worse.
-static void shrinkUntil(QFont &font, const QStringList &lines, qreal width, qreal smallest)
-{
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const QFontMetricsF metrics(font, measuringDevice());
-        qreal widest = 0;
-        for (const QString &line : lines)
-            widest = qMax(widest, metrics.horizontalAdvance(line));
-        if (widest <= width || font.pointSizeF() <= smallest)
-            return;
-        // A little below the exact ratio: the printer's metrics may differ by a hair.
-        font.setPointSizeF(qMax(smallest, font.pointSizeF() * width / widest * 0.98));
-    }
-}
-
-static void fitToWidth(QFont &font, const QStringList &lines, qreal width)
-{
-    shrinkUntil(font, lines, width, qMin(s_smallestReadableSize, font.pointSizeF()));
-    shrinkUntil(font, lines, width, 2);
-}
-
-// The words of a wrapping text, each of which must fit the cell on its own.
-static QStringList wordsOf(const QString &text)
-{
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    return text.split(blanks, Qt::SkipEmptyParts);
-}
-
-// The widest amount a column is laid out for at the cell's own size.
-static const QString s_widestAmount = QStringLiteral("9 999 999,99");
-
-static bool isAmountFormat(const QString &format)
-{
-    return format == QLatin1String("%2.2n") || format == QLatin1String("%2.2f")
-            || format.endsWith(QLatin1String("0.00"));
-}
-
 QFont ReportBuilder::objectFont(const ReportObject &object) const
 {
     QFont font(object.fontFamily);
@@ -622,13 +536,13 @@ void ReportBuilder::measureAmountColumns()
         const QString key = band.dataset.toLower();
         for (const ReportObject &object : band.objects) {
             if (object.kind != ReportObjectKind::Text || object.follows.isEmpty()
-                || object.wordWrap || !isAmountFormat(object.format))
+                || object.wordWrap || !TextFit::isAmountFormat(object.format))
                 continue;
             const QFont font = objectFont(object);
-            qreal needed = QFontMetricsF(font, measuringDevice()).horizontalAdvance(s_widestAmount);
+            qreal needed = QFontMetricsF(font, measuringDevice()).horizontalAdvance(TextFit::widestAmount());
             if (data) {
                 QFont readable = font;
-                readable.setPointSizeF(qMin(s_smallestReadableSize, font.pointSizeF()));
+                readable.setPointSizeF(qMin(TextFit::readableSize, font.pointSizeF()));
                 const QFontMetricsF metrics(readable, measuringDevice());
                 const bool hadRow = m_currentRow.contains(key);
                 const int savedRow = m_currentRow.value(key);
@@ -735,6 +649,8 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
             ? nullptr : m_template.findObject(m_template.greyBarSwitch);
     std::vector<int> placedAt(shown.size(), -1);
     std::vector<bool> moved(shown.size(), false);
+    // Cells that grew, as designed and how tall they became.
+    std::vector<std::pair<QRectF, qreal>> grownRows;
     for (size_t i = 0; i < shown.size(); ++i) {
         const ReportObject &object = *shown[i];
         PreparedItem item;
@@ -761,22 +677,12 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
             QFont font = objectFont(object);
             const QString text = substitute(object);
             const qreal textWidth = item.rect.width() - 2 * object.gapX;
-            // One line stays one line; a wrapping text breaks between words, and
-            // a word wider than the cell takes a smaller font, first down to the
-            // readable size, then (a caption already that small) down to the
-            // smallest a word is printed at, before it is broken.
-            if (object.wordWrap) {
-                const QStringList words = wordsOf(text);
-                shrinkUntil(font, words, textWidth,
-                            qMin(s_smallestReadableSize, font.pointSizeF()));
-                shrinkUntil(font, words, textWidth, qMin(s_smallestWordSize, font.pointSizeF()));
-            } else
-                fitToWidth(font, text.split(QLatin1Char('\n')), textWidth);
+            const QStringList lines = TextFit::fit(object, text, textWidth, font);
             item.font = font;
             item.lineHeight = QFontMetricsF(font, measuringDevice()).lineSpacing();
             // An empty stretching text takes no lines, so it does not grow its band.
             if (!(object.stretch && text.isEmpty()))
-                item.lines = wrapText(text, font, textWidth, object.wordWrap);
+                item.lines = lines;
             // No text loses a line: one that needs more room than its cell grows,
             // as a stretching one does.
             if (object.stretch || !text.isEmpty()) {
@@ -786,6 +692,7 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
                     const QRectF before = item.rect;
                     item.rect.setHeight(needed);
                     moved[i] = true;
+                    grownRows.push_back({before, needed});
                     // Objects below a growing text move down with it.
                     for (size_t j = 0; j < shown.size(); ++j) {
                         const bool below = rects[j].top() >= before.bottom() - 0.5
@@ -806,6 +713,18 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
         }
         placedAt[i] = static_cast<int>(layout.items.size());
         layout.items.push_back(item);
+    }
+    // The other cells of a row in which one cell grew grow with it, so that
+    // the row's rules and fills stay even.
+    for (const auto &[before, height] : grownRows) {
+        for (size_t j = 0; j < shown.size(); ++j) {
+            if (placedAt[j] < 0)
+                continue;
+            QRectF &rect = layout.items[placedAt[j]].rect;
+            if (qAbs(rects[j].top() - before.top()) < 0.5
+                && qAbs(rects[j].height() - before.height()) < 0.5 && rect.height() < height)
+                rect.setHeight(height);
+        }
     }
     // A band grows to hold the objects that stretched or moved down.
     layout.height = qMax<qreal>(0, band.height - shrink);

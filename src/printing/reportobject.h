@@ -60,6 +60,7 @@ struct ReportObject
     bool wordWrap = true;
     bool stretch = false; // grows downwards to fit its text
     bool fillBand = false; // reaches down to the band's bottom (cells of a stretched row)
+    bool breakWords = false; // a word too long for the cell is broken, never shrunk (amounts in words)
     qreal gapX = 2;
     qreal gapY = 1;
     QColor color = Qt::black;

@@ -140,6 +140,7 @@ static bool readObject(const QJsonObject &o, ReportObject *object, QString *erro
     object->wordWrap = o.value(QLatin1String("wordWrap")).toBool(true);
     object->stretch = o.value(QLatin1String("stretch")).toBool(false);
     object->fillBand = o.value(QLatin1String("fillBand")).toBool(false);
+    object->breakWords = o.value(QLatin1String("breakWords")).toBool(false);
     object->gapX = o.value(QLatin1String("gapX")).toDouble(object->gapX);
     object->gapY = o.value(QLatin1String("gapY")).toDouble(object->gapY);
     if (o.contains(QLatin1String("color")))

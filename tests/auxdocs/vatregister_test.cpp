@@ -1,5 +1,6 @@
 #include "auxdocsfixture.h"
 
+#include "../printing/amountcells.h"
 #include "../printing/itemtexts.h"
 #include "../printing/pdftext.h"
 
@@ -467,4 +468,27 @@ TEST_F(VatRegisterTest, aFailingOutputShowsItsNoticeAndAnswersFailure)
     EXPECT_TRUE(result.second.isEmpty());
     ASSERT_EQ(env.presenter().count(), 1);
     EXPECT_EQ(env.presenter().last().text, QStringLiteral("Błąd podczas generowania rejestru."));
+}
+
+TEST_F(VatRegisterTest, largeAmountsPrintReadableAndAnEmptyMonthKeepsItsCaptions)
+{
+    // 9 999 999,99 gross at 23 %, and 1 234 567,89 net in the other rate columns.
+    invoice(QStringLiteral("1/10/2017"), QDate(2017, 10, 2), {{23, 8130081.29}});
+    invoice(QStringLiteral("2/10/2017"), QDate(2017, 10, 3),
+            {{8, 1234567.89}, {5, 1234567.89}, {0, 1234567.89}});
+    rejestr(0, QDate(2017, 10, 1), QDate(2017, 10, 31), QStringLiteral("FIRMA"), QString())
+            .prepare(0);
+    ASSERT_EQ(previewed.size(), 1u);
+    EXPECT_EQ(unreadableAmounts(previewed.back()), QStringList());
+    EXPECT_TRUE(itemTexts(previewed.back(), QStringLiteral("mBrutto"))
+                        .contains(QStringLiteral("9 999 999,99")));
+
+    rejestr(0, QDate(2017, 11, 1), QDate(2017, 11, 30), QStringLiteral("FIRMA"), QString())
+            .prepare(0);
+    ASSERT_EQ(previewed.size(), 2u);
+    const PreparedPages &empty = previewed.back();
+    EXPECT_TRUE(itemTexts(empty, QStringLiteral("mNumer")).isEmpty());
+    for (const char *caption : {"lblLp", "lblNumer", "lblNabywcaKol", "lblNip", "lblBrutto",
+                                "lblStawka23", "lblNettoVat23", "lblStawka0", "lblNp"})
+        EXPECT_EQ(itemTexts(empty, QLatin1String(caption)).size(), 1) << caption;
 }

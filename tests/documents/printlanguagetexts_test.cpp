@@ -218,5 +218,5 @@ TEST(PrintLanguageNotes, RemarksCaptionAndProcedureNotes)
     EXPECT_EQ(vatProcedureNote(2, 0), QString());
     EXPECT_EQ(vatProcedureNote(0, 1), QString());
     EXPECT_EQ(vatProcedureNote(7, 0), u("\"Odwrotne obciążenie\""));
-    EXPECT_EQ(vatProcedureNote(9, 4), u("\"Auto-facturation\""));
+    EXPECT_EQ(vatProcedureNote(9, 4), u("\"Autofacturation\""));
 }

@@ -143,7 +143,7 @@ TEST_F(EuWindowTest, AnEuInvoiceInFrenchIsSavedAsAnInvoiceAndPrintedInTwoLanguag
     ASSERT_FALSE(pdf.isEmpty()) << QDir(env.root()).entryList().join(' ').toStdString();
     keep(pdf, QStringLiteral("window-eu.pdf"));
     const QString text = pdfText(pdf);
-    for (const char *part : {"Facture", "Sprzedawca (Vendeur)", "Montant HT", "Total a payer",
+    for (const char *part : {"Facture", "Sprzedawca (Vendeur)", "Montant HT", "Total à payer",
                              "Usługa księgowa"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << text.toStdString();
     const QString folder = qEnvironmentVariable("KORTUM_SCREENSHOT_DIR");

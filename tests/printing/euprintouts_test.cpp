@@ -130,7 +130,7 @@ TEST_F(EuPrintouts, frenchCaptionsPrintBesideThePolishOnesWithWordsInBothLanguag
               true);
     expectAll(text, {"Facture", "nr 5/03/2017", "Data i miejsce wystawienia:", "Date d'émission:",
                      "Sprzedawca (Vendeur)", "Nabywca (Acheteur)", "Montant HT",
-                     "Total TTC", "Do zapłaty:", "Total a payer:", "476,46 zł", "Razem (Total)",
+                     "Total TTC", "Do zapłaty:", "Total à payer:", "476,46 zł", "Razem (Total)",
                      "Słownie:", "Montant en",
                      "czterysta siedemdziesiąt sześć zł 46/100"});
     // The amount in French words as well.
@@ -387,7 +387,7 @@ TEST_F(EuPrintouts, aReverseChargeCorrectionPrintsNetValuesOnly)
     EXPECT_TRUE(has(text, QStringLiteral("Wartość faktury po korekcie:\\s+399,50 zł")));
     EXPECT_FALSE(text.contains(QStringLiteral("553,50")));
     EXPECT_FALSE(text.contains(QStringLiteral("476,46")));
-    expectAll(text, {"Faktúra - Oprava", "Pred opravou", "Po oprave", "Důvod k nápravě"});
+    expectAll(text, {"Opravný daňový doklad", "Před opravou", "Po opravě", "Důvod opravy"});
 
     const PreparedPages pages =
             previewOf([this] { prepareCorrection(ReportPreview, czech, 7); });
@@ -396,4 +396,38 @@ TEST_F(EuPrintouts, aReverseChargeCorrectionPrintsNetValuesOnly)
         EXPECT_EQ(page.find(QLatin1String(hidden)), nullptr) << hidden;
     EXPECT_NE(page.find(QStringLiteral("lblWartNetto")), nullptr);
     EXPECT_NE(page.find(QStringLiteral("lblPodtypFaktury")), nullptr);
+}
+
+// The captions of the unit, "of which", paid and remaining on the EU invoice in
+// each language beside the Polish ones.
+TEST_F(EuPrintouts, foreignCaptionsSayWhatThePolishOnesSay)
+{
+    getPrintSettings()->wplacono = true;
+    world.items->setPaid(100);
+    world.items->setRemaining(376.46);
+    const struct
+    {
+        int language;
+        std::initializer_list<const char *> captions;
+        const char *marginNote;
+    } cases[] = {
+        {english, {"Unit", "Of which", "Paid/Balance due:"}, "Margin scheme – Second-hand goods"},
+        {2, {"Einheit", "Inklusive", "Bezahlt/Offen bleibt:", "In Worten"},
+         "Differenzbesteuerung – Gebrauchtgegenstände"},
+        {french, {"Unité", "Dont", "Payé/Reste à payer:"}, "Régime particulier – Biens d'occasion"},
+        {czech, {"Mj.", "Včetně", "Zaplaceno/Zbývá uhradit:"}, "Zvláštní režim – použité zboží"},
+        {slovak, {"Mj.", "V tom", "Zaplatené/Zostáva uhradiť:"},
+         "Úprava zdaňovania prirážky – použitý tovar"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        // A caption that wraps in its cell reads the same across the line break.
+        const QString text = renderInvoice(c.language).simplified();
+        expectAll(text, c.captions);
+        for (const char *wrong : {"Left", "Gauche", "Levý", "Zeichen", "L'unité", "In it",
+                                  "Dans ce", "V to ", "In worten", "vyplacena", "été payé"})
+            EXPECT_FALSE(text.contains(QString::fromUtf8(wrong))) << wrong;
+        // Procedure 4: the margin scheme for second-hand goods.
+        expectAll(renderInvoice(c.language, 4).simplified(), {c.marginNote});
+    }
 }

@@ -297,8 +297,9 @@ static const char s_fit[] = R"({
   ]
 })";
 
-// No value is broken or clipped: a one-line value takes a smaller font until it
-// fits, a wrapping value grows its cell and the rows after it move down, labels too.
+// No value is clipped: a one-line value takes a smaller font down to 7 pt, an
+// amount still too wide goes on after a thousands' blank, a wrapping value grows
+// its cell and the rows after it move down, labels too.
 TEST(ReportLayout, valuesPrintWholeShrinkingOrGrowing)
 {
     auto report = reportFromJson(s_fit);
@@ -311,13 +312,16 @@ TEST(ReportLayout, valuesPrintWholeShrinkingOrGrowing)
 
     const PreparedItem *amount = page.find("mKwota");
     ASSERT_TRUE(amount);
-    EXPECT_EQ(amount->lines, QStringList{QStringLiteral("20 000,00")});
-    EXPECT_LT(amount->font.pointSizeF(), 9);
+    // Too wide even at 7 pt, the amount goes on after its thousands' blank.
+    EXPECT_EQ(amount->lines, (QStringList{QStringLiteral("20"), QStringLiteral("000,00")}));
+    EXPECT_DOUBLE_EQ(amount->font.pointSizeF(), 7);
+    EXPECT_GE(amount->rect.height(), 2 * amount->lineHeight);
     QImage device(1, 1, QImage::Format_RGB32);
     device.setDotsPerMeterX(3780);
     device.setDotsPerMeterY(3780);
-    EXPECT_LE(QFontMetricsF(amount->font, &device).horizontalAdvance(amount->lines.first()),
-              amount->rect.width() - 2 * amount->gapX);
+    for (const QString &line : amount->lines)
+        EXPECT_LE(QFontMetricsF(amount->font, &device).horizontalAdvance(line),
+                  amount->rect.width() - 2 * amount->gapX);
 
     const PreparedItem *form = page.find("mForma");
     ASSERT_TRUE(form);

@@ -1,5 +1,6 @@
 #include "taxbookfixture.h"
 
+#include "../printing/amountcells.h"
 #include "../printing/pdftext.h"
 
 #include <printing/preparedpage.h>
@@ -131,3 +132,26 @@ TEST_F(KsiegaTest, aSellerWithAnApostropheGetsItsBookAsPdf)
 }
 
 } // namespace
+
+TEST_F(KsiegaTest, largeAmountsAndTheirTotalsPrintReadable)
+{
+    for (int i = 1; i <= 8; ++i)
+        document("FAKTURY", QStringLiteral("%1/01/2017").arg(i), QDate(2017, 1, i), 1234567.89);
+    document("ZAKUPOWE", QStringLiteral("Z/1"), QDate(2017, 1, 20), 1234567.89,
+             QStringLiteral("10"));
+    ksiega(QStringLiteral("FIRMA"), QDate(2017, 1, 1), QDate(2017, 1, 31), false).prepare(0);
+    ASSERT_EQ(previewed.size(), 1u);
+    const PreparedPages &pages = previewed.front();
+    EXPECT_EQ(column(pages, "mK07").first(), QStringLiteral("1 234 567,89"));
+    EXPECT_EQ(unreadableAmounts(pages), QStringList());
+    // 9 876 543,12 of sales in a total that may take two lines.
+    EXPECT_EQ(column(pages, "sRazemK09").last().simplified(), QStringLiteral("9 876 543,12"));
+}
+
+TEST_F(KsiegaTest, anEmptyPeriodPrintsItsColumnCaptions)
+{
+    ksiega(QStringLiteral("FIRMA"), QDate(2016, 1, 1), QDate(2016, 1, 31), false).prepare(0);
+    ASSERT_EQ(previewed.size(), 1u);
+    for (const char *caption : {"lblOpisLP", "lblOpisFIRMA", "lblOpisK07", "lblOpisK15"})
+        EXPECT_EQ(column(previewed.front(), caption).size(), 1) << caption;
+}
