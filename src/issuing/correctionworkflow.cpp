@@ -9,7 +9,9 @@
 
 #include <database/tformdatabase.h>
 #include <documents/documenttypes.h>
+#include <documents/fakturazal.h>
 #include <documents/idocumentitems.h>
+#include <documents/ifaktura.h>
 #include <documents/isalesamendingdocument.h>
 #include <documents/kindtables.h>
 #include <documents/storedrate.h>
@@ -39,6 +41,18 @@ bool readRow(const QString &sql, const QString &number, QSqlRecord *row)
         return false;
     *row = query.record();
     return true;
+}
+
+// Where the corrected document of a sales correction is stored: 2 among the
+// advance invoices, else 1 among the invoices. The correction's own flag
+// decides where a number is found in both; a number found in neither stays 1.
+int correctedTarget(const QString &corrected, bool advanceFlag)
+{
+    if (advanceFlag && fakturaZal::locate(corrected, false))
+        return 2;
+    if (!advanceFlag && IFaktura::locate(corrected, false))
+        return 1;
+    return fakturaZal::locate(corrected, false) ? 2 : 1;
 }
 
 } // namespace
@@ -119,15 +133,25 @@ bool CorrectionWorkflow::loadCorrection(const QString &number)
                  &correction))
         return false;
     const QString corrected = correction.value(QStringLiteral("NR_FAKTURY")).toString();
+    const QString flag = correction.value(QStringLiteral("RODZAJ_KOR")).toString();
+    const int target = correctedTarget(
+        corrected, flag == QLatin1String("T") || flag == QLatin1String("True"));
 
     // The corrected document as it is stored: parties, kind, signatures, lines.
-    if (!m_loader.loadInvoice(corrected))
+    if (!(target == 2 ? m_loader.loadAdvance(corrected) : m_loader.loadInvoice(corrected)))
         return false;
     m_actions.setLoadedDocument(number);
     IdocumentItems &items = m_tab.items();
     m_tab.originalItems().assign(items);
-    items.types().correctionTarget = 1;
+    items.types().correctionTarget = qint16(target);
     m_tab.kindPanel().setCorrectedNumber(corrected);
+    if (target == 2) {
+        // What had been paid on the corrected advance invoice.
+        if (const std::optional<QSqlRecord> advance = fakturaZal::locateRow(corrected, false)) {
+            const HeaderRow row(*advance);
+            m_tab.setPaidAmount(row.number("BRUTTO") - row.number("POZOSTALO"));
+        }
+    }
     applyStoredCorrection(correction, number, QStringLiteral("WYST_POZYCJE_KORYG"),
                           items.types().kind, true);
     return true;

@@ -16,7 +16,7 @@ class StoredDocumentLoader;
 // Either way the tab holds the lines after the correction, the tab's
 // original lines hold those of the corrected document as it is stored, and
 // the kind descriptor names where the corrected document is (target 1: the
-// sales-invoice table).
+// sales-invoice table, 2: the advance invoices).
 class CorrectionWorkflow
 {
 public:
@@ -35,7 +35,8 @@ public:
     // while interactive; otherwise loads the grid's current correction.
     bool loadSelected(GridSelection &correctionsGrid);
     // The stored correction of that number with the lines of the corrected
-    // document before it. False when either is not stored (message 61).
+    // invoice or advance invoice before it, in the corrected document's kind.
+    // False when either is not stored (message 61).
     bool loadCorrection(const QString &number);
 
     // The same for the RR invoices of the purchase register (correction

@@ -416,6 +416,104 @@ TEST_F(AdvanceWindowTest, AFinalAdvanceInvoiceIsCorrectedFromItsRegister)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_ZAL")), 1);
 }
 
+TEST_F(AdvanceWindowTest, AStoredCorrectionOfAnAdvanceInvoiceLoadsBackAndStaysOneDocument)
+{
+    // A first and a final advance invoice of one line, 1000 net.
+    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("Projekt"), "1", "1000");
+    typePaid("500");
+    const QString first = shown("edtWystawNumerDokumentu");
+    press("btnZapisz");
+    press("btnNowa");
+    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+    whenChooserShows([first](TFormZaliczkowa *dialog) { pick(dialog, first); });
+    pickFromPopup("cbbWystawZaliczkowaType", QStringLiteral("końcowa"));
+    const QString last = shown("edtWystawNumerDokumentu");
+    press("btnZapisz");
+    ASSERT_EQ(storedRow(last), QStringLiteral("pod=") + first
+                                   + QStringLiteral(" koncowa=1 wplacono=730 pozostalo=0 "
+                                                    "brutto=1230"));
+
+    // Its correction from the advance register: 900 net in place of 1000.
+    showPage(PageFaktury);
+    showSubTab(5);
+    RegisterGrid *advances = find<RegisterGrid>("dbgrdFaktury3");
+    clickRow(advances, rowOf(advances, last));
+    QTest::mouseClick(find<QPushButton>("btnKorektaZaliczkowa"), Qt::LeftButton);
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    const QString number = shown("edtWystawNumerDokumentu");
+    typeIntoCell(0, "NETTO_JEDN", QStringLiteral("900"));
+    QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
+    reason->setFocus();
+    QTest::keyClicks(reason, QStringLiteral("Rabat"));
+    press("btnZapisz");
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_F_KORYG = ? "
+                                   "AND NR_FAKTURY = ?"),
+                    {number, last}),
+              1);
+
+    // "Popraw dokument" on it in the corrections register.
+    press("btnNowa");
+    showPage(PageFaktury);
+    showSubTab(4);
+    RegisterGrid *corrections = find<RegisterGrid>("dbgrdFaktury4");
+    ASSERT_EQ(corrections->model()->rowCount(), 1);
+    clickRow(corrections, 0);
+    env.presenter().clear();
+    QTest::mouseClick(find<QToolButton>("btnWczytajFakture"), Qt::LeftButton);
+    EXPECT_TRUE(env.presenter().requests().isEmpty());
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    EXPECT_EQ(shown("edtWystawNumerDokumentu"), number);
+    EXPECT_EQ(find<QComboBox>("comboRodzaj")->currentText(),
+              QStringLiteral("faktura zaliczkowa"));
+    EXPECT_EQ(shown("edtWystawStaryNumer"), last);
+    EXPECT_EQ(find<QLineEdit>("ED_Przyczyna")->text(), QStringLiteral("Rabat"));
+    EXPECT_TRUE(find<QLabel>("Labelkorekta")->isVisible());
+    EXPECT_EQ(form->issuingItems()->types().correctionTarget, 2);
+    EXPECT_EQ(form->issuingItems()->types().kind, 6);
+    // The lines after the correction, against those of the advance invoice.
+    QAbstractItemModel *lines = page->positionsGrid()->model();
+    ASSERT_EQ(lines->rowCount(), 1);
+    EXPECT_EQ(lines->index(0, positionColumnOf(QStringLiteral("NAZWA"))).data().toString(),
+              QStringLiteral("Projekt"));
+    EXPECT_EQ(lines->index(0, positionColumnOf(QStringLiteral("NETTO"))).data().toString(),
+              QStringLiteral("900,00"));
+    ASSERT_EQ(form->issuingTab()->originalItems().count(), 1);
+    EXPECT_DOUBLE_EQ(form->issuingTab()->originalItems().netTotal(false), 1000);
+
+    // Saved again: still the one correction under its number, its lines replaced.
+    env.presenter().clear();
+    press("btnZapisz");
+    EXPECT_TRUE(env.presenter().requests().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_KORYG")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_F_KORYG = ? "
+                                   "AND NR_FAKTURY = ? AND RODZAJ_KOR = 'True' "
+                                   "AND BRUTTO = -123"),
+                    {number, last}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE_KORYG WHERE "
+                                   "NR_F_KORYG = ? AND NETTO = 900"),
+                    {number}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE_KORYG")), 1);
+
+    // A correction stored without the advance flag (no road writes one now) whose
+    // number is found among the advance invoices only is loaded against it all the same.
+    QSqlQuery unflag(data.module()->mainDatabase());
+    ASSERT_TRUE(unflag.exec(QStringLiteral("UPDATE FAKTURY_KORYG SET RODZAJ_KOR = 'False'")));
+    press("btnNowa");
+    showPage(PageFaktury);
+    showSubTab(4);
+    clickRow(corrections, 0);
+    env.presenter().clear();
+    QTest::mouseClick(find<QToolButton>("btnWczytajFakture"), Qt::LeftButton);
+    EXPECT_TRUE(env.presenter().requests().isEmpty());
+    EXPECT_EQ(form->issuingItems()->types().correctionTarget, 2);
+    EXPECT_EQ(shown("edtWystawStaryNumer"), last);
+    EXPECT_EQ(form->issuingTab()->originalItems().count(), 1);
+}
+
 TEST_F(AdvanceWindowTest, TheGoodsOfAnAdvanceInvoiceAreIssuedFromItsRegister)
 {
     storeAdvance(QStringLiteral("Z1"), QString(), 1230, 0);

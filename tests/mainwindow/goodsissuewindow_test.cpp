@@ -395,6 +395,49 @@ TEST_F(GoodsIssueWindowTest, PackingListOfABillMarksOnlyWhatAPrintIssued)
     EXPECT_EQ(issued(), 1);
 }
 
+TEST_F(GoodsIssueWindowTest, PackingListFieldsTakeTheHighlightColourWhileTheSettingIsOn)
+{
+    openWindow(1);
+    auto *colours = dynamic_cast<Colors *>(getColors());
+    ASSERT_NE(colours, nullptr);
+    ASSERT_TRUE(colours->isEnabled());
+    const QColor highlight = colours->color();
+    ASSERT_NE(highlight, Colors::windowColor());
+    compose();
+    const QString bill = form->issuingTab()->header().number;
+    press("btnZapisz");
+    clickTab(form->mainPages(), PageFaktury);
+    selectNumbers(find<RegisterGrid>("dbgrdFaktury0"), {bill});
+
+    bool opened = false;
+    whileGoodsIssueOpen(form.get(), [&](TFormWydanie *window) {
+        opened = true;
+        QApplication::setActiveWindow(window);
+        window->cbbNaglowek->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(fieldColour(window->cbbNaglowek), highlight);
+        window->dtDataDoFaktury->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(fieldColour(window->cbbNaglowek), Colors::windowColor());
+        EXPECT_EQ(fieldColour(window->dtDataDoFaktury), highlight);
+        window->cbbNaglowek->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(fieldColour(window->dtDataDoFaktury), Colors::windowColor());
+    });
+    EXPECT_TRUE(opened);
+
+    // Switched off on the settings page, a field keeps the window colour.
+    switchHighlightOff();
+    ASSERT_FALSE(colours->isEnabled());
+    clickTab(form->mainPages(), PageFaktury);
+    opened = false;
+    whileGoodsIssueOpen(form.get(), [&](TFormWydanie *window) {
+        opened = true;
+        QApplication::setActiveWindow(window);
+        window->cbbNaglowek->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(window->cbbNaglowek->hasFocus());
+        EXPECT_EQ(fieldColour(window->cbbNaglowek), Colors::windowColor());
+    });
+    EXPECT_TRUE(opened);
+}
+
 TEST_F(GoodsIssueWindowTest, OneNoteLoadsLineForLineAndOnlyExactlyEqualNamesMerge)
 {
     chooseKind(QStringLiteral("WZ"));

@@ -120,6 +120,28 @@ TEST_F(IssuingDefaultsTest, TheBillHeaderBoxIsTickedAtFirstAndRememberedAcrossRe
     EXPECT_FALSE(find<QCheckBox>("chkDrukujRachunek")->isChecked());
 }
 
+// "Uwagi na fakturze" ticked or not, the remarks mode is the one the next start shows.
+TEST_F(IssuingDefaultsTest, TheRemarksModeChosenComesBackAfterARestart)
+{
+    auto *remarksOn = find<QCheckBox>("checkUwagi");
+    EXPECT_FALSE(remarksOn->isChecked());
+    for (const bool on : {true, false}) {
+        remarksOn = find<QCheckBox>("checkUwagi");
+        if (remarksOn->isChecked() != on)
+            QTest::mouseClick(remarksOn, Qt::LeftButton, {}, QPoint(4, remarksOn->height() / 2));
+        ASSERT_EQ(remarksOn->isChecked(), on);
+        closeWithExit();
+        EXPECT_EQ(iniValue("Admin", "rgUwagiNaFakturze"), on ? QStringLiteral("1")
+                                                             : QStringLiteral("0"));
+        openWindow(1);
+        EXPECT_EQ(find<QCheckBox>("checkUwagi")->isChecked(), on) << on;
+        // Ticked, the remarks are a text: the memo shows.
+        if (on) {
+            EXPECT_FALSE(find<QPlainTextEdit>("edtWystawUwagi")->isHidden());
+        }
+    }
+}
+
 TEST_F(IssuingDefaultsTest, TheInvoicingEditionKeepsItsBasisAndProcedureButNotAStoredDocumentsOwn)
 {
     openWindow(0);

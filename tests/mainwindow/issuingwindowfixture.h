@@ -12,6 +12,7 @@
 #include <frame/inifile.h>
 #include <frame/logging.h>
 #include <frame/startuperrorstate.h>
+#include <frame/ui/colors.h>
 #include <issuing/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
 #include <issuing/positionscolumns.h>
@@ -235,6 +236,17 @@ protected:
         QTabBar *bar = find<QTabWidget>("ZakladkiArchiwum")->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
         ASSERT_EQ(find<QTabWidget>("ZakladkiArchiwum")->currentIndex(), index);
+    }
+    // Unticks the focus highlight on the settings page.
+    void switchHighlightOff()
+    {
+        showPage(PageUstawienia);
+        auto *box = find<QCheckBox>("checkKolorPodswietlenia");
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    }
+    static QColor fieldColour(const QWidget *field)
+    {
+        return field->palette().color(QPalette::Base);
     }
     void clickRow(QTableView *grid, int row)
     {

@@ -8,6 +8,7 @@
 #include <registers/gridselection.h>
 #include <registers/registermodel.h>
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
@@ -278,6 +279,39 @@ TEST_F(NotesWindowTest, APurchaseInvoiceGetsItsCorrectionNoteFromThePurchaseRegi
                                     "'5/01/2017/ZAK'")).toInt(),
               1);
     EXPECT_TRUE(subTabs()->isTabVisible(7));
+
+    // The register's pop-up menu writes one for the invoice right-clicked.
+    showSubTab(3);
+    auto *purchases = find<RegisterGrid>("dbgrdFaktury7");
+    const QPoint point = purchases->visualRect(purchases->model()->index(0, 1)).center();
+    QTest::mouseClick(purchases->viewport(), Qt::LeftButton, {}, point);
+    QTest::mousePress(purchases->viewport(), Qt::RightButton, {}, point);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, point,
+                                purchases->viewport()->mapToGlobal(point));
+    QApplication::sendEvent(purchases->viewport(), &menuEvent);
+    QTest::mouseRelease(purchases->viewport(), Qt::RightButton, {}, point);
+    auto *popup = purchases->findChild<QMenu *>(QStringLiteral("PopupdbgrdFaktury7"));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->isVisible());
+    QAction *item = popup->findChild<QAction *>(QStringLiteral("Wystawnotekorygujaca1"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("Wystaw notę korygującą"));
+    bool opened = false;
+    withWindow<TFormNotaKorygujaca>(
+            [popup, item] {
+                popup->setActiveAction(item);
+                QTest::keyClick(popup, Qt::Key_Return);
+            },
+            [&](TFormNotaKorygujaca *w) {
+                ASSERT_NE(w, nullptr);
+                opened = true;
+                EXPECT_EQ(child<QLineEdit>(w, "edtNumerDokumentu")->text(),
+                          QStringLiteral("5/01/2017/ZAK"));
+                EXPECT_EQ(child<QPushButton>(w, "btnSprzedawca")->text(),
+                          QStringLiteral("Nabywcę"));
+                click(w, "btnZamknij");
+            });
+    EXPECT_TRUE(opened);
     showSubTab(0);
     EXPECT_FALSE(note->isVisible());
 }

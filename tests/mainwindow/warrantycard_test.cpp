@@ -33,25 +33,37 @@ protected:
             return printer;
         });
     }
-    // The card of the goods page's current row, filled by fill, printed.
-    QString printCard(const std::function<void(TFormGwarancja *)> &fill)
+    // Opens the card of the goods page's first row from its button, runs step on it
+    // and closes it.
+    void withCard(const std::function<void(TFormGwarancja *)> &step)
     {
         QTabBar *tabs = form->mainPages()->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(PageTowary).center());
         auto *goods = form->page(PageTowary)->findChild<MasterRegisterPage *>();
-        EXPECT_NE(goods, nullptr);
+        ASSERT_NE(goods, nullptr);
         const QRect cell = goods->grid->visualRect(goods->grid->model()->index(0, 1));
         QTest::mouseClick(goods->grid->viewport(), Qt::LeftButton, {}, cell.center());
-        QTimer::singleShot(0, form.get(), [this, fill] {
+        bool ran = false;
+        QTimer::singleShot(0, form.get(), [this, step, &ran] {
             auto *window = form->findChild<TFormGwarancja *>();
-            ASSERT_NE(window, nullptr);
-            fill(window);
-            QTest::mouseClick(window->btnDrukujSmall, Qt::LeftButton);
+            ran = window != nullptr;
+            if (!window)
+                return;
+            step(window);
             QTest::mouseClick(window->pnlbtnAnuluj, Qt::LeftButton);
         });
         QPushButton *button = goods->btnKartaGwarancyjna;
-        EXPECT_TRUE(button && button->isVisible());
+        ASSERT_TRUE(button && button->isVisible());
         QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(ran);
+    }
+    // The card filled by fill, printed.
+    QString printCard(const std::function<void(TFormGwarancja *)> &fill)
+    {
+        withCard([&fill](TFormGwarancja *window) {
+            fill(window);
+            QTest::mouseClick(window->btnDrukujSmall, Qt::LeftButton);
+        });
         return pdfText(printed);
     }
 
@@ -92,4 +104,35 @@ TEST_F(WarrantyCardTest, CardPrintsTheFieldsAsTypedAndTheRemarksOnlyWhenGiven)
     EXPECT_TRUE(second.contains(QStringLiteral("18 miesięcy od montażu"))) << second.toStdString();
     EXPECT_TRUE(second.contains(QStringLiteral("Uwagi:")));
     EXPECT_TRUE(second.contains(QStringLiteral("Montaż przez instalatora")));
+}
+
+TEST_F(WarrantyCardTest, AFocusedFieldTakesTheHighlightColourWhileTheSettingIsOn)
+{
+    auto *colours = dynamic_cast<Colors *>(getColors());
+    ASSERT_NE(colours, nullptr);
+    ASSERT_TRUE(colours->isEnabled());
+    const QColor highlight = colours->color();
+    ASSERT_NE(highlight, Colors::windowColor());
+
+    withCard([&](TFormGwarancja *window) {
+        QApplication::setActiveWindow(window);
+        window->edtNumerFabryczny->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(fieldColour(window->edtNumerFabryczny), highlight);
+        window->cbOkres->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(fieldColour(window->edtNumerFabryczny), Colors::windowColor());
+        EXPECT_EQ(fieldColour(window->cbOkres), highlight);
+        window->mUwagi->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(fieldColour(window->cbOkres), Colors::windowColor());
+        EXPECT_EQ(fieldColour(window->mUwagi), highlight);
+    });
+
+    // Switched off on the settings page, a field keeps the window colour.
+    switchHighlightOff();
+    ASSERT_FALSE(colours->isEnabled());
+    withCard([&](TFormGwarancja *window) {
+        QApplication::setActiveWindow(window);
+        window->edtNumerFabryczny->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(window->edtNumerFabryczny->hasFocus());
+        EXPECT_EQ(fieldColour(window->edtNumerFabryczny), Colors::windowColor());
+    });
 }

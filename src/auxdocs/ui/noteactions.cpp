@@ -122,6 +122,18 @@ NoteActions::NoteActions(QWidget *window, ArchivePage *archive, int edition,
     });
 }
 
+void NoteActions::addPurchaseMenuItem(DocumentRegisterPage *purchases)
+{
+    QMenu *popup = purchases ? purchases->grid()->findChild<QMenu *>(
+                                   QStringLiteral("Popup") + purchases->grid()->objectName())
+                             : nullptr;
+    if (!popup)
+        return;
+    QAction *item = popup->addAction(QStringLiteral("Wystaw notę korygującą"));
+    item->setObjectName(QStringLiteral("Wystawnotekorygujaca1"));
+    connect(item, &QAction::triggered, this, &NoteActions::correctionNoteClicked);
+}
+
 void NoteActions::updateSubTabVisibility()
 {
     const bool any = CorrectionNoteRegisterPage::hasNotes();

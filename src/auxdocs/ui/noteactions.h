@@ -6,6 +6,7 @@
 
 class ArchivePage;
 class CorrectionNoteRegisterPage;
+class DocumentRegisterPage;
 class IMailService;
 class QMenu;
 class QToolButton;
@@ -33,6 +34,9 @@ public:
     // "Nota korygująca": a new note for the document selected in the basic
     // register, or in the purchase register while that is shown.
     void correctionNoteClicked();
+    // The purchase register's pop-up gets "Wystaw notę korygującą", which does
+    // what the button under that register does.
+    void addPurchaseMenuItem(DocumentRegisterPage *purchases);
     // The notes sub-tab shows exactly while FAKTURY_NOTY holds a note.
     void updateSubTabVisibility();
 

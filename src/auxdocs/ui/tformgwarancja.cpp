@@ -4,6 +4,8 @@
 
 #include <auxdocs/gwarancja.h>
 #include <frame/logging.h>
+#include <frame/ui/colors.h>
+#include <frame/ui/windowfocuscolours.h>
 #include <masterdata/address.h>
 #include <masterdata/ui/combochoicelist.h>
 #include <masterdata/vendor.h>
@@ -46,6 +48,7 @@ TFormGwarancja::TFormGwarancja(QWidget *owner, const QString &goodsName)
 {
     setObjectName(QStringLiteral("FormGwarancja"));
     setWindowTitle(QStringLiteral("Karta Gwarancyjna"));
+    WindowFocusColours::watch(this, getColors());
     cbSprzedawca = new QComboBox(this);
     cbSprzedawca->setObjectName(QStringLiteral("cbSprzedawca"));
     dtDataSprzedazy = datePicker("dtDataSprzedazy", this);

@@ -16,6 +16,8 @@
 #include <frame/inifile.h>
 #include <frame/logging.h>
 #include <frame/settings.h>
+#include <frame/ui/colors.h>
+#include <frame/ui/windowfocuscolours.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
 #include <platform/clock.h>
@@ -62,6 +64,7 @@ TFormWydanie::TFormWydanie(QWidget *owner, const QDate &invoiceDate, const QStri
 {
     setObjectName(QStringLiteral("FormWydanie"));
     setWindowTitle(QStringLiteral("Specyfikacja towarowa"));
+    WindowFocusColours::watch(this, getColors());
 
     edtNumer = new QLineEdit(invoiceNumber, this);
     edtNumer->setObjectName(QStringLiteral("edtNumer"));

@@ -418,7 +418,7 @@ void TFormMain::createArchivePage()
                                          recipient);
         },
         [this] { return m_issuingTab->header().placeOfIssue; });
-    new NoteActions(
+    auto *notes = new NoteActions(
         this, m_archive, m_configuration ? m_configuration->editionType() : 1, m_mailService,
         [this](MailServiceSenderData &sender, bool recipientPerCall, const QString &recipient) {
             return showMailServiceConfig(this, m_mailService, m_configuration, m_iniFile,
@@ -429,6 +429,8 @@ void TFormMain::createArchivePage()
     summaries->addPurchaseSummary(
         m_archive->findChild<DocumentRegisterPage *>(purchaseRegister().sheetName));
     vatRegisters->addPurchaseRegister(
+        m_archive->findChild<DocumentRegisterPage *>(purchaseRegister().sheetName));
+    notes->addPurchaseMenuItem(
         m_archive->findChild<DocumentRegisterPage *>(purchaseRegister().sheetName));
     auto *envelopes = new EnvelopeActions(this, ZakladkaMain, m_archive, m_iniFile);
     connect(m_toolbar->button("btnMainKoperty"), &QToolButton::clicked, envelopes,
