@@ -97,7 +97,7 @@ bool IssuingActions::offerFreeNumber()
     request.icon = MessageIcon::Question;
     request.caption = QStringLiteral("Pytanie");
     request.text = QStringLiteral("Numer %1 został w międzyczasie nadany dokumentowi zapisanemu "
-                                  "na innym stanowisku.\\nCzy zapisać ten dokument pod następnym "
+                                  "na innym stanowisku.\nCzy zapisać ten dokument pod następnym "
                                   "wolnym numerem %2?")
                            .arg(taken, next);
     request.buttons = MessageButtons::YesNo;

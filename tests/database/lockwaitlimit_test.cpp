@@ -8,7 +8,8 @@
 #include <QThread>
 
 // Two connections to one embedded database: the module's and another desk's,
-// whose transaction holds the numbering rows.
+// whose transaction holds a row. The limit knows no table of the program: the
+// row is one of a table of the test's own.
 class LockWaitLimitTest : public DataModuleTest
 {
 protected:
@@ -19,6 +20,8 @@ protected:
         main = data->module()->mainDatabase();
         other = QSqlDatabase::cloneDatabase(main, QStringLiteral("otherDesk"));
         ASSERT_TRUE(other.open()) << other.lastError().text().toStdString();
+        exec(main, QStringLiteral("CREATE TABLE HELD_ROW (ID INTEGER NOT NULL, V INTEGER)"));
+        exec(main, QStringLiteral("INSERT INTO HELD_ROW (ID, V) VALUES (1, 0)"));
     }
     void TearDown() override
     {
@@ -27,21 +30,21 @@ protected:
         QSqlDatabase::removeDatabase(QStringLiteral("otherDesk"));
         DataModuleTest::TearDown();
     }
-    void holdNumbering()
+    void holdRow()
     {
         ASSERT_TRUE(other.transaction());
         QSqlQuery lock(other);
-        ASSERT_TRUE(lock.exec(QStringLiteral("SELECT ID_NUMERACJI FROM NUMERACJE WITH LOCK")))
+        ASSERT_TRUE(lock.exec(QStringLiteral("SELECT ID FROM HELD_ROW WITH LOCK")))
                 << lock.lastError().text().toStdString();
         ASSERT_TRUE(lock.next());
     }
-    // The module's write of the numbering rows, in a transaction of its own.
-    bool writeNumbering(LockWaitLimit &limit, QSqlError *error)
+    // The module's write of the row, in a transaction of its own.
+    bool writeRow(LockWaitLimit &limit, QSqlError *error)
     {
         EXPECT_TRUE(main.transaction());
         QSqlQuery query(main);
         const bool ok =
-                query.exec(QStringLiteral("UPDATE NUMERACJE SET NOWY_MIESIAC = NOWY_MIESIAC"));
+                query.exec(QStringLiteral("UPDATE HELD_ROW SET V = V + 1"));
         limit.release();
         *error = query.lastError();
         query = QSqlQuery();
@@ -58,18 +61,18 @@ protected:
 
 TEST_F(LockWaitLimitTest, AWriteMeetingAHeldRowFailsOnceTheTimeIsUpAndSucceedsAfterItsEnd)
 {
-    holdNumbering();
+    holdRow();
     QSqlError error;
     {
         LockWaitLimit limit(main, 1);
-        EXPECT_FALSE(writeNumbering(limit, &error));
+        EXPECT_FALSE(writeRow(limit, &error));
         EXPECT_TRUE(limit.expired());
     }
     EXPECT_TRUE(LockWaitLimit::isCancelled(error)) << error.text().toStdString();
     ASSERT_TRUE(other.commit());
 
     LockWaitLimit limit(main, 1);
-    EXPECT_TRUE(writeNumbering(limit, &error)) << error.text().toStdString();
+    EXPECT_TRUE(writeRow(limit, &error)) << error.text().toStdString();
     EXPECT_FALSE(limit.expired());
 }
 
@@ -79,6 +82,6 @@ TEST_F(LockWaitLimitTest, ATimeRunningOutWithNothingWaitingCutsNoLaterStatement)
     LockWaitLimit limit(main, 1);
     // The time runs out while the connection is idle.
     QThread::msleep(1500);
-    EXPECT_TRUE(writeNumbering(limit, &error)) << error.text().toStdString();
+    EXPECT_TRUE(writeRow(limit, &error)) << error.text().toStdString();
     EXPECT_FALSE(limit.expired());
 }
