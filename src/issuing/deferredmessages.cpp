@@ -3,7 +3,7 @@
 #include <frame/logging.h>
 
 DeferredMessages::DeferredMessages()
-    : m_previous(&messagePresenter())
+    : m_previous(installedMessagePresenter())
 {
     setMessagePresenter(this);
 }
