@@ -1,6 +1,7 @@
 #include "numeration.h"
 
 #include <database/databasetransaction.h>
+#include <database/lockwaitlimit.h>
 #include <database/tformdatabase.h>
 #include <frame/amounts.h>
 #include <frame/logging.h>
@@ -84,6 +85,14 @@ bool execBound(QSqlQuery &query, const QVariantList &values, const char *operati
         return true;
     logFailure(operation, query.lastError().text());
     return false;
+}
+
+// run() for a write of a scheme's row: waits a few seconds at most for another desk.
+bool runWrite(QSqlQuery &query, const QString &sql, const QVariantList &values,
+              const char *operation)
+{
+    const LockWaitLimit limit(mainDatabase());
+    return run(query, sql, values, operation);
 }
 
 bool hasRow(const QString &sql, const QVariantList &values, const char *operation)
@@ -275,10 +284,10 @@ void rewind(const QList<documentTypes> &descriptors)
             if (c == old)
                 continue;
             QSqlQuery query(mainDatabase());
-            run(query,
-                QStringLiteral("UPDATE NUMERACJE SET %1 = ? WHERE ID_NUMERACJI = ?")
-                    .arg(counterColumn(family)),
-                {c, ident}, "rewindCounters");
+            runWrite(query,
+                     QStringLiteral("UPDATE NUMERACJE SET %1 = ? WHERE ID_NUMERACJI = ?")
+                             .arg(counterColumn(family)),
+                     {c, ident}, "rewindCounters");
         }
     }
 }
@@ -399,6 +408,7 @@ bool Numeration::update()
              QStringLiteral("UPDATE SPRZEDAWCY SET ID_NUMERACJI = ? WHERE ID_NUMERACJI = ?"),
              {m_ident, m_previousIdent}, "Numeration::update")
         || !transaction.commit()) {
+        transaction.rollback(); // the row is let go before the box
         showMessage(71);
         return false;
     }
@@ -432,7 +442,7 @@ bool Numeration::post(bool inserting, const QString &rowIdent)
         values.append(rowIdent);
     }
     QSqlQuery query(mainDatabase());
-    if (!run(query, sql, values, "Numeration::post")) {
+    if (!runWrite(query, sql, values, "Numeration::post")) {
         showMessage(71);
         return false;
     }
@@ -596,10 +606,10 @@ bool Numeration::increment(const documentTypes &types)
     const QString column = counterColumn(family);
     // The new counter comes back with the update itself.
     QSqlQuery query(mainDatabase());
-    if (!run(query,
-             QStringLiteral("UPDATE NUMERACJE SET %1 = COALESCE(%1, 1) + 1 WHERE "
-                            "ID_NUMERACJI = ? RETURNING %1").arg(column),
-             {m_ident}, "Numeration::increment"))
+    if (!runWrite(query,
+                  QStringLiteral("UPDATE NUMERACJE SET %1 = COALESCE(%1, 1) + 1 WHERE "
+                                 "ID_NUMERACJI = ? RETURNING %1").arg(column),
+                  {m_ident}, "Numeration::increment"))
         return false;
     if (query.numRowsAffected() != 1) {
         logFailure("Numeration::increment", QStringLiteral("no row ") + m_ident);
@@ -879,10 +889,10 @@ bool resetNumerationCounters(const QDate &previousStart)
     bool allDone = true;
     for (const char *column : resetColumns) {
         QSqlQuery query(mainDatabase());
-        if (!run(query,
-                 QStringLiteral("UPDATE NUMERACJE SET %1 = 1").arg(QLatin1String(column))
-                     + condition,
-                 {}, "resetNumerationCounters"))
+        if (!runWrite(query,
+                      QStringLiteral("UPDATE NUMERACJE SET %1 = 1").arg(QLatin1String(column))
+                              + condition,
+                      {}, "resetNumerationCounters"))
             allDone = false;
     }
     return transaction.commit() && allDone;

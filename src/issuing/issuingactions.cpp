@@ -5,7 +5,6 @@
 #include "issuingtabcontroller.h"
 #include "mergedgoodsissue.h"
 #include "remarksstore.h"
-#include "saveunit.h"
 
 #include <database/databasetransaction.h>
 #include <database/tformdatabase.h>
@@ -52,13 +51,6 @@ static void logFailure(const char *method, int line, const QString &text)
 static bool databaseUsable()
 {
     return formDatabase() && formDatabase()->isConnected() && isDatabaseUsable();
-}
-
-// A save runs in its unit also over a connection found lost before: the unit
-// opens it again.
-static bool saveUnitWanted()
-{
-    return databaseUsable() || (formDatabase() && formDatabase()->connectionLost());
 }
 
 IssuingActions::IssuingActions(IssuingTabController &tab, DocumentFactory &factory)
@@ -424,66 +416,11 @@ bool IssuingActions::runDocumentAction(int action)
 
 bool IssuingActions::save(bool validateFirst)
 {
-    SaveUnit unit(formDatabase() ? formDatabase()->mainDatabase() : QSqlDatabase());
-    if (saveUnitWanted() && !unit.begin(m_tab.currentVendor().getNumerationId()))
+    if (!checkConnection())
         return false;
     if (validateFirst && !validate())
         return false;
-    return saveInUnit(unit, false);
-}
-
-bool IssuingActions::saveInUnit(SaveUnit &unit, bool partiesChecked)
-{
-    const bool inUnit = unit.isActive();
-    Numeration::takeLastIncremented();
-    bool ok = saveDocument(partiesChecked && inUnit);
-    // The proposal was stored meanwhile by another desk: the next free number,
-    // when the user takes it. The unit still holds the scheme, so that number
-    // stays free until the commit.
-    for (int attempt = 0; !ok && m_numberTaken && attempt < 3; ++attempt) {
-        if (!offerFreeNumber())
-            return false;
-        ok = saveDocument(partiesChecked && inUnit);
-    }
-    if (!ok) {
-        unit.reportLostConnection();
-        return false;
-    }
-    if (inUnit && !unit.commit())
-        return false;
-    m_savedNumbers.insert(m_tab.header().number.trimmed());
-    rememberSavedDocument();
-    if (inUnit)
-        m_savedNumeration = Numeration::takeLastIncremented();
-    return true;
-}
-
-bool IssuingActions::offerFreeNumber()
-{
-    const QString taken = m_tab.header().number.trimmed();
-    // Read the scheme anew: the other desk's save advanced its counter.
-    m_savedNumeration.reset();
-    proposeDocumentNumber(m_tab, false);
-    const QString next = m_tab.header().number.trimmed();
-    if (next.isEmpty() || next == taken) {
-        // The counter did not move on: no other desk's save took the number,
-        // the stored document is an old one and the usual question decides.
-        m_tab.setHeaderNumber(taken);
-        if (!askQuestion(8))
-            return false;
-        m_overwriteAllowed = taken;
-        return true;
-    }
-    MessageRequest request;
-    request.icon = MessageIcon::Question;
-    request.caption = QStringLiteral("Pytanie");
-    request.text = QStringLiteral("Numer %1 został w międzyczasie nadany dokumentowi zapisanemu "
-                                  "na innym stanowisku.\nCzy zapisać ten dokument pod następnym "
-                                  "wolnym numerem %2?")
-                           .arg(taken, next);
-    request.buttons = MessageButtons::YesNo;
-    request.defaultButton = MessageAnswer::Yes;
-    return messagePresenter().present(request) == MessageAnswer::Yes;
+    return saveChecked(false);
 }
 
 bool IssuingActions::saveDocument(bool partiesChecked)
@@ -498,15 +435,18 @@ bool IssuingActions::saveDocument(bool partiesChecked)
     const bool takenMeanwhile = !own && number == m_proposal.lastProposedNumber().trimmed();
     const bool confirmed = !m_overwriteAllowed.isEmpty() && number == m_overwriteAllowed;
     m_numberTaken = false;
+    m_overwriteWanted = false;
     m_overwriteAllowed.clear();
+    // The save holds the numbering lock here: the question waits until it has
+    // let go, and the save then runs again with the answer.
     const OverwriteAnswer answer([this, takenMeanwhile, confirmed]() {
         if (confirmed)
             return true;
-        if (takenMeanwhile) {
+        if (takenMeanwhile)
             m_numberTaken = true;
-            return false;
-        }
-        return askQuestion(8);
+        else
+            m_overwriteWanted = true;
+        return false;
     });
     try {
         std::unique_ptr<IMainDocument> document = createDocument(ActionSave);
@@ -523,7 +463,6 @@ bool IssuingActions::saveDocument(bool partiesChecked)
         document.reset();
         if (!saved)
             return false;
-        removeMergedGoodsIssue();
     } catch (const std::exception &e) {
         logFailure("ZapiszWystaw", __LINE__, QString::fromUtf8(e.what()));
         showNotice(28);
@@ -565,19 +504,14 @@ bool IssuingActions::printIssued(int action, bool proposeNext)
 {
     bool ok = true;
     const bool saveFirst = action != ActionPreview && m_interactive;
-    {
-        // The checks and the save run as one transaction of the main database,
-        // which first takes the seller's numbering scheme.
-        SaveUnit unit(formDatabase() ? formDatabase()->mainDatabase() : QSqlDatabase());
-        if (saveFirst && saveUnitWanted()
-            && !unit.begin(m_tab.currentVendor().getNumerationId()))
-            return false;
-        // A save alone prints nothing: the lines need no copy for a printout.
-        if (!check(action != ActionSave))
-            return false;
-        if (saveFirst)
-            ok = saveInUnit(unit, true);
-    }
+    // The checks and their messages come before the save takes any lock.
+    if (saveFirst && !checkConnection())
+        return false;
+    // A save alone prints nothing: the lines need no copy for a printout.
+    if (!check(action != ActionSave))
+        return false;
+    if (saveFirst)
+        ok = saveChecked(true);
     if (ok && action != ActionSave) {
         // The preview or printout's windows stand over a tab that shows the document.
         m_tab.sendHeldSignals();

@@ -18,7 +18,6 @@
 
 class IMailService;
 class IssuingTabController;
-class SaveUnit;
 class signature;
 struct MailServiceSenderData;
 
@@ -158,12 +157,17 @@ private:
     // The checks of validate(); copyForPrintout: then the lines and the VAT
     // summary into the scratch tables.
     bool check(bool copyForPrintout);
-    // The save proper; partiesChecked: validate() has just checked the seller
-    // and buyer in the transaction this save joins.
+    // The save proper, inside the unit; partiesChecked: the checks have just
+    // found the seller and buyer stored.
     bool saveDocument(bool partiesChecked);
-    // The save in the unit, the offer of the next free number when another
-    // desk stored the proposed one meanwhile, and the commit.
-    bool saveInUnit(SaveUnit &unit, bool partiesChecked);
+    // The save of a checked document: in its unit, which holds the seller's
+    // numbering lock and asks nothing, then the commit; the overwrite question
+    // and the offer of the next free number after the unit has let go, and
+    // the save once more with the answer.
+    bool saveChecked(bool partiesChecked);
+    // Before the checks of a save: a lost connection is opened again (false,
+    // after the message, when it cannot be).
+    bool checkConnection();
     // Proposes the next free number after the taken one; true when the user
     // saves under it (or, the counter not having moved, overwrites after the
     // usual question).
@@ -192,6 +196,9 @@ private:
     bool m_numberTaken = false;
     // A number whose stored document the user agreed to replace.
     QString m_overwriteAllowed;
+    // The last save found a stored document under the number and would ask
+    // whether to replace it.
+    bool m_overwriteWanted = false;
     StoredPartyVersions m_partyVersions;
     QStringList m_mergedWz;
     QString m_remarksText;

@@ -46,20 +46,27 @@ SaveUnit::Lock SaveUnit::lockScheme(const QString &numerationId)
         return Lock::Taken;
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
-    // Fetching the row takes the lock; a desk holding it is waited for.
+    // Fetching the row takes the lock; a desk holding it is waited for a while.
     bool ok = query.prepare(QStringLiteral("SELECT ID_NUMERACJI FROM NUMERACJE "
                                            "WHERE ID_NUMERACJI = ? WITH LOCK"));
+    bool expired = false;
     if (ok) {
         query.addBindValue(numerationId);
+        LockWaitLimit limit(m_database, lockTimeoutSeconds);
         ok = query.exec();
-    }
-    if (ok) {
-        query.next();
-        ok = !query.lastError().isValid();
+        // A scheme without its row locks nothing.
+        if (ok) {
+            query.next();
+            ok = !query.lastError().isValid();
+        }
+        limit.release();
+        expired = limit.expired();
     }
     if (ok)
         return Lock::Taken;
     const QSqlError error = query.lastError();
+    if (expired || LockWaitLimit::isCancelled(error))
+        return Lock::TimedOut;
     if (isWriteConflict(error))
         return Lock::Conflict;
     logFailure("lockScheme", error.text());
@@ -72,6 +79,7 @@ bool SaveUnit::begin(const QString &numerationId)
     // starting anew.
     const bool joined = DatabaseTransaction::isOpenOn(m_database);
     bool reconnected = false;
+    int waits = 0;
     for (int attempt = 0; attempt < lockAttempts; ++attempt) {
         m_transaction.emplace(m_database);
         const Lock lock = lockScheme(numerationId);
@@ -89,13 +97,34 @@ bool SaveUnit::begin(const QString &numerationId)
                 return false;
             }
             reconnected = true;
-        } else if (joined) {
+        } else if (joined || (lock == Lock::TimedOut && ++waits >= lockWaits)) {
             break;
         }
     }
     showMessageText(MessageType::Error,
                     QStringLiteral("Dokument nie został zapisany: baza danych jest zajęta "
                                    "zapisem na innym stanowisku.\nSpróbuj zapisać go ponownie."));
+    return false;
+}
+
+bool SaveUnit::reconnectIfLost(const QSqlDatabase &database)
+{
+    TFormDatabase *module = formDatabase();
+    if (!module || database.connectionName() != module->mainDatabase().connectionName())
+        return true;
+    if (database.isOpen()) {
+        QSqlQuery probe(database);
+        if (probe.exec(QStringLiteral("SELECT 1 FROM RDB$DATABASE")) && probe.next())
+            return true;
+        if (!isConnectionLost(probe.lastError()))
+            return true;
+    } else if (!module->connectionLost()) {
+        return true;
+    }
+    logFailure("reconnectIfLost", QStringLiteral("the connection was lost"));
+    if (reopenMain())
+        return true;
+    showMessageText(MessageType::Error, lostConnectionText());
     return false;
 }
 

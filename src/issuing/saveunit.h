@@ -1,6 +1,7 @@
 #pragma once
 
 #include <database/databasetransaction.h>
+#include <database/lockwaitlimit.h>
 
 #include <QSqlDatabase>
 #include <QString>
@@ -10,10 +11,12 @@
 // The transaction of one save from the issuing tab. It begins by locking the
 // row of the seller's numbering scheme, so that desks saving into one server
 // database take turns: each reads the counter the desk before it left and
-// sees a number stored meanwhile. A lock held by another desk is waited for;
-// when that desk changed the row meanwhile, the transaction starts anew, a
-// bounded number of times. A connection found lost before anything was
-// written is opened again once.
+// sees a number stored meanwhile. A lock held by another desk is waited for
+// a few seconds; when that desk changed the row meanwhile, or held it longer,
+// the transaction starts anew, a bounded number of times. A connection found
+// lost before anything was written is opened again once. Nothing between
+// begin() and the commit asks the user anything: another desk's save waits
+// for the lock meanwhile.
 //
 //     SaveUnit unit(db);
 //     if (!unit.begin(numerationId))
@@ -37,11 +40,19 @@ public:
     // answers true.
     bool reportLostConnection();
 
+    // Before the checks of a save: a connection found lost is opened again
+    // once; false, after the user was told, when that fails.
+    static bool reconnectIfLost(const QSqlDatabase &database);
+
     // How often a lock taken over by another desk's save is tried again.
     static constexpr int lockAttempts = 10;
+    // How long one attempt waits for the lock another desk holds, and how
+    // many such waits a save makes before it tells the user the database is busy.
+    static constexpr int lockTimeoutSeconds = LockWaitLimit::writeSeconds;
+    static constexpr int lockWaits = 2;
 
 private:
-    enum class Lock { Taken, Conflict, Lost, Failed };
+    enum class Lock { Taken, Conflict, TimedOut, Lost, Failed };
     Lock lockScheme(const QString &numerationId);
 
     QSqlDatabase m_database;

@@ -35,6 +35,11 @@ void setBeforeMessage(std::function<void()> hook)
     beforeMessage() = std::move(hook);
 }
 
+MessagePresenter *installedMessagePresenter()
+{
+    return s_presenter;
+}
+
 void setMessagePresenter(MessagePresenter *presenter)
 {
     s_presenter = presenter;

@@ -29,6 +29,9 @@ public:
 };
 
 MessagePresenter &messagePresenter();
+// The presenter installed with setMessagePresenter (nullptr for the default
+// one), without running the before-message hook: nothing is shown.
+MessagePresenter *installedMessagePresenter();
 // Does not take ownership; nullptr restores the default presenter, which
 // shows nothing and answers the default button.
 void setMessagePresenter(MessagePresenter *presenter);

@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QProcessEnvironment>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlRecord>
 
 // Desks sharing one database on a Firebird server of the test's own: each desk
@@ -56,6 +57,30 @@ struct WriterOrder
         }
         return order;
     }
+};
+
+// The user of this desk leaves a box open: while it stands, the work runs
+// (another desk saving), then the box is answered as the recorder says.
+class AwayFromDesk : public MessagePresenter
+{
+public:
+    AwayFromDesk(RecordingPresenter &recorder, std::function<void()> meanwhile)
+        : m_recorder(recorder)
+        , m_meanwhile(std::move(meanwhile))
+    {
+        setMessagePresenter(this);
+    }
+    ~AwayFromDesk() override { setMessagePresenter(&m_recorder); }
+    MessageAnswer present(const MessageRequest &request) override
+    {
+        if (m_meanwhile)
+            std::exchange(m_meanwhile, {})();
+        return m_recorder.present(request);
+    }
+
+private:
+    RecordingPresenter &m_recorder;
+    std::function<void()> m_meanwhile;
 };
 
 } // namespace
@@ -379,4 +404,103 @@ TEST_F(ServerDeskTest, AnOlderDatabaseMovedOntoTheServerIsUpgradedAndKeepsTheBil
     data.module()->setup(configuration.get(), ini.get(), &log);
     EXPECT_EQ(boxTexts(), QStringList());
     EXPECT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("3/01/2017"));
+}
+
+TEST_F(ServerDeskTest, ABoxLeftOpenOnOneDeskDoesNotStopAnotherDesksSave)
+{
+    if (!startServer())
+        GTEST_SKIP() << reason().toStdString();
+    connectThroughWindow(server->server(), data.mainPath(), server->password());
+    addLine(QStringLiteral("A usługa"), "1", "10");
+    ASSERT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("1/01/2017"));
+    // "Zapisz" with no purchaser chosen: while "Nabywca nie został wybrany."
+    // stands, desk B saves a bill; it sees no box but the offer of a free number.
+    QString output;
+    bool otherSaved = false;
+    env.presenter().clear();
+    {
+        const AwayFromDesk away(env.presenter(), [&] {
+            otherSaved = runWriters({order("B", 1)}, &output);
+        });
+        press("btnZapisz");
+    }
+    ASSERT_TRUE(otherSaved) << output.toStdString();
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Nabywca nie został wybrany.")});
+    EXPECT_EQ(storedBills().value(QStringLiteral("1/01/2017")),
+              QStringLiteral("B-0 doradztwo|B-0 usługa"));
+    // Answered, desk A saves under the next free number.
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    press("btnZapisz");
+    EXPECT_EQ(storedBills().value(QStringLiteral("2/01/2017")), QStringLiteral("A usługa"));
+
+    // Question 8 over a stored number, left unanswered while desk B saves again.
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("A poprawka"), "1", "5");
+    retype(find<QLineEdit>("edtWystawNumerDokumentu"), QStringLiteral("1/01/2017"));
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::No);
+    {
+        const AwayFromDesk away(env.presenter(), [&] {
+            otherSaved = runWriters({order("C", 1)}, &output);
+        });
+        press("btnZapisz");
+    }
+    ASSERT_TRUE(otherSaved) << output.toStdString();
+    ASSERT_EQ(env.presenter().count(), 1) << boxTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(env.presenter().last().text,
+              QStringLiteral("Faktura o podanym numerze już istnieje w archiwum. Czy chcesz "
+                             "nadpisać istniejący dokument?"));
+    QMap<QString, QString> bills = storedBills();
+    EXPECT_EQ(bills.value(QStringLiteral("1/01/2017")),
+              QStringLiteral("B-0 doradztwo|B-0 usługa"));
+    EXPECT_EQ(bills.value(QStringLiteral("3/01/2017")),
+              QStringLiteral("C-0 doradztwo|C-0 usługa"));
+    // The bill stays on the tab and goes out under the next free number.
+    find<QAbstractButton>("btnRefreshNumberWystaw")->click();
+    EXPECT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("4/01/2017"));
+    env.presenter().clear();
+    press("btnZapisz");
+    EXPECT_EQ(env.presenter().count(), 0) << boxTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(storedBills().value(QStringLiteral("4/01/2017")), QStringLiteral("A poprawka"));
+}
+
+TEST_F(ServerDeskTest, ASaveGivesUpWhileAnotherDeskHoldsTheNumberingAndKeepsTheBill)
+{
+    if (!startServer())
+        GTEST_SKIP() << reason().toStdString();
+    connectThroughWindow(server->server(), data.mainPath(), server->password());
+    // Another desk's transaction holds the numbering rows and does not end.
+    const QString holderName = QStringLiteral("otherDesk");
+    const auto closeHolder = qScopeGuard([&] { QSqlDatabase::removeDatabase(holderName); });
+    {
+        QSqlDatabase holder =
+                QSqlDatabase::cloneDatabase(data.module()->mainDatabase(), holderName);
+        ASSERT_TRUE(holder.open()) << holder.lastError().text().toStdString();
+        ASSERT_TRUE(holder.transaction());
+        QSqlQuery lock(holder);
+        ASSERT_TRUE(lock.exec(QStringLiteral("SELECT ID_NUMERACJI FROM NUMERACJE WITH LOCK")))
+                << lock.lastError().text().toStdString();
+        while (lock.next()) {
+        }
+
+        env.presenter().clear();
+        saveBill(QStringLiteral("zajęta"));
+        ASSERT_EQ(env.presenter().count(), 1) << boxTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(env.presenter().last().text.contains(
+                QStringLiteral("baza danych jest zajęta")))
+                << env.presenter().last().text.toStdString();
+        EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 2);
+        EXPECT_TRUE(storedBills().isEmpty());
+
+        lock = QSqlQuery();
+        ASSERT_TRUE(holder.commit());
+        holder.close();
+    }
+    env.presenter().clear();
+    press("btnZapisz");
+    EXPECT_EQ(env.presenter().count(), 0) << boxTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(storedBills().value(QStringLiteral("1/01/2017")),
+              QStringLiteral("zajęta doradztwo|zajęta usługa"));
 }

@@ -1,0 +1,106 @@
+// IssuingActions: the save of a checked document, which asks nothing while it
+// holds the seller's numbering lock.
+
+#include "issuingactions.h"
+
+#include "deferredmessages.h"
+#include "issuingtabcontroller.h"
+#include "saveunit.h"
+
+#include <database/tformdatabase.h>
+#include <frame/questions.h>
+#include <frame/startuperrorstate.h>
+#include <masterdata/vendor.h>
+#include <platform/messagepresenter.h>
+
+// A save runs in its unit also over a connection found lost before: the unit
+// opens it again.
+static bool saveUnitWanted()
+{
+    TFormDatabase *module = formDatabase();
+    return module && ((module->isConnected() && isDatabaseUsable()) || module->connectionLost());
+}
+
+bool IssuingActions::checkConnection()
+{
+    return !saveUnitWanted() || !formDatabase()
+        || SaveUnit::reconnectIfLost(formDatabase()->mainDatabase());
+}
+
+bool IssuingActions::saveChecked(bool partiesChecked)
+{
+    // The user answers at most a few questions between the attempts.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        bool ok = false;
+        bool inUnit = false;
+        {
+            // The boxes of the locked span come up once the unit has let go.
+            const DeferredMessages deferred;
+            SaveUnit unit(formDatabase() ? formDatabase()->mainDatabase() : QSqlDatabase());
+            if (saveUnitWanted() && !unit.begin(m_tab.currentVendor().getNumerationId()))
+                return false;
+            inUnit = unit.isActive();
+            Numeration::takeLastIncremented();
+            ok = saveDocument(partiesChecked && inUnit);
+            if (!ok) {
+                if (!m_numberTaken && !m_overwriteWanted)
+                    unit.reportLostConnection();
+                unit.rollback();
+            } else if (inUnit && !unit.commit()) {
+                return false;
+            }
+        }
+        if (ok) {
+            m_savedNumbers.insert(m_tab.header().number.trimmed());
+            rememberSavedDocument();
+            if (inUnit)
+                m_savedNumeration = Numeration::takeLastIncremented();
+            // The merged goods-issue documents are asked about once the bill is stored.
+            removeMergedGoodsIssue();
+            return true;
+        }
+        if (m_overwriteWanted) {
+            // A document of the number is stored; the save runs again with the answer.
+            if (!askQuestion(8))
+                return false;
+            m_overwriteAllowed = m_tab.header().number.trimmed();
+        } else if (m_numberTaken) {
+            // The proposal was stored meanwhile by another desk: the next free
+            // number, when the user takes it. Whether that one is still free
+            // is seen again under the lock.
+            if (!offerFreeNumber())
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool IssuingActions::offerFreeNumber()
+{
+    const QString taken = m_tab.header().number.trimmed();
+    // Read the scheme anew: the other desk's save advanced its counter.
+    m_savedNumeration.reset();
+    proposeDocumentNumber(m_tab, false);
+    const QString next = m_tab.header().number.trimmed();
+    if (next.isEmpty() || next == taken) {
+        // The counter did not move on: no other desk's save took the number,
+        // the stored document is an old one and the usual question decides.
+        m_tab.setHeaderNumber(taken);
+        if (!askQuestion(8))
+            return false;
+        m_overwriteAllowed = taken;
+        return true;
+    }
+    MessageRequest request;
+    request.icon = MessageIcon::Question;
+    request.caption = QStringLiteral("Pytanie");
+    request.text = QStringLiteral("Numer %1 został w międzyczasie nadany dokumentowi zapisanemu "
+                                  "na innym stanowisku.\nCzy zapisać ten dokument pod następnym "
+                                  "wolnym numerem %2?")
+                           .arg(taken, next);
+    request.buttons = MessageButtons::YesNo;
+    request.defaultButton = MessageAnswer::Yes;
+    return messagePresenter().present(request) == MessageAnswer::Yes;
+}
