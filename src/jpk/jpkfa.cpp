@@ -22,8 +22,7 @@ const QString s_zero = QStringLiteral("0.00");
 
 // Invoices of one seller in one currency issued within the period. The
 // documents store the złoty as "zł" (older rows "PLN" or nothing): a file in
-// złoty takes them all. Rows without a kind of invoice (export invoices have
-// no lines here) stay out.
+// złoty takes them all. Rows without a kind of invoice stay out.
 QString condition(bool zloty)
 {
     return QStringLiteral(" WHERE INV.DATA_WYST >= ? AND INV.DATA_WYST <= ?")
@@ -196,7 +195,9 @@ void JpkFa::writeInvoice(JpkElement *invoice, const JpkRows &rows)
     default:
         break;
     }
-    invoice->setChildText(QStringLiteral("RodzajFaktury"), kind);
+    // An export invoice is a basic VAT invoice with its net at 0 %.
+    invoice->setChildText(QStringLiteral("RodzajFaktury"),
+                          kind == QLatin1String("EKSPORT") ? QStringLiteral("VAT") : kind);
     if (kind == QLatin1String("KOREKTA")) {
         invoice->setChildText(QStringLiteral("PrzyczynaKorekty"),
                               jpkRequiredText(rows.text(QStringLiteral("PRZYCZYNA_KOREKTY"))));
