@@ -1,6 +1,7 @@
 #include "jpkdocument.h"
 
 #include "jpkfa.h"
+#include "jpkfilecheck.h"
 #include "jpkvat.h"
 
 #include <frame/dateconversions.h>
@@ -153,6 +154,11 @@ bool JpkDocument::generateSubject(const Vendor &vendor)
     addNode(address, prefix + QLatin1String("KodPocztowy"), a->getPostCode().trimmed());
     addNode(address, prefix + QLatin1String("Poczta"), a->getTown().trimmed());
     return true;
+}
+
+QString JpkDocument::contentProblem() const
+{
+    return JpkFileCheck::rowsProblem(*m_root);
 }
 
 QByteArray JpkDocument::toXml() const

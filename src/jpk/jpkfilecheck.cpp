@@ -1,5 +1,6 @@
 #include "jpkfilecheck.h"
 
+#include "jpkelement.h"
 #include "taxoffices.h"
 
 #include <frame/textconversions.h>
@@ -92,4 +93,43 @@ QString JpkFileCheck::problem(int writerKind, const QDate &firstDay, const QDate
     if (!regon.isEmpty() && !s_regon.match(regon).hasMatch())
         return QStringLiteral("Popraw REGON sprzedawcy: 9 albo 14 cyfr");
     return addressProblem(writerKind, seller);
+}
+
+QString JpkFileCheck::rowsProblem(const JpkElement &root)
+{
+    static const QStringList s_rows = {
+        QStringLiteral("tns:Faktura"), QStringLiteral("tns:FakturaWiersz"),
+        QStringLiteral("tns:SprzedazWiersz"), QStringLiteral("tns:ZakupWiersz")};
+    static const QStringList s_numbers = {
+        QStringLiteral("tns:P_2A"), QStringLiteral("tns:P_2B"),
+        QStringLiteral("tns:DowodSprzedazy"), QStringLiteral("tns:DowodZakupu")};
+    static const QStringList s_dates = {
+        QStringLiteral("tns:P_1"), QStringLiteral("tns:P_6"),
+        QStringLiteral("tns:DataWystawienia"), QStringLiteral("tns:DataSprzedazy"),
+        QStringLiteral("tns:DataZakupu"), QStringLiteral("tns:DataWplywu")};
+    // The rows' texts are the schemas' tokens of up to 256 characters.
+    const int maxText = 256;
+    for (const auto &row : root.children()) {
+        if (!s_rows.contains(row->name()))
+            continue;
+        QString number;
+        for (const QString &name : s_numbers) {
+            if (const JpkElement *leaf = row->child(name))
+                number = leaf->text();
+        }
+        for (const auto &leaf : row->children()) {
+            if (s_dates.contains(leaf->name())) {
+                const QDate date = QDate::fromString(leaf->text(), Qt::ISODate);
+                if (date.isValid() && (date < s_firstDate || date > s_lastDate))
+                    return QStringLiteral("Popraw datę %1 na dokumencie %2: dozwolone są daty "
+                                          "od 1900-01-01 do 2030-12-31")
+                            .arg(leaf->text(), number);
+            } else if (token(leaf->text()).size() > maxText) {
+                return QStringLiteral("Skróć tekst „%1…” na dokumencie %2 do %3 znaków")
+                        .arg(token(leaf->text()).left(30), number)
+                        .arg(maxText);
+            }
+        }
+    }
+    return QString();
 }

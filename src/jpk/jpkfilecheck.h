@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 
+class JpkElement;
 class Vendor;
 
 // What the dialog's choices and the seller's data must be for an audit file
@@ -16,4 +17,7 @@ public:
     // the seller's whole Polish address, the VAT file (1) its town.
     static QString problem(int writerKind, const QDate &firstDay, const QDate &lastDay,
                            const QString &taxOfficeCode, const Vendor &seller);
+    // The rows under the root (invoices, lines, sales and purchases): a date
+    // outside the years the schemas take, or a text longer than they take.
+    static QString rowsProblem(const JpkElement &root);
 };

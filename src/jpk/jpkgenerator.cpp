@@ -60,10 +60,18 @@ bool JpkGenerator::generate(const Request &request, const FileQuestion &askFile)
         return false;
     writer->generateHeader(request.firstDay, request.lastDay, request.taxOfficeCode,
                            request.currency);
-    if (writer->generateSubject(seller) && writer->generateContent(request.vendorIdent)
-            && writer->save(fileName)) {
-        showMessage(83);
-        return true;
+    if (writer->generateSubject(seller) && writer->generateContent(request.vendorIdent)) {
+        // A stored document the schema would refuse is named before the file
+        // is touched.
+        const QString problem = writer->contentProblem();
+        if (!problem.isEmpty()) {
+            showMessageText(MessageType::Warning, problem);
+            return false;
+        }
+        if (writer->save(fileName)) {
+            showMessage(83);
+            return true;
+        }
     }
     showMessage(84);
     return false;

@@ -194,3 +194,44 @@ TEST_F(JpkGeneratorTest, dataTheSchemaWouldRefuseIsNamedAndNoFileIsWritten)
                   "");
     }
 }
+
+// A stored document the schema would refuse (a sale date past the years it
+// takes, a line's name longer than it takes) is named with its number after
+// the file was chosen; the earlier file there stays as it was.
+TEST_F(JpkGeneratorTest, aDocumentTheSchemaWouldRefuseIsNamedAndTheEarlierFileStays)
+{
+    storeMonth();
+    invoice(QStringLiteral("8/01/2017"), 1, QStringLiteral("ACME"), QDate(2017, 1, 30),
+            QDate(2031, 1, 30));
+    line(QStringLiteral("8/01/2017"), 1, QStringLiteral("23"), 1, 10, 2.30);
+    const QString path = env.path(QStringLiteral("jpk.xml"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    for (int structure : {0, 1}) {
+        env.presenter().clear();
+        EXPECT_FALSE(JpkGenerator::generate(request(structure), answer(path)));
+        EXPECT_EQ(messages(),
+                  QStringList{QStringLiteral("Popraw datę 2031-01-30 na dokumencie 8/01/2017: "
+                                             "dozwolone są daty od 1900-01-01 do 2030-12-31")});
+    }
+
+    exec(QStringLiteral("UPDATE FAKTURY SET DATA_SP = DATA_WYST WHERE NR_FAKTURY = '8/01/2017'"));
+    exec(QStringLiteral("UPDATE WYST_POZYCJE SET NAZWA = ? WHERE NR_FAKTURY = '8/01/2017'"),
+         {QStringLiteral("Kabel ") + QString(300, QLatin1Char('x'))});
+    env.presenter().clear();
+    EXPECT_FALSE(JpkGenerator::generate(request(1), answer(path)));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Skróć tekst „Kabel xxxxxxxxxxxxxxxxxxxxxxxx…” "
+                                                     "na dokumencie 8/01/2017 do 256 znaków")});
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old"));
+    old.close();
+
+    // The VAT file has no line names: it is written.
+    env.presenter().clear();
+    EXPECT_TRUE(JpkGenerator::generate(request(0), answer(path)));
+    EXPECT_EQ(validate(path, QStringLiteral("Schemat_JPK_VAT(2)_v1-0.xsd")).toStdString(), "");
+}
