@@ -254,8 +254,10 @@ bool JpkFa::generateFakturaWiersz(const QString &sql, const QVariantList &values
         JpkElement *line = rootElement()->appendChild(QStringLiteral("tns:FakturaWiersz"));
         line->setAttribute(QStringLiteral("typ"), QStringLiteral("G"));
         line->setChildText(QStringLiteral("P_2B"), rows.text(QStringLiteral("NR_FAKTURY")));
-        line->setChildText(QStringLiteral("P_7"), rows.text(QStringLiteral("NAZWA_TOWARU")));
-        line->setChildText(QStringLiteral("P_8A"), rows.text(QStringLiteral("MIARA")));
+        // A line without a name or unit leaves the field out: the schema
+        // takes no empty one.
+        addNode(line, QStringLiteral("P_7"), rows.text(QStringLiteral("NAZWA_TOWARU")).trimmed());
+        addNode(line, QStringLiteral("P_8A"), rows.text(QStringLiteral("MIARA")).trimmed());
         line->setChildText(QStringLiteral("P_8B"), amountText(quantity));
         line->setChildText(QStringLiteral("P_9A"), amountText(unitNet));
         line->setChildText(QStringLiteral("P_9B"),

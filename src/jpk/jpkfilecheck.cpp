@@ -124,6 +124,13 @@ QString JpkFileCheck::rowsProblem(const JpkElement &root)
                     return QStringLiteral("Popraw datę %1 na dokumencie %2: dozwolone są daty "
                                           "od 1900-01-01 do 2030-12-31")
                             .arg(leaf->text(), number);
+            } else if (token(leaf->text()).isEmpty()) {
+                const QString field = leaf->name() == QLatin1String("tns:P_3C")
+                        ? QStringLiteral("nazwę sprzedawcy")
+                        : leaf->name() == QLatin1String("tns:P_3D")
+                                ? QStringLiteral("adres sprzedawcy")
+                                : leaf->name().mid(leaf->name().indexOf(QLatin1Char(':')) + 1);
+                return QStringLiteral("Uzupełnij %1 na dokumencie %2").arg(field, number);
             } else if (token(leaf->text()).size() > maxText) {
                 return QStringLiteral("Skróć tekst „%1…” na dokumencie %2 do %3 znaków")
                         .arg(token(leaf->text()).left(30), number)

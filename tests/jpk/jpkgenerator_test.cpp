@@ -234,4 +234,12 @@ TEST_F(JpkGeneratorTest, aDocumentTheSchemaWouldRefuseIsNamedAndTheEarlierFileSt
     env.presenter().clear();
     EXPECT_TRUE(JpkGenerator::generate(request(0), answer(path)));
     EXPECT_EQ(validate(path, QStringLiteral("Schemat_JPK_VAT(2)_v1-0.xsd")).toStdString(), "");
+
+    // A line without a unit, and mended, the invoice file is written.
+    exec(QStringLiteral("UPDATE WYST_POZYCJE SET NAZWA = 'Kabel', JM = '' "
+                        "WHERE NR_FAKTURY = '8/01/2017'"));
+    env.presenter().clear();
+    EXPECT_TRUE(JpkGenerator::generate(request(1), answer(path)));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Plik został wygenerowany poprawnie!")});
+    EXPECT_EQ(validate(path, QStringLiteral("Schemat_JPK_FA(1)_v1-0.xsd")).toStdString(), "");
 }
