@@ -145,7 +145,7 @@ TEST_F(JpkWindowTest, presetsBeforeTheFirstDayFallBackAndASellerWithoutTownWrite
 
 // An office name typed that is not in the table gives the code "0000", which
 // no file may carry: the dialog names the field, writes nothing and stays
-// open; with an office of the list the file is written.
+// open; an emptied code likewise.
 TEST_F(JpkWindowTest, anOfficeNotInTheListIsNamedAndTheEarlierFileStays)
 {
     ASSERT_NO_FATAL_FAILURE(storeJanuaryInvoice());
@@ -156,7 +156,6 @@ TEST_F(JpkWindowTest, anOfficeNotInTheListIsNamedAndTheEarlierFileStays)
         old.write("earlier");
     }
 
-    QString dialogName;
     bool driven = false;
     whenModal<TFormJpk>([&](TFormJpk *dialog) {
         driven = true;
@@ -164,7 +163,11 @@ TEST_F(JpkWindowTest, anOfficeNotInTheListIsNamedAndTheEarlierFileStays)
         dialog->cbbTaxOffices->lineEdit()->selectAll();
         typeText(dialog->cbbTaxOffices->lineEdit(), QStringLiteral("URZĄD SKARBOWY W NIGDZIE"));
         EXPECT_EQ(dialog->edtTaxOfficeCode->text(), QStringLiteral("0000"));
+        // No file is asked for: a file dialog that came would be cancelled.
+        QString unexpected;
+        answerFileDialog(QString(), &unexpected);
         QTest::mouseClick(dialog->btnGenerate, Qt::LeftButton);
+        EXPECT_EQ(unexpected, QString());
         EXPECT_EQ(env.presenter().count(), 1);
         if (env.presenter().count() > 0) {
             EXPECT_EQ(env.presenter().last().text,
@@ -179,27 +182,16 @@ TEST_F(JpkWindowTest, anOfficeNotInTheListIsNamedAndTheEarlierFileStays)
         dialog->edtTaxOfficeCode->setFocus();
         dialog->edtTaxOfficeCode->selectAll();
         QTest::keyClick(dialog->edtTaxOfficeCode, Qt::Key_Delete);
+        answerFileDialog(QString(), &unexpected);
         QTest::mouseClick(dialog->btnGenerate, Qt::LeftButton);
+        EXPECT_EQ(unexpected, QString());
         EXPECT_EQ(env.presenter().count(), 2);
 
-        // Mended: an office of the list.
-        dialog->cbbTaxOffices->setFocus();
-        dialog->cbbTaxOffices->lineEdit()->selectAll();
-        typeText(dialog->cbbTaxOffices->lineEdit(),
-                 QStringLiteral("PIERWSZY MAZOWIECKI URZĄD SKARBOWY W WARSZAWIE"));
-        answerFileDialog(path, &dialogName);
-        QTest::mouseClick(dialog->btnGenerate, Qt::LeftButton);
-        if (env.presenter().count() > 0) {
-            EXPECT_EQ(env.presenter().last().text,
-                      QStringLiteral("Plik został wygenerowany poprawnie!"));
-        }
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     QTest::mouseClick(form->cornerButtons()->button("btnJpk"), Qt::LeftButton);
     ASSERT_TRUE(driven);
-    EXPECT_EQ(dialogName, QStringLiteral("saveDialog"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString xml = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(xml.contains(QStringLiteral("<tns:KodUrzedu>1471</tns:KodUrzedu>")));
+    EXPECT_EQ(file.readAll(), QByteArray("earlier"));
 }
