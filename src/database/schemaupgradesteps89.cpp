@@ -236,4 +236,7 @@ void appendStepsFrom89(UpgradeSteps &steps)
     // tell a rate's bucket by a number found once per rate, and the views are
     // made again with it.
     steps.push_back(step(135, 137, 137, {}));
+    // Version 139 changes no table: the invoice file's views take the export
+    // invoices and their lines, and are made again with the version.
+    steps.push_back(step(137, 138, 138, {}));
 }

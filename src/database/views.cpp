@@ -892,6 +892,7 @@ const std::vector<std::pair<QString, Builder>> &builders()
         view("V_ZESTAWIENIE_FAKTUR_ZAK", &zestawienieZak),
         view("V_PKPIR", &pkpir),
         view("V_JPK_FA_POSITIONS", &JpkViews::positions),
+        view("V_JPK_FA_KWOTY", &JpkViews::amounts),
         view("V_JPK_FA", &JpkViews::invoices),
     };
     return s_builders;
@@ -920,6 +921,7 @@ QStringList Views::dropOrder()
 {
     return {
         QStringLiteral("V_JPK_FA"),
+        QStringLiteral("V_JPK_FA_KWOTY"),
         QStringLiteral("V_JPK_FA_POSITIONS"),
         QStringLiteral("V_PKPIR_ALL"),
         QStringLiteral("V_PKPIR"),

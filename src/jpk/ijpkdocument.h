@@ -22,6 +22,9 @@ public:
     virtual bool save(const QString &fileName) = 0;
     // False, with message 85, when the seller lacks NIP, company name or town.
     virtual bool generateSubject(const Vendor &vendor) = 0;
+    // After the content: empty when the rows hold what the schema accepts,
+    // else what the user must mend on which document.
+    virtual QString contentProblem() const = 0;
 };
 
 // Kind 0: JPK_FA (1); kind 1: JPK_VAT (2); any other kind: null. The caller

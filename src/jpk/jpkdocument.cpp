@@ -1,6 +1,7 @@
 #include "jpkdocument.h"
 
 #include "jpkfa.h"
+#include "jpkfilecheck.h"
 #include "jpkvat.h"
 
 #include <frame/dateconversions.h>
@@ -133,26 +134,31 @@ bool JpkDocument::generateSubject(const Vendor &vendor)
     JpkElement *identity = subject->appendChild(QStringLiteral("tns:IdentyfikatorPodmiotu"));
     identity->setChildText(QStringLiteral("etd:NIP"), normalizeAccountNumber(vendor.getNip()));
     identity->setChildText(QStringLiteral("etd:PelnaNazwa"), vendor.getCompany().left(240));
-    addNode(identity, QStringLiteral("etd:REGON"), vendor.getRegon());
+    addNode(identity, QStringLiteral("etd:REGON"), vendor.getRegon().trimmed());
 
     const QString prefix = addressPrefix() + QLatin1Char(':');
     JpkElement *address = subject->appendChild(QStringLiteral("tns:AdresPodmiotu"));
     const Address *a = vendor.getAddress();
     // The schemas know no empty country; the sellers of a Polish audit file
     // without one are Polish.
-    const QString country = a->getCountryCode().trimmed();
+    const QString country = a->getCountryCode().trimmed().toUpper();
     address->setChildText(prefix + QLatin1String("KodKraju"),
                           country.isEmpty() ? QStringLiteral("PL") : country);
-    addNode(address, prefix + QLatin1String("Wojewodztwo"), a->getVoivodeship());
-    addNode(address, prefix + QLatin1String("Powiat"), a->getCounty());
-    addNode(address, prefix + QLatin1String("Gmina"), a->getCommune());
-    addNode(address, prefix + QLatin1String("Ulica"), a->getStreet());
-    addNode(address, prefix + QLatin1String("NrDomu"), a->getHouseNumber());
-    addNode(address, prefix + QLatin1String("NrLokalu"), a->getFlatNumber());
+    addNode(address, prefix + QLatin1String("Wojewodztwo"), a->getVoivodeship().trimmed());
+    addNode(address, prefix + QLatin1String("Powiat"), a->getCounty().trimmed());
+    addNode(address, prefix + QLatin1String("Gmina"), a->getCommune().trimmed());
+    addNode(address, prefix + QLatin1String("Ulica"), a->getStreet().trimmed());
+    addNode(address, prefix + QLatin1String("NrDomu"), a->getHouseNumber().trimmed());
+    addNode(address, prefix + QLatin1String("NrLokalu"), a->getFlatNumber().trimmed());
     address->setChildText(prefix + QLatin1String("Miejscowosc"), a->getTown());
-    addNode(address, prefix + QLatin1String("KodPocztowy"), a->getPostCode());
-    addNode(address, prefix + QLatin1String("Poczta"), a->getTown());
+    addNode(address, prefix + QLatin1String("KodPocztowy"), a->getPostCode().trimmed());
+    addNode(address, prefix + QLatin1String("Poczta"), a->getTown().trimmed());
     return true;
+}
+
+QString JpkDocument::contentProblem() const
+{
+    return JpkFileCheck::rowsProblem(*m_root);
 }
 
 QByteArray JpkDocument::toXml() const

@@ -20,6 +20,7 @@ public:
                         const QString &taxOfficeCode, const QString &currency) override;
     bool save(const QString &fileName) override;
     bool generateSubject(const Vendor &vendor) override;
+    QString contentProblem() const override;
 
     // Writes the leaf unless the value is empty or exactly "0.00".
     static void addNode(JpkElement *parent, const QString &name, const QString &value);

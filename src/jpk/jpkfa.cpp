@@ -22,8 +22,7 @@ const QString s_zero = QStringLiteral("0.00");
 
 // Invoices of one seller in one currency issued within the period. The
 // documents store the złoty as "zł" (older rows "PLN" or nothing): a file in
-// złoty takes them all. Rows without a kind of invoice (export invoices have
-// no lines here) stay out.
+// złoty takes them all. Rows without a kind of invoice stay out.
 QString condition(bool zloty)
 {
     return QStringLiteral(" WHERE INV.DATA_WYST >= ? AND INV.DATA_WYST <= ?")
@@ -196,7 +195,9 @@ void JpkFa::writeInvoice(JpkElement *invoice, const JpkRows &rows)
     default:
         break;
     }
-    invoice->setChildText(QStringLiteral("RodzajFaktury"), kind);
+    // An export invoice is a basic VAT invoice with its net at 0 %.
+    invoice->setChildText(QStringLiteral("RodzajFaktury"),
+                          kind == QLatin1String("EKSPORT") ? QStringLiteral("VAT") : kind);
     if (kind == QLatin1String("KOREKTA")) {
         invoice->setChildText(QStringLiteral("PrzyczynaKorekty"),
                               jpkRequiredText(rows.text(QStringLiteral("PRZYCZYNA_KOREKTY"))));
@@ -253,8 +254,10 @@ bool JpkFa::generateFakturaWiersz(const QString &sql, const QVariantList &values
         JpkElement *line = rootElement()->appendChild(QStringLiteral("tns:FakturaWiersz"));
         line->setAttribute(QStringLiteral("typ"), QStringLiteral("G"));
         line->setChildText(QStringLiteral("P_2B"), rows.text(QStringLiteral("NR_FAKTURY")));
-        line->setChildText(QStringLiteral("P_7"), rows.text(QStringLiteral("NAZWA_TOWARU")));
-        line->setChildText(QStringLiteral("P_8A"), rows.text(QStringLiteral("MIARA")));
+        // A line without a name or unit leaves the field out: the schema
+        // takes no empty one.
+        addNode(line, QStringLiteral("P_7"), rows.text(QStringLiteral("NAZWA_TOWARU")).trimmed());
+        addNode(line, QStringLiteral("P_8A"), rows.text(QStringLiteral("MIARA")).trimmed());
         line->setChildText(QStringLiteral("P_8B"), amountText(quantity));
         line->setChildText(QStringLiteral("P_9A"), amountText(unitNet));
         line->setChildText(QStringLiteral("P_9B"),

@@ -1,6 +1,7 @@
 #include "jpkgenerator.h"
 
 #include "ijpkdocument.h"
+#include "jpkfilecheck.h"
 
 #include <frame/dateconversions.h>
 #include <frame/messages.h>
@@ -36,21 +37,41 @@ bool JpkGenerator::generate(const Request &request, const FileQuestion &askFile)
     }
     const QString proposed =
             request.structure == 0 ? proposedFileName(currentDate()) : QString();
-    std::unique_ptr<IJpkDocument> writer(newJpkDocument(writerKind(request.structure)));
+    const int kind = writerKind(request.structure);
+    std::unique_ptr<IJpkDocument> writer(newJpkDocument(kind));
     if (!writer)
         return false;
     Vendor seller;
     if (!seller.load(request.vendorIdent, true))
         return false;
+    // A seller without NIP, name or town is told by message 85 below; any
+    // other data the schema would refuse is told here, before a file is
+    // chosen, so the dialog stays open to mend it and no file is touched.
+    if (seller.hasRequiredData()) {
+        const QString problem = JpkFileCheck::problem(kind, request.firstDay, request.lastDay,
+                                                      request.taxOfficeCode, seller);
+        if (!problem.isEmpty()) {
+            showMessageText(MessageType::Warning, problem);
+            return false;
+        }
+    }
     const QString fileName = askFile ? askFile(proposed) : QString();
     if (fileName.isEmpty())
         return false;
     writer->generateHeader(request.firstDay, request.lastDay, request.taxOfficeCode,
                            request.currency);
-    if (writer->generateSubject(seller) && writer->generateContent(request.vendorIdent)
-            && writer->save(fileName)) {
-        showMessage(83);
-        return true;
+    if (writer->generateSubject(seller) && writer->generateContent(request.vendorIdent)) {
+        // A stored document the schema would refuse is named before the file
+        // is touched.
+        const QString problem = writer->contentProblem();
+        if (!problem.isEmpty()) {
+            showMessageText(MessageType::Warning, problem);
+            return false;
+        }
+        if (writer->save(fileName)) {
+            showMessage(83);
+            return true;
+        }
     }
     showMessage(84);
     return false;

@@ -468,3 +468,12 @@ QString TaxOffices::getCode(const QString &name) const
     }
     return QStringLiteral("0000");
 }
+
+bool TaxOffices::isCode(const QString &code)
+{
+    for (const OfficeRow &row : s_offices) {
+        if (code == QLatin1String(row.code))
+            return true;
+    }
+    return false;
+}

@@ -32,6 +32,8 @@ public:
     QString getCode(const QString &name) const override;
 
     int count() const { return int(m_offices.size()); }
+    // Whether an office has exactly this four-digit code.
+    static bool isCode(const QString &code);
 
 private:
     void loadOffices();

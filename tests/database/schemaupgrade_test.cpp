@@ -60,9 +60,9 @@ bool hasStatementStarting(const QStringList &statements, const char *start)
 
 TEST_F(SchemaUpgradeTest, freshDatabaseHoldsEveryViewInOrder)
 {
-    EXPECT_EQ(viewCount(), 30);
-    EXPECT_EQ(Views::creationOrder().size(), 30);
-    EXPECT_EQ(Views::dropOrder().size(), 43);
+    EXPECT_EQ(viewCount(), 31);
+    EXPECT_EQ(Views::creationOrder().size(), 31);
+    EXPECT_EQ(Views::dropOrder().size(), 44);
     // Every created view is among the names dropped, each before the views it reads.
     const QStringList drop = Views::dropOrder();
     const QStringList create = Views::creationOrder();
@@ -89,13 +89,13 @@ TEST_F(SchemaUpgradeTest, dropAllViewsLeavesNoneAndIsQuietWithoutViews)
     m_log.debugs.clear();
     dropAllViews(connection);
     EXPECT_TRUE(m_log.errors.isEmpty());
-    EXPECT_EQ(m_log.debugs.size(), 43);
+    EXPECT_EQ(m_log.debugs.size(), 44);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS "
                                     "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")),
               tables);
 
     EXPECT_TRUE(createAllViews(connection));
-    EXPECT_EQ(viewCount(), 30);
+    EXPECT_EQ(viewCount(), 31);
 }
 
 TEST_F(SchemaUpgradeTest, createAllViewsStopsAtTheFirstFailure)
@@ -126,7 +126,7 @@ TEST_F(SchemaUpgradeTest, currentVersionRunsNoStepAndChangesNothing)
     EXPECT_FALSE(hasStatementStarting(connection.statements(), "INSERT"));
     EXPECT_EQ(connection.reconnects(), 0);
     EXPECT_EQ(version(), MainSchema::currentVersion);
-    EXPECT_EQ(viewCount(), 30);
+    EXPECT_EQ(viewCount(), 31);
     EXPECT_EQ(getErrorKind(), 7);
     ASSERT_FALSE(m_log.debugs.isEmpty());
     EXPECT_TRUE(m_log.debugs.last().endsWith(QStringLiteral("New version: %1").arg(MainSchema::currentVersion)));
@@ -139,7 +139,7 @@ TEST_F(SchemaUpgradeTest, laterVersionIsKeptWithoutError)
     EXPECT_TRUE(updateDatabase(connection, nullptr, nullptr, upgradeSteps()));
     EXPECT_EQ(version(), MainSchema::currentVersion + 1);
     EXPECT_EQ(getErrorKind(), 7);
-    EXPECT_EQ(viewCount(), 30);
+    EXPECT_EQ(viewCount(), 31);
     EXPECT_FALSE(hasStatementStarting(connection.statements(), "DROP"));
 }
 
@@ -180,7 +180,7 @@ TEST_F(SchemaUpgradeTest, failedStepKeepsItsEntryVersionAndIsRetried)
     EXPECT_TRUE(updateDatabase(connection, nullptr, nullptr, steps));
     EXPECT_EQ(version(), MainSchema::currentVersion);
     EXPECT_EQ(getErrorKind(), 7);
-    EXPECT_EQ(viewCount(), 30);
+    EXPECT_EQ(viewCount(), 31);
     SchemaUpgrade upgrade(connection);
     EXPECT_TRUE(upgrade.columnExists(QStringLiteral("FAKTURY"), QStringLiteral("TEST_B")));
     EXPECT_TRUE(upgrade.columnExists(QStringLiteral("FAKTURY"), QStringLiteral("TEST_C")));
@@ -208,7 +208,7 @@ TEST_F(SchemaUpgradeTest, stepsChainAndVersionRowIsSeededWhenMissing)
     EXPECT_EQ(entered, (std::vector<int>{0, 8}));
     EXPECT_EQ(version(), MainSchema::currentVersion);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM VERSION")), 1);
-    EXPECT_EQ(viewCount(), 30);
+    EXPECT_EQ(viewCount(), 31);
 }
 
 TEST_F(SchemaUpgradeTest, helpersAnswerAsTheStepsExpect)

@@ -260,7 +260,8 @@ TEST_F(ViewValues, identicalEntriesOfDifferentDocumentsAreBothListed)
 // as the document itself does (amount * quote / 100, rounded to 4 places and
 // then to grosze), not with the 4-place rate per unit: 1000 HUF is 13,89 zł,
 // not 13,90 zł. A row stored before the quote was kept converts with KURS as
-// it did. The correction's change enters the register and the JPK the same way.
+// it did. The correction's change enters the register the same way; the
+// invoice file states it in forints, as the correction was issued.
 TEST_F(ViewValues, aKeptQuoteConvertsAsTheDocumentDid)
 {
     const double unitRate = 1.3885 / 100;
@@ -301,12 +302,15 @@ TEST_F(ViewValues, aKeptQuoteConvertsAsTheDocumentDid)
          {QDate(2017, 1, 20)});
     line("WYST_POZYCJE_KORYG", "NR_F_KORYG", QStringLiteral("HUF/0/KOR"), 1,
          QStringLiteral("zw."), 3000, 0);
-    for (const char *view : {"V_REJESTR_FKTR_KOR_SUMN", "V_JPK_FA", "V_ZESTAWIENIE_FAKTUR_ALL"}) {
+    const std::pair<const char *, double> views[] = {{"V_REJESTR_FKTR_KOR_SUMN", 27.77},
+                                                     {"V_ZESTAWIENIE_FAKTUR_ALL", 27.77},
+                                                     {"V_JPK_FA", 2000}};
+    for (const auto &[view, gross] : views) {
         const auto correction = rows(QStringLiteral("SELECT KWOTA_BRUTTO FROM %1 WHERE "
                                                     "NR_FAKTURY = 'HUF/0/KOR'")
                                              .arg(QLatin1String(view)));
         ASSERT_EQ(correction.size(), 1u) << view;
-        EXPECT_DOUBLE_EQ(amount(correction.front(), "KWOTA_BRUTTO"), 27.77) << view;
+        EXPECT_DOUBLE_EQ(amount(correction.front(), "KWOTA_BRUTTO"), gross) << view;
     }
 }
 

@@ -209,18 +209,37 @@ protected:
                                draft.header, nullptr, false);
         return document.save(false);
     }
-    // An advance invoice toward an order of 2000,00 net at 23 %, paid `paid`.
+    // An advance invoice toward an order of 2000,00 net at 23 % and 300,00
+    // at 8 %, paid `paid`; the parts per rate its printout shows are kept.
     bool advance(const QString &number, const QString &previous, const QDate &issued,
                  double paid)
     {
-        Draft draft(6, QStringLiteral("ACME"), issued, {{"Maszyna", 1, 2000, "23"}});
+        Draft draft(6, QStringLiteral("ACME"), issued,
+                    {{"Maszyna", 1, 2000, "23"}, {"Instrukcja", 1, 300, "8"}});
         draft.items.setPaid(paid);
         draft.items.setRemaining(draft.items.grossTotal(false) - paid);
         advanceDocumentItems holder(&draft.items, 0);
         fakturaZal document(number, &holder, draft.seller, draft.buyer, draft.sign, draft.header,
                             nullptr, previous);
-        return document.save(false);
+        if (!document.save(false))
+            return false;
+        const RowStore &spread = holder.spread();
+        for (int row = 0; row < spread.rowCount(); ++row) {
+            QString rate = spread.value(row, QStringLiteral("VAT")).toString();
+            rate.remove(QLatin1Char('%'));
+            printedParts[number].append({rate, spread.value(row, QStringLiteral("NETTO")).toDouble(),
+                                         spread.value(row, QStringLiteral("KWOTAVAT")).toDouble()});
+        }
+        return true;
     }
+    struct Part
+    {
+        QString rate;
+        double net;
+        double vat;
+    };
+    // The parts per rate printed on each advance invoice saved.
+    QMap<QString, QList<Part>> printedParts;
     // A correction of the intra-EU invoice 3/01/2017: one of its five
     // machines comes back.
     bool euCorrection()
@@ -546,14 +565,11 @@ protected:
                                              month + month))
             book(l[0].toString(), l[1].toInt(), l[2].toString(), l[5].toInt() * l[3].toDouble(),
                  l[5].toInt() * l[4].toDouble());
-        for (const QVariantList &l : select(QStringLiteral(
-                     "SELECT Z.NR_F_ZAL, P.VAT, SUM(P.NETTO) * Z.WPLACONO / Z.BRUTTO, "
-                     "SUM(P.KWOTAVAT) * Z.WPLACONO / Z.BRUTTO FROM FAKTURY_ZAL Z JOIN "
-                     "WYST_POZYCJE_ZAL P ON P.NR_F_ZAL = Z.NR_F_ZAL WHERE Z.DATA_WYST BETWEEN "
-                     "? AND ? GROUP BY Z.NR_F_ZAL, P.VAT, Z.WPLACONO, Z.BRUTTO"),
-                                             month))
-            book(l[0].toString(), 6, l[1].toString(), roundTo(l[2].toDouble(), 2),
-                 roundTo(l[3].toDouble(), 2));
+        // An advance invoice as the parts printed on it.
+        for (auto it = printedParts.constBegin(); it != printedParts.constEnd(); ++it) {
+            for (const Part &part : it.value())
+                book(it.key(), 6, part.rate, part.net, part.vat);
+        }
         return expected;
     }
 
@@ -697,11 +713,24 @@ TEST_F(JpkStoredMonthTest, invoiceFileListsTheStoredInvoicesWithTheirBuyersAndAd
     QMap<QString, JpkFileElement> byNumber;
     for (const JpkFileElement &e : invoices)
         byNumber.insert(e.leaves.value(QStringLiteral("P_2A")), e);
-    // Every invoice saved with "zł"; neither the RR invoice nor the export
-    // invoice (no lines of it in the file) is a sale listed here.
+    // Every invoice saved with "zł", the export invoice among them; the RR
+    // invoice is a purchase.
     EXPECT_EQ(byNumber.keys(),
               (QStringList{"1/01/2017", "2/01/2017", "3/01/2017", "3/01/2017/K", "4/01/2017",
-                           "R/1/2017", "Z/1/2017", "Z/2/2017"}));
+                           "E/1/2017", "R/1/2017", "Z/1/2017", "Z/2/2017"}));
+    const QVariantList month = {QDate(2017, 1, 1), QDate(2017, 1, 31)};
+    const int issued =
+            select(QStringLiteral("SELECT (SELECT COUNT(*) FROM FAKTURY WHERE RODZAJ NOT IN (5, 9)"
+                                  " AND DATA_WYST BETWEEN ? AND ?) + (SELECT COUNT(*) FROM "
+                                  "FAKTURY_ZAL WHERE DATA_WYST BETWEEN ? AND ?) + (SELECT "
+                                  "COUNT(*) FROM FAKTURY_KORYG WHERE DATA_WYST BETWEEN ? AND ?)"
+                                  " + (SELECT COUNT(*) FROM FAKTURY_EXPO WHERE DATA_WYST BETWEEN"
+                                  " ? AND ?) FROM RDB$DATABASE"),
+                   month + month + month + month)
+                    .value(0)
+                    .value(0)
+                    .toInt();
+    EXPECT_EQ(issued, 9);
     EXPECT_EQ(select(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE WALUTA = 'zł'"))
                       .value(0).value(0).toInt(),
               6);
@@ -720,10 +749,29 @@ TEST_F(JpkStoredMonthTest, invoiceFileListsTheStoredInvoicesWithTheirBuyersAndAd
     EXPECT_EQ(leaf("2/01/2017", "P_5A"), QStringLiteral("PL"));
     EXPECT_EQ(leaf("1/01/2017", "P_4B"), leaf("2/01/2017", "P_4B"));
 
-    // The tax on each payment received, not the order's.
-    EXPECT_EQ(leaf("Z/1/2017", "ZALPodatek"), QStringLiteral("100.00"));
-    EXPECT_EQ(leaf("Z/2/2017", "ZALPodatek"), QStringLiteral("150.00"));
+    // The tax on each payment received, not the order's: the tax of the
+    // parts printed on the invoice.
+    for (const char *number : {"Z/1/2017", "Z/2/2017"}) {
+        const QList<Part> parts = printedParts.value(QLatin1String(number));
+        ASSERT_EQ(parts.size(), 2) << number;
+        EXPECT_EQ(leaf(number, "ZALPodatek"), formatAmountDot(parts[0].vat + parts[1].vat, 2))
+                << number;
+    }
     EXPECT_EQ(leaf("Z/1/2017", "ZALZaplata"), QStringLiteral("534.78"));
+    // The export invoice: a basic invoice with its net at 0 %.
+    EXPECT_EQ(leaf("E/1/2017", "RodzajFaktury"), QStringLiteral("VAT"));
+    EXPECT_EQ(leaf("E/1/2017", "P_13_6"), QStringLiteral("700.00"));
+    EXPECT_EQ(leaf("E/1/2017", "P_15"), QStringLiteral("700.00"));
+    EXPECT_EQ(leaf("E/1/2017", "P_18"), QStringLiteral("false"));
+    EXPECT_EQ(leaf("E/1/2017", "P_5A"), QString());
+    QStringList exportLines;
+    for (const JpkFileElement &l : named(file, "FakturaWiersz")) {
+        if (l.leaves.value(QStringLiteral("P_2B")) == QLatin1String("E/1/2017"))
+            exportLines << l.leaves.value(QStringLiteral("P_7")) + QLatin1Char(' ')
+                                   + l.leaves.value(QStringLiteral("P_11")) + QLatin1Char(' ')
+                                   + l.leaves.value(QStringLiteral("P_12"));
+    }
+    EXPECT_EQ(exportLines, QStringList{QStringLiteral("Eksport 700.00 0")});
 
     // Every amount in its bucket: the buckets meet the gross except for the
     // amounts taxed abroad, which have none.
@@ -744,7 +792,7 @@ TEST_F(JpkStoredMonthTest, invoiceFileListsTheStoredInvoicesWithTheirBuyersAndAd
     for (const JpkFileElement &e : invoices)
         gross += e.leaves.value(QStringLiteral("P_15")).toDouble();
     const JpkFileElement control = named(file, "FakturaCtrl").value(0);
-    EXPECT_EQ(control.leaves.value(QStringLiteral("LiczbaFaktur")), QStringLiteral("8"));
+    EXPECT_EQ(control.leaves.value(QStringLiteral("LiczbaFaktur")), QString::number(issued));
     EXPECT_EQ(control.leaves.value(QStringLiteral("WartoscFaktur")), formatAmountDot(gross, 2));
     EXPECT_TRUE(errorLines().isEmpty()) << errorLines().join('\n').toStdString();
 }
@@ -927,5 +975,117 @@ TEST_F(JpkStoredMonthTest, salesRegisterViewsGiveTheRowsOfTheirFormerStatements)
     EXPECT_LT(bucket("B/1/2017/K", "KWOTA_VAT_STAWKA_23"), 0);
     // 3 x 19,99 + 5,01 = 64,98 EUR at 4,3117.
     EXPECT_DOUBLE_EQ(bucket("E/2/2017", "KWOTA_NETTO_STAWKA_8"), 280.17);
+    EXPECT_TRUE(errorLines().isEmpty()) << errorLines().join('\n').toStdString();
+}
+
+namespace {
+
+// The amounts a VAT summary prints, by the invoice file's field.
+QMap<QString, QString> printedFields(const IdocumentItems &items)
+{
+    const std::pair<const char *, std::pair<const char *, const char *>> fields[] = {
+        {"23", {"P_13_1", "P_14_1"}}, {"8", {"P_13_2", "P_14_2"}}, {"5", {"P_13_3", "P_14_3"}}};
+    QMap<QString, QString> printed = {{"P_13_1", "0.00"}, {"P_14_1", "0.00"},
+                                      {"P_13_2", "0.00"}, {"P_14_2", "0.00"},
+                                      {"P_13_3", "0.00"}, {"P_14_3", "0.00"},
+                                      {"P_13_4", "0.00"}, {"P_14_4", "0.00"},
+                                      {"P_13_5", "0.00"}, {"P_14_5", "0.00"}};
+    for (const VatRate &rate : items.vatRates()) {
+        for (const auto &[text, names] : fields) {
+            if (rate.getVat() == QLatin1String(text)) {
+                printed[QLatin1String(names.first)] = formatAmountDot(rate.getNetto(), 2);
+                printed[QLatin1String(names.second)] = formatAmountDot(rate.getKwotaVat(), 2);
+            }
+        }
+        if (rate.getVat() == QLatin1String("0"))
+            printed[QStringLiteral("P_13_6")] = formatAmountDot(rate.getNetto(), 2);
+        if (rate.getVat() == QLatin1String("zw."))
+            printed[QStringLiteral("P_13_7")] = formatAmountDot(rate.getNetto(), 2);
+    }
+    printed[QStringLiteral("P_15")] = formatAmountDot(items.grossTotal(false), 2);
+    return printed;
+}
+
+void inEuro(IdocumentItems &items)
+{
+    currency &money = items.getCurrency();
+    money.setCode(QStringLiteral("EUR"));
+    money.setRate(4.3117);
+    money.setMultiplier(1);
+}
+
+} // namespace
+
+// A file in euro states each euro invoice as it was issued and printed: its
+// amounts per rate and its gross in euro, not converted to złoty; the file in
+// złoty leaves them out.
+TEST_F(JpkStoredMonthTest, euroFileStatesTheEuroFiguresPrintedOnEachInvoice)
+{
+    storeMonth();
+    QMap<QString, QMap<QString, QString>> printed;
+    {
+        Draft net(0, QStringLiteral("NIEMIEC"), QDate(2017, 1, 16),
+                  {{"Kabel", 3, 19.99, "23"}, {"Książka", 1, 5.01, "8"}, {"Chleb", 7, 1.13, "5"},
+                   {"Szkolenie", 1, 120, "zw."}, {"Usługa", 1, 40, "0"}});
+        inEuro(net.items);
+        StoredInvoice invoice(QStringLiteral("EU/1/2017"), &net.items, net.seller, net.buyer,
+                              net.sign, net.header, nullptr, false);
+        ASSERT_TRUE(invoice.save(false));
+        printed.insert(QStringLiteral("EU/1/2017"), printedFields(net.items));
+
+        Draft gross(0, QStringLiteral("NIEMIEC"), QDate(2017, 1, 17), {});
+        gross.items.setCalculationBasis(1);
+        for (const Line &line : {Line{"Kabel", 3, 12.31, "23"}, Line{"Wtyk", 7, 0.99, "23"},
+                                 Line{"Książka", 1, 10.01, "8"}})
+            Draft::add(gross.items, line, true);
+        inEuro(gross.items);
+        gross.items.setRemaining(gross.items.grossTotal(false));
+        StoredInvoice grossInvoice(QStringLiteral("EU/2/2017"), &gross.items, gross.seller,
+                                   gross.buyer, gross.sign, gross.header, nullptr, false);
+        ASSERT_TRUE(grossInvoice.save(false));
+        printed.insert(QStringLiteral("EU/2/2017"), printedFields(gross.items));
+
+        Draft exported(12, QStringLiteral("USA"), QDate(2017, 1, 19), {{"Eksport", 2, 60, "0"}});
+        inEuro(exported.items);
+        StoredExport document(QStringLiteral("EE/1/2017"), &exported.items, exported.seller,
+                              exported.buyer, exported.sign, exported.header, nullptr, QString(),
+                              QString());
+        ASSERT_TRUE(document.save(false));
+        printed.insert(QStringLiteral("EE/1/2017"), printedFields(exported.items));
+    }
+    EXPECT_EQ(printed.value(QStringLiteral("EE/1/2017")).value(QStringLiteral("P_15")),
+              QStringLiteral("120.00"));
+
+    JpkFa writer;
+    const QString path = env.path(QStringLiteral("fa-eur.xml"));
+    writer.generateHeader(QDate(2017, 1, 1), QDate(2017, 1, 31), QStringLiteral("1471"),
+                          QStringLiteral("EUR"));
+    Vendor seller;
+    ASSERT_TRUE(seller.load(QStringLiteral("FIRMA"), true));
+    ASSERT_TRUE(writer.generateSubject(seller));
+    ASSERT_TRUE(writer.generateContent(QStringLiteral("FIRMA")));
+    ASSERT_TRUE(writer.save(path));
+    EXPECT_EQ(validate(path, s_faSchema).toStdString(), "");
+    const QList<JpkFileElement> file = readFile(path);
+
+    QMap<QString, QMap<QString, QString>> declared;
+    for (const JpkFileElement &e : named(file, "Faktura")) {
+        QMap<QString, QString> fields = fieldsStarting(e, "P_13_");
+        fields.insert(fieldsStarting(e, "P_14_"));
+        fields.insert(QStringLiteral("P_15"), e.leaves.value(QStringLiteral("P_15")));
+        declared.insert(e.leaves.value(QStringLiteral("P_2A")), fields);
+    }
+    EXPECT_EQ(declared.keys(), printed.keys());
+    for (auto it = printed.constBegin(); it != printed.constEnd(); ++it)
+        EXPECT_EQ(declared.value(it.key()), it.value()) << it.key().toStdString();
+    double gross = 0;
+    for (const QMap<QString, QString> &fields : printed)
+        gross += fields.value(QStringLiteral("P_15")).toDouble();
+    EXPECT_EQ(named(file, "FakturaCtrl").value(0).leaves.value(QStringLiteral("WartoscFaktur")),
+              formatAmountDot(gross, 2));
+
+    const QList<JpkFileElement> zloty = written<JpkFa>("fa-pln.xml", s_faSchema);
+    for (const JpkFileElement &e : named(zloty, "Faktura"))
+        EXPECT_FALSE(printed.contains(e.leaves.value(QStringLiteral("P_2A"))));
     EXPECT_TRUE(errorLines().isEmpty()) << errorLines().join('\n').toStdString();
 }

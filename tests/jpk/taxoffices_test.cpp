@@ -1,6 +1,10 @@
 #include <jpk/taxoffices.h>
 #include <masterdata/choicelist.h>
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 TEST(TaxOfficesTest, holdsFourHundredOfficesInCodeOrder)
@@ -55,4 +59,23 @@ TEST(TaxOfficesTest, fillingKeepsTheChosenOfficeElseTakesTheFirst)
     offices.fill(unknown);
     EXPECT_EQ(unknown.currentIndex(), 0);
     EXPECT_EQ(unknown.text(), QStringLiteral("URZĄD SKARBOWY W BOLESŁAWCU"));
+}
+
+// The codes the dialog offers are the schemas' list of tax offices: a code
+// it accepts is one the file may carry, and no office of the list is missing.
+TEST(TaxOfficesTest, codesAreTheSchemasListOfOffices)
+{
+    QFile schema(QStringLiteral(KORTUM_JPK_SCHEMAS "/KodyUrzedowSkarbowych_v4-0E.xsd"));
+    ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(schema.readAll());
+    QSet<QString> codes;
+    static const QRegularExpression s_value(QStringLiteral("enumeration value=\"(\\d+)\""));
+    for (auto it = s_value.globalMatch(text); it.hasNext();)
+        codes.insert(it.next().captured(1));
+    ASSERT_FALSE(codes.isEmpty());
+    for (const QString &code : codes)
+        EXPECT_TRUE(TaxOffices::isCode(code)) << code.toStdString();
+    EXPECT_EQ(TaxOffices().count(), codes.size());
+    for (const char *code : {"0000", "", " 0202", "202", "9999"})
+        EXPECT_FALSE(TaxOffices::isCode(QString::fromLatin1(code))) << code;
 }

@@ -22,22 +22,29 @@ void typeText(QWidget *widget, const QString &text)
 
 class JpkWindowTest : public IssuingWindowTest
 {
+protected:
+    // FIRMA's invoice 7/01/2017 of 100,00 net at 23 % to ACME.
+    void storeJanuaryInvoice()
+    {
+        QSqlQuery invoice(formDatabase()->mainDatabase());
+        ASSERT_TRUE(invoice.exec(QStringLiteral(
+                "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, "
+                "NETTO, WARTOSCVAT, BRUTTO, DATA_WYST, DATA_SP, KURS, LICZOD, POZOSTALO, "
+                "ZAPLACONA, WALUTA) VALUES ('7/01/2017', 'FIRMA', 'ACME', 1, 100, 23, 123, "
+                "'2017-01-12', '2017-01-12', 1, 'netto', 0, 1, 'PLN')")));
+        ASSERT_TRUE(invoice.exec(QStringLiteral(
+                "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, NETTO_JEDN, "
+                "NETTO, KWOTAVAT, BRUTTO) VALUES ('7/01/2017', 1, 'Usługa', 1, '23', 100, 100, "
+                "23, 123)")));
+        invoice = QSqlQuery();
+    }
 };
 
 } // namespace
 
 TEST_F(JpkWindowTest, generatorWritesTheFileChosenInItsSaveDialogAndRemembersItsChoices)
 {
-    QSqlQuery invoice(formDatabase()->mainDatabase());
-    ASSERT_TRUE(invoice.exec(QStringLiteral(
-            "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, "
-            "WARTOSCVAT, BRUTTO, DATA_WYST, DATA_SP, KURS, LICZOD, POZOSTALO, ZAPLACONA, WALUTA) "
-            "VALUES ('7/01/2017', 'FIRMA', 'ACME', 1, 100, 23, 123, '2017-01-12', '2017-01-12', "
-            "1, 'netto', 0, 1, 'PLN')")));
-    ASSERT_TRUE(invoice.exec(QStringLiteral(
-            "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, NETTO_JEDN, NETTO, "
-            "KWOTAVAT, BRUTTO) VALUES ('7/01/2017', 1, 'Usługa', 1, '23', 100, 100, 23, 123)")));
-    invoice = QSqlQuery();
+    ASSERT_NO_FATAL_FAILURE(storeJanuaryInvoice());
 
     const QString path = env.path(QStringLiteral("styczen.xml"));
     QString dialogName;
@@ -134,4 +141,57 @@ TEST_F(JpkWindowTest, presetsBeforeTheFirstDayFallBackAndASellerWithoutTownWrite
     EXPECT_EQ(env.presenter().last().text,
               QStringLiteral("Generowanie pliku zakończone niepowodzeniem!"));
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// An office name typed that is not in the table gives the code "0000", which
+// no file may carry: the dialog names the field, writes nothing and stays
+// open; an emptied code likewise.
+TEST_F(JpkWindowTest, anOfficeNotInTheListIsNamedAndTheEarlierFileStays)
+{
+    ASSERT_NO_FATAL_FAILURE(storeJanuaryInvoice());
+    const QString path = env.path(QStringLiteral("styczen.xml"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier");
+    }
+
+    bool driven = false;
+    whenModal<TFormJpk>([&](TFormJpk *dialog) {
+        driven = true;
+        dialog->cbbTaxOffices->setFocus();
+        dialog->cbbTaxOffices->lineEdit()->selectAll();
+        typeText(dialog->cbbTaxOffices->lineEdit(), QStringLiteral("URZĄD SKARBOWY W NIGDZIE"));
+        EXPECT_EQ(dialog->edtTaxOfficeCode->text(), QStringLiteral("0000"));
+        // No file is asked for: a file dialog that came would be cancelled.
+        QString unexpected;
+        answerFileDialog(QString(), &unexpected);
+        QTest::mouseClick(dialog->btnGenerate, Qt::LeftButton);
+        EXPECT_EQ(unexpected, QString());
+        EXPECT_EQ(env.presenter().count(), 1);
+        if (env.presenter().count() > 0) {
+            EXPECT_EQ(env.presenter().last().text,
+                      QStringLiteral("Wybierz urząd skarbowy z listy"));
+        }
+        EXPECT_TRUE(dialog->isVisible());
+        QFile earlier(path);
+        EXPECT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
+
+        // The code overtyped empty is refused the same way.
+        dialog->edtTaxOfficeCode->setFocus();
+        dialog->edtTaxOfficeCode->selectAll();
+        QTest::keyClick(dialog->edtTaxOfficeCode, Qt::Key_Delete);
+        answerFileDialog(QString(), &unexpected);
+        QTest::mouseClick(dialog->btnGenerate, Qt::LeftButton);
+        EXPECT_EQ(unexpected, QString());
+        EXPECT_EQ(env.presenter().count(), 2);
+
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::mouseClick(form->cornerButtons()->button("btnJpk"), Qt::LeftButton);
+    ASSERT_TRUE(driven);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("earlier"));
 }

@@ -10,6 +10,7 @@ struct VendorBuilder
 {
     QString ident = QStringLiteral("FIRMA");
     QString loadedIdent;
+    QString nip = QStringLiteral("1234563218");
     QString pesel = QStringLiteral("01234567890");
     QString company = QStringLiteral("Firma Sp. z o.o.");
     QString note = QStringLiteral("notatka");
@@ -29,7 +30,7 @@ struct VendorBuilder
     Vendor *build() const
     {
         return new Vendor(
-            ident, QStringLiteral("standard"), QStringLiteral("1234563218"),
+            ident, QStringLiteral("standard"), nip,
             Address(QStringLiteral("Polna"), QStringLiteral("5"), QStringLiteral("12"),
                     QStringLiteral("00-950"), QStringLiteral("Warszawa"),
                     QStringLiteral("Warszawa"), QStringLiteral("warszawski"),
