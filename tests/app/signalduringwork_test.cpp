@@ -60,7 +60,10 @@ protected:
         App *app = newKortum();
         whenRunning([this, work] {
             prepare();
-            if (!HasFatalFailure())
+            // A failed preparation ends the run rather than leaving it waiting.
+            if (HasFatalFailure())
+                FormMain->close();
+            else
                 work();
         });
         EXPECT_TRUE(app->run());
