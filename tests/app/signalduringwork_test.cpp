@@ -224,8 +224,11 @@ TEST_F(SignalDuringWorkTest, AMailSendStalledByItsServerEndsOnASignal)
     ASSERT_TRUE(stalling.listen(QHostAddress::LocalHost));
     bool connected = false;
     runProgram([&] {
-        if (auto *service = dynamic_cast<MailService *>(FormMain->mailService()))
+        if (auto *service = dynamic_cast<MailService *>(FormMain->mailService())) {
             service->setInternetCheck([] { return true; });
+            // A send that did not give up on the signal would hold the run ten minutes.
+            service->setTimeouts(600000, 600000);
+        }
         whenModal<TFormMailServiceConfig>([&](TFormMailServiceConfig *dialog) {
             dialog->edtMailTemat->setText(QStringLiteral("Rachunek <NR>"));
             dialog->edtNadawcaMail->setText(QStringLiteral("sprzedawca@firma.pl"));
