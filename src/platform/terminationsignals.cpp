@@ -55,6 +55,12 @@ bool TerminationSignals::arrived()
     return s_arrived.load() != 0;
 }
 
+void TerminationSignals::forget()
+{
+    s_arrived.store(0);
+    instance()->m_signal = 0;
+}
+
 void TerminationSignals::readSignal()
 {
     unsigned char byte = 0;

@@ -27,6 +27,9 @@ public:
     // thread has heard of it): blocking work in a worker thread gives up on it.
     static bool arrived();
     int lastSignal() const { return m_signal; }
+    // Forgets a signal that came, so that the next one closes again (tests run the
+    // program more than once in one process).
+    static void forget();
 
 signals:
     void terminationRequested(int signal);
