@@ -9,6 +9,7 @@
 #include <platform/messagepresenter.h>
 #include <platform/terminationsignals.h>
 #include <printing/tformreports.h>
+#include <printing/ui/reportpreview.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -73,6 +74,8 @@ void runApplication(IConfiguration *configuration, IPostCodes *postCodes, ISetti
 
     FormReports = new TFormReports;
     FormReports->setup(printSettings, configuration);
+    FormReports->setPreviewer(showReportPreview);
+    FormReports->setPdfFileAsker(askPdfFileName);
     splash->stepProgress();
     paintNow(splash.get());
 
