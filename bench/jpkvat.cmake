@@ -1,3 +1,3 @@
 # The JPK_VAT file of a month against the same XML written with QXmlStreamWriter.
 add_executable(jpkvat_bench jpkvat.cpp)
-target_link_libraries(jpkvat_bench PRIVATE jpk)
+target_link_libraries(jpkvat_bench PRIVATE jpk test_scaffolding)

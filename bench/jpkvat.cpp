@@ -10,7 +10,7 @@
 
 #include "benchtiming.h"
 
-#include <database/temporarydatamodule.h>
+#include <scaffolding/temporarydatamodule.h>
 #include <frame/amounts.h>
 #include <frame/startuperrorstate.h>
 #include <jpk/jpkvat.h>

@@ -25,7 +25,7 @@
 #include <database/databasecreator.h>
 #include <database/firstrundatabases.h>
 #include <database/listquery.h>
-#include <database/temporarydatamodule.h>
+#include <scaffolding/temporarydatamodule.h>
 #include <database/tformdatabase.h>
 #include <documents/currency.h>
 #include <documents/documentitems.h>
@@ -51,7 +51,7 @@
 #include <masterdata/vendor.h>
 #include <platform/clock.h>
 #include <platform/messagepresenter.h>
-#include <platform/recordingpresenter.h>
+#include <scaffolding/recordingpresenter.h>
 #include <printing/preparedpage.h>
 #include <printing/printoutdata.h>
 #include <printing/rachunek.h>

@@ -6,7 +6,7 @@
 
 #include "benchtiming.h"
 
-#include <database/temporarydatamodule.h>
+#include <scaffolding/temporarydatamodule.h>
 #include <frame/startuperrorstate.h>
 #include <platform/clock.h>
 #include <registers/gridselection.h>

@@ -25,17 +25,23 @@ function(add_area_library name)
     target_link_libraries(${name} ${scope} ${ARG_DEPENDS})
 endfunction()
 
-# add_area_test(<area> [DEPENDS <targets>...])
-# One test executable per area: every *_test.cpp under tests/<area>/.
+# add_area_test(<area> [WIDGETS] [DEPENDS <targets>...])
+# One test executable per area: every *_test.cpp under tests/<area>/. WIDGETS: its tests
+# open windows, so it runs under a QApplication; without it the program is window-free.
 function(add_area_test area)
-    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "WIDGETS" "" "DEPENDS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     if(NOT sources)
         return()
     endif()
     add_executable(${area}_tests ${sources})
-    target_link_libraries(${area}_tests PRIVATE testsupport ${ARG_DEPENDS} GTest::gtest GTest::gmock)
+    if(ARG_WIDGETS)
+        set(main testmain_widgets)
+    else()
+        set(main testmain_windowfree)
+    endif()
+    target_link_libraries(${area}_tests PRIVATE ${main} ${ARG_DEPENDS} GTest::gtest GTest::gmock)
     gtest_discover_tests(${area}_tests DISCOVERY_TIMEOUT 60)
     # The discovery script splits a list given as a property value, so every entry after
     # the first would be lost: the environment is set on the discovered tests afterwards,

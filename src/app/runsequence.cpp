@@ -10,6 +10,7 @@
 #include <platform/terminationsignals.h>
 #include <platform/workerthread.h>
 #include <printing/tformreports.h>
+#include <printing/ui/reportpreview.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -75,6 +76,8 @@ void runApplication(IConfiguration *configuration, IPostCodes *postCodes, ISetti
 
     FormReports = new TFormReports;
     FormReports->setup(printSettings, configuration);
+    FormReports->setPreviewer(showReportPreview);
+    FormReports->setPdfFileAsker(askPdfFileName);
     splash->stepProgress();
     paintNow(splash.get());
 

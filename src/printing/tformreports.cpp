@@ -1,7 +1,6 @@
 #include "tformreports.h"
 
 #include "reportoutput.h"
-#include "reportpreview.h"
 #include "templatehooks.h"
 
 #include <documents/printsettings.h>
@@ -49,8 +48,6 @@ TFormReports::TFormReports()
     initPrintingResources();
     for (const char *name : s_datasets)
         m_datasets.insert(QString::fromLatin1(name), ReportDataset(QString::fromLatin1(name)));
-    m_previewer = showReportPreview;
-    m_pdfFileAsker = askPdfFileName;
     m_printerFactory = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
     if (!s_host)
         s_host = this;

@@ -78,7 +78,9 @@ public:
     // when it succeeded, was cancelled or stopped before output.
     QString outputError() const { return m_outputError; }
 
-    // The window side, replaceable for tests.
+    // The window side: the program gives the preview window and the file dialog of
+    // printing/ui. Without a previewer a preview shows nothing; without an asker a PDF
+    // that asks for its path is not written.
     void setPreviewer(Previewer previewer) { m_previewer = std::move(previewer); }
     void setPdfFileAsker(PdfFileAsker asker) { m_pdfFileAsker = std::move(asker); }
     void setPrinterFactory(PrinterFactory factory) { m_printerFactory = std::move(factory); }

@@ -17,7 +17,7 @@ struct RegisterStatement
     QVariantList values;
     // Counts the rows of sql with the same values without sorting them; empty
     // when only sql itself can count them (a DISTINCT over joined positions).
-    QString countSql;
+    QString countSql = QString();
 
     RegisterStatement &append(const QString &text, const QVariantList &more = {});
     RegisterStatement &append(const RegisterStatement &other);

@@ -2,7 +2,7 @@
 
 #include "../masterdata/vendorbuilder.h"
 
-#include <database/temporarydatamodule.h>
+#include <scaffolding/temporarydatamodule.h>
 #include <documents/numeration.h>
 #include <documents/printsettings.h>
 #include <frame/commonprintsettings.h>

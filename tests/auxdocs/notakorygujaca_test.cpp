@@ -4,7 +4,7 @@
 #include <auxdocs/notakorygujaca.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
-#include <platform/recordingpresenter.h>
+#include <scaffolding/recordingpresenter.h>
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <auxdocs/notaksiegowa.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
-#include <platform/recordingpresenter.h>
+#include <scaffolding/recordingpresenter.h>
 
 namespace {
 

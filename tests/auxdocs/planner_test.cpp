@@ -1,7 +1,7 @@
 #include "auxdocsfixture.h"
 
 #include <auxdocs/planner.h>
-#include <platform/recordingpresenter.h>
+#include <scaffolding/recordingpresenter.h>
 
 namespace {
 

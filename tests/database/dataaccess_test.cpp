@@ -3,7 +3,7 @@
 #include <database/dataaccess.h>
 #include <database/databasecreator.h>
 #include <database/databasetransaction.h>
-#include <database/temporarydatamodule.h>
+#include <scaffolding/temporarydatamodule.h>
 
 // Cursors over a fresh main database of their own.
 class DataAccessTest : public DataModuleTest

@@ -1,6 +1,6 @@
 #include <database/databasecreator.h>
 #include <database/mainschema.h>
-#include <database/temporarydatabase.h>
+#include <scaffolding/temporarydatabase.h>
 
 #include <QFile>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <database/temporarydatamodule.h>
+#include <scaffolding/temporarydatamodule.h>
 #include <frame/logging.h>
 #include <frame/startuperrorstate.h>
 #include <support/testenvironment.h>

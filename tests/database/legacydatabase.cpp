@@ -6,7 +6,7 @@
 #include <database/mainschema.h>
 #include <database/schemaconnection.h>
 #include <database/schemaupgrade.h>
-#include <database/temporarydatabase.h>
+#include <scaffolding/temporarydatabase.h>
 
 #include <QAtomicInt>
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 // not final, with gross 0) and export invoices on both sides of 2017. Every
 // value of every row is compared as the engine gives it, scale included.
 
-#include <database/temporarydatabase.h>
+#include <scaffolding/temporarydatabase.h>
 
 #include <QDate>
 #include <QSqlError>

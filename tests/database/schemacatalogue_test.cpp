@@ -1,4 +1,4 @@
-#include <database/temporarydatabase.h>
+#include <scaffolding/temporarydatabase.h>
 
 #include <QMap>
 #include <QSqlError>

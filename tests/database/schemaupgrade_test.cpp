@@ -4,7 +4,7 @@
 #include <database/mainschema.h>
 #include <database/schemaconnection.h>
 #include <database/schemaupgrade.h>
-#include <database/temporarydatabase.h>
+#include <scaffolding/temporarydatabase.h>
 #include <database/views.h>
 #include <frame/startuperrorstate.h>
 

@@ -1,5 +1,5 @@
 #include <database/mainschema.h>
-#include <database/temporarydatabase.h>
+#include <scaffolding/temporarydatabase.h>
 
 #include <QSqlError>
 #include <QSqlQuery>

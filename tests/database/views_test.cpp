@@ -1,4 +1,4 @@
-#include <database/temporarydatabase.h>
+#include <scaffolding/temporarydatabase.h>
 #include <frame/amounts.h>
 
 #include <QDate>

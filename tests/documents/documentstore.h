@@ -2,7 +2,7 @@
 
 #include "documentsworld.h"
 
-#include <database/temporarydatamodule.h>
+#include <scaffolding/temporarydatamodule.h>
 #include <documents/ifaktura.h>
 #include <documents/numeration.h>
 

@@ -1,6 +1,6 @@
 #include "documentsworld.h"
 
-#include <database/temporarydatabase.h>
+#include <scaffolding/temporarydatabase.h>
 #include <documents/documentitems.h>
 #include <documents/iitem.h>
 #include <documents/itemstorage.h>

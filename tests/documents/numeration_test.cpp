@@ -1,6 +1,6 @@
 #include "documentsworld.h"
 
-#include <database/temporarydatamodule.h>
+#include <scaffolding/temporarydatamodule.h>
 #include <documents/numeration.h>
 #include <frame/startuperrorstate.h>
 #include <masterdata/choicelist.h>

@@ -3,7 +3,7 @@
 #include "../frame/mailtestserver.h"
 #include "../printing/pdftext.h"
 
-#include <database/temporarydatamodule.h>
+#include <scaffolding/temporarydatamodule.h>
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
 #include <documents/numeration.h>

@@ -1,6 +1,6 @@
 #include "issuingtabfixture.h"
 
-#include <database/temporarydatabase.h>
+#include <scaffolding/temporarydatabase.h>
 #include <frame/questions.h>
 #include <issuing/issuingtabhooks.h>
 #include <issuing/towargoodssource.h>

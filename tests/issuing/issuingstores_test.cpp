@@ -1,4 +1,4 @@
-#include <database/temporarydatamodule.h>
+#include <scaffolding/temporarydatamodule.h>
 #include <documents/numeration.h>
 #include <issuing/mergedgoodsissue.h>
 #include <issuing/numberproposal.h>

@@ -2,7 +2,7 @@
 #include "../masterdata/vendorbuilder.h"
 #include "../frame/mailtestserver.h"
 
-#include <database/temporarydatamodule.h>
+#include <scaffolding/temporarydatamodule.h>
 #include <documents/idocumentitems.h>
 #include <documents/numeration.h>
 #include <documents/precision.h>

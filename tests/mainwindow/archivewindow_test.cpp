@@ -1,7 +1,7 @@
 #include "issuingwindowfixture.h"
 #include "../masterdata/vendorbuilder.h"
 
-#include <database/temporarydatamodule.h>
+#include <scaffolding/temporarydatamodule.h>
 #include <documents/numeration.h>
 #include <documents/precision.h>
 #include <documents/printsettings.h>

@@ -3,7 +3,7 @@
 #include "../issuing/issuingseed.h"
 #include "../masterdata/vendorbuilder.h"
 
-#include <database/temporarydatamodule.h>
+#include <scaffolding/temporarydatamodule.h>
 #include <documents/numeration.h>
 #include <documents/precision.h>
 #include <documents/printsettings.h>

@@ -1,6 +1,6 @@
 #include "../masterdata/vendorbuilder.h"
 
-#include <database/temporarydatamodule.h>
+#include <scaffolding/temporarydatamodule.h>
 #include <documents/numeration.h>
 #include <documents/precision.h>
 #include <documents/printsettings.h>

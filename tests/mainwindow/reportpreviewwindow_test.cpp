@@ -4,8 +4,8 @@
 #include "issuingwindowfixture.h"
 #include "whenmodal.h"
 
-#include <printing/reportpreview.h>
-#include <printing/reportpreviewwindow.h>
+#include <printing/ui/reportpreview.h>
+#include <printing/ui/reportpreviewwindow.h>
 
 #include <QFile>
 #include <QLabel>

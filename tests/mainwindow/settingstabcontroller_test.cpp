@@ -1,4 +1,4 @@
-#include <database/temporarydatamodule.h>
+#include <scaffolding/temporarydatamodule.h>
 #include <documents/printsettings.h>
 #include <frame/commonprintsettings.h>
 #include <frame/inifile.h>

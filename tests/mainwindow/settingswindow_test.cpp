@@ -1,4 +1,4 @@
-#include <database/temporarydatamodule.h>
+#include <scaffolding/temporarydatamodule.h>
 #include <documents/currency.h>
 #include <documents/idocumentitems.h>
 #include <documents/printsettings.h>

@@ -3,7 +3,7 @@
 
 #include <mainwindow/ui/masterregisterpage.h>
 #include <printing/reportoutput.h>
-#include <printing/tformenvelope.h>
+#include <printing/ui/tformenvelope.h>
 #include <printing/ui/tformenvelopef.h>
 #include <registers/gridselection.h>
 #include <registers/registerstore.h>

@@ -1,7 +1,7 @@
 #include "../support/testenvironment.h"
 
 #include <database/listquery.h>
-#include <database/temporarydatamodule.h>
+#include <scaffolding/temporarydatamodule.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/towar.h>
 

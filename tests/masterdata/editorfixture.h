@@ -2,7 +2,7 @@
 
 #include "../support/testenvironment.h"
 
-#include <database/temporarydatamodule.h>
+#include <scaffolding/temporarydatamodule.h>
 #include <documents/numeration.h>
 #include <frame/configuration.h>
 #include <frame/messages.h>

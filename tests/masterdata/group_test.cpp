@@ -1,6 +1,6 @@
 #include "partylistsfixture.h"
 
-#include <database/temporarydatabase.h>
+#include <scaffolding/temporarydatabase.h>
 #include <masterdata/choicelist.h>
 #include <masterdata/group.h>
 

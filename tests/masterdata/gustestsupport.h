@@ -4,7 +4,7 @@
 
 #include <frame/messages.h>
 #include <masterdata/gussettings.h>
-#include <platform/recordingpresenter.h>
+#include <scaffolding/recordingpresenter.h>
 
 #include <QStringList>
 

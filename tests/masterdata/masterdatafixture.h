@@ -2,7 +2,7 @@
 
 #include "../support/testenvironment.h"
 
-#include <database/temporarydatabase.h>
+#include <scaffolding/temporarydatabase.h>
 #include <frame/messages.h>
 #include <frame/notices.h>
 #include <masterdata/dbcontext.h>

@@ -1,6 +1,6 @@
 #include <printing/report.h>
 #include <printing/reportoutput.h>
-#include <printing/tformenvelope.h>
+#include <printing/ui/tformenvelope.h>
 
 #include <support/testenvironment.h>
 

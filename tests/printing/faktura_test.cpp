@@ -386,8 +386,9 @@ TEST_F(Invoice, amountsOfMillionsPrintAtAReadableSize)
     EXPECT_GE(amounts, 2);
     for (const char *cell : {"cCenaNetto", "cWartoscNetto", "cWartoscBrutto"}) {
         for (const PreparedItem &item : report->pages().at(0).items) {
-            if (item.name == QLatin1String(cell))
+            if (item.name == QLatin1String(cell)) {
                 EXPECT_GE(item.font.pointSizeF(), 7) << cell;
+            }
         }
     }
 }

@@ -398,8 +398,9 @@ TEST(ReportLayout, amountColumnsTakeTheRoomTheirAmountsNeedFromTheNameColumn)
         EXPECT_DOUBLE_EQ(item.rect.left(), caption->rect.left());
         EXPECT_GE(item.font.pointSizeF(), 7) << item.text().toStdString();
         EXPECT_LE(advance(item.font, item.text()), item.rect.width() - 2 * item.gapX);
-        if (item.text() == QStringLiteral("1 234 567,89"))
+        if (item.text() == QStringLiteral("1 234 567,89")) {
             EXPECT_DOUBLE_EQ(item.font.pointSizeF(), 9);
+        }
     }
     EXPECT_EQ(amounts, 2);
 }

@@ -2,7 +2,7 @@
 
 #include "../support/testenvironment.h"
 
-#include <database/temporarydatamodule.h>
+#include <scaffolding/temporarydatamodule.h>
 #include <frame/messages.h>
 #include <frame/notices.h>
 #include <frame/startuperrorstate.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <platform/clock.h>
-#include <platform/recordingpresenter.h>
+#include <scaffolding/recordingpresenter.h>
 
 #include <QDateTime>
 #include <QString>

@@ -1,11 +1,18 @@
+#ifdef KORTUM_TEST_WIDGETS
 #include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 #include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
-// Every test executable runs with a QApplication on the offscreen platform,
-// so widget tests and QtGui-dependent code work without a display. Its one
-// screen is a laptop's 1600 × 1000, and windows get a frame around them.
+// Every test executable runs on the offscreen platform, so QtGui-dependent code works
+// without a display: a program with window tests under a QApplication, a window-free one
+// under a QGuiApplication, without the widget library. Its one screen is a laptop's
+// 1600 × 1000, and windows get a frame around them.
 int main(int argc, char **argv)
 {
     QTemporaryFile screens;
@@ -18,7 +25,7 @@ int main(int argc, char **argv)
     } else {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <printing/tformenvelope.h>
+#include "tformenvelope.h"
 
 #include <QDialog>
 

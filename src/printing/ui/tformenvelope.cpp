@@ -1,10 +1,10 @@
 #include "tformenvelope.h"
 
-#include "report.h"
-#include "reportoutput.h"
 #include "reportpreview.h"
 
 #include <frame/textconversions.h>
+#include <printing/report.h>
+#include <printing/reportoutput.h>
 
 #include <QPrintDialog>
 #include <QPrinter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preparedpage.h"
+#include <printing/preparedpage.h>
 
 #include <QString>
 

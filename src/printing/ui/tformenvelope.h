@@ -1,8 +1,7 @@
 #pragma once
 
-#include "preparedpage.h"
-
 #include <masterdata/envelope.h>
+#include <printing/preparedpage.h>
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "preparedpage.h"
-#include "reportexport.h"
+#include <printing/preparedpage.h>
+#include <printing/reportexport.h>
 
 #include <QDialog>
 #include <QString>

@@ -1,9 +1,8 @@
 #include "reportpreviewwindow.h"
 
-#include "reportoutput.h"
-#include "reportpainter.h"
-
 #include <frame/messages.h>
+#include <printing/reportoutput.h>
+#include <printing/reportpainter.h>
 
 #include <QComboBox>
 #include <QDir>

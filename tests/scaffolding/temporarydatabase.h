@@ -1,6 +1,6 @@
 #pragma once
 
-#include "databasecreator.h"
+#include <database/databasecreator.h>
 
 #include <QSqlDatabase>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "messagepresenter.h"
+#include <platform/messagepresenter.h>
 
 #include <QList>
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "temporarydatabase.h"
-#include "tformdatabase.h"
+
+#include <database/tformdatabase.h>
 
 #include <QString>
 
