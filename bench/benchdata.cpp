@@ -14,12 +14,16 @@
 QString BenchDataSize::key() const
 {
     // Made over the fresh schema of this version, by this mix of the generator.
-    return QStringLiteral("v%1-mix2-b%2-p%3-g%4-s%5")
+    QString key = QStringLiteral("v%1-mix2-b%2-p%3-g%4-s%5")
         .arg(MainSchema::currentVersion)
         .arg(bills)
         .arg(purchasers)
         .arg(goods)
         .arg(seed);
+    if (firstDay != BenchDataSize().firstDay || lastDay != BenchDataSize().lastDay)
+        key += QStringLiteral("-d%1-%2").arg(firstDay.toString(QStringLiteral("yyyyMMdd")),
+                                             lastDay.toString(QStringLiteral("yyyyMMdd")));
+    return key;
 }
 
 namespace {
@@ -233,8 +237,8 @@ bool fillBenchDatabase(QSqlDatabase db, const BenchDataSize &size, QString *erro
         }
     }
     // Numbers of the default scheme, counted per month as the program does.
-    const QDate first(2014, 1, 1);
-    const int days = int(first.daysTo(QDate(2017, 1, 30)));
+    const QDate first = size.firstDay;
+    const int days = int(first.daysTo(size.lastDay));
     QList<QDate> dates;
     for (int i = 0; i < size.bills; ++i)
         dates << first.addDays(qint64(i) * days / qMax(1, size.bills));

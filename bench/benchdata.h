@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -11,6 +12,9 @@ struct BenchDataSize
     int purchasers = 0;
     int goods = 0;
     quint32 seed = 20170131;
+    // The bills' issue days are spread evenly from firstDay to lastDay.
+    QDate firstDay{2014, 1, 1};
+    QDate lastDay{2017, 1, 30};
 
     // A file name that tells the sizes apart.
     QString key() const;

@@ -1,13 +1,17 @@
-// The JPK_VAT file of a month of 5,000 documents (4,000 sales invoices with two
-// lines each and 1,000 purchases of 500 purchasers), compared with the plainest
-// way of writing the same XML: the month's invoices with their lines summed per
-// rate and the purchases read from the tables in one SELECT each, the
-// purchasers in one more, written with QXmlStreamWriter and saved. Both sides
-// run once to warm up, then seven rounds of ours and the plain way in turn; the
-// ratio is the median of the rounds' ratios.
+// The JPK_VAT file of a month of 5,000 documents (4,000 sales bills of the main
+// benchmark's mix: one to six lines at 23, 8, 5, 0 % and exempt, simplified and
+// VAT RR invoices, gross-price and cash-method ones, one in twenty in euro, one in
+// fifty corrected; and 1,000 purchases of 500 purchasers), compared with the
+// plainest way of writing the same XML: the month's invoices and corrections with
+// their lines summed per rate and converted at their rate, and the purchases with
+// the VAT RR invoices read from the tables in one SELECT each, the purchasers in
+// one more, written with QXmlStreamWriter and saved. Both sides run once to warm
+// up, then seven rounds of ours and the plain way in turn; the ratio is the median
+// of the rounds' ratios.
 //
 //     jpkvat_bench [documents]
 
+#include "benchdata.h"
 #include "benchtiming.h"
 
 #include <scaffolding/temporarydatamodule.h>
@@ -22,6 +26,7 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QMap>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -88,29 +93,32 @@ static void writePlain(const QSqlDatabase &database, const QString &path)
         xml.writeTextElement(QLatin1String(name), p.name);
         xml.writeTextElement(QLatin1String(address), p.address);
     };
-    // The month's invoices, each with its lines summed per rate: one row per
-    // invoice and rate, in the invoices' order.
-    QSqlQuery sales(database);
-    sales.setForwardOnly(true);
-    sales.prepare(QStringLiteral(
-            "SELECT INV.NR_FAKTURY, INV.DATA_WYST, INV.ID_KONTRAHENTA, INV.KURS, P.VAT, "
-            "SUM(P.NETTO), SUM(P.KWOTAVAT) FROM FAKTURY INV "
-            "JOIN WYST_POZYCJE P ON P.NR_FAKTURY = INV.NR_FAKTURY "
-            "WHERE INV.DATA_WYST >= ? AND INV.DATA_WYST <= ? AND INV.ID_SPRZEDAWCY = ? "
-            "GROUP BY INV.DATA_WYST, INV.NR_FAKTURY, INV.ID_KONTRAHENTA, INV.KURS, P.VAT "
-            "ORDER BY INV.DATA_WYST, INV.NR_FAKTURY"));
-    sales.addBindValue(s_from);
-    sales.addBindValue(s_to);
-    sales.addBindValue(QStringLiteral("FIRMA"));
-    if (!sales.exec())
-        std::fprintf(stderr, "%s\n", qPrintable(sales.lastError().text()));
+    // The month's invoices but the VAT RR ones, then its corrections, each with its
+    // lines summed per rate and converted at its rate: one row per document and
+    // rate, in the documents' order.
+    const QString salesSql[] = {
+        QStringLiteral("SELECT INV.NR_FAKTURY, INV.DATA_WYST, INV.ID_KONTRAHENTA, INV.KURS, "
+                       "P.VAT, SUM(P.NETTO), SUM(P.KWOTAVAT) FROM FAKTURY INV "
+                       "JOIN WYST_POZYCJE P ON P.NR_FAKTURY = INV.NR_FAKTURY "
+                       "WHERE INV.DATA_WYST >= ? AND INV.DATA_WYST <= ? AND INV.ID_SPRZEDAWCY = ? "
+                       "AND INV.RODZAJ NOT IN (5, 9) "
+                       "GROUP BY INV.DATA_WYST, INV.NR_FAKTURY, INV.ID_KONTRAHENTA, INV.KURS, P.VAT "
+                       "ORDER BY INV.DATA_WYST, INV.NR_FAKTURY"),
+        QStringLiteral("SELECT K.NR_F_KORYG, K.DATA_WYST, INV.ID_KONTRAHENTA, K.KURS, "
+                       "P.VAT, SUM(P.NETTO), SUM(P.KWOTAVAT) FROM FAKTURY_KORYG K "
+                       "JOIN FAKTURY INV ON INV.NR_FAKTURY = K.NR_FAKTURY "
+                       "JOIN WYST_POZYCJE_KORYG P ON P.NR_F_KORYG = K.NR_F_KORYG "
+                       "WHERE K.DATA_WYST >= ? AND K.DATA_WYST <= ? AND INV.ID_SPRZEDAWCY = ? "
+                       "AND INV.RODZAJ NOT IN (5, 9) "
+                       "GROUP BY K.DATA_WYST, K.NR_F_KORYG, INV.ID_KONTRAHENTA, K.KURS, P.VAT "
+                       "ORDER BY K.DATA_WYST, K.NR_F_KORYG")};
     int count = 0;
     double tax = 0;
     struct Invoice
     {
         QString number, purchaser;
         QDate issued;
-        QHash<QString, std::pair<double, double>> rates;
+        QMap<QString, std::pair<double, double>> rates;
     } invoice;
     auto writeInvoice = [&] {
         if (invoice.number.isEmpty())
@@ -123,41 +131,55 @@ static void writePlain(const QSqlDatabase &database, const QString &path)
         xml.writeTextElement(QStringLiteral("tns:DowodSprzedazy"), invoice.number);
         xml.writeTextElement(QStringLiteral("tns:DataWystawienia"),
                              invoice.issued.toString(Qt::ISODate));
-        for (const char *rate : {"8", "23"}) {
-            const auto amounts = invoice.rates.value(QLatin1String(rate));
-            xml.writeTextElement(QStringLiteral("tns:K_N%1").arg(QLatin1String(rate)),
-                                 formatAmountDot(amounts.first, 2));
-            xml.writeTextElement(QStringLiteral("tns:K_V%1").arg(QLatin1String(rate)),
-                                 formatAmountDot(amounts.second, 2));
-            tax += amounts.second;
+        for (auto rate = invoice.rates.cbegin(); rate != invoice.rates.cend(); ++rate) {
+            const QString name = rate.key().trimmed().remove(QLatin1Char('.'));
+            xml.writeTextElement(QStringLiteral("tns:K_N") + name,
+                                 formatAmountDot(rate.value().first, 2));
+            xml.writeTextElement(QStringLiteral("tns:K_V") + name,
+                                 formatAmountDot(rate.value().second, 2));
+            tax += rate.value().second;
         }
         xml.writeEndElement();
     };
-    while (sales.next()) {
-        const QString number = sales.value(0).toString();
-        if (number != invoice.number) {
-            writeInvoice();
-            invoice = Invoice{number, sales.value(2).toString(), sales.value(1).toDate(), {}};
+    for (const QString &sql : salesSql) {
+        QSqlQuery sales(database);
+        sales.setForwardOnly(true);
+        sales.prepare(sql);
+        sales.addBindValue(s_from);
+        sales.addBindValue(s_to);
+        sales.addBindValue(QStringLiteral("FIRMA"));
+        if (!sales.exec())
+            std::fprintf(stderr, "%s\n", qPrintable(sales.lastError().text()));
+        while (sales.next()) {
+            const QString number = sales.value(0).toString();
+            if (number != invoice.number) {
+                writeInvoice();
+                invoice = Invoice{number, sales.value(2).toString(), sales.value(1).toDate(), {}};
+            }
+            const double rate = sales.value(3).toDouble();
+            invoice.rates.insert(sales.value(4).toString(), {sales.value(5).toDouble() * rate,
+                                                             sales.value(6).toDouble() * rate});
         }
-        const double rate = sales.value(3).toDouble();
-        invoice.rates.insert(sales.value(4).toString(),
-                             {sales.value(5).toDouble() * rate, sales.value(6).toDouble() * rate});
+        writeInvoice();
+        invoice = Invoice();
     }
-    writeInvoice();
     xml.writeStartElement(QStringLiteral("tns:SprzedazCtrl"));
     xml.writeTextElement(QStringLiteral("tns:LiczbaWierszySprzedazy"), QString::number(count));
     xml.writeTextElement(QStringLiteral("tns:PodatekNalezny"), formatAmountDot(tax, 2));
     xml.writeEndElement();
-    sales = QSqlQuery();
     QSqlQuery purchases(database);
     purchases.setForwardOnly(true);
     purchases.prepare(QStringLiteral(
             "SELECT NR_FAKTURY, DATA_WYST, ID_KONTRAHENTA, NETTO * KURS, WARTOSCVAT * KURS "
             "FROM ZAKUPOWE WHERE DATA_WYST >= ? AND DATA_WYST <= ? AND ID_SPRZEDAWCY = ? "
-            "ORDER BY DATA_WYST, NR_FAKTURY"));
-    purchases.addBindValue(s_from);
-    purchases.addBindValue(s_to);
-    purchases.addBindValue(QStringLiteral("FIRMA"));
+            "UNION ALL SELECT NR_FAKTURY, DATA_WYST, ID_KONTRAHENTA, NETTO * KURS, "
+            "WARTOSCVAT * KURS FROM FAKTURY WHERE DATA_WYST >= ? AND DATA_WYST <= ? "
+            "AND ID_SPRZEDAWCY = ? AND RODZAJ IN (5, 9) ORDER BY 2, 1"));
+    for (int i = 0; i < 2; ++i) {
+        purchases.addBindValue(s_from);
+        purchases.addBindValue(s_to);
+        purchases.addBindValue(QStringLiteral("FIRMA"));
+    }
     if (!purchases.exec())
         std::fprintf(stderr, "%s\n", qPrintable(purchases.lastError().text()));
     count = 0;
@@ -235,22 +257,19 @@ int main(int argc, char **argv)
         buyer->release();
     }
     const QString day = QStringLiteral("DATEADD(MOD(:I, 31) DAY TO DATE '2017-01-01')");
+    // The month's bills as the main benchmark generates them, with purchasers of
+    // their own.
+    BenchDataSize mix;
+    mix.bills = sales;
+    mix.purchasers = 500;
+    mix.firstDay = s_from;
+    mix.lastDay = s_to;
+    QString error;
+    if (!fillBenchDatabase(database, mix, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
     if (!run(database,
-             QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO "
-                            "BEGIN INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, "
-                            "ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, BRUTTO, DATA_WYST, "
-                            "DATA_SP, KURS, LICZOD, POZOSTALO, ZAPLACONA, WALUTA) VALUES "
-                            "(:I || '/01/2017', 'FIRMA', 'K' || MOD(:I, 500), 1, 150, 27, 177, "
-                            "%2, %2, 1, 'netto', 0, 1, 'PLN'); "
-                            "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, "
-                            "NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO) VALUES (:I || '/01/2017', 1, "
-                            "'Towar', 1, '23', 100, 100, 23, 123); "
-                            "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, "
-                            "NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO) VALUES (:I || '/01/2017', 2, "
-                            "'Usługa', 1, '8', 50, 50, 4, 54); I = I + 1; END END")
-                     .arg(sales)
-                     .arg(day))
-            || !run(database,
                     QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) "
                                    "DO BEGIN INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_SPRZEDAWCY, "
                                    "ID_KONTRAHENTA, NETTO, WARTOSCVAT, BRUTTO, DATA_WYST, KURS, "

@@ -34,8 +34,13 @@ bool JpkRows::next()
 QVariant JpkRows::value(const QString &column) const
 {
     auto found = m_columns.constFind(column);
-    if (found == m_columns.constEnd())
-        found = m_columns.insert(column, m_query.record().indexOf(column));
+    if (found == m_columns.constEnd()) {
+        if (!m_described) {
+            m_record = m_query.record();
+            m_described = true;
+        }
+        found = m_columns.insert(column, m_record.indexOf(column));
+    }
     if (*found < 0)
         throw std::runtime_error("Field '" + column.toStdString() + "' not found");
     return m_query.value(*found);

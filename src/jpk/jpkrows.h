@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QHash>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariantList>
 
@@ -24,5 +25,9 @@ private:
     QVariant value(const QString &column) const;
 
     QSqlQuery m_query;
+    // The driver describes the columns anew (a catalogue read for each numeric
+    // column) at every record(): they are described once.
+    mutable QSqlRecord m_record;
+    mutable bool m_described = false;
     mutable QHash<QString, int> m_columns;
 };

@@ -2,14 +2,17 @@
 
 #include "jpkrows.h"
 
+#include <database/databasetransaction.h>
 #include <frame/amounts.h>
 #include <frame/dateconversions.h>
+#include <masterdata/dbcontext.h>
 #include <masterdata/purchaser.h>
 
 #include <QHash>
 #include <QSet>
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -49,6 +52,13 @@ QString JpkVat::sourceName() const
 bool JpkVat::generateContent(const QString &vendorIdent)
 {
     try {
+        // The month's reads share one transaction: the end of each one of its own
+        // (the driver's description of every numeric column is one) waits for the disk.
+        // A closed database fails the first read, which tells why.
+        const QSqlDatabase database = DbContext::main().database();
+        std::optional<DatabaseTransaction> reads;
+        if (database.isOpen())
+            reads.emplace(database);
         const QVariantList values = {header().getDateFrom(), header().getDateTo(), vendorIdent};
         {
             JpkRows sales(QStringLiteral("SELECT * FROM V_REJESTR_FAKTUR_ALL_SUMAN INV ")
@@ -61,6 +71,8 @@ bool JpkVat::generateContent(const QString &vendorIdent)
                           values);
         generateZakupWiersz(purchases);
         fillPartyLeaves();
+        if (reads)
+            reads->commit();
         return true;
     } catch (const std::exception &e) {
         m_partyLeaves.clear();

@@ -78,9 +78,15 @@ bool Purchaser::loadEach(const QStringList &idents,
                                                    .join(QLatin1Char(','))),
                               values, &error))
                 throw std::runtime_error(error.toStdString());
+            // The driver describes the columns anew (a catalogue read in a transaction
+            // of its own for each numeric column) at every record(): the rows are read
+            // into one description.
+            QSqlRecord row = query.record();
             while (query.next()) {
+                for (int i = 0; i < row.count(); ++i)
+                    row.setValue(i, query.value(i));
                 Purchaser purchaser;
-                purchaser.readRow(query.record(), context);
+                purchaser.readRow(row, context);
                 found(purchaser);
             }
             if (query.lastError().isValid())

@@ -446,10 +446,8 @@ void TFormMain::createArchivePage()
     connect(advances, &AdvanceArchive::goodsIssueRequested, stored,
             [stored](const QString &number) { stored->openGoodsIssue(number, 6); });
     connect(ZakladkaMain, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == PageFaktury) {
-            m_archive->showFilledSubTabs();
-            m_archive->subTabChanged();
-        }
+        if (index == PageFaktury)
+            m_archive->enter();
     });
     connect(m_archive, &ArchivePage::visited, this, &TFormMain::archiveSubTabVisited);
 }

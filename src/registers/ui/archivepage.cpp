@@ -5,6 +5,7 @@
 #include "invoiceregisterpage.h"
 #include "registergrid.h"
 
+#include <database/databasetransaction.h>
 #include <database/tformdatabase.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -54,6 +56,20 @@ QSet<QString> tablesWithRows(const QStringList &tables)
             filled.insert(tables.at(i));
     }
     return filled;
+}
+
+// The reads of one step of the user (the sub-tabs' check, the filter combos, the
+// register's count and rows, and the driver's look-ups of its numeric columns) share
+// one transaction of the main database: with forced writes each transaction's end
+// waits for the disk. The registers end their cursors once their screen is read, so
+// none outlives it.
+std::unique_ptr<DatabaseTransaction> sharedReads()
+{
+    TFormDatabase *module = formDatabase();
+    if (!module || !module->isConnected())
+        return nullptr;
+    auto reads = std::make_unique<DatabaseTransaction>(module->mainDatabase());
+    return reads->isActive() ? std::move(reads) : nullptr;
 }
 
 } // namespace
@@ -185,8 +201,18 @@ void ArchivePage::hideSubTabWhenEmpty(int index)
     m_tabs->setTabVisible(index, false);
 }
 
+void ArchivePage::enter()
+{
+    const auto reads = sharedReads();
+    showFilledSubTabs();
+    subTabChanged();
+    if (reads)
+        reads->commit();
+}
+
 void ArchivePage::subTabChanged()
 {
+    const auto reads = sharedReads();
     const int index = m_tabs->currentIndex();
     try {
         emit visited(archiveHistoryCode(index));
@@ -204,4 +230,6 @@ void ArchivePage::subTabChanged()
                            + QString::fromUtf8(e.what()));
         showMessage(0);
     }
+    if (reads)
+        reads->commit();
 }

@@ -43,6 +43,8 @@ public:
     // The register shown changed or the page was entered: the toolbar of the
     // sub-tab, then the sub-tab's own preparation (its list is rebuilt).
     void subTabChanged();
+    // Entering the page: showFilledSubTabs, then subTabChanged.
+    void enter();
 
 signals:
     // A visit of a register sub-tab for the navigation history (10 + index).
