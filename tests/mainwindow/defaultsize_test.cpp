@@ -3,7 +3,13 @@
 #include <mainwindow/ui/masterregisterpage.h>
 #include <registers/ui/registergrid.h>
 
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
 
 namespace {
 
@@ -48,6 +54,122 @@ protected:
                     << place.toStdString() << ": " << name;
         }
     }
+
+    // The room a caption needs beyond its text inside the widget: a check box's or radio
+    // button's indicator and spacing, a push button's bevel and margins.
+    static int buttonChrome(QAbstractButton *button)
+    {
+        QStyle *style = button->style();
+        QStyleOptionButton option;
+        option.initFrom(button);
+        if (qobject_cast<QCheckBox *>(button))
+            return style->pixelMetric(QStyle::PM_IndicatorWidth, &option, button)
+                    + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, button);
+        if (qobject_cast<QRadioButton *>(button))
+            return style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &option, button)
+                    + style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &option, button);
+        // A push or tool button draws its text inside its bevel.
+        return 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+    }
+    // The caption of a shown widget that does not fit it whole, as "name "text" needs n of m".
+    static QString clippedCaption(QWidget *widget)
+    {
+        const QFontMetrics metrics = widget->fontMetrics();
+        const QString name = widget->objectName().isEmpty()
+            ? QString::fromLatin1(widget->metaObject()->className())
+            : widget->objectName();
+        auto report = [&](const QString &text, int needed, int room) {
+            return needed > room ? QStringLiteral("%1 \"%2\" needs %3 px, has %4")
+                                           .arg(name, text)
+                                           .arg(needed)
+                                           .arg(room)
+                                 : QString();
+        };
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
+            const QString text = label->text();
+            if (text.isEmpty() || label->pixmap().isNull() == false || Qt::mightBeRichText(text))
+                return {};
+            const QRect room = label->contentsRect().marginsRemoved(
+                    QMargins(label->margin(), label->margin(), label->margin(), label->margin()));
+            if (label->wordWrap()) {
+                const QRect lines = metrics.boundingRect(QRect(0, 0, room.width(), 100000),
+                                                         Qt::TextWordWrap, text);
+                if (lines.height() > room.height())
+                    return report(text, lines.height(), room.height()) + QStringLiteral(" (height)");
+                return {};
+            }
+            int needed = 0;
+            for (const QString &line : text.split(QLatin1Char('\n')))
+                needed = qMax(needed, metrics.horizontalAdvance(QString(line).remove(QLatin1Char('&'))));
+            return report(text, needed, room.width());
+        }
+        if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            const QString text = QString(button->text()).remove(QLatin1Char('&'));
+            if (text.isEmpty())
+                return {};
+            int needed = metrics.horizontalAdvance(text) + buttonChrome(button);
+            if (!button->icon().isNull())
+                needed += button->iconSize().width() + 4;
+            auto *tool = qobject_cast<QToolButton *>(button);
+            if (tool && !tool->icon().isNull() && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+                return {};
+            return report(text, needed, button->width());
+        }
+        if (auto *group = qobject_cast<QGroupBox *>(widget)) {
+            const QString text = QString(group->title()).remove(QLatin1Char('&'));
+            if (text.isEmpty())
+                return {};
+            QStyleOptionGroupBox option;
+            option.initFrom(group);
+            option.text = group->title();
+            option.subControls = QStyle::SC_GroupBoxLabel;
+            if (group->isCheckable())
+                option.subControls |= QStyle::SC_GroupBoxCheckBox;
+            option.rect = group->rect();
+            const QRect label = group->style()->subControlRect(
+                    QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+            // The style sizes the title's place to the title; it must end inside the box.
+            return report(text, label.right() + 1, group->width());
+        }
+        return {};
+    }
+    // Every shown caption of the window, clipped ones named.
+    void checkCaptions(const QString &place)
+    {
+        // The layouts settle as the user would see them, level by level.
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QStringList clipped;
+        for (QWidget *widget : form->findChildren<QWidget *>()) {
+            if (!widget->isVisible() || widget->window() != form.get())
+                continue;
+            const QString clip = clippedCaption(widget);
+            if (!clip.isEmpty())
+                clipped << clip;
+        }
+        EXPECT_TRUE(clipped.isEmpty()) << place.toStdString() << ":\n  "
+                                       << clipped.join(QStringLiteral("\n  ")).toStdString();
+    }
+    // Every page of a shown tab control in turn, by mouse, the captions checked on each.
+    void walkTabs(const QString &place, int depth = 0)
+    {
+        for (QTabWidget *tabs : form->findChildren<QTabWidget *>()) {
+            if (!tabs->isVisible() || tabs == form->mainPages() || tabs->property("walked").toBool())
+                continue;
+            tabs->setProperty("walked", true);
+            const int current = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i) || i == current)
+                    continue;
+                clickTab(tabs, i);
+                checkCaptions(place + QStringLiteral(" / ") + tabs->tabText(i));
+                if (depth < 2)
+                    walkTabs(place + QStringLiteral(" / ") + tabs->tabText(i), depth + 1);
+            }
+            clickTab(tabs, current);
+            tabs->setProperty("walked", false);
+        }
+    }
 };
 
 } // namespace
@@ -62,6 +184,21 @@ TEST_P(DefaultSizeTest, EveryKindsTotalsHoldTheLargestAmount)
         chooseEntry("comboRodzaj", kind);
         ASSERT_EQ(kinds->currentText(), kind);
         checkAmounts(kind);
+    }
+}
+
+// Every caption the issuing tab shows for any kind, on any of its pages, is whole.
+TEST_P(DefaultSizeTest, EveryKindsCaptionsAreWhole)
+{
+    ASSERT_EQ(form->size(), QSize(1036, 685));
+    QComboBox *kinds = find<QComboBox>("comboRodzaj");
+    const QStringList choices = form->issuingTab()->kindChoices();
+    ASSERT_FALSE(choices.isEmpty());
+    for (const QString &kind : choices) {
+        chooseEntry("comboRodzaj", kind);
+        ASSERT_EQ(kinds->currentText(), kind);
+        checkCaptions(kind);
+        walkTabs(kind);
     }
 }
 

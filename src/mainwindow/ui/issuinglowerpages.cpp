@@ -401,6 +401,8 @@ QWidget *IssuingLowerPages::buildSignatures()
     m_signatures = new QGroupBox(QStringLiteral("Podpisy"));
     auto *form = new QFormLayout(m_signatures);
     form->setContentsMargins(4, 2, 4, 4);
+    // Where the page is narrow a caption goes above its field, never cut.
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     m_issuer = new QComboBox;
     m_issuer->setObjectName(QStringLiteral("cbbPodpisSprzedawcy"));
     m_issuer->setEditable(true);

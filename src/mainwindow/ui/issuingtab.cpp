@@ -58,7 +58,7 @@ QComboBox *makeCombo(const QString &name, bool editable)
     combo->setInsertPolicy(QComboBox::NoInsert);
     // Long entries do not widen the page; the combos share the free width.
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(8);
+    combo->setMinimumContentsLength(3);
     return combo;
 }
 
@@ -246,9 +246,8 @@ QWidget *IssuingTab::buildParties()
             &IssuingTabController::setRegistration);
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(4, 2);
-    // Captions are never cut; the combos give way first.
-    for (QLabel *label : box->findChildren<QLabel *>())
-        label->setMinimumWidth(label->sizeHint().width());
+    // Captions are never cut; the combos give way first. A caption's least width follows its
+    // text (the kind renames the order's), so none is fixed here.
     return box;
 }
 
