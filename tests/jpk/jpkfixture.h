@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../masterdata/vendorbuilder.h"
+#include "jpkschemacheck.h"
 
 #include <scaffolding/temporarydatamodule.h>
 #include <documents/numeration.h>
@@ -13,8 +14,6 @@
 
 #include <QFile>
 #include <QMap>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -182,21 +181,7 @@ protected:
     // xmllint's complaints about the file against the schema; empty when valid.
     static QString validate(const QString &file, const QString &schema)
     {
-        const QString folder = QStringLiteral(KORTUM_JPK_SCHEMAS);
-        QProcess lint;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XML_CATALOG_FILES"),
-                           folder + QStringLiteral("/catalog.xml"));
-        lint.setProcessEnvironment(environment);
-        lint.start(QStringLiteral("xmllint"),
-                   {QStringLiteral("--nonet"), QStringLiteral("--noout"),
-                    QStringLiteral("--schema"), folder + QLatin1Char('/') + schema, file});
-        lint.closeWriteChannel();
-        if (!lint.waitForFinished(30000))
-            return QStringLiteral("xmllint did not finish");
-        if (lint.exitStatus() == QProcess::NormalExit && lint.exitCode() == 0)
-            return QString();
-        return QString::fromUtf8(lint.readAllStandardError());
+        return jpkSchemaProblems(QStringLiteral(KORTUM_JPK_SCHEMAS), file, schema);
     }
 
     // The elements directly under the root, in file order.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+// xmllint's complaints about the file against the schema of the folder (which
+// also holds the catalog of the schemas it imports); empty when valid.
+inline QString jpkSchemaProblems(const QString &folder, const QString &file,
+                                 const QString &schema)
+{
+    QProcess lint;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XML_CATALOG_FILES"), folder + QStringLiteral("/catalog.xml"));
+    lint.setProcessEnvironment(environment);
+    lint.start(QStringLiteral("xmllint"),
+               {QStringLiteral("--nonet"), QStringLiteral("--noout"), QStringLiteral("--schema"),
+                folder + QLatin1Char('/') + schema, file});
+    lint.closeWriteChannel();
+    if (!lint.waitForFinished(30000))
+        return QStringLiteral("xmllint did not finish");
+    if (lint.exitStatus() == QProcess::NormalExit && lint.exitCode() == 0)
+        return QString();
+    return QString::fromUtf8(lint.readAllStandardError());
+}
