@@ -1175,13 +1175,21 @@ void benchViews(World &world, int documents)
     const std::pair<const char *, std::function<void()>> views[] = {
         {"V_REJESTR_FAKTUR_VAT_SUMAN", oneTransaction(sales)},
         {"V_REJESTR_FAKTUR_ALL_SUMAN", oneTransaction(all)}};
+    // Ours is the summaries' road: the data module's report query opened on the
+    // view and every row read into it, then closed.
+    TFormDatabase *module = formDatabase();
+    if (!module) {
+        note(QStringLiteral("no data module"));
+        return;
+    }
     for (const auto &view : views) {
         int rows = 0;
+        const QString sql = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(view.first));
         const Paired paired = measurePair(
             runs,
             [&] {
-                rows = readAll(db,
-                               QStringLiteral("SELECT * FROM %1").arg(QLatin1String(view.first)));
+                rows = module->openReportSql(sql) ? module->reportSql()->rowCount() : -1;
+                module->closeReportSql();
             },
             view.second);
         row(QStringLiteral("%1, %2 bills").arg(QLatin1String(view.first)).arg(documents),

@@ -2,6 +2,7 @@
 
 #include "dataaccess.h"
 #include "databasecreator.h"
+#include "databasetransaction.h"
 #include "displayformat.h"
 #include "opencursors.h"
 
@@ -17,6 +18,8 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
+
+#include <optional>
 
 namespace {
 
@@ -462,7 +465,18 @@ bool TFormDatabase::openReportSql(const QString &sql, const QVariantList &values
     ListQuery *report = reportSql();
     report->close();
     report->setStatement(sql, values);
-    if (!report->open()) {
+    // The statement, the driver's description of its columns (a catalogue read for
+    // each numeric column) and its rows share one transaction: the end of each one
+    // of its own waits for the disk. Opened inside it, the list reads every row.
+    // A closed database fails the open, which tells why.
+    const QSqlDatabase database = mainDatabase();
+    std::optional<DatabaseTransaction> reads;
+    if (database.isOpen())
+        reads.emplace(database);
+    const bool opened = report->open();
+    if (reads)
+        reads->commit();
+    if (!opened) {
         logError(QStringLiteral("TFormDatabase::openReportSql"), report->errorText());
         return false;
     }

@@ -63,6 +63,33 @@ TEST_F(DataModuleOperations, apostropheSurvivesEveryStatementHelper)
     EXPECT_TRUE(logTexts(QStringLiteral("ERROR")).isEmpty());
 }
 
+// A report read inside a write's transaction sees the write and, failing or not,
+// leaves it to commit. The bill is written by raw SQL: the read needs a row, not a
+// whole document.
+TEST_F(DataModuleOperations, reportReadInsideAWriteLeavesTheWriteToCommit)
+{
+    TFormDatabase *module = start();
+    const QString numbers = QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY");
+    {
+        DatabaseTransaction write(module->mainDatabase());
+        ASSERT_TRUE(write.isActive());
+        QSqlQuery insert(module->mainDatabase());
+        ASSERT_TRUE(insert.exec(QStringLiteral(
+                "INSERT INTO FAKTURY (NR_FAKTURY, ZAPLACONA) VALUES ('1/2017', 1)")));
+        ASSERT_TRUE(openReportSql(numbers));
+        EXPECT_EQ(module->reportSql()->rowCount(), 1);
+        closeReportSql();
+        EXPECT_FALSE(openReportSql(QStringLiteral("SELECT NO_SUCH_COLUMN FROM FAKTURY")));
+        closeReportSql();
+        EXPECT_TRUE(write.commit());
+    }
+    EXPECT_EQ(getRecordCount(numbers), 1);
+    // A report read of its own leaves no transaction open behind it.
+    ASSERT_TRUE(openReportSql(numbers));
+    EXPECT_FALSE(DatabaseTransaction::isOpenOn(module->mainDatabase()));
+    closeReportSql();
+}
+
 TEST_F(DataModuleOperations, rowCountsAndSchemaStatements)
 {
     TFormDatabase *module = start(false);
