@@ -186,6 +186,8 @@ TFormJpk::TFormJpk(QWidget *owner, IColors *colors, IConfiguration *configuratio
 
     connect(cbbPeriod, &QComboBox::activated, this, [this] { cbbPeriodChange(); });
     connect(cbbTaxOffices, &QComboBox::currentTextChanged, this, [this] { cbbTaxOfficesChange(); });
+    // Picking the office already shown gives back a code the user emptied.
+    connect(cbbTaxOffices, &QComboBox::textActivated, this, [this] { cbbTaxOfficesChange(); });
     connect(cbbStructure, &QComboBox::activated, this, [this] { cbbStructureChange(); });
     connect(btnVendorEdit, &QToolButton::clicked, this, [this] { btnVendorEditClick(); });
     connect(btnGenerate, &QPushButton::clicked, this, [this] { btnGenerateClick(); });
