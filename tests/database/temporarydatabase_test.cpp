@@ -20,7 +20,8 @@ TEST(TemporaryDatabase, newBuildFolderRemovesOnlyTheProgramsEarlierBuilds)
                                 own + QStringLiteral("x-00000000000000aa"),
                                 QStringLiteral("kortum-pristine-00000000000000aa")};
     QDir root(dir.path());
-    for (const QString &name : QStringList(others) << earlier)
+    const QStringList made = others + QStringList{earlier};
+    for (const QString &name : made)
         ASSERT_TRUE(root.mkdir(name));
 
     const QString folder = root.filePath(own + QStringLiteral("00000000000000bb"));
