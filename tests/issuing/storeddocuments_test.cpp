@@ -422,7 +422,9 @@ TEST_F(StoredDocumentsTest, LoadingShowsStoredRemarksAndKeepsAPastDayOfPaymentTo
                                           "DATA_PL = '2017-01-31', UWAGI = ''")));
     ASSERT_TRUE(loader->loadInvoice(number));
     EXPECT_EQ(tab->header().paymentTerm, QStringLiteral("Dzisiaj"));
-    // Empty remarks leave the remarks mode as it was and print none.
-    EXPECT_EQ(actions->remarksMode(), 1);
+    // Empty remarks show an empty, unticked box and print none; the tab's own
+    // remarks come back once the stored document is gone.
+    EXPECT_TRUE(actions->remarksText().isEmpty());
+    EXPECT_EQ(actions->remarksMode(), 0);
     EXPECT_EQ(actions->documentSignature().remarksMode, 0);
 }

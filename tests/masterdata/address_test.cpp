@@ -81,7 +81,7 @@ TEST(IdentityCard, textInThePrintLanguage)
     const IdentityCard noIssuer(QStringLiteral("ABC123456"), QStringLiteral("2015-03-12"),
                                 QString());
     EXPECT_EQ(noIssuer.getText(1),
-              QStringLiteral("Number of the identity card: ABC123456 with date: 12.03.2015"));
+              QStringLiteral("Number of the identity card: ABC123456 on: 12.03.2015"));
     const IdentityCard noNumber(QString(), QStringLiteral("2015-03-12"), QStringLiteral("X"));
     EXPECT_EQ(noNumber.getText(0), QString());
 
