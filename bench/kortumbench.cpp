@@ -41,8 +41,8 @@
 #include <frame/inifile.h>
 #include <frame/logging.h>
 #include <frame/startuperrorstate.h>
-#include <issuing/issuingtabcontroller.h>
-#include <issuing/positionscolumns.h>
+#include <issuing/controller/issuingtabcontroller.h>
+#include <issuing/controller/positionscolumns.h>
 #include <mainwindow/ui/issuingtab.h>
 #include <mainwindow/ui/tformmain.h>
 #include <mainwindow/mainpages.h>

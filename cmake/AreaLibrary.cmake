@@ -1,10 +1,14 @@
-# add_area_library(<name> [DEPENDS <targets>...])
-# One static library per source folder; every .cpp and .h in the folder belongs to it.
+# add_area_library(<name> [DEPENDS <targets>...] [FOLDERS <sub-folders>...])
+# One static library per source folder; every .cpp and .h in the folder belongs to it,
+# and those of the FOLDERS named, which sort a large area's files without a target each.
 function(add_area_library name)
-    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS
-        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    cmake_parse_arguments(ARG "" "" "DEPENDS;FOLDERS" ${ARGN})
+    set(patterns)
+    foreach(folder ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_FOLDERS})
+        get_filename_component(folder ${folder} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        list(APPEND patterns ${folder}/*.cpp ${folder}/*.h ${folder}/*.qrc)
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
     list(FILTER sources INCLUDE REGEX "\\.(cpp|qrc)$")
     set(kind STATIC)
     set(scope PUBLIC)
@@ -13,8 +17,7 @@ function(add_area_library name)
         set(kind INTERFACE)
         set(scope INTERFACE)
     endif()
-    file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    file(GLOB all CONFIGURE_DEPENDS ${patterns})
     if(kind STREQUAL STATIC)
         add_library(${name} STATIC ${all})
     else()

@@ -10,8 +10,8 @@
 #include <database/firstrundatabases.h>
 #include <frame/mailservice.h>
 #include <frame/ui/tformmailserviceconfig.h>
-#include <issuing/issuingtabcontroller.h>
-#include <issuing/positionscolumns.h>
+#include <issuing/controller/issuingtabcontroller.h>
+#include <issuing/controller/positionscolumns.h>
 #include <mainwindow/ui/issuingtab.h>
 #include <masterdata/purchaser.h>
 #include <platform/folders.h>

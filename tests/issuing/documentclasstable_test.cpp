@@ -1,9 +1,9 @@
 #include <documents/documenttypes.h>
 #include <documents/kindtables.h>
 #include <frame/configuration.h>
-#include <issuing/documentclasstable.h>
-#include <issuing/editionsetup.h>
-#include <issuing/kindlayout.h>
+#include <issuing/controller/editionsetup.h>
+#include <issuing/controller/kindlayout.h>
+#include <issuing/kinds/documentclasstable.h>
 
 #include <QDateTime>
 #include <QSet>

@@ -1,5 +1,5 @@
 #include <documents/documenttypes.h>
-#include <issuing/documentfactory.h>
+#include <issuing/kinds/documentfactory.h>
 
 #include <gtest/gtest.h>
 

@@ -17,11 +17,11 @@
 #include <frame/messages.h>
 #include <frame/notices.h>
 #include <frame/startuperrorstate.h>
-#include <issuing/editionsetup.h>
-#include <issuing/issuingactions.h>
-#include <issuing/issuingkindpanel.h>
-#include <issuing/issuingtabcontroller.h>
-#include <issuing/positionscolumns.h>
+#include <issuing/controller/editionsetup.h>
+#include <issuing/controller/issuingactions.h>
+#include <issuing/controller/issuingkindpanel.h>
+#include <issuing/controller/issuingtabcontroller.h>
+#include <issuing/controller/positionscolumns.h>
 #include <masterdata/purchaser.h>
 #include <printing/tformreports.h>
 #include <support/testenvironment.h>

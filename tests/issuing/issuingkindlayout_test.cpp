@@ -1,6 +1,6 @@
 #include <documents/documenttypes.h>
-#include <issuing/editionsetup.h>
-#include <issuing/kindlayout.h>
+#include <issuing/controller/editionsetup.h>
+#include <issuing/controller/kindlayout.h>
 
 #include <gtest/gtest.h>
 

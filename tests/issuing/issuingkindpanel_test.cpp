@@ -1,8 +1,8 @@
 #include "issuingtabfixture.h"
 
-#include <issuing/editionsetup.h>
-#include <issuing/issuingkindpanel.h>
-#include <issuing/issuingtabhooks.h>
+#include <issuing/controller/editionsetup.h>
+#include <issuing/controller/issuingkindpanel.h>
+#include <issuing/controller/issuingtabhooks.h>
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <scaffolding/temporarydatabase.h>
 #include <frame/questions.h>
-#include <issuing/issuingtabhooks.h>
-#include <issuing/towargoodssource.h>
+#include <issuing/controller/issuingtabhooks.h>
+#include <issuing/kinds/towargoodssource.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/towar.h>
 #include <masterdata/vendor.h>

@@ -1,8 +1,8 @@
 #include <scaffolding/temporarydatamodule.h>
 #include <documents/numeration.h>
-#include <issuing/mergedgoodsissue.h>
-#include <issuing/numberproposal.h>
-#include <issuing/remarksstore.h>
+#include <issuing/controller/numberproposal.h>
+#include <issuing/controller/remarksstore.h>
+#include <issuing/workflows/mergedgoodsissue.h>
 #include <support/testenvironment.h>
 
 #include <QSqlQuery>

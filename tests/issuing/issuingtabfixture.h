@@ -9,8 +9,8 @@
 #include <documents/printsettings.h>
 #include <frame/commonprintsettings.h>
 #include <frame/startuperrorstate.h>
-#include <issuing/issuingtabcontroller.h>
-#include <issuing/positionscolumns.h>
+#include <issuing/controller/issuingtabcontroller.h>
+#include <issuing/controller/positionscolumns.h>
 
 #include <gtest/gtest.h>
 

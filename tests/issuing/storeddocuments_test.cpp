@@ -15,11 +15,11 @@
 #include <frame/notices.h>
 #include <frame/questions.h>
 #include <frame/startuperrorstate.h>
-#include <issuing/issuingactions.h>
-#include <issuing/issuingtabcontroller.h>
-#include <issuing/positionscolumns.h>
-#include <issuing/storeddocumentloader.h>
-#include <issuing/storeddocumentoutput.h>
+#include <issuing/controller/issuingactions.h>
+#include <issuing/controller/issuingtabcontroller.h>
+#include <issuing/controller/positionscolumns.h>
+#include <issuing/stored/storeddocumentloader.h>
+#include <issuing/stored/storeddocumentoutput.h>
 #include <masterdata/purchaser.h>
 #include <printing/tformreports.h>
 #include <registers/gridselection.h>

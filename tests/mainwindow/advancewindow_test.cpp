@@ -3,7 +3,7 @@
 
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
-#include <issuing/issuingkindpanel.h>
+#include <issuing/controller/issuingkindpanel.h>
 #include <mainwindow/ui/tformzaliczkowa.h>
 #include <auxdocs/ui/tformwydanie.h>
 #include <registers/registermodel.h>

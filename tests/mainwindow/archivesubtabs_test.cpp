@@ -1,7 +1,7 @@
 #include "registerpagefixture.h"
 
 #include <frame/mailservicesenderdata.h>
-#include <issuing/issuingactions.h>
+#include <issuing/controller/issuingactions.h>
 #include <mainwindow/mainwindowcontroller.h>
 #include <printing/ui/tformenvelopef.h>
 #include <registers/gridselection.h>

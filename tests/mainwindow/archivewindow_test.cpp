@@ -11,9 +11,9 @@
 #include <frame/logging.h>
 #include <frame/startuperrorstate.h>
 #include <frame/ui/tformmemobox.h>
-#include <issuing/issuingtabcontroller.h>
+#include <issuing/controller/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
-#include <issuing/positionscolumns.h>
+#include <issuing/controller/positionscolumns.h>
 #include <mainwindow/ui/issuingtab.h>
 #include <mainwindow/ui/tformmain.h>
 #include <masterdata/purchaser.h>

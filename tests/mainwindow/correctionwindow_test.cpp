@@ -4,7 +4,7 @@
 
 #include <documents/idocumentitems.h>
 #include <documents/numeration.h>
-#include <issuing/issuingkindpanel.h>
+#include <issuing/controller/issuingkindpanel.h>
 #include <masterdata/towar.h>
 #include <registers/registermodel.h>
 #include <registers/registerstore.h>

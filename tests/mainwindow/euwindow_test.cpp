@@ -3,8 +3,8 @@
 
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
-#include <issuing/issuingactions.h>
-#include <issuing/positionsmodel.h>
+#include <issuing/controller/issuingactions.h>
+#include <issuing/controller/positionsmodel.h>
 #include <mainwindow/mainpages.h>
 #include <registers/ui/registergrid.h>
 

@@ -4,7 +4,7 @@
 
 #include <auxdocs/ui/tformwydanie.h>
 #include <documents/idocumentitems.h>
-#include <issuing/issuingactions.h>
+#include <issuing/controller/issuingactions.h>
 #include <masterdata/towar.h>
 #include <registers/registermodel.h>
 #include <registers/registerstore.h>

@@ -7,7 +7,7 @@
 #include <documents/idocumentitems.h>
 #include <frame/messages.h>
 #include <frame/notices.h>
-#include <issuing/issuingcurrency.h>
+#include <issuing/controller/issuingcurrency.h>
 #include <mainwindow/ui/issuinglowerpages.h>
 #include <support/loopbackhttpserver.h>
 #include <support/ratetablesamples.h>

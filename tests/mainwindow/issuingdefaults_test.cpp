@@ -3,8 +3,8 @@
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
 #include <documents/kindtables.h>
-#include <issuing/issuingactions.h>
-#include <issuing/issuingkindpanel.h>
+#include <issuing/controller/issuingactions.h>
+#include <issuing/controller/issuingkindpanel.h>
 #include <mainwindow/ui/maintoolbar.h>
 #include <registers/ui/registergrid.h>
 

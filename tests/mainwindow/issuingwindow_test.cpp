@@ -3,7 +3,7 @@
 
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
-#include <issuing/issuingkindpanel.h>
+#include <issuing/controller/issuingkindpanel.h>
 #include <platform/messagepresenter.h>
 
 #include <QFile>

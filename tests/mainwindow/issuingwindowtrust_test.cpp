@@ -1,6 +1,6 @@
 #include "issuingwindowfixture.h"
 
-#include <issuing/positionscolumns.h>
+#include <issuing/controller/positionscolumns.h>
 #include <mainwindow/ui/issuinglowerpages.h>
 
 #include <masterdata/towar.h>

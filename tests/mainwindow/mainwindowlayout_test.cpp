@@ -2,7 +2,7 @@
 
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
-#include <issuing/issuingkindpanel.h>
+#include <issuing/controller/issuingkindpanel.h>
 #include <mainwindow/ui/maintoolbar.h>
 #include <documents/ui/tformnumeration.h>
 

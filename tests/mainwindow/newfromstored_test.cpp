@@ -7,7 +7,7 @@
 #include <frame/mailservice.h>
 #include <frame/mailservicesenderdata.h>
 #include <frame/ui/tformnewdocument.h>
-#include <issuing/issuingactions.h>
+#include <issuing/controller/issuingactions.h>
 #include <registers/registermodel.h>
 #include <registers/registerstore.h>
 #include <registers/ui/registergrid.h>

@@ -1,8 +1,8 @@
 #include "registerpagefixture.h"
 
 #include <documents/rowstore.h>
-#include <issuing/issuingkindpanel.h>
-#include <issuing/orderfileimport.h>
+#include <issuing/controller/issuingkindpanel.h>
+#include <issuing/workflows/orderfileimport.h>
 #include <mainwindow/ui/orderimportbutton.h>
 
 #include <QFile>

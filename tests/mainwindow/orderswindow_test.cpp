@@ -1,9 +1,9 @@
 #include "issuingwindowfixture.h"
 #include "../printing/pdftext.h"
 
-#include <issuing/orderdocument.h>
-#include <issuing/issuingkindpanel.h>
-#include <issuing/orderloader.h>
+#include <issuing/controller/issuingkindpanel.h>
+#include <issuing/kinds/orderdocument.h>
+#include <issuing/stored/orderloader.h>
 #include <registers/registermodel.h>
 #include <registers/registerstore.h>
 #include <registers/ui/registergrid.h>

@@ -3,7 +3,7 @@
 
 #include <documents/idocumentitems.h>
 #include <documents/numeration.h>
-#include <issuing/kindlayout.h>
+#include <issuing/controller/kindlayout.h>
 #include <masterdata/towar.h>
 #include <registers/registermodel.h>
 #include <registers/registerstore.h>

@@ -4,7 +4,7 @@
 
 #include <database/mainschema.h>
 #include <database/schemaupgrade.h>
-#include <issuing/saveunit.h>
+#include <issuing/controller/saveunit.h>
 #include <mainwindow/ui/maintoolbar.h>
 #include <mainwindow/ui/tformlogin.h>
 #include <registers/ui/registergrid.h>

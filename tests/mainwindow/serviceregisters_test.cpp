@@ -4,7 +4,7 @@
 #include <documents/documentheader.h>
 #include <documents/documentitems.h>
 #include <documents/signature.h>
-#include <issuing/orderdocument.h>
+#include <issuing/kinds/orderdocument.h>
 #include <masterdata/repair.h>
 #include <masterdata/vehicle.h>
 #include <registers/registermodel.h>

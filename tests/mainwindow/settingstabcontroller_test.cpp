@@ -5,7 +5,7 @@
 #include <frame/ipassword.h>
 #include <frame/password.h>
 #include <frame/iniwritebatch.h>
-#include <issuing/remarksstore.h>
+#include <issuing/controller/remarksstore.h>
 #include <mainwindow/ui/settingstabcontroller.h>
 #include <masterdata/towar.h>
 #include <support/testenvironment.h>

@@ -10,10 +10,10 @@
 #include <frame/startuperrorstate.h>
 #include <frame/ui/colors.h>
 #include <frame/ui/tformchecklistbox.h>
-#include <issuing/issuingtabcontroller.h>
+#include <issuing/controller/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
-#include <issuing/positionscolumns.h>
-#include <issuing/remarksstore.h>
+#include <issuing/controller/positionscolumns.h>
+#include <issuing/controller/remarksstore.h>
 #include <mainwindow/ui/settingstab.h>
 #include <mainwindow/ui/tformmain.h>
 #include <masterdata/towar.h>

@@ -1,7 +1,7 @@
 #include "issuingwindowfixture.h"
 
-#include <issuing/issuingkindpanel.h>
-#include <issuing/issuingtabcontroller.h>
+#include <issuing/controller/issuingkindpanel.h>
+#include <issuing/controller/issuingtabcontroller.h>
 #include <registers/gridselection.h>
 #include <registers/registermodel.h>
 #include <registers/ui/registergrid.h>

@@ -2,9 +2,9 @@
 
 #include <frame/logging.h>
 #include <frame/messages.h>
-#include <issuing/correctionworkflow.h>
+#include <issuing/workflows/correctionworkflow.h>
 #include <mainwindow/mainpages.h>
-#include <issuing/storeddocumentoutput.h>
+#include <issuing/stored/storeddocumentoutput.h>
 #include <registers/ui/archivepage.h>
 #include <registers/ui/correctionregisterpage.h>
 #include <registers/ui/invoiceregisterpage.h>

@@ -17,8 +17,8 @@
 #include <frame/notices.h>
 #include <frame/questions.h>
 #include <frame/startuperrorstate.h>
-#include <issuing/issuingactions.h>
-#include <issuing/issuingtabcontroller.h>
+#include <issuing/controller/issuingactions.h>
+#include <issuing/controller/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
 #include <platform/clock.h>
 

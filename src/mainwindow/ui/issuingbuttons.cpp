@@ -1,8 +1,8 @@
 #include "issuingbuttons.h"
 
 #include <frame/logging.h>
-#include <issuing/documentfactory.h>
-#include <issuing/issuingactions.h>
+#include <issuing/controller/issuingactions.h>
+#include <issuing/kinds/documentfactory.h>
 #include <platform/messagepresenter.h>
 
 #include <QCheckBox>

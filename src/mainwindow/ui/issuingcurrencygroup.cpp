@@ -4,10 +4,10 @@
 
 #include <documents/currency.h>
 #include <documents/idocumentitems.h>
-#include <issuing/issuingcurrency.h>
-#include <issuing/issuingkindpanel.h>
-#include <issuing/issuingtabcontroller.h>
-#include <issuing/kindlayout.h>
+#include <issuing/controller/issuingcurrency.h>
+#include <issuing/controller/issuingkindpanel.h>
+#include <issuing/controller/issuingtabcontroller.h>
+#include <issuing/controller/kindlayout.h>
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -6,8 +6,8 @@
 #include <documents/printsettings.h>
 #include <frame/inifile.h>
 #include <frame/settings.h>
-#include <issuing/issuingkindpanel.h>
-#include <issuing/issuingtabcontroller.h>
+#include <issuing/controller/issuingkindpanel.h>
+#include <issuing/controller/issuingtabcontroller.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/towar.h>
 #include <masterdata/vendor.h>

@@ -1,7 +1,7 @@
 #include "issuingkindgroup.h"
 
-#include <issuing/issuingkindpanel.h>
-#include <issuing/issuingtabcontroller.h>
+#include <issuing/controller/issuingkindpanel.h>
+#include <issuing/controller/issuingtabcontroller.h>
 #include <mainwindow/ui/issuingwidgets.h>
 
 #include <QCheckBox>

@@ -3,10 +3,10 @@
 #include <frame/logging.h>
 #include <frame/ui/formhelpers.h>
 #include <frame/notices.h>
-#include <issuing/issuingactions.h>
-#include <issuing/issuingcurrency.h>
-#include <issuing/issuingkindpanel.h>
-#include <issuing/issuingtabcontroller.h>
+#include <issuing/controller/issuingactions.h>
+#include <issuing/controller/issuingcurrency.h>
+#include <issuing/controller/issuingkindpanel.h>
+#include <issuing/controller/issuingtabcontroller.h>
 #include <mainwindow/ui/issuingwidgets.h>
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <issuing/serviceterms.h>
+#include <issuing/controller/serviceterms.h>
 
 #include <QTabWidget>
 

@@ -1,9 +1,9 @@
 #include "issuingnumberbox.h"
 
 #include <documents/numeration.h>
-#include <issuing/issuingactions.h>
-#include <issuing/issuingkindpanel.h>
-#include <issuing/issuingtabcontroller.h>
+#include <issuing/controller/issuingactions.h>
+#include <issuing/controller/issuingkindpanel.h>
+#include <issuing/controller/issuingtabcontroller.h>
 #include <documents/ui/tformnumeration.h>
 #include <mainwindow/ui/issuingwidgets.h>
 #include <masterdata/vendor.h>

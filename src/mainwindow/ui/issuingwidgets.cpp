@@ -1,6 +1,6 @@
 #include "issuingwidgets.h"
 
-#include <issuing/editionsetup.h>
+#include <issuing/controller/editionsetup.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -11,8 +11,8 @@
 #include <frame/messages.h>
 #include <frame/notices.h>
 #include <frame/questions.h>
-#include <issuing/issuinglookups.h>
-#include <issuing/issuingtabcontroller.h>
+#include <issuing/controller/issuinglookups.h>
+#include <issuing/controller/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
 #include <masterdata/group.h>
 #include <masterdata/purchaser.h>

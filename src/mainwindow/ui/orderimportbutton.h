@@ -1,6 +1,6 @@
 #pragma once
 
-#include <issuing/orderfileimport.h>
+#include <issuing/workflows/orderfileimport.h>
 
 #include <QToolButton>
 

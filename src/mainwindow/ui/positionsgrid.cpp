@@ -1,7 +1,7 @@
 #include "positionsgrid.h"
 
-#include <issuing/positionscolumns.h>
-#include <issuing/positionsmodel.h>
+#include <issuing/controller/positionscolumns.h>
+#include <issuing/controller/positionsmodel.h>
 
 #include <QComboBox>
 #include <QHeaderView>

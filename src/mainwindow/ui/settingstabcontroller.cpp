@@ -5,7 +5,7 @@
 #include <frame/commonprintsettings.h>
 #include <frame/inifile.h>
 #include <frame/ipassword.h>
-#include <issuing/remarksstore.h>
+#include <issuing/controller/remarksstore.h>
 #include <frame/ui/colors.h>
 #include <masterdata/towar.h>
 #include <registers/registerstore.h>

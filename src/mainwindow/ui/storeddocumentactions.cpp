@@ -6,12 +6,12 @@
 #include <frame/configuration.h>
 #include <frame/notices.h>
 #include <frame/ui/tformnewdocument.h>
-#include <issuing/documentfactory.h>
-#include <issuing/issuingactions.h>
-#include <issuing/issuingkindpanel.h>
-#include <issuing/issuingtabcontroller.h>
+#include <issuing/controller/issuingactions.h>
+#include <issuing/controller/issuingkindpanel.h>
+#include <issuing/controller/issuingtabcontroller.h>
+#include <issuing/kinds/documentfactory.h>
 #include <mainwindow/mainpages.h>
-#include <issuing/storeddocumentoutput.h>
+#include <issuing/stored/storeddocumentoutput.h>
 #include <registers/documentregisters.h>
 #include <registers/gridselection.h>
 #include <registers/registermodel.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <issuing/documentsfromstored.h>
+#include <issuing/stored/documentsfromstored.h>
 
 #include <QObject>
 

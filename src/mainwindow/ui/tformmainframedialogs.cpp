@@ -11,7 +11,7 @@
 #include <frame/ui/tformcalculate.h>
 #include <frame/ui/tformsuggestions.h>
 #include <frame/ui/versioncheckpanel.h>
-#include <issuing/issuingtabcontroller.h>
+#include <issuing/controller/issuingtabcontroller.h>
 #include <masterdata/choicelist.h>
 #include <masterdata/vendor.h>
 

@@ -1,11 +1,11 @@
 #include "tformmain.h"
 
 #include <frame/configuration.h>
-#include <issuing/documentfactory.h>
-#include <issuing/editionsetup.h>
+#include <issuing/controller/editionsetup.h>
+#include <issuing/kinds/documentfactory.h>
 #include <mainwindow/mainpages.h>
-#include <issuing/storeddocumentloader.h>
-#include <issuing/storeddocumentoutput.h>
+#include <issuing/stored/storeddocumentloader.h>
+#include <issuing/stored/storeddocumentoutput.h>
 #include <registers/ui/archivepage.h>
 #include <registers/ui/documentregisterpage.h>
 

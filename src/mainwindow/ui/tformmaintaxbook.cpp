@@ -2,8 +2,8 @@
 
 #include <frame/configuration.h>
 #include <frame/inifile.h>
-#include <issuing/issuingkindpanel.h>
-#include <issuing/issuingtabcontroller.h>
+#include <issuing/controller/issuingkindpanel.h>
+#include <issuing/controller/issuingtabcontroller.h>
 #include <registers/ui/registergrid.h>
 #include <taxbook/ui/taxbookpage.h>
 

@@ -1,10 +1,5 @@
 #include "advancechain.h"
 
-#include "issuingactions.h"
-#include "issuingkindpanel.h"
-#include "issuingtabcontroller.h"
-#include "storeddocumentloader.h"
-
 #include <database/tformdatabase.h>
 #include <documents/currency.h>
 #include <documents/documenttypes.h>
@@ -16,6 +11,10 @@
 #include <documents/storedrate.h>
 #include <frame/amounts.h>
 #include <frame/logging.h>
+#include <issuing/controller/issuingactions.h>
+#include <issuing/controller/issuingkindpanel.h>
+#include <issuing/controller/issuingtabcontroller.h>
+#include <issuing/stored/storeddocumentloader.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
 #include <platform/clock.h>

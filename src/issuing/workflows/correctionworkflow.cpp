@@ -1,12 +1,5 @@
 #include "correctionworkflow.h"
 
-#include "issuingactions.h"
-#include "issuingkindpanel.h"
-#include "issuingtabcontroller.h"
-#include "rrdocuments.h"
-#include "storeddocumentloader.h"
-#include "storedheaderrow.h"
-
 #include <database/tformdatabase.h>
 #include <documents/documenttypes.h>
 #include <documents/fakturazal.h>
@@ -17,6 +10,12 @@
 #include <documents/storedrate.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
+#include <issuing/controller/issuingactions.h>
+#include <issuing/controller/issuingkindpanel.h>
+#include <issuing/controller/issuingtabcontroller.h>
+#include <issuing/kinds/rrdocuments.h>
+#include <issuing/stored/storeddocumentloader.h>
+#include <issuing/stored/storedheaderrow.h>
 #include <platform/clock.h>
 
 #include <QImage>

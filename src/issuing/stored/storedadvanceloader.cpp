@@ -1,8 +1,5 @@
 #include "storeddocumentloader.h"
 
-#include "issuingactions.h"
-#include "issuingkindpanel.h"
-#include "issuingtabcontroller.h"
 #include "storedheaderrow.h"
 
 #include <documents/currency.h>
@@ -11,6 +8,9 @@
 #include <documents/idocumentitems.h>
 #include <documents/kindtables.h>
 #include <documents/printsettings.h>
+#include <issuing/controller/issuingactions.h>
+#include <issuing/controller/issuingkindpanel.h>
+#include <issuing/controller/issuingtabcontroller.h>
 
 #include <exception>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "issuingactions.h"
 #include "storeddocumentloader.h"
 
+#include <issuing/controller/issuingactions.h>
 #include <registers/documentparties.h>
 
 class GridSelection;

@@ -1,8 +1,5 @@
 #include "storeddocumentloader.h"
 
-#include "issuingactions.h"
-#include "issuingkindpanel.h"
-#include "issuingtabcontroller.h"
 #include "storedheaderrow.h"
 
 #include <database/tformdatabase.h>
@@ -19,6 +16,9 @@
 #include <frame/logging.h>
 #include <frame/messages.h>
 #include <frame/notices.h>
+#include <issuing/controller/issuingactions.h>
+#include <issuing/controller/issuingkindpanel.h>
+#include <issuing/controller/issuingtabcontroller.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
 #include <platform/clock.h>

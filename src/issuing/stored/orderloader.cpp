@@ -1,9 +1,5 @@
 #include "orderloader.h"
 
-#include "issuingactions.h"
-#include "issuingkindpanel.h"
-#include "issuingtabcontroller.h"
-#include "orderdocument.h"
 #include "storeddocumentloader.h"
 
 #include <database/tformdatabase.h>
@@ -15,6 +11,10 @@
 #include <frame/amounts.h>
 #include <frame/logging.h>
 #include <frame/notices.h>
+#include <issuing/controller/issuingactions.h>
+#include <issuing/controller/issuingkindpanel.h>
+#include <issuing/controller/issuingtabcontroller.h>
+#include <issuing/kinds/orderdocument.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
 

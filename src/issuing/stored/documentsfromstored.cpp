@@ -1,9 +1,5 @@
 #include "documentsfromstored.h"
 
-#include "issuingactions.h"
-#include "issuingkindpanel.h"
-#include "issuingtabcontroller.h"
-
 #include <documents/idocumentitems.h>
 #include <documents/kindtables.h>
 #include <documents/precision.h>
@@ -11,6 +7,9 @@
 #include <frame/amounts.h>
 #include <frame/logging.h>
 #include <frame/notices.h>
+#include <issuing/controller/issuingactions.h>
+#include <issuing/controller/issuingkindpanel.h>
+#include <issuing/controller/issuingtabcontroller.h>
 #include <platform/clock.h>
 #include <registers/gridselection.h>
 #include <registers/registermodel.h>

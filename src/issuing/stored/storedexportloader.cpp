@@ -1,13 +1,13 @@
 #include "storeddocumentloader.h"
 
-#include "issuingactions.h"
-#include "issuingkindpanel.h"
-#include "issuingtabcontroller.h"
 #include "storedheaderrow.h"
 
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
 #include <documents/kindtables.h>
+#include <issuing/controller/issuingactions.h>
+#include <issuing/controller/issuingkindpanel.h>
+#include <issuing/controller/issuingtabcontroller.h>
 
 // The road of the export register: the header's own fields one by one (it
 // has no paid amount, basis, currency print options, exemption or remarks:

@@ -1,9 +1,5 @@
 #include "storeddocumentoutput.h"
 
-#include "issuingkindpanel.h"
-
-#include "issuingtabcontroller.h"
-#include "remarksstore.h"
 #include "storeddocumentloader.h"
 
 #include <documents/idocumentitems.h>
@@ -13,6 +9,9 @@
 #include <frame/mailservicesenderdata.h>
 #include <frame/notices.h>
 #include <frame/questions.h>
+#include <issuing/controller/issuingkindpanel.h>
+#include <issuing/controller/issuingtabcontroller.h>
+#include <issuing/controller/remarksstore.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
 #include <registers/gridselection.h>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "documentfactory.h"
 #include "issuingownstate.h"
 #include "issuingtabhooks.h"
 #include "numberproposal.h"
 
 #include <documents/numeration.h>
+#include <issuing/kinds/documentfactory.h>
 
 #include <QImage>
 #include <QSet>

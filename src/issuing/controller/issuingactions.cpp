@@ -3,7 +3,6 @@
 #include "issuingcurrency.h"
 #include "issuingkindpanel.h"
 #include "issuingtabcontroller.h"
-#include "mergedgoodsissue.h"
 #include "remarksstore.h"
 
 #include <database/databasetransaction.h>
@@ -24,6 +23,7 @@
 #include <frame/pictures.h>
 #include <frame/questions.h>
 #include <frame/startuperrorstate.h>
+#include <issuing/workflows/mergedgoodsissue.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
 #include <platform/clock.h>

@@ -1,9 +1,5 @@
 #include "orderfileimport.h"
 
-#include "issuingactions.h"
-#include "issuingkindpanel.h"
-#include "issuingtabcontroller.h"
-
 #include <database/tformdatabase.h>
 #include <documents/rowstore.h>
 #include <frame/amounts.h>
@@ -12,6 +8,9 @@
 #include <frame/logging.h>
 #include <frame/messages.h>
 #include <frame/textconversions.h>
+#include <issuing/controller/issuingactions.h>
+#include <issuing/controller/issuingkindpanel.h>
+#include <issuing/controller/issuingtabcontroller.h>
 
 #include <QDir>
 #include <QFile>
