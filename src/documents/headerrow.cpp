@@ -163,8 +163,8 @@ SaveTarget saveTargetOf(QSqlDatabase db, const QString &table, const QString &ke
     return SaveTarget::StoredRow;
 }
 
-// Runs write in one transaction on db. Any failure rolls everything back, is
-// logged with failureSource and the error text, and shows message 62.
+} // namespace
+
 bool writeInTransaction(QSqlDatabase db, const std::function<bool(QString *)> &write,
                         const QString &failureSource)
 {
@@ -186,9 +186,6 @@ bool writeInTransaction(QSqlDatabase db, const std::function<bool(QString *)> &w
     return ok;
 }
 
-// Advances the counter of the descriptor's family in the seller's numbering
-// scheme for a new document of that date; a seller without a loadable scheme
-// advances nothing.
 bool advanceSellerCounter(const QString &numerationId, const documentTypes &types,
                           const QDate &issueDate, QString *error)
 {
@@ -200,8 +197,6 @@ bool advanceSellerCounter(const QString &numerationId, const documentTypes &type
     }
     return true;
 }
-
-} // namespace
 
 bool saveStoredDocument(IMainDocument &document, bool ask, const StoredDocumentSave &save)
 {
