@@ -83,6 +83,25 @@ bool takeStockOf(const IMainDocument &document, QSqlDatabase &db, QString *error
     return false;
 }
 
+bool saveSalesDocument(IMainDocument &document, bool ask, const QString &table,
+                       const QString &keyColumn, const QString &logSource,
+                       const std::function<bool(QSqlDatabase &db, bool inserting,
+                                                QString *error)> &post)
+{
+    const auto takeStock = [&document](QSqlDatabase &db, QString *error) {
+        return takeStockOf(document, db, error);
+    };
+    return saveStoredDocument(document, ask, {table, keyColumn, logSource, takeStock, post});
+}
+
+bool writeHeaderAndLines(QSqlDatabase &db, const QString &table, const QString &keyColumn,
+                         const QString &number, const HeaderColumns &columns, bool inserting,
+                         IdocumentItems &items, const QString &itemsTable, QString *error)
+{
+    return writeDocumentRow(db, table, keyColumn, number, columns, inserting, error)
+           && replaceStoredLines(db, items, itemsTable, keyColumn, number, error);
+}
+
 bool headerRowExists(QSqlDatabase db, const QString &table, const QString &keyColumn,
                      const QString &number, bool *failed, QString *error)
 {

@@ -92,6 +92,17 @@ bool saveStoredDocument(IMainDocument &document, bool ask, const StoredDocumentS
 // The prepareNew of a sales document whose goods leave the store: the stock of
 // its lines goes down; a failure answers false with *error "stock".
 bool takeStockOf(const IMainDocument &document, QSqlDatabase &db, QString *error);
+// The save of a sales document whose goods leave the store: saveStoredDocument
+// with takeStockOf as what a new row does first.
+bool saveSalesDocument(IMainDocument &document, bool ask, const QString &table,
+                       const QString &keyColumn, const QString &logSource,
+                       const std::function<bool(QSqlDatabase &db, bool inserting,
+                                                QString *error)> &post);
+// Writes the header row under number, then replaces its lines in itemsTable
+// (keyed by the same column) by the list's lines.
+bool writeHeaderAndLines(QSqlDatabase &db, const QString &table, const QString &keyColumn,
+                         const QString &number, const HeaderColumns &columns, bool inserting,
+                         IdocumentItems &items, const QString &itemsTable, QString *error);
 
 // Runs write in one transaction on db. Any failure rolls everything back, is
 // logged with failureSource and the error text, and shows message 62.
