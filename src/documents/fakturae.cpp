@@ -31,15 +31,10 @@ fakturaE::fakturaE(const QString &number, IdocumentItems *items, Vendor *seller,
 
 bool fakturaE::save(bool ask)
 {
-    const auto takeStock = [this](QSqlDatabase &db, QString *error) {
-        return takeStockOf(*this, db, error);
-    };
-    return saveStoredDocument(
-        *this, ask,
-        {s_table, s_number, s_source, takeStock,
-         [this](QSqlDatabase &db, bool inserting, QString *error) {
-             return post(db, inserting, error);
-         }});
+    return saveSalesDocument(*this, ask, s_table, s_number, s_source,
+                             [this](QSqlDatabase &db, bool inserting, QString *error) {
+                                 return post(db, inserting, error);
+                             });
 }
 
 bool fakturaE::post(QSqlDatabase &db, bool inserting, QString *error)
@@ -65,9 +60,8 @@ bool fakturaE::post(QSqlDatabase &db, bool inserting, QString *error)
     };
     columns += partyDateAndTotalColumns(*this);
     columns += storedRateColumns(money);
-    return writeDocumentRow(db, s_table, s_number, m_number, columns, inserting, error)
-           && replaceStoredLines(db, list, QStringLiteral("WYST_POZYCJE_EXPO"), s_number,
-                                 m_number, error);
+    return writeHeaderAndLines(db, s_table, s_number, m_number, columns, inserting, list,
+                               QStringLiteral("WYST_POZYCJE_EXPO"), error);
 }
 
 bool fakturaE::locate(const QString &number, bool showMessage)

@@ -83,6 +83,25 @@ bool takeStockOf(const IMainDocument &document, QSqlDatabase &db, QString *error
     return false;
 }
 
+bool saveSalesDocument(IMainDocument &document, bool ask, const QString &table,
+                       const QString &keyColumn, const QString &logSource,
+                       const std::function<bool(QSqlDatabase &db, bool inserting,
+                                                QString *error)> &post)
+{
+    const auto takeStock = [&document](QSqlDatabase &db, QString *error) {
+        return takeStockOf(document, db, error);
+    };
+    return saveStoredDocument(document, ask, {table, keyColumn, logSource, takeStock, post});
+}
+
+bool writeHeaderAndLines(QSqlDatabase &db, const QString &table, const QString &keyColumn,
+                         const QString &number, const HeaderColumns &columns, bool inserting,
+                         IdocumentItems &items, const QString &itemsTable, QString *error)
+{
+    return writeDocumentRow(db, table, keyColumn, number, columns, inserting, error)
+           && replaceStoredLines(db, items, itemsTable, keyColumn, number, error);
+}
+
 bool headerRowExists(QSqlDatabase db, const QString &table, const QString &keyColumn,
                      const QString &number, bool *failed, QString *error)
 {
@@ -163,8 +182,8 @@ SaveTarget saveTargetOf(QSqlDatabase db, const QString &table, const QString &ke
     return SaveTarget::StoredRow;
 }
 
-// Runs write in one transaction on db. Any failure rolls everything back, is
-// logged with failureSource and the error text, and shows message 62.
+} // namespace
+
 bool writeInTransaction(QSqlDatabase db, const std::function<bool(QString *)> &write,
                         const QString &failureSource)
 {
@@ -186,9 +205,6 @@ bool writeInTransaction(QSqlDatabase db, const std::function<bool(QString *)> &w
     return ok;
 }
 
-// Advances the counter of the descriptor's family in the seller's numbering
-// scheme for a new document of that date; a seller without a loadable scheme
-// advances nothing.
 bool advanceSellerCounter(const QString &numerationId, const documentTypes &types,
                           const QDate &issueDate, QString *error)
 {
@@ -200,8 +216,6 @@ bool advanceSellerCounter(const QString &numerationId, const documentTypes &type
     }
     return true;
 }
-
-} // namespace
 
 bool saveStoredDocument(IMainDocument &document, bool ask, const StoredDocumentSave &save)
 {

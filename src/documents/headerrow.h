@@ -11,7 +11,9 @@
 #include "documentsql.h"
 
 class IdocumentItems;
+class QDate;
 class QSqlQuery;
+class documentTypes;
 
 // The columns of one stored document header, in the order they are written.
 using HeaderColumns = QList<QPair<QString, QVariant>>;
@@ -90,3 +92,24 @@ bool saveStoredDocument(IMainDocument &document, bool ask, const StoredDocumentS
 // The prepareNew of a sales document whose goods leave the store: the stock of
 // its lines goes down; a failure answers false with *error "stock".
 bool takeStockOf(const IMainDocument &document, QSqlDatabase &db, QString *error);
+// The save of a sales document whose goods leave the store: saveStoredDocument
+// with takeStockOf as what a new row does first.
+bool saveSalesDocument(IMainDocument &document, bool ask, const QString &table,
+                       const QString &keyColumn, const QString &logSource,
+                       const std::function<bool(QSqlDatabase &db, bool inserting,
+                                                QString *error)> &post);
+// Writes the header row under number, then replaces its lines in itemsTable
+// (keyed by the same column) by the list's lines.
+bool writeHeaderAndLines(QSqlDatabase &db, const QString &table, const QString &keyColumn,
+                         const QString &number, const HeaderColumns &columns, bool inserting,
+                         IdocumentItems &items, const QString &itemsTable, QString *error);
+
+// Runs write in one transaction on db. Any failure rolls everything back, is
+// logged with failureSource and the error text, and shows message 62.
+bool writeInTransaction(QSqlDatabase db, const std::function<bool(QString *)> &write,
+                        const QString &failureSource);
+// Advances the counter of the descriptor's family in the seller's numbering
+// scheme for a new document of that date; a seller without a loadable scheme
+// advances nothing. A failure answers false with *error "numbering".
+bool advanceSellerCounter(const QString &numerationId, const documentTypes &types,
+                          const QDate &issueDate, QString *error);

@@ -4,16 +4,15 @@
 #include "documentheader.h"
 #include "documentsql.h"
 #include "documenttypes.h"
+#include "headerrow.h"
 #include "idocumentitems.h"
 #include "iitem.h"
 #include "itemstorage.h"
 #include "kindtables.h"
-#include "numeration.h"
 #include "printsettings.h"
 #include "signature.h"
 #include "storedrate.h"
 
-#include <database/databasetransaction.h>
 #include <database/tformdatabase.h>
 #include <frame/amounts.h>
 #include <frame/configuration.h>
@@ -86,35 +85,22 @@ bool IFaktura::save(bool ask)
         return false;
 
     QSqlDatabase db = documentDatabase();
-    QString error;
-    DatabaseTransaction transaction(db);
-    bool ok = transaction.isActive();
-    if (!ok)
-        error = transaction.errorText();
-    if (ok && !stored) {
-        if (!items()->loadedFromDocuments()
-            && !towar::updateStock(stockLinesOf(*items()), 1, DbContext(db, true))) {
-            ok = false;
-            error = QStringLiteral("stock");
-        }
-        Numeration numeration;
-        if (ok && numeration.load(seller()->getNumerationId())
-            && !numeration.advance(items()->types(), header()->getIssueDate().date())) {
-            ok = false;
-            error = QStringLiteral("numbering");
-        }
-    }
-    ok = ok && post(db, !stored, &error);
-    if (ok && !transaction.commit()) {
-        ok = false;
-        error = transaction.errorText();
-    }
-    if (!ok) {
-        transaction.rollback();
-        logFailure("IFaktura::post 253", error);
-        showMessage(62);
-    }
-    return ok;
+    return writeInTransaction(
+        db,
+        [&](QString *error) {
+            if (!stored) {
+                if (!items()->loadedFromDocuments()
+                    && !towar::updateStock(stockLinesOf(*items()), 1, DbContext(db, true))) {
+                    *error = QStringLiteral("stock");
+                    return false;
+                }
+                if (!advanceSellerCounter(seller()->getNumerationId(), items()->types(),
+                                          header()->getIssueDate().date(), error))
+                    return false;
+            }
+            return post(db, !stored, error);
+        },
+        QLatin1String(logSource) + QStringLiteral("IFaktura::post 253"));
 }
 
 bool IFaktura::post(QSqlDatabase &db, bool inserting, QString *error)

@@ -34,15 +34,10 @@ bool IForeignDocument::save(bool ask)
 {
     // Lines taken over from goods-issue notes leave stock here too: the notes
     // themselves do not move it.
-    const auto takeStock = [this](QSqlDatabase &db, QString *error) {
-        return takeStockOf(*this, db, error);
-    };
-    return saveStoredDocument(
-        *this, ask,
-        {s_table, s_number, s_source, takeStock,
-         [this](QSqlDatabase &db, bool inserting, QString *error) {
-             return post(db, inserting, error);
-         }});
+    return saveSalesDocument(*this, ask, s_table, s_number, s_source,
+                             [this](QSqlDatabase &db, bool inserting, QString *error) {
+                                 return post(db, inserting, error);
+                             });
 }
 
 bool IForeignDocument::post(QSqlDatabase &db, bool inserting, QString *error)
@@ -73,9 +68,8 @@ bool IForeignDocument::post(QSqlDatabase &db, bool inserting, QString *error)
     };
     columns += commonHeaderColumns(*this);
     columns += storedRateColumns(money);
-    return writeDocumentRow(db, s_table, s_number, m_number, columns, inserting, error)
-           && replaceStoredLines(db, list, QStringLiteral("WYST_POZYCJE_ZAGR"), s_number,
-                                 m_number, error);
+    return writeHeaderAndLines(db, s_table, s_number, m_number, columns, inserting, list,
+                               QStringLiteral("WYST_POZYCJE_ZAGR"), error);
 }
 
 bool IForeignDocument::locate(const QString &number, bool showMessage)

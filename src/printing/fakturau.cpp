@@ -60,58 +60,42 @@ void fakturaU::setTranslations(Report *report, int procedure, int language)
                         language);
 }
 
-static void show(Report &report, const char *name, bool visible)
-{
-    if (ReportObject *object = report.findObject(QLatin1String(name)))
-        object->visible = visible;
-}
-
 void fakturaU::setColumns(Report *report, const ColumnFlags &flags) const
 {
     if (!report || !m_data.items)
         return;
     IdocumentItems &items = *m_data.items;
-    show(*report, "lblRabat", items.hasPartialDiscount());
-    show(*report, "lblPKWiU", items.hasPkwiu());
-    show(*report, "edtOpis", getPrintSettings()->drukujOpisTowaru && items.hasDescription());
+    showObject(*report, "lblRabat", items.hasPartialDiscount());
+    showObject(*report, "lblPKWiU", items.hasPkwiu());
+    showObject(*report, "edtOpis", getPrintSettings()->drukujOpisTowaru && items.hasDescription());
     placeVatCaption(*report, flags.vat, flags.vatPlacement,
                     flags.vat && flags.netValue && flags.grossPrice && flags.grossValue
                             && flags.netPrice && !flags.vatAmount);
-    show(*report, "lblKwotaVAT", flags.vatAmount);
-    show(*report, "lblCenaNetto", flags.netPrice);
-    show(*report, "lblWartNetto", flags.netValue);
-    show(*report, "lblCenaBrutto", flags.grossPrice);
-    show(*report, "lblWartBrutto", flags.grossValue);
+    showAmountColumns(*report, flags.vatAmount, flags.netPrice, flags.netValue, flags.grossPrice,
+                      flags.grossValue);
     if (ReportBand *captions = report->findBand(QStringLiteral("Naglowki")))
         captions->visible = flags.vat;
     if (ReportBand *rates = report->findBand(QStringLiteral("DataStawkiVat")))
         rates->visible = flags.rateSummary;
-    show(*report, "lblPodsBrutto", flags.summaryCaptions);
-    show(*report, "lblPodtypFaktury", flags.subtitle);
-    show(*report, "lblPodtypTranslate", flags.subtitle);
+    showObject(*report, "lblPodsBrutto", flags.summaryCaptions);
+    showObject(*report, "lblPodtypFaktury", flags.subtitle);
+    showObject(*report, "lblPodtypTranslate", flags.subtitle);
 }
 
 void fakturaU::setColumnWidths(Report *report, int language, int procedure, bool extra)
 {
     if (!report)
         return;
-    const auto width = [report](const char *name, qreal value) {
-        if (ReportObject *object = report->findObject(QLatin1String(name)))
-            object->width = value;
-    };
     const bool czech = language == s_czech;
     setAmountColumnWidths(*report, language);
-    width("lblNazwa", czech ? 108 : language == s_french ? 100 : 120);
+    setObjectWidth(*report, "lblNazwa", czech ? 108 : language == s_french ? 100 : 120);
     qreal inIt = 70;
     const bool wide = extra && (procedure < 3 || procedure > 7);
     if (language == s_german)
         inIt = wide ? 140 : 115;
     else if (czech)
         inIt = wide ? 148 : 119;
-    if (ReportObject *caption = report->findObject(QStringLiteral("lblWTym"))) {
-        caption->width = inIt;
-        caption->left = s_summaryLeft - inIt;
-    }
+    setWidthToRightEdge(*report, "lblWTym", s_summaryLeft, inIt);
 }
 
 DocumentPrintout::Result fakturaU::prepare(int mode)

@@ -63,34 +63,21 @@ void fakturaUnijnaKoryg::setColumnWidths(Report *report, int language, int proce
 {
     if (!report)
         return;
-    const auto width = [report](const char *name, qreal value) {
-        if (ReportObject *object = report->findObject(QLatin1String(name)))
-            object->width = value;
-    };
     const bool czech = language == s_czech;
     setAmountColumnWidths(*report, language);
-    width("lblNazwa", czech ? 145 : language == s_french ? 148 : 157);
+    setObjectWidth(*report, "lblNazwa", czech ? 145 : language == s_french ? 148 : 157);
     if (language > 0) {
         const bool wide = extra && (procedure < 3 || procedure > 7);
         const qreal total = czech ? (wide ? 148 : 119) : (wide ? 140 : 115);
-        if (ReportObject *caption = report->findObject(QStringLiteral("lblRazem"))) {
-            caption->width = total;
-            caption->left = s_totalsLeft - total;
-        }
+        setWidthToRightEdge(*report, "lblRazem", s_totalsLeft, total);
     }
-}
-
-static void show(Report &report, const char *name, bool visible)
-{
-    if (ReportObject *object = report.findObject(QLatin1String(name)))
-        object->visible = visible;
 }
 
 void fakturaUnijnaKoryg::setColumns(Report *report, const ColumnFlags &flags) const
 {
     if (!report || !m_data.items)
         return;
-    show(*report, "lblPKWiU", m_data.items->hasPkwiu());
+    showObject(*report, "lblPKWiU", m_data.items->hasPkwiu());
     placeVatCaption(*report, flags.vat, flags.vatPlacement,
                     flags.vat && flags.netValue && flags.grossPrice && flags.grossValue
                             && !flags.netPrice);
@@ -98,17 +85,14 @@ void fakturaUnijnaKoryg::setColumns(Report *report, const ColumnFlags &flags) co
         if (ReportBand *difference = report->findBand(QLatin1String(band)))
             difference->visible = flags.vatAmount;
     }
-    show(*report, "lblKwotaVAT", flags.vatAmount);
-    show(*report, "lblCenaNetto", flags.netPrice);
-    show(*report, "lblWartNetto", flags.netValue);
-    show(*report, "lblCenaBrutto", flags.grossPrice);
-    show(*report, "lblWartBrutto", flags.grossValue);
+    showAmountColumns(*report, flags.vatAmount, flags.netPrice, flags.netValue, flags.grossPrice,
+                      flags.grossValue);
     for (const char *band : {"NaglowkiPrzed", "NaglowkiPo"}) {
         if (ReportBand *totals = report->findBand(QLatin1String(band)))
             totals->visible = flags.vat;
     }
-    show(*report, "lblPodsBrutto", flags.summaryCaptions);
-    show(*report, "lblPodtypFaktury", m_data.items->types().vatProcedure != 0);
+    showObject(*report, "lblPodsBrutto", flags.summaryCaptions);
+    showObject(*report, "lblPodtypFaktury", m_data.items->types().vatProcedure != 0);
 }
 
 DocumentPrintout::Result fakturaUnijnaKoryg::prepare(int mode)

@@ -34,3 +34,33 @@ void setAmountColumnWidths(Report &report, int language)
     width("lblCenaBrutto", czech ? 74 : 70);
     width("lblVAT", czech ? 50 : 40);
 }
+
+void showObject(Report &report, const char *name, bool visible)
+{
+    if (ReportObject *object = report.findObject(QLatin1String(name)))
+        object->visible = visible;
+}
+
+void showAmountColumns(Report &report, bool vatAmount, bool netPrice, bool netValue,
+                       bool grossPrice, bool grossValue)
+{
+    showObject(report, "lblKwotaVAT", vatAmount);
+    showObject(report, "lblCenaNetto", netPrice);
+    showObject(report, "lblWartNetto", netValue);
+    showObject(report, "lblCenaBrutto", grossPrice);
+    showObject(report, "lblWartBrutto", grossValue);
+}
+
+void setObjectWidth(Report &report, const char *name, qreal width)
+{
+    if (ReportObject *object = report.findObject(QLatin1String(name)))
+        object->width = width;
+}
+
+void setWidthToRightEdge(Report &report, const char *name, qreal right, qreal width)
+{
+    if (ReportObject *object = report.findObject(QLatin1String(name))) {
+        object->width = width;
+        object->left = right - width;
+    }
+}

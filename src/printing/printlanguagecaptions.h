@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <initializer_list>
 
@@ -27,3 +28,15 @@ void setProcedureNotes(Report &report, int procedure, int language);
 // The gross value, gross price and VAT rate columns of the bilingual invoice
 // templates, wider for the longer Czech and French captions.
 void setAmountColumnWidths(Report &report, int language);
+
+// Shows or hides the report's object of that name, when it has one.
+void showObject(Report &report, const char *name, bool visible);
+// The amount columns of the bilingual invoice templates: the VAT amount, the
+// net price and value, the gross price and value.
+void showAmountColumns(Report &report, bool vatAmount, bool netPrice, bool netValue,
+                       bool grossPrice, bool grossValue);
+// Sets the width of the report's object of that name, when it has one.
+void setObjectWidth(Report &report, const char *name, qreal width);
+// Sets the width of the named caption and moves it so that its right edge
+// stays at right.
+void setWidthToRightEdge(Report &report, const char *name, qreal right, qreal width);

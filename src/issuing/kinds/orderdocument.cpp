@@ -2,7 +2,6 @@
 
 #include "billdocument.h"
 
-#include <database/databasetransaction.h>
 #include <database/tformdatabase.h>
 #include <documents/currency.h>
 #include <documents/documentheader.h>
@@ -12,7 +11,6 @@
 #include <documents/idocumentitems.h>
 #include <documents/itemstorage.h>
 #include <documents/kindtables.h>
-#include <documents/numeration.h>
 #include <documents/signature.h>
 #include <documents/storedrate.h>
 #include <frame/amounts.h>
@@ -92,30 +90,16 @@ bool OrderDocument::save(bool ask)
         return false;
 
     QSqlDatabase db = mainDatabase();
-    QString error;
-    DatabaseTransaction transaction(db);
-    bool ok = transaction.isActive();
-    if (!ok)
-        error = transaction.errorText();
-    if (ok && !stored) {
-        Numeration numeration;
-        if (numeration.load(seller()->getNumerationId())
-            && !numeration.advance(items()->types(), header()->getIssueDate().date())) {
-            ok = false;
-            error = QStringLiteral("numbering");
-        }
-    }
-    ok = ok && post(db, !stored, &error);
-    if (ok && !transaction.commit()) {
-        ok = false;
-        error = transaction.errorText();
-    }
-    if (!ok) {
-        transaction.rollback();
-        logFailure("zlecenie::post", error);
-        showMessage(62);
-    }
-    return ok;
+    return writeInTransaction(
+        db,
+        [&](QString *error) {
+            if (!stored
+                && !advanceSellerCounter(seller()->getNumerationId(), items()->types(),
+                                         header()->getIssueDate().date(), error))
+                return false;
+            return post(db, !stored, error);
+        },
+        QStringLiteral("BrindelCode\\reports\\RepZlecenie zlecenie::post"));
 }
 
 bool OrderDocument::post(QSqlDatabase &db, bool inserting, QString *error)

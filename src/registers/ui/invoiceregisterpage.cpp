@@ -157,18 +157,11 @@ InvoiceRegisterPage::InvoiceRegisterPage(int edition, QWidget *parent)
     layout->addWidget(panel);
     buildPopupMenu();
 
-    connect(navigation.remove, &QToolButton::clicked, this, &InvoiceRegisterPage::deleteSelected);
-    connect(navigation.refresh, &QToolButton::clicked, this,
-            &InvoiceRegisterPage::refreshKeepingCurrent);
-    connect(note, &QToolButton::clicked, this, &InvoiceRegisterPage::editNote);
-    connect(m_grid, &RegisterGrid::activated, this, [this] { emit loadRequested(); });
-    connect(m_grid, &RegisterGrid::deleteRequested, this, &InvoiceRegisterPage::deleteSelected);
-    connect(m_grid, &RegisterGrid::titleClicked, this, &InvoiceRegisterPage::sortBy);
-    connect(m_grid, &RegisterGrid::noteClicked, this, [this] { editNote(); });
+    connectRegisterPage(this, navigation, note, m_grid, m_popup,
+                        {[this] { deleteSelected(); }, [this] { refreshKeepingCurrent(); },
+                         [this] { editNote(); }, [this] { emit loadRequested(); },
+                         [this](int column) { sortBy(column); }});
     connect(m_binding, &RegisterBinding::rowChanged, this, &InvoiceRegisterPage::showRowState);
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &point) { m_popup->popup(m_grid->viewport()->mapToGlobal(point)); });
 }
 
 InvoiceRegisterPage::~InvoiceRegisterPage() = default;

@@ -7,8 +7,6 @@
 #include "releasecheckbox.h"
 
 #include <database/tformdatabase.h>
-#include <frame/notices.h>
-#include <frame/ui/tformmemobox.h>
 #include <masterdata/ui/choicelistmodel.h>
 #include <masterdata/ui/combochoicelist.h>
 #include <masterdata/vendor.h>
@@ -161,18 +159,11 @@ OrdersRegisterPage::OrdersRegisterPage(QWidget *parent)
     layout->addWidget(bottom);
     buildPopupMenu();
 
-    connect(navigation.remove, &QToolButton::clicked, this, &OrdersRegisterPage::deleteSelected);
-    connect(navigation.refresh, &QToolButton::clicked, this,
-            &OrdersRegisterPage::refreshKeepingCurrent);
-    connect(note, &QToolButton::clicked, this, &OrdersRegisterPage::editNote);
-    connect(m_grid, &RegisterGrid::activated, this, [this] { emit loadRequested(); });
-    connect(m_grid, &RegisterGrid::deleteRequested, this, &OrdersRegisterPage::deleteSelected);
-    connect(m_grid, &RegisterGrid::titleClicked, this, &OrdersRegisterPage::sortBy);
-    connect(m_grid, &RegisterGrid::noteClicked, this, [this] { editNote(); });
+    connectRegisterPage(this, navigation, note, m_grid, m_popup,
+                        {[this] { deleteSelected(); }, [this] { refreshKeepingCurrent(); },
+                         [this] { editNote(); }, [this] { emit loadRequested(); },
+                         [this](int column) { sortBy(column); }});
     connect(m_binding, &RegisterBinding::rowChanged, this, &OrdersRegisterPage::showRowState);
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &point) { m_popup->popup(m_grid->viewport()->mapToGlobal(point)); });
 }
 
 OrdersRegisterPage::~OrdersRegisterPage() = default;
@@ -360,16 +351,7 @@ void OrdersRegisterPage::restoreFilterControls()
 
 void OrdersRegisterPage::refreshKeepingCurrent()
 {
-    const QString number = currentNumber();
-    reload();
-    if (!number.isEmpty()) {
-        const int found = m_model->locate(QStringLiteral("NR_FAKTURY"), number);
-        if (found >= 0) {
-            selection().clear();
-            m_model->setCurrentRow(found);
-        }
-    }
-    selection().selectCurrent();
+    refreshKeepingRow(selection(), QStringLiteral("NR_FAKTURY"), [this] { reload(); });
 }
 
 void OrdersRegisterPage::deleteSelected()
@@ -382,15 +364,8 @@ void OrdersRegisterPage::deleteSelected()
 
 void OrdersRegisterPage::editNote()
 {
-    selection().selectCurrent();
-    if (selection().selectedCount() == 0) {
-        showNotice(40);
-        return;
-    }
-    auto *note = new RegisterRowNote(selection(), QStringLiteral("NR_FAKTURY"));
-    if (showMemoBox(this, note))
+    if (editRowNote(this, selection(), QStringLiteral("NR_FAKTURY")))
         refreshKeepingCurrent();
-    note->release();
 }
 
 void OrdersRegisterPage::setColumnTitle(const QString &gridName, int column,

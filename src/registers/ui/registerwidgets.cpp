@@ -1,5 +1,8 @@
 #include "registerwidgets.h"
 
+#include "navigationbuttons.h"
+#include "registergrid.h"
+
 #include <registers/gridhelpers.h>
 #include <registers/gridselection.h>
 #include <registers/registermodel.h>
@@ -13,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -154,4 +158,23 @@ void showPurchaserFilter(QComboBox *combo, ChoiceListModel *choices, const QStri
     choices->setChoices(LazyIdentList::withLeading({first}, Purchaser::identList(QString())));
     // Nothing chosen yet shows every purchaser.
     combo->setCurrentIndex(chosen.isEmpty() ? 0 : std::max(0, choices->rowOf(chosen)));
+}
+
+void connectRegisterPage(QWidget *page, const NavigationButtons &navigation, QToolButton *note,
+                         RegisterGrid *grid, QMenu *popup, const RegisterPageActions &actions)
+{
+    QObject::connect(navigation.remove, &QToolButton::clicked, page,
+                     [actions] { actions.remove(); });
+    QObject::connect(navigation.refresh, &QToolButton::clicked, page,
+                     [actions] { actions.refresh(); });
+    QObject::connect(note, &QToolButton::clicked, page, [actions] { actions.note(); });
+    QObject::connect(grid, &RegisterGrid::activated, page, [actions] { actions.load(); });
+    QObject::connect(grid, &RegisterGrid::deleteRequested, page, [actions] { actions.remove(); });
+    QObject::connect(grid, &RegisterGrid::titleClicked, page, actions.sort);
+    QObject::connect(grid, &RegisterGrid::noteClicked, page, [actions] { actions.note(); });
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, page,
+                     [grid, popup](const QPoint &point) {
+                         popup->popup(grid->viewport()->mapToGlobal(point));
+                     });
 }

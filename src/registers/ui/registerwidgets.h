@@ -10,9 +10,12 @@
 #include <utility>
 
 class ChoiceListModel;
+class RegisterGrid;
+struct NavigationButtons;
 class GridSelection;
 class QComboBox;
 class QGroupBox;
+class QMenu;
 class QRadioButton;
 class QToolButton;
 class QWidget;
@@ -61,6 +64,21 @@ void refreshKeepingRow(GridSelection &grid, const QString &keyField,
 // documents) without a row; true when a note was saved.
 bool editRowNote(QWidget *owner, GridSelection &grid, const QString &numberColumn,
                  const QString &kindWord = QStringLiteral("dokumentu"), int notice = 40);
+
+// What a register page does on the requests of its buttons and its grid.
+struct RegisterPageActions
+{
+    std::function<void()> remove;
+    std::function<void()> refresh;
+    std::function<void()> note;
+    std::function<void()> load;
+    std::function<void(int column)> sort;
+};
+// Connects the page's delete, refresh and note buttons and its grid (double
+// click or Enter, the Delete key, a title click, the note column and the
+// pop-up menu) to the actions.
+void connectRegisterPage(QWidget *page, const NavigationButtons &navigation, QToolButton *note,
+                         RegisterGrid *grid, QMenu *popup, const RegisterPageActions &actions);
 
 // A speed button with its name, text and hint.
 QToolButton *registerSpeedButton(const char *name, const QString &text, const QString &hint,
