@@ -1,6 +1,7 @@
 #include <database/databasecreator.h>
 #include <database/mainschema.h>
 #include <platform/processrunner.h>
+#include <support/filemodes.h>
 
 #include <QDate>
 #include <QDeadlineTimer>
@@ -378,28 +379,6 @@ TEST(Program, ATerminationSignalWithTheDiskFullEndsTheProgramAndKeepsTheIni)
 }
 
 namespace {
-
-// The data folder's files and folders that give other users any permission, with their
-// modes.
-QStringList openToOthers(const QString &folder)
-{
-    QStringList open;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat info;
-        if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & S_IRWXO))
-            open << path + QStringLiteral(" %1").arg(info.st_mode & 07777, 0, 8);
-    }
-    return open;
-}
-
-mode_t modeOf(const QString &path)
-{
-    struct stat info;
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
 
 // What an export, import, archive check or repair leaves when it is cut short.
 QStringList sideFiles(const QString &folder)

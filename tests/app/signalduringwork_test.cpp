@@ -17,6 +17,7 @@
 #include <platform/folders.h>
 #include <platform/processrunner.h>
 #include <platform/terminationsignals.h>
+#include <support/gridcelltyping.h>
 
 #include <QComboBox>
 #include <QDirIterator>
@@ -110,19 +111,7 @@ protected:
     {
         QTableView *grid = page->positionsGrid();
         const QModelIndex index = grid->model()->index(row, positionColumnOf(QLatin1String(field)));
-        grid->setCurrentIndex(index);
-        grid->edit(index);
-        QLineEdit *line = nullptr;
-        for (QWidget *child : grid->viewport()->findChildren<QWidget *>(
-                 QString(), Qt::FindDirectChildrenOnly)) {
-            if (child->isVisible())
-                line = qobject_cast<QLineEdit *>(child);
-        }
-        ASSERT_NE(line, nullptr) << field;
-        line->selectAll();
-        line->insert(text);
-        QTest::keyClick(line, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(typeIntoGridCell(grid, index, text)) << field;
     }
 
     static void click(const char *button)

@@ -10,6 +10,7 @@
 #include <mainwindow/ui/maintoolbar.h>
 #include <platform/filemodes.h>
 #include <registers/ui/registergrid.h>
+#include <support/filemodes.h>
 #include <support/isqlscript.h>
 #include <support/ziparchive.h>
 
@@ -572,31 +573,6 @@ TEST_F(DataSafetyWindowTest, TheDataBeforeAnImportStayInAnArchiveOfTheDay)
     EXPECT_TRUE(held.contains(joined(beforeImport)));
     EXPECT_TRUE(held.contains(joined(afterImport)));
 }
-
-namespace {
-
-// The data folder's files and folders that give other users any permission.
-QStringList openToOthers(const QString &folder)
-{
-    QStringList open;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat info;
-        if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & S_IRWXO))
-            open << path + QStringLiteral(" %1").arg(info.st_mode & 07777, 0, 8);
-    }
-    return open;
-}
-
-mode_t modeOf(const QString &path)
-{
-    struct stat info;
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
-
-} // namespace
 
 // With the usual umask, what imports of an archive and of a database file and a repair
 // (which upgrades from the version it resets) write into the data folder gives others

@@ -21,6 +21,7 @@
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
 #include <printing/tformreports.h>
+#include <support/gridcelltyping.h>
 #include <support/testenvironment.h>
 
 #include <QApplication>
@@ -148,20 +149,7 @@ protected:
     {
         QTableView *grid = page->positionsGrid();
         const QModelIndex index = grid->model()->index(row, positionColumnOf(QLatin1String(field)));
-        grid->setCurrentIndex(index);
-        grid->edit(index);
-        QLineEdit *line = nullptr;
-        for (QWidget *child : grid->viewport()->findChildren<QWidget *>(
-                 QString(), Qt::FindDirectChildrenOnly)) {
-            if (child->isVisible())
-                line = qobject_cast<QLineEdit *>(child);
-        }
-        ASSERT_NE(line, nullptr) << field;
-        line->selectAll();
-        line->insert(text);
-        QTest::keyClick(line, Qt::Key_Return);
-        // The delegate commits the text from a queued call.
-        QCoreApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(typeIntoGridCell(grid, index, text)) << field;
     }
     // The VAT cell's editor is a combo that takes typed text ("zw.", "23").
     void typeIntoVatCell(int row, const QString &text)
