@@ -150,6 +150,20 @@ protected:
         EXPECT_TRUE(clipped.isEmpty()) << place.toStdString() << ":\n  "
                                        << clipped.join(QStringLiteral("\n  ")).toStdString();
     }
+    // At the default size, every kind the edition offers picked in the kind combo in
+    // turn, then checked.
+    void forEveryKind(const std::function<void(const QString &)> &check)
+    {
+        ASSERT_EQ(form->size(), QSize(1036, 685));
+        QComboBox *kinds = find<QComboBox>("comboRodzaj");
+        const QStringList choices = form->issuingTab()->kindChoices();
+        ASSERT_FALSE(choices.isEmpty());
+        for (const QString &kind : choices) {
+            chooseEntry("comboRodzaj", kind);
+            ASSERT_EQ(kinds->currentText(), kind);
+            check(kind);
+        }
+    }
     // Every page of a shown tab control in turn, by mouse, the captions checked on each.
     void walkTabs(const QString &place, int depth = 0)
     {
@@ -176,30 +190,16 @@ protected:
 
 TEST_P(DefaultSizeTest, EveryKindsTotalsHoldTheLargestAmount)
 {
-    ASSERT_EQ(form->size(), QSize(1036, 685));
-    QComboBox *kinds = find<QComboBox>("comboRodzaj");
-    const QStringList choices = form->issuingTab()->kindChoices();
-    ASSERT_FALSE(choices.isEmpty());
-    for (const QString &kind : choices) {
-        chooseEntry("comboRodzaj", kind);
-        ASSERT_EQ(kinds->currentText(), kind);
-        checkAmounts(kind);
-    }
+    forEveryKind([this](const QString &kind) { checkAmounts(kind); });
 }
 
 // Every caption the issuing tab shows for any kind, on any of its pages, is whole.
 TEST_P(DefaultSizeTest, EveryKindsCaptionsAreWhole)
 {
-    ASSERT_EQ(form->size(), QSize(1036, 685));
-    QComboBox *kinds = find<QComboBox>("comboRodzaj");
-    const QStringList choices = form->issuingTab()->kindChoices();
-    ASSERT_FALSE(choices.isEmpty());
-    for (const QString &kind : choices) {
-        chooseEntry("comboRodzaj", kind);
-        ASSERT_EQ(kinds->currentText(), kind);
+    forEveryKind([this](const QString &kind) {
         checkCaptions(kind);
         walkTabs(kind);
-    }
+    });
 }
 
 // The note column, the last of the sellers', purchasers' and goods' grids, is in sight.
