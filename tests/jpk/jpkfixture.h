@@ -1,7 +1,6 @@
 #pragma once
 
 #include "../masterdata/vendorbuilder.h"
-#include "jpkschemacheck.h"
 
 #include <scaffolding/temporarydatamodule.h>
 #include <documents/numeration.h>
@@ -10,6 +9,7 @@
 #include <masterdata/bank.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
+#include <support/jpkschemacheck.h>
 #include <support/testenvironment.h>
 
 #include <QFile>

@@ -276,10 +276,10 @@ TEST_F(DataSafetyWindowTest, AnotherServerRefusesExportWithoutADialog)
 {
     getIniFile()->setString(QStringLiteral("Connection"), QStringLiteral("Server"), QStringLiteral("192.0.2.7"));
     env.presenter().clear();
-    QString dialog;
-    answerFileDialog(QString(), &dialog);
-    QTest::mouseClick(toolbarButton("btnMainExport"), Qt::LeftButton);
-    QCoreApplication::processEvents();
+    const QString dialog = fileDialogCancelledDuring([this] {
+        QTest::mouseClick(toolbarButton("btnMainExport"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    });
     ASSERT_EQ(env.presenter().count(), 1);
     EXPECT_EQ(env.presenter().last().text,
               QStringLiteral("Operacje import/eksport można wykonać tylko na komputerze pełniącym "

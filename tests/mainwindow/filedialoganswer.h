@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 // Answers the next modal file dialog with the path, as a user typing it and pressing
@@ -38,4 +40,24 @@ inline void answerFileDialog(const QString &path, QString *dialogName,
         name->setText(path);
         QTest::keyClick(name, Qt::Key_Return);
     });
+}
+
+// Runs the action and cancels every file dialog that comes while it runs, as a
+// user pressing Escape; returns the name of the last one, empty when none came.
+// Nothing waits for a dialog after the action.
+inline QString fileDialogCancelledDuring(const std::function<void()> &action)
+{
+    QString seen;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&seen] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            seen = dialog->objectName().isEmpty() ? QStringLiteral("QFileDialog")
+                                                  : dialog->objectName();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+    });
+    watch.start();
+    action();
+    return seen;
 }

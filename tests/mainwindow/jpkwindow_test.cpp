@@ -2,11 +2,17 @@
 #include "issuingwindowfixture.h"
 #include "whenmodal.h"
 
+#include <documents/ui/tformvendor.h>
 #include <jpk/ui/tformjpk.h>
+#include <mainwindow/mainpages.h>
+#include <mainwindow/ui/masterregisterpage.h>
 #include <mainwindow/ui/maintoolbar.h>
+#include <registers/ui/registergrid.h>
+#include <support/jpkschemacheck.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <functional>
@@ -37,6 +43,43 @@ protected:
                 "NETTO, KWOTAVAT, BRUTTO) VALUES ('7/01/2017', 1, 'Usługa', 1, '23', 100, 100, "
                 "23, 123)")));
         invoice = QSqlQuery();
+    }
+
+    // Gives FIRMA the NIP in its editor, reached from the sellers' page as a
+    // user does: the page's tab, the seller's row, "Edytuj", "OK".
+    void typeSellersNip(const QString &nip)
+    {
+        QTabBar *tabs = form->mainPages()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(PageSprzedawcy).center());
+        auto *sellers = form->page(PageSprzedawcy)->findChild<MasterRegisterPage *>();
+        ASSERT_NE(sellers, nullptr);
+        RegisterGrid *grid = sellers->grid;
+        int row = 0;
+        while (row < grid->model()->rowCount()
+               && grid->model()->index(row, 0).data().toString() != QStringLiteral("FIRMA"))
+            ++row;
+        ASSERT_LT(row, grid->model()->rowCount());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row, 1)).center());
+        bool edited = false;
+        whenModal<TFormVendor>([&](TFormVendor *editor) {
+            edited = true;
+            editor->edtNip->setFocus();
+            editor->edtNip->selectAll();
+            QTest::keyClick(editor->edtNip, Qt::Key_Delete);
+            typeText(editor->edtNip, nip);
+            QTest::mouseClick(editor->btnOK, Qt::LeftButton);
+            if (editor->isVisible()) {
+                ADD_FAILURE() << "the seller's editor stayed open";
+                editor->reject();
+            }
+        });
+        QTest::mouseClick(sellers->btnEdit, Qt::LeftButton);
+        ASSERT_TRUE(edited);
+        QSqlQuery stored(formDatabase()->mainDatabase());
+        ASSERT_TRUE(stored.exec(QStringLiteral("SELECT NIP FROM SPRZEDAWCY WHERE IDENT = 'FIRMA'")));
+        ASSERT_TRUE(stored.next());
+        ASSERT_EQ(stored.value(0).toString(), nip);
     }
 };
 
@@ -145,7 +188,8 @@ TEST_F(JpkWindowTest, presetsBeforeTheFirstDayFallBackAndASellerWithoutTownWrite
 
 // An office name typed that is not in the table gives the code "0000", which
 // no file may carry: the dialog names the field, writes nothing and stays
-// open; an emptied code likewise.
+// open; an emptied code likewise. With an office of the list picked, the
+// same dialog writes the file, and the schema takes it.
 TEST_F(JpkWindowTest, anOfficeNotInTheListIsNamedAndTheEarlierFileStays)
 {
     ASSERT_NO_FATAL_FAILURE(storeJanuaryInvoice());
@@ -155,43 +199,143 @@ TEST_F(JpkWindowTest, anOfficeNotInTheListIsNamedAndTheEarlierFileStays)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("earlier");
     }
+    auto earlierStays = [&] {
+        QFile earlier(path);
+        EXPECT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
+    };
 
     bool driven = false;
+    QString dialogName;
     whenModal<TFormJpk>([&](TFormJpk *dialog) {
         driven = true;
+        auto generate = [dialog] {
+            // No file is asked for: a file dialog that came would be cancelled.
+            return fileDialogCancelledDuring(
+                    [dialog] { QTest::mouseClick(dialog->btnGenerate, Qt::LeftButton); });
+        };
         dialog->cbbTaxOffices->setFocus();
         dialog->cbbTaxOffices->lineEdit()->selectAll();
         typeText(dialog->cbbTaxOffices->lineEdit(), QStringLiteral("URZĄD SKARBOWY W NIGDZIE"));
         EXPECT_EQ(dialog->edtTaxOfficeCode->text(), QStringLiteral("0000"));
-        // No file is asked for: a file dialog that came would be cancelled.
-        QString unexpected;
-        answerFileDialog(QString(), &unexpected);
-        QTest::mouseClick(dialog->btnGenerate, Qt::LeftButton);
-        EXPECT_EQ(unexpected, QString());
+        EXPECT_EQ(generate(), QString());
         EXPECT_EQ(env.presenter().count(), 1);
         if (env.presenter().count() > 0) {
             EXPECT_EQ(env.presenter().last().text,
                       QStringLiteral("Wybierz urząd skarbowy z listy"));
         }
         EXPECT_TRUE(dialog->isVisible());
-        QFile earlier(path);
-        EXPECT_TRUE(earlier.open(QIODevice::ReadOnly));
-        EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
+        earlierStays();
 
         // The code overtyped empty is refused the same way.
         dialog->edtTaxOfficeCode->setFocus();
         dialog->edtTaxOfficeCode->selectAll();
         QTest::keyClick(dialog->edtTaxOfficeCode, Qt::Key_Delete);
-        answerFileDialog(QString(), &unexpected);
-        QTest::mouseClick(dialog->btnGenerate, Qt::LeftButton);
-        EXPECT_EQ(unexpected, QString());
+        EXPECT_EQ(generate(), QString());
         EXPECT_EQ(env.presenter().count(), 2);
+        if (env.presenter().count() > 1) {
+            EXPECT_EQ(env.presenter().last().text,
+                      QStringLiteral("Wybierz urząd skarbowy z listy"));
+        }
+        EXPECT_TRUE(dialog->isVisible());
+        earlierStays();
 
+        // Mended: an office of the list typed by its name gives its code back.
+        dialog->cbbTaxOffices->setFocus();
+        dialog->cbbTaxOffices->lineEdit()->selectAll();
+        typeText(dialog->cbbTaxOffices->lineEdit(),
+                 QStringLiteral("PIERWSZY MAZOWIECKI URZĄD SKARBOWY W WARSZAWIE"));
+        EXPECT_EQ(dialog->edtTaxOfficeCode->text(), QStringLiteral("1471"));
+        answerFileDialog(path, &dialogName);
+        // The file dialog asks before it replaces the earlier file.
+        bool replaceAsked = false;
+        whenModal<QMessageBox>([&replaceAsked](QMessageBox *box) {
+            replaceAsked = true;
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        });
+        QTest::mouseClick(dialog->btnGenerate, Qt::LeftButton);
+        EXPECT_TRUE(replaceAsked);
+        EXPECT_EQ(env.presenter().count(), 3);
+        if (env.presenter().count() > 2) {
+            EXPECT_EQ(env.presenter().last().text,
+                      QStringLiteral("Plik został wygenerowany poprawnie!"));
+        }
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     QTest::mouseClick(form->cornerButtons()->button("btnJpk"), Qt::LeftButton);
     ASSERT_TRUE(driven);
+    EXPECT_EQ(dialogName, QStringLiteral("saveDialog"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("earlier"));
+    const QString xml = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(xml.contains(QStringLiteral("<tns:KodUrzedu>1471</tns:KodUrzedu>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<tns:DowodSprzedazy>7/01/2017</tns:DowodSprzedazy>")));
+    EXPECT_EQ(jpkSchemaProblems(QStringLiteral(KORTUM_JPK_SCHEMAS), path,
+                                QStringLiteral("Schemat_JPK_VAT(2)_v1-0.xsd")),
+              QString());
+}
+
+// A seller whose NIP was overtyped with a blank: the generator names the NIP,
+// asks for no file and keeps the earlier one. The NIP mended in the seller's
+// editor, the next run writes the file, and the schema takes it.
+TEST_F(JpkWindowTest, aSellerWithoutNipIsNamedAndOnceMendedTheFileIsWritten)
+{
+    ASSERT_NO_FATAL_FAILURE(typeSellersNip(QStringLiteral(" ")));
+    ASSERT_NO_FATAL_FAILURE(storeJanuaryInvoice());
+    const QString path = env.path(QStringLiteral("styczen.xml"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier");
+    }
+
+    env.presenter().clear();
+    bool driven = false;
+    whenModal<TFormJpk>([&](TFormJpk *dialog) {
+        driven = true;
+        const QString asked = fileDialogCancelledDuring(
+                [dialog] { QTest::mouseClick(dialog->btnGenerate, Qt::LeftButton); });
+        EXPECT_EQ(asked, QString());
+        ASSERT_EQ(env.presenter().count(), 1);
+        EXPECT_EQ(env.presenter().last().text, QStringLiteral("Uzupełnij NIP sprzedawcy"));
+        EXPECT_TRUE(dialog->isVisible());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::mouseClick(form->cornerButtons()->button("btnJpk"), Qt::LeftButton);
+    ASSERT_TRUE(driven);
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
+    }
+
+    ASSERT_NO_FATAL_FAILURE(typeSellersNip(QStringLiteral("1234563218")));
+    env.presenter().clear();
+    driven = false;
+    QString dialogName;
+    whenModal<TFormJpk>([&](TFormJpk *dialog) {
+        driven = true;
+        answerFileDialog(path, &dialogName);
+        whenModal<QMessageBox>([](QMessageBox *box) {
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        });
+        QTest::mouseClick(dialog->btnGenerate, Qt::LeftButton);
+        EXPECT_EQ(env.presenter().count(), 1);
+        if (env.presenter().count() > 0) {
+            EXPECT_EQ(env.presenter().last().text,
+                      QStringLiteral("Plik został wygenerowany poprawnie!"));
+        }
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::mouseClick(form->cornerButtons()->button("btnJpk"), Qt::LeftButton);
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(dialogName, QStringLiteral("saveDialog"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(xml.contains(QStringLiteral("<etd:NIP>1234563218</etd:NIP>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<tns:DowodSprzedazy>7/01/2017</tns:DowodSprzedazy>")));
+    EXPECT_EQ(jpkSchemaProblems(QStringLiteral(KORTUM_JPK_SCHEMAS), path,
+                                QStringLiteral("Schemat_JPK_VAT(2)_v1-0.xsd")),
+              QString());
 }
