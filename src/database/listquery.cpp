@@ -2,6 +2,7 @@
 
 #include "databasetransaction.h"
 #include "displayformat.h"
+#include "statementcolumns.h"
 
 #include <frame/logging.h>
 
@@ -85,7 +86,7 @@ bool ListQuery::reopen(int wantedRows)
         m_error = objectName() + QLatin1String(": ") + query->lastError().text();
         m_headers.clear();
     } else {
-        m_record = query->record();
+        m_record = statementColumns(m_database, m_statement, *query);
         m_columnCount = m_record.count();
         for (int i = 0; i < m_columnCount; ++i)
             m_record.setValue(i, QVariant());

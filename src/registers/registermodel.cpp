@@ -3,6 +3,7 @@
 #include <database/connectionfailures.h>
 #include <database/databasetransaction.h>
 #include <database/opencursors.h>
+#include <database/statementcolumns.h>
 #include <frame/amounts.h>
 #include <frame/dateconversions.h>
 #include <frame/logging.h>
@@ -156,7 +157,7 @@ bool RegisterModel::open(FirstScreen firstScreen)
         return ok;
     };
     auto learnFields = [&](const QSqlQuery &query) {
-        const QSqlRecord record = query.record();
+        const QSqlRecord record = statementColumns(m_database, query.lastQuery(), query);
         for (int i = 0; i < record.count(); ++i)
             m_fields.append(record.fieldName(i).toUpper());
         if (m_fields.isEmpty())
