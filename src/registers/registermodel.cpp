@@ -29,7 +29,10 @@ constexpr int readBackBlocks = 8;
 
 struct RegisterModel::Block
 {
+    // The rows from the block's row `first` on (the last screen read at the
+    // open may start inside its block).
     QVector<QVector<QVariant>> rows;
+    int first = 0;
     quint64 lastUse = 0;
 };
 
@@ -198,7 +201,7 @@ bool RegisterModel::open(FirstScreen firstScreen)
         // register the user may never look at stays open.
         const int firstRow = firstScreen == FirstScreen::Top
                 ? 0
-                : std::max(0, m_rowCount - firstScreenRows()) / blockSize() * blockSize();
+                : std::max(0, m_rowCount - firstScreenRows());
         const int endRow = firstScreen == FirstScreen::Top ? std::min(m_rowCount, blockSize())
                                                            : m_rowCount;
         ok = startCursor(firstRow) && (m_fields.isEmpty() ? learnFields(*m_cursor) : true);
@@ -303,8 +306,10 @@ void RegisterModel::readRows(int endRow, int keptBlock) const
         }
         auto &slot = m_blocks[m_cursorRow / blockSize()];
         // A block read before is read again whole, not appended to.
-        if (!slot || m_cursorRow % blockSize() == 0)
+        if (!slot || m_cursorRow % blockSize() == 0) {
             slot = std::make_shared<Block>();
+            slot->first = m_cursorRow % blockSize();
+        }
         QVector<QVariant> row(fieldCount);
         for (int i = 0; i < fieldCount; ++i)
             row[i] = m_cursor->value(i);
@@ -327,15 +332,33 @@ void RegisterModel::readRows(int endRow, int keptBlock) const
     }
 }
 
-const RegisterModel::Block *RegisterModel::block(int index) const
+const RegisterModel::Block *RegisterModel::block(int index, int offset) const
 {
-    if (!m_blocks.contains(index) && !readBlock(index))
-        return nullptr;
-    const auto it = m_blocks.constFind(index);
-    if (it == m_blocks.constEnd())
-        return nullptr;
+    auto it = m_blocks.constFind(index);
+    if (it == m_blocks.constEnd() || offset < it.value()->first) {
+        if (!readBlock(index))
+            return nullptr;
+        it = m_blocks.constFind(index);
+        if (it == m_blocks.constEnd())
+            return nullptr;
+    }
     it.value()->lastUse = ++m_useCounter;
     return it.value().get();
+}
+
+const QVector<QVariant> *RegisterModel::heldRow(int row) const
+{
+    const int offset = row % blockSize();
+    const Block *rows = block(row / blockSize(), offset);
+    if (!rows || offset < rows->first || offset - rows->first >= rows->rows.size())
+        return nullptr;
+    return &rows->rows.at(offset - rows->first);
+}
+
+bool RegisterModel::isHeld(int row) const
+{
+    const auto it = m_blocks.constFind(row / blockSize());
+    return it != m_blocks.constEnd() && row % blockSize() >= it.value()->first;
 }
 
 void RegisterModel::setReadingSuspended(bool suspended)
@@ -360,11 +383,8 @@ QVariant RegisterModel::value(int row, const QString &field) const
     const int column = fieldIndex(field);
     if (!m_open || column < 0 || row < 0 || row >= m_rowCount)
         return QVariant();
-    const Block *rows = block(row / blockSize());
-    const int offset = row % blockSize();
-    if (!rows || offset >= rows->rows.size())
-        return QVariant();
-    return rows->rows.at(offset).at(column);
+    const QVector<QVariant> *held = heldRow(row);
+    return held ? held->at(column) : QVariant();
 }
 
 int RegisterModel::locate(const QString &field, const QString &text, int hintRow)
@@ -379,7 +399,7 @@ int RegisterModel::locate(const QString &field, const QString &text, int hintRow
         for (int i = 0; i < rows->rows.size(); ++i) {
             const QVariant &cell = rows->rows.at(i).at(column);
             if (!cell.isNull() && cell.toString() == text)
-                return blockIndex * blockSize() + i;
+                return blockIndex * blockSize() + rows->first + i;
         }
         return -1;
     };
@@ -536,7 +556,7 @@ QVariant RegisterModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rowCount || index.column() >= m_columns.size())
         return QVariant();
-    if (m_readingSuspended && !m_blocks.contains(index.row() / blockSize()))
+    if (m_readingSuspended && !isHeld(index.row()))
         return QVariant();
     const RegisterColumn &column = m_columns.at(index.column());
     switch (role) {
@@ -545,11 +565,10 @@ QVariant RegisterModel::data(const QModelIndex &index, int role) const
         const int field = m_columnFields.value(index.column(), -1);
         if (field < 0)
             return QVariant();
-        const Block *rows = block(index.row() / blockSize());
-        const int offset = index.row() % blockSize();
-        if (!rows || offset >= rows->rows.size())
+        const QVector<QVariant> *held = heldRow(index.row());
+        if (!held)
             return QVariant();
-        const QVariant &cell = rows->rows.at(offset).at(field);
+        const QVariant &cell = held->at(field);
         return role == Qt::EditRole ? cell : QVariant(displayText(column, cell));
     }
     case Qt::DecorationRole:

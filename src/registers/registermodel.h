@@ -126,7 +126,8 @@ public:
 
     static int blockSize() { return 256; }
     // At least the rows of a screen of the tallest grid: opening at the end
-    // reads the whole blocks that hold the last this many rows.
+    // reads the last this many rows (the rest of their first block is read
+    // when the grid scrolls up to it).
     static int firstScreenRows() { return 100; }
     // At most this many blocks stay in memory besides the one being read
     // (64 unless set).
@@ -150,7 +151,12 @@ private:
     struct Block;
     void forgetRows();
     void mapColumns();
-    const Block *block(int index) const;
+    // The block, read whole when it is not held or holds only the rows from
+    // past offset on.
+    const Block *block(int index, int offset = 0) const;
+    // The held row, read with its block when needed; null past the list.
+    const QVector<QVariant> *heldRow(int row) const;
+    bool isHeld(int row) const;
     bool readBlock(int index) const;
     // Reads the cursor on up to endRow into the blocks, then drops the
     // blocks used longest ago beyond the bound, keptBlock never.

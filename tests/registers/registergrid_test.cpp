@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 namespace {
@@ -144,4 +145,31 @@ TEST_F(RegisterGridTest, TitlesNoteColumnAndTheModelMovingTheGrid)
     ASSERT_TRUE(m_model->refresh());
     EXPECT_TRUE(selected().isEmpty());
     EXPECT_EQ(m_grid->currentIndex().row(), 10);
+}
+
+// The grid draws its plain cells itself for speed; they must look as the
+// style draws them: left and right aligned, coloured rows, a text cut short by
+// a narrow column, beside a selected row, the current cell and a note icon.
+TEST_F(RegisterGridTest, CellsLookAsTheStyleDrawsThem)
+{
+    m_model->setRowColor([](const RegisterModel &, int row) {
+        return row % 3 == 0 ? QColor(128, 128, 128) : QColor();
+    });
+    m_grid->setColumnWidth(0, 40);
+    m_grid->setFocus();
+    click(4);
+    const QImage ours = m_grid->viewport()->grab().toImage();
+
+    auto *own = m_grid->itemDelegate();
+    m_grid->setItemDelegate(new QStyledItemDelegate(m_grid.get()));
+    const QImage styles = m_grid->viewport()->grab().toImage();
+    m_grid->setItemDelegate(own);
+
+    ASSERT_EQ(ours.size(), styles.size());
+    int differing = 0;
+    for (int y = 0; y < ours.height(); ++y) {
+        for (int x = 0; x < ours.width(); ++x)
+            differing += ours.pixel(x, y) != styles.pixel(x, y);
+    }
+    EXPECT_EQ(differing, 0);
 }

@@ -61,17 +61,23 @@ TEST_F(RegisterModelTest, OpeningCountsRowsAndReadsOnlyWhatIsShown)
     ASSERT_TRUE(m_model->open()) << m_model->errorText().toStdString();
 
     EXPECT_EQ(m_model->rowCount(), 1000);
-    // The block of the last screen is read with the open, and nothing else.
-    EXPECT_EQ(m_model->cachedRowCount(), 1000 - 3 * RegisterModel::blockSize());
+    // The rows of the last screen are read with the open, and nothing else.
+    EXPECT_EQ(m_model->cachedRowCount(), RegisterModel::firstScreenRows());
     const QString last = text(999, 0);
-    EXPECT_EQ(m_model->cachedRowCount(), 1000 - 3 * RegisterModel::blockSize());
+    EXPECT_EQ(m_model->cachedRowCount(), RegisterModel::firstScreenRows());
     EXPECT_EQ(last, m_model->value(999, QStringLiteral("NR_FAKTURY")).toString());
 
     // While suspended (a dragged scroll bar) rows not held are not read.
     m_model->setReadingSuspended(true);
     EXPECT_TRUE(text(500, 0).isEmpty());
     EXPECT_EQ(text(999, 0), last);
+    EXPECT_TRUE(text(899, 0).isEmpty());
     m_model->setReadingSuspended(false);
+
+    // A row just above them, in the block of the first of them, reads that block whole.
+    EXPECT_EQ(text(899, 0), column(invoicesByNumber).at(899));
+    EXPECT_EQ(m_model->cachedRowCount(), 1000 - 3 * RegisterModel::blockSize());
+    EXPECT_EQ(text(999, 0), last);
 
     // Reading down from the top gives every row once, in the statement's order.
     QStringList all;
@@ -212,9 +218,9 @@ TEST_F(RegisterModelTest, OpeningReadsTheFirstScreenWholeAndLeavesNoCursorOpen)
         int firstHeld;
         int held;
     };
-    // At the end: the whole blocks that hold the last 100 rows (two blocks
-    // here, 768 to 1059); at the top: the first block.
-    const Case cases[] = {{RegisterModel::FirstScreen::End, 768, 1060 - 768},
+    // At the end: the last 100 rows (960 to 1059, in two blocks); at the top:
+    // the first block.
+    const Case cases[] = {{RegisterModel::FirstScreen::End, 960, 100},
                           {RegisterModel::FirstScreen::Top, 0, RegisterModel::blockSize()}};
     for (const Case &c : cases) {
         ASSERT_TRUE(m_model->open(c.screen)) << m_model->errorText().toStdString();

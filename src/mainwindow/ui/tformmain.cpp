@@ -12,6 +12,7 @@
 #include <frame/messages.h>
 #include <frame/password.h>
 #include <frame/ui/colors.h>
+#include <frame/ui/pagetabwidget.h>
 #include <frame/ui/tformgreetings.h>
 #include <frame/ui/windowfocuscolours.h>
 #include <issuing/controller/issuingactions.h>
@@ -64,7 +65,7 @@ void TFormMain::createPages()
     static const char *const names[MainPageCount] = {
             "tabWystaw", "TabSheet2", "tabSprzedawcy", "tabNabywcy", "tabTowary",
             "tabZlecenia", "tabNaprawy", "tabPojazdy", "tabKsiega", "tabUstawienia"};
-    ZakladkaMain = new QTabWidget(this);
+    ZakladkaMain = new PageTabWidget(this);
     ZakladkaMain->setObjectName(QStringLiteral("ZakladkaMain"));
     for (int index = 0; index < MainPageCount; ++index) {
         auto *page = new QWidget;

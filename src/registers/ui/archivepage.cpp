@@ -9,6 +9,7 @@
 #include <database/tformdatabase.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
+#include <frame/ui/pagetabwidget.h>
 #include <registers/archivetoolbar.h>
 
 #include <QHBoxLayout>
@@ -77,7 +78,7 @@ std::unique_ptr<DatabaseTransaction> sharedReads()
 ArchivePage::ArchivePage(int edition, QWidget *parent)
     : QWidget(parent)
     , m_edition(edition)
-    , m_tabs(new QTabWidget(this))
+    , m_tabs(new PageTabWidget(this))
     , m_basic(new InvoiceRegisterPage(edition))
 {
     m_tabs->setObjectName(QStringLiteral("ZakladkiArchiwum"));

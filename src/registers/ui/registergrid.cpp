@@ -1,5 +1,7 @@
 #include "registergrid.h"
 
+#include "registercelldelegate.h"
+
 #include <registers/gridhelpers.h>
 #include <registers/gridselection.h>
 #include <registers/registermodel.h>
@@ -36,6 +38,7 @@ RegisterGrid::RegisterGrid(RegisterModel *model, QWidget *parent)
 {
     model->setNoteIcon(noteIcon());
     setModel(model);
+    setItemDelegate(new RegisterCellDelegate(this));
     QItemSelectionModel *standard = selectionModel();
     setSelectionModel(m_selection->itemSelection());
     delete standard;
@@ -56,8 +59,15 @@ RegisterGrid::RegisterGrid(RegisterModel *model, QWidget *parent)
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setMouseTracking(true); // hot-tracked titles
-    setStyleSheet(QStringLiteral(
-            "QTableView { selection-background-color: #3874d8; selection-color: white; }"));
+    // The selected rows in blue with white text, whether the grid has the focus or
+    // not. Set in the palette: a style sheet would send the drawing of every cell
+    // through the style sheet's rules, several times slower.
+    QPalette selected = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        selected.setColor(group, QPalette::Highlight, QColor(0x38, 0x74, 0xd8));
+        selected.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+    setPalette(selected);
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &RegisterGrid::titleClicked);
     // Rows passed over while the scroll bar is dragged are not read.

@@ -1,0 +1,58 @@
+#include "registercelldelegate.h"
+
+#include <QAbstractItemView>
+#include <QPainter>
+#include <QStyle>
+#include <QtMath>
+
+void RegisterCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
+{
+    const QStyle::State special = QStyle::State_Selected | QStyle::State_HasFocus;
+    if ((option.state & special) || index.data(Qt::DecorationRole).isValid()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return;
+    const QWidget *view = option.widget;
+    const QStyle *style = view ? view->style() : nullptr;
+    // The text keeps the style's margins.
+    const int margin = style ? style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1
+                             : 3;
+    const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+    const QVariant alignment = index.data(Qt::TextAlignmentRole);
+    const Qt::Alignment align = alignment.isValid()
+            ? Qt::Alignment(alignment.toInt())
+            : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const QVariant foreground = index.data(Qt::ForegroundRole);
+    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled)
+            ? QPalette::Disabled
+            : option.state & QStyle::State_Active ? QPalette::Normal : QPalette::Inactive;
+    painter->save();
+    painter->setFont(option.font);
+    painter->setPen(foreground.canConvert<QBrush>() ? qvariant_cast<QBrush>(foreground).color()
+                                                      : option.palette.color(group, QPalette::Text));
+    // Placed as the style places a one-line text layout: the line's height,
+    // rounded up, aligned in the cell's text rectangle, the baseline at its
+    // ascent; across, the text's own width aligned in the rectangle.
+    const QFontMetricsF metrics(option.font);
+    QString shown = text;
+    qreal width = metrics.horizontalAdvance(shown);
+    if (width > textRect.width()) {
+        shown = option.fontMetrics.elidedText(text, option.textElideMode, textRect.width());
+        width = metrics.horizontalAdvance(shown);
+    }
+    const QRect placed = QStyle::alignedRect(
+            option.direction, align, QSize(qCeil(width), qCeil(metrics.ascent() + metrics.descent())),
+            textRect);
+    const Qt::Alignment across = QStyle::visualAlignment(option.direction, align);
+    qreal left = textRect.left();
+    if (across & Qt::AlignRight)
+        left += textRect.width() - width;
+    else if (across & Qt::AlignHCenter)
+        left += (textRect.width() - width) / 2;
+    painter->drawText(QPointF(left, placed.top() + metrics.ascent()), shown);
+    painter->restore();
+}
