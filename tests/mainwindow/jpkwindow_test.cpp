@@ -45,6 +45,51 @@ protected:
         invoice = QSqlQuery();
     }
 
+    // A file at the target before the run: what must stay when nothing is written.
+    static void writeEarlierFile(const QString &path)
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier");
+    }
+    static void expectEarlierFile(const QString &path)
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
+    }
+    // Presses "Generuj" with no file dialog expected; one that came would be
+    // cancelled, and its name is returned.
+    static QString generateAskingNoFile(TFormJpk *dialog)
+    {
+        return fileDialogCancelledDuring(
+                [dialog] { QTest::mouseClick(dialog->btnGenerate, Qt::LeftButton); });
+    }
+    // Presses "Generuj" with the path chosen in its save dialog, whose question
+    // before it replaces the earlier file there is answered "Yes"; true when
+    // the question came.
+    static bool generateReplacing(TFormJpk *dialog, const QString &path, QString *dialogName)
+    {
+        answerFileDialog(path, dialogName);
+        bool replaceAsked = false;
+        whenModal<QMessageBox>([&replaceAsked](QMessageBox *box) {
+            replaceAsked = true;
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        });
+        QTest::mouseClick(dialog->btnGenerate, Qt::LeftButton);
+        return replaceAsked;
+    }
+    // The VAT file written at the path, which the schema must take.
+    static QString validVatFile(const QString &path)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(jpkSchemaProblems(QStringLiteral(KORTUM_JPK_SCHEMAS), path,
+                                    QStringLiteral("Schemat_JPK_VAT(2)_v1-0.xsd")),
+                  QString());
+        return QString::fromUtf8(file.readAll());
+    }
+
     // Gives FIRMA the NIP in its editor, reached from the sellers' page as a
     // user does: the page's tab, the seller's row, "Edytuj", "OK".
     void typeSellersNip(const QString &nip)
@@ -194,51 +239,38 @@ TEST_F(JpkWindowTest, anOfficeNotInTheListIsNamedAndTheEarlierFileStays)
 {
     ASSERT_NO_FATAL_FAILURE(storeJanuaryInvoice());
     const QString path = env.path(QStringLiteral("styczen.xml"));
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("earlier");
-    }
-    auto earlierStays = [&] {
-        QFile earlier(path);
-        EXPECT_TRUE(earlier.open(QIODevice::ReadOnly));
-        EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
-    };
+    ASSERT_NO_FATAL_FAILURE(writeEarlierFile(path));
 
     bool driven = false;
+    bool replaceAsked = false;
     QString dialogName;
     whenModal<TFormJpk>([&](TFormJpk *dialog) {
         driven = true;
-        auto generate = [dialog] {
-            // No file is asked for: a file dialog that came would be cancelled.
-            return fileDialogCancelledDuring(
-                    [dialog] { QTest::mouseClick(dialog->btnGenerate, Qt::LeftButton); });
-        };
         dialog->cbbTaxOffices->setFocus();
         dialog->cbbTaxOffices->lineEdit()->selectAll();
         typeText(dialog->cbbTaxOffices->lineEdit(), QStringLiteral("URZĄD SKARBOWY W NIGDZIE"));
         EXPECT_EQ(dialog->edtTaxOfficeCode->text(), QStringLiteral("0000"));
-        EXPECT_EQ(generate(), QString());
+        EXPECT_EQ(generateAskingNoFile(dialog), QString());
         EXPECT_EQ(env.presenter().count(), 1);
         if (env.presenter().count() > 0) {
             EXPECT_EQ(env.presenter().last().text,
                       QStringLiteral("Wybierz urząd skarbowy z listy"));
         }
         EXPECT_TRUE(dialog->isVisible());
-        earlierStays();
+        expectEarlierFile(path);
 
         // The code overtyped empty is refused the same way.
         dialog->edtTaxOfficeCode->setFocus();
         dialog->edtTaxOfficeCode->selectAll();
         QTest::keyClick(dialog->edtTaxOfficeCode, Qt::Key_Delete);
-        EXPECT_EQ(generate(), QString());
+        EXPECT_EQ(generateAskingNoFile(dialog), QString());
         EXPECT_EQ(env.presenter().count(), 2);
         if (env.presenter().count() > 1) {
             EXPECT_EQ(env.presenter().last().text,
                       QStringLiteral("Wybierz urząd skarbowy z listy"));
         }
         EXPECT_TRUE(dialog->isVisible());
-        earlierStays();
+        expectEarlierFile(path);
 
         // Mended: an office of the list typed by its name gives its code back.
         dialog->cbbTaxOffices->setFocus();
@@ -246,15 +278,7 @@ TEST_F(JpkWindowTest, anOfficeNotInTheListIsNamedAndTheEarlierFileStays)
         typeText(dialog->cbbTaxOffices->lineEdit(),
                  QStringLiteral("PIERWSZY MAZOWIECKI URZĄD SKARBOWY W WARSZAWIE"));
         EXPECT_EQ(dialog->edtTaxOfficeCode->text(), QStringLiteral("1471"));
-        answerFileDialog(path, &dialogName);
-        // The file dialog asks before it replaces the earlier file.
-        bool replaceAsked = false;
-        whenModal<QMessageBox>([&replaceAsked](QMessageBox *box) {
-            replaceAsked = true;
-            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
-        });
-        QTest::mouseClick(dialog->btnGenerate, Qt::LeftButton);
-        EXPECT_TRUE(replaceAsked);
+        replaceAsked = generateReplacing(dialog, path, &dialogName);
         EXPECT_EQ(env.presenter().count(), 3);
         if (env.presenter().count() > 2) {
             EXPECT_EQ(env.presenter().last().text,
@@ -264,15 +288,11 @@ TEST_F(JpkWindowTest, anOfficeNotInTheListIsNamedAndTheEarlierFileStays)
     });
     QTest::mouseClick(form->cornerButtons()->button("btnJpk"), Qt::LeftButton);
     ASSERT_TRUE(driven);
+    EXPECT_TRUE(replaceAsked);
     EXPECT_EQ(dialogName, QStringLiteral("saveDialog"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString xml = QString::fromUtf8(file.readAll());
+    const QString xml = validVatFile(path);
     EXPECT_TRUE(xml.contains(QStringLiteral("<tns:KodUrzedu>1471</tns:KodUrzedu>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<tns:DowodSprzedazy>7/01/2017</tns:DowodSprzedazy>")));
-    EXPECT_EQ(jpkSchemaProblems(QStringLiteral(KORTUM_JPK_SCHEMAS), path,
-                                QStringLiteral("Schemat_JPK_VAT(2)_v1-0.xsd")),
-              QString());
 }
 
 // A seller whose NIP was overtyped with a blank: the generator names the NIP,
@@ -283,19 +303,13 @@ TEST_F(JpkWindowTest, aSellerWithoutNipIsNamedAndOnceMendedTheFileIsWritten)
     ASSERT_NO_FATAL_FAILURE(typeSellersNip(QStringLiteral(" ")));
     ASSERT_NO_FATAL_FAILURE(storeJanuaryInvoice());
     const QString path = env.path(QStringLiteral("styczen.xml"));
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("earlier");
-    }
+    ASSERT_NO_FATAL_FAILURE(writeEarlierFile(path));
 
     env.presenter().clear();
     bool driven = false;
     whenModal<TFormJpk>([&](TFormJpk *dialog) {
         driven = true;
-        const QString asked = fileDialogCancelledDuring(
-                [dialog] { QTest::mouseClick(dialog->btnGenerate, Qt::LeftButton); });
-        EXPECT_EQ(asked, QString());
+        EXPECT_EQ(generateAskingNoFile(dialog), QString());
         ASSERT_EQ(env.presenter().count(), 1);
         EXPECT_EQ(env.presenter().last().text, QStringLiteral("Uzupełnij NIP sprzedawcy"));
         EXPECT_TRUE(dialog->isVisible());
@@ -303,23 +317,16 @@ TEST_F(JpkWindowTest, aSellerWithoutNipIsNamedAndOnceMendedTheFileIsWritten)
     });
     QTest::mouseClick(form->cornerButtons()->button("btnJpk"), Qt::LeftButton);
     ASSERT_TRUE(driven);
-    {
-        QFile earlier(path);
-        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
-        EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
-    }
+    expectEarlierFile(path);
 
     ASSERT_NO_FATAL_FAILURE(typeSellersNip(QStringLiteral("1234563218")));
     env.presenter().clear();
     driven = false;
+    bool replaceAsked = false;
     QString dialogName;
     whenModal<TFormJpk>([&](TFormJpk *dialog) {
         driven = true;
-        answerFileDialog(path, &dialogName);
-        whenModal<QMessageBox>([](QMessageBox *box) {
-            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
-        });
-        QTest::mouseClick(dialog->btnGenerate, Qt::LeftButton);
+        replaceAsked = generateReplacing(dialog, path, &dialogName);
         EXPECT_EQ(env.presenter().count(), 1);
         if (env.presenter().count() > 0) {
             EXPECT_EQ(env.presenter().last().text,
@@ -329,13 +336,9 @@ TEST_F(JpkWindowTest, aSellerWithoutNipIsNamedAndOnceMendedTheFileIsWritten)
     });
     QTest::mouseClick(form->cornerButtons()->button("btnJpk"), Qt::LeftButton);
     ASSERT_TRUE(driven);
+    EXPECT_TRUE(replaceAsked);
     EXPECT_EQ(dialogName, QStringLiteral("saveDialog"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString xml = QString::fromUtf8(file.readAll());
+    const QString xml = validVatFile(path);
     EXPECT_TRUE(xml.contains(QStringLiteral("<etd:NIP>1234563218</etd:NIP>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<tns:DowodSprzedazy>7/01/2017</tns:DowodSprzedazy>")));
-    EXPECT_EQ(jpkSchemaProblems(QStringLiteral(KORTUM_JPK_SCHEMAS), path,
-                                QStringLiteral("Schemat_JPK_VAT(2)_v1-0.xsd")),
-              QString());
 }
