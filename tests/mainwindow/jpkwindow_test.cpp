@@ -58,26 +58,43 @@ protected:
         ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
         EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
     }
-    // Presses "Generuj" with no file dialog expected; one that came would be
-    // cancelled, and its name is returned.
-    static QString generateAskingNoFile(TFormJpk *dialog)
+    // Presses "Generuj" and expects the refusal: the message, no file asked for
+    // (a file dialog that came would be cancelled), the generator still open and
+    // the earlier file as it was.
+    void expectRefused(TFormJpk *dialog, const QString &path, const QString &message)
     {
-        return fileDialogCancelledDuring(
+        const int shown = env.presenter().count();
+        const QString asked = fileDialogCancelledDuring(
                 [dialog] { QTest::mouseClick(dialog->btnGenerate, Qt::LeftButton); });
+        EXPECT_EQ(asked, QString());
+        EXPECT_EQ(env.presenter().count(), shown + 1);
+        if (env.presenter().count() > shown)
+            EXPECT_EQ(env.presenter().last().text, message);
+        EXPECT_TRUE(dialog->isVisible());
+        expectEarlierFile(path);
     }
     // Presses "Generuj" with the path chosen in its save dialog, whose question
-    // before it replaces the earlier file there is answered "Yes"; true when
-    // the question came.
-    static bool generateReplacing(TFormJpk *dialog, const QString &path, QString *dialogName)
+    // before it replaces the earlier file there is answered "Yes", expects the
+    // success message and closes the generator.
+    void generateReplacing(TFormJpk *dialog, const QString &path)
     {
-        answerFileDialog(path, dialogName);
+        QString dialogName;
+        answerFileDialog(path, &dialogName);
         bool replaceAsked = false;
         whenModal<QMessageBox>([&replaceAsked](QMessageBox *box) {
             replaceAsked = true;
             QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
         });
+        const int shown = env.presenter().count();
         QTest::mouseClick(dialog->btnGenerate, Qt::LeftButton);
-        return replaceAsked;
+        EXPECT_EQ(dialogName, QStringLiteral("saveDialog"));
+        EXPECT_TRUE(replaceAsked);
+        EXPECT_EQ(env.presenter().count(), shown + 1);
+        if (env.presenter().count() > shown) {
+            EXPECT_EQ(env.presenter().last().text,
+                      QStringLiteral("Plik został wygenerowany poprawnie!"));
+        }
+        QTest::keyClick(dialog, Qt::Key_Escape);
     }
     // The VAT file written at the path, which the schema must take.
     static QString validVatFile(const QString &path)
@@ -242,35 +259,19 @@ TEST_F(JpkWindowTest, anOfficeNotInTheListIsNamedAndTheEarlierFileStays)
     ASSERT_NO_FATAL_FAILURE(writeEarlierFile(path));
 
     bool driven = false;
-    bool replaceAsked = false;
-    QString dialogName;
     whenModal<TFormJpk>([&](TFormJpk *dialog) {
         driven = true;
         dialog->cbbTaxOffices->setFocus();
         dialog->cbbTaxOffices->lineEdit()->selectAll();
         typeText(dialog->cbbTaxOffices->lineEdit(), QStringLiteral("URZĄD SKARBOWY W NIGDZIE"));
         EXPECT_EQ(dialog->edtTaxOfficeCode->text(), QStringLiteral("0000"));
-        EXPECT_EQ(generateAskingNoFile(dialog), QString());
-        EXPECT_EQ(env.presenter().count(), 1);
-        if (env.presenter().count() > 0) {
-            EXPECT_EQ(env.presenter().last().text,
-                      QStringLiteral("Wybierz urząd skarbowy z listy"));
-        }
-        EXPECT_TRUE(dialog->isVisible());
-        expectEarlierFile(path);
+        expectRefused(dialog, path, QStringLiteral("Wybierz urząd skarbowy z listy"));
 
         // The code overtyped empty is refused the same way.
         dialog->edtTaxOfficeCode->setFocus();
         dialog->edtTaxOfficeCode->selectAll();
         QTest::keyClick(dialog->edtTaxOfficeCode, Qt::Key_Delete);
-        EXPECT_EQ(generateAskingNoFile(dialog), QString());
-        EXPECT_EQ(env.presenter().count(), 2);
-        if (env.presenter().count() > 1) {
-            EXPECT_EQ(env.presenter().last().text,
-                      QStringLiteral("Wybierz urząd skarbowy z listy"));
-        }
-        EXPECT_TRUE(dialog->isVisible());
-        expectEarlierFile(path);
+        expectRefused(dialog, path, QStringLiteral("Wybierz urząd skarbowy z listy"));
 
         // Mended: an office of the list typed by its name gives its code back.
         dialog->cbbTaxOffices->setFocus();
@@ -278,18 +279,10 @@ TEST_F(JpkWindowTest, anOfficeNotInTheListIsNamedAndTheEarlierFileStays)
         typeText(dialog->cbbTaxOffices->lineEdit(),
                  QStringLiteral("PIERWSZY MAZOWIECKI URZĄD SKARBOWY W WARSZAWIE"));
         EXPECT_EQ(dialog->edtTaxOfficeCode->text(), QStringLiteral("1471"));
-        replaceAsked = generateReplacing(dialog, path, &dialogName);
-        EXPECT_EQ(env.presenter().count(), 3);
-        if (env.presenter().count() > 2) {
-            EXPECT_EQ(env.presenter().last().text,
-                      QStringLiteral("Plik został wygenerowany poprawnie!"));
-        }
-        QTest::keyClick(dialog, Qt::Key_Escape);
+        generateReplacing(dialog, path);
     });
     QTest::mouseClick(form->cornerButtons()->button("btnJpk"), Qt::LeftButton);
     ASSERT_TRUE(driven);
-    EXPECT_TRUE(replaceAsked);
-    EXPECT_EQ(dialogName, QStringLiteral("saveDialog"));
     const QString xml = validVatFile(path);
     EXPECT_TRUE(xml.contains(QStringLiteral("<tns:KodUrzedu>1471</tns:KodUrzedu>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<tns:DowodSprzedazy>7/01/2017</tns:DowodSprzedazy>")));
@@ -309,10 +302,7 @@ TEST_F(JpkWindowTest, aSellerWithoutNipIsNamedAndOnceMendedTheFileIsWritten)
     bool driven = false;
     whenModal<TFormJpk>([&](TFormJpk *dialog) {
         driven = true;
-        EXPECT_EQ(generateAskingNoFile(dialog), QString());
-        ASSERT_EQ(env.presenter().count(), 1);
-        EXPECT_EQ(env.presenter().last().text, QStringLiteral("Uzupełnij NIP sprzedawcy"));
-        EXPECT_TRUE(dialog->isVisible());
+        expectRefused(dialog, path, QStringLiteral("Uzupełnij NIP sprzedawcy"));
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     QTest::mouseClick(form->cornerButtons()->button("btnJpk"), Qt::LeftButton);
@@ -322,22 +312,12 @@ TEST_F(JpkWindowTest, aSellerWithoutNipIsNamedAndOnceMendedTheFileIsWritten)
     ASSERT_NO_FATAL_FAILURE(typeSellersNip(QStringLiteral("1234563218")));
     env.presenter().clear();
     driven = false;
-    bool replaceAsked = false;
-    QString dialogName;
     whenModal<TFormJpk>([&](TFormJpk *dialog) {
         driven = true;
-        replaceAsked = generateReplacing(dialog, path, &dialogName);
-        EXPECT_EQ(env.presenter().count(), 1);
-        if (env.presenter().count() > 0) {
-            EXPECT_EQ(env.presenter().last().text,
-                      QStringLiteral("Plik został wygenerowany poprawnie!"));
-        }
-        QTest::keyClick(dialog, Qt::Key_Escape);
+        generateReplacing(dialog, path);
     });
     QTest::mouseClick(form->cornerButtons()->button("btnJpk"), Qt::LeftButton);
     ASSERT_TRUE(driven);
-    EXPECT_TRUE(replaceAsked);
-    EXPECT_EQ(dialogName, QStringLiteral("saveDialog"));
     const QString xml = validVatFile(path);
     EXPECT_TRUE(xml.contains(QStringLiteral("<etd:NIP>1234563218</etd:NIP>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<tns:DowodSprzedazy>7/01/2017</tns:DowodSprzedazy>")));
