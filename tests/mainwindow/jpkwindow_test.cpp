@@ -68,8 +68,9 @@ protected:
                 [dialog] { QTest::mouseClick(dialog->btnGenerate, Qt::LeftButton); });
         EXPECT_EQ(asked, QString());
         EXPECT_EQ(env.presenter().count(), shown + 1);
-        if (env.presenter().count() > shown)
+        if (env.presenter().count() > shown) {
             EXPECT_EQ(env.presenter().last().text, message);
+        }
         EXPECT_TRUE(dialog->isVisible());
         expectEarlierFile(path);
     }
