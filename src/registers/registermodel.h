@@ -125,10 +125,12 @@ public:
     bool isReadingSuspended() const { return m_readingSuspended; }
 
     static int blockSize() { return 256; }
-    // At least the rows of a screen of the tallest grid: opening at the end
-    // reads the last this many rows (the rest of their first block is read
-    // when the grid scrolls up to it).
-    static int firstScreenRows() { return 100; }
+    // The rows of the first screen: opening at the end reads the last this
+    // many rows (the rest of their first block is read when the grid scrolls
+    // up to it). The grid gives its own height in rows; without a grid, 100,
+    // a screen of the tallest one.
+    int firstScreenRows() const { return m_firstScreenRows; }
+    void setFirstScreenRows(int rows) { m_firstScreenRows = std::max(1, rows); }
     // At most this many blocks stay in memory besides the one being read
     // (64 unless set).
     void setMaxCachedBlocks(int blocks) { m_maxBlocks = std::max(1, blocks); }
@@ -191,6 +193,7 @@ private:
     mutable int m_cursorRow = -1;
     mutable quint64 m_useCounter = 0;
     int m_maxBlocks = 64;
+    int m_firstScreenRows = 100;
     bool m_readingSuspended = false;
     mutable QString m_error;
 };

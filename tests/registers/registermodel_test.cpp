@@ -62,9 +62,9 @@ TEST_F(RegisterModelTest, OpeningCountsRowsAndReadsOnlyWhatIsShown)
 
     EXPECT_EQ(m_model->rowCount(), 1000);
     // The rows of the last screen are read with the open, and nothing else.
-    EXPECT_EQ(m_model->cachedRowCount(), RegisterModel::firstScreenRows());
+    EXPECT_EQ(m_model->cachedRowCount(), m_model->firstScreenRows());
     const QString last = text(999, 0);
-    EXPECT_EQ(m_model->cachedRowCount(), RegisterModel::firstScreenRows());
+    EXPECT_EQ(m_model->cachedRowCount(), m_model->firstScreenRows());
     EXPECT_EQ(last, m_model->value(999, QStringLiteral("NR_FAKTURY")).toString());
 
     // While suspended (a dragged scroll bar) rows not held are not read.

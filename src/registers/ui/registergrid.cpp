@@ -148,6 +148,9 @@ void RegisterGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
     fitDesignWidths();
+    // An open reads the rows this grid shows, a partly shown one included.
+    const int rowHeight = std::max(1, verticalHeader()->defaultSectionSize());
+    m_model->setFirstScreenRows(viewport()->height() / rowHeight + 2);
 }
 
 void RegisterGrid::showCurrentRow(int row)
