@@ -133,6 +133,28 @@ protected:
         }
         return {};
     }
+    // A shown text widget squeezed below the height of its text, as "name needs n px
+    // high, has m": a label below its font's height, a field, combo or button below
+    // that and a pixel of frame above and below.
+    static QString squeezed(QWidget *widget)
+    {
+        const bool label = qobject_cast<QLabel *>(widget) != nullptr;
+        if (label) {
+            auto *shown = static_cast<QLabel *>(widget);
+            if (shown->text().isEmpty() || shown->wordWrap() || !shown->pixmap().isNull())
+                return {};
+        } else if (!qobject_cast<QLineEdit *>(widget) && !qobject_cast<QComboBox *>(widget)
+                   && !qobject_cast<QAbstractButton *>(widget)) {
+            return {};
+        }
+        const int needed = widget->fontMetrics().height() + (label ? 0 : 2);
+        if (widget->height() >= needed)
+            return {};
+        const QString name = widget->objectName().isEmpty()
+            ? QString::fromLatin1(widget->metaObject()->className())
+            : widget->objectName();
+        return QStringLiteral("%1 needs %2 px high, has %3").arg(name).arg(needed).arg(widget->height());
+    }
     // Every shown caption of the window, clipped ones named.
     void checkCaptions(const QString &place)
     {
@@ -143,9 +165,10 @@ protected:
         for (QWidget *widget : form->findChildren<QWidget *>()) {
             if (!widget->isVisible() || widget->window() != form.get())
                 continue;
-            const QString clip = clippedCaption(widget);
-            if (!clip.isEmpty())
-                clipped << clip;
+            for (const QString &clip : {clippedCaption(widget), squeezed(widget)}) {
+                if (!clip.isEmpty())
+                    clipped << clip;
+            }
         }
         EXPECT_TRUE(clipped.isEmpty()) << place.toStdString() << ":\n  "
                                        << clipped.join(QStringLiteral("\n  ")).toStdString();

@@ -269,13 +269,15 @@ TEST_F(MainWindowLayoutTest, TabAndShiftTabLeaveTheGrid)
     EXPECT_FALSE(focusInGrid());
 }
 
-TEST_F(MainWindowLayoutTest, DefaultSizeShowsEightRowsAndWholeTitles)
+TEST_F(MainWindowLayoutTest, DefaultSizeShowsSevenRowsAndWholeTitles)
 {
     openWindow(1, QSize(MainWindowController::defaultWidth, MainWindowController::defaultHeight));
     QTableView *grid = page->positionsGrid();
     QCoreApplication::processEvents();
+    // Seven lines at the least: below the grid the signatures put their captions above
+    // their fields at this width and take the height those need.
     const int rows = grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize();
-    EXPECT_GE(rows, 8);
+    EXPECT_GE(rows, 7);
     QHeaderView *header = grid->horizontalHeader();
     const QFontMetrics metrics(header->font());
     for (int column = 0; column < grid->model()->columnCount(); ++column) {

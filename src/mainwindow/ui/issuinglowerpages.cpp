@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -139,6 +140,39 @@ IssuingLowerPages::IssuingLowerPages(IssuingTabController *tab, IssuingKindPanel
     sync();
 }
 
+void IssuingLowerPages::resizeEvent(QResizeEvent *event)
+{
+    QTabWidget::resizeEvent(event);
+    fitHeight();
+}
+
+void IssuingLowerPages::fitHeight()
+{
+    QWidget *summary = m_pages[LowerSummary];
+    QLayout *layout = summary ? summary->layout() : nullptr;
+    if (!layout || summary->width() <= 0)
+        return;
+    // The least height of each column at the width it has, the signatures' at theirs.
+    int pageHeight = 0;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *column = layout->itemAt(i);
+        pageHeight = std::max(pageHeight, column->hasHeightForWidth()
+                                                  ? column->heightForWidth(column->geometry().width())
+                                                  : column->minimumSize().height());
+    }
+    const QMargins margins = layout->contentsMargins();
+    pageHeight += margins.top() + margins.bottom();
+    // The tab bar and the frame around the pages.
+    const int needed = pageHeight + height() - summary->height();
+    if (needed > designHeight) {
+        if (minimumHeight() != needed || maximumHeight() != needed)
+            setFixedHeight(needed);
+    } else if (minimumHeight() != 0 || maximumHeight() != designHeight) {
+        setMinimumHeight(0);
+        setMaximumHeight(designHeight);
+    }
+}
+
 // ---- Podsumowanie -------------------------------------------------------------------------
 
 QWidget *IssuingLowerPages::buildSummary()
@@ -150,6 +184,7 @@ QWidget *IssuingLowerPages::buildSummary()
     row->addWidget(buildRemarks(), 3);
     row->addWidget(buildAdditionalText(), 3);
     auto *side = new QVBoxLayout;
+    side->setSpacing(2);
     side->addWidget(buildCopies(), 0, Qt::AlignLeft);
     side->addWidget(buildSignatures());
     side->addStretch(1);
@@ -374,7 +409,7 @@ QWidget *IssuingLowerPages::buildCopies()
     auto *box = new QGroupBox(QStringLiteral(" Drukuj "));
     box->setObjectName(QStringLiteral("GroupBox1"));
     auto *layout = new QHBoxLayout(box);
-    layout->setContentsMargins(4, 2, 4, 4);
+    layout->setContentsMargins(4, 0, 4, 2);
     m_copies = new QComboBox;
     m_copies->setObjectName(QStringLiteral("cbbWystawPrintCopy"));
     m_copies->setEditable(true);
@@ -400,9 +435,11 @@ QWidget *IssuingLowerPages::buildSignatures()
 {
     m_signatures = new QGroupBox(QStringLiteral("Podpisy"));
     auto *form = new QFormLayout(m_signatures);
-    form->setContentsMargins(4, 2, 4, 4);
-    // Where the page is narrow a caption goes above its field, never cut.
+    form->setContentsMargins(4, 0, 4, 2);
+    // Where the page is narrow a caption goes above its field, never cut; the rows
+    // then stand close.
     form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    form->setVerticalSpacing(2);
     m_issuer = new QComboBox;
     m_issuer->setObjectName(QStringLiteral("cbbPodpisSprzedawcy"));
     m_issuer->setEditable(true);

@@ -37,7 +37,16 @@ public:
     void sync();
     void syncTexts();
 
+    // The height of the pages where their summary fits at its design height; a
+    // narrow summary whose signatures put their captions above the fields gets
+    // the height those need.
+    static constexpr int designHeight = 165;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void fitHeight();
     void showOwnTexts();
     QWidget *buildSummary();
     QWidget *buildTotals();

@@ -88,7 +88,7 @@ IssuingTab::IssuingTab(IssuingTabController *controller, QWidget *parent)
     layout->addLayout(middle);
     layout->addWidget(buildPositions(), 1);
     m_lower = new IssuingLowerPages(m_controller, &m_controller->kindPanel());
-    m_lower->setMaximumHeight(165);
+    m_lower->setMaximumHeight(IssuingLowerPages::designHeight);
     m_lower->addTab(IssuingCurrencyGroup::page(m_controller), QStringLiteral("Waluty"));
     layout->addWidget(m_lower);
 
