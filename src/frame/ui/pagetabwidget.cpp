@@ -49,7 +49,7 @@ PageTabWidget::PageTabWidget(QWidget *parent)
 {
 }
 
-PageTabWidget::Frame PageTabWidget::drawnFrame(const QStyleOption &option) const
+PageTabWidget::Frame PageTabWidget::drawnFrame(const QStyleOptionTabWidgetFrame &option) const
 {
     Frame frame;
     frame.rect = option.rect;
@@ -63,8 +63,7 @@ PageTabWidget::Frame PageTabWidget::drawnFrame(const QStyleOption &option) const
     image.setDevicePixelRatio(frame.ratio);
     {
         QPainter painter(&image);
-        QStyleOptionTabWidgetFrame atOrigin =
-                *qstyleoption_cast<const QStyleOptionTabWidgetFrame *>(&option);
+        QStyleOptionTabWidgetFrame atOrigin = option;
         atOrigin.rect.moveTopLeft(QPoint(0, 0));
         style()->drawPrimitive(QStyle::PE_FrameTabWidget, &atOrigin, &painter, this);
     }

@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QTabWidget>
 
+class QStyleOptionTabWidgetFrame;
+
 // A tab widget for the large pages of the main window. The style draws the
 // frame around the pages with translucent lines the whole height and width
 // of the window, which costs several milliseconds at every repaint of the
@@ -37,7 +39,7 @@ private:
         QPixmap edges[4];
     };
 
-    Frame drawnFrame(const QStyleOption &option) const;
+    Frame drawnFrame(const QStyleOptionTabWidgetFrame &option) const;
 
     // The frames of the last few states (the widget's focus and the mouse over
     // it change the state, not the frame).

@@ -9,11 +9,12 @@ void RegisterCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
                                  const QModelIndex &index) const
 {
     const QStyle::State special = QStyle::State_Selected | QStyle::State_HasFocus;
-    if ((option.state & special) || index.data(Qt::DecorationRole).isValid()) {
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if ((option.state & special) || index.data(Qt::DecorationRole).isValid()
+        || text.contains(QLatin1Char('\n'))) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    const QString text = index.data(Qt::DisplayRole).toString();
     if (text.isEmpty())
         return;
     const QWidget *view = option.widget;

@@ -4,10 +4,10 @@
 
 // Draws the cells of a register's grid. A plain cell (text only, neither
 // selected nor the current one) is drawn straight with the painter: the
-// style's way lays every cell out and shapes its text through a text layout,
-// about three quarters of a register's repaint. Every other cell (selected,
+// style's way measures and lays out every cell's text through a text layout,
+// most of the time a grid takes to repaint. Every other cell (selected,
 // current, with the note icon) is drawn by the style as before; the plain
-// ones look the same.
+// ones look the same. A text of several lines is left to the style too.
 class RegisterCellDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
