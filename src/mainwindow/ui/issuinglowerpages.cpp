@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -150,8 +151,10 @@ void IssuingLowerPages::fitHeight()
 {
     QWidget *summary = m_pages[LowerSummary];
     QLayout *layout = summary ? summary->layout() : nullptr;
-    if (!layout || summary->width() <= 0)
+    // A new height resizes the pages, which asks again: that answer waits.
+    if (!layout || summary->width() <= 0 || m_fitting)
         return;
+    const QScopedValueRollback<bool> fitting(m_fitting, true);
     // The least height of each column at the width it has, the signatures' at theirs.
     int pageHeight = 0;
     for (int i = 0; i < layout->count(); ++i) {
@@ -735,4 +738,13 @@ void IssuingLowerPages::sync()
     showChecked(m_servicePrinted, ServiceTerms::printed());
     if (currentIndex() == LowerServiceTerms && !m_serviceMemo->hasFocus())
         showServiceParagraph();
+    // Another kind may caption the signatures or show other totals: the height is
+    // fitted once the pages have taken their new layout.
+    if (!m_fitPending) {
+        m_fitPending = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_fitPending = false;
+            fitHeight();
+        }, Qt::QueuedConnection);
+    }
 }

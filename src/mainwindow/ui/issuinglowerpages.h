@@ -67,6 +67,8 @@ private:
     IssuingKindPanel *m_panel;
     IssuingActions *m_actions = nullptr;
     QWidget *m_pages[6] = {};
+    bool m_fitting = false;
+    bool m_fitPending = false;
     QString m_captions[6];
     int m_layoutSerial = -1;
 
