@@ -19,7 +19,7 @@
 #include "benchdata.h"
 #include "benchtiming.h"
 
-#include "../tests/masterdata/vendorbuilder.h"
+#include "../tests/issuing/issuingseed.h"
 #include "../tests/support/firebirdtestserver.h"
 
 #include <database/databasecreator.h>
@@ -328,30 +328,9 @@ private:
     }
     bool seed()
     {
-        int counters[Numeration::CounterCount];
-        for (int &counter : counters)
-            counter = 1;
-        Numeration scheme(QStringLiteral("standard"), QStringLiteral("#N/#MM/#YYYY"), QString(),
-                          counters, false, false);
-        if (!scheme.save())
-            return false;
-        Vendor *vendor = VendorBuilder().build();
-        const bool vendorStored = vendor->insert();
-        vendor->release();
-        Purchaser *purchaser = new Purchaser(
-            QStringLiteral("ACME"), QStringLiteral("123-456-32-18"),
-            Address(QStringLiteral("Polna"), QStringLiteral("5"), QStringLiteral("12"),
-                    QStringLiteral("00-950"), QStringLiteral("Warszawa"),
-                    QStringLiteral("Polska"), QStringLiteral("PL")),
-            IdentityCard(), QStringLiteral("Jan Kowalski"), QStringLiteral("ACME Sp. z o.o."),
-            QString(), QString(), QStringLiteral("biuro@acme.pl"), QString(), QString(),
-            QString(), 0, QString(), QString(), QString(), QString(), QString(), QString(),
-            QString(), QString(), QString(), QString(), QString(),
-            QStringLiteral("faktury@acme.pl"), QString(), QString(), QString());
-        const bool purchaserStored = purchaser->insert();
-        purchaser->release();
+        const bool stored = seedSchemeAndVendor() && storeAcmePurchaser();
         Vendor::setDefault(QStringLiteral("FIRMA"));
-        return vendorStored && purchaserStored;
+        return stored;
     }
     bool generate(const BenchDataSize &size)
     {

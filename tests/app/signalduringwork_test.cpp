@@ -78,18 +78,7 @@ protected:
         // them; the issuing page then reads the sellers anew as after the seller editor.
         ASSERT_TRUE(seedSchemeAndVendor());
         Vendor::setDefault(QStringLiteral("FIRMA"));
-        Purchaser *purchaser = new Purchaser(
-            QStringLiteral("ACME"), QStringLiteral("123-456-32-18"),
-            Address(QStringLiteral("Polna"), QStringLiteral("5"), QStringLiteral("12"),
-                    QStringLiteral("00-950"), QStringLiteral("Warszawa"),
-                    QStringLiteral("Polska"), QStringLiteral("PL")),
-            IdentityCard(), QStringLiteral("Jan Kowalski"), QStringLiteral("ACME Sp. z o.o."),
-            QString(), QString(), QStringLiteral("biuro@acme.pl"), QString(), QString(),
-            QString(), 0, QString(), QString(), QString(), QString(), QString(), QString(),
-            QString(), QString(), QString(), QString(), QString(),
-            QStringLiteral("faktury@acme.pl"), QString(), QString(), QString());
-        ASSERT_TRUE(purchaser->insert());
-        purchaser->release();
+        ASSERT_TRUE(storeAcmePurchaser());
         FormMain->issuingTab()->refillIssuingCombos();
 
         page = FormMain->findChild<IssuingTab *>();

@@ -37,20 +37,6 @@
 
 namespace {
 
-Purchaser *makePurchaser(const QString &ident, const QString &company)
-{
-    return new Purchaser(
-        ident, QStringLiteral("123-456-32-18"),
-        Address(QStringLiteral("Polna"), QStringLiteral("5"), QStringLiteral("12"),
-                QStringLiteral("00-950"), QStringLiteral("Warszawa"), QStringLiteral("Polska"),
-                QStringLiteral("PL")),
-        IdentityCard(), QStringLiteral("Jan Kowalski"), company, QString(), QString(),
-        QStringLiteral("biuro@acme.pl"), QString(), QString(), QString(), 0, QString(),
-        QString(), QString(), QString(), QString(), QString(), QString(), QString(),
-        QString(), QString(), QString(), QStringLiteral("faktury@acme.pl"), QString(),
-        QString(), QString());
-}
-
 // A loopback SMTP server with one account and a mail service ready to use it.
 struct MailRoad
 {
@@ -88,7 +74,7 @@ protected:
         setUpIssuingPrint(env, settings, host, previews);
         ASSERT_TRUE(seedSchemeAndVendor());
         for (const char *ident : {"ACME", "BETA"}) {
-            Purchaser *purchaser = makePurchaser(QString::fromLatin1(ident),
+            Purchaser *purchaser = newAcmePurchaser(QString::fromLatin1(ident),
                                                  QString::fromLatin1(ident) + " Sp. z o.o.");
             ASSERT_TRUE(purchaser->insert());
             purchaser->release();

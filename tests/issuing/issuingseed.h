@@ -4,6 +4,7 @@
 
 #include <documents/numeration.h>
 #include <frame/commonprintsettings.h>
+#include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
 #include <printing/tformreports.h>
 #include <support/testenvironment.h>
@@ -37,5 +38,31 @@ inline bool seedSchemeAndVendor()
     Vendor *vendor = builder.build();
     const bool inserted = vendor->insert();
     vendor->release();
+    return inserted;
+}
+
+// The purchaser of the issuing tests: ACME in Warszawa, documents mailed to
+// faktury@acme.pl. The caller releases it.
+inline Purchaser *newAcmePurchaser(const QString &ident = QStringLiteral("ACME"),
+                                   const QString &company = QStringLiteral("ACME Sp. z o.o."))
+{
+    return new Purchaser(
+        ident, QStringLiteral("123-456-32-18"),
+        Address(QStringLiteral("Polna"), QStringLiteral("5"), QStringLiteral("12"),
+                QStringLiteral("00-950"), QStringLiteral("Warszawa"), QStringLiteral("Polska"),
+                QStringLiteral("PL")),
+        IdentityCard(), QStringLiteral("Jan Kowalski"), company, QString(), QString(),
+        QStringLiteral("biuro@acme.pl"), QString(), QString(), QString(), 0, QString(),
+        QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+        QString(), QString(), QString(), QStringLiteral("faktury@acme.pl"), QString(),
+        QString(), QString());
+}
+
+// ACME stored as the purchaser editor stores it.
+inline bool storeAcmePurchaser()
+{
+    Purchaser *purchaser = newAcmePurchaser();
+    const bool inserted = purchaser->insert();
+    purchaser->release();
     return inserted;
 }

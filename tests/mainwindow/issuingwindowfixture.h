@@ -74,18 +74,7 @@ protected:
         ASSERT_TRUE(data.isValid()) << data.error().toStdString();
         setUpIssuingPrint(env, settings, host, previews);
         ASSERT_TRUE(seedSchemeAndVendor());
-        Purchaser *purchaser = new Purchaser(
-            QStringLiteral("ACME"), QStringLiteral("123-456-32-18"),
-            Address(QStringLiteral("Polna"), QStringLiteral("5"), QStringLiteral("12"),
-                    QStringLiteral("00-950"), QStringLiteral("Warszawa"),
-                    QStringLiteral("Polska"), QStringLiteral("PL")),
-            IdentityCard(), QStringLiteral("Jan Kowalski"), QStringLiteral("ACME Sp. z o.o."),
-            QString(), QString(), QStringLiteral("biuro@acme.pl"), QString(), QString(),
-            QString(), 0, QString(), QString(), QString(), QString(), QString(), QString(),
-            QString(), QString(), QString(), QString(), QString(),
-            QStringLiteral("faktury@acme.pl"), QString(), QString(), QString());
-        ASSERT_TRUE(purchaser->insert());
-        purchaser->release();
+        ASSERT_TRUE(storeAcmePurchaser());
         Vendor::setDefault(QStringLiteral("FIRMA"));
     }
     // A started main window of the edition in place of the one before.

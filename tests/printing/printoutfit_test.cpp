@@ -1,3 +1,4 @@
+#include "amountcells.h"
 #include "pdftext.h"
 #include "printoutworld.h"
 
@@ -12,8 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFontMetricsF>
-#include <QImage>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -24,20 +23,11 @@ namespace {
 // than the cell, or more lines than its height holds.
 QStringList overflowing(const PreparedPages &pages)
 {
-    QImage device(1, 1, QImage::Format_RGB32);
-    device.setDotsPerMeterX(3780);
-    device.setDotsPerMeterY(3780);
     QStringList names;
     for (const PreparedPage &page : pages) {
         for (const PreparedItem &item : page.items) {
-            if (item.kind != ReportObjectKind::Text || item.lines.isEmpty())
-                continue;
-            const QFontMetricsF metrics(item.font, &device);
-            bool fits = item.lines.size() * item.lineHeight + 2 * item.gapY
-                    <= item.rect.height() + 0.5;
-            for (const QString &line : item.lines)
-                fits = fits && metrics.horizontalAdvance(line) <= item.rect.width() - 2 * item.gapX;
-            if (!fits)
+            if (item.kind == ReportObjectKind::Text && !item.lines.isEmpty()
+                && !fitsItsCell(item))
                 names << item.name + QLatin1Char('=') + item.lines.join(QLatin1Char('|'));
         }
     }
