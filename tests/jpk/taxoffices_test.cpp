@@ -66,7 +66,9 @@ TEST(TaxOfficesTest, fillingKeepsTheChosenOfficeElseTakesTheFirst)
 TEST(TaxOfficesTest, codesAreTheSchemasListOfOffices)
 {
     QFile schema(QStringLiteral(KORTUM_JPK_SCHEMAS "/KodyUrzedowSkarbowych_v4-0E.xsd"));
-    ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(schema.open(QIODevice::ReadOnly))
+            << "No JPK schemas in " KORTUM_JPK_SCHEMAS
+               ": point the CMake cache variable JPK_SCHEMAS_DIR at them";
     const QString text = QString::fromUtf8(schema.readAll());
     QSet<QString> codes;
     static const QRegularExpression s_value(QStringLiteral("enumeration value=\"(\\d+)\""));

@@ -141,6 +141,58 @@ TEST_F(IssuingWindowTrustTest, TabFromTheLastCellLeavesTheGrid)
     EXPECT_FALSE(inside(focused(), grid));
 }
 
+// Goods taken from their combo with Enter, a quantity typed and Tab: the line has its
+// value, so Tab leaves the grid and "Zapisz" is a few presses away, in the bills and the
+// invoicing edition alike. A line still without a price keeps Tab inside for its price.
+TEST_F(IssuingWindowTrustTest, TabFromTheQuantityOfACompleteLineLeavesTheGrid)
+{
+    // Goods as the goods editor stores them: each is its own package content.
+    for (const auto &[ident, price] : {std::pair{"PROBKA", 0.0}, std::pair{"KAWA", 12.5}}) {
+        const QString name = QString::fromLatin1(ident);
+        towar ware(name, name, QString(), QStringLiteral("szt."), QString(), QString(), 0, 0,
+                   price, price, QStringLiteral("0"), QString(), 0, name, QString(), false);
+        ASSERT_TRUE(ware.save());
+    }
+    const int quantity = positionColumnOf(QStringLiteral("ILOSC"));
+    for (const int edition : {1, 0}) {
+        SCOPED_TRACE(edition);
+        openWindow(edition);
+        chooseEntry("cbbWystawNabywca", QStringLiteral("ACME"));
+        QTableView *grid = page->positionsGrid();
+
+        chooseEntry("cbbWystawTowary", QStringLiteral("KAWA"));
+        QTest::keyClick(focused(), Qt::Key_Return);
+        ASSERT_EQ(grid->currentIndex(), grid->model()->index(0, quantity));
+        QTest::keyClicks(focused(), QStringLiteral("2"));
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(inside(focused(), grid)) << focused()->objectName().toStdString();
+        EXPECT_EQ(grid->model()->index(0, quantity).data().toString(), QStringLiteral("2"));
+
+        QPushButton *save = find<QPushButton>("btnZapisz");
+        int presses = 0;
+        while (presses < 80 && !inside(focused(), save)) {
+            QTest::keyClick(focused(), Qt::Key_Tab);
+            ++presses;
+        }
+        ASSERT_TRUE(save->hasFocus());
+        EXPECT_LE(presses, 3);
+        const int before = count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE"));
+        QTest::keyClick(save, Qt::Key_Return);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE")), before + 1);
+        ASSERT_EQ(grid->model()->rowCount(), 0) << "the saved document's tab is cleared";
+
+        chooseEntry("cbbWystawTowary", QStringLiteral("PROBKA"));
+        QTest::keyClick(focused(), Qt::Key_Return);
+        ASSERT_EQ(grid->currentIndex(), grid->model()->index(0, quantity));
+        QTest::keyClicks(focused(), QStringLiteral("1"));
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(inside(focused(), grid)) << "the line still needs its price";
+        EXPECT_GT(grid->currentIndex().column(), quantity);
+    }
+}
+
 // Closing with a changed, unsaved bill asks first and does what the answer says;
 // a saved bill closes without a question.
 TEST_F(IssuingWindowTrustTest, ClosingAnUnsavedBillAsksWhetherToSaveIt)

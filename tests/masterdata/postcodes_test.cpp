@@ -43,7 +43,7 @@ protected:
 TEST_F(PostCodesTest, fillsTheTownsOfACode)
 {
 #ifndef KORTUM_POSTCODES_LIST
-    GTEST_SKIP() << "the build had no post-code list";
+    GTEST_SKIP() << "the build had no post-code list (cache variable POSTCODES_CSV)";
 #endif
     IPostCodes *postCodes = createPostCodes(m_path, &m_log);
     StringChoiceList towns;

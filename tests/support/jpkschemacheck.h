@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -9,6 +10,12 @@
 inline QString jpkSchemaProblems(const QString &folder, const QString &file,
                                  const QString &schema)
 {
+    // One line that names what is missing, instead of the parser's complaint about
+    // an external entity it could not load.
+    if (!QFileInfo::exists(folder + QLatin1Char('/') + schema))
+        return QStringLiteral("No JPK schema %1 in %2: point the CMake cache variable "
+                              "JPK_SCHEMAS_DIR at the folder of the official schemas")
+                .arg(schema, folder);
     QProcess lint;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XML_CATALOG_FILES"), folder + QStringLiteral("/catalog.xml"));

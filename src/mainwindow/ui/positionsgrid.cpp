@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -101,7 +102,8 @@ PositionsGrid::PositionsGrid(IssuingTabController *controller, QWidget *parent)
     : QTableView(parent)
 {
     setObjectName(QStringLiteral("DBGrid_Pozycje"));
-    setToolTip(QStringLiteral("Kliknij prawym przyciskiem aby włączyć/wyłączyć widoczność kolumn"));
+    setToolTip(QStringLiteral("Kliknij prawym przyciskiem aby włączyć/wyłączyć widoczność kolumn\n"
+                              "Ctrl+Tab przechodzi z tabeli do następnego pola"));
     setModel(new PositionsModel(controller, this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -137,7 +139,7 @@ void PositionsGrid::setVatPickList(QTableView *grid, const QStringList &rates)
 QModelIndex PositionsGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     const bool next = action == MoveNext;
-    if ((next || action == MovePrevious) && atEdge(next))
+    if ((next || action == MovePrevious) && leavesGrid(next))
         return QModelIndex();
     return QTableView::moveCursor(action, modifiers);
 }
@@ -161,7 +163,7 @@ void PositionsGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditH
 {
     const bool next = hint == QAbstractItemDelegate::EditNextItem;
     const bool leave =
-        (next || hint == QAbstractItemDelegate::EditPreviousItem) && atEdge(next);
+        (next || hint == QAbstractItemDelegate::EditPreviousItem) && leavesGrid(next);
     QTableView::closeEditor(editor, leave ? QAbstractItemDelegate::NoHint : hint);
     if (leave)
         QWidget::focusNextPrevChild(next);
@@ -169,7 +171,7 @@ void PositionsGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditH
 
 bool PositionsGrid::focusNextPrevChild(bool next)
 {
-    if (atEdge(next))
+    if (leavesGrid(next))
         return QWidget::focusNextPrevChild(next);
     return QTableView::focusNextPrevChild(next);
 }
@@ -195,4 +197,27 @@ bool PositionsGrid::atEdge(bool next) const
     if (next)
         return current.row() == rows - 1 && current.column() >= edgeColumn(true);
     return current.row() == 0 && current.column() <= edgeColumn(false);
+}
+
+bool PositionsGrid::leavesGrid(bool next) const
+{
+    return atEdge(next) || (next && atQuantityOfCompleteLine());
+}
+
+bool PositionsGrid::atQuantityOfCompleteLine() const
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || current.column() != positionColumnOf(QStringLiteral("ILOSC")))
+        return false;
+    const auto cell = [&](const char *field) {
+        return model()
+                ->index(current.row(), positionColumnOf(QLatin1String(field)))
+                .data(Qt::EditRole)
+                .toString();
+    };
+    if (cell("NAZWA").trimmed().isEmpty())
+        return false;
+    // A line with a value has its goods, quantity and price: nothing more to type.
+    static const QRegularExpression nonZeroDigit(QStringLiteral("[1-9]"));
+    return cell("NETTO").contains(nonZeroDigit) || cell("BRUTTO").contains(nonZeroDigit);
 }

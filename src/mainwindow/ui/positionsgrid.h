@@ -7,7 +7,9 @@ class IssuingTabController;
 // The issuing tab's positions grid over the controller's lines: the VAT cell
 // offers the pick list, long column titles wrap, and Tab and Shift+Tab move
 // from cell to cell and leave the grid past its last (first) cell, also from
-// an open cell editor; Ctrl+Tab and Shift+Ctrl+Tab leave it from any cell.
+// an open cell editor; Tab from the quantity of a line that already has its
+// value leaves the grid too, since nothing more need be typed in that line;
+// Ctrl+Tab and Shift+Ctrl+Tab leave it from any cell.
 class PositionsGrid : public QTableView
 {
     Q_OBJECT
@@ -30,4 +32,6 @@ protected:
 private:
     int edgeColumn(bool last) const;
     bool atEdge(bool next) const;
+    bool atQuantityOfCompleteLine() const;
+    bool leavesGrid(bool next) const;
 };
