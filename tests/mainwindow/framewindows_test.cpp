@@ -128,7 +128,8 @@ TEST_F(FrameWindowsTest, KalkulacjeOpensOneCalculator)
 TEST_F(FrameWindowsTest, SugestieMailsTheRemarksWithTheSettingsThroughTheUsersAccount)
 {
     MailTestServer server({MailTestServer::Mode::StartTls, MailTestServer::Certificate::Good,
-                           {QStringLiteral("jan@firma.pl:tajne")}, false});
+                           {QStringLiteral("jan@firma.pl:tajne")}, false, {},
+                           MailTestServer::DataFault::None});
     ASSERT_TRUE(server.isRunning());
     useTestMailServices();
     set("Feedback", "Address", QStringLiteral("uwagi@selvantor.example"));
@@ -194,7 +195,8 @@ TEST_F(FrameWindowsTest, SugestieMailsTheRemarksWithTheSettingsThroughTheUsersAc
 TEST_F(FrameWindowsTest, SugestieWithoutTheBoxSendsNoFiles)
 {
     MailTestServer server({MailTestServer::Mode::StartTls, MailTestServer::Certificate::Good,
-                           {QStringLiteral("jan@firma.pl:tajne")}, false});
+                           {QStringLiteral("jan@firma.pl:tajne")}, false, {},
+                           MailTestServer::DataFault::None});
     ASSERT_TRUE(server.isRunning());
     useTestMailServices();
     writeFile(configuration->logFilePath(), "ERROR: x\n");
