@@ -36,4 +36,9 @@ public:
                               const QString &name, bool attachPdf) = 0;
     // Not empty and a plausible address (or list of addresses).
     virtual bool isValidEmail(const QString &text) const = 0;
+    // What kept the last connect or send from succeeding, in the user's words, with the
+    // server's own reply where it gave one; empty after a success.
+    virtual QString lastFailure() const = 0;
+    // The addresses the last message went to, or was meant for.
+    virtual QString recipients() const = 0;
 };

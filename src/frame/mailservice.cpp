@@ -105,12 +105,15 @@ bool MailService::isConnected() const
 bool MailService::connect(const QString &login, const QString &password, const QString &host,
                           quint16 port)
 {
+    m_lastFailure.clear();
     if (!isValidEmail(login)) {
+        m_lastFailure = messageOf(12).text;
         if (m_showMessages)
             showMessage(12);
         return false;
     }
     if (m_internetCheck && !m_internetCheck()) {
+        m_lastFailure = messageOf(6).text;
         showMessage(6);
         return false;
     }
@@ -125,32 +128,60 @@ bool MailService::connect(const QString &login, const QString &password, const Q
 
     m_client->setAccount(host, port, login, password);
     const QList<SmtpTls> modes = SmtpClient::tlsModesForPort(port);
-    SmtpResult result;
+    QList<SmtpResult> attempts;
     SmtpClient *client = m_client.get();
     for (const SmtpTls mode : modes) {
         client->setTls(mode);
+        SmtpResult result;
         runInWorkerThread([client, &result] { result = client->open(); });
-        // A refused login means this mode reached the server: the other mode would not help.
-        if (result.ok || result.loginDenied)
+        attempts.append(result);
+        // The server answered in this mode and refused (its certificate, the account), or
+        // nothing answers at all: the other mode would not help.
+        if (result.ok || result.failure == SmtpFailure::Certificate
+            || result.failure == SmtpFailure::Login || result.failure == SmtpFailure::Unreachable
+            || result.failure == SmtpFailure::Setup) {
             break;
+        }
     }
-    if (result.loginDenied) {
-        logError("connect", result.error);
+    if (attempts.last().ok) {
+        m_accountOpen = true;
+        return isConnected();
+    }
+    // The port's own mode tells what went wrong, unless the other one got as far as a
+    // refusal.
+    const SmtpResult &told = attempts.size() > 1
+                    && (attempts.last().failure == SmtpFailure::Certificate
+                        || attempts.last().failure == SmtpFailure::Login)
+            ? attempts.last()
+            : attempts.first();
+    QString line = told.error;
+    for (const SmtpResult &other : attempts) {
+        if (&other != &told)
+            line += QStringLiteral(" (the other TLS mode: ") + other.error + QLatin1Char(')');
+    }
+    logError("connect", line);
+    m_accountOpen = false;
+    // Later attempts start again with the port's own mode.
+    client->setTls(modes.first());
+    if (told.failure == SmtpFailure::Login) {
+        m_lastFailure = messageOf(15).text;
         if (m_showMessages)
             showMessage(15);
-        return false;
-    }
-    if (!result.ok) {
-        logError("connect", result.error);
+    } else if (told.failure == SmtpFailure::Certificate) {
+        m_lastFailure = certificateText(told.error);
+        if (m_showMessages)
+            showMessageText(MessageType::Warning, m_lastFailure);
+    } else {
+        m_lastFailure = messageOf(14).text;
         if (m_showMessages)
             showMessage(14);
-        return false;
     }
-    return isConnected();
+    return false;
 }
 
 void MailService::disconnect()
 {
+    m_accountOpen = false;
     if (!m_client || !m_client->isOpen())
         return;
     SmtpClient *client = m_client.get();
@@ -180,8 +211,20 @@ bool MailService::setMessage(const QString &senderName, const QString &recipient
 
 bool MailService::send(const QStringList &attachments, AttachmentFiles files)
 {
-    if (!isValidEmail(m_recipients) || !isConnected())
+    m_lastFailure.clear();
+    if (!isValidEmail(m_recipients)) {
+        m_lastFailure = m_recipients.isEmpty()
+                ? QStringLiteral("Brak adresu e-mail odbiorcy.")
+                : QStringLiteral("Adres odbiorcy „%1” nie jest poprawnym adresem e-mail.")
+                          .arg(m_recipients);
         return false;
+    }
+    // A connection that an earlier failed send closed is opened again; one that was never
+    // opened, or was disconnected, is not.
+    if (!isConnected() && !(m_client && m_accountOpen)) {
+        m_lastFailure = QStringLiteral("Brak połączenia z serwerem poczty.");
+        return false;
+    }
 
     const QString login = m_client->login();
     QStringList recipients = MailMessage::splitAddresses(m_recipients);
@@ -203,6 +246,10 @@ bool MailService::send(const QStringList &attachments, AttachmentFiles files)
             if (!file.open(QIODevice::ReadOnly)) {
                 logError("send", QStringLiteral("cannot read \"%1\": %2")
                                          .arg(path, file.errorString()));
+                if (ok) {
+                    m_lastFailure = QStringLiteral("Nie można odczytać załącznika %1.")
+                                            .arg(QDir::toNativeSeparators(path));
+                }
                 ok = false;
                 continue;
             }
@@ -215,17 +262,24 @@ bool MailService::send(const QStringList &attachments, AttachmentFiles files)
         SmtpClient *client = m_client.get();
         SmtpResult result;
         runInWorkerThread([client, &result, &login, &recipients, &bytes] {
+            if (!client->isOpen()) {
+                result = client->open();
+                if (!result.ok)
+                    return;
+            }
             result = client->sendMail(login, recipients, bytes);
-            if (result.ok)
+            // Sent once more only when the connection broke before the message's text
+            // went out: after that the server may hold the mail, and a second send
+            // could deliver it twice.
+            if (result.ok || result.failure != SmtpFailure::ConnectionLost || result.dataStarted)
                 return;
-            // One reconnect with the same server, TLS mode and account, then one retry.
-            client->close();
             result = client->open();
             if (result.ok)
                 result = client->sendMail(login, recipients, bytes);
         });
         if (!result.ok) {
             logError("send", result.error);
+            m_lastFailure = failureText(result);
             ok = false;
         }
     }
@@ -235,6 +289,81 @@ bool MailService::send(const QStringList &attachments, AttachmentFiles files)
             discardTemporaryAttachment(path);
     }
     return ok;
+}
+
+QString MailService::failureText(const SmtpResult &result) const
+{
+    const QString seconds = QString::number(qMax(1, m_totalMs / 1000));
+    const QString notAgain = QStringLiteral(" Wiadomości nie wysłano ponownie, bo mogła już "
+                                            "dotrzeć do odbiorcy.");
+    QString text;
+    switch (result.failure) {
+    case SmtpFailure::Recipient:
+        text = QStringLiteral("Serwer poczty odrzucił adres odbiorcy %1.").arg(result.address);
+        break;
+    case SmtpFailure::Sender:
+        text = QStringLiteral("Serwer poczty odrzucił adres nadawcy %1.").arg(result.address);
+        break;
+    case SmtpFailure::Message:
+        text = QStringLiteral("Serwer poczty odrzucił wiadomość.");
+        break;
+    case SmtpFailure::NoAnswer:
+        text = result.dataStarted
+                ? QStringLiteral("Serwer poczty nie potwierdził przyjęcia wiadomości w ciągu "
+                                 "%1 s.").arg(seconds) + notAgain
+                : QStringLiteral("Serwer poczty nie odpowiedział w ciągu %1 s.").arg(seconds);
+        break;
+    case SmtpFailure::Certificate:
+        return certificateText(result.error);
+    case SmtpFailure::Login:
+        text = messageOf(15).text;
+        break;
+    case SmtpFailure::Unreachable:
+        text = messageOf(14).text;
+        break;
+    case SmtpFailure::Setup:
+        text = QStringLiteral("Niepoprawny adres nadawcy lub odbiorcy.");
+        break;
+    case SmtpFailure::ConnectionLost:
+    case SmtpFailure::None:
+        text = result.dataStarted
+                ? QStringLiteral("Połączenie z serwerem poczty zostało przerwane podczas "
+                                 "przesyłania wiadomości, zanim serwer potwierdził jej "
+                                 "przyjęcie.") + notAgain
+                : QStringLiteral("Połączenie z serwerem poczty zostało przerwane.");
+        break;
+    }
+    if (!result.reply.isEmpty())
+        text += QStringLiteral("\nOdpowiedź serwera: ") + result.reply;
+    return text;
+}
+
+QString MailService::certificateText(const QString &error) const
+{
+    QString why;
+    if (error.contains(QLatin1String("match"), Qt::CaseInsensitive))
+        why = QStringLiteral(" (wystawiono go dla innej nazwy serwera)");
+    else if (error.contains(QLatin1String("expired"), Qt::CaseInsensitive))
+        why = QStringLiteral(" (stracił ważność)");
+    else if (error.contains(QLatin1String("issuer"), Qt::CaseInsensitive)
+             || error.contains(QLatin1String("self-signed"), Qt::CaseInsensitive)
+             || error.contains(QLatin1String("self signed"), Qt::CaseInsensitive))
+        why = QStringLiteral(" (wystawił go nieznany urząd certyfikacji)");
+    const QString host = m_client ? m_client->host() : QString();
+    QString text = QStringLiteral("Nie udało się bezpiecznie połączyć z serwerem poczty %1: "
+                                  "certyfikat serwera nie jest zaufany%2.\n"
+                                  "Jeśli serwer ma certyfikat własnego urzędu certyfikacji, "
+                                  "proszę wskazać plik certyfikatu tego urzędu w pliku ustawień "
+                                  "programu: sekcja [Admin], klucz em_cafile.")
+                           .arg(host, why);
+    if (!m_caFile.isEmpty()) {
+        text += QFileInfo(m_caFile).isReadable()
+                ? QStringLiteral(" Teraz wskazany jest plik %1.")
+                          .arg(QDir::toNativeSeparators(m_caFile))
+                : QStringLiteral(" Wskazanego pliku %1 nie można odczytać.")
+                          .arg(QDir::toNativeSeparators(m_caFile));
+    }
+    return text;
 }
 
 bool MailService::sendFile(const QString &path, AttachmentFiles files)
@@ -248,21 +377,25 @@ bool MailService::sendFile(const QString &path, AttachmentFiles files)
 bool MailService::sendReports(const QList<IBasicReport *> &reports, const QString &recipient,
                               const QString &name, bool attachPdf)
 {
+    m_lastFailure.clear();
     if (m_recipientPerCall) {
+        m_recipients = recipient;
         if (!isValidEmail(recipient)) {
+            m_lastFailure = messageOf(13, name).text;
             showMessage(13, name);
             return false;
         }
-        m_recipients = recipient;
     }
     QStringList pdfs;
     if (attachPdf) {
         for (IBasicReport *report : reports) {
-            if (!report)
+            const auto [printed, path] = report ? report->print(3)
+                                                : std::pair<bool, QString>(false, QString());
+            if (!printed || path.isEmpty() || !QFileInfo::exists(path)) {
+                m_lastFailure = QStringLiteral("Nie udało się przygotować pliku PDF do "
+                                               "wysłania.");
                 return false;
-            const auto [printed, path] = report->print(3);
-            if (!printed || path.isEmpty() || !QFileInfo::exists(path))
-                return false;
+            }
             pdfs.append(path);
         }
     }
@@ -291,8 +424,10 @@ bool MailService::sendReport(IBasicReport *report, const QString &recipient,
 bool MailService::sendDocument(IBrindelMailReport *document, const QString &recipient,
                                const QString &name, bool attachPdf)
 {
-    if (!document)
+    if (!document) {
+        m_lastFailure = QStringLiteral("Nie udało się przygotować dokumentu do wysłania.");
         return false;
+    }
     m_body = fillPlaceholders(m_bodyTemplate, *document);
     m_subject = fillPlaceholders(m_subjectTemplate, *document);
     return sendReport(document, recipient, name, attachPdf);

@@ -10,11 +10,14 @@
 class IIniFile;
 class ILogging;
 class SmtpClient;
+struct SmtpResult;
 
 // The program's SMTP sender: one authenticated connection kept open between
-// sends, UTF-8 messages with attachments, one reconnect and retry per send,
-// and the numbered messages 12 to 15 for the user. Network waits run in a
-// worker thread while the window keeps painting.
+// sends, UTF-8 messages with attachments, and the numbered messages 12 to 15
+// for the user. A send whose connection broke before the message's text went
+// out is sent once more on a new connection; one that failed later is not (the
+// server may hold the mail). Every wait is bounded by the time-outs. Network
+// waits run in a worker thread while the window keeps painting.
 class MailService : public IMailService
 {
 public:
@@ -39,6 +42,8 @@ public:
     bool sendDocument(IBrindelMailReport *document, const QString &recipient,
                       const QString &name, bool attachPdf) override;
     bool isValidEmail(const QString &text) const override;
+    QString lastFailure() const override { return m_lastFailure; }
+    QString recipients() const override { return m_recipients; }
 
     // The connection is open and authenticated.
     bool isConnected() const;
@@ -50,17 +55,20 @@ public:
 
     // CA certificates for verifying the server; empty: the system's store.
     void setCaFile(const QString &path);
+    // connectMs bounds opening the connection, totalMs each exchange with the server,
+    // the wait for any one reply included.
     void setTimeouts(int connectMs, int totalMs);
     // The Internet check of connect(); by default the system's network report.
     void setInternetCheck(std::function<bool()> check);
 
     QString subject() const { return m_subject; }
     QString body() const { return m_body; }
-    QString recipients() const { return m_recipients; }
 
 private:
     void createClient();
     void logError(const char *operation, const QString &message) const;
+    QString failureText(const SmtpResult &result) const;
+    QString certificateText(const QString &error) const;
 
     ILogging *m_logging;
     std::unique_ptr<SmtpClient> m_client;
@@ -75,6 +83,10 @@ private:
     bool m_printAfterSend = false;
     bool m_recipientPerCall = false;
     QString m_caFile;
+    QString m_lastFailure;
+    // The account was authenticated and not disconnected since: a connection that a
+    // failed send closed is opened again for the next send.
+    bool m_accountOpen = false;
     int m_connectMs = 15000;
     int m_totalMs = 45000;
     std::function<bool()> m_internetCheck;

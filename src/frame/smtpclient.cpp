@@ -35,6 +35,88 @@ size_t discardOutput(char *, size_t size, size_t count, void *)
     return size * count;
 }
 
+// Follows the commands sent and the replies received, so that a failure can be told by
+// the command the server refused and its own words. An AUTH line holds credentials: only
+// its verb is kept.
+int followExchange(CURL *, curl_infotype type, char *data, size_t size, void *userData)
+{
+    auto *exchange = static_cast<SmtpClient::Exchange *>(userData);
+    const QByteArray line = QByteArray(data, qsizetype(size)).trimmed();
+    if (type == CURLINFO_HEADER_OUT) {
+        static const QByteArrayList verbs = {"EHLO", "HELO", "STARTTLS", "AUTH", "MAIL",
+                                             "RCPT", "DATA", "NOOP", "RSET"};
+        const qsizetype space = line.indexOf(' ');
+        const QByteArray verb = (space < 0 ? line : line.left(space)).toUpper();
+        // curl closes a connection after a failure with QUIT: the failure stays the
+        // one to tell.
+        if (verb == "QUIT" || exchange->quitting) {
+            exchange->quitting = true;
+            return 0;
+        }
+        // Any other line answers an AUTH challenge.
+        exchange->command = verbs.contains(verb) ? verb : QByteArray("AUTH");
+        exchange->argument.clear();
+        if (exchange->command == "MAIL" || exchange->command == "RCPT") {
+            const qsizetype open = line.indexOf('<');
+            const qsizetype close = line.indexOf('>', open + 1);
+            if (open >= 0 && close > open)
+                exchange->argument = line.mid(open + 1, close - open - 1);
+        }
+        exchange->reply.clear();
+        exchange->replyDone = false;
+    } else if (type == CURLINFO_HEADER_IN && !exchange->quitting) {
+        // A reply after a finished one answers the message's text (after the final dot).
+        if (exchange->replyDone) {
+            exchange->reply.clear();
+            exchange->replyDone = false;
+        }
+        const bool last = line.size() < 4 || line.at(3) != '-';
+        if (exchange->reply.isEmpty())
+            exchange->reply = last ? line : line.left(3) + ' ' + line.mid(4);
+        else
+            exchange->reply += ' ' + line.mid(4);
+        if (last) {
+            exchange->replyDone = true;
+            if (exchange->command == "DATA" && exchange->reply.startsWith("354"))
+                exchange->dataStarted = true;
+        }
+    }
+    return 0;
+}
+
+SmtpFailure failureOf(CURLcode code, const SmtpClient::Exchange &exchange)
+{
+    switch (code) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        return SmtpFailure::Certificate;
+    case CURLE_LOGIN_DENIED:
+    case CURLE_AUTH_ERROR:
+        return SmtpFailure::Login;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+        return SmtpFailure::Unreachable;
+    case CURLE_OPERATION_TIMEDOUT:
+        return SmtpFailure::NoAnswer;
+    default:
+        break;
+    }
+    const int reply = exchange.replyDone ? exchange.reply.left(3).toInt() : 0;
+    // 421: the server is closing the connection, whatever the command was.
+    if (reply >= 400 && reply != 421) {
+        if (exchange.command == "RCPT")
+            return SmtpFailure::Recipient;
+        if (exchange.command == "MAIL")
+            return SmtpFailure::Sender;
+        if (exchange.command == "DATA")
+            return SmtpFailure::Message;
+    }
+    return SmtpFailure::ConnectionLost;
+}
+
 } // namespace
 
 SmtpClient::SmtpClient()
@@ -104,6 +186,12 @@ bool SmtpClient::prepare(QString *error)
     curl_easy_setopt(c, CURLOPT_PASSWORD, m_password.toUtf8().constData());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(m_connectMs));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(m_totalMs));
+    // curl waits for each server reply up to a limit of its own (120 s), also for the
+    // reply to the message's final dot: no longer than the call may take.
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(qMax(1, m_totalMs / 1000)));
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, followExchange);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &m_exchange);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     giveUpOnTermination(c);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discardOutput);
@@ -112,19 +200,28 @@ bool SmtpClient::prepare(QString *error)
 
 SmtpResult SmtpClient::perform()
 {
+    m_exchange = Exchange();
     char buffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, buffer);
     const CURLcode code = curl_easy_perform(m_curl);
     curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, nullptr);
     SmtpResult result;
     result.ok = code == CURLE_OK;
-    if (!result.ok) {
-        result.loginDenied = code == CURLE_LOGIN_DENIED || code == CURLE_AUTH_ERROR;
-        result.error = QString::fromUtf8(curl_easy_strerror(code));
-        const QString detail = QString::fromUtf8(buffer).trimmed();
-        if (!detail.isEmpty())
-            result.error += QStringLiteral(": ") + detail;
+    result.dataStarted = m_exchange.dataStarted;
+    if (result.ok)
+        return result;
+    result.failure = failureOf(code, m_exchange);
+    result.loginDenied = result.failure == SmtpFailure::Login;
+    result.error = QString::fromUtf8(curl_easy_strerror(code));
+    const QString detail = QString::fromUtf8(buffer).trimmed();
+    if (!detail.isEmpty())
+        result.error += QStringLiteral(": ") + detail;
+    if (m_exchange.replyDone && m_exchange.reply.left(3).toInt() >= 400) {
+        result.reply = QString::fromUtf8(m_exchange.reply);
+        result.error += QStringLiteral(" (") + result.reply + QLatin1Char(')');
     }
+    if (result.failure == SmtpFailure::Recipient || result.failure == SmtpFailure::Sender)
+        result.address = QString::fromUtf8(m_exchange.argument);
     return result;
 }
 
@@ -132,8 +229,10 @@ SmtpResult SmtpClient::open()
 {
     close();
     SmtpResult result;
-    if (!prepare(&result.error))
+    if (!prepare(&result.error)) {
+        result.failure = SmtpFailure::Setup;
         return result;
+    }
     // A harmless command proves the connection, TLS and login; curl keeps the
     // connection in the handle for the sends that follow.
     curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 0L);
@@ -151,10 +250,12 @@ SmtpResult SmtpClient::sendMail(const QString &from, const QStringList &recipien
 {
     SmtpResult result;
     if (!m_open || !m_curl) {
+        result.failure = SmtpFailure::ConnectionLost;
         result.error = QStringLiteral("not connected");
         return result;
     }
     if (recipients.isEmpty() || MailMessage::hasControlCharacter(from)) {
+        result.failure = SmtpFailure::Setup;
         result.error = QStringLiteral("invalid sender or recipients");
         return result;
     }
@@ -162,6 +263,7 @@ SmtpResult SmtpClient::sendMail(const QString &from, const QStringList &recipien
     for (const QString &recipient : recipients) {
         if (MailMessage::hasControlCharacter(recipient)) {
             curl_slist_free_all(list);
+            result.failure = SmtpFailure::Setup;
             result.error = QStringLiteral("invalid recipient");
             return result;
         }

@@ -12,12 +12,32 @@ enum class SmtpTls {
     Explicit, // plain greeting, then STARTTLS before anything else
 };
 
-// Outcome of one client call; error never holds the password.
+// What stopped a client call, as far as the client could tell.
+enum class SmtpFailure {
+    None,
+    Setup,          // no usable server name, login or recipient; nothing went out
+    Unreachable,    // the server's name is unknown or nothing answers on its port
+    Certificate,    // the server's certificate was refused
+    Login,          // the server refused the account (or offers no way to log in)
+    Sender,         // the server refused the sender's address
+    Recipient,      // the server refused a recipient's address
+    Message,        // the server refused the message, before or after its data
+    ConnectionLost, // the connection broke (or the server closed it)
+    NoAnswer,       // the server did not answer within the time limit
+};
+
+// Outcome of one client call; error and reply never hold the password.
 struct SmtpResult
 {
     bool ok = false;
-    bool loginDenied = false; // the server refused the account (or offers no way to log in)
-    QString error;
+    bool loginDenied = false; // failure == SmtpFailure::Login
+    SmtpFailure failure = SmtpFailure::None;
+    QString error;   // curl's words, for the log
+    QString reply;   // the server's reply that refused, e.g. "550 5.1.1 no such user"
+    QString address; // the recipient the server refused
+    // The server took the DATA command: the message's text began to go out, so the
+    // server may hold (and deliver) it.
+    bool dataStarted = false;
 };
 
 // One SMTP account over libcurl. TLS is always required and the server's
@@ -40,7 +60,10 @@ public:
     void setTls(SmtpTls tls) { m_tls = tls; }
     // Empty: the system's certificate store.
     void setCaFile(const QString &path) { m_caFile = path; }
+    // connectMs bounds the connection and login, totalMs every call; no wait for a
+    // server reply lasts longer than totalMs either.
     void setTimeouts(int connectMs, int totalMs);
+    int totalTimeoutMs() const { return m_totalMs; }
 
     QString host() const { return m_host; }
     quint16 port() const { return m_port; }
@@ -58,9 +81,22 @@ public:
     // The last open() succeeded and no close() or failure came after it.
     bool isOpen() const { return m_open; }
 
+    // The exchange of one call as the client saw it (filled by curl's debug callback).
+    struct Exchange
+    {
+        QByteArray command;    // verb of the last command sent: "RCPT", "DATA", ...
+        QByteArray argument;   // its address, for MAIL and RCPT
+        QByteArray reply;      // the reply to it so far
+        bool replyDone = false;
+        bool dataStarted = false;
+        bool quitting = false; // QUIT went out: what follows is no answer to the call
+    };
+
 private:
     bool prepare(QString *error);
     SmtpResult perform();
+
+    Exchange m_exchange;
 
     CURL *m_curl = nullptr;
     QString m_host;

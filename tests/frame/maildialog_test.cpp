@@ -65,6 +65,8 @@ public:
         return false;
     }
     bool isValidEmail(const QString &) const override { return true; }
+    QString lastFailure() const override { return QString(); }
+    QString recipients() const override { return QString(); }
 
     bool connectResult = true;
     QStringList calls;

@@ -1,7 +1,9 @@
 #include "mailfakedocument.h"
 #include "mailtestserver.h"
 
+#include <frame/inifile.h>
 #include <frame/logging.h>
+#include <frame/mailsendreport.h>
 #include <frame/mailservice.h>
 #include <frame/messages.h>
 #include <frame/smtpclient.h>
@@ -9,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
@@ -217,6 +220,7 @@ struct CertificateCase
     const char *name;
     MailTestServer::Certificate certificate;
     bool useTestCa;
+    const char *reason;
 };
 
 class MailServiceCertificateTest : public MailServiceTest,
@@ -224,29 +228,64 @@ class MailServiceCertificateTest : public MailServiceTest,
 {
 };
 
-TEST_P(MailServiceCertificateTest, UnverifiedServerIsRefused)
+TEST_P(MailServiceCertificateTest, UnverifiedServerIsRefusedAndTheCertificateNamed)
 {
     MailTestServer::Options serverOptions = options();
     serverOptions.certificate = GetParam().certificate;
     MailTestServer server(serverOptions);
     if (!GetParam().useTestCa)
-        m_service.setCaFile(m_env.path(QStringLiteral("empty.pem")));
+        m_service.setCaFile(QString());
 
     EXPECT_FALSE(m_service.connect(s_login, s_password, s_host, server.port()));
 
     EXPECT_EQ(server.commandCount(QStringLiteral("AUTH")), 0);
+    // The server spoke the port's TLS mode: no second connection in the other one.
+    EXPECT_EQ(server.connectionCount(), 1);
     ASSERT_EQ(m_env.presenter().count(), 1);
-    EXPECT_EQ(m_env.presenter().last().text, messageText(14));
+    const QString told = m_env.presenter().last().text;
+    EXPECT_TRUE(told.contains(QStringLiteral("certyfikat serwera nie jest zaufany")))
+            << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromUtf8(GetParam().reason))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("[Admin], klucz em_cafile"))) << told.toStdString();
+    EXPECT_EQ(m_service.lastFailure(), told);
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("certificate"), Qt::CaseInsensitive)
+                || lines[0].contains(QStringLiteral("subject name")))
+            << lines[0].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
         Certificates, MailServiceCertificateTest,
-        ::testing::Values(CertificateCase{"UnknownCa", MailTestServer::Certificate::Good, false},
+        ::testing::Values(CertificateCase{"UnknownCa", MailTestServer::Certificate::Good, false,
+                                          "nieznany urząd certyfikacji"},
                           CertificateCase{"WrongHost", MailTestServer::Certificate::WrongHost,
-                                          true}),
+                                          true, "innej nazwy serwera"}),
         [](const ::testing::TestParamInfo<CertificateCase> &info) {
             return std::string(info.param.name);
         });
+
+TEST_F(MailServiceTest, ServerOfAnOwnAuthorityIsTrustedThroughTheCaFileSetting)
+{
+    MailTestServer server(options());
+    IniFile ini(m_env.path(QStringLiteral("Kortum.ini")), nullptr);
+    std::unique_ptr<MailService> service = newMailService(&m_log, true, &ini);
+    service->setInternetCheck([] { return true; });
+    EXPECT_FALSE(service->connect(s_login, s_password, s_host, server.port()));
+    EXPECT_TRUE(m_env.presenter().last().text.contains(
+            QStringLiteral("certyfikat serwera nie jest zaufany")));
+
+    ini.setString(QStringLiteral("Admin"), QStringLiteral("em_cafile"), MailTestServer::caFile());
+    service = newMailService(&m_log, true, &ini);
+    service->setInternetCheck([] { return true; });
+    m_env.presenter().clear();
+    ASSERT_TRUE(service->connect(s_login, s_password, s_host, server.port()));
+    ASSERT_TRUE(service->setMessage(QString(), s_recipient, QStringLiteral("s"),
+                                    QStringLiteral("b"), false, false, false));
+    EXPECT_TRUE(service->send({}));
+    EXPECT_EQ(server.mails().size(), 1);
+    EXPECT_EQ(m_env.presenter().count(), 0);
+}
 
 TEST_F(MailServiceTest, FailedSendReconnectsAndRetriesOnce)
 {
@@ -441,3 +480,132 @@ TEST_F(MailServiceTest, SendDocumentKeepsTheTemplatesForTheNextDocument)
 }
 
 } // namespace
+
+// A server that misbehaves on one send, and what the user must be told of it.
+struct SendFaultCase
+{
+    const char *name;
+    bool refuseRecipient;
+    MailTestServer::DataFault fault;
+    int kept; // mails the server holds afterwards
+    const char *told;
+    const char *reply; // the server's own words, when it gave any
+};
+
+class MailServiceSendFaultTest : public MailServiceTest,
+                                 public ::testing::WithParamInterface<SendFaultCase>
+{
+};
+
+TEST_P(MailServiceSendFaultTest, FailedSendIsToldOnceWithinTheLimitAndNeverSentTwice)
+{
+    const SendFaultCase &fault = GetParam();
+    MailTestServer::Options serverOptions = options();
+    if (fault.refuseRecipient)
+        serverOptions.refusedRecipients = {s_recipient};
+    serverOptions.dataFault = fault.fault;
+    MailTestServer server(serverOptions);
+    ASSERT_TRUE(server.isRunning());
+    m_service.setTimeouts(5000, 10000);
+    ASSERT_TRUE(m_service.connect(s_login, s_password, s_host, server.port()));
+    ASSERT_TRUE(m_service.setMessage(QString(), s_recipient, QStringLiteral("Rachunek <NR>"),
+                                     QStringLiteral("b"), false, true, false));
+    MailFakeDocument document;
+    preparePdf(document);
+
+    QElapsedTimer clock;
+    clock.start();
+    MailSendReport report;
+    EXPECT_FALSE(report.record(m_service, m_service.sendDocument(&document, QString(),
+                                                                 QString(), true),
+                               document.number()));
+    // A hang detector, not a timing: the limits are 5 s and 10 s.
+    EXPECT_LT(clock.elapsed(), 30000);
+    report.show();
+
+    EXPECT_EQ(server.commandCount(QStringLiteral("MAIL")), 1);
+    EXPECT_EQ(server.mails().size(), fault.kept);
+    // Not printed as sent, and the PDF made for it is gone.
+    EXPECT_EQ(document.modes, QList<int>({3}));
+    EXPECT_FALSE(QFile::exists(document.pdfPath));
+    ASSERT_EQ(m_env.presenter().count(), 1);
+    const QString told = m_env.presenter().last().text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Nie udało się wysłać wiadomości e-mail z "
+                                               "dokumentem FV 1/2017 na adres ")
+                                + s_recipient))
+            << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromUtf8(fault.told))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromUtf8(fault.reply))) << told.toStdString();
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("MailService::send "))) << lines[0].toStdString();
+
+    // The next send of the batch opens a new connection for itself.
+    if (fault.refuseRecipient) {
+        ASSERT_TRUE(m_service.setMessage(QString(), QStringLiteral("inny@odbiorca.pl"),
+                                         QStringLiteral("s"), QStringLiteral("b"), false, false,
+                                         false));
+        EXPECT_TRUE(m_service.send({}));
+        EXPECT_EQ(server.mails().size(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Faults, MailServiceSendFaultTest,
+        ::testing::Values(
+                SendFaultCase{"RecipientRefused", true, MailTestServer::DataFault::None, 0,
+                              "Serwer poczty odrzucił adres odbiorcy klient@odbiorca.pl.",
+                              "Odpowiedź serwera: 550 5.1.1"},
+                SendFaultCase{"MessageRefused", false, MailTestServer::DataFault::Refuse, 0,
+                              "Serwer poczty odrzucił wiadomość.",
+                              "Odpowiedź serwera: 554 5.7.1 Message rejected"},
+                SendFaultCase{"CutInTheData", false, MailTestServer::DataFault::Cut, 0,
+                              "Połączenie z serwerem poczty zostało przerwane podczas "
+                              "przesyłania wiadomości", ""},
+                SendFaultCase{"NoAnswerAfterTheData", false,
+                              MailTestServer::DataFault::StallAfter, 1,
+                              "Serwer poczty nie potwierdził przyjęcia wiadomości w ciągu 10 s. "
+                              "Wiadomości nie wysłano ponownie",
+                              ""}),
+        [](const ::testing::TestParamInfo<SendFaultCase> &info) {
+            return std::string(info.param.name);
+        });
+
+TEST_F(MailServiceTest, ClosingTheConnectionWaitsNoLongerThanTheLimit)
+{
+    MailTestServer::Options serverOptions = options();
+    serverOptions.stallOnQuit = true;
+    MailTestServer server(serverOptions);
+    m_service.setTimeouts(5000, 10000);
+    ASSERT_TRUE(m_service.connect(s_login, s_password, s_host, server.port()));
+    ASSERT_TRUE(m_service.setMessage(QString(), s_recipient, QStringLiteral("s"),
+                                     QStringLiteral("b"), false, false, false));
+    ASSERT_TRUE(m_service.send({}));
+
+    QElapsedTimer clock;
+    clock.start();
+    m_service.disconnect();
+    // A hang detector, not a timing: curl's own wait for the answer to QUIT is 120 s.
+    EXPECT_LT(clock.elapsed(), 30000);
+    EXPECT_FALSE(m_service.isConnected());
+}
+
+TEST(MailSendReport, SeveralMailsAreSummedUpInOneMessageOnlyWhenOneFailed)
+{
+    TestEnvironment env;
+    MailSendReport report;
+    EXPECT_TRUE(report.text().isEmpty());
+    report.recordNotSent(QStringLiteral("1/01/2017"), QStringLiteral("beta@example.pl"),
+                         QStringLiteral("Serwer poczty odrzucił adres odbiorcy beta@example.pl."
+                                        "\nOdpowiedź serwera: 550 no such user"));
+    report.recordNotSent(QStringLiteral("2/01/2017"), QString(), QStringLiteral("Brak adresu."));
+    EXPECT_EQ(report.text(),
+              QStringLiteral("Nie udało się wysłać żadnej z 2 wiadomości e-mail.\n\n"
+                             "Nie wysłano:\n"
+                             "- 1/01/2017 (beta@example.pl): Serwer poczty odrzucił adres "
+                             "odbiorcy beta@example.pl. Odpowiedź serwera: 550 no such user\n"
+                             "- 2/01/2017: Brak adresu."));
+    report.show();
+    ASSERT_EQ(env.presenter().count(), 1);
+    EXPECT_EQ(env.presenter().last().icon, MessageIcon::Warning);
+}

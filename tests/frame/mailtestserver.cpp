@@ -118,6 +118,21 @@ Certificates &certificates()
     return certs;
 }
 
+const char *dataFaultName(MailTestServer::DataFault fault)
+{
+    switch (fault) {
+    case MailTestServer::DataFault::Refuse:
+        return "refuse";
+    case MailTestServer::DataFault::Cut:
+        return "cut";
+    case MailTestServer::DataFault::StallAfter:
+        return "stall";
+    case MailTestServer::DataFault::None:
+        break;
+    }
+    return "none";
+}
+
 QString python()
 {
     if (QFile::exists(QStringLiteral("/usr/bin/python3")))
@@ -150,7 +165,11 @@ MailTestServer::MailTestServer(const Options &options)
                      QStringLiteral("key=") + certBase + QStringLiteral(".key"),
                      QStringLiteral("users=") + options.users.join(QLatin1Char(',')),
                      QStringLiteral("failfirstmail=")
-                             + QLatin1String(options.failFirstMail ? "1" : "0")});
+                             + QLatin1String(options.failFirstMail ? "1" : "0"),
+                     QStringLiteral("refuse=") + options.refusedRecipients.join(QLatin1Char(',')),
+                     QStringLiteral("datafault=") + QLatin1String(dataFaultName(options.dataFault)),
+                     QStringLiteral("stallquit=")
+                             + QLatin1String(options.stallOnQuit ? "1" : "0")});
     if (!m_process.waitForStarted(30000))
         return;
     while (!m_process.canReadLine()) {
@@ -254,6 +273,9 @@ mode = args['mode']                      # starttls | implicit | plain
 outdir = args['out']
 users = set(tuple(u.split(':', 1)) for u in args.get('users', '').split(',') if u)
 fail_first_mail = args.get('failfirstmail') == '1'
+refused = set(a.lower() for a in args.get('refuse', '').split(',') if a)
+data_fault = args.get('datafault', 'none')  # none | refuse | cut | stall
+stall_quit = args.get('stallquit') == '1'
 lock = threading.Lock()
 state = {'connections': 0, 'mails': 0, 'failed': False}
 
@@ -372,6 +394,10 @@ class Handler(socketserver.BaseRequestHandler):
             self.rcpts = []
             self.write('250 ok')
         elif verb == 'RCPT':
+            address = line[8:].decode().strip().strip('<>')
+            if address.lower() in refused:
+                self.write('550 5.1.1 <%s>: Recipient address rejected: no such user' % address)
+                return True
             self.rcpts.append(line[8:].decode())
             self.write('250 ok')
         elif verb == 'DATA':
@@ -379,21 +405,45 @@ class Handler(socketserver.BaseRequestHandler):
             data = []
             while True:
                 l = self.readline()
+                if data_fault == 'cut' and len(data) == 2:
+                    event('CUT %d' % self.id)
+                    self.sock.shutdown(socket.SHUT_RDWR)
+                    self.sock.close()
+                    return False
                 if l == b'.':
                     break
                 if l.startswith(b'.'):
                     l = l[1:]
                 data.append(l)
+            if data_fault == 'refuse':
+                event('REFUSED %d' % self.id)
+                self.write('554 5.7.1 Message rejected: content refused')
+                return True
             self.store(b'\r\n'.join(data) + b'\r\n')
+            if data_fault == 'stall':
+                event('STALL %d' % self.id)
+                return self.hang()
             self.write('250 queued')
         elif verb in ('NOOP', 'RSET'):
             self.write('250 ok')
         elif verb == 'QUIT':
+            if stall_quit:
+                event('STALL %d' % self.id)
+                return self.hang()
             self.write('221 bye')
             return False
         else:
             self.write('502 not implemented')
         return True
+
+    def hang(self):
+        # Holds the connection as a hung server would, until the client gives up.
+        self.sock.settimeout(180)
+        try:
+            self.sock.recv(1)
+        except OSError:
+            pass
+        return False
 
     def store(self, raw):
         with lock:

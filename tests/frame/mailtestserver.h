@@ -15,6 +15,13 @@ class MailTestServer
 public:
     enum class Mode { StartTls, ImplicitTls, NoTls };
     enum class Certificate { Good, WrongHost };
+    // What the server does with a message's text.
+    enum class DataFault {
+        None,
+        Refuse,     // reads it whole, then answers 554
+        Cut,        // closes the connection after its first lines
+        StallAfter, // keeps it (it counts as received) and never answers the final dot
+    };
 
     struct Options
     {
@@ -22,6 +29,11 @@ public:
         Certificate certificate = Certificate::Good;
         QStringList users; // "login:password"
         bool failFirstMail = false;
+        // Answered "550 5.1.1 ..." at RCPT.
+        QStringList refusedRecipients;
+        DataFault dataFault = DataFault::None;
+        // Never answers QUIT.
+        bool stallOnQuit = false;
     };
 
     explicit MailTestServer(const Options &options);

@@ -358,6 +358,56 @@ TEST_F(StoredDocumentsTest, MailBatchSendsEachBillToItsOwnPurchaser)
     EXPECT_FALSE(actions->storedDocumentLoaded());
 }
 
+TEST_F(StoredDocumentsTest, MailBatchWithARefusedAddressSumsUpInOneMessage)
+{
+    const QString login = QStringLiteral("sprzedawca@firma.pl");
+    const QString password = QStringLiteral("Tajne hasło 1");
+    MailTestServer::Options options;
+    options.users = {login + QLatin1Char(':') + password};
+    options.refusedRecipients = {QStringLiteral("acme@example.pl")};
+    MailTestServer server(options);
+    ASSERT_TRUE(server.isRunning());
+    Logging log;
+    MailService service(&log, true);
+    service.setCaFile(MailTestServer::caFile());
+    service.setInternetCheck([] { return true; });
+    output->setMailService(&service);
+    output->setMailDialog([&](MailServiceSenderData &sender, bool recipientPerCall,
+                              const QString &to) {
+        return service.connect(login, password, QStringLiteral("127.0.0.1"), server.port())
+               && service.setMessage(sender.senderName, to, QStringLiteral("Rachunek"),
+                                     QStringLiteral("W załączeniu rachunek."), false, false,
+                                     recipientPerCall);
+    });
+    const QString first = saveBill(QStringLiteral("ACME"), {{QStringLiteral("A"), "1", "10"}});
+    const QString second = saveBill(QStringLiteral("BETA"), {{QStringLiteral("B"), "1", "20"}});
+    openRegister();
+    select({first, second});
+
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    output->loadArchiveDocument(*grid, 3, 0);
+
+    ASSERT_EQ(server.mails().size(), 1);
+    QList<MessageRequest> told;
+    for (const MessageRequest &request : env.presenter().requests()) {
+        if (request.icon != MessageIcon::Question)
+            told.append(request);
+    }
+    ASSERT_EQ(told.size(), 1);
+    const QString text = told.first().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Wysłano 1 z 2 wiadomości e-mail.\n\n"
+                                               "Nie wysłano:\n- ")
+                                + first + QStringLiteral(" (acme@example.pl): Serwer poczty "
+                                                         "odrzucił adres odbiorcy "
+                                                         "acme@example.pl.")))
+            << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Wysłano:\n- ") + second
+                              + QStringLiteral(" (beta@example.pl)")))
+            << text.toStdString();
+    EXPECT_TRUE(actions->interactiveMode());
+}
+
 TEST_F(StoredDocumentsTest, FailingPdfAsksWhetherToStopUnlessItWasTheLastOne)
 {
     QStringList numbers;

@@ -32,7 +32,9 @@ struct LoopbackMail
         options.users = {QStringLiteral("sprzedawca@firma.pl:Tajne hasło 1")};
         return options;
     }
-    LoopbackMail() : server(options()), service(&log, true)
+    explicit LoopbackMail(const MailTestServer::Options &serverOptions = options())
+        : server(serverOptions)
+        , service(&log, true)
     {
         service.setCaFile(MailTestServer::caFile());
         service.setInternetCheck([] { return true; });
@@ -240,6 +242,41 @@ TEST_F(CashReceiptWindowTest, UnlinkedPaymentPrintsWithItsTitleAndStoresNothing)
         << QDir(env.root()).entryList().join(' ').toStdString();
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM KP")).toInt(), 0);
     EXPECT_EQ(kpCounter(), 1);
+}
+
+TEST_F(CashReceiptWindowTest, PaymentDemandRefusedByTheServerIsTold)
+{
+    MailTestServer::Options options = LoopbackMail::options();
+    options.refusedRecipients = {QStringLiteral("faktury@acme.pl")};
+    LoopbackMail mail(options);
+    ASSERT_TRUE(mail.server.isRunning());
+    auto *cash = form->findChild<CashReceiptActions *>();
+    ASSERT_NE(cash, nullptr);
+    cash->setMailService(&mail.service);
+    cash->setMailDialog([&](MailServiceSenderData &sender, bool, const QString &to) {
+        return mail.connect()
+               && mail.service.setMessage(sender.senderName, to, sender.subject, sender.text,
+                                          false, false, false);
+    });
+    saveBill("1000");
+    showPage(PageFaktury);
+    QTest::mouseClick(find<QToolButton>("btnFakturyPRefresh"), Qt::LeftButton);
+    clickRow("dbgrdFaktury0", 0);
+
+    env.presenter().clear();
+    withWindow<TFormWezwanie>(button("btnWezwanie"), [&](TFormWezwanie *window) {
+        ASSERT_NE(window, nullptr);
+        QTest::mouseClick(child<QPushButton>(window, "btnEmail"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(window, "btnAnuluj"), Qt::LeftButton);
+    });
+
+    EXPECT_TRUE(mail.server.mails().isEmpty());
+    ASSERT_EQ(env.presenter().count(), 1);
+    const QString told = env.presenter().last().text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Nie udało się wysłać wiadomości e-mail na adres "
+                                               "faktury@acme.pl.\nSerwer poczty odrzucił adres "
+                                               "odbiorcy faktury@acme.pl.")))
+            << told.toStdString();
 }
 
 TEST_F(CashReceiptWindowTest, PaymentDemandFromSelectedBillsCountsInterestAndRemembersItsTexts)

@@ -128,7 +128,8 @@ TEST_F(FrameWindowsTest, KalkulacjeOpensOneCalculator)
 TEST_F(FrameWindowsTest, SugestieMailsTheRemarksWithTheSettingsThroughTheUsersAccount)
 {
     MailTestServer server({MailTestServer::Mode::StartTls, MailTestServer::Certificate::Good,
-                           {QStringLiteral("jan@firma.pl:tajne")}, false});
+                           {QStringLiteral("jan@firma.pl:tajne")}, false, {},
+                           MailTestServer::DataFault::None});
     ASSERT_TRUE(server.isRunning());
     useTestMailServices();
     set("Feedback", "Address", QStringLiteral("uwagi@selvantor.example"));
@@ -194,7 +195,8 @@ TEST_F(FrameWindowsTest, SugestieMailsTheRemarksWithTheSettingsThroughTheUsersAc
 TEST_F(FrameWindowsTest, SugestieWithoutTheBoxSendsNoFiles)
 {
     MailTestServer server({MailTestServer::Mode::StartTls, MailTestServer::Certificate::Good,
-                           {QStringLiteral("jan@firma.pl:tajne")}, false});
+                           {QStringLiteral("jan@firma.pl:tajne")}, false, {},
+                           MailTestServer::DataFault::None});
     ASSERT_TRUE(server.isRunning());
     useTestMailServices();
     writeFile(configuration->logFilePath(), "ERROR: x\n");
@@ -219,6 +221,42 @@ TEST_F(FrameWindowsTest, SugestieWithoutTheBoxSendsNoFiles)
     const QList<QJsonObject> mails = server.mails();
     ASSERT_EQ(mails.size(), 1);
     EXPECT_TRUE(mails.first().value("attachments").toArray().isEmpty());
+}
+
+TEST_F(FrameWindowsTest, SugestieRefusedByTheServerIsToldAndTheWindowStaysOpen)
+{
+    MailTestServer server({MailTestServer::Mode::StartTls, MailTestServer::Certificate::Good,
+                           {QStringLiteral("jan@firma.pl:tajne")}, false,
+                           {QStringLiteral("uwagi@selvantor.example")},
+                           MailTestServer::DataFault::None});
+    ASSERT_TRUE(server.isRunning());
+    useTestMailServices();
+    set("Feedback", "Address", QStringLiteral("uwagi@selvantor.example"));
+    bool stayedOpen = false;
+    whenModal<TFormSuggestions>([this, &server, &stayedOpen](TFormSuggestions *feedback) {
+        feedback->cbbMailAdress->setCurrentText(QStringLiteral("jan@firma.pl"));
+        whenModal<TFormMailServiceConfig>([&server](TFormMailServiceConfig *mail) {
+            mail->edtNadawcaMail->setText(QStringLiteral("jan@firma.pl"));
+            mail->edtNadawcaServer->setText(QStringLiteral("127.0.0.1"));
+            mail->edtNadawcaPort->setText(QString::number(server.port()));
+            mail->edtNadawcaPassword->setText(QStringLiteral("tajne"));
+            mail->sbtnMail->click();
+        });
+        env.presenter().clear();
+        QTest::mouseClick(feedback->btnSend, Qt::LeftButton);
+        stayedOpen = feedback->isVisible() && feedback->btnSend->isEnabled();
+        feedback->reject();
+    });
+    QTest::mouseClick(form->cornerButtons()->button("btnSugestie"), Qt::LeftButton);
+
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(server.mails().isEmpty());
+    ASSERT_EQ(env.presenter().count(), 1);
+    EXPECT_EQ(env.presenter().last().text,
+              QStringLiteral("Nie udało się wysłać wiadomości e-mail.\n"
+                             "Serwer poczty odrzucił adres odbiorcy uwagi@selvantor.example.\n"
+                             "Odpowiedź serwera: 550 5.1.1 <uwagi@selvantor.example>: Recipient "
+                             "address rejected: no such user"));
 }
 
 class VersionCheckWindowTest : public FrameWindowsTest

@@ -10,6 +10,7 @@
 #include <frame/ui/tformmailserviceconfig.h>
 
 #include <QJsonArray>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QTimer>
 
@@ -22,6 +23,11 @@ namespace {
 class IssuingMailWindowTest : public IssuingWindowTest
 {
 protected:
+    explicit IssuingMailWindowTest(
+            const MailTestServer::Options &server = LoopbackMailAccount::options())
+        : account(server)
+    {
+    }
     void SetUp() override
     {
         prepareData();
@@ -60,7 +66,70 @@ protected:
         account.sendThrough(dialog);
     }
 
+    // Chooses the purchaser or "-- wszyscy --" of the group "Stali" and types one line.
+    void composeBill(const QString &purchaser)
+    {
+        find<QCheckBox>("checkCzysc")->click();
+        chooseEntry("cbbWystawGrupyNabywcow", QStringLiteral("Stali"));
+        chooseEntry("cbbWystawNabywca", purchaser);
+        addLine(QStringLiteral("Usługa księgowa"), "2", "150");
+    }
+    // "E - mail" on the page, the account typed into the mail dialog.
+    void clickMail()
+    {
+        whenModal<TFormMailServiceConfig>([&](TFormMailServiceConfig *dialog) {
+            sendThrough(dialog);
+        });
+        QTest::mouseClick(find<QPushButton>("sbtnMail"), Qt::LeftButton);
+    }
+    QList<MessageRequest> warnings()
+    {
+        QList<MessageRequest> result;
+        for (const MessageRequest &request : env.presenter().requests()) {
+            if (request.icon == MessageIcon::Warning)
+                result.append(request);
+        }
+        return result;
+    }
+
     LoopbackMailAccount account;
+};
+
+// The group's second purchaser's mail server refuses its address.
+class IssuingMailRefusedWindowTest : public IssuingMailWindowTest
+{
+protected:
+    IssuingMailRefusedWindowTest()
+        : IssuingMailWindowTest(refusingGamma())
+    {
+    }
+    static MailTestServer::Options refusingGamma()
+    {
+        MailTestServer::Options options = LoopbackMailAccount::options();
+        options.refusedRecipients = {QStringLiteral("gamma@example.pl")};
+        return options;
+    }
+};
+
+// A server that takes the bill and never confirms it, with short limits.
+class IssuingMailStallWindowTest : public IssuingMailWindowTest
+{
+protected:
+    IssuingMailStallWindowTest()
+        : IssuingMailWindowTest(stalling())
+    {
+    }
+    static MailTestServer::Options stalling()
+    {
+        MailTestServer::Options options = LoopbackMailAccount::options();
+        options.dataFault = MailTestServer::DataFault::StallAfter;
+        return options;
+    }
+    void SetUp() override
+    {
+        account.service.setTimeouts(5000, 10000);
+        IssuingMailWindowTest::SetUp();
+    }
 };
 
 } // namespace
@@ -116,4 +185,64 @@ TEST_F(IssuingMailWindowTest, MailToEveryPurchaserOfTheGroupGivesEachItsOwnBill)
     // The page shows the last purchaser and the next free number.
     EXPECT_EQ(purchaser->currentText(), QStringLiteral("GAMMA"));
     EXPECT_EQ(tab->header().number, QStringLiteral("3/01/2017"));
+}
+
+TEST_F(IssuingMailRefusedWindowTest, RefusedAddressOfTheBillIsToldWithTheServersReply)
+{
+    composeBill(QStringLiteral("GAMMA"));
+    clickMail();
+
+    EXPECT_TRUE(account.server.mails().isEmpty());
+    const QList<MessageRequest> told = warnings();
+    ASSERT_EQ(told.size(), 1);
+    const QString text = told.first().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Nie udało się wysłać wiadomości e-mail z "
+                                               "dokumentem 1/01/2017 na adres "
+                                               "gamma@example.pl.\n")))
+            << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Serwer poczty odrzucił adres odbiorcy "
+                                             "gamma@example.pl.")))
+            << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Odpowiedź serwera: 550 5.1.1"))) << text.toStdString();
+    // The bill is kept under its number; only the mail failed.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1);
+}
+
+TEST_F(IssuingMailRefusedWindowTest, MailToTheGroupSumsUpWhatWentAndWhatNotInOneMessage)
+{
+    composeBill(QStringLiteral("-- wszyscy --"));
+    clickMail();
+
+    const QList<QJsonObject> mails = account.server.mails();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_TRUE(mails.first()[QStringLiteral("envelopeTo")].toArray().first().toString().contains(
+            QStringLiteral("beta@example.pl")));
+    const QList<MessageRequest> told = warnings();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.first().text,
+              QStringLiteral("Wysłano 1 z 2 wiadomości e-mail.\n\n"
+                             "Nie wysłano:\n"
+                             "- 2/01/2017 (gamma@example.pl): Serwer poczty odrzucił adres "
+                             "odbiorcy gamma@example.pl. Odpowiedź serwera: 550 5.1.1 "
+                             "<gamma@example.pl>: Recipient address rejected: no such user\n\n"
+                             "Wysłano:\n"
+                             "- 1/01/2017 (beta@example.pl)"));
+}
+
+TEST_F(IssuingMailStallWindowTest, UnconfirmedBillIsToldWithinTheLimitAndNotSentTwice)
+{
+    composeBill(QStringLiteral("BETA"));
+    QElapsedTimer clock;
+    clock.start();
+    clickMail();
+    // A hang detector, not a timing: the limits are 5 s and 10 s.
+    EXPECT_LT(clock.elapsed(), 30000);
+
+    EXPECT_EQ(account.server.mails().size(), 1);
+    EXPECT_EQ(account.server.commandCount(QStringLiteral("MAIL")), 1);
+    const QList<MessageRequest> told = warnings();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().text.contains(
+            QStringLiteral("Serwer poczty nie potwierdził przyjęcia wiadomości w ciągu 10 s.")))
+            << told.first().text.toStdString();
 }

@@ -13,6 +13,10 @@
 // the server's test CA and finds the machine on line.
 struct LoopbackMailAccount
 {
+    explicit LoopbackMailAccount(const MailTestServer::Options &serverOptions = options())
+        : server(serverOptions)
+    {
+    }
     static MailTestServer::Options options()
     {
         MailTestServer::Options options;
@@ -38,7 +42,7 @@ struct LoopbackMailAccount
 
     const QString login = QStringLiteral("sprzedawca@firma.pl");
     const QString password = QStringLiteral("Tajne hasło 1");
-    MailTestServer server{options()};
+    MailTestServer server;
     Logging log;
     MailService service{&log, true};
 };

@@ -11,6 +11,7 @@
 #include <frame/imailservice.h>
 #include <frame/imemobox.h>
 #include <frame/logging.h>
+#include <frame/mailsendreport.h>
 #include <frame/mailservicesenderdata.h>
 #include <frame/messages.h>
 #include <frame/notices.h>
@@ -522,20 +523,32 @@ void CashReceiptRegisterPage::mailReceipts(const QList<int> &rows)
         return;
     auto progress = std::make_unique<TFormMailServiceSend>(window());
     progress->show();
+    MailSendReport report;
     if (m_mailService) {
         if (rows.size() <= 1) {
-            m_mailService->sendReport(&first, QString(), QString(), true);
+            report.record(*m_mailService,
+                          m_mailService->sendReport(&first, QString(), QString(), true),
+                          first.number());
         } else {
             for (int row : rows) {
                 m_model->setCurrentRow(row);
                 kasa receipt;
-                if (!receipt.load(m_model->value(row, QStringLiteral("ID")).toString(), true))
+                const QString id = m_model->value(row, QStringLiteral("ID")).toString();
+                if (!receipt.load(id, true)) {
+                    report.recordNotSent(id, QString(),
+                                         QStringLiteral("Nie udało się wczytać dokumentu."));
                     continue;
-                m_mailService->sendReport(&receipt, receipt.getPurchaser()->getEmail2(),
-                                          receipt.getPurchaser()->getIdent(), true);
+                }
+                report.record(*m_mailService,
+                              m_mailService->sendReport(&receipt,
+                                                        receipt.getPurchaser()->getEmail2(),
+                                                        receipt.getPurchaser()->getIdent(),
+                                                        true),
+                              receipt.number());
             }
         }
         m_mailService->disconnect();
     }
     progress->hide();
+    report.show();
 }

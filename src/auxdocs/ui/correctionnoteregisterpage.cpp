@@ -7,6 +7,7 @@
 #include <documents/numeration.h>
 #include <frame/imailservice.h>
 #include <frame/logging.h>
+#include <frame/mailsendreport.h>
 #include <frame/mailservicesenderdata.h>
 #include <frame/notices.h>
 #include <frame/questions.h>
@@ -216,20 +217,29 @@ void CorrectionNoteRegisterPage::mailNotes(const QList<int> &rows)
         return;
     auto progress = std::make_unique<TFormMailServiceSend>(window());
     progress->show();
+    MailSendReport report;
     if (m_mailService) {
         if (rows.size() == 1) {
-            m_mailService->sendReport(&first, QString(), QString(), true);
+            report.record(*m_mailService,
+                          m_mailService->sendReport(&first, QString(), QString(), true),
+                          first.getNoteNumber());
         } else {
             for (int row : rows) {
                 m_model->setCurrentRow(row);
                 notaKorygujaca note;
-                if (!note.load(numberOf(row), true))
+                if (!note.load(numberOf(row), true)) {
+                    report.recordNotSent(numberOf(row), QString(),
+                                         QStringLiteral("Nie udało się wczytać dokumentu."));
                     continue;
-                m_mailService->sendReport(&note, note.getPurchaser()->getEmail2(),
-                                          note.getPurchaser()->getIdent(), true);
+                }
+                report.record(*m_mailService,
+                              m_mailService->sendReport(&note, note.getPurchaser()->getEmail2(),
+                                                        note.getPurchaser()->getIdent(), true),
+                              note.getNoteNumber());
             }
         }
         m_mailService->disconnect();
     }
     progress->hide();
+    report.show();
 }

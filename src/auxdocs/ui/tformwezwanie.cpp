@@ -10,6 +10,7 @@
 #include <frame/imailservice.h>
 #include <frame/inifile.h>
 #include <frame/logging.h>
+#include <frame/mailsendreport.h>
 #include <frame/mailservicesenderdata.h>
 #include <frame/ui/tformmailservicesend.h>
 #include <masterdata/purchaser.h>
@@ -341,11 +342,16 @@ void TFormWezwanie::mail()
         auto progress = std::make_unique<TFormMailServiceSend>(this);
         progress->show();
         std::unique_ptr<repWezwanie> letter(createReport());
+        MailSendReport report;
         if (m_mailService) {
-            m_mailService->sendReport(letter.get(), address, m_demand.buyer()->getIdent(), true);
+            report.record(*m_mailService,
+                          m_mailService->sendReport(letter.get(), address,
+                                                    m_demand.buyer()->getIdent(), true),
+                          QString());
             m_mailService->disconnect();
         }
         progress->hide();
+        report.show();
     } catch (const std::exception &e) {
         getLogging().error(QStringLiteral("BrindelCode\\forms\\Wezwanie TFormWezwanie::mail ")
                            + QString::fromUtf8(e.what()));

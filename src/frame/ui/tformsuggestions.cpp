@@ -172,7 +172,11 @@ bool TFormSuggestions::send()
         }
     }
     if (!m_mailService->send(attachments, AttachmentFiles::Keep)) {
-        showMessage(17);
+        // Message 17 and what went wrong, in one box.
+        const QString reason = m_mailService->lastFailure();
+        const CatalogueText failed = messageOf(17);
+        showMessageText(failed.type, reason.isEmpty() ? failed.text
+                                                      : failed.text + QLatin1Char('\n') + reason);
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include <documents/printsettings.h>
 #include <frame/imailservice.h>
 #include <frame/logging.h>
+#include <frame/mailsendreport.h>
 #include <frame/mailservicesenderdata.h>
 #include <frame/notices.h>
 #include <frame/questions.h>
@@ -142,6 +143,7 @@ void StoredDocumentOutput::mailBatch(GridSelection &grid, const QList<int> &rows
     if (!dialog || !dialog(sender, differentPurchasers, purchaser.getEmail2()))
         return;
     const bool attach = mailKind == 0;
+    MailSendReport report;
     for (int row : rows) {
         if (rows.size() == 1)
             row = current;
@@ -149,13 +151,30 @@ void StoredDocumentOutput::mailBatch(GridSelection &grid, const QList<int> &rows
         Purchaser recipient;
         if (rows.size() >= 2)
             recipient.load(parties(row).purchaser, true);
-        if (!loadRow(model, row) || !m_actions.validate())
+        const QString number = model.value(row, m_numberColumn).toString();
+        const QString address = differentPurchasers ? recipient.getEmail2()
+                : service ? service->recipients() : QString();
+        if (!loadRow(model, row) || !m_actions.validate()) {
+            // The loader or the check has said why; a batch's summary counts it too.
+            if (rows.size() >= 2) {
+                report.recordNotSent(number, address,
+                                     QStringLiteral("Nie udało się wczytać dokumentu."));
+            }
             continue;
+        }
         std::unique_ptr<IMainDocument> document = m_actions.createDocument(ActionMailPdf);
-        if (document && service)
-            service->sendDocument(document.get(), recipient.getEmail2(), recipient.getIdent(),
-                                  attach);
+        if (!document || !service) {
+            report.recordNotSent(number, address,
+                                 QStringLiteral("Nie udało się przygotować dokumentu do "
+                                                "wysłania."));
+            continue;
+        }
+        report.record(*service,
+                      service->sendDocument(document.get(), recipient.getEmail2(),
+                                            recipient.getIdent(), attach),
+                      document->number());
     }
     if (service)
         service->disconnect();
+    report.show();
 }
