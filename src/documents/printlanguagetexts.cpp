@@ -4,49 +4,130 @@
 #include <frame/dictionary.h>
 #include <frame/textconversions.h>
 
+#include <cstddef>
+
 namespace {
 
-struct FormTranslation
+struct FormText
 {
     const char *form;
-    const char *texts[5]; // English, German, Czech, French, Slovak
+    const char *text;
 };
 
-const FormTranslation formTranslations[] = {
-    {"gotówką", {"cash", "Bargeld", "hotovost", "cash", "hotovost"}},
-    {"zapłacono gotówką",
-     {"paid by cash", "Bargeld bezahlt", "splatné v hotovosti", "payable en especes",
-      "splatné v hotovosti"}},
-    {"przelewem",
-     {"money transfer", "Überweisung", "Bankovní převod", "virement bancaires",
-      "Bankový prevod"}},
-    {"zapłacono przelewem",
-     {"paid by money transfer", "per Überweisung bezahlt", "splatné v bankovní převod",
-      "virement bancaires", "splatné v bankový prevod"}},
-    {"czekiem", {"cheque", "Scheck", "šekem", "cheque", "šekem"}},
-    {"kartą płatniczą",
-     {"charge card", "Zahlungskarte", "kreditní karta", "carte de paiement",
-      "platobnou kartou"}},
-    {"kartą kredytową",
-     {"credit card", "Kreditkarte", "kreditní karta", "carte bancaire", "platobnou kartou"}},
-    {"za pobraniem",
-     {"cash on delivery", "Nachnahme", "dobírka", "paiement a la livraison", "na dobierku"}},
-    {"przekaz pocztowy",
-     {"postal order", "Postanweisung", "poštovní poukázku", "mandat postal", "poštové"}},
-    {"wekslem", {"promissory note", "Wechsel", "směnka", "lettre de change", "zmenka"}},
-    {"akredytywą",
-     {"letter of credit", "Akkreditiv", "akreditivu", "accréditif", "akreditív"}},
-    {"kompensata",
-     {"compensation", "Entschädigung", "vzájemný zápočet", "compensation", "odškodnenie"}},
+// The payment forms a document header stores, one table per print language
+// (English, German, Czech, French, Slovak), each in the order of the Polish
+// forms: the words an invoice of that country prints for the form.
+const FormText s_englishForms[] = {
+    {"gotówką", "cash"},
+    {"zapłacono gotówką", "paid in cash"},
+    {"przelewem", "bank transfer"},
+    {"zapłacono przelewem", "paid by bank transfer"},
+    {"czekiem", "cheque"},
+    {"kartą płatniczą", "payment card"},
+    {"kartą kredytową", "credit card"},
+    {"za pobraniem", "cash on delivery"},
+    {"przekaz pocztowy", "postal order"},
+    {"wekslem", "bill of exchange"},
+    {"akredytywą", "letter of credit"},
+    {"kompensata", "set-off"},
 };
+
+const FormText s_germanForms[] = {
+    {"gotówką", "Barzahlung"},
+    {"zapłacono gotówką", "bar bezahlt"},
+    {"przelewem", "Überweisung"},
+    {"zapłacono przelewem", "per Überweisung bezahlt"},
+    {"czekiem", "Scheck"},
+    {"kartą płatniczą", "Kartenzahlung"},
+    {"kartą kredytową", "Kreditkarte"},
+    {"za pobraniem", "Nachnahme"},
+    {"przekaz pocztowy", "Postanweisung"},
+    {"wekslem", "Wechsel"},
+    {"akredytywą", "Akkreditiv"},
+    {"kompensata", "Verrechnung"},
+};
+
+const FormText s_czechForms[] = {
+    {"gotówką", "v hotovosti"},
+    {"zapłacono gotówką", "zaplaceno v hotovosti"},
+    {"przelewem", "bankovním převodem"},
+    {"zapłacono przelewem", "zaplaceno bankovním převodem"},
+    {"czekiem", "šekem"},
+    {"kartą płatniczą", "platební kartou"},
+    {"kartą kredytową", "kreditní kartou"},
+    {"za pobraniem", "dobírkou"},
+    {"przekaz pocztowy", "poštovní poukázkou"},
+    {"wekslem", "směnkou"},
+    {"akredytywą", "akreditivem"},
+    {"kompensata", "zápočet"},
+};
+
+const FormText s_frenchForms[] = {
+    {"gotówką", "espèces"},
+    {"zapłacono gotówką", "payé en espèces"},
+    {"przelewem", "virement bancaire"},
+    {"zapłacono przelewem", "payé par virement bancaire"},
+    {"czekiem", "chèque"},
+    {"kartą płatniczą", "carte de paiement"},
+    {"kartą kredytową", "carte de crédit"},
+    {"za pobraniem", "paiement à la livraison"},
+    {"przekaz pocztowy", "mandat postal"},
+    {"wekslem", "lettre de change"},
+    {"akredytywą", "crédit documentaire"},
+    {"kompensata", "compensation"},
+};
+
+const FormText s_slovakForms[] = {
+    {"gotówką", "v hotovosti"},
+    {"zapłacono gotówką", "zaplatené v hotovosti"},
+    {"przelewem", "bankovým prevodom"},
+    {"zapłacono przelewem", "zaplatené bankovým prevodom"},
+    {"czekiem", "šekom"},
+    {"kartą płatniczą", "platobnou kartou"},
+    {"kartą kredytową", "kreditnou kartou"},
+    {"za pobraniem", "na dobierku"},
+    {"przekaz pocztowy", "poštovou poukážkou"},
+    {"wekslem", "zmenkou"},
+    {"akredytywą", "akreditívom"},
+    {"kompensata", "zápočet"},
+};
+
+struct FormTable
+{
+    const FormText *begin;
+    const FormText *end;
+};
+
+template <std::size_t N>
+constexpr FormTable formTable(const FormText (&forms)[N])
+{
+    return {forms, forms + N};
+}
+
+// By print language less one.
+const FormTable s_formTables[] = {
+    formTable(s_englishForms), formTable(s_germanForms), formTable(s_czechForms),
+    formTable(s_frenchForms),  formTable(s_slovakForms),
+};
+
+// Names of payment services print as they are in every language.
+bool isServiceName(const QString &form)
+{
+    for (const char *name : {"bacs", "paypall", "PayPal", "PayU", "payU"}) {
+        if (form == QLatin1String(name))
+            return true;
+    }
+    return false;
+}
 
 QString formTranslation(const QString &form, int language)
 {
-    if (form == QLatin1String("bacs") || form == QLatin1String("paypall"))
+    if (isServiceName(form))
         return form;
-    for (const FormTranslation &entry : formTranslations) {
-        if (form == QString::fromUtf8(entry.form))
-            return QString::fromUtf8(entry.texts[language - 1]);
+    const FormTable &table = s_formTables[language - 1];
+    for (const FormText *entry = table.begin; entry != table.end; ++entry) {
+        if (form == QString::fromUtf8(entry->form))
+            return QString::fromUtf8(entry->text);
     }
     return QString();
 }
@@ -369,6 +450,20 @@ void padToTriples(QString &text)
         text.prepend(QLatin1Char('0'));
 }
 
+// The word for days after a count: "1 day", "3 dny", "14 dní".
+QString dayWord(int count, int language)
+{
+    const bool one = count == 1;
+    const bool twoToFour = count >= 2 && count <= 4;
+    switch (language) {
+    case 1: return one ? u("day") : u("days");
+    case 2: return one ? u("Tag") : u("Tage");
+    case 3: return one ? u("den") : twoToFour ? u("dny") : u("dní");
+    case 4: return one ? u("jour") : u("jours");
+    default: return one ? u("deň") : twoToFour ? u("dni") : u("dní");
+    }
+}
+
 } // namespace
 
 QString paymentFormText(const QString &form, int language, bool withSeparator)
@@ -391,16 +486,32 @@ QString translatePaymentTerm(const QString &term, int language)
             return QString(lower).replace(QLatin1Char('.'), QLatin1Char('/'));
         return lower;
     }
-    static const char *const days[] = {"days", "Tage", "dny", "jours"};
     const int at = lower.indexOf(QLatin1String(" dni"));
-    if (at < 0 || language < 1 || language > 4)
+    if (at < 0 || language < 1 || language > 5)
         return lower;
-    return QString(lower).replace(at + 1, 3, u(days[language - 1]));
+    const QString count = lower.left(at).section(QLatin1Char(' '), -1);
+    bool isNumber = false;
+    const int days = count.toInt(&isNumber);
+    return QString(lower).replace(at + 1, 3, dayWord(isNumber ? days : 5, language));
 }
 
 QString remarksCaption(int language)
 {
     return QStringLiteral("Uwagi (") + dictionaryText(36, language) + QStringLiteral("):");
+}
+
+QString exemptionCaption(int language)
+{
+    // By print language: the reference to the provision under which a supply is exempt.
+    static const char *const captions[] = {
+        "Podstawa do zwolnienia z VAT",  // Polish
+        "Basis for VAT exemption",       // English
+        "Grund der Steuerbefreiung",     // German
+        "Důvod osvobození od DPH",       // Czech
+        "Motif d'exonération de TVA",    // French
+        "Dôvod oslobodenia od DPH",      // Slovak
+    };
+    return language >= 0 && language <= 5 ? u(captions[language]) : QString();
 }
 
 QString vatProcedureNote(int procedure, int language)

@@ -9,17 +9,23 @@
 
 // The translation of a payment form as stored in the header ("przelewem"):
 // empty for Polish whatever the flag; for languages 1 to 5 the translation
-// (empty for an unknown form, the form itself for "bacs" and "paypall"),
+// (empty for an unknown form, the form itself for the names of payment
+// services: "bacs", "paypall", "PayPal", "PayU"),
 // preceded by " - " when the separator flag is set, even when empty.
 QString paymentFormText(const QString &form, int language, bool withSeparator);
 
 // A payment term in a foreign language (1 to 5): "w dniu dostawy" and
 // "zgodnie z umową" from the printout dictionary; a date-like term (two full
-// stops) with "/" for English; "14 dni" -> "14 jours" (Slovak keeps the term).
+// stops) with "/" for English; the days counted in the language's own form:
+// "14 dni" -> "14 jours", "1 dni" -> "1 day", "3 dni" -> "3 dny" (Czech).
 QString translatePaymentTerm(const QString &term, int language);
 
 // "Uwagi (remarks):" for English.
 QString remarksCaption(int language);
+
+// The caption of the basis of a VAT exemption ("Podstawa do zwolnienia z VAT")
+// in the print language; empty outside 0 to 5.
+QString exemptionCaption(int language);
 
 // The note naming the VAT procedure, quoted as a report text; empty (unquoted)
 // for procedures without a note (0, 2 and unknown codes).

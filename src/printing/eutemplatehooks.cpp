@@ -87,8 +87,7 @@ void setRemarksAndNameCell(Report &report)
 bool twoLinePaymentForm(const Report &report)
 {
     const QString form = unquoteReportText(report.variableText(QStringLiteral("sForma")));
-    return form == QStringLiteral("zapłacono przelewem - money transfer")
-            || form == QStringLiteral("zapłacono przelewem - paid by money transfer");
+    return form == QStringLiteral("zapłacono przelewem - paid by bank transfer");
 }
 
 QStringList titleObjects(Report &report, const char *bandName)
@@ -166,9 +165,13 @@ void installFakturaKuHooks(Report &report)
         placeTitleBlock(r, *design, 0, {});
         setRemarksAndNameCell(r);
         const int procedure = r.variable(QStringLiteral("iTypFaktury")).toInt();
-        // The simplified invoice's title band is a little taller.
+        // The simplified invoice's title band is a little taller; the procedure
+        // note in the print language takes a line under the Polish one.
+        const bool translatedNote =
+                !unquoteReportText(r.variableText(QStringLiteral("sPodtypTranslate"))).isEmpty();
         if (ReportBand *band = r.findBand(QStringLiteral("Tytul")))
-            band->height = procedure == s_simplified ? 210 : titleHeight;
+            band->height = (procedure == s_simplified ? 210 : titleHeight)
+                    + (translatedNote ? 16 : 0);
         // The amount in words of the print language: wider for Slovak, and further
         // right for French, whose caption is longer.
         const int language = r.variable(QStringLiteral("iJezyk")).toInt();

@@ -9,6 +9,7 @@
 #include <documents/kindtables.h>
 #include <documents/printlanguagetexts.h>
 #include <documents/printsettings.h>
+#include <frame/textconversions.h>
 
 static constexpr int s_template = 6;
 static constexpr int s_reverseCharge = 7;
@@ -46,6 +47,8 @@ void fakturaU::setTranslations(Report *report, int procedure, int language)
     if (!report)
         return;
     setProcedureNotes(*report, procedure, language);
+    report->setVariable(QStringLiteral("sPodstawaZwolnieniaT"),
+                        quoteReportText(exemptionCaption(language)));
     setCaptionVariables(*report,
                         {{"sCenaBrutto", 1}, {"sCenaNetto", 2}, {"sDataDostawyUslugi", 3},
                          {"sDataMiejscWyst", 4}, {"sDoZaplaty", 5}, {"sFaktura", 6},

@@ -43,6 +43,8 @@ void fakturaUnijnaKoryg::setTranslations(Report *report, int language, int proce
     if (!report)
         return;
     setProcedureNotes(*report, procedure, language);
+    report->setVariable(QStringLiteral("sPodstawaZwolnieniaT"),
+                        quoteReportText(exemptionCaption(language)));
     setCaptionVariables(*report,
                         {{"sCenaBrutto", 1}, {"sCenaNetto", 2}, {"sDataMiejscWyst", 4},
                          {"sFormaTerminPlatnosci", 8}, {"sIloscTowaru", 9}, {"sKwotaVAT", 11},

@@ -1,4 +1,7 @@
 #include <documents/printlanguagetexts.h>
+#include <frame/configurablelist.h>
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -192,23 +195,60 @@ TEST(PaymentFormText, TranslationWithAndWithoutSeparator)
     EXPECT_EQ(paymentFormText(u("przelewem"), 0, true), QString());
     EXPECT_EQ(paymentFormText(u("przelewem"), 2, true), u(" - Überweisung"));
     EXPECT_EQ(paymentFormText(u("przelewem"), 2, false), u("Überweisung"));
-    EXPECT_EQ(paymentFormText(u("kartą kredytową"), 4, false), u("carte bancaire"));
+    EXPECT_EQ(paymentFormText(u("kartą kredytową"), 4, false), u("carte de crédit"));
     EXPECT_EQ(paymentFormText(u("paypall"), 3, false), u("paypall"));
     EXPECT_EQ(paymentFormText(u("barter"), 1, true), u(" - "));
     EXPECT_EQ(paymentFormText(u("Przelewem"), 1, false), QString());
 }
 
+// Every form the program offers prints in every foreign language: a translation,
+// or the service's own name.
+TEST(PaymentFormText, EveryOfferedFormHasATextInEveryLanguage)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ConfigurableListPtr forms(newConfigurableList(int(ConfigurableListKind::PaymentForm),
+                                                  folder.path() + QLatin1Char('/')));
+    ASSERT_TRUE(forms);
+    const QList<ConfigurableEntry> entries = forms->entries();
+    ASSERT_GE(entries.size(), 12);
+    for (const ConfigurableEntry &entry : entries) {
+        for (int language = 1; language <= 5; ++language)
+            EXPECT_FALSE(paymentFormText(entry.text, language, false).isEmpty())
+                    << entry.text.toStdString() << " " << language;
+    }
+    for (const char *service : {"bacs", "PayPal", "PayU"})
+        EXPECT_EQ(paymentFormText(u(service), 4, false), u(service));
+}
+
 TEST(TranslatePaymentTerm, KeywordsDaysAndDates)
 {
-    EXPECT_EQ(translatePaymentTerm(u("14 dni"), 4), u("14 jours"));
-    EXPECT_EQ(translatePaymentTerm(u("7 dni"), 1), u("7 days"));
-    EXPECT_EQ(translatePaymentTerm(u("7 dni"), 5), u("7 dni"));
     EXPECT_EQ(translatePaymentTerm(u("31.01.2017"), 1), u("31/01/2017"));
     EXPECT_EQ(translatePaymentTerm(u("31.01.2017"), 2), u("31.01.2017"));
     EXPECT_EQ(translatePaymentTerm(u("W dniu dostawy"), 3), u("v den dodání"));
-    EXPECT_EQ(translatePaymentTerm(u("zgodnie z umową"), 2),
-              u("Übereinstimmung mit dem Vertrag"));
+    EXPECT_EQ(translatePaymentTerm(u("W dniu dostawy"), 1), u("on delivery"));
+    EXPECT_EQ(translatePaymentTerm(u("zgodnie z umową"), 1), u("according to the contract"));
+    EXPECT_EQ(translatePaymentTerm(u("zgodnie z umową"), 2), u("gemäß Vertrag"));
     EXPECT_EQ(translatePaymentTerm(u("przy odbiorze"), 1), u("przy odbiorze"));
+}
+
+// Days after their count take the number's form of each language.
+TEST(TranslatePaymentTerm, DaysInTheFormOfTheirCount)
+{
+    const struct
+    {
+        const char *term;
+        int language;
+        const char *expected;
+    } cases[] = {
+        {"14 dni", 4, "14 jours"}, {"1 dni", 4, "1 jour"},   {"7 dni", 1, "7 days"},
+        {"1 dni", 1, "1 day"},     {"30 dni", 2, "30 Tage"}, {"1 dni", 2, "1 Tag"},
+        {"14 dni", 3, "14 dní"},   {"3 dni", 3, "3 dny"},    {"1 dni", 3, "1 den"},
+        {"14 dni", 5, "14 dní"},   {"2 dni", 5, "2 dni"},    {"1 dni", 5, "1 deň"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(translatePaymentTerm(u(c.term), c.language), u(c.expected))
+                << c.term << " " << c.language;
 }
 
 TEST(PrintLanguageNotes, RemarksCaptionAndProcedureNotes)
@@ -219,4 +259,5 @@ TEST(PrintLanguageNotes, RemarksCaptionAndProcedureNotes)
     EXPECT_EQ(vatProcedureNote(0, 1), QString());
     EXPECT_EQ(vatProcedureNote(7, 0), u("\"Odwrotne obciążenie\""));
     EXPECT_EQ(vatProcedureNote(9, 4), u("\"Autofacturation\""));
+    EXPECT_EQ(vatProcedureNote(8, 2), u("\"Besteuerung nach vereinnahmten Entgelten\""));
 }

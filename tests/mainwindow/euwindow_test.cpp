@@ -100,7 +100,7 @@ TEST_F(EuWindowTest, AnExportInvoiceIsIssuedWithItsOwnCounterAndLoadsBack)
     ASSERT_FALSE(pdf.isEmpty()) << QDir(env.root()).entryList().join(' ').toStdString();
     keep(pdf, QStringLiteral("window-export.pdf"));
     const QString text = pdfText(pdf);
-    for (const char *part : {"Invoice", "Vendor (Sprzedawca)", "Total weight of the package",
+    for (const char *part : {"Invoice", "Seller (Sprzedawca)", "Total weight of the package",
                              "12 kg", "FCA Gdynia", "Usługa księgowa", "8413 70"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << text.toStdString();
 

@@ -30,7 +30,7 @@ TEST(Address, textsOfAFullAddress)
     EXPECT_EQ(address.getForeignText(1),
               QStringLiteral("Polna 5/12\r\nWarszawa\r\n00-950\r\nPolska"));
     EXPECT_EQ(address.getForeignText(2),
-              QStringLiteral("Strasse: Polna 5/12\r\nStadt: Warszawa\r\nPLZ: 00-950\r\n"
+              QStringLiteral("Straße: Polna 5/12\r\nOrt: Warszawa\r\nPLZ: 00-950\r\n"
                              "Land: Polska"));
 }
 
@@ -39,7 +39,7 @@ TEST(Address, aMissingStreetIsReplacedByTheTown)
     const Address address = polnaWithoutStreet();
     EXPECT_EQ(address.getText(false), QStringLiteral("Warszawa 5/12, 00-950 Warszawa"));
     EXPECT_EQ(address.getForeignText(2),
-              QStringLiteral("Stadt: Warszawa 5/12\r\nPLZ: 00-950\r\nLand: Polska"));
+              QStringLiteral("Ort: Warszawa 5/12\r\nPLZ: 00-950\r\nLand: Polska"));
 
     const Address onlyCode(QString(), QString(), QString(), QStringLiteral("00-950"), QString(),
                            QString(), QString());
@@ -78,10 +78,13 @@ TEST(IdentityCard, textInThePrintLanguage)
                             QStringLiteral("Prezydent Miasta Torunia"));
     EXPECT_EQ(card.getText(0), QStringLiteral("Numer dowodu osobistego: ABC123456 wydany przez: "
                                               "Prezydent Miasta Torunia dnia: 12.03.2015"));
+    EXPECT_EQ(card.getText(2),
+              QStringLiteral("Personalausweisnummer: ABC123456 ausgestellt von: "
+                             "Prezydent Miasta Torunia am: 12.03.2015"));
     const IdentityCard noIssuer(QStringLiteral("ABC123456"), QStringLiteral("2015-03-12"),
                                 QString());
     EXPECT_EQ(noIssuer.getText(1),
-              QStringLiteral("Number of the identity card: ABC123456 on: 12.03.2015"));
+              QStringLiteral("Identity card number: ABC123456 on: 12.03.2015"));
     const IdentityCard noNumber(QString(), QStringLiteral("2015-03-12"), QStringLiteral("X"));
     EXPECT_EQ(noNumber.getText(0), QString());
 

@@ -128,9 +128,9 @@ TEST_F(EuPrintouts, frenchCaptionsPrintBesideThePolishOnesWithWordsInBothLanguag
     const QString text = renderInvoice(french);
     EXPECT_EQ(QFile::exists(world.env.path(QStringLiteral("Faktura_5_03_2017_Durand_SARL.pdf"))),
               true);
-    expectAll(text, {"Facture", "nr 5/03/2017", "Data i miejsce wystawienia:", "Date d'émission:",
+    expectAll(text, {"Facture", "nr 5/03/2017", "Data i miejsce wystawienia:", "Date et lieu d'émission:",
                      "Sprzedawca (Vendeur)", "Nabywca (Acheteur)", "Montant HT",
-                     "Total TTC", "Do zapłaty:", "Total à payer:", "476,46 zł", "Razem (Total)",
+                     "Montant TTC", "Do zapłaty:", "Total à payer:", "476,46 zł", "Razem (Total)",
                      "Słownie:", "Montant en",
                      "czterysta siedemdziesiąt sześć zł 46/100"});
     // The amount in French words as well.
@@ -145,7 +145,7 @@ TEST_F(EuPrintouts, flag21PrintsTheReverseChargeStatementAndItsTranslation)
     getPrintSettings()->podatekOdWartoscDodanej = true;
     const QString text = renderInvoice(english, 7);
     expectAll(text, {"Podatek od wartości dodanej (VAT) będzie rozliczony przez nabywcę.",
-                     "Value Added Tax (VAT) will be paid by buyer.", "Odwrotne obciążenie",
+                     "Value added tax (VAT) will be accounted for by the purchaser.", "Odwrotne obciążenie",
                      "Reverse charge"});
     // Reverse charge: the net total is what is paid and what is written in words.
     EXPECT_TRUE(has(text, QStringLiteral("Total Due:\\s+399,50 zł")) ||
@@ -197,7 +197,7 @@ TEST_F(EuPrintouts, columnsAndWidthsFollowTheProcedureAndLanguage)
     EXPECT_GE(page.find(QStringLiteral("lblWartBrutto"))->rect.width(), 70);
     const QString dump = reportTextDump(pages);
     EXPECT_TRUE(dump.contains(QStringLiteral("|Wartość brutto|Částka s DPH|"))) << dump.toStdString();
-    EXPECT_TRUE(dump.contains(QStringLiteral("W tym (Včetně)")));
+    EXPECT_TRUE(dump.contains(QStringLiteral("W tym (Z toho)")));
     // No discount and no PKWiU on the lines: both columns close up.
     EXPECT_EQ(page.find(QStringLiteral("lblRabat")), nullptr);
     EXPECT_EQ(page.find(QStringLiteral("lblPKWiU")), nullptr);
@@ -231,8 +231,7 @@ TEST_F(EuPrintouts, aPaidTransferTakesTwoLinesOfItsOwnAndTheTitleGrowsByFour)
     for (int language : {english, 0}) {
         const PreparedPages plain = invoiceWith(language, QStringLiteral("gotówką - cash"));
         EXPECT_DOUBLE_EQ(rectOf(plain, "mForma").height(), 16);
-        for (const char *form : {"zapłacono przelewem - paid by money transfer",
-                                 "zapłacono przelewem - money transfer"}) {
+        for (const char *form : {"zapłacono przelewem - paid by bank transfer"}) {
             const PreparedPages paid = invoiceWith(language, QString::fromUtf8(form));
             const PreparedItem *payment = paid.front().find(QStringLiteral("mForma"));
             ASSERT_NE(payment, nullptr);
@@ -248,7 +247,7 @@ TEST_F(EuPrintouts, aPaidTransferTakesTwoLinesOfItsOwnAndTheTitleGrowsByFour)
     }
     // Where no caption grows, the title band is exactly 4 units taller.
     EXPECT_DOUBLE_EQ(
-            rectOf(invoiceWith(0, QStringLiteral("zapłacono przelewem - money transfer")),
+            rectOf(invoiceWith(0, QStringLiteral("zapłacono przelewem - paid by bank transfer")),
                    "lblSprzedawca").top(),
             rectOf(invoiceWith(0, QStringLiteral("gotówką - cash")), "lblSprzedawca").top() + 4);
 }
@@ -337,8 +336,8 @@ TEST_F(ExportPrintout, printsTheLinesTariffCodesAndCaptionsInEnglishFirst)
     ASSERT_TRUE(written);
     keep(path, QStringLiteral("fakturae.pdf"));
     const QString text = pdfText(path);
-    expectAll(text, {"Invoice", "nr 3/03/2017/E", "Vendor (Sprzedawca)", "Purchaser (Nabywca)",
-                     "Customs", "Commodity", "(kod taryfy", "8413 70",
+    expectAll(text, {"Invoice", "nr 3/03/2017/E", "Seller (Sprzedawca)", "Purchaser (Nabywca)",
+                     "Customs", "tariff code", "(kod taryfy", "8413 70",
                      "Country of origin", "Pompa wodna", "Total weight of the package:",
                      "(Waga przesyłki)", "12 kg", "FCA Gdynia",
                      "Delivery terms/additional information:", "1 000,00 zł",
@@ -412,12 +411,12 @@ TEST_F(EuPrintouts, foreignCaptionsSayWhatThePolishOnesSay)
         const char *marginNote;
     } cases[] = {
         {english, {"Unit", "Of which", "Paid/Balance due:"}, "Margin scheme – Second-hand goods"},
-        {2, {"Einheit", "Inklusive", "Bezahlt/Offen bleibt:", "In Worten"},
-         "Differenzbesteuerung – Gebrauchtgegenstände"},
+        {2, {"Einheit", "Davon", "Bezahlt/Restbetrag:", "In Worten"},
+         "Gebrauchtgegenstände/Sonderregelung"},
         {french, {"Unité", "Dont", "Payé/Reste à payer:"}, "Régime particulier – Biens d'occasion"},
-        {czech, {"Mj.", "Včetně", "Zaplaceno/Zbývá uhradit:"}, "Zvláštní režim – použité zboží"},
-        {slovak, {"Mj.", "V tom", "Zaplatené/Zostáva uhradiť:"},
-         "Úprava zdaňovania prirážky – použitý tovar"},
+        {czech, {"MJ", "Z toho", "Zaplaceno/Zbývá uhradit:"}, "zvláštní režim – použité zboží"},
+        {slovak, {"MJ", "Z toho", "Zaplatené/Zostáva uhradiť:"},
+         "úprava zdaňovania prirážky – použitý tovar"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);

@@ -50,7 +50,7 @@ struct ForeignInvoice : ::testing::Test
         ForeignPrintoutTexts result;
         result.sellerDetails = QStringLiteral("Swietojanska 5\n81-372 Gdynia\nPoland");
         result.buyerDetails = QStringLiteral("1 High Street\nBristol BS1 1AA");
-        result.paymentForm = QStringLiteral("money transfer");
+        result.paymentForm = QStringLiteral("bank transfer");
         result.paymentTerm = QStringLiteral("14 days");
         result.paymentDate = QDate(2017, 3, 15);
         result.bankName = QStringLiteral("PKO BP");
@@ -100,7 +100,7 @@ TEST_F(ForeignInvoice, BritishVatInvoicePrintsVatColumnsTotalsAndTheExemptNote)
     const QString text = printed<invoiceGb>(invoice, texts(),
                                             QStringLiteral("Invoice_7_03_2017_ZAG_Bristol_Ltd.pdf"));
     expectAll(text, {"Invoice 7/03/2017/ZAG", "Tax Date:", "2017/03/01", "Payment by:",
-                     "money transfer", "Terms:", "14 days", "Payment due by:", "2017/03/15",
+                     "bank transfer", "Terms:", "14 days", "Payment due by:", "2017/03/15",
                      "From", "To", "Bristol Ltd", "1 High Street", "No.", "Description", "Rate",
                      "Qty", "Net", "VAT%", "Gross", "Training - exempt from VAT",
                      "Total Net:", "399,50 GBP", "Total VAT:", "69,00 GBP", "Total Gross:",
@@ -184,10 +184,10 @@ TEST_F(ForeignInvoice, GermanInvoicePrintsRatesTotalAndTheAmountInGermanWords)
     const QString text = printed<rechnung>(invoice, german,
                                            QStringLiteral("Rechnung_7_03_2017_ZAG_Berlin_GmbH.pdf"));
     expectAll(text, {"Rechnung 7/03/2017/ZAG", "Ausstellungsdatum:", "2017/03/01",
-                     "Ausstellungsort:", "Łódź", "Verkaufsdatum/Lieferdatum:", "Zahlungsweise:",
+                     "Ausstellungsort:", "Łódź", "Liefer-/Leistungsdatum:", "Zahlungsweise:",
                      "Überweisung", "Zahlungsdatum:", "14 Tage", "Verkäufer", "Käufer", "Pos.",
-                     "Menge", "Maßein", "Nettopreis", "MwSt", "Nettobetrag", "MWSt.-Betrag",
-                     "Bruttobetrag", "23%", "0%", "MWSt.-Satz", "Insgesamt", "1 004,00",
+                     "Menge", "Einheit", "Nettopreis", "MwSt.", "Nettobetrag", "MwSt.-Betrag",
+                     "Bruttobetrag", "23%", "0%", "MwSt.-Satz", "Insgesamt", "1 004,00",
                      "230,00", "1 234,00", "Noch zu zahlen:", "1 234,00 EUR", "Betrag in Worten",
                      "eintausendzweihundertvierunddreißig EUR 00/100",
                      "Weitere Kommentare und spezielle Anweisungen", "Zahlungsinformationen",
