@@ -500,3 +500,47 @@ TEST_F(CashReceiptWindowTest, SelectedReceiptsGoToTheirOwnBuyersByMailAndTwoSell
 }
 
 } // namespace
+
+TEST_F(CashReceiptWindowTest, SelectedReceiptsWithARefusedBuyerAreSummedUpInOneMessage)
+{
+    MailTestServer::Options options = LoopbackMail::options();
+    options.refusedRecipients = {QStringLiteral("beta@example.pl")};
+    LoopbackMail mail(options);
+    ASSERT_TRUE(mail.server.isRunning());
+    saveBill("100");
+    saveBill("200");
+    addPurchaser(QStringLiteral("BETA"), QStringLiteral("beta@example.pl"));
+    // Receipts of two buyers as the other test stores them.
+    exec(QStringLiteral("UPDATE FAKTURY SET ID_KONTRAHENTA = 'BETA' WHERE NR_FAKTURY = '2/01/2017'"));
+    exec(QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA, MIEJSCE) VALUES "
+                        "('1/01/2017/KP', '1/01/2017', 50, '2017-01-31', 'Kraków')"));
+    exec(QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA, MIEJSCE) VALUES "
+                        "('2/01/2017/KP', '2/01/2017', 80, '2017-01-31', 'Kraków')"));
+    showPage(PageFaktury);
+    showSubTab(8);
+    auto *cash = form->findChild<CashReceiptActions *>();
+    ASSERT_NE(cash, nullptr);
+    cash->setMailService(&mail.service);
+    cash->setMailDialog([&](MailServiceSenderData &sender, bool recipientPerCall,
+                            const QString &to) {
+        return mail.connect()
+               && mail.service.setMessage(sender.senderName, to, QStringLiteral("KP"),
+                                          QStringLiteral("W załączeniu dowód wpłaty."), false,
+                                          false, recipientPerCall);
+    });
+    clickRow("dbgrdFaktury6", 0);
+    clickRow("dbgrdFaktury6", 1, Qt::ControlModifier);
+    env.presenter().clear();
+    QTest::mouseClick(find<QToolButton>("btnEmailArchiveDocument"), Qt::LeftButton);
+
+    EXPECT_EQ(mail.server.mails().size(), 1);
+    EXPECT_EQ(boxTexts(),
+              QStringList({QStringLiteral(
+                      "Wysłano 1 z 2 wiadomości e-mail.\n\n"
+                      "Nie wysłano:\n"
+                      "- 2/01/2017/KP (beta@example.pl): Serwer poczty odrzucił adres odbiorcy "
+                      "beta@example.pl. Odpowiedź serwera: 550 5.1.1 <beta@example.pl>: "
+                      "Recipient address rejected: no such user\n\n"
+                      "Wysłano:\n"
+                      "- 1/01/2017/KP (faktury@acme.pl)")}));
+}
