@@ -411,9 +411,13 @@ QString describeSchemaStatement(const QString &sql)
     };
     // The captured names in order: %1, %2.
     static const Form forms[] = {
+        {"^ALTER\\s+TABLE\\s+(\\w+)\\s+DROP\\s+CONSTRAINT\\s+(\\w+)",
+         "usunięcie ograniczenia %2 z tabeli %1"},
+        {"^ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+CONSTRAINT\\s+(\\w+)",
+         "dodanie ograniczenia %2 do tabeli %1"},
         {"^ALTER\\s+TABLE\\s+(\\w+)\\s+DROP\\s+(?:COLUMN\\s+)?(\\w+)",
          "usunięcie kolumny %2 z tabeli %1"},
-        {"^ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(?!CONSTRAINT\\b)(\\w+)",
+        {"^ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(?:COLUMN\\s+)?(\\w+)",
          "dodanie kolumny %2 do tabeli %1"},
         {"^ALTER\\s+TABLE\\s+(\\w+)\\s+ALTER\\s+(?:COLUMN\\s+)?(\\w+)",
          "zmiana kolumny %2 w tabeli %1"},

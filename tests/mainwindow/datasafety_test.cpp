@@ -692,3 +692,39 @@ TEST_F(DataSafetyWindowTest, AnImportWhoseUpgradeFailsIsUndoneAndSaysWhichStep)
     press("btnZapisz");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 2);
 }
+
+// The closing archive with the disk full: the user hears that the space ran out and in
+// which folder, the day's archive made earlier stays byte for byte, and the day of the
+// last backup is kept, so the next closing tries again.
+TEST_F(DataSafetyWindowTest, AClosingArchiveWithoutSpaceSaysSoAndKeepsTheEarlierArchive)
+{
+    compose();
+    press("btnZapisz");
+    const QString day = configuration->dataFolder()
+            + form->dataSafety()->exportImport().archiveFileName();
+    {
+        ExportImport exporter(configuration.get(), &log, ini.get());
+        ASSERT_TRUE(exporter.exportData(configuration->databasePath(), day));
+    }
+    const QByteArray earlier = fileBytes(day);
+    compose();
+    press("btnZapisz");
+
+    const QString key = QStringLiteral("Data_archiwizacji_local");
+    ini->setDate(QStringLiteral("Admin"), key, currentDate().addDays(-40));
+    env.presenter().clear();
+    ExportImport::setArchiveWriteFailureForTests(ENOSPC);
+    const auto diskBack = qScopeGuard([] { ExportImport::setArchiveWriteFailureForTests(0); });
+    QTest::mouseClick(toolbarButton("btnWyjscie"), Qt::LeftButton);
+    QStringList texts;
+    for (const auto &request : env.presenter().requests())
+        texts << request.text;
+    EXPECT_TRUE(texts.contains(QStringLiteral("Wystąpił błąd podczas eksportu danych:\nza mało "
+                                              "miejsca na dysku w folderze ")
+                               + QFileInfo(day).absolutePath()))
+            << texts.join('|').toStdString();
+    EXPECT_EQ(ini->getDate(QStringLiteral("Admin"), key, QDate()), currentDate().addDays(-40));
+    form.reset();
+    EXPECT_EQ(fileBytes(day), earlier);
+    EXPECT_EQ(dataFolderArchives(), QStringList{day});
+}
