@@ -25,11 +25,13 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <memory>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -134,6 +136,35 @@ QString timeText(const QTime &time)
             .arg(time.second(), 2, 10, QLatin1Char('0'));
 }
 
+int s_archiveWriteFailure = 0;
+
+bool isOutOfSpace(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
+}
+
+// The system's error under a failed zip_close, -1 for a failure of another kind.
+int zipSystemError(zip_t *archive)
+{
+    zip_error_t *error = zip_get_error(archive);
+    const int code = zip_error_system_type(error) == ZIP_ET_SYS ? zip_error_code_system(error)
+                                                                : 0;
+    return code != 0 ? code : -1;
+}
+
+// Fewer than bytes free in folder (a folder that cannot be measured is not short).
+bool lacksSpace(const QString &folder, qint64 bytes)
+{
+    const QStorageInfo storage(folder);
+    return storage.isValid() && storage.bytesAvailable() >= 0
+            && storage.bytesAvailable() < std::max<qint64>(bytes, 1);
+}
+
+QString noSpaceText(const QString &folder)
+{
+    return QStringLiteral("za mało miejsca na dysku w folderze ") + folder;
+}
+
 bool renameOver(const QString &source, const QString &target)
 {
     return std::rename(QFile::encodeName(source).constData(),
@@ -150,6 +181,8 @@ ExportImport::ExportImport(IConfiguration *configuration, ILogging *logging, IIn
       m_shortName(configuration->shortName())
 {
 }
+
+ExportImport::~ExportImport() = default;
 
 ExportImport *newExportImport(IConfiguration *configuration, ILogging *logging,
                               IIniFile *iniFile)
@@ -193,14 +226,19 @@ QString ExportImport::packDatabase(const QString &databasePath,
     // Chosen only now: the closed file is the one an archive is compared with.
     const QString archivePath = chooseArchive();
     QString error;
+    QString fullFolder;
     if (!archiveHoldsCopyOf(archivePath, databasePath))
-        writeArchive(databasePath, archivePath, &error);
+        writeArchive(databasePath, archivePath, &error, &fullFolder);
 
     if (reopen && m_reopenAfterExport && !connectFromSettings())
         logError("exportData", QStringLiteral("ponowne połączenie z bazą nie powiodło się"));
     if (!error.isEmpty()) {
         logError("exportData", error);
-        showMessage(32);
+        if (fullFolder.isEmpty())
+            showMessage(32);
+        else
+            showMessageText(MessageType::Error,
+                            messageOf(32).text + QStringLiteral(":\n") + noSpaceText(fullFolder));
         return QString();
     }
     const QString folder = QFileInfo(archivePath).absolutePath();
@@ -215,21 +253,39 @@ QString ExportImport::packDatabase(const QString &databasePath,
 // database that does not open cleanly is not archived, so it never takes the place
 // of a good archive.
 bool ExportImport::writeArchive(const QString &databasePath, const QString &archivePath,
-                                QString *error) const
+                                QString *error, QString *fullFolder) const
 {
-    QTemporaryDir work(workFolderTemplate(QFileInfo(archivePath).absolutePath()));
+    const QString archiveFolder = QFileInfo(archivePath).absolutePath();
+    const QString databaseFolder = QFileInfo(databasePath).absolutePath();
+    const auto noSpace = [&](const QString &folder) {
+        *fullFolder = folder;
+        *error = noSpaceText(folder);
+        return false;
+    };
+    QTemporaryDir work(workFolderTemplate(archiveFolder));
     if (!work.isValid()) {
+        if (lacksSpace(archiveFolder, 1))
+            return noSpace(archiveFolder);
         *error = work.errorString();
         return false;
     }
     // Opened in a copy beside the database (not in a folder a cloud service sends
     // away): an attachment writes to the file's header, and the working file stays as
     // it was.
-    QTemporaryDir checking(workFolderTemplate(QFileInfo(databasePath).absolutePath()));
+    const qint64 databaseSize = QFileInfo(databasePath).size();
+    if (lacksSpace(databaseFolder, databaseSize))
+        return noSpace(databaseFolder);
+    QTemporaryDir checking(workFolderTemplate(databaseFolder));
     const QString copy = checking.filePath(QFileInfo(databasePath).fileName());
     QString reason;
     if (!checking.isValid() || !QFile::copy(databasePath, copy)) {
-        *error = QStringLiteral("nie można odczytać pliku bazy ") + databasePath;
+        // A copy that stopped short for want of space is no unreadable database.
+        if (lacksSpace(databaseFolder, databaseSize))
+            return noSpace(databaseFolder);
+        QFile readable(databasePath);
+        *error = readable.open(QIODevice::ReadOnly)
+                ? QStringLiteral("nie można skopiować pliku bazy do folderu ") + databaseFolder
+                : QStringLiteral("nie można odczytać pliku bazy ") + databasePath;
         return false;
     }
     if (!databaseOpensCleanly(copy, connectionCredentials(m_iniFile), &reason)) {
@@ -258,7 +314,12 @@ bool ExportImport::writeArchive(const QString &databasePath, const QString &arch
             zip_source_free(source);
         return false;
     }
-    if (zip_close(archive.get()) < 0) {
+    int failure = s_archiveWriteFailure;
+    if (failure == 0 && zip_close(archive.get()) < 0)
+        failure = zipSystemError(archive.get());
+    if (failure != 0) {
+        if (isOutOfSpace(failure))
+            return noSpace(archiveFolder);
         *error = archiveErrorText(archive.get());
         return false;
     }
@@ -345,16 +406,57 @@ bool ExportImport::installDatabase(const QString &sideFile, const QString &datab
         refuseImport("importZipData", reason);
         return false;
     }
-    // The imported file takes the working one's permissions (a group that shares the
-    // data folder keeps its access, others get none).
-    if (QFileInfo::exists(databasePath))
+    forgetReplacedDatabase();
+    if (QFileInfo::exists(databasePath)) {
+        // The imported file takes the working one's permissions (a group that shares
+        // the data folder keeps its access, others get none).
         takeFileMode(databasePath, sideFile);
+        // The working file stays aside until the imported one has been seen to work:
+        // a second name of the same file, or a copy where the folder takes no links.
+        auto kept = std::make_unique<QTemporaryDir>(
+                workFolderTemplate(QFileInfo(databasePath).absolutePath()));
+        const QString keptFile = kept->filePath(QFileInfo(databasePath).fileName());
+        if (!kept->isValid()
+            || (::link(QFile::encodeName(databasePath).constData(),
+                       QFile::encodeName(keptFile).constData())
+                        != 0
+                && !QFile::copy(databasePath, keptFile))) {
+            refuseImport("importZipData",
+                         QStringLiteral("nie można zachować bieżącej bazy danych w folderze ")
+                                 + QFileInfo(databasePath).absolutePath());
+            return false;
+        }
+        m_replaced = std::move(kept);
+    }
     if (!renameOver(sideFile, databasePath)) {
+        forgetReplacedDatabase();
         refuseImport("importZipData",
                      QStringLiteral("nie można zastąpić pliku bazy ") + databasePath);
         return false;
     }
     return true;
+}
+
+bool ExportImport::restoreReplacedDatabase(const QString &databasePath)
+{
+    if (!m_replaced)
+        return false;
+    const QString keptFile = m_replaced->filePath(QFileInfo(databasePath).fileName());
+    if (!QFileInfo::exists(keptFile) || !renameOver(keptFile, databasePath)) {
+        // What could not go back stays where it is, for the user to find.
+        m_replaced->setAutoRemove(false);
+        logError("importData", QStringLiteral("nie można przywrócić bazy ") + databasePath
+                         + QStringLiteral(", poprzednia baza pozostaje w ") + keptFile);
+        m_replaced.reset();
+        return false;
+    }
+    forgetReplacedDatabase();
+    return true;
+}
+
+void ExportImport::forgetReplacedDatabase()
+{
+    m_replaced.reset();
 }
 
 void ExportImport::refuseImport(const char *method, const QString &reason) const
@@ -493,7 +595,8 @@ QString ExportImport::archiveOfCurrentData(const QString &databasePath, const QS
 
 bool ExportImport::safetyBackup(const QString &databasePath)
 {
-    return !archiveOfCurrentData(databasePath, m_configuration->dataFolder()).isEmpty();
+    m_safetyArchive = archiveOfCurrentData(databasePath, m_configuration->dataFolder());
+    return !m_safetyArchive.isEmpty();
 }
 
 QString ExportImport::workFolderTemplate(const QString &folder)
@@ -567,6 +670,11 @@ void ExportImport::backupReminder(const QString &databasePath, const QString &fo
     // replaced.
     if (!archiveOfCurrentData(databasePath, target).isEmpty())
         m_iniFile->setDate(adminSection, key, currentDate());
+}
+
+void ExportImport::setArchiveWriteFailureForTests(int error)
+{
+    s_archiveWriteFailure = error;
 }
 
 void ExportImport::logError(const char *method, const QString &message) const

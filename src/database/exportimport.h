@@ -4,8 +4,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class IConfiguration;
+class QTemporaryDir;
 class IIniFile;
 class ILogging;
 
@@ -42,6 +44,7 @@ public:
     enum Location { Local = 0, Dropbox = 1, Google = 2 };
 
     ExportImport(IConfiguration *configuration, ILogging *logging, IIniFile *iniFile);
+    ~ExportImport() override;
 
     void release() override;
     QString archiveFileName() const override;
@@ -67,6 +70,12 @@ public:
     static void removeLeftovers(const QStringList &folders);
 
     bool importZipData(const QString &databasePath, const QString &archivePath);
+    // The working database that the last import replaced is kept aside (in a private
+    // folder beside it) until the caller has seen the imported one work: restore puts
+    // it back in place, forget lets it go. Restore is false when none is kept or it
+    // cannot be put back.
+    bool restoreReplacedDatabase(const QString &databasePath);
+    void forgetReplacedDatabase();
     // True when the archive opens and holds a database entry the import would take.
     bool archiveHoldsDatabase(const QString &archivePath) const;
     // True when the archive's entry for the database file holds exactly its bytes.
@@ -81,9 +90,14 @@ public:
     QString archiveOfCurrentData(const QString &databasePath, const QString &folder);
     // Today's archive in the data folder (archiveOfCurrentData).
     bool safetyBackup(const QString &databasePath);
+    // The archive the last safety backup wrote or found; empty when it failed.
+    QString safetyArchive() const { return m_safetyArchive; }
     // The largest database file an import unpacks, in bytes.
     void setEntrySizeLimit(qint64 bytes) { m_entrySizeLimit = bytes; }
     static constexpr qint64 defaultEntrySizeLimit = qint64(2) << 30;
+    // Makes the writing of every archive fail with this system error (ENOSPC: the
+    // disk is full) until set back to 0.
+    static void setArchiveWriteFailureForTests(int error);
 
 private:
     // The archive entry names that may hold the database, in the order they are taken.
@@ -92,8 +106,9 @@ private:
     // it is closed; the archive's path, empty (the user told) on failure.
     QString packDatabase(const QString &databasePath,
                          const std::function<QString()> &chooseArchive);
+    // fullFolder receives the folder that lacked the space, when that stopped it.
     bool writeArchive(const QString &databasePath, const QString &archivePath,
-                      QString *error) const;
+                      QString *error, QString *fullFolder) const;
     // Checks the file unpacked or copied into a private folder beside the working
     // database and renames it over that; the user is told why when it is refused.
     bool installDatabase(const QString &sideFile, const QString &databasePath);
@@ -107,6 +122,8 @@ private:
     QString m_shortName;
     bool m_reopenAfterExport = true;
     qint64 m_entrySizeLimit = defaultEntrySizeLimit;
+    std::unique_ptr<QTemporaryDir> m_replaced;
+    QString m_safetyArchive;
 };
 
 ExportImport *newExportImport(IConfiguration *configuration, ILogging *logging,

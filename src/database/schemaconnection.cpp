@@ -46,6 +46,7 @@ bool SchemaConnection::useDynamic(const QString &sql, bool reconnectAfter, bool 
         error = m_db.lastError().text();
     }
     if (!ok) {
+        recordFailure(sql, error);
         const QString line = QStringLiteral(
                                      "CommonCode\\database\\DatabaseF TFormDatabase::useDynamic ")
                              + error;
@@ -62,6 +63,7 @@ bool SchemaConnection::useDynamic(const QString &sql, const QVariantList &values
     QString error;
     if (run(sql, values, &error))
         return true;
+    recordFailure(sql, error);
     m_log->error(QStringLiteral("CommonCode\\database\\DatabaseF TFormDatabase::useDynamic ")
                  + error);
     return false;
@@ -72,8 +74,15 @@ bool SchemaConnection::execSql(const QString &sql)
     QString error;
     if (run(sql, {}, &error))
         return true;
+    recordFailure(sql, error);
     m_log->error(QStringLiteral("CommonCode\\database\\SqlCreateViewF execSql ") + error);
     return false;
+}
+
+void SchemaConnection::recordFailure(const QString &statement, const QString &error)
+{
+    m_lastFailure = {statement, error};
+    ++m_failures;
 }
 
 bool SchemaConnection::reconnect()

@@ -37,6 +37,19 @@ public:
     const QStringList &statements() const { return m_statements; }
     int reconnects() const { return m_reconnects; }
 
+    // The statement that failed last and the engine's words for it; failures()
+    // counts them, so a caller can tell whether a piece of work had one.
+    struct Failure
+    {
+        QString statement;
+        QString error;
+    };
+    const Failure &lastFailure() const { return m_lastFailure; }
+    int failures() const { return m_failures; }
+    // A statement the engine took without effect (a drop that left its
+    // column) counts as failed with this reason.
+    void recordFailure(const QString &statement, const QString &error);
+
 private:
     bool run(const QString &sql, const QVariantList &values, QString *error);
 
@@ -44,4 +57,6 @@ private:
     ILogging *m_log;
     QStringList m_statements;
     int m_reconnects = 0;
+    Failure m_lastFailure;
+    int m_failures = 0;
 };

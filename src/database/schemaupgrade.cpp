@@ -12,6 +12,7 @@
 #include <frame/logging.h>
 #include <frame/startuperrorstate.h>
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -22,6 +23,7 @@ namespace {
 
 const QString s_source = QStringLiteral("CommonCode\\database\\UpdateDatabaseF updateDatabase");
 const QString s_migrationTable = QStringLiteral("MIGRACJE");
+QString s_lastStop;
 
 bool containsIgnoringCase(const QStringList &names, const QString &name)
 {
@@ -30,6 +32,14 @@ bool containsIgnoringCase(const QStringList &names, const QString &name)
             return true;
     }
     return false;
+}
+
+// "<what the statement does><where>: <the engine's message>", on one line.
+QString failureText(const SchemaConnection::Failure &failure, const QString &where = QString())
+{
+    const QString error = failure.error.simplified();
+    const QString what = describeSchemaStatement(failure.statement) + where;
+    return error.isEmpty() ? what : what + QStringLiteral(": ") + error;
 }
 
 bool formatsBelowLimit(const QSqlDatabase &db)
@@ -65,6 +75,21 @@ bool SchemaUpgrade::run(const QString &sql)
     return m_connection.useDynamic(sql, true, true);
 }
 
+// The driver can answer success for a change of the catalogue that the engine
+// refused when it committed it: the catalogue, read again after the
+// reconnect, tells.
+bool SchemaUpgrade::tookEffect(const QString &sql, bool effectSeen)
+{
+    if (effectSeen)
+        return true;
+    m_connection.recordFailure(sql, QStringLiteral("zmiana nie została wprowadzona"));
+    m_connection.log().error(
+            QStringLiteral("CommonCode\\database\\DatabaseF TFormDatabase::useDynamic "
+                           "no effect: ")
+            + sql);
+    return false;
+}
+
 bool SchemaUpgrade::tableExists(const QString &table) const
 {
     if (!m_connection.isConnected())
@@ -91,8 +116,10 @@ SchemaUpgrade::AddResult SchemaUpgrade::addColumn(const QString &table, const QS
         return AddFailed;
     if (columnExists(table, column))
         return AlreadyThere;
-    return run(QStringLiteral("ALTER TABLE %1 ADD %2 %3;").arg(table, column, type)) ? Added
-                                                                                   : AddFailed;
+    const QString sql = QStringLiteral("ALTER TABLE %1 ADD %2 %3;").arg(table, column, type);
+    if (!run(sql))
+        return AddFailed;
+    return tookEffect(sql, columnExists(table, column)) ? Added : AddFailed;
 }
 
 bool SchemaUpgrade::alterColumnType(const QString &table, const QString &column,
@@ -109,7 +136,8 @@ bool SchemaUpgrade::dropColumn(const QString &table, const QString &column)
         return false;
     if (!columnExists(table, column))
         return true;
-    return run(QStringLiteral("ALTER TABLE %1 DROP %2;").arg(table, column));
+    const QString sql = QStringLiteral("ALTER TABLE %1 DROP %2;").arg(table, column);
+    return run(sql) && tookEffect(sql, !columnExists(table, column));
 }
 
 bool SchemaUpgrade::dropTable(const QString &table)
@@ -118,7 +146,8 @@ bool SchemaUpgrade::dropTable(const QString &table)
         return false;
     if (!tableExists(table))
         return true;
-    return run(QStringLiteral("DROP TABLE %1;").arg(table));
+    const QString sql = QStringLiteral("DROP TABLE %1;").arg(table);
+    return run(sql) && tookEffect(sql, !tableExists(table));
 }
 
 bool SchemaUpgrade::setColumnValue(const QString &table, const QString &column,
@@ -249,10 +278,16 @@ int runUpgradeChain(SchemaUpgrade &upgrade, int version, const UpgradeSteps &ste
     for (const UpgradeStep &step : steps) {
         if (version < step.fromLow || version > step.fromHigh)
             continue;
-        if (step.actions(upgrade))
+        const int failuresBefore = upgrade.connection().failures();
+        if (step.actions(upgrade)) {
             version = step.sets;
-        else
-            break;
+            continue;
+        }
+        const QString where = QStringLiteral(" (wersja %1)").arg(version);
+        upgrade.setStopReason(upgrade.connection().failures() > failuresBefore
+                                      ? failureText(upgrade.connection().lastFailure(), where)
+                                      : QStringLiteral("krok uaktualnienia") + where);
+        break;
     }
     return version;
 }
@@ -292,6 +327,7 @@ bool updateDatabase(SchemaConnection &connection, const IConfiguration *configur
 {
     ILogging &log = connection.log();
     log.debug(s_source);
+    s_lastStop.clear();
     QSqlDatabase db = connection.database();
     QString message;
     if (!openWithRetry(db, &message)) {
@@ -334,14 +370,23 @@ bool updateDatabase(SchemaConnection &connection, const IConfiguration *configur
         if (version == current - 2 || version == current - 1) {
             // The views go in one transaction; those made before a failure are
             // kept, as the next connect drops them all again anyway.
+            const int failuresBefore = connection.failures();
             db.transaction();
             const bool created = createAllViews(connection);
             db.commit();
             if (created)
                 version = current;
+            else if (connection.failures() > failuresBefore)
+                upgrade.setStopReason(failureText(connection.lastFailure()));
+            else
+                upgrade.setStopReason(QStringLiteral("utworzenie widoków raportów"));
         }
-        if (version < current)
+        if (version < current) {
             setError(4, version);
+            s_lastStop = upgrade.stopReason().isEmpty()
+                    ? QStringLiteral("krok uaktualnienia (wersja %1)").arg(version)
+                    : upgrade.stopReason();
+        }
     }
     if (start != current) {
         connection.useDynamic(QStringLiteral("UPDATE VERSION SET VERSION=%1").arg(version), false,
@@ -350,6 +395,61 @@ bool updateDatabase(SchemaConnection &connection, const IConfiguration *configur
     }
     log.debug(s_source + QLatin1String(" New version: ") + QString::number(version));
     return getErrorKind() == 7 && formatsBelowLimit(db);
+}
+
+QString lastUpgradeStop()
+{
+    return s_lastStop;
+}
+
+QString describeSchemaStatement(const QString &sql)
+{
+    struct Form
+    {
+        const char *pattern;
+        const char *words;
+    };
+    // The captured names in order: %1, %2.
+    static const Form forms[] = {
+        {"^ALTER\\s+TABLE\\s+(\\w+)\\s+DROP\\s+CONSTRAINT\\s+(\\w+)",
+         "usunięcie ograniczenia %2 z tabeli %1"},
+        {"^ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+CONSTRAINT\\s+(\\w+)",
+         "dodanie ograniczenia %2 do tabeli %1"},
+        {"^ALTER\\s+TABLE\\s+(\\w+)\\s+DROP\\s+(?:COLUMN\\s+)?(\\w+)",
+         "usunięcie kolumny %2 z tabeli %1"},
+        {"^ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(?:COLUMN\\s+)?(\\w+)",
+         "dodanie kolumny %2 do tabeli %1"},
+        {"^ALTER\\s+TABLE\\s+(\\w+)\\s+ALTER\\s+(?:COLUMN\\s+)?(\\w+)",
+         "zmiana kolumny %2 w tabeli %1"},
+        {"^ALTER\\s+TABLE\\s+(\\w+)", "zmiana tabeli %1"},
+        {"^DROP\\s+TABLE\\s+(\\w+)", "usunięcie tabeli %1"},
+        {"^(?:RE)?CREATE\\s+TABLE\\s+(\\w+)", "utworzenie tabeli %1"},
+        {"^(?:CREATE\\s+OR\\s+ALTER|RECREATE|CREATE|ALTER)\\s+VIEW\\s+(\\w+)",
+         "utworzenie widoku %1"},
+        {"^DROP\\s+VIEW\\s+(\\w+)", "usunięcie widoku %1"},
+        {"^CREATE\\s+(?:UNIQUE\\s+)?(?:ASC\\w*\\s+|DESC\\w*\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)",
+         "utworzenie indeksu %1 tabeli %2"},
+        {"^UPDATE\\s+(\\w+)", "zmiana danych w tabeli %1"},
+        {"^INSERT\\s+INTO\\s+(\\w+)", "dopisanie danych do tabeli %1"},
+        {"^DELETE\\s+FROM\\s+(\\w+)", "usunięcie danych z tabeli %1"},
+    };
+    const QString text = sql.simplified();
+    for (const Form &form : forms) {
+        const QRegularExpression pattern(QString::fromUtf8(form.pattern),
+                                         QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch match = pattern.match(text);
+        if (!match.hasMatch())
+            continue;
+        QString words = QString::fromUtf8(form.words);
+        for (int i = 1; i <= match.lastCapturedIndex(); ++i)
+            words.replace(QStringLiteral("%%1").arg(i), match.captured(i).toUpper());
+        return words;
+    }
+    QString shown = text.left(60);
+    if (shown.endsWith(QLatin1Char(';')))
+        shown.chop(1);
+    return QStringLiteral("polecenie „%1%2”").arg(shown, text.size() > 60 ? QStringLiteral("…")
+                                                                          : QString());
 }
 
 void runSchemaUpgrade(TFormDatabase &module)

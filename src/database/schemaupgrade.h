@@ -58,8 +58,13 @@ public:
     // Records the names as applied, those already recorded left alone.
     bool recordApplied(const QStringList &names);
 
+    // Why the chain stopped, in the user's words; empty while it has not.
+    QString stopReason() const { return m_stopReason; }
+    void setStopReason(const QString &reason) { m_stopReason = reason; }
+
 private:
     bool run(const QString &sql);
+    bool tookEffect(const QString &sql, bool effectSeen);
     bool ensureMigrationTable();
     bool recordWith(const QStringList &names, const std::function<bool()> &write);
     QStringList appliedNames() const;
@@ -67,6 +72,7 @@ private:
     SchemaConnection &m_connection;
     IIniFile *m_iniFile;
     const IConfiguration *m_configuration;
+    QString m_stopReason;
 };
 
 // One numbered block of the upgrade: entered when the working version is
@@ -89,7 +95,8 @@ using UpgradeSteps = std::vector<UpgradeStep>;
 // The program's steps in ascending order of their entry versions.
 const UpgradeSteps &upgradeSteps();
 
-// Runs the chain from version and answers the version reached.
+// Runs the chain from version and answers the version reached. A step that
+// fails leaves its reason in upgrade.stopReason().
 int runUpgradeChain(SchemaUpgrade &upgrade, int version, const UpgradeSteps &steps);
 
 // Brings the main database to the current schema version (the upgrade driver).
@@ -103,6 +110,15 @@ bool updateDatabase(const QSqlDatabase &db, ILogging &log, const IConfiguration 
 // The same over a given statement runner, which keeps what was run.
 bool updateDatabase(SchemaConnection &connection, const IConfiguration *configuration,
                     IIniFile *iniFile, const UpgradeSteps &steps = upgradeSteps());
+
+// Why the last updateDatabase stopped below the current version, in the
+// user's words ("usunięcie kolumny CALYNUMER z tabeli FAKTURY_NOTY (wersja
+// 104): <the engine's message>"); empty when it reached it.
+QString lastUpgradeStop();
+
+// What a schema statement does, in the user's words:
+// "ALTER TABLE FAKTURY DROP UWAGI;" -> "usunięcie kolumny UWAGI z tabeli FAKTURY".
+QString describeSchemaStatement(const QString &sql);
 
 // The data module's hook (TFormDatabase::setSchemaUpgrade): upgrades its main
 // connection with the program's configuration, ini file and log.

@@ -34,6 +34,27 @@ QString isoDate(const QDate &date)
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+// No published rate moves a thousandfold from one table to the next: a rate that
+// far from every rate of its currency the program holds is a broken file.
+constexpr double kImplausibleFactor = 1000;
+
+// A refused table: notice 1, with the reason when the file gave one.
+void tellRefused(const QString &reason)
+{
+    if (reason.isEmpty()) {
+        showNotice(1);
+        return;
+    }
+    const CatalogueText notice = noticeOf(1);
+    showMessageText(notice.type, notice.text + QLatin1Char('\n') + reason
+                            + QStringLiteral(".\nZachowano dotychczasowe kursy."));
+}
+
+QString zloty(double value)
+{
+    return IniFile::formatDouble(value);
+}
+
 } // namespace
 
 currencies::currencies() : m_internetCheck(isInternetConnected) {}
@@ -165,6 +186,33 @@ currency &currencies::find(int table, const QString &code)
     return *found;
 }
 
+QString currencies::implausibleRate(const QList<currency> &fresh) const
+{
+    for (const currency &entry : fresh) {
+        const double rate = entry.unitRate();
+        bool held = false;
+        bool near = false;
+        QString shownHeld;
+        for (const QList<currency> *table : {&m_nbpRates, &m_ecbRates}) {
+            for (const currency &old : *table) {
+                if (old.getCode() != entry.getCode() || old.unitRate() <= 0)
+                    continue;
+                const double ratio = rate / old.unitRate();
+                if (!held)
+                    shownHeld = zloty(old.getRate());
+                held = true;
+                near = near
+                        || (ratio < kImplausibleFactor && ratio > 1 / kImplausibleFactor);
+            }
+        }
+        if (held && !near)
+            return QStringLiteral("kurs %1 %2 zł odbiega ponad tysiąckrotnie od dotychczasowego "
+                                  "%3 zł")
+                    .arg(entry.getCode(), zloty(entry.getRate()), shownHeld);
+    }
+    return QString();
+}
+
 QByteArray currencies::download(const QString &address, const char *method, int line, bool *ok)
 {
     const HttpResponse response = httpGet(address, m_timeoutMs > 0 ? m_timeoutMs : kHttpTimeoutMs);
@@ -271,7 +319,13 @@ bool currencies::GetFromNbpPage(const QString &address)
     }
     if (read.outcome != RateTableRead::Read) {
         logFailure(QStringLiteral("currencies::GetFromNbpPage 350"), read.error);
-        showNotice(1);
+        tellRefused(read.reason);
+        return false;
+    }
+    const QString implausible = implausibleRate(read.rates);
+    if (!implausible.isEmpty()) {
+        logFailure(QStringLiteral("currencies::GetFromNbpPage 350"), implausible);
+        tellRefused(implausible);
         return false;
     }
     m_nbpRates = read.rates;
@@ -292,9 +346,16 @@ bool currencies::GetFromEcbPage(const QString &address, const QString &date)
     }
     const RateTableRead read = readEcbTable(xml, date, currentDate());
     switch (read.outcome) {
-    case RateTableRead::Read:
+    case RateTableRead::Read: {
+        const QString implausible = implausibleRate(read.rates);
+        if (!implausible.isEmpty()) {
+            logFailure(QStringLiteral("currencies::GetFromEcbPage 469"), implausible);
+            tellRefused(implausible);
+            return false;
+        }
         m_ecbRates = read.rates;
         return true;
+    }
     case RateTableRead::NotLoaded:
         logFailure(QStringLiteral("currencies::GetFromEcbPage 373"), read.error);
         showNotice(72);
@@ -307,6 +368,6 @@ bool currencies::GetFromEcbPage(const QString &address, const QString &date)
         break;
     }
     logFailure(QStringLiteral("currencies::GetFromEcbPage 469"), read.error);
-    showNotice(1);
+    tellRefused(read.reason);
     return false;
 }

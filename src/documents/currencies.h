@@ -75,6 +75,10 @@ private:
     QString programFolder() const;
     QList<currency> &list(int table);
     QByteArray download(const QString &address, const char *method, int line, bool *ok);
+    // The first rate of a downloaded table that lies a thousandfold or more from
+    // every rate of its currency held now (in either table), in the user's words;
+    // empty when there is none. A currency held nowhere is taken as it comes.
+    QString implausibleRate(const QList<currency> &fresh) const;
 
     QString m_tableNo;
     QString m_tableDate;

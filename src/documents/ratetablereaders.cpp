@@ -210,12 +210,20 @@ private:
     QList<currency> m_rest;
 };
 
-RateTableRead failed(RateTableRead::Outcome outcome, const QString &error)
+RateTableRead failed(RateTableRead::Outcome outcome, const QString &error,
+                     const QString &reason = QString())
 {
     RateTableRead result;
     result.outcome = outcome;
     result.error = error;
+    result.reason = reason;
     return result;
+}
+
+QString notPositive(const QString &code, const QString &rateText)
+{
+    return QStringLiteral("kurs %1 „%2” nie jest liczbą większą od zera")
+            .arg(code, rateText.trimmed());
 }
 
 } // namespace
@@ -225,6 +233,7 @@ RateTableRead readNbpTable(const QByteArray &xml, const QDate &today)
     RateTableRead result;
     RateCollector collector;
     QString firstError;
+    QString firstReason;
     bool haveNumber = false;
     bool haveDate = false;
     const auto take = [&](const QList<Ancestor> &, const Element &item) {
@@ -250,6 +259,8 @@ RateTableRead readNbpTable(const QByteArray &xml, const QDate &today)
             || !positiveNumber(rateText, &rate)) {
             firstError = QStringLiteral("position '%1' '%2' '%3' not valid")
                                  .arg(code, multiplierText, rateText);
+            if (isCurrencyCode(code) && multiplierOk && multiplier >= 1)
+                firstReason = notPositive(code, rateText);
             return;
         }
         currency entry;
@@ -272,7 +283,7 @@ RateTableRead readNbpTable(const QByteArray &xml, const QDate &today)
         return failed(RateTableRead::NotValid,
                       QStringLiteral("publication date '%1' not valid").arg(result.tableDate));
     if (!firstError.isEmpty())
-        return failed(RateTableRead::NotValid, firstError);
+        return failed(RateTableRead::NotValid, firstError, firstReason);
     if (collector.overCap())
         return failed(RateTableRead::NotValid, collector.capError());
     result.rates = collector.rates(homeCurrency(today));
@@ -290,7 +301,9 @@ RateTableRead readEcbTable(const QByteArray &xml, const QString &date, const QDa
     {
         QList<currency> perEuro;
         double euroInZloty = 0;
+        QString euroInZlotyText;
         QString error;
+        QString reason;
         qsizetype lines = 0;
     };
     Day first;
@@ -305,10 +318,13 @@ RateTableRead readEcbTable(const QByteArray &xml, const QString &date, const QDa
         double rate = 0;
         if (!isCurrencyCode(code) || !positiveNumber(rateText, &rate)) {
             day.error = QStringLiteral("rate '%1' '%2' not valid").arg(code, rateText);
+            if (isCurrencyCode(code))
+                day.reason = notPositive(code, rateText);
             return;
         }
         if (code == QLatin1String("PLN")) {
             day.euroInZloty = rate;
+            day.euroInZlotyText = rateText.trimmed();
             return;
         }
         currency entry;
@@ -342,7 +358,7 @@ RateTableRead readEcbTable(const QByteArray &xml, const QString &date, const QDa
     if (!day)
         return failed(RateTableRead::NoRates, QStringLiteral("no rates of %1").arg(date));
     if (!day->error.isEmpty())
-        return failed(RateTableRead::NotValid, day->error);
+        return failed(RateTableRead::NotValid, day->error, day->reason);
     if (day->lines > kMaxRateLines)
         return failed(RateTableRead::NotValid,
                       QStringLiteral("%1 rates, more than the %2 a table may hold")
@@ -352,14 +368,29 @@ RateTableRead readEcbTable(const QByteArray &xml, const QString &date, const QDa
     if (day->euroInZloty <= 0)
         return failed(RateTableRead::NotValid, QStringLiteral("no PLN rate"));
 
+    // A zloty rate so small (or another rate so large) that a rate in PLN comes
+    // to nothing at four places is no table to price a document with.
+    const auto zeroAfterConversion = [&](const QString &code) {
+        return failed(RateTableRead::NotValid,
+                      QStringLiteral("PLN rate %1 gives %2 a rate of 0")
+                              .arg(day->euroInZlotyText, code),
+                      QStringLiteral("kurs PLN %1 za euro daje kurs %2 równy zero")
+                              .arg(day->euroInZlotyText, code));
+    };
+    const double euro = roundTo(day->euroInZloty, 4);
+    if (euro <= 0)
+        return zeroAfterConversion(QStringLiteral("EUR"));
     RateCollector collector;
     for (currency entry : day->perEuro) {
         if (entry.getCode() == QLatin1String("EUR"))
             continue; // the euro's own rate is the zloty's, set below
-        entry.setRate(roundTo(day->euroInZloty / entry.getRate(), 4));
+        const double inZloty = roundTo(day->euroInZloty / entry.getRate(), 4);
+        if (inZloty <= 0)
+            return zeroAfterConversion(entry.getCode());
+        entry.setRate(inZloty);
         collector.add(entry);
     }
-    collector.add(currency(QStringLiteral("EUR"), 1, roundTo(day->euroInZloty, 4),
+    collector.add(currency(QStringLiteral("EUR"), 1, euro,
                            today.toString(QStringLiteral("yyyy-MM-dd"))));
     RateTableRead result;
     result.rates = collector.rates(homeCurrency(today));

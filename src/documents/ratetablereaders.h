@@ -23,6 +23,9 @@ struct RateTableRead
 
     Outcome outcome = NotLoaded;
     QString error;
+    // A wrong value in the user's words ("kurs EUR „0” nie jest liczbą większą od
+    // zera"); empty where the file is no rate table at all.
+    QString reason;
     QString tableNo;   // central bank only: "020/A/NBP/2017"
     QString tableDate; // central bank only: "2017-01-31"
     // PLN first, then EUR and USD, then the others in the file's order.
@@ -36,5 +39,6 @@ RateTableRead readNbpTable(const QByteArray &xml, const QDate &today);
 
 // The European Central Bank's daily file, or its 90-day file with date
 // ("yyyy-mm-dd") naming the day to take. Rates per euro become PLN per unit
-// through the file's own PLN rate, rounded to four places.
+// through the file's own PLN rate, rounded to four places; a table in which
+// that leaves a rate of zero is refused.
 RateTableRead readEcbTable(const QByteArray &xml, const QString &date, const QDate &today);

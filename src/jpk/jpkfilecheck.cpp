@@ -76,6 +76,8 @@ QString JpkFileCheck::problem(int writerKind, const QDate &firstDay, const QDate
     if (!firstDay.isValid() || !lastDay.isValid() || firstDay < s_firstDate
             || lastDay > s_lastDate || lastDay < s_firstDate || firstDay > s_lastDate)
         return QStringLiteral("Wybierz okres między 1900-01-01 a 2030-12-31");
+    if (firstDay > lastDay)
+        return QStringLiteral("Data rozpoczęcia okresu jest późniejsza niż data zakończenia");
     if (!TaxOffices::isCode(taxOfficeCode))
         return QStringLiteral("Wybierz urząd skarbowy z listy");
 

@@ -44,16 +44,14 @@ bool JpkGenerator::generate(const Request &request, const FileQuestion &askFile)
     Vendor seller;
     if (!seller.load(request.vendorIdent, true))
         return false;
-    // A seller without NIP, name or town is told by message 85 below; any
-    // other data the schema would refuse is told here, before a file is
-    // chosen, so the dialog stays open to mend it and no file is touched.
-    if (seller.hasRequiredData()) {
-        const QString problem = JpkFileCheck::problem(kind, request.firstDay, request.lastDay,
-                                                      request.taxOfficeCode, seller);
-        if (!problem.isEmpty()) {
-            showMessageText(MessageType::Warning, problem);
-            return false;
-        }
+    // The period, the office and the seller's data (a missing NIP, name or town
+    // included) are told here, once, before a file is chosen, so the dialog stays
+    // open to mend them and no file is touched.
+    const QString problem = JpkFileCheck::problem(kind, request.firstDay, request.lastDay,
+                                                  request.taxOfficeCode, seller);
+    if (!problem.isEmpty()) {
+        showMessageText(MessageType::Warning, problem);
+        return false;
     }
     const QString fileName = askFile ? askFile(proposed) : QString();
     if (fileName.isEmpty())

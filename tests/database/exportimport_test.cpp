@@ -11,6 +11,7 @@
 #include <frame/inifile.h>
 #include <platform/clock.h>
 #include <platform/processrunner.h>
+#include <support/smalldisk.h>
 #include <support/ziparchive.h>
 
 #include <QCryptographicHash>
@@ -400,4 +401,66 @@ TEST_F(ExportImportTest, FailedBackupLeavesTheDatabaseFileUntouched)
     cleaner.setToolPath(env.path(QStringLiteral("brak/gbak")));
     EXPECT_TRUE(cleaner.repairDatabase(getConfiguration()));
     EXPECT_EQ(logTexts("ERROR").size(), 3);
+}
+
+// A disk too full for the archive, where the archive goes or where the database is
+// copied to be checked: the message and the log name the lack of space and the folder
+// (the database could be read), no archive and no half-written file is left, an earlier
+// archive stays byte for byte, and the day of the last backup is kept for the next try.
+TEST_F(ExportImportTest, AFullDiskIsToldWithItsFolder)
+{
+    IIniFile *ini = getIniFile();
+    const QString key = QStringLiteral("Data_archiwizacji_local");
+    const QString backups = env.path(QStringLiteral("pelny"));
+    QDir().mkpath(backups);
+    SmallDisk disk(backups, "size=4m,mode=0700");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small file system of its own: " << disk.error().toStdString();
+    const QString earlier = backups + QStringLiteral("/dane_Kortum_2017-01-30.zip");
+    ASSERT_TRUE(writeBytes(earlier, "PK earlier archive"));
+    disk.fill();
+    ini->setDate(QStringLiteral("Admin"), key, currentDate().addDays(-40));
+    env.presenter().clear();
+    exporter->backupReminder(database(), backups + QLatin1Char('/'), 1, ExportImport::Local);
+    ASSERT_EQ(env.presenter().count(), 1);
+    EXPECT_EQ(env.presenter().last().text,
+              QStringLiteral("Wystąpił błąd podczas eksportu danych:\nza mało miejsca na dysku "
+                             "w folderze ")
+                      + backups);
+    EXPECT_EQ(ini->getDate(QStringLiteral("Admin"), key, QDate()), currentDate().addDays(-40));
+    EXPECT_EQ(fileBytes(earlier), QByteArray("PK earlier archive"));
+    EXPECT_EQ(QDir(backups).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                      QDir::Name),
+              (QStringList{QFileInfo(earlier).fileName(), QStringLiteral("filler")}));
+    EXPECT_TRUE(isConnected());
+
+    // The database on a full disk of its own: its checked copy finds no room.
+    disconnectDatabase(true);
+    const QString folder = env.path(QStringLiteral("baza"));
+    QDir().mkpath(folder);
+    SmallDisk databaseDisk(folder);
+    ASSERT_TRUE(databaseDisk.mounted()) << databaseDisk.error().toStdString();
+    const QString copy = folder + QLatin1Char('/') + QFileInfo(database()).fileName();
+    ASSERT_TRUE(QFile::copy(database(), copy));
+    databaseDisk.fill();
+    const QString archive = env.path(QStringLiteral("kopia.zip"));
+    env.presenter().clear();
+    EXPECT_FALSE(exporter->exportData(copy, archive));
+    ASSERT_EQ(env.presenter().count(), 1);
+    EXPECT_EQ(env.presenter().last().text,
+              QStringLiteral("Wystąpił błąd podczas eksportu danych:\nza mało miejsca na dysku "
+                             "w folderze ")
+                      + folder);
+    EXPECT_FALSE(QFileInfo::exists(archive));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                     QDir::Name),
+              (QStringList{QFileInfo(copy).fileName(), QStringLiteral("filler")}));
+
+    const QStringList errors = logTexts("ERROR");
+    ASSERT_EQ(errors.size(), 2) << errors.join('\n').toStdString();
+    for (const QString &line : errors) {
+        EXPECT_TRUE(line.contains(QStringLiteral("za mało miejsca na dysku w folderze ")))
+                << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("nie można odczytać"))) << line.toStdString();
+    }
 }

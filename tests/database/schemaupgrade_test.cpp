@@ -331,3 +331,64 @@ TEST_F(SchemaUpgradeTest, currentSchemaResetToZeroPassesTheStepsQuietly)
                                     "WHERE RDB$RELATION_NAME = 'FAKTURY_KORYG'")),
               2);
 }
+
+// An object of the user's own that reads a column a later version drops (made with a
+// tool of his own: no road of the program makes one) stops the upgrade at that step: the
+// column stays, the version stays at the step's entry, and the reason names the step
+// in the user's words, also where the engine refuses the change only when it is
+// committed.
+TEST(SchemaUpgradeStop, AUsersObjectOnADroppedColumnStopsTheUpgradeAndIsNamed)
+{
+    const struct
+    {
+        const char *name;
+        const char *statement;
+    } objects[] = {
+            {"view", "CREATE VIEW MOJE_NOTY AS SELECT CALYNUMER FROM FAKTURY_NOTY"},
+            {"procedure",
+             "CREATE PROCEDURE MOJE_NUMERY RETURNS (N INTEGER) AS BEGIN "
+             "N = (SELECT COUNT(CALYNUMER) FROM FAKTURY_NOTY); SUSPEND; END"},
+    };
+    for (const auto &object : objects) {
+        SCOPED_TRACE(object.name);
+        resetErrors();
+        LegacyDatabase old(104);
+        ASSERT_TRUE(old.isValid()) << old.error().toStdString();
+        ASSERT_TRUE(old.exec(QLatin1String(object.statement))) << old.error().toStdString();
+        RecordingLog log;
+        SchemaConnection connection(old.database(), log);
+        EXPECT_FALSE(updateDatabase(connection, nullptr, nullptr));
+        EXPECT_EQ(getErrorKind(), 4);
+        EXPECT_EQ(getErrorCode(), 104);
+        EXPECT_EQ(old.version(), 104);
+        EXPECT_TRUE(old.columnExists(QStringLiteral("FAKTURY_NOTY"), QStringLiteral("CALYNUMER")));
+        EXPECT_TRUE(lastUpgradeStop().startsWith(
+                QStringLiteral("usunięcie kolumny CALYNUMER z tabeli FAKTURY_NOTY (wersja 104)")))
+                << lastUpgradeStop().toStdString();
+    }
+    resetErrors();
+}
+
+TEST(SchemaUpgradeStop, StatementsAreNamedInTheUsersWords)
+{
+    const struct
+    {
+        const char *sql;
+        const char *words;
+    } cases[] = {
+            {"ALTER TABLE FAKTURY ADD UWAGI VARCHAR(200);", "dodanie kolumny UWAGI do tabeli FAKTURY"},
+            {"alter table towary alter column nazwa type varchar(250);",
+             "zmiana kolumny NAZWA w tabeli TOWARY"},
+            {"ALTER TABLE FAKTURY_KORYG DROP CONSTRAINT INTEG_47;",
+             "usunięcie ograniczenia INTEG_47 z tabeli FAKTURY_KORYG"},
+            {"DROP TABLE STAWKIVAT_ZAL_ROZL;", "usunięcie tabeli STAWKIVAT_ZAL_ROZL"},
+            {"CREATE VIEW REJESTR_VAT AS SELECT 1 FROM RDB$DATABASE", "utworzenie widoku REJESTR_VAT"},
+            {"CREATE INDEX IX_FAKTURY_DATA ON FAKTURY (DATA_WYST)",
+             "utworzenie indeksu IX_FAKTURY_DATA tabeli FAKTURY"},
+            {"UPDATE FAKTURY_EXPO SET DATA_SP = DATA_WYST;", "zmiana danych w tabeli FAKTURY_EXPO"},
+            {"EXECUTE BLOCK AS BEGIN END", "polecenie „EXECUTE BLOCK AS BEGIN END”"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(describeSchemaStatement(QLatin1String(c.sql)), QString::fromUtf8(c.words))
+                << c.sql;
+}

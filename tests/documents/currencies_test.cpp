@@ -310,7 +310,9 @@ TEST_F(CurrenciesTest, failedDownloadsLeaveTablesAndCachesAsTheyWere)
                  m_server.answer("/stats/eurofxref/eurofxref-daily.xml",
                                  QByteArray(daily).replace("rate='4.3135'", "rate=''"));
              },
-             notUpdated},
+             notUpdated
+                     + QStringLiteral("\nkurs PLN „” nie jest liczbą większą od zera.\n"
+                                      "Zachowano dotychczasowe kursy.")},
             {"tables past the cap on rates",
              [&] {
                  QByteArray longNbp = table;
@@ -353,6 +355,77 @@ TEST_F(CurrenciesTest, failedDownloadsLeaveTablesAndCachesAsTheyWere)
         EXPECT_EQ(fileBytes(cache(currencies::Nbp)), nbp) << c.name;
         EXPECT_EQ(fileBytes(cache(currencies::Ecb)), ecb) << c.name;
     }
+}
+
+// A rate that is zero, below zero, comes to zero once turned into zloty, or lies a
+// thousandfold from what the program holds for its currency: that bank's table is
+// refused whole, its rates and cache stay, and the box says which rate was wrong.
+TEST_F(CurrenciesTest, aTableWithAnAbsurdRateIsRefusedWholeAndTheUserToldWhich)
+{
+    downloadToday();
+    const QByteArray nbp = fileBytes(cache(currencies::Nbp));
+    const QByteArray ecb = fileBytes(cache(currencies::Ecb));
+    const QString notUpdated = noticeOf(1).text + QLatin1Char('\n');
+    const QString kept = QStringLiteral(".\nZachowano dotychczasowe kursy.");
+    const struct
+    {
+        const char *name;
+        int table;
+        QByteArray from;
+        QByteArray to;
+        QString reason;
+    } cases[] = {
+            {"zloty per euro that leaves the euro at 0", currencies::Ecb, "rate='4.3135'",
+             "rate='0.00001'", QStringLiteral("kurs PLN 0.00001 za euro daje kurs EUR równy zero")},
+            {"a zero rate in the central bank's table", currencies::Nbp, "4,3012", "0,0000",
+             QStringLiteral("kurs EUR „0,0000” nie jest liczbą większą od zera")},
+            {"a negative rate in the central bank's table", currencies::Nbp, "4,0081", "-4,0081",
+             QStringLiteral("kurs USD „-4,0081” nie jest liczbą większą od zera")},
+            {"a zero rate per euro", currencies::Ecb, "rate='1.0789'", "rate='0'",
+             QStringLiteral("kurs USD „0” nie jest liczbą większą od zera")},
+            {"a rate a thousandfold the held one", currencies::Nbp, "4,3012", "4500,5",
+             QStringLiteral("kurs EUR 4500,5 zł odbiega ponad tysiąckrotnie od dotychczasowego "
+                            "4,3012 zł")},
+            {"zloty per euro a thousandfold the held rate", currencies::Ecb, "rate='4.3135'",
+             "rate='5000.5'",
+             QStringLiteral("kurs EUR 5000,5 zł odbiega ponad tysiąckrotnie od dotychczasowego "
+                            "4,3012 zł")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server.clear();
+        serveTheBanks();
+        if (c.table == currencies::Nbp)
+            m_server.answer("/kursy/xml/a020z170131.xml", QByteArray(nbpTableA()).replace(c.from, c.to));
+        else
+            m_server.answer("/stats/eurofxref/eurofxref-daily.xml",
+                            QByteArray(ecbDaily()).replace(c.from, c.to));
+        m_env.presenter().clear();
+        // The other bank's table is whole and is taken.
+        EXPECT_TRUE(m_tables->updateWaluty(false, QDate(2017, 1, 31)));
+        ASSERT_EQ(m_env.presenter().count(), 1);
+        EXPECT_EQ(m_env.presenter().last().text, notUpdated + c.reason + kept)
+                << m_env.presenter().last().text.toStdString();
+        EXPECT_DOUBLE_EQ(m_tables->find(currencies::Nbp, QStringLiteral("EUR")).getRate(), 4.3012);
+        EXPECT_DOUBLE_EQ(m_tables->find(currencies::Ecb, QStringLiteral("EUR")).getRate(), 4.3135);
+        EXPECT_DOUBLE_EQ(m_tables->find(currencies::Ecb, QStringLiteral("USD")).getRate(), 3.9981);
+        EXPECT_EQ(fileBytes(cache(currencies::Nbp)), nbp);
+        EXPECT_EQ(fileBytes(cache(currencies::Ecb)), ecb);
+    }
+}
+
+// The first table of a currency has nothing to be compared with, and a held rate
+// that an earlier program took from a broken table (an euro at 0) holds nothing back.
+TEST_F(CurrenciesTest, aRateWithNothingSoundHeldIsTakenAsItComes)
+{
+    writeFile(cache(currencies::Ecb),
+              "[Ogolne]\nIlosc=2\n[0]\nKod=PLN\nPrzelicznik=1\nKurs=1\n"
+              "[1]\nKod=EUR\nPrzelicznik=1\nKurs=0\n");
+    ASSERT_TRUE(m_tables->loadTable(currencies::Ecb));
+    EXPECT_TRUE(m_tables->updateWaluty(false, QDate(2017, 1, 31)));
+    EXPECT_EQ(m_env.presenter().count(), 0);
+    EXPECT_DOUBLE_EQ(m_tables->find(currencies::Ecb, QStringLiteral("EUR")).getRate(), 4.3135);
+    EXPECT_DOUBLE_EQ(m_tables->find(currencies::Nbp, QStringLiteral("EUR")).getRate(), 4.3012);
 }
 
 TEST_F(CurrenciesTest, offLineShowsMessage6AndAsksNothing)

@@ -58,14 +58,49 @@ TEST_F(JpkGeneratorTest, writesTheFileUnderTheProposedNameAndSaysSo)
               QStringLiteral("jpk_vat_31_01_2017.xml"));
 }
 
-TEST_F(JpkGeneratorTest, sellerWithoutTownGivesMessage85AndNoFile)
+// A seller without NIP, name or town, and a period the wrong way round: one message
+// naming what to mend, before a file is asked for, and no file.
+TEST_F(JpkGeneratorTest, anIncompleteSellerOrAReversedPeriodIsNamedOnceBeforeAnyFile)
 {
     storeMonth();
-    exec(QStringLiteral("UPDATE SPRZEDAWCY SET MIEJSCOWOSC = '' WHERE IDENT = 'FIRMA'"));
     const QString path = env.path(QStringLiteral("out.xml"));
-    EXPECT_FALSE(JpkGenerator::generate(request(), answer(path)));
-    EXPECT_EQ(messages(), (QStringList{QStringLiteral("Uzupełnij dane sprzedawcy!"),
-                                       QStringLiteral("Generowanie pliku zakończone niepowodzeniem!")}));
+    const struct
+    {
+        const char *column;
+        const char *message;
+    } sellers[] = {
+            {"NIP", "Uzupełnij NIP sprzedawcy"},
+            {"FIRMA", "Uzupełnij nazwę sprzedawcy"},
+            {"MIEJSCOWOSC", "Uzupełnij miejscowość sprzedawcy"},
+    };
+    for (const auto &c : sellers) {
+        SCOPED_TRACE(c.column);
+        const QString column = QLatin1String(c.column);
+        const QVariant kept =
+                select(QStringLiteral("SELECT %1 FROM SPRZEDAWCY WHERE IDENT = 'FIRMA'")
+                               .arg(column))
+                        .value(0)
+                        .value(0);
+        exec(QStringLiteral("UPDATE SPRZEDAWCY SET %1 = '' WHERE IDENT = 'FIRMA'").arg(column));
+        env.presenter().clear();
+        proposals.clear();
+        EXPECT_FALSE(JpkGenerator::generate(request(), answer(path)));
+        EXPECT_EQ(messages(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_TRUE(proposals.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(path));
+        exec(QStringLiteral("UPDATE SPRZEDAWCY SET %1 = ? WHERE IDENT = 'FIRMA'").arg(column),
+             {kept});
+    }
+
+    JpkGenerator::Request reversed = request();
+    reversed.firstDay = QDate(2017, 1, 31);
+    reversed.lastDay = QDate(2017, 1, 1);
+    env.presenter().clear();
+    proposals.clear();
+    EXPECT_FALSE(JpkGenerator::generate(reversed, answer(path)));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Data rozpoczęcia okresu jest późniejsza "
+                                                     "niż data zakończenia")});
+    EXPECT_TRUE(proposals.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 

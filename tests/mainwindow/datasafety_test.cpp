@@ -3,8 +3,10 @@
 
 #include <database/databasecreator.h>
 #include <database/exportimport.h>
+#include <database/legacydatabase.h>
 #include <database/schemaupgrade.h>
 #include <frame/configuration.h>
+#include <frame/startuperrorstate.h>
 #include <frame/filehelpers.h>
 #include <mainwindow/ui/datasafety.h>
 #include <mainwindow/ui/maintoolbar.h>
@@ -21,6 +23,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTabBar>
 #include <QTimer>
@@ -632,4 +635,96 @@ TEST_F(DataSafetyWindowTest, ImportsAndARepairKeepTheDatabaseModeAndGiveOthersNo
                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{QFileInfo(database).fileName(),
                            QFileInfo(configuration->tempDatabasePath()).fileName()}));
+}
+
+// A database of an earlier version that passes the import's check but cannot be brought
+// to this version: the user's own view reads a column that a later version drops. The
+// import is undone at once: the data before it are back, the issuing tab saves a bill,
+// and the message names the step that failed.
+TEST_F(DataSafetyWindowTest, AnImportWhoseUpgradeFailsIsUndoneAndSaysWhichStep)
+{
+    compose();
+    press("btnZapisz");
+    const QStringList before = dump();
+    ASSERT_GT(before.size(), 5);
+
+    LegacyDatabase old(104);
+    ASSERT_TRUE(old.isValid()) << old.error().toStdString();
+    // A view a user made with a tool of his own: no road of the program makes one.
+    ASSERT_TRUE(old.exec(QStringLiteral("CREATE VIEW MOJE_NOTY AS SELECT CALYNUMER FROM "
+                                        "FAKTURY_NOTY")))
+            << old.error().toStdString();
+    old.close();
+    QDir().mkpath(env.path(QStringLiteral("stara")));
+    const QString file = env.path(QStringLiteral("stara/"))
+            + QFileInfo(configuration->databasePath()).fileName();
+    ASSERT_TRUE(QFile::copy(old.path(), file));
+    const QString archive = env.path(QStringLiteral("stara.zip"));
+    ASSERT_TRUE(writeZip(archive, {{QFileInfo(file).fileName().toUtf8(), fileBytes(file)}}));
+
+    TFormDatabase::setSchemaUpgrade(&runSchemaUpgrade);
+    const auto noUpgrade = qScopeGuard([] { TFormDatabase::setSchemaUpgrade({}); });
+    for (const QString &source : {file, archive}) {
+        SCOPED_TRACE(source.toStdString());
+        const QStringList texts = importThroughToolbar(source);
+        const QStringList errors = texts.filter(QStringLiteral("Błąd podczas dearchiwizacji"));
+        ASSERT_EQ(errors.size(), 1) << texts.join('|').toStdString();
+        EXPECT_TRUE(errors.constFirst().startsWith(
+                QStringLiteral("Błąd podczas dearchiwizacji: nie można uaktualnić bazy: "
+                               "usunięcie kolumny CALYNUMER z tabeli FAKTURY_NOTY (wersja 104)")))
+                << errors.constFirst().toStdString();
+        EXPECT_TRUE(errors.constFirst().contains(QStringLiteral("Przywrócono dotychczasowe dane")));
+        EXPECT_FALSE(texts.contains(QStringLiteral("Dearchiwizacja zakończona powodzeniem!")));
+        ASSERT_TRUE(isConnected());
+        EXPECT_TRUE(isDatabaseUsable());
+        EXPECT_TRUE(form->mainPages()->isTabEnabled(PageWystaw));
+        EXPECT_EQ(joined(dump()).toStdString(), joined(before).toStdString());
+    }
+    // Nothing of the imports stays beside the database.
+    const QString folder = QFileInfo(configuration->databasePath()).absolutePath();
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral(".dane-tmp-*")},
+                                     QDir::AllEntries | QDir::Hidden),
+              QStringList());
+
+    // The issuing tab goes on with the data that were kept.
+    clickTab(form->mainPages(), PageWystaw);
+    compose();
+    press("btnZapisz");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 2);
+}
+
+// The closing archive with the disk full: the user hears that the space ran out and in
+// which folder, the day's archive made earlier stays byte for byte, and the day of the
+// last backup is kept, so the next closing tries again.
+TEST_F(DataSafetyWindowTest, AClosingArchiveWithoutSpaceSaysSoAndKeepsTheEarlierArchive)
+{
+    compose();
+    press("btnZapisz");
+    const QString day = configuration->dataFolder()
+            + form->dataSafety()->exportImport().archiveFileName();
+    {
+        ExportImport exporter(configuration.get(), &log, ini.get());
+        ASSERT_TRUE(exporter.exportData(configuration->databasePath(), day));
+    }
+    const QByteArray earlier = fileBytes(day);
+    compose();
+    press("btnZapisz");
+
+    const QString key = QStringLiteral("Data_archiwizacji_local");
+    ini->setDate(QStringLiteral("Admin"), key, currentDate().addDays(-40));
+    env.presenter().clear();
+    ExportImport::setArchiveWriteFailureForTests(ENOSPC);
+    const auto diskBack = qScopeGuard([] { ExportImport::setArchiveWriteFailureForTests(0); });
+    QTest::mouseClick(toolbarButton("btnWyjscie"), Qt::LeftButton);
+    QStringList texts;
+    for (const auto &request : env.presenter().requests())
+        texts << request.text;
+    EXPECT_TRUE(texts.contains(QStringLiteral("Wystąpił błąd podczas eksportu danych:\nza mało "
+                                              "miejsca na dysku w folderze ")
+                               + QFileInfo(day).absolutePath()))
+            << texts.join('|').toStdString();
+    EXPECT_EQ(ini->getDate(QStringLiteral("Admin"), key, QDate()), currentDate().addDays(-40));
+    form.reset();
+    EXPECT_EQ(fileBytes(day), earlier);
+    EXPECT_EQ(dataFolderArchives(), QStringList{day});
 }

@@ -3,6 +3,7 @@
 #include "whenmodal.h"
 
 #include <documents/ui/tformvendor.h>
+#include <frame/ui/tformannouncement.h>
 #include <jpk/ui/tformjpk.h>
 #include <mainwindow/mainpages.h>
 #include <mainwindow/ui/masterregisterpage.h>
@@ -235,17 +236,16 @@ TEST_F(JpkWindowTest, presetsBeforeTheFirstDayFallBackAndASellerWithoutTownWrite
         EXPECT_EQ(dialog->dtpBeginning->date(), QDate(2017, 1, 1));
         EXPECT_EQ(dialog->dtpEnding->date(), QDate(2017, 1, 1));
 
-        answerFileDialog(path, &dialogName);
-        QTest::mouseClick(dialog->btnGenerate, Qt::LeftButton);
+        dialogName = fileDialogCancelledDuring(
+                [dialog] { QTest::mouseClick(dialog->btnGenerate, Qt::LeftButton); });
         dialog->close();
     });
     QTest::mouseClick(form->cornerButtons()->button("btnJpk"), Qt::LeftButton);
     ASSERT_TRUE(driven);
-    ASSERT_GE(env.presenter().count(), 2);
-    EXPECT_EQ(env.presenter().requests().at(env.presenter().count() - 2).text,
-              QStringLiteral("Uzupełnij dane sprzedawcy!"));
-    EXPECT_EQ(env.presenter().last().text,
-              QStringLiteral("Generowanie pliku zakończone niepowodzeniem!"));
+    // Named once, before any file is asked for.
+    EXPECT_EQ(dialogName, QString());
+    ASSERT_EQ(env.presenter().count(), 1);
+    EXPECT_EQ(env.presenter().last().text, QStringLiteral("Uzupełnij miejscowość sprzedawcy"));
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
@@ -322,4 +322,50 @@ TEST_F(JpkWindowTest, aSellerWithoutNipIsNamedAndOnceMendedTheFileIsWritten)
     const QString xml = validVatFile(path);
     EXPECT_TRUE(xml.contains(QStringLiteral("<etd:NIP>1234563218</etd:NIP>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<tns:DowodSprzedazy>7/01/2017</tns:DowodSprzedazy>")));
+}
+
+// A period typed the wrong way round, and a seller whose NIP was emptied in its editor
+// (not overtyped with a blank): each is named once, before a file is asked for, and
+// nothing is written; the dialog stays open to mend it.
+TEST_F(JpkWindowTest, aReversedPeriodAndAnEmptyNipAreNamedOnceBeforeAnyFile)
+{
+    ASSERT_NO_FATAL_FAILURE(storeJanuaryInvoice());
+    const QString path = env.path(QStringLiteral("styczen.xml"));
+    ASSERT_NO_FATAL_FAILURE(writeEarlierFile(path));
+
+    env.presenter().clear();
+    bool driven = false;
+    whenModal<TFormJpk>([&](TFormJpk *dialog) {
+        driven = true;
+        ASSERT_EQ(dialog->dtpEnding->date(), QDate(2017, 1, 31));
+        // The beginning a year on, past the end.
+        dialog->dtpBeginning->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dialog->dtpBeginning, Qt::Key_Up);
+        ASSERT_GT(dialog->dtpBeginning->date(), dialog->dtpEnding->date());
+        expectRefused(dialog, path,
+                      QStringLiteral("Data rozpoczęcia okresu jest późniejsza niż data "
+                                     "zakończenia"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::mouseClick(form->cornerButtons()->button("btnJpk"), Qt::LeftButton);
+    ASSERT_TRUE(driven);
+    expectEarlierFile(path);
+
+    // The editor's reminder of the seller's missing data is dismissed.
+    whenModal<TFormAnnouncement>([](TFormAnnouncement *reminder) { reminder->close(); });
+    ASSERT_NO_FATAL_FAILURE(typeSellersNip(QString()));
+    env.presenter().clear();
+    driven = false;
+    whenModal<TFormJpk>([&](TFormJpk *dialog) {
+        driven = true;
+        // A period the right way round again.
+        dialog->dtpBeginning->setFocus(Qt::TabFocusReason);
+        while (dialog->dtpBeginning->date() > dialog->dtpEnding->date())
+            QTest::keyClick(dialog->dtpBeginning, Qt::Key_Down);
+        expectRefused(dialog, path, QStringLiteral("Uzupełnij NIP sprzedawcy"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::mouseClick(form->cornerButtons()->button("btnJpk"), Qt::LeftButton);
+    ASSERT_TRUE(driven);
+    expectEarlierFile(path);
 }

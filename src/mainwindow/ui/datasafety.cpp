@@ -6,6 +6,7 @@
 
 #include <database/databasecleaner.h>
 #include <database/exportimport.h>
+#include <database/schemaupgrade.h>
 #include <database/tformdatabase.h>
 #include <documents/numeration.h>
 #include <frame/configuration.h>
@@ -126,10 +127,12 @@ void DataSafety::btnMainImportClick()
         connectFromSettings();
     } else {
         QThread::msleep(1000);
-        if (!connectFromSettings()) {
-            showMessage(34);
+        const bool connected = connectFromSettings();
+        if (!connected || !isDatabaseUsable()) {
+            undoImport();
             return;
         }
+        exportImport().forgetReplacedDatabase();
         showMessage(36);
         resetNumerationCounters(QDate(1899, 12, 31));
         m_window->iniFile()->setDate(QStringLiteral("MainForm"), QStringLiteral("DataNumeracji"),
@@ -140,6 +143,29 @@ void DataSafety::btnMainImportClick()
     // database as usable again: nothing of the data it replaced stays on show.
     if (m_window->checkProgramState() && imported && m_window->issuingActions())
         m_window->issuingActions()->newDocument();
+}
+
+// The imported database could not be brought to this version or opened: the data it
+// replaced go back in place and the program goes on with them; the user hears why.
+void DataSafety::undoImport()
+{
+    const QString stop = lastUpgradeStop();
+    QString reason = getErrorKind() == 4 && !stop.isEmpty()
+            ? QStringLiteral("nie można uaktualnić bazy: ") + stop
+            : QStringLiteral("nie można otworzyć zaimportowanej bazy");
+    disconnectDatabase(true);
+    const QString database = getDatabasePath();
+    if (exportImport().restoreReplacedDatabase(database) && connectFromSettings()
+        && isDatabaseUsable()) {
+        reason += QStringLiteral(".\nPrzywrócono dotychczasowe dane");
+    } else if (!exportImport().safetyArchive().isEmpty()) {
+        reason += QStringLiteral(".\nDotychczasowe dane są w archiwum ")
+                + exportImport().safetyArchive();
+    }
+    if (ILogging *log = m_window->logging())
+        log->error(QStringLiteral("BrindelCode\\Unit1 TFormMain::btnMainImportClick ") + reason);
+    showMessage(34, reason);
+    m_window->checkProgramState();
 }
 
 void DataSafety::btnMainPolaczClick()

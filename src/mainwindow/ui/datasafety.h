@@ -50,6 +50,7 @@ public:
     void removeArchiveLeftovers();
 
 private:
+    void undoImport();
     // The local archive folder as the settings tab shows it now.
     QString localArchiveFolder() const;
     // Ends the run without the window's closing sequence: nothing is written back.
