@@ -12,10 +12,13 @@
 #include <frame/settings.h>
 #include <frame/ui/colors.h>
 #include <frame/ui/tformtextbox.h>
+#include <frame/wholefilewriter.h>
 #include <masterdata/postcodes.h>
+#include <platform/folders.h>
 #include <platform/mutex.h>
 #include <platform/terminationsignals.h>
 
+#include <QFileInfo>
 #include <QObject>
 
 #include <exception>
@@ -38,6 +41,18 @@ bool askStartupPassword(IConfiguration *configuration)
     return !password->isSet() || showTextBox(nullptr, password.get(), QString());
 }
 
+// What runs killed half-way left behind (the single-instance lock is ours, so no other
+// run of this edition writes here now): the side files of the files the program
+// writes, and the private temporary folders of runs that are gone.
+static void removeLeftoversOfKilledRuns(const IConfiguration &configuration)
+{
+    WholeFileWriter::removeLeftovers(
+            {configuration.dataFolder(), configuration.settingsFolder(),
+             configuration.columnsFolder(),
+             QFileInfo(configuration.databasePath()).absolutePath()});
+    removeFoldersOfEndedRuns();
+}
+
 void setFirstRunDatabase(FirstRunDatabase step)
 {
     s_firstRunDatabase = std::move(step);
@@ -57,6 +72,7 @@ bool App::run()
     TerminationSignals::install();
     QObject::connect(TerminationSignals::instance(), &TerminationSignals::terminationRequested,
                      m_mutex, &closeOnTermination);
+    removeLeftoversOfKilledRuns(*m_configuration);
 
     initLogging();
     if (!checkPassword())

@@ -9,15 +9,38 @@
 
 #include <QSqlError>
 
+#include <cmath>
+
 QSqlDatabase documentDatabase()
 {
     TFormDatabase *module = formDatabase();
     return module ? module->mainDatabase() : QSqlDatabase();
 }
 
+bool valuesFitNumericColumns(const QVariantList &values, QString *error)
+{
+    // NUMERIC(18,4) ends at 922 337 203 685 477,5807; the driver's conversion of a
+    // double needs some room below that.
+    constexpr double columnLimit = 9.2e14;
+    for (const QVariant &value : values) {
+        if (value.typeId() != QMetaType::Double)
+            continue;
+        const double number = value.toDouble();
+        if (!std::isfinite(number) || std::fabs(number) >= columnLimit) {
+            if (error)
+                *error = QStringLiteral("the number %1 does not fit a stored column")
+                                 .arg(number, 0, 'g', 17);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool runStatement(QSqlQuery &query, const QString &sql, const QVariantList &values,
                   QString *error)
 {
+    if (!valuesFitNumericColumns(values, error))
+        return false;
     query.setForwardOnly(true);
     bool ok = query.prepare(sql);
     if (ok) {

@@ -15,9 +15,14 @@ class signature;
 // The data module's main connection; invalid while no module is installed.
 QSqlDatabase documentDatabase();
 // Prepares and runs one forward-only statement with bound values; false with
-// the driver's text in *error (when given) on failure.
+// the driver's text in *error (when given) on failure. A number that no
+// NUMERIC(18,4) column holds (not finite, or of 9.2e14 and more) is refused
+// before the statement runs: the driver would store it wrapped.
 bool runStatement(QSqlQuery &query, const QString &sql, const QVariantList &values,
                   QString *error);
+// False with the reason in *error (when given) when a value is a number that no
+// NUMERIC(18,4) column holds.
+bool valuesFitNumericColumns(const QVariantList &values, QString *error);
 // The goods, names and quantities of a list's lines, for the stock.
 QList<StockLine> stockLinesOf(IdocumentItems &items);
 // An error line "<source><operation> <text>" in the program's log.

@@ -1,4 +1,5 @@
 #include "itemstorage.h"
+#include "documentsql.h"
 #include "documenttypes.h"
 #include "idocumentitems.h"
 #include "iitem.h"
@@ -165,6 +166,13 @@ bool saveItems(IdocumentItems &list, QSqlDatabase db, const QString &table,
             values << int(std::trunc(line->getWydano()));
         if (export_)
             values << line->getKodTaryfy() << line->getKraj();
+        QString unfit;
+        if (!valuesFitNumericColumns(values, &unfit)) {
+            setError(error, QStringLiteral("saving line %1 of %2: %3")
+                                .arg(line->getLp())
+                                .arg(number, unfit));
+            return false;
+        }
         for (int i = 0; i < values.size(); ++i)
             query.bindValue(i, values.at(i));
         if (!query.exec()) {

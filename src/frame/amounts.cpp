@@ -146,6 +146,18 @@ double roundTo(double value, int digits)
     return fixedToDouble(rounded);
 }
 
+bool isStorableAmount(double value)
+{
+    return std::isfinite(value) && std::fabs(roundTo(value, 4)) < kAmountLimit;
+}
+
+QString amountLimitText()
+{
+    return QStringLiteral("Kwota lub ilość jest za duża. Kwoty i ilości dokumentu "
+                          "(także po przeliczeniu na złote) muszą być mniejsze niż "
+                          "10 000 000 000.");
+}
+
 QString formatAmount(double value, int digits)
 {
     const double rounded = roundTo(value, digits);

@@ -68,6 +68,17 @@ void splitVat(int mode, const QString &rate, double &vat, double &net, double &g
 // Both texts are first normalised with formatMoneyText(text, 4).
 QString quotientText(const QString &divisor, const QString &dividend);
 
+// Amounts and quantities of documents stay below this magnitude (ten thousand million),
+// their value in zloty too. Below it every amount with four decimals survives the way
+// into a NUMERIC(18,4) column and back unchanged (a double still tells ten-thousandths
+// apart), and the registers' conversions into zloty, which work with eight decimals in
+// 64 bits, cannot overflow.
+constexpr double kAmountLimit = 1e10;
+// True for a finite value whose magnitude, at four decimals, is below kAmountLimit.
+bool isStorableAmount(double value);
+// What the user is told when an amount or a quantity is at or beyond kAmountLimit.
+QString amountLimitText();
+
 // Strict reader of an amount text with the decimal comma: surrounding blanks,
 // an optional sign, digits and an optional "," with more digits. Answers false
 // and leaves *value alone when the text is no number.

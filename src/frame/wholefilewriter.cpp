@@ -6,10 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,11 +59,14 @@ bool WholeFileWriter::open()
         if (::stat(QFile::encodeName(m_path).constData(), &old) == 0)
             mode = old.st_mode & (othersAccessDenied() ? 07770 : 07777);
     }
-    // A dot name in the same folder, so that the rename cannot cross file systems.
+    // A dot name in the same folder, so that the rename cannot cross file systems; the
+    // writer's pid in it and a lock held on it tell removeLeftovers a live write.
     for (int attempt = 0; attempt < 100; ++attempt) {
         m_partPath = target.absolutePath() + QStringLiteral("/.") + target.fileName()
-                + QStringLiteral(".%1.part").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                 QLatin1Char('0'));
+                + QStringLiteral(".%1-%2.part")
+                          .arg(::getpid())
+                          .arg(QRandomGenerator::global()->generate(), 8, 16,
+                               QLatin1Char('0'));
         m_fd = ::open(QFile::encodeName(m_partPath).constData(),
                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (m_fd >= 0 || errno != EEXIST)
@@ -69,6 +76,9 @@ bool WholeFileWriter::open()
         const int error = errno;
         m_partPath.clear();
         return fail(QStringLiteral("creating the new file"), error);
+    }
+    // Held until the file is closed; a killed writer's lock goes with it.
+    while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
     }
     // The umask must not take the old file's rights away; owner-only stays owner-only.
     if (m_access == Access::Shared && QFileInfo::exists(m_path))
@@ -132,6 +142,58 @@ void WholeFileWriter::cancel()
     if (!m_partPath.isEmpty()) {
         ::unlink(QFile::encodeName(m_partPath).constData());
         m_partPath.clear();
+    }
+}
+
+void WholeFileWriter::removeLeftovers(const QStringList &folders)
+{
+    // ".<name>.<pid>-<8 hex>.part"; before the pid was written, ".<name>.<8 hex>.part".
+    static const QRegularExpression sideFile(
+            QStringLiteral("^\\..+\\.(?:([0-9]{1,10})-)?[0-9a-f]{8}\\.part$"));
+    const auto now = std::chrono::system_clock::now();
+    QStringList seen;
+    for (const QString &given : folders) {
+        if (given.isEmpty() || !QFileInfo(given).isDir())
+            continue;
+        const QString folder = QDir(given).canonicalPath();
+        if (folder.isEmpty() || seen.contains(folder))
+            continue;
+        seen.append(folder);
+        const QStringList found = QDir(folder).entryList(
+                {QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &name : found) {
+            const QRegularExpressionMatch match = sideFile.match(name);
+            if (!match.hasMatch())
+                continue;
+            const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+            struct stat info;
+            // Another user's write, and anything but a plain file, is never touched.
+            if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode)
+                || info.st_uid != ::geteuid())
+                continue;
+            const qint64 pid = match.captured(1).isEmpty() ? 0 : match.captured(1).toLongLong();
+            if (pid == ::getpid())
+                continue;
+            const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+            if (fd < 0)
+                continue;
+            // A live writer holds the lock.
+            const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+            bool ended = free;
+            if (free) {
+                // A writer between creating the file and taking its lock, or an older
+                // program's writer that takes none: only a while later is it sure to be
+                // gone.
+                const bool writerExists =
+                        pid <= 0 || ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+                const auto written = std::chrono::system_clock::from_time_t(info.st_mtime);
+                if (writerExists && now - written < std::chrono::minutes(pid > 0 ? 1 : 10))
+                    ended = false;
+            }
+            if (ended)
+                ::unlink(path.constData());
+            ::close(fd);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Writes a file whole or not at all: the bytes go to a fresh file beside the target,
 // which replaces the target only after every byte was written and synced to the disk.
@@ -31,6 +32,10 @@ public:
 
     QString path() const { return m_path; }
     QString errorString() const { return m_error; }
+
+    // Removes from the folders the side files that writers of this user left when they
+    // were killed half-way: those no live writer holds. Another user's are kept.
+    static void removeLeftovers(const QStringList &folders);
 
     // Tests make the final sync fail with this errno (0 ends that).
     static void setSyncFailureForTests(int error);

@@ -9,10 +9,15 @@ QString publicFolder();
 // $TEMP, else the system's temporary folder.
 QString temporaryFolder();
 // This run's own folder inside the temporary folder, which other users may share: made
-// fresh under a random name (mode 0700, never an existing path or a planted link) at the
-// first call, and removed with everything in it when the program ends. "" when it cannot
-// be made.
+// fresh as "kortum-<pid>-" and six random characters (mode 0700, never an existing path or
+// a planted link) at the first call, and removed with everything in it when the program
+// ends. While the run lives it holds a lock (flock) on the folder. "" when it cannot be
+// made.
 QString privateTemporaryFolder();
+// Removes from the temporary folder the private folders that killed runs of this user
+// left: those whose owner lock is free and whose process is gone (or is another one by
+// now). A live run's folder and another user's are never touched.
+void removeFoldersOfEndedRuns();
 // A fresh folder of the given prefix inside the private temporary folder, for files that
 // go with one piece of work (a mail's PDF); it stays until the caller removes it or the
 // program ends. "" when it cannot be made.

@@ -7,6 +7,10 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 void ProcessRunner::setEnvironmentValue(const QString &name, const QString &value)
 {
     m_environment.insert(name, value);
@@ -22,6 +26,16 @@ ProcessResult ProcessRunner::run(const QString &program, const QStringList &argu
     process.setStandardInputFile(QProcess::nullDevice());
     if (!m_workingDirectory.isEmpty())
         process.setWorkingDirectory(m_workingDirectory);
+    // The program ends with us, however we end: a gbak of a killed import must not go on
+    // writing a database nobody waits for. The signal comes when the thread that started
+    // it ends, and run() waits on that thread.
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // We may have died before the line above.
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
 
     process.start();
     if (!process.waitForStarted()) {

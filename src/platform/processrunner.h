@@ -23,7 +23,8 @@ struct ProcessResult
 // Runs another program and waits for it: the program and an argument list, no
 // shell; standard input is closed; secrets go into the environment, never onto
 // the command line. While it waits the event loop keeps windows painting but
-// user input is held back. A program that outlives the time-out is killed.
+// user input is held back. A program that outlives the time-out is killed, and so is
+// one whose starter dies (a kill -9 of the program).
 class ProcessRunner
 {
 public:

@@ -2,6 +2,7 @@
 #include <database/mainschema.h>
 #include <platform/processrunner.h>
 #include <support/filemodes.h>
+#include <support/processids.h>
 
 #include <QDate>
 #include <QDeadlineTimer>
@@ -9,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTcpServer>
@@ -17,8 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -474,6 +479,139 @@ TEST(Program, AnArchiveKilledHalfWayLeavesNoSideFileAfterTheNextStart)
     EXPECT_EQ(sideFiles(world.data()), QStringList());
     ASSERT_TRUE(ProgramWorld::endsOn(next, SIGTERM, 120000));
     EXPECT_EQ(sideFiles(world.data()), QStringList());
+}
+
+namespace {
+
+// The side files of the whole-file writer anywhere in the folder.
+QStringList writerSideFiles(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, {QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
+}
+
+// The private temporary folders of the run in the temporary folder.
+QStringList privateFoldersOf(const QString &temp, qint64 pid)
+{
+    return QDir(temp).entryList({QStringLiteral("kortum-%1-*").arg(pid)},
+                                QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Starts the program, lets it come up and asks it to close, and kills it with SIGKILL the
+// moment its closing creates a side file whose name starts with prefix in the folder. The
+// run's id goes to *pid; answers the side files left in the folder after the kill.
+QStringList killedWhileWriting(const ProgramWorld &world, const QString &folder,
+                               const QString &prefix, qint64 *pid)
+{
+    QDir().mkpath(folder);
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    EXPECT_GE(watch, 0);
+    EXPECT_GE(::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_CREATE), 0);
+    QProcess program;
+    const qsizetype logFrom = read(world.log()).size();
+    world.start(program);
+    *pid = program.processId();
+    EXPECT_TRUE(world.waitForWindow(program, logFrom))
+            << program.readAllStandardError().toStdString();
+    // Only the closing's writes count: what the start wrote is read away first.
+    alignas(inotify_event) char buffer[4096];
+    while (::read(watch, buffer, sizeof buffer) > 0) {
+    }
+    ::kill(pid_t(*pid), SIGTERM);
+    bool killed = false;
+    const QDeadlineTimer deadline(120000);
+    while (!killed && !deadline.hasExpired() && program.state() == QProcess::Running) {
+        pollfd ready = {watch, POLLIN, 0};
+        if (::poll(&ready, 1, 100) <= 0)
+            continue;
+        const ssize_t length = ::read(watch, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < length && !killed;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+            const QString name = QFile::decodeName(event->len ? event->name : "");
+            if (name.startsWith(prefix) && name.endsWith(QLatin1String(".part"))) {
+                ::kill(pid_t(*pid), SIGKILL);
+                killed = true;
+            }
+            at += ssize_t(sizeof(inotify_event)) + event->len;
+        }
+    }
+    if (!killed)
+        program.kill();
+    program.waitForFinished();
+    ::close(watch);
+    QStringList left = QDir(folder).entryList({prefix + QLatin1Char('*')},
+                                              QDir::Files | QDir::Hidden);
+    left = left.filter(QRegularExpression(QStringLiteral("\\.part$")));
+    return left;
+}
+
+} // namespace
+
+// A run killed (SIGKILL, nothing of its own closing runs) while it writes the ini file or a
+// column file, or while it sends a bill by mail, leaves side files and its private
+// temporary folder with the bill's PDF; the next start removes all of them, and leaves
+// the folders of live runs alone.
+TEST(Program, WhatAKilledRunLeftIsGoneAfterTheNextStart)
+{
+    ProgramWorld world;
+    const QString columns = world.data() + QStringLiteral("Columns");
+    QList<qint64> killedRuns;
+    // A kill lands after the write has ended now and then: a few tries for each file.
+    struct Write
+    {
+        QString folder;
+        QString prefix;
+        QString planted; // as a killed run leaves it, with %1 for the run's id
+    };
+    const Write writes[] = {
+            {world.data(), QStringLiteral(".Kortum.ini."),
+             QStringLiteral(".Kortum.ini.%1-0a1b2c3d.part")},
+            {columns, QStringLiteral("."), QStringLiteral(".Faktury.col.%1-0a1b2c3d.part")}};
+    for (const auto &[folder, prefix, plantedName] : writes) {
+        QStringList left;
+        for (int attempt = 0; attempt < 5 && left.isEmpty(); ++attempt) {
+            qint64 pid = 0;
+            left = killedWhileWriting(world, folder, prefix, &pid);
+            killedRuns << pid;
+        }
+        ::testing::Test::RecordProperty((prefix + QStringLiteral("caught")).toStdString(),
+                                        left.isEmpty() ? "no" : "yes");
+        if (left.isEmpty()) {
+            // The write was never caught half-way: one as a kill leaves it.
+            const QString planted = folder + QLatin1Char('/') + plantedName.arg(killedRuns.last());
+            QFile file(planted);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[Debug");
+            left << planted;
+        }
+        SCOPED_TRACE(left.join(QLatin1Char(' ')).toStdString());
+        EXPECT_FALSE(writerSideFiles(folder).isEmpty());
+    }
+    // A run killed during a mail send leaves the bill's PDF in its private folder; the
+    // send itself needs the window, so the folder is made as that run would have made it.
+    const qint64 mailRun = endedProcessId();
+    const QString mailFolder = world.temp() + QStringLiteral("/kortum-%1-Ma1lRn").arg(mailRun);
+    ASSERT_TRUE(QDir().mkpath(mailFolder + QStringLiteral("/mail-Xy12Zw")));
+    {
+        QFile pdf(mailFolder + QStringLiteral("/mail-Xy12Zw/Rachunek_1_01_2017.pdf"));
+        ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF-1.4\n");
+    }
+    killedRuns << mailRun;
+
+    QProcess next;
+    const qsizetype logFrom = read(world.log()).size();
+    world.start(next);
+    ASSERT_TRUE(world.waitForWindow(next, logFrom)) << next.readAllStandardError().toStdString();
+    EXPECT_EQ(writerSideFiles(world.data()).join(QLatin1Char(' ')).toStdString(), "");
+    for (const qint64 pid : killedRuns)
+        EXPECT_EQ(privateFoldersOf(world.temp(), pid).join(QLatin1Char(' ')).toStdString(), "");
+    ASSERT_TRUE(ProgramWorld::endsOn(next, SIGTERM, 120000));
+    EXPECT_EQ(next.exitCode(), 0);
 }
 
 // A signal while a network call waits in its local loop on a peer that never answers

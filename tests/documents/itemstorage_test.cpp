@@ -4,6 +4,9 @@
 #include <documents/documentitems.h>
 #include <documents/iitem.h>
 #include <documents/itemstorage.h>
+#include <documents/precision.h>
+
+#include <QScopeGuard>
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -243,4 +246,52 @@ TEST_F(ItemStorage, EveryKindSavesIntoItsOwnTable)
         ASSERT_EQ(loaded.count(), 1) << c.table;
         EXPECT_DOUBLE_EQ(loaded.first()->getNetto(), 6) << c.table;
     }
+}
+
+// The largest amounts the program lets through come back from their NUMERIC(18,4) columns
+// digit for digit; a line the columns cannot hold is refused whole and nothing of it is
+// stored wrapped.
+TEST_F(ItemStorage, TheLargestAmountsComeBackExactlyAndAnOverflowingLineIsRefused)
+{
+    const struct
+    {
+        double price;
+        const char *stored;
+    } cases[] = {
+        {9999999999.9999, "9999999999.9999"},
+        {-9999999999.9999, "-9999999999.9999"},
+        {9999999999.99, "9999999999.9900"},
+        {1234567890.0001, "1234567890.0001"},
+    };
+    // Line values rounded to four places, the finest the program offers.
+    setPrecision(4);
+    const auto precision = qScopeGuard([] { resetPrecision(); });
+    for (const auto &c : cases) {
+        documentItems list;
+        addLine(list, QStringLiteral("a"), 1, c.price)->setVat(QStringLiteral("0"));
+        list.renumber(false);
+        QString error;
+        ASSERT_TRUE(saveItems(list, m_db.database(), QStringLiteral("WYST_POZYCJE"),
+                              QStringLiteral("R 1/2017"), &error))
+            << error.toStdString();
+        const auto rows = rowsOf(
+                m_db.database(),
+                QStringLiteral("SELECT CAST(NETTO_JEDN AS VARCHAR(32)) AS J, "
+                               "CAST(NETTO AS VARCHAR(32)) AS N, CAST(BRUTTO AS VARCHAR(32)) "
+                               "AS B FROM WYST_POZYCJE"));
+        ASSERT_EQ(rows.size(), 1);
+        for (const char *column : {"J", "N", "B"})
+            EXPECT_EQ(rows[0][column].toString(), QLatin1String(c.stored)) << c.stored;
+        QSqlQuery(m_db.database()).exec(QStringLiteral("DELETE FROM WYST_POZYCJE"));
+    }
+
+    documentItems list;
+    addLine(list, QStringLiteral("mała"), 1, 10);
+    addLine(list, QStringLiteral("za duża"), 100000000, 10000000);
+    list.renumber(false);
+    QString error;
+    EXPECT_FALSE(saveItems(list, m_db.database(), QStringLiteral("WYST_POZYCJE"),
+                           QStringLiteral("R 2/2017"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(rowsOf(m_db.database(), QStringLiteral("SELECT * FROM WYST_POZYCJE")).isEmpty());
 }

@@ -180,3 +180,29 @@ TEST(Amounts, QuotientTextAndSafeDivide)
     EXPECT_EQ(safeDivide(7, 0), 7);
     EXPECT_EQ(safeDivide(7, 2), 3.5);
 }
+
+// Every amount with four decimals below the limit survives the way into the database;
+// the limit itself, what lies beyond it and what is no number at all do not.
+TEST(Amounts, StorableAmountsEndJustBelowTheLimit)
+{
+    const struct
+    {
+        const char *name;
+        double value;
+        bool storable;
+    } cases[] = {
+        {"largest", 9999999999.9999, true},
+        {"largestNegative", -9999999999.9999, true},
+        {"largestInGrosze", 9999999999.99, true},
+        {"zero", 0.0, true},
+        {"roundsUpToTheLimit", 9999999999.99996, false},
+        {"limit", 1e10, false},
+        {"negativeLimit", -1e10, false},
+        {"quantityTimesPrice", 100000000.0 * 10000000.0, false},
+        {"threeHundredNines", 1e300, false},
+        {"infinity", HUGE_VAL, false},
+        {"notANumber", std::nan(""), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isStorableAmount(c.value), c.storable) << c.name;
+}

@@ -5,6 +5,7 @@
 #include <frame/pictures.h>
 #include <frame/wholefilewriter.h>
 #include <frame/xmlparser.h>
+#include <support/processids.h>
 #include <support/testenvironment.h>
 
 #include <QDir>
@@ -12,11 +13,15 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -197,4 +202,72 @@ TEST_F(WholeFileTest, FullFileSystemKeepsTheOldFiles)
     EXPECT_EQ(read(settings), "<XML/>");
     EXPECT_FALSE(QFileInfo::exists(mountPoint + QStringLiteral("/new.txt")));
     ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH);
+}
+
+// The next start removes the side files of writes cut short by a kill, in every folder
+// it is given, and none that a live writer still holds.
+TEST_F(WholeFileTest, LeftoversOfKilledWritersGoAndLiveWritesStay)
+{
+    const QString data = env.root() + QLatin1Char('/');
+    const QString columns = data + QStringLiteral("Columns/");
+    ASSERT_TRUE(QDir().mkpath(columns));
+    const qint64 ended = endedProcessId();
+    ASSERT_GT(ended, 0);
+    const qint64 alive = ::getppid();
+    const auto side = [](const QString &folder, const char *name, qint64 pid, const char *id) {
+        return folder + QStringLiteral(".%1.%2-%3.part").arg(QLatin1String(name)).arg(pid).arg(
+                       QLatin1String(id));
+    };
+    struct Case
+    {
+        const char *what;
+        QString path;
+        int age; // seconds
+        bool locked;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"killed ini write", side(data, "Kortum.ini", ended, "0a1b2c3d"), 0, false, false},
+        {"killed column write", side(columns, "Faktury.col", ended, "00ff00ff"), 0, false,
+         false},
+        {"live writer", side(data, "Kortum.ini", alive, "11111111"), 7200, true, true},
+        {"writer's id taken by another program", side(data, "Settings.xml", alive, "22222222"),
+         7200, false, false},
+        {"writer not yet holding its lock", side(data, "Settings.xml", alive, "33333333"), 0,
+         false, true},
+        {"older program's killed write", data + QStringLiteral(".Kortum.ini.44444444.part"), 1200,
+         false, false},
+        {"older program's recent write", data + QStringLiteral(".Kortum.ini.55555555.part"), 0,
+         false, true},
+        {"no side file", data + QStringLiteral("notes.part"), 7200, false, true},
+        {"no side file either", data + QStringLiteral(".Kortum.ini.part"), 7200, false, true},
+    };
+    std::vector<int> locks;
+    for (const Case &c : cases) {
+        put(c.path, "half");
+        ASSERT_TRUE(makeOlder(c.path, c.age)) << c.what;
+        if (c.locked) {
+            const int fd = ::open(QFile::encodeName(c.path).constData(), O_RDONLY | O_CLOEXEC);
+            ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << c.what;
+            locks.push_back(fd);
+        }
+    }
+    // A link named as a killed write, and this run's own write in progress.
+    put(path("target"), "kept");
+    const QString link = side(data, "Kortum.dat", ended, "66666666");
+    ASSERT_TRUE(QFile::link(path("target"), link));
+    WholeFileWriter own(path("Kortum.dat"));
+    ASSERT_TRUE(own.open());
+    ASSERT_TRUE(own.write("new"));
+
+    WholeFileWriter::removeLeftovers({data, columns});
+
+    for (const Case &c : cases)
+        EXPECT_EQ(QFileInfo::exists(c.path), c.kept) << c.what;
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(read(path("target")), QByteArray("kept"));
+    EXPECT_TRUE(own.commit()) << own.errorString().toStdString();
+    EXPECT_EQ(read(path("Kortum.dat")), QByteArray("new"));
+    for (const int fd : locks)
+        ::close(fd);
 }

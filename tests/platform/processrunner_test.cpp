@@ -1,6 +1,13 @@
 #include <platform/processrunner.h>
+#include <support/processids.h>
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 TEST(ProcessRunner, PassesArgumentsWithoutAShell)
 {
@@ -52,4 +59,30 @@ TEST(ProcessRunner, KillsAProgramThatOutlivesItsTimeOut)
     EXPECT_TRUE(result.started);
     EXPECT_TRUE(result.timedOut);
     EXPECT_FALSE(result.succeeded());
+}
+
+// A program started through the runner (gbak of an import) does not outlive a starter
+// killed with SIGKILL, which has no chance to end it itself.
+TEST(ProcessRunner, AProgramEndsWhenItsStarterIsKilled)
+{
+    QProcess starter;
+    starter.start(QStringLiteral(RUNNER_CHILD_BINARY),
+                  {QStringLiteral("sleep"), QStringLiteral("300")});
+    ASSERT_TRUE(starter.waitForStarted());
+    QList<qint64> started;
+    QDeadlineTimer deadline(60000);
+    while ((started = childProcesses(starter.processId(), QStringLiteral("sleep"))).isEmpty()
+           && !deadline.hasExpired())
+        QThread::msleep(10);
+    ASSERT_EQ(started.size(), 1) << starter.readAllStandardError().toStdString();
+    const qint64 sleeper = started.first();
+
+    ::kill(pid_t(starter.processId()), SIGKILL);
+    ASSERT_TRUE(starter.waitForFinished(30000));
+    deadline.setRemainingTime(30000);
+    while (processRunning(sleeper) && !deadline.hasExpired())
+        QThread::msleep(10);
+    EXPECT_FALSE(processRunning(sleeper));
+    if (processRunning(sleeper))
+        ::kill(pid_t(sleeper), SIGKILL);
 }

@@ -14,6 +14,8 @@
 #include <documents/printsettings.h>
 #include <documents/printtables.h>
 #include <documents/signature.h>
+#include <documents/storableamounts.h>
+#include <frame/amounts.h>
 #include <frame/commonprintsettings.h>
 #include <frame/imailservice.h>
 #include <frame/logging.h>
@@ -303,6 +305,11 @@ bool IssuingActions::check(bool copyForPrintout)
         }
     }
     m_tab.currencyGroup().takeRateIntoLines(storedDocumentLoaded());
+    // The engine would keep a wrapped number in place of an amount it cannot hold.
+    if (!documentAmountsStorable(items)) {
+        showMessageText(MessageType::Warning, amountLimitText());
+        return false;
+    }
     const IssuingKindState &kindState = m_tab.kindPanel().state();
     if (items.hasExemptItem() && kindState.exemptionShown) {
         items.setExemption(qint16(kindState.exemptionType), kindState.exemptionBasis);

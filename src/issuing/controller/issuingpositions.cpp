@@ -172,10 +172,16 @@ bool IssuingTabController::editCell(int row, int column, const QString &text)
     if (row < 0 || row >= m_positions->rowCount())
         return false;
     const PositionColumn &def = columns[column];
+    const double number = def.numeric ? typedNumber(text) : 0.0;
+    // Refused as typed: the cell keeps what it held.
+    if (!isStorableAmount(number)) {
+        showMessageText(MessageType::Warning, amountLimitText());
+        return false;
+    }
     setCurrentRow(row);
     try {
         if (def.numeric)
-            m_positions->setValue(row, def.field, typedNumber(text));
+            m_positions->setValue(row, def.field, number);
         else
             m_positions->setValue(row, def.field, text);
     } catch (const std::exception &e) {

@@ -18,6 +18,7 @@
 #include <frame/notices.h>
 #include <frame/questions.h>
 #include <frame/startuperrorstate.h>
+#include <frame/wholefilewriter.h>
 #include <issuing/controller/issuingactions.h>
 #include <issuing/controller/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
@@ -70,13 +71,18 @@ void DataSafety::removeArchiveLeftovers()
     IConfiguration *configuration = m_window->configuration();
     if (!ini || !configuration)
         return;
-    ExportImport::removeLeftovers(
-            {configuration->dataFolder(), QFileInfo(configuration->databasePath()).absolutePath(),
-             ini->getString(adminSection, QStringLiteral("sciezka"), QString()),
-             ini->getString(cloudsSection, QStringLiteral("sciezkaDropbox"), QString()),
-             ini->getString(cloudsSection, QStringLiteral("sciezkaGoogle"), QString()),
-             ini->getString(QStringLiteral("MainForm"), QStringLiteral("DatabaseDir"),
-                            QString())});
+    const QStringList folders = {
+            configuration->dataFolder(), QFileInfo(configuration->databasePath()).absolutePath(),
+            ini->getString(adminSection, QStringLiteral("sciezka"), QString()),
+            ini->getString(cloudsSection, QStringLiteral("sciezkaDropbox"), QString()),
+            ini->getString(cloudsSection, QStringLiteral("sciezkaGoogle"), QString()),
+            ini->getString(QStringLiteral("MainForm"), QStringLiteral("DatabaseDir"),
+                           QString())};
+    ExportImport::removeLeftovers(folders);
+    // The folders the settings name, where the program writes too (the PDF folder).
+    WholeFileWriter::removeLeftovers(
+            folders + QStringList{ini->getString(adminSection, QStringLiteral("pdfpath"),
+                                                 QString())});
 }
 
 DataSafety::~DataSafety() = default;
