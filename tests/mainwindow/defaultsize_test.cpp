@@ -1,9 +1,12 @@
 #include "issuingwindowfixture.h"
 
 #include <mainwindow/ui/masterregisterpage.h>
+#include <registers/registermodel.h>
 #include <registers/ui/registergrid.h>
 
 #include <QAbstractButton>
+#include <QDateEdit>
+#include <QHeaderView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -143,8 +146,11 @@ protected:
             auto *shown = static_cast<QLabel *>(widget);
             if (shown->text().isEmpty() || shown->wordWrap() || !shown->pixmap().isNull())
                 return {};
-        } else if (!qobject_cast<QLineEdit *>(widget) && !qobject_cast<QComboBox *>(widget)
-                   && !qobject_cast<QAbstractButton *>(widget)) {
+        } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            // A box without a caption (the one beside a group's title) has no text to cut.
+            if (button->text().isEmpty())
+                return {};
+        } else if (!qobject_cast<QLineEdit *>(widget) && !qobject_cast<QComboBox *>(widget)) {
             return {};
         }
         const int needed = widget->fontMetrics().height() + (label ? 0 : 2);
@@ -155,7 +161,22 @@ protected:
             : widget->objectName();
         return QStringLiteral("%1 needs %2 px high, has %3").arg(name).arg(needed).arg(widget->height());
     }
-    // Every shown caption of the window, clipped ones named.
+    // A shown date field whose date does not fit its field, as "name "date" needs n px, has m".
+    static QString cutDate(QWidget *widget)
+    {
+        auto *date = qobject_cast<QDateEdit *>(widget);
+        QLineEdit *edit = date ? date->findChild<QLineEdit *>() : nullptr;
+        if (!edit || edit->text().isEmpty())
+            return {};
+        const int needed = edit->fontMetrics().horizontalAdvance(edit->text());
+        const int room = textRoom(edit);
+        return needed > room ? QStringLiteral("%1 \"%2\" needs %3 px, has %4")
+                                       .arg(date->objectName(), edit->text())
+                                       .arg(needed)
+                                       .arg(room)
+                             : QString();
+    }
+    // Every shown caption and date of the window, clipped ones named.
     void checkCaptions(const QString &place)
     {
         // The layouts settle as the user would see them, level by level.
@@ -165,13 +186,81 @@ protected:
         for (QWidget *widget : form->findChildren<QWidget *>()) {
             if (!widget->isVisible() || widget->window() != form.get())
                 continue;
-            for (const QString &clip : {clippedCaption(widget), squeezed(widget)}) {
+            for (const QString &clip :
+                 {clippedCaption(widget), squeezed(widget), cutDate(widget)}) {
                 if (!clip.isEmpty())
                     clipped << clip;
             }
         }
         EXPECT_TRUE(clipped.isEmpty()) << place.toStdString() << ":\n  "
                                        << clipped.join(QStringLiteral("\n  ")).toStdString();
+    }
+    // The number, date and amount cells on screen of the shown register grids whose text
+    // is cut, as "grid row column "text" needs n px, has m".
+    QStringList cutValues() const
+    {
+        QStringList cut;
+        for (RegisterGrid *grid : form->findChildren<RegisterGrid *>()) {
+            if (!grid->isVisible())
+                continue;
+            const RegisterModel *model = grid->registerModel();
+            // The cell's text keeps the style's margins on either side.
+            const int margins =
+                    2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+            const QFontMetrics metrics(grid->font());
+            const int last = grid->rowAt(grid->viewport()->height() - 1);
+            for (int row = 0; row < model->rowCount() && (last < 0 || row <= last); ++row) {
+                for (int column = 0; column < model->columnCount(); ++column) {
+                    const RegisterColumn &shown = model->columns().at(column);
+                    const bool number = shown.field == QLatin1String("NR")
+                            || shown.field.startsWith(QLatin1String("NR_"));
+                    if (grid->isColumnHidden(column)
+                        || (shown.kind == RegisterColumn::Kind::Text && !number))
+                        continue;
+                    const QString text = model->index(row, column).data().toString();
+                    const int room = grid->columnWidth(column) - margins;
+                    if (metrics.horizontalAdvance(text) > room)
+                        cut << QStringLiteral("%1 row %2 %3 \"%4\" needs %5 px, has %6")
+                                       .arg(grid->objectName())
+                                       .arg(row)
+                                       .arg(shown.field, text)
+                                       .arg(metrics.horizontalAdvance(text))
+                                       .arg(room);
+                }
+            }
+        }
+        return cut;
+    }
+    void checkRegisters(const QString &place)
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        const QStringList cut = cutValues();
+        EXPECT_TRUE(cut.isEmpty()) << place.toStdString() << ":\n  "
+                                   << cut.join(QStringLiteral("\n  ")).toStdString();
+    }
+    // Every shown main page but the issuing tab in turn, by mouse, and each of its
+    // sub-tabs, checked.
+    void forEveryPage(const std::function<void(const QString &)> &check)
+    {
+        QTabWidget *pages = form->mainPages();
+        for (int index = 1; index < pages->count(); ++index) {
+            if (!pages->isTabVisible(index) || !pages->isTabEnabled(index))
+                continue;
+            showPage(index);
+            check(pages->tabText(index));
+            for (QTabWidget *tabs : pages->widget(index)->findChildren<QTabWidget *>()) {
+                if (!tabs->isVisible())
+                    continue;
+                for (int i = 0; i < tabs->count(); ++i) {
+                    if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i))
+                        continue;
+                    clickTab(tabs, i);
+                    check(pages->tabText(index) + QStringLiteral(" / ") + tabs->tabText(i));
+                }
+                clickTab(tabs, 0);
+            }
+        }
     }
     // At the default size, every kind the edition offers picked in the kind combo in
     // turn, then checked.
@@ -246,6 +335,54 @@ TEST_P(DefaultSizeTest, TheNoteColumnOfTheMasterRegistersIsInSight)
                 << pages->tabText(index).toStdString();
         EXPECT_GE(grid->columnWidth(last), 16);
     }
+}
+
+// A stored document's number, dates and amounts read whole in every register that shows
+// them, the largest amounts included.
+TEST_P(DefaultSizeTest, RegistersShowNumbersDatesAndAmountsWhole)
+{
+    compose();
+    addLine(QStringLiteral("Linia produkcyjna"), "3", "999999,99");
+    press("btnZapisz");
+    ASSERT_GE(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1);
+    showPage(PageFaktury);
+    ASSERT_GE(find<RegisterGrid>("dbgrdFaktury0")->model()->rowCount(), 1);
+    forEveryPage([this](const QString &place) { checkRegisters(place); });
+}
+
+// The captions and dates of every page but the issuing tab are whole: the edition's own
+// pages and the tax book included.
+TEST_P(DefaultSizeTest, EveryPagesCaptionsAndDatesAreWhole)
+{
+    // Set KORTUM_SCREENSHOT_DIR to look at the pages.
+    const QString folder = qEnvironmentVariable("KORTUM_SCREENSHOT_DIR");
+    forEveryPage([&](const QString &place) {
+        checkCaptions(place);
+        if (!folder.isEmpty())
+            form->grab().save(QDir(folder).filePath(
+                    QStringLiteral("edition%1-%2.png")
+                            .arg(GetParam())
+                            .arg(QString(place).replace(QLatin1Char('/'), QLatin1Char('-')))));
+    });
+}
+
+// The goods register spreads its columns over its grid's width.
+TEST_P(DefaultSizeTest, TheGoodsRegisterUsesItsGridsWidth)
+{
+    showPage(PageTowary);
+    QCoreApplication::processEvents();
+    auto *goods = form->mainPages()->widget(PageTowary)->findChild<MasterRegisterPage *>();
+    ASSERT_NE(goods, nullptr);
+    RegisterGrid *grid = goods->grid;
+    QHeaderView *header = grid->horizontalHeader();
+    int right = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        if (!grid->isColumnHidden(column))
+            right = std::max(right, header->sectionViewportPosition(column)
+                                            + header->sectionSize(column));
+    }
+    EXPECT_GE(right, grid->viewport()->width() - 8);
+    EXPECT_LE(right, grid->viewport()->width());
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, DefaultSizeTest, ::testing::Values(0, 1, 2, 3, 4, 5),

@@ -61,13 +61,43 @@ void ScreenFit::fitFrame()
     centre();
 }
 
+bool ScreenFit::frameReported() const
+{
+    return !frameMargins(m_window).isNull();
+}
+
+void ScreenFit::fitReportedFrame()
+{
+    if (!m_awaitingFrame || !frameReported())
+        return;
+    m_awaitingFrame = false;
+    fitFrame();
+}
+
 bool ScreenFit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::Show && !m_shown) {
-        m_shown = true;
-        fitFrame();
-        // The frame's margins of a real window manager are known once it is mapped.
-        QTimer::singleShot(0, this, &ScreenFit::fitFrame);
+    if (watched != m_window)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Show:
+        if (!m_shown) {
+            m_shown = true;
+            fitFrame();
+            m_awaitingFrame = !frameReported();
+            QTimer::singleShot(0, this, &ScreenFit::fitReportedFrame);
+        }
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        // A window manager that decorates the window reports its frame after the
+        // window is mapped, with a move of the window inside the frame: the fit made
+        // before then left the frame's height off the screen. Fitted once, the window
+        // is the user's to move.
+        if (m_awaitingFrame && frameReported())
+            QTimer::singleShot(0, this, &ScreenFit::fitReportedFrame);
+        break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -12,8 +12,9 @@ QRect centredFrameOnScreen(const QSize &size, const QMargins &margins, const QRe
                            const QSize &minimum);
 
 // Keeps a top-level window whole on the screen it is on: its size is shrunk to the
-// free area and its frame brought back onto it, at once and again when the window
-// is first shown (the window manager gives the frame's margins only then).
+// free area and its frame brought back onto it, at once, when the window is first
+// shown, and once more when the window manager first reports the frame's margins
+// (on X11 only after the window is mapped, often after the first zero-delay timer).
 class ScreenFit : public QObject
 {
     Q_OBJECT
@@ -29,7 +30,11 @@ protected:
 
 private:
     void fitFrame();
+    bool frameReported() const;
+    void fitReportedFrame();
 
     QWidget *m_window;
     bool m_shown = false;
+    // Until the window manager has reported the frame's margins once.
+    bool m_awaitingFrame = false;
 };

@@ -316,11 +316,21 @@ bool TFormWare::isPackage() const
     return rdPackage->isChecked();
 }
 
+// The panels, and with them the dialog's size, are settled before the window is made and
+// placed: the dialog is centred on its owner with the size it has then, and a size changed
+// while it is being shown leaves it where the window manager puts it.
+void TFormWare::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        (EditorRules::isPackageCount(edtPackageContentQuantity->text()) ? rdPackage : rdGoods)
+                ->setChecked(true);
+        layoutPanels();
+    }
+    QDialog::setVisible(visible);
+}
+
 void TFormWare::showEvent(QShowEvent *event)
 {
-    (EditorRules::isPackageCount(edtPackageContentQuantity->text()) ? rdPackage : rdGoods)
-            ->setChecked(true);
-    layoutPanels();
     QDialog::showEvent(event);
     edtIdent->setFocus(Qt::OtherFocusReason);
 }

@@ -80,6 +80,7 @@ public:
     QWidget *panelButtons;
 
 protected:
+    void setVisible(bool visible) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QStyle>
 
 // The icon of a row with a note: a small folded sheet.
 static QIcon noteIcon()
@@ -75,14 +76,35 @@ RegisterGrid::RegisterGrid(RegisterModel *model, QWidget *parent)
             [model] { model->setReadingSuspended(true); });
     connect(verticalScrollBar(), &QScrollBar::sliderReleased, model,
             [model] { model->setReadingSuspended(false); });
+    // Rows scrolled into sight may hold a longer number or amount than those before.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!m_designWidths.isEmpty() && measureShownValues())
+            fitDesignWidths();
+    });
     connect(model, &RegisterModel::currentRowChanged, this, &RegisterGrid::showCurrentRow);
     connect(model, &QAbstractItemModel::modelReset, this, &RegisterGrid::applyColumnWidths);
     // A column the user (or a stored layout) sized keeps its widths from then on.
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
-        if (!m_fitting)
-            m_designWidths.clear();
-    });
+    // A column hidden or shown again is no one's width: the others share the room anew.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int, int oldSize, int newSize) {
+                if (m_fitting)
+                    return;
+                if (oldSize > 0 && newSize > 0)
+                    m_designWidths.clear();
+                else
+                    QMetaObject::invokeMethod(this, &RegisterGrid::fitDesignWidths,
+                                              Qt::QueuedConnection);
+            });
     applyColumnWidths();
+}
+
+// Numbers, dates and amounts read wrong when cut: "1/12/202…" is another document. The
+// number columns are those of document and entry numbers (NR_FAKTURY, NR_KSIEGA, NR_REJ…).
+static bool keepsValuesWhole(const RegisterColumn &column)
+{
+    if (column.kind != RegisterColumn::Kind::Text)
+        return true;
+    return column.field == QLatin1String("NR") || column.field.startsWith(QLatin1String("NR_"));
 }
 
 // A reload keeps the widths the user (or a stored layout) gave the columns; the design
@@ -90,11 +112,16 @@ RegisterGrid::RegisterGrid(RegisterModel *model, QWidget *parent)
 void RegisterGrid::applyColumnWidths()
 {
     const auto &columns = m_model->columns();
+    // Another list: its values are measured anew.
+    m_valueWidths = QList<int>(columns.size(), 0);
     QStringList fields;
     for (const RegisterColumn &column : columns)
         fields << column.field;
-    if (fields == m_widthsApplied)
+    if (fields == m_widthsApplied) {
+        measureShownValues();
+        fitDesignWidths();
         return;
+    }
     m_widthsApplied = fields;
     // The widths are those of a font five pixels wide on average; a wider font
     // widens the columns in proportion, the note column excepted.
@@ -103,6 +130,7 @@ void RegisterGrid::applyColumnWidths()
     const QFontMetrics titleMetrics(horizontalHeader()->font());
     m_designWidths.clear();
     m_titleWidths.clear();
+    m_wholeValues.clear();
     for (int i = 0; i < columns.size(); ++i) {
         const RegisterColumn &column = columns.at(i);
         const int width = column.isNoteColumn() ? column.width : int(column.width * scale);
@@ -113,44 +141,115 @@ void RegisterGrid::applyColumnWidths()
             longestWord = std::max(longestWord, titleMetrics.horizontalAdvance(word));
         m_titleWidths << (column.isNoteColumn() ? column.width : longestWord + 14);
         m_designWidths << std::max(width, titleMetrics.horizontalAdvance(title) + 14);
+        m_wholeValues << (!column.isNoteColumn() && keepsValuesWhole(column));
     }
+    measureShownValues();
     fitDesignWidths();
 }
 
-// Design widths wider than the grid narrow in proportion, down to the longest word of
-// their titles, so that the last columns (the note column of the master registers) stay
-// in sight.
+bool RegisterGrid::measureShownValues()
+{
+    if (!isVisible() || m_valueWidths.size() != m_model->columnCount()
+        || m_wholeValues.size() != m_model->columnCount() || m_model->rowCount() == 0)
+        return false;
+    const int first = std::max(0, rowAt(0));
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = m_model->rowCount() - 1;
+    // The cell's text keeps the style's margins on either side (see RegisterCellDelegate).
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const QFontMetrics metrics(font());
+    bool grown = false;
+    for (int column = 0; column < m_valueWidths.size(); ++column) {
+        if (!m_wholeValues.at(column) || isColumnHidden(column))
+            continue;
+        int widest = m_valueWidths.at(column);
+        for (int row = first; row <= last; ++row) {
+            const QString text = m_model->index(row, column).data(Qt::DisplayRole).toString();
+            if (!text.isEmpty() && !text.contains(QLatin1Char('\n')))
+                widest = std::max(widest, metrics.horizontalAdvance(text) + margins);
+        }
+        if (widest > m_valueWidths.at(column)) {
+            m_valueWidths[column] = widest;
+            grown = true;
+        }
+    }
+    return grown;
+}
+
+// The design widths fill the grid. Wider than the grid, the text columns narrow first,
+// in proportion, down to the longest word of their titles; then the numbers, dates and
+// amounts, never below their widest value on screen; so that the last columns (the note
+// column of the master registers) stay in sight. Narrower than the grid, the text columns
+// share the room left.
 void RegisterGrid::fitDesignWidths()
 {
-    if (m_designWidths.size() != m_model->columnCount())
+    const int count = m_model->columnCount();
+    if (m_designWidths.size() != count || m_titleWidths.size() != count
+        || m_wholeValues.size() != count || m_valueWidths.size() != count)
         return;
+    QList<int> widths(count, 0);
+    QList<int> floors(count, 0);
     int total = 0;
-    int least = 0;
-    for (int i = 0; i < m_designWidths.size(); ++i) {
+    int textSlack = 0;
+    int wholeSlack = 0;
+    int textDesign = 0;
+    for (int i = 0; i < count; ++i) {
+        floors[i] = std::max(m_titleWidths.at(i), m_wholeValues.at(i) ? m_valueWidths.at(i) : 0);
+        widths[i] = std::max(m_designWidths.at(i), floors.at(i));
         if (isColumnHidden(i))
             continue;
-        total += m_designWidths.at(i);
-        least += m_titleWidths.at(i);
+        total += widths.at(i);
+        if (m_wholeValues.at(i)) {
+            wholeSlack += widths.at(i) - floors.at(i);
+        } else if (m_model->columns().at(i).field.isEmpty() == false) {
+            textSlack += widths.at(i) - floors.at(i);
+            textDesign += widths.at(i);
+        }
     }
     const int room = viewport()->width();
-    const double share = total > least && room > 0 && room < total
-        ? std::max(0.0, double(room - least) / double(total - least))
-        : 1.0;
-    m_fitting = true;
-    for (int i = 0; i < m_designWidths.size(); ++i) {
-        const int title = m_titleWidths.at(i);
-        setColumnWidth(i, title + int((m_designWidths.at(i) - title) * share));
+    const auto narrow = [&](bool whole, int excess, int slack) {
+        if (slack <= 0)
+            return;
+        const double share = std::max(0.0, 1.0 - double(excess) / double(slack));
+        for (int i = 0; i < count; ++i) {
+            if (m_wholeValues.at(i) == whole && !m_model->columns().at(i).isNoteColumn())
+                widths[i] = floors.at(i) + int((widths.at(i) - floors.at(i)) * share);
+        }
+    };
+    if (room > 0 && total > room) {
+        narrow(false, total - room, textSlack);
+        if (total - room > textSlack)
+            narrow(true, total - room - textSlack, wholeSlack);
+    } else if (room > total && textDesign > 0 && isVisible()) {
+        const int extra = room - total;
+        for (int i = 0; i < count; ++i) {
+            if (!m_wholeValues.at(i) && !m_model->columns().at(i).isNoteColumn()
+                && !isColumnHidden(i))
+                widths[i] += int(double(extra) * widths.at(i) / textDesign);
+        }
     }
+    m_fitting = true;
+    for (int i = 0; i < count; ++i)
+        setColumnWidth(i, widths.at(i));
     m_fitting = false;
 }
 
 void RegisterGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
+    measureShownValues();
     fitDesignWidths();
     // An open reads the rows this grid shows, a partly shown one included.
     const int rowHeight = std::max(1, verticalHeader()->defaultSectionSize());
     m_model->setFirstScreenRows(viewport()->height() / rowHeight + 2);
+}
+
+void RegisterGrid::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    measureShownValues();
+    fitDesignWidths();
 }
 
 void RegisterGrid::showCurrentRow(int row)

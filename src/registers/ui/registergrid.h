@@ -61,10 +61,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void applyColumnWidths();
     void fitDesignWidths();
+    // Widens the value floors to the values on screen; true when one grew.
+    bool measureShownValues();
     void showCurrentRow(int row);
 
     RegisterModel *m_model;
@@ -74,6 +77,10 @@ private:
     // The design widths and the least (title) widths, while no one changed a column.
     QList<int> m_designWidths;
     QList<int> m_titleWidths;
+    // Per column: whether its values (numbers, dates, amounts) are never cut, and the
+    // widest of its values shown since the list was opened, with the cell's margins.
+    QList<bool> m_wholeValues;
+    QList<int> m_valueWidths;
     bool m_fitting = false;
     bool m_syncing = false;
     int m_pressedRow = -1;

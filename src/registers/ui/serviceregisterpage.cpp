@@ -213,13 +213,18 @@ ServiceRegisterPage::ServiceRegisterPage(Kind kind, QWidget *parent)
                                        : QStringLiteral("Wczytaj pojazd do edycji"),
                                list);
     load->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    navigation->addWidget(m_byOwner);
-    navigation->addWidget(m_ownerFilter);
-    navigation->addWidget(filterLabel);
-    navigation->addWidget(m_numberFilter);
-    navigation->addWidget(load);
+    // The filters below the buttons: beside the entry panel one row holds them whole
+    // only on a wide window.
     navigation->addStretch();
+    navigation->addWidget(load);
     listLayout->addLayout(navigation);
+    auto *filters = new QHBoxLayout;
+    filters->addWidget(m_byOwner);
+    filters->addWidget(m_ownerFilter, 1);
+    filters->addSpacing(8);
+    filters->addWidget(filterLabel);
+    filters->addWidget(m_numberFilter, 1);
+    listLayout->addLayout(filters);
 
     auto *history = new QGroupBox(repairs ? QStringLiteral(" Historia zleceń")
                                           : QStringLiteral(" Historia zleceń "),

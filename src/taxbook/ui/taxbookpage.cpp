@@ -162,8 +162,10 @@ void TaxBookPage::buildFilterBar(QWidget *bar)
     auto *rows = new QVBoxLayout(bar);
     rows->setContentsMargins(0, 0, 0, 0);
     auto *row = new QHBoxLayout;
+    auto *datesRow = new QHBoxLayout;
     auto *outputRow = new QHBoxLayout;
     rows->addLayout(row);
+    rows->addLayout(datesRow);
     rows->addLayout(outputRow);
     m_filterSeller = combo("cbbFiltrationVendorPKPiR", false, bar);
     m_filterSeller->setMinimumContentsLength(12);
@@ -175,16 +177,20 @@ void TaxBookPage::buildFilterBar(QWidget *bar)
     QPushButton *print = dialogButton("btnPrintPKPiR", QStringLiteral("Wydruk księgi"), bar);
     m_titlePage = new QCheckBox(QStringLiteral("Strona tytułowa"), bar);
     m_titlePage->setObjectName(QStringLiteral("chkTitlePagePKPiR"));
+    // The dates have a row of their own: beside the entry form one row holds the four
+    // filters whole only on a wide window.
     const std::pair<const char *, QWidget *> fields[] = {
             {"Sprzedawca", m_filterSeller}, {"Okres", m_period},
             {"Od kiedy", m_from},           {"Do kiedy", m_to}};
     for (const auto &[caption, field] : fields) {
+        QHBoxLayout *line = field == m_from || field == m_to ? datesRow : row;
         auto *label = new QLabel(QString::fromUtf8(caption), bar);
         label->setBuddy(field);
-        row->addWidget(label);
-        row->addWidget(field);
+        line->addWidget(label);
+        line->addWidget(field);
     }
     row->addStretch();
+    datesRow->addStretch();
     outputRow->addWidget(preview);
     outputRow->addWidget(print);
     outputRow->addWidget(m_titlePage);
