@@ -233,8 +233,10 @@ void ReportBuilder::endPage()
         if (m_report.m_bandHook)
             m_report.m_bandHook(m_report, band, -1);
         if (band.visible) {
+            // A footer whose page sums took another line stands that much higher.
             const BandLayout layout = layoutBand(band);
-            place(layout, m_template.page.height - m_template.page.bottomMargin - band.height);
+            place(layout, m_template.page.height - m_template.page.bottomMargin
+                                  - qMax(band.height, layout.height));
         }
         break;
     }
@@ -242,6 +244,34 @@ void ReportBuilder::endPage()
         entry.second.before += entry.second.page;
         entry.second.page = 0;
     }
+}
+
+// The lowest a band may reach on this page: above the page footer as tall as
+// it prints with the band's row counted into the page sums.
+qreal ReportBuilder::limitWith(const ReportBand &band, int row)
+{
+    ReportBand *footer = nullptr;
+    for (ReportBand &candidate : m_template.bands) {
+        if (candidate.kind == ReportBandKind::PageFooter) {
+            footer = &candidate;
+            break;
+        }
+    }
+    if (!footer || !framesPage(*footer))
+        return m_limit;
+    bool sums = false;
+    for (const ReportObject &object : footer->objects)
+        sums = sums || object.sumScope != ReportSumScope::None;
+    if (!sums)
+        return m_limit;
+    const std::map<QString, Sum> saved = m_sums;
+    if (band.kind == ReportBandKind::MasterData && !band.dataset.isEmpty() && row >= 0)
+        countRow(band.dataset, row);
+    if (m_report.m_bandHook)
+        m_report.m_bandHook(m_report, *footer, -1);
+    const qreal height = footer->visible ? layoutBand(*footer).height : 0;
+    m_sums = saved;
+    return qMin(m_limit, m_template.page.height - m_template.page.bottomMargin - height);
 }
 
 void ReportBuilder::printChild(const ReportBand &band, int row)
@@ -262,7 +292,7 @@ void ReportBuilder::printBand(ReportBand &band, int row, bool mayBreak)
         return;
     }
     BandLayout layout = layoutBand(band);
-    if (mayBreak && m_pageHasContent && m_y + layout.height > m_limit + 0.01) {
+    if (mayBreak && m_pageHasContent && m_y + layout.height > limitWith(band, row) + 0.01) {
         endPage();
         startPage();
         // Texts may hold the page number: lay out again on the new page.
@@ -364,20 +394,26 @@ void ReportBuilder::computeColumns()
                 elasticShown = true;
             m_columns[m.name] = Column{visible, m.object->left, m.object->width};
         }
-        // An amount column narrower than its amounts need takes the room from
-        // the elastic (name) column, which keeps a readable width.
+        // A column narrower than its amounts, its page sums or a word of its
+        // caption need takes the room from the elastic (name) column, which keeps
+        // a readable width: first for what is printed, then for the widest
+        // amount the column is laid out for.
         if (elasticShown) {
             measureAmountColumns();
             Column &elastic = m_columns[set.elastic];
-            for (const Member &m : members) {
-                Column &column = m_columns[m.name];
-                const qreal needed = m_amountWidths.value(m.name, 0);
-                if (!column.visible || m.name == set.elastic || needed <= column.width)
-                    continue;
-                const qreal room = elastic.width + hidden - s_smallestElasticWidth;
-                const qreal take = qMin(needed - column.width, qMax<qreal>(0, room));
-                column.width += take;
-                elastic.width -= take;
+            for (const QHash<QString, qreal> *widths : {&m_amountNeeds, &m_amountWidths}) {
+                for (const Member &m : members) {
+                    Column &column = m_columns[m.name];
+                    qreal needed = widths->value(m.name, 0);
+                    if (widths == &m_amountNeeds && m.object->wordWrap && column.visible)
+                        needed = qMax(needed, captionWordWidth(*m.object));
+                    if (!column.visible || m.name == set.elastic || needed <= column.width)
+                        continue;
+                    const qreal room = elastic.width + hidden - s_smallestElasticWidth;
+                    const qreal take = qMin(needed - column.width, qMax<qreal>(0, room));
+                    column.width += take;
+                    elastic.width -= take;
+                }
             }
         }
         qreal x = members.front().object->left;
@@ -540,6 +576,7 @@ void ReportBuilder::measureAmountColumns()
                 continue;
             const QFont font = objectFont(object);
             qreal needed = QFontMetricsF(font, measuringDevice()).horizontalAdvance(TextFit::widestAmount());
+            qreal printed = 0;
             if (data) {
                 QFont readable = font;
                 readable.setPointSizeF(qMin(TextFit::readableSize, font.pointSizeF()));
@@ -548,8 +585,9 @@ void ReportBuilder::measureAmountColumns()
                 const int savedRow = m_currentRow.value(key);
                 for (int row = 0; row < data->rowCount(); ++row) {
                     m_currentRow[key] = row;
-                    needed = qMax(needed, metrics.horizontalAdvance(substitute(object)));
+                    printed = qMax(printed, metrics.horizontalAdvance(substitute(object)));
                 }
+                needed = qMax(needed, printed);
                 if (hadRow)
                     m_currentRow[key] = savedRow;
                 else
@@ -559,13 +597,198 @@ void ReportBuilder::measureAmountColumns()
             needed += 2 * object.gapX + 2;
             qreal &width = m_amountWidths[object.follows];
             width = qMax(width, needed);
+            if (data) {
+                qreal &need = m_amountNeeds[object.follows];
+                need = qMax(need, printed + 2 * object.gapX + 2);
+            }
         }
     }
+    // A page sum under a column is at most the sum of the column's values, whatever
+    // their signs: the column makes room for that at the readable size.
+    for (const ReportBand &band : m_template.bands) {
+        for (const ReportObject &object : band.objects) {
+            if (object.kind != ReportObjectKind::Text || object.follows.isEmpty()
+                || object.sumScope == ReportSumScope::None || object.wordWrap
+                || !TextFit::isAmountFormat(object.format))
+                continue;
+            const ReportDataset *data = m_report.dataset(object.sumDataset);
+            if (!data)
+                continue;
+            double total = 0;
+            for (int row = 0; row < data->rowCount(); ++row) {
+                if (!object.sumIf.isEmpty() && data->value(row, object.sumIf).toDouble() == 0)
+                    continue;
+                total += qAbs(data->value(row, object.sumField).toDouble());
+            }
+            QFont font = objectFont(object);
+            font.setPointSizeF(qMin(TextFit::readableSize, font.pointSizeF()));
+            const QString text = QString(object.text).replace(
+                    QLatin1String("[Sum#]"), formatReportNumber(-total, object.format));
+            const qreal needed =
+                    QFontMetricsF(font, measuringDevice()).horizontalAdvance(text)
+                    + 2 * object.gapX + 2;
+            for (QHash<QString, qreal> *widths : {&m_amountNeeds, &m_amountWidths}) {
+                qreal &width = (*widths)[object.follows];
+                width = qMax(width, needed);
+            }
+        }
+    }
+}
+
+// Amounts outside the item columns (a summary block, totals, converted
+// amounts) stand in blocks of cells edge to edge, usually at the page's right.
+// A column of such cells narrower than its amounts widens to the left: the
+// cells left of it in the block (their captions included) move left into the
+// free room beside the block, which ends at the page's margin or at the next
+// object of the same rows that is not part of the block.
+void ReportBuilder::widenAmountBlocks()
+{
+    if (m_blocksWidened)
+        return;
+    m_blocksWidened = true;
+    struct Cell
+    {
+        const ReportBand *band;
+        const ReportObject *object;
+    };
+    auto isColumnCell = [this](const ReportObject &object) {
+        const QString column = !object.follows.isEmpty() ? object.follows : object.name;
+        return m_columns.contains(column);
+    };
+    auto geometry = [this](const ReportObject &object) {
+        const auto it = m_widened.constFind(&object);
+        return it != m_widened.cend() ? QRectF(it->first, object.top, it->second, object.height)
+                                      : QRectF(object.left, object.top, object.width,
+                                               object.height);
+    };
+    auto shownNow = [this](const ReportObject &object) {
+        return object.visible && passes(object.visibleIf);
+    };
+    // The amount cells with the width their widest value needs at their own size.
+    std::vector<std::pair<Cell, qreal>> amounts;
+    for (const ReportBand &band : m_template.bands) {
+        if (band.kind == ReportBandKind::PageHeader || band.kind == ReportBandKind::PageFooter)
+            continue;
+        const ReportDataset *data = band.kind == ReportBandKind::MasterData
+                        && !band.dataset.isEmpty()
+                ? m_report.dataset(band.dataset) : nullptr;
+        const QString key = band.dataset.toLower();
+        for (const ReportObject &object : band.objects) {
+            if (object.kind != ReportObjectKind::Text || object.wordWrap
+                || object.sumScope != ReportSumScope::None || !TextFit::isAmountFormat(object.format)
+                || !shownNow(object) || isColumnCell(object))
+                continue;
+            const QFontMetricsF metrics(objectFont(object), measuringDevice());
+            qreal widest = 0;
+            if (data) {
+                const bool hadRow = m_currentRow.contains(key);
+                const int savedRow = m_currentRow.value(key);
+                for (int row = 0; row < data->rowCount(); ++row) {
+                    m_currentRow[key] = row;
+                    widest = qMax(widest, metrics.horizontalAdvance(substitute(object)));
+                }
+                if (hadRow)
+                    m_currentRow[key] = savedRow;
+                else
+                    m_currentRow.remove(key);
+            } else {
+                widest = metrics.horizontalAdvance(substitute(object));
+            }
+            amounts.push_back({Cell{&band, &object}, widest + 2 * object.gapX + 2});
+        }
+    }
+    // Widest first: the right-hand columns of a block are widened before the ones
+    // left of them, each with the room that is left.
+    std::stable_sort(amounts.begin(), amounts.end(), [](const auto &a, const auto &b) {
+        return a.first.object->left + a.first.object->width
+                > b.first.object->left + b.first.object->width;
+    });
+    static constexpr qreal s_touching = 8;
+    for (const auto &[cell, needed] : amounts) {
+        const QRectF place = geometry(*cell.object);
+        const qreal lack = needed - place.width();
+        if (lack <= 0.5)
+            continue;
+        const qreal edge = place.left();
+        // Each band with a cell of this column: the cells of its rows that touch
+        // the column from the left, one after the other, and the room before them.
+        struct Move
+        {
+            const ReportObject *object;
+            bool widen;
+        };
+        std::vector<Move> moves;
+        qreal room = 1e9;
+        for (const ReportBand &band : m_template.bands) {
+            if (band.kind == ReportBandKind::PageHeader
+                || band.kind == ReportBandKind::PageFooter)
+                continue;
+            std::vector<const ReportObject *> column;
+            for (const ReportObject &object : band.objects) {
+                const QRectF other = geometry(object);
+                if (shownNow(object) && !isColumnCell(object)
+                    && qAbs(other.left() - edge) < 0.5 && qAbs(other.right() - place.right()) < 0.5)
+                    column.push_back(&object);
+            }
+            if (column.empty())
+                continue;
+            std::vector<const ReportObject *> left;
+            for (const ReportObject &object : band.objects) {
+                const QRectF other = geometry(object);
+                bool sameRows = false;
+                for (const ReportObject *member : column) {
+                    sameRows = sameRows || (other.top() < member->top + member->height - 0.5
+                                            && other.bottom() > member->top + 0.5);
+                }
+                if (sameRows && shownNow(object) && other.right() <= edge + 0.5)
+                    left.push_back(&object);
+            }
+            std::stable_sort(left.begin(), left.end(), [&](const auto *a, const auto *b) {
+                return geometry(*a).right() > geometry(*b).right();
+            });
+            qreal reach = edge;
+            qreal bound = 0;
+            for (const ReportObject *object : left) {
+                const QRectF other = geometry(*object);
+                if (other.right() < reach - s_touching || isColumnCell(*object)) {
+                    bound = qMax(bound, other.right() + 4);
+                    break;
+                }
+                moves.push_back({object, false});
+                reach = qMin(reach, other.left());
+            }
+            room = qMin(room, reach - bound);
+            for (const ReportObject *object : column)
+                moves.push_back({object, true});
+        }
+        const qreal take = qMin(lack, qMax<qreal>(0, room));
+        if (take <= 0.5)
+            continue;
+        for (const Move &move : moves) {
+            const QRectF other = geometry(*move.object);
+            m_widened[move.object] = {other.left() - take,
+                                      other.width() + (move.widen ? take : 0)};
+        }
+    }
+}
+
+// The widest word of a wrapping column caption at its own size, a word with a
+// slash counted from the slash on ("Miara/" and "Einheit"), with the frame's
+// rule and a hair.
+qreal ReportBuilder::captionWordWidth(const ReportObject &caption) const
+{
+    static const QRegularExpression breaks(QStringLiteral("\\s+|(?<=/)"));
+    const QFontMetricsF metrics(objectFont(caption), measuringDevice());
+    qreal widest = 0;
+    for (const QString &word : substitute(caption).split(breaks, Qt::SkipEmptyParts))
+        widest = qMax(widest, metrics.horizontalAdvance(word));
+    return widest > 0 ? widest + 2 * caption.gapX + 2 : 0;
 }
 
 ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
 {
     computeColumns();
+    widenAmountBlocks();
     BandLayout layout;
     std::vector<const ReportObject *> shown;
     std::vector<QRectF> rects;
@@ -578,6 +801,10 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
         if (it != m_columns.cend()) {
             rect.moveLeft(it->left);
             rect.setWidth(it->width);
+        } else if (const auto widened = m_widened.constFind(&object);
+                   widened != m_widened.cend()) {
+            rect.moveLeft(widened->first);
+            rect.setWidth(widened->second);
         }
         shown.push_back(&object);
         rects.push_back(rect);
@@ -647,10 +874,24 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
 
     const ReportObject *switchObject = m_template.greyBarSwitch.isEmpty()
             ? nullptr : m_template.findObject(m_template.greyBarSwitch);
-    std::vector<int> placedAt(shown.size(), -1);
-    std::vector<bool> moved(shown.size(), false);
-    // Cells that grew, as designed and how tall they became.
-    std::vector<std::pair<QRectF, qreal>> grownRows;
+    std::vector<QString> texts(shown.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i]->kind == ReportObjectKind::Text)
+            texts[i] = substitute(*shown[i]);
+    }
+    // Whether an object to the right of a cell keeps it from taking room there.
+    auto blocks = [&](size_t j) {
+        const ReportObject &other = *shown[j];
+        return other.kind != ReportObjectKind::Text || !texts[j].isEmpty() || other.frame.any()
+                || other.fill.isValid();
+    };
+    const qreal contentWidth =
+            m_template.page.width - m_template.page.leftMargin - m_template.page.rightMargin;
+
+    // Every item at its place, with the height its text needs.
+    std::vector<PreparedItem> items;
+    std::vector<int> itemOf(shown.size(), -1);
+    std::vector<qreal> needed(shown.size(), 0);
     for (size_t i = 0; i < shown.size(); ++i) {
         const ReportObject &object = *shown[i];
         PreparedItem item;
@@ -675,7 +916,27 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
                 continue;
         } else if (object.kind == ReportObjectKind::Text) {
             QFont font = objectFont(object);
-            const QString text = substitute(object);
+            const QString &text = texts[i];
+            // An amount in words or a bank account wider than its cell takes
+            // the free room to its right, up to the page's margin.
+            if ((object.breakWords || (object.wordWrap && TextFit::holdsIdentifier(text)))
+                && !text.isEmpty()) {
+                const qreal natural =
+                        QFontMetricsF(font, measuringDevice()).horizontalAdvance(text)
+                        + 2 * object.gapX + 2;
+                if (natural > rects[i].width()) {
+                    qreal right = qMin(contentWidth, rects[i].left() + natural);
+                    for (size_t j = 0; j < shown.size(); ++j) {
+                        if (j == i || !blocks(j) || rects[j].left() < rects[i].right() - 0.5)
+                            continue;
+                        if (rects[j].top() < rects[i].bottom() - 0.5
+                            && rects[j].bottom() > rects[i].top() + 0.5)
+                            right = qMin(right, rects[j].left() - 4);
+                    }
+                    if (right > rects[i].right())
+                        item.rect.setRight(right);
+                }
+            }
             const qreal textWidth = item.rect.width() - 2 * object.gapX;
             const QStringList lines = TextFit::fit(object, text, textWidth, font);
             item.font = font;
@@ -685,56 +946,80 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
                 item.lines = lines;
             // No text loses a line: one that needs more room than its cell grows,
             // as a stretching one does.
-            if (object.stretch || !text.isEmpty()) {
-                const qreal needed = item.lines.size() * item.lineHeight + 2 * object.gapY;
-                if (needed > item.rect.height() + 0.5) {
-                    const qreal grow = needed - item.rect.height();
-                    const QRectF before = item.rect;
-                    item.rect.setHeight(needed);
-                    moved[i] = true;
-                    grownRows.push_back({before, needed});
-                    // Objects below a growing text move down with it.
-                    for (size_t j = 0; j < shown.size(); ++j) {
-                        const bool below = rects[j].top() >= before.bottom() - 0.5
-                                && rects[j].left() < before.right()
-                                && rects[j].right() > before.left();
-                        const bool laterRow = rowOf[i].group >= 0
-                                && rowOf[j].group == rowOf[i].group
-                                && rowOf[j].row > rowOf[i].row;
-                        if (j != i && (below || laterRow)) {
-                            rects[j].translate(0, grow);
-                            moved[j] = true;
-                            if (placedAt[j] >= 0)
-                                layout.items[placedAt[j]].rect.translate(0, grow);
-                        }
-                    }
-                }
+            if (object.stretch || !text.isEmpty())
+                needed[i] = item.lines.size() * item.lineHeight + 2 * object.gapY;
+        }
+        rects[i].setWidth(item.rect.width());
+        itemOf[i] = static_cast<int>(items.size());
+        items.push_back(item);
+    }
+
+    // Cells that need more room grow, the highest row first. A cell that shares
+    // its row with others grows as a row: every cell that reaches down to its
+    // bottom grows with it (captions, rules and frames of the row included), and
+    // everything below the row across the row's width moves down. A cell alone
+    // in its row moves down what stands below it. Either way the later rows of
+    // its flow group move down with it, labels beside their values included.
+    std::vector<QRectF> now = rects;
+    std::vector<bool> moved(shown.size(), false);
+    std::vector<size_t> growing;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (needed[i] > rects[i].height() + 0.5)
+            growing.push_back(i);
+    }
+    std::stable_sort(growing.begin(), growing.end(), [&](size_t a, size_t b) {
+        return rects[a].bottom() < rects[b].bottom();
+    });
+    auto spans = [&](size_t j, qreal line) {
+        return shown[j]->kind != ReportObjectKind::Picture && rects[j].top() < line - 0.5
+                && rects[j].bottom() >= line - 0.5;
+    };
+    for (size_t i : growing) {
+        const qreal grow = needed[i] - now[i].height();
+        if (grow <= 0.5)
+            continue;
+        const QRectF cell = rects[i];
+        const qreal line = cell.bottom();
+        qreal left = cell.left();
+        qreal right = cell.right();
+        bool row = false;
+        for (size_t j = 0; j < shown.size(); ++j) {
+            if (j != i && spans(j, line) && rects[j].bottom() > cell.top() + 0.5) {
+                row = true;
+                left = qMin(left, rects[j].left());
+                right = qMax(right, rects[j].right());
             }
         }
-        placedAt[i] = static_cast<int>(layout.items.size());
-        layout.items.push_back(item);
-    }
-    // The other cells of a row in which one cell grew grow with it, so that
-    // the row's rules and fills stay even.
-    for (const auto &[before, height] : grownRows) {
         for (size_t j = 0; j < shown.size(); ++j) {
-            if (placedAt[j] < 0)
+            const bool across = rects[j].left() < right - 0.1 && rects[j].right() > left + 0.1;
+            const bool under = rects[j].left() < cell.right() && rects[j].right() > cell.left();
+            const bool inScope = j == i || (row ? across : under);
+            const bool laterRow = rowOf[i].group >= 0 && rowOf[j].group == rowOf[i].group
+                    && rowOf[j].row > rowOf[i].row;
+            if (j == i || (inScope && spans(j, line))) {
+                now[j].setHeight(now[j].height() + grow);
+            } else if ((inScope && rects[j].top() >= line - 0.5) || laterRow) {
+                now[j].translate(0, grow);
+            } else {
                 continue;
-            QRectF &rect = layout.items[placedAt[j]].rect;
-            if (qAbs(rects[j].top() - before.top()) < 0.5
-                && qAbs(rects[j].height() - before.height()) < 0.5 && rect.height() < height)
-                rect.setHeight(height);
+            }
+            moved[j] = true;
         }
     }
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (itemOf[i] >= 0)
+            items[itemOf[i]].rect = now[i];
+    }
+    layout.items = std::move(items);
     // A band grows to hold the objects that stretched or moved down.
     layout.height = qMax<qreal>(0, band.height - shrink);
     for (size_t i = 0; i < shown.size(); ++i) {
-        if (moved[i] && placedAt[i] >= 0)
-            layout.height = qMax(layout.height, layout.items[placedAt[i]].rect.bottom());
+        if (moved[i] && itemOf[i] >= 0)
+            layout.height = qMax(layout.height, layout.items[itemOf[i]].rect.bottom());
     }
     for (size_t i = 0; i < shown.size(); ++i) {
-        if (shown[i]->fillBand && placedAt[i] >= 0) {
-            QRectF &rect = layout.items[placedAt[i]].rect;
+        if (shown[i]->fillBand && itemOf[i] >= 0) {
+            QRectF &rect = layout.items[itemOf[i]].rect;
             rect.setBottom(qMax(rect.bottom(), layout.height));
         }
     }

@@ -59,6 +59,7 @@ private:
     BandLayout layoutBand(ReportBand &band);
     void place(const BandLayout &layout, qreal y);
     qreal footerHeight();
+    qreal limitWith(const ReportBand &band, int row);
     bool framesPage(const ReportBand &band) const;
     void fillChart(const ReportObject &object, PreparedItem &item) const;
 
@@ -66,6 +67,8 @@ private:
     bool isShown(const ReportObject &object) const;
     void computeColumns();
     void measureAmountColumns();
+    void widenAmountBlocks();
+    qreal captionWordWidth(const ReportObject &caption) const;
     QFont objectFont(const ReportObject &object) const;
     QString substitute(const ReportObject &object) const;
     QVariant fieldValue(const QString &datasetName, const QString &field) const;
@@ -89,6 +92,11 @@ private:
     QMap<QString, Column> m_columns;
     // The width each amount column needs, by column name; measured once.
     QHash<QString, qreal> m_amountWidths;
+    // The width what a column prints needs at the readable size, served first.
+    QHash<QString, qreal> m_amountNeeds;
     bool m_amountWidthsMeasured = false;
+    // Objects of amount blocks moved left or widened: left edge and width.
+    QHash<const ReportObject *, QPair<qreal, qreal>> m_widened;
+    bool m_blocksWidened = false;
     QImage m_background;
 };

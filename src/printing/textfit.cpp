@@ -7,8 +7,9 @@
 #include <QRegularExpression>
 #include <QTextLayout>
 
-// The smallest font a word of a wrapping caption takes before it is broken.
-static constexpr qreal s_smallestWordSize = 5;
+#include <algorithm>
+
+static constexpr QChar s_noBreakSpace(0x00A0);
 
 QString TextFit::widestAmount()
 {
@@ -30,6 +31,42 @@ bool TextFit::isAmountFormat(const QString &format)
 {
     return format == QLatin1String("%2.2n") || format == QLatin1String("%2.2f")
             || format.endsWith(QLatin1String("0.00"));
+}
+
+// Groups of digits written apart ("PL 61 1090 1014 0000 0712 1981 2874",
+// "123 456 78 90"): a bank account, a tax number or the like.
+static const QRegularExpression &digitRun()
+{
+    static const QRegularExpression run(QStringLiteral("\\d+(?:[ \\x{00A0}]\\d+){2,}"));
+    return run;
+}
+
+bool TextFit::holdsIdentifier(const QString &text)
+{
+    return digitRun().match(text).hasMatch();
+}
+
+QStringList TextFit::identifiersOf(const QString &text)
+{
+    QStringList found;
+    auto it = digitRun().globalMatch(text);
+    while (it.hasNext())
+        found << it.next().captured(0);
+    return found;
+}
+
+// The blanks inside a run of digit groups become unbreakable.
+static QString keepDigitRunsWhole(QString text)
+{
+    auto it = digitRun().globalMatch(text);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        for (int i = match.capturedStart(); i < match.capturedEnd(); ++i) {
+            if (text.at(i) == QLatin1Char(' '))
+                text[i] = s_noBreakSpace;
+        }
+    }
+    return text;
 }
 
 QStringList TextFit::wrap(const QString &text, const QFont &font, qreal width, bool wrap)
@@ -55,9 +92,100 @@ QStringList TextFit::wrap(const QString &text, const QFont &font, qreal width, b
             QString part = paragraph.mid(line.textStart(), line.textLength());
             while (part.endsWith(QLatin1Char(' ')))
                 part.chop(1);
+            part.replace(s_noBreakSpace, QLatin1Char(' '));
             lines << part;
         }
         layout.endLayout();
+    }
+    return lines;
+}
+
+// The places a number written as one word may be broken at, with a hyphen:
+// after each thousand and each hundred ("eintausend-sechshundert-
+// siebenundneunzig"), and, second choice, after the "und" of its tens.
+static QList<int> componentEnds(const QString &word, bool minor)
+{
+    static const QRegularExpression major(QStringLiteral("(tausend|hundert|tisíc|sto)(?!$)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tens(QStringLiteral("und(?!$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QList<int> ends;
+    auto it = (minor ? tens : major).globalMatch(word);
+    while (it.hasNext())
+        ends << it.next().capturedEnd();
+    return ends;
+}
+
+static bool isComponentEnd(const QString &word, int at)
+{
+    return componentEnds(word, false).contains(at) || componentEnds(word, true).contains(at);
+}
+
+// A word wider than `width` in pieces that fit, each but the last ending in a
+// hyphen: broken between its components, else (no component fits) where the
+// line is full.
+static QStringList breakWord(const QString &word, const QFontMetricsF &metrics, qreal width)
+{
+    QStringList pieces;
+    QString rest = word;
+    while (rest.size() > 1 && metrics.horizontalAdvance(rest) > width) {
+        int cut = -1;
+        for (bool minor : {false, true}) {
+            for (int end : componentEnds(rest, minor)) {
+                if (metrics.horizontalAdvance(rest.left(end) + QLatin1Char('-')) <= width)
+                    cut = qMax(cut, end);
+            }
+            if (cut > 0)
+                break;
+        }
+        if (cut < 0) {
+            cut = 1;
+            while (cut + 1 < rest.size()
+                   && metrics.horizontalAdvance(rest.left(cut + 1) + QLatin1Char('-')) <= width)
+                ++cut;
+        }
+        pieces << rest.left(cut) + QLatin1Char('-');
+        rest = rest.mid(cut);
+    }
+    pieces << rest;
+    return pieces;
+}
+
+QStringList TextFit::wrapWords(const QString &text, const QFont &font, qreal width)
+{
+    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
+    const QFontMetricsF metrics(font, measuringDevice());
+    QStringList lines;
+    for (QString paragraph : text.split(QLatin1Char('\n'))) {
+        paragraph.remove(QLatin1Char('\r'));
+        QString line;
+        for (const QString &word : paragraph.split(blanks, Qt::SkipEmptyParts)) {
+            const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (metrics.horizontalAdvance(joined) <= width) {
+                line = joined;
+                continue;
+            }
+            QString rest = word;
+            if (!line.isEmpty()) {
+                // A word too long for what is left of the line starts the next
+                // one, unless one of its components still fits beside the words.
+                const qreal left = width - metrics.horizontalAdvance(line + QLatin1Char(' '));
+                const QStringList first = breakWord(word, metrics, left);
+                const int cut = int(first.front().size()) - 1;
+                if (first.size() > 1 && isComponentEnd(word, cut)) {
+                    lines << line + QLatin1Char(' ') + first.front();
+                    rest = word.mid(cut);
+                } else {
+                    lines << line;
+                }
+                line.clear();
+            }
+            const QStringList pieces = breakWord(rest, metrics, width);
+            for (int i = 0; i + 1 < pieces.size(); ++i)
+                lines << pieces.at(i);
+            line = pieces.last();
+        }
+        lines << line;
     }
     return lines;
 }
@@ -89,21 +217,33 @@ static QStringList wordsOf(const QString &text)
     return text.split(blanks, Qt::SkipEmptyParts);
 }
 
+// A text of words that may go onto more lines: no digit in it (a date, a number,
+// an amount with its currency stays one line), more than one word.
+static bool isCaption(const QString &text)
+{
+    static const QRegularExpression digit(QStringLiteral("\\d"));
+    return !text.contains(digit) && wordsOf(text).size() > 1;
+}
+
 QStringList TextFit::fit(const ReportObject &object, const QString &text, qreal width,
                          QFont &font)
 {
     const qreal readable = qMin(readableSize, font.pointSizeF());
-    // A text in words keeps its size and breaks a word too long for the cell.
+    // A text in words keeps its size and breaks between words, a word too long
+    // for the line between its components.
     if (object.breakWords)
-        return wrap(text, font, width, true);
-    // A wrapping caption shrinks a word wider than the cell, first down to the
-    // readable size, then (a caption already that small) down to the smallest
-    // a word is printed at, before the word is broken.
+        return wrapWords(text, font, width);
+    // A wrapping text shrinks a word wider than the cell down to the readable
+    // size and breaks it there. A bank account or a tax number is never broken:
+    // below the readable size it gets smaller still.
     if (object.wordWrap) {
-        const QStringList words = wordsOf(text);
-        shrinkUntil(font, words, width, readable);
-        shrinkUntil(font, words, width, qMin(s_smallestWordSize, font.pointSizeF()));
-        return wrap(text, font, width, true);
+        shrinkUntil(font, wordsOf(text), width, readable);
+        const QStringList identifiers = identifiersOf(text);
+        if (!identifiers.isEmpty()) {
+            shrinkUntil(font, identifiers, width, readable);
+            shrinkUntil(font, identifiers, width, 2);
+        }
+        return wrap(keepDigitRunsWhole(text), font, width, true);
     }
     // One line stays one line: a value that must not be broken gets a smaller
     // font until it fits.
@@ -118,6 +258,9 @@ QStringList TextFit::fit(const ReportObject &object, const QString &text, qreal 
         if (widestLine(font, wordsOf(text)) <= width)
             return broken;
     }
+    // A caption keeps the readable size and takes another line.
+    if (isCaption(text))
+        return wrap(text, font, width, true);
     // Anything else goes smaller still, as a clipped value would be worse.
     shrinkUntil(font, lines, width, 2);
     return lines;

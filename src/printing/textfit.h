@@ -31,4 +31,14 @@ public:
     // Lines break between words (a word wider than the cell is broken), or
     // only at the text's own line ends when `wrap` is false.
     static QStringList wrap(const QString &text, const QFont &font, qreal width, bool wrap);
+
+    // Lines of a text in words (an amount in words): broken at blanks; a word
+    // longer than a line (a number written as one word) is broken between its
+    // components, with a hyphen at the line's end.
+    static QStringList wrapWords(const QString &text, const QFont &font, qreal width);
+
+    // Whether a text holds digit groups written apart (a bank account, a tax
+    // number), and those runs: they are never broken.
+    static bool holdsIdentifier(const QString &text);
+    static QStringList identifiersOf(const QString &text);
 };

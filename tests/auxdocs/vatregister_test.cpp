@@ -492,3 +492,48 @@ TEST_F(VatRegisterTest, largeAmountsPrintReadableAndAnEmptyMonthKeepsItsCaptions
                                 "lblStawka23", "lblNettoVat23", "lblStawka0", "lblNp"})
         EXPECT_EQ(itemTexts(empty, QLatin1String(caption)).size(), 1) << caption;
 }
+
+// A month of invoices of 9.9 million net each: sums of a billion take room or a
+// second line, and every row of the register stays in line.
+TEST_F(VatRegisterTest, aMonthOfLargeInvoicesKeepsEveryRowInLineOnEveryPage)
+{
+    for (int i = 1; i <= 110; ++i) {
+        invoice(QStringLiteral("%1/10/2017").arg(i), QDate(2017, 10, 1 + i % 28),
+                {{23, 9900000}, {8, 12345.67}});
+    }
+    rejestr(0, QDate(2017, 10, 1), QDate(2017, 10, 31), QStringLiteral("FIRMA"), QString())
+            .prepare(0);
+    ASSERT_EQ(previewed.size(), 1u);
+    const PreparedPages &pages = previewed.back();
+    ASSERT_GE(pages.size(), 2u);
+    const QStringList rates{"23", "8", "5", "X"};
+    // (The title's own mNip and mAdres, on the first page, would be counted as a row.)
+    QStringList entryTop{"mLp", "mNumer", "mNazwa", "mBrutto"};
+    QStringList entryBottom{"mLp", "mData", "mVat"};
+    for (const QString &rate : rates) {
+        entryTop << QStringLiteral("mNetto") + rate;
+        entryBottom << QStringLiteral("mVat") + rate;
+    }
+    for (const char *tall : {"mNetto0", "mNettoZw", "mNettoNp"}) {
+        entryTop << QLatin1String(tall);
+        entryBottom << QLatin1String(tall);
+    }
+    EXPECT_EQ(listed(misalignedRows(pages, entryTop, entryBottom)), "");
+    for (const char *sum : {"Folio", "Przeniesienie", "Razem"}) {
+        const QString prefix = QStringLiteral("s") + QLatin1String(sum);
+        QStringList top{QStringLiteral("lbl") + QLatin1String(sum), prefix + "Brutto"};
+        QStringList bottom{QStringLiteral("lbl") + QLatin1String(sum), prefix + "Vat"};
+        for (const QString &rate : rates) {
+            top << prefix + "Netto" + rate;
+            bottom << prefix + "Vat" + rate;
+        }
+        for (const char *tall : {"Netto0", "NettoZw", "NettoNp"}) {
+            top << prefix + QLatin1String(tall);
+            bottom << prefix + QLatin1String(tall);
+        }
+        EXPECT_EQ(listed(misalignedRows(pages, top, bottom)), "") << sum;
+    }
+    EXPECT_EQ(listed(crossedTexts(pages)), "");
+    EXPECT_EQ(listed(overlappingTexts(pages)), "");
+    EXPECT_EQ(listed(unreadableAmounts(pages)), "");
+}

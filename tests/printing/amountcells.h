@@ -3,9 +3,15 @@
 #include <printing/preparedpage.h>
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QRectF>
 #include <QImage>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <algorithm>
+#include <string>
+#include <utility>
 
 // Whether an item prints an amount of thousands as the printouts write it
 // ("9 999 999,99"), possibly broken after a thousands' blank onto a second line.
@@ -45,4 +51,158 @@ inline QStringList unreadableAmounts(const PreparedPages &pages)
         }
     }
     return found;
+}
+
+// Where the lines of a text item print, as the painter sets them into the cell.
+inline QRectF textBlock(const PreparedItem &item)
+{
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(3780);
+    device.setDotsPerMeterY(3780);
+    const QFontMetricsF metrics(item.font, &device);
+    qreal width = 0;
+    for (const QString &line : item.lines)
+        width = qMax(width, metrics.horizontalAdvance(line));
+    const qreal block = item.lineHeight * item.lines.size();
+    qreal top = item.rect.top() + item.gapY;
+    if (item.alignment & Qt::AlignVCenter)
+        top = item.rect.top() + (item.rect.height() - block) / 2;
+    else if (item.alignment & Qt::AlignBottom)
+        top = item.rect.bottom() - item.gapY - block;
+    qreal left = item.rect.left() + item.gapX;
+    if (item.alignment & Qt::AlignRight)
+        left = item.rect.right() - item.gapX - width;
+    else if (item.alignment & Qt::AlignHCenter)
+        left = item.rect.center().x() - width / 2;
+    return QRectF(left, top, width, block);
+}
+
+// Every text a rule runs through on the pages: a line object or the top or bottom
+// edge of another cell's frame inside the text's lines, as "page:name=text/rule".
+inline QStringList crossedTexts(const PreparedPages &pages)
+{
+    QStringList found;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const auto &items = pages[p].items;
+        for (const PreparedItem &text : items) {
+            if (text.kind != ReportObjectKind::Text || text.text().trimmed().isEmpty())
+                continue;
+            const QRectF block = textBlock(text);
+            for (const PreparedItem &rule : items) {
+                if (&rule == &text)
+                    continue;
+                QList<qreal> edges;
+                if (rule.kind == ReportObjectKind::Line && rule.rect.height() < 0.5)
+                    edges << rule.rect.top();
+                if (rule.frame.top)
+                    edges << rule.rect.top();
+                if (rule.frame.bottom)
+                    edges << rule.rect.bottom();
+                const bool across = rule.rect.left() < block.right() - 1
+                        && rule.rect.right() > block.left() + 1;
+                for (qreal y : edges) {
+                    if (across && y > block.top() + 1 && y < block.bottom() - 1)
+                        found << QStringLiteral("%1:%2=%3/%4").arg(p).arg(text.name,
+                                                                       text.text(), rule.name);
+                }
+            }
+        }
+    }
+    return found;
+}
+
+// Pairs of texts whose lines print over each other, as "page:name/name".
+inline QStringList overlappingTexts(const PreparedPages &pages)
+{
+    QStringList found;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const auto &items = pages[p].items;
+        for (size_t a = 0; a < items.size(); ++a) {
+            if (items[a].kind != ReportObjectKind::Text || items[a].text().trimmed().isEmpty())
+                continue;
+            for (size_t b = a + 1; b < items.size(); ++b) {
+                if (items[b].kind != ReportObjectKind::Text
+                    || items[b].text().trimmed().isEmpty())
+                    continue;
+                const QRectF both = textBlock(items[a]).intersected(textBlock(items[b]));
+                if (both.width() > 1 && both.height() > 1)
+                    found << QStringLiteral("%1:%2/%3").arg(p).arg(items[a].name, items[b].name);
+            }
+        }
+    }
+    return found;
+}
+
+// The rows of cells that do not keep in line: on each page, the n-th cell of each
+// name in `sameTop` must share its top with the n-th of the others, the n-th of each
+// name in `sameBottom` its bottom; names missing from a page are left out. Found as
+// "page:row:name=top-bottom ...".
+inline QStringList misalignedRows(const PreparedPages &pages, const QStringList &sameTop,
+                                  const QStringList &sameBottom)
+{
+    QStringList found;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        QHash<QString, QList<QRectF>> cells;
+        for (const PreparedItem &item : pages[p].items)
+            cells[item.name] << item.rect;
+        int rows = 0;
+        for (const QString &name : sameTop + sameBottom)
+            rows = qMax(rows, int(cells.value(name).size()));
+        for (int row = 0; row < rows; ++row) {
+            for (const auto &[names, bottom] :
+                 {std::pair{sameTop, false}, std::pair{sameBottom, true}}) {
+                QList<qreal> edges;
+                QStringList described;
+                for (const QString &name : names) {
+                    const QList<QRectF> &rects = cells[name];
+                    if (rects.isEmpty())
+                        continue;
+                    const QRectF rect = row < rects.size() ? rects[row] : QRectF();
+                    edges << (bottom ? rect.bottom() : rect.top());
+                    described << QStringLiteral("%1=%2-%3").arg(name).arg(rect.top()).arg(
+                            rect.bottom());
+                }
+                if (!edges.isEmpty()
+                    && *std::max_element(edges.begin(), edges.end())
+                                    - *std::min_element(edges.begin(), edges.end())
+                            > 0.5)
+                    found << QStringLiteral("%1:%2:%3").arg(p).arg(row).arg(described.join(' '));
+            }
+        }
+    }
+    return found;
+}
+
+// The items that print `amount` ("1 869 918,70") broken over two lines, or below
+// 7 pt, as "name=line|line@size"; and whether some item prints it whole.
+inline QStringList brokenAmount(const PreparedPages &pages, const QString &amount,
+                                bool *printedWhole = nullptr)
+{
+    QStringList found;
+    bool whole = false;
+    for (const PreparedPage &page : pages) {
+        for (const PreparedItem &item : page.items) {
+            if (item.kind != ReportObjectKind::Text
+                || !item.lines.join(QLatin1Char(' ')).simplified().contains(amount))
+                continue;
+            bool oneLine = false;
+            for (const QString &line : item.lines)
+                oneLine = oneLine || line.contains(amount);
+            if (oneLine && item.font.pointSizeF() >= 7 - 1e-6 && fitsItsCell(item))
+                whole = true;
+            else
+                found << QStringLiteral("%1=%2@%3")
+                                 .arg(item.name, item.lines.join(QLatin1Char('|')))
+                                 .arg(item.font.pointSizeF());
+        }
+    }
+    if (printedWhole)
+        *printedWhole = whole;
+    return found;
+}
+
+// A list of findings as one readable text for a test's expectation ("" when none).
+inline std::string listed(const QStringList &found)
+{
+    return found.join(QLatin1Char('\n')).toStdString();
 }

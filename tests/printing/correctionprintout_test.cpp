@@ -1,8 +1,11 @@
+#include "amountcells.h"
 #include "pdftext.h"
 #include "printoutworld.h"
 
 #include <printing/fakturakoryg.h>
+#include <printing/rachunek.h>
 #include <printing/rachunekkoryg.h>
+#include <printing/reportoutput.h>
 
 #include <documents/currency.h>
 #include <documents/documentitems.h>
@@ -189,5 +192,35 @@ TEST_F(InvoiceCorrection, billCorrectionFollowsTheBillHeader)
         EXPECT_EQ(text.contains(QStringLiteral("Rachunek korygowany nr")), billHeader);
         EXPECT_EQ(text.contains(QStringLiteral("Faktura korygująca")), !billHeader);
         EXPECT_EQ(text.contains(QStringLiteral("Faktura korygowana nr")), !billHeader);
+    }
+}
+
+// A bank account number prints whole on one line, on a bill and on its correction
+// alike, even after a long bank name.
+TEST_F(InvoiceCorrection, billAndItsCorrectionPrintTheAccountNumberWhole)
+{
+    world.items->types().kind = 4;
+    const QString number = QStringLiteral("PL 61 1090 1014 0000 0712 1981 2874");
+    PreparedPages pages;
+    world.host.setPreviewer([&pages](const PreparedPages &prepared, const QString &,
+                                     const QString &) { pages = prepared; });
+    for (const bool corrected : {false, true}) {
+        SCOPED_TRACE(corrected);
+        PrintoutData data = world.data(QStringLiteral("2/03/2017/KOR"), QStringLiteral("ABC"));
+        data.account = QStringLiteral("Bank Spółdzielczy w Gorzowie Wielkopolskim ") + number;
+        pages.clear();
+        if (corrected)
+            rachunekKoryg(data, correction(123, QStringLiteral("Do zwrotu:"))).prepare(ReportPreview);
+        else
+            rachunek(data).prepare(ReportPreview);
+        ASSERT_FALSE(pages.empty());
+        const PreparedItem *account = pages.front().find(QStringLiteral("mKonto"));
+        ASSERT_TRUE(account);
+        bool whole = false;
+        for (const QString &line : account->lines)
+            whole = whole || line.contains(number);
+        EXPECT_TRUE(whole) << account->lines.join('|').toStdString();
+        EXPECT_GE(account->font.pointSizeF(), 7);
+        EXPECT_TRUE(fitsItsCell(*account)) << account->lines.join('|').toStdString();
     }
 }

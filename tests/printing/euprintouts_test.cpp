@@ -1,3 +1,4 @@
+#include "amountcells.h"
 #include "pdftext.h"
 #include "printoutworld.h"
 
@@ -6,6 +7,7 @@
 #include <printing/fakturaunijnakoryg.h>
 #include <printing/preparedpage.h>
 #include <printing/reportoutput.h>
+#include <printing/reporttemplate.h>
 
 #include <documents/documentitems.h>
 #include <documents/documenttypes.h>
@@ -14,6 +16,7 @@
 #include <documents/printsettings.h>
 
 #include <QFile>
+#include <QHash>
 #include <QRectF>
 #include <QRegularExpression>
 
@@ -428,5 +431,56 @@ TEST_F(EuPrintouts, foreignCaptionsSayWhatThePolishOnesSay)
             EXPECT_FALSE(text.contains(QString::fromUtf8(wrong))) << wrong;
         // Procedure 4: the margin scheme for second-hand goods.
         expectAll(renderInvoice(c.language, 4).simplified(), {c.marginNote});
+    }
+}
+
+// Every caption of the pages (a text without digits) printed below its template's
+// size and below 7 pt, or out of its cell, as "name=text@size".
+static QStringList shrunkCaptions(const PreparedPages &pages, const QString &templatePath)
+{
+    QString error;
+    const auto layout = ReportTemplate::load(templatePath, &error);
+    EXPECT_TRUE(layout.has_value()) << error.toStdString();
+    QHash<QString, qreal> sizes;
+    if (layout) {
+        for (const ReportBand &band : layout->bands) {
+            for (const ReportObject &object : band.objects)
+                sizes.insert(object.name, object.fontSize);
+        }
+    }
+    static const QRegularExpression digit(QStringLiteral("\\d"));
+    QStringList found;
+    for (const PreparedPage &page : pages) {
+        for (const PreparedItem &item : page.items) {
+            const QString text = item.text();
+            if (item.kind != ReportObjectKind::Text || text.trimmed().isEmpty()
+                || text.contains(digit))
+                continue;
+            const qreal least = qMin<qreal>(7, sizes.value(item.name, 7));
+            if (item.font.pointSizeF() < least - 1e-6 || !fitsItsCell(item))
+                found << QStringLiteral("%1=%2@%3").arg(item.name, text).arg(item.font.pointSizeF());
+        }
+    }
+    return found;
+}
+
+// A caption keeps its template's size, or at least 7 pt, in every language: one
+// too long for its cell takes another line.
+TEST_F(EuPrintouts, captionsKeepAReadableSizeInEveryLanguage)
+{
+    for (int language = 0; language <= slovak; ++language) {
+        SCOPED_TRACE(language);
+        world.items->types().printLanguage = language;
+        const PreparedPages invoice = previewOf([this] {
+            fakturaU(world.data(QStringLiteral("5/03/2017"), QStringLiteral("Durand SARL")))
+                    .prepare(ReportPreview);
+        });
+        EXPECT_EQ(listed(shrunkCaptions(invoice, QStringLiteral(":/reports/FakturaU.json"))), "");
+        EXPECT_EQ(listed(overlappingTexts(invoice)), "");
+        const PreparedPages correction =
+                previewOf([this, language] { prepareCorrection(ReportPreview, language); });
+        EXPECT_EQ(listed(shrunkCaptions(correction, QStringLiteral(":/reports/FakturaKU.json"))),
+                  "");
+        EXPECT_EQ(listed(overlappingTexts(correction)), "");
     }
 }

@@ -1,3 +1,5 @@
+#include "amountcells.h"
+
 #include <printing/report.h>
 #include <printing/reportoutput.h>
 
@@ -470,4 +472,99 @@ TEST(ReportLayout, anEmptyListPrintsTheColumnCaptionsItsHeaderAsksFor)
     EXPECT_TRUE(page.find("lblNazwa"));
     EXPECT_FALSE(page.find("cNazwa"));
     EXPECT_FALSE(page.find("lblInne"));
+}
+
+// A register's row: cells as tall as the row beside two lines of cells, amounts
+// in columns with no room to take, and a page footer of page sums.
+static const char s_registerRows[] = R"({
+  "name": "Rejestr",
+  "bands": [
+    {"type": "masterData", "name": "Rows", "dataset": "wpisy", "height": 28, "objects": [
+      {"name": "cLp", "left": 0, "width": 30, "height": 28, "text": "[wpisy.\"LP\"]",
+       "frame": "all", "wordWrap": false, "font": {"size": 7}},
+      {"name": "cNumer", "left": 30, "width": 100, "height": 14, "text": "[wpisy.\"NR\"]",
+       "frame": "ltr", "wordWrap": false, "font": {"size": 7}},
+      {"name": "cData", "left": 30, "top": 14, "width": 100, "height": 14,
+       "text": "2017-10-02", "frame": "lbr", "wordWrap": false, "font": {"size": 7}},
+      {"name": "cNetto", "left": 130, "width": 50, "height": 14, "text": "[wpisy.\"NETTO\"]",
+       "format": "%2.2n", "halign": "right", "frame": "ltr", "wordWrap": false,
+       "font": {"size": 7}},
+      {"name": "cVat", "left": 130, "top": 14, "width": 50, "height": 14,
+       "text": "[wpisy.\"VAT\"]", "format": "%2.2n", "halign": "right", "frame": "lbr",
+       "wordWrap": false, "font": {"size": 7}},
+      {"name": "cUwagi", "left": 180, "width": 60, "height": 28, "text": "uwagi",
+       "frame": "all", "font": {"size": 7}}]},
+    {"type": "pageFooter", "name": "Footer", "height": 56, "objects": [
+      {"name": "linSumy", "type": "line", "left": 0, "top": 0, "width": 240, "height": 0},
+      {"name": "lblSuma", "left": 0, "top": 2, "width": 130, "height": 16,
+       "text": "Suma strony:", "wordWrap": false, "font": {"size": 7}},
+      {"name": "sNetto", "left": 130, "top": 2, "width": 50, "height": 16, "text": "[Sum#]",
+       "format": "%2.2n", "halign": "right", "wordWrap": false, "frame": "b",
+       "font": {"size": 7}, "sum": {"dataset": "wpisy", "field": "NETTO", "scope": "page"}},
+      {"name": "sVat", "left": 180, "top": 2, "width": 60, "height": 16, "text": "[Sum#]",
+       "format": "%2.2n", "halign": "right", "wordWrap": false, "frame": "b",
+       "font": {"size": 7}, "sum": {"dataset": "wpisy", "field": "VAT", "scope": "page"}},
+      {"name": "lblRazem", "left": 0, "top": 20, "width": 130, "height": 16, "text": "Razem:",
+       "wordWrap": false, "font": {"size": 7, "style": "b"}},
+      {"name": "sRazemNetto", "left": 130, "top": 20, "width": 50, "height": 16,
+       "text": "[Sum#]", "format": "%2.2n", "halign": "right", "wordWrap": false,
+       "font": {"size": 7, "style": "b"},
+       "sum": {"dataset": "wpisy", "field": "NETTO", "scope": "running"}},
+      {"name": "sRazemVat", "left": 180, "top": 20, "width": 60, "height": 16,
+       "text": "[Sum#]", "format": "%2.2n", "halign": "right", "wordWrap": false,
+       "font": {"size": 7, "style": "b"},
+       "sum": {"dataset": "wpisy", "field": "VAT", "scope": "running"}},
+      {"name": "mStrona", "left": 0, "top": 40, "width": 240, "height": 14,
+       "text": "Strona [Page#]", "wordWrap": false, "font": {"size": 7}}]}
+  ]
+})";
+
+TEST(ReportLayout, aRowWithAWrappedAmountGrowsAsOneAndThePageFooterMakesRoomForItsSums)
+{
+    auto report = reportFromJson(s_registerRows);
+    ASSERT_TRUE(report);
+    ReportDataset rows{"wpisy"};
+    // Every fourth row's amount too wide for its column: it takes a second line.
+    for (int i = 1; i <= 90; ++i) {
+        rows.addRow({{"LP", i}, {"NR", QStringLiteral("%1/10/2017").arg(i)},
+                     {"NETTO", i % 4 == 0 ? 1234567.89 : 12.5}, {"VAT", 283950.61}});
+    }
+    report->setDataset("wpisy", &rows);
+    ASSERT_TRUE(report->prepare());
+    const PreparedPages &pages = report->pages();
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_EQ(listed(misalignedRows(pages, {"cLp", "cNumer", "cNetto", "cUwagi"},
+                                    {"cLp", "cData", "cVat", "cUwagi"})),
+              "");
+    EXPECT_EQ(listed(misalignedRows(pages, {"lblSuma", "sNetto", "sVat"},
+                                    {"lblSuma", "sNetto", "sVat"})),
+              "");
+    EXPECT_EQ(listed(misalignedRows(pages, {"lblRazem", "sRazemNetto", "sRazemVat"},
+                                    {"lblRazem", "sRazemNetto", "sRazemVat"})),
+              "");
+    EXPECT_EQ(listed(crossedTexts(pages)), "");
+    EXPECT_EQ(listed(overlappingTexts(pages)), "");
+    EXPECT_EQ(listed(unreadableAmounts(pages)), "");
+    int printed = 0;
+    bool grownRow = false;
+    bool grownFooter = false;
+    for (const PreparedPage &page : pages) {
+        qreal lowest = 0;
+        for (const PreparedItem &item : page.items) {
+            if (item.name == QLatin1String("cLp")) {
+                ++printed;
+                lowest = qMax(lowest, item.rect.bottom());
+                grownRow = grownRow || item.rect.height() > 28.5;
+            }
+        }
+        // The rows end above the footer's rule, the footer within the margin.
+        EXPECT_LE(lowest, page.find("linSumy")->rect.top() + 0.5);
+        EXPECT_LE(page.find("mStrona")->rect.bottom(), page.height - 37.8 + 0.5);
+        grownFooter = grownFooter || page.find("sRazemNetto")->lines.size() > 1;
+    }
+    EXPECT_EQ(printed, 90);
+    EXPECT_TRUE(grownRow);
+    EXPECT_TRUE(grownFooter);
+    // The last page's total of every row's VAT.
+    EXPECT_EQ(pages.back().find("sRazemVat")->lines.join(' '), QStringLiteral("25 555 554,90"));
 }

@@ -155,3 +155,60 @@ TEST_F(KsiegaTest, anEmptyPeriodPrintsItsColumnCaptions)
     for (const char *caption : {"lblOpisLP", "lblOpisFIRMA", "lblOpisK07", "lblOpisK15"})
         EXPECT_EQ(column(previewed.front(), caption).size(), 1) << caption;
 }
+
+// A month of sales of 999 999,99 each: page sums of ten millions and more take
+// room or a second line, and every row of the book stays in line with it.
+TEST_F(KsiegaTest, aMonthOfLargeSalesKeepsEveryRowInLineOnEveryPage)
+{
+    QStringList entry{"mLP", "mDATA_WYSTAWIENIA", "mNR_FAKTURY", "mFIRMA", "mADRES",
+                      "mZDARZENIE"};
+    QStringList folio{"lblFolio"};
+    QStringList carried{"lblPrzeniesienie"};
+    QStringList total{"lblRazem"};
+    for (int column = 7; column <= 15; ++column) {
+        const QString number = QStringLiteral("%1").arg(column, 2, 10, QLatin1Char('0'));
+        entry << QStringLiteral("mK") + number;
+        folio << QStringLiteral("sFolioK") + number;
+        carried << QStringLiteral("sPrzeniesienieK") + number;
+        total << QStringLiteral("sRazemK") + number;
+    }
+    const struct
+    {
+        int month;
+        int sales;
+        const char *total;
+    } months[] = {{3, 11, "10 999 999,89"}, {4, 50, "49 999 999,50"}};
+    for (const auto &month : months) {
+        SCOPED_TRACE(month.sales);
+        for (int i = 1; i <= month.sales; ++i)
+            document("FAKTURY", QStringLiteral("%1/%2/2017").arg(i).arg(month.month),
+                     QDate(2017, month.month, 1 + i % 28), 999999.99);
+        previewed.clear();
+        ksiega(QStringLiteral("FIRMA"), QDate(2017, month.month, 1),
+               QDate(2017, month.month, 28), false)
+                .prepare(0);
+        ASSERT_EQ(previewed.size(), 1u);
+        const PreparedPages &pages = previewed.front();
+        if (month.sales == 50) {
+            EXPECT_GE(pages.size(), 2u);
+        }
+        for (const QStringList &row : {entry, folio, carried, total})
+            EXPECT_EQ(listed(misalignedRows(pages, row, row)), "");
+        EXPECT_EQ(listed(crossedTexts(pages)), "");
+        EXPECT_EQ(listed(overlappingTexts(pages)), "");
+        EXPECT_EQ(listed(unreadableAmounts(pages)), "");
+        EXPECT_EQ(column(pages, "sRazemK09").last().simplified(),
+                  QString::fromLatin1(month.total));
+        // The totals' row stands below the carried sums, the carried sums below
+        // the page's sums.
+        for (size_t p = 0; p < pages.size(); ++p) {
+            const PreparedPage &page = pages[p];
+            EXPECT_LE(page.find("sFolioK09")->rect.bottom(),
+                      page.find("sPrzeniesienieK09")->rect.top() + 0.5);
+            EXPECT_LE(page.find("sPrzeniesienieK09")->rect.bottom(),
+                      page.find("lblRazem")->rect.top() + 0.5);
+            EXPECT_LE(page.find("sRazemK09")->rect.bottom(),
+                      page.find("mStrona")->rect.top() + 0.5);
+        }
+    }
+}
