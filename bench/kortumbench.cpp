@@ -10,7 +10,7 @@
 // --lines N saves bills of N lines alone and --runs N times each save N times
 // (a profile of one size of bill);
 // --only runs the sections whose name contains NAME (save, start, first,
-// keystroke, typing, pdf, register, entry, lists, number, views, reach, server; register
+// keystroke, typing, pdf, load, register, entry, lists, number, views, reach, server; register
 // includes entry and lists; server saves into a database on a Firebird server of its own, started as in the
 // tests). Generated databases are kept in the folder
 // KORTUM_BENCH_CACHE (default: bench-data under the working folder) and
@@ -43,6 +43,9 @@
 #include <frame/startuperrorstate.h>
 #include <issuing/controller/issuingtabcontroller.h>
 #include <issuing/controller/positionscolumns.h>
+#include <issuing/controller/issuingactions.h>
+#include <issuing/stored/orderloader.h>
+#include <issuing/stored/storeddocumentloader.h>
 #include <mainwindow/ui/issuingtab.h>
 #include <mainwindow/ui/tformmain.h>
 #include <mainwindow/mainpages.h>
@@ -307,6 +310,13 @@ public:
         return m_form.get();
     }
     void closeWindow() { m_form.reset(); }
+    // The edition the next window starts as (1, the bills edition, unless set).
+    void setEdition(int edition)
+    {
+        m_form.reset();
+        m_configuration.reset(newConfiguration(edition, QStringLiteral("2017.00"),
+                                               QStringLiteral("/opt/kortum/kortum")));
+    }
     TFormMain *form() const { return m_form.get(); }
     // The world's database, handed to the server and connected there.
     bool moveOntoServer(const QString &server, const QString &password)
@@ -379,6 +389,54 @@ BenchDataSize sized(int documents)
 int largest()
 {
     return s_largest;
+}
+
+// The number of columns of the row a query stands on, found from the row
+// itself: the driver's description (record()) reads the catalogue once per
+// numeric column, each read in a transaction of its own outside one of ours,
+// and the program keeps its descriptions, so a bound that asked for it would
+// pay a cost the program does not.
+int columnsOfRow(const QSqlQuery &query)
+{
+    int columns = 0;
+    while (query.value(columns).isValid())
+        ++columns;
+    return columns;
+}
+
+// Every value of every row of the statement, read forward; the row count.
+int readAll(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        note(QStringLiteral("failed: %1 (%2)").arg(sql.left(120), query.lastError().text()));
+        return -1;
+    }
+    int rows = 0;
+    int columns = -1;
+    while (query.next()) {
+        if (columns < 0)
+            columns = columnsOfRow(query);
+        for (int c = 0; c < columns; ++c)
+            query.value(c);
+        ++rows;
+    }
+    return rows;
+}
+
+// The reads run in one transaction of the main database, as a competent
+// reader runs them: with forced writes each transaction's end is a write to
+// the disk.
+void inOneTransaction(const QSqlDatabase &db, const std::function<void()> &reads)
+{
+    QSqlDatabase connection = db;
+    connection.transaction();
+    reads();
+    connection.commit();
 }
 
 // ---------------------------------------------------------------- save
@@ -520,6 +578,167 @@ void benchSave(World &world, const QString &label)
         repaintNote();
     }
     world.closeWindow();
+}
+
+// ---------------------------------------------------------------- load
+
+// A stored document of one kind and the tables a load reads it from.
+struct StoredKind
+{
+    const char *name;
+    const char *headers;
+    const char *headerNumber;
+    const char *lines;
+    const char *lineNumber;
+};
+
+// The raw reads of a load: the header, the lines in their order and the
+// purchaser, in one transaction of the main database.
+void rawLoad(const QSqlDatabase &db, const StoredKind &kind, const QString &number)
+{
+    inOneTransaction(db, [&] {
+        readAll(db, QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                        .arg(QLatin1String(kind.headers), QLatin1String(kind.headerNumber)),
+                {number});
+        readAll(db, QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY LP")
+                        .arg(QLatin1String(kind.lines), QLatin1String(kind.lineNumber)),
+                {number});
+        readAll(db, QStringLiteral("SELECT * FROM KONTRAHENCI WHERE IDENT = ?"),
+                {QStringLiteral("ACME")});
+    });
+}
+
+// Chooses an entry of a combo of the window as a user does: the keyboard, one activation.
+bool chooseInCombo(TFormMain *form, const char *name, const QString &text)
+{
+    auto *combo = form->findChild<QComboBox *>(QLatin1String(name));
+    if (!combo)
+        return false;
+    const int index = combo->findText(text);
+    if (index < 0)
+        return false;
+    combo->setCurrentIndex(index);
+    emit combo->textActivated(text);
+    return true;
+}
+
+// "Popraw dokument" of a stored document of 20 and 200 lines: the document
+// loaded into the issuing tab and the tab repainted, from a tab that "Nowy"
+// left empty; the bound reads its rows raw. The documents are saved first
+// through "Zapisz" of the window (`prepare` makes the tab issue the kind);
+// `load` is the road that loads one back.
+void benchLoadKind(World &world, int documents, const StoredKind &kind,
+                   const std::function<void(TFormMain *)> &prepare,
+                   const std::function<bool(TFormMain *, const QString &)> &load)
+{
+    TFormMain *form = world.openWindow();
+    IssuingTabController *tab = form->issuingTab();
+    IssuingActions *actions = form->issuingActions();
+    auto *button = form->findChild<QPushButton *>(QStringLiteral("btnZapisz"));
+    if (!tab || !actions || !button) {
+        note(QStringLiteral("no issuing tab"));
+        return;
+    }
+    const QSqlDatabase db = world.db();
+    for (int lines : {20, 200}) {
+        prepare(form);
+        fillLines(tab, lines);
+        const QString number = tab->header().number;
+        button->click();
+        QCoreApplication::processEvents();
+        world.reportMessages();
+        const QVariant stored = [&] {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                              .arg(QLatin1String(kind.lines), QLatin1String(kind.lineNumber)));
+            query.addBindValue(number);
+            return query.exec() && query.next() ? query.value(0) : QVariant();
+        }();
+        if (stored.toInt() != lines) {
+            note(QStringLiteral("%1 %2 was not stored with %3 lines (%4)")
+                     .arg(QLatin1String(kind.name), number)
+                     .arg(lines)
+                     .arg(stored.toInt()));
+            continue;
+        }
+        bool loaded = true;
+        auto ours = [&] {
+            loaded = load(form, number) && loaded;
+            QCoreApplication::processEvents();
+        };
+        auto fresh = [&] {
+            actions->newDocument();
+            QCoreApplication::processEvents();
+        };
+        const int runs = 9;
+        const Paired paired =
+            measurePair(runs, ours, [&] { rawLoad(db, kind, number); }, fresh);
+        row(QStringLiteral("\"Popraw dokument\" %1, %2 lines, %3 docs")
+                .arg(QLatin1String(kind.name))
+                .arg(lines)
+                .arg(documents),
+            paired, "<= 2");
+        fresh();
+        const qint64 main0 = nextTransaction(db);
+        const qint64 scratch0 = nextTransaction(world.scratch());
+        load(form, number);
+        QCoreApplication::processEvents();
+        // One transaction each is the reading of the counter itself.
+        const qint64 main = nextTransaction(db) - main0 - 1;
+        const qint64 scratch = nextTransaction(world.scratch()) - scratch0 - 1;
+        const qint64 bound0 = nextTransaction(db);
+        rawLoad(db, kind, number);
+        const qint64 bound = nextTransaction(db) - bound0 - 1;
+        note(QStringLiteral("one load: %1 transaction(s) on the main database, %2 on the "
+                            "scratch database (the bound: %3); %4 lines shown")
+                 .arg(main)
+                 .arg(scratch)
+                 .arg(bound)
+                 .arg(tab->positions().rowCount()));
+        if (!loaded)
+            note(QStringLiteral("a load failed"));
+        world.reportMessages();
+        fresh();
+    }
+    world.closeWindow();
+}
+
+void benchLoad(World &world, int documents)
+{
+    benchLoadKind(
+        world, documents, {"bill", "FAKTURY", "NR_FAKTURY", "WYST_POZYCJE", "NR_FAKTURY"},
+        [](TFormMain *) {},
+        [](TFormMain *form, const QString &number) {
+            StoredDocumentLoader loader(*form->issuingTab(), *form->issuingActions());
+            return loader.loadInvoice(number);
+        });
+    benchLoadKind(
+        world, documents, {"order", "ZLECENIA", "NR_FAKTURY", "POZYCJE_ZLECENIA", "NR_FAKTURY"},
+        [](TFormMain *form) {
+            QTabBar *tabs = form->mainPages()->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(PageZlecenia).center());
+            if (auto *tool = form->findChild<QToolButton *>(QStringLiteral("SpeedButton1")))
+                tool->click();
+            QCoreApplication::processEvents();
+        },
+        [](TFormMain *form, const QString &number) {
+            OrderLoader loader(*form->issuingTab(), *form->issuingActions());
+            return loader.loadOrder(number);
+        });
+    // Advance invoices are issued by the invoicing edition.
+    world.setEdition(0);
+    benchLoadKind(
+        world, documents,
+        {"advance invoice", "FAKTURY_ZAL", "NR_F_ZAL", "WYST_POZYCJE_ZAL", "NR_F_ZAL"},
+        [](TFormMain *form) {
+            if (!chooseInCombo(form, "comboRodzaj", QStringLiteral("faktura zaliczkowa")))
+                note(QStringLiteral("no kind \"faktura zaliczkowa\""));
+        },
+        [](TFormMain *form, const QString &number) {
+            StoredDocumentLoader loader(*form->issuingTab(), *form->issuingActions());
+            return loader.loadAdvance(number);
+        });
+    world.setEdition(1);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -874,26 +1093,6 @@ void benchPdf(World &world)
 
 // ---------------------------------------------------------------- registers
 
-int readAll(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        note(QStringLiteral("failed: %1 (%2)").arg(sql.left(120), query.lastError().text()));
-        return -1;
-    }
-    int rows = 0;
-    const int columns = query.record().count();
-    while (query.next()) {
-        for (int c = 0; c < columns; ++c)
-            query.value(c);
-        ++rows;
-    }
-    return rows;
-}
 
 void benchRegister(World &world, int documents)
 {
@@ -926,10 +1125,18 @@ void benchRegister(World &world, int documents)
     const QString n = QString::number(documents);
     // The rows a grid shows after opening: the count and the last screenful.
     auto rawOpen = [&] {
-        readAll(db, all.countSql.isEmpty() ? QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(all.sql)
-                                           : all.countSql,
-                all.values);
-        readAll(db, all.sql + QStringLiteral(" ROWS %1 TO %2").arg(std::max(1, documents - visible + 1)).arg(documents + 1), all.values);
+        inOneTransaction(db, [&] {
+            readAll(db,
+                    all.countSql.isEmpty()
+                            ? QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(all.sql)
+                            : all.countSql,
+                    all.values);
+            readAll(db,
+                    all.sql + QStringLiteral(" ROWS %1 TO %2")
+                                  .arg(std::max(1, documents - visible + 1))
+                                  .arg(documents + 1),
+                    all.values);
+        });
     };
     row(QStringLiteral("register open, %1 bills").arg(n),
         measurePair(runs, openAndShow, rawOpen), "<= 2");
@@ -977,19 +1184,22 @@ void benchRegisterEntry(World &world, int documents)
     click(PageFaktury);
     click(PageWystaw);
     const RegisterStatement shown = sortStatement(0);
+    // The count and the last screenful read directly, in one transaction.
     auto rawOpen = [&] {
-        QSqlQuery count(db);
-        count.prepare(shown.countSql.isEmpty()
-                          ? QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(shown.sql)
-                          : shown.countSql);
-        for (const QVariant &value : shown.values)
-            count.addBindValue(value);
-        const int rows = count.exec() && count.next() ? count.value(0).toInt() : 0;
-        count.finish();
-        readAll(db, shown.sql + QStringLiteral(" ROWS %1 TO %2")
-                                    .arg(std::max(1, rows - visible + 1))
-                                    .arg(std::max(1, rows)),
-                shown.values);
+        inOneTransaction(db, [&] {
+            QSqlQuery count(db);
+            count.prepare(shown.countSql.isEmpty()
+                              ? QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(shown.sql)
+                              : shown.countSql);
+            for (const QVariant &value : shown.values)
+                count.addBindValue(value);
+            const int rows = count.exec() && count.next() ? count.value(0).toInt() : 0;
+            count.finish();
+            readAll(db, shown.sql + QStringLiteral(" ROWS %1 TO %2")
+                                        .arg(std::max(1, rows - visible + 1))
+                                        .arg(std::max(1, rows)),
+                    shown.values);
+        });
     };
     const int runs = documents >= 100000 ? 5 : 9;
     row(QStringLiteral("bills register entered, %1 bills").arg(documents),
@@ -1003,6 +1213,9 @@ void benchRegisterEntry(World &world, int documents)
     click(PageFaktury);
     note(QStringLiteral("one entry: %1 transaction(s) on the main database")
              .arg(nextTransaction(db) - before - 1));
+    const qint64 boundBefore = nextTransaction(db);
+    rawOpen();
+    note(QStringLiteral("the bound: %1 transaction(s)").arg(nextTransaction(db) - boundBefore - 1));
     world.reportMessages();
     world.closeWindow();
 }
@@ -1047,8 +1260,10 @@ void benchLists(World &world, int documents)
         QSqlQuery query(db);
         query.setForwardOnly(true);
         query.exec(sql);
-        const int columns = query.record().count();
+        int columns = -1;
         while (query.next()) {
+            if (columns < 0)
+                columns = columnsOfRow(query);
             for (int c = 1; c < columns; ++c)
                 query.value(c);
             if (query.value(0).toString() == last)
@@ -1292,6 +1507,14 @@ int main(int argc, char **argv)
             benchSave(*world, QStringLiteral("server"));
         else
             note(QStringLiteral("connecting to the server failed"));
+    }
+    if (wanted("load")) {
+        header("\"Popraw dokument\" (the bound: the raw reads of the header, the lines and "
+               "the purchaser in one transaction)");
+        for (int documents : sizes) {
+            if (auto world = makeWorld(sized(documents)))
+                benchLoad(*world, documents);
+        }
     }
     if (wanted("start")) {
         header("Start-up to the main window (the bound: the same on an empty database)");

@@ -5,6 +5,7 @@
 #include "iitem.h"
 #include "item.h"
 
+#include <database/statementcolumns.h>
 #include <frame/amounts.h>
 
 #include <QSqlError>
@@ -193,11 +194,17 @@ bool saveItems(IdocumentItems &list, QSqlDatabase db, const QString &table,
 
 namespace {
 
-// Reads a column by name; a column the result lacks reads as empty or 0.
+// Reads a column of the current row by name; a column the result lacks reads
+// as empty or 0. The columns are described once for the statement: the
+// driver's own description reads the catalogue anew each time.
 class RowReader
 {
 public:
-    explicit RowReader(const QSqlQuery &query) : m_query(query), m_record(query.record()) {}
+    RowReader(const QSqlDatabase &db, const QString &sql, const QSqlQuery &query)
+        : m_query(query)
+        , m_record(statementColumns(db, sql, query))
+    {
+    }
 
     QString text(const char *column) const
     {
@@ -233,8 +240,10 @@ bool loadItems(IdocumentItems &list, QSqlDatabase db, const QString &table,
     }
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY LP")
-                      .arg(QLatin1String(source->name), QLatin1String(source->numberColumn)));
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY LP")
+                                .arg(QLatin1String(source->name),
+                                     QLatin1String(source->numberColumn));
+    query.prepare(sql);
     query.addBindValue(number);
     if (!query.exec()) {
         setError(error, QStringLiteral("reading lines of %1 from %2: %3")
@@ -245,8 +254,8 @@ bool loadItems(IdocumentItems &list, QSqlDatabase db, const QString &table,
     const documentTypes &types = list.types();
     const int kind = types.kind;
     const bool correction = types.correctionTarget != 0;
+    const RowReader row(db, sql, query);
     while (query.next()) {
-        const RowReader row(query);
         std::unique_ptr<Iitem> line = newItem();
         line->setNazwa(row.text("NAZWA"));
         line->setIlosc(row.number("ILOSC"));

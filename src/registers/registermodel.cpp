@@ -15,6 +15,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 // A cursor reads on rather than starting anew when the wanted block lies at
@@ -77,6 +78,7 @@ void RegisterModel::setStatement(const QString &sql, const QVariantList &values,
         text.chop(1);
     m_statement = text;
     m_values = values;
+    m_countedByReading = false;
 }
 
 // The statement without its closing ORDER BY (the order does not change a
@@ -176,46 +178,65 @@ bool RegisterModel::open(FirstScreen firstScreen)
     };
 
     bool ok = true;
-    QString countSql = m_countStatement;
-    if (countSql.isEmpty()) {
-        // A derived table needs distinct column names; the statement may
-        // select one column twice ("FKT.NR_FAKTURY, FKT.*").
-        ok = probe();
-        QStringList aliases;
-        for (int i = 1; i <= m_fields.size(); ++i)
-            aliases.append(QStringLiteral("C%1").arg(i));
-        countSql = QStringLiteral("SELECT COUNT(*) FROM (%1) REGISTER_ROWS (%2)")
-                           .arg(withoutOrder(m_statement), aliases.join(QLatin1Char(',')));
-    }
-    if (ok) {
-        QSqlQuery count(m_database);
-        ok = run(count, countSql, m_values) && count.next();
-        if (!ok && m_error.isEmpty())
-            fail(count.lastError().text());
-        if (ok)
-            m_rowCount = count.value(0).toInt();
-    }
-    if (ok && m_rowCount > 0) {
-        // The rows of the first screen are read at once, by the statement that
-        // describes the columns, and its cursor ends with them: no cursor of a
-        // register the user may never look at stays open.
-        const int firstRow = firstScreen == FirstScreen::Top
-                ? 0
-                : std::max(0, m_rowCount - firstScreenRows());
-        const int endRow = firstScreen == FirstScreen::Top ? std::min(m_rowCount, blockSize())
-                                                           : m_rowCount;
-        ok = startCursor(firstRow) && (m_fields.isEmpty() ? learnFields(*m_cursor) : true);
+    if (m_countedByReading) {
+        // Every row read in one pass; blocks beyond the limit go as the read
+        // goes on, the oldest first.
+        m_rowCount = INT_MAX;
+        QSqlQuery query(m_database);
+        ok = run(query, m_statement, m_values) && learnFields(query);
         if (ok) {
-            // With fewer blocks allowed than the screen spans, the block of
-            // the row the grid opens on is the one kept.
-            readRows(endRow, (endRow - 1) / blockSize());
-            m_cursor.reset();
+            m_cursor = std::make_unique<QSqlQuery>(std::move(query));
+            m_cursorRow = 0;
+            while (m_cursor) {
+                const int endRow = m_cursorRow + blockSize();
+                readRows(endRow, (endRow - 1) / blockSize());
+            }
+            m_rowCount = m_cursorRow;
             m_cursorRow = -1;
         }
-    } else if (ok && m_fields.isEmpty()) {
-        // No rows: the statement is still run once, so that one that fails
-        // fails the open.
-        ok = probe();
+    } else {
+        QString countSql = m_countStatement;
+        if (countSql.isEmpty()) {
+            // A derived table needs distinct column names; the statement may
+            // select one column twice ("FKT.NR_FAKTURY, FKT.*").
+            ok = probe();
+            QStringList aliases;
+            for (int i = 1; i <= m_fields.size(); ++i)
+                aliases.append(QStringLiteral("C%1").arg(i));
+            countSql = QStringLiteral("SELECT COUNT(*) FROM (%1) REGISTER_ROWS (%2)")
+                               .arg(withoutOrder(m_statement), aliases.join(QLatin1Char(',')));
+        }
+        if (ok) {
+            QSqlQuery count(m_database);
+            ok = run(count, countSql, m_values) && count.next();
+            if (!ok && m_error.isEmpty())
+                fail(count.lastError().text());
+            if (ok)
+                m_rowCount = count.value(0).toInt();
+        }
+        if (ok && m_rowCount > 0) {
+            // The rows of the first screen are read at once, by the statement that
+            // describes the columns, and its cursor ends with them: no cursor of a
+            // register the user may never look at stays open.
+            const int firstRow = firstScreen == FirstScreen::Top
+                    ? 0
+                    : std::max(0, m_rowCount - firstScreenRows());
+            const int endRow = firstScreen == FirstScreen::Top
+                    ? std::min(m_rowCount, blockSize())
+                    : m_rowCount;
+            ok = startCursor(firstRow) && (m_fields.isEmpty() ? learnFields(*m_cursor) : true);
+            if (ok) {
+                // With fewer blocks allowed than the screen spans, the block of
+                // the row the grid opens on is the one kept.
+                readRows(endRow, (endRow - 1) / blockSize());
+                m_cursor.reset();
+                m_cursorRow = -1;
+            }
+        } else if (ok && m_fields.isEmpty()) {
+            // No rows: the statement is still run once, so that one that fails
+            // fails the open.
+            ok = probe();
+        }
     }
     if (ok) {
         m_open = true;

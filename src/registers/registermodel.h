@@ -69,6 +69,12 @@ public:
                       const QString &countSql = QString());
     QString statement() const { return m_statement; }
     QVariantList statementValues() const { return m_values; }
+    // The rows of the statement are counted by reading them, in one pass from
+    // the top, instead of counting them first and reading the first screen
+    // after: for a search, which as a rule finds few rows, the count would
+    // test every row once more. Of a long result the last blocks stay held
+    // (the first screen among them). setStatement() turns it off.
+    void setCountedByReading(bool reading) { m_countedByReading = reading; }
 
     void setUpdateRule(const ListQuery::UpdateRule &rule) { m_rule = rule; }
     const ListQuery::UpdateRule &updateRule() const { return m_rule; }
@@ -193,6 +199,7 @@ private:
     mutable int m_cursorRow = -1;
     mutable quint64 m_useCounter = 0;
     int m_maxBlocks = 64;
+    bool m_countedByReading = false;
     int m_firstScreenRows = 100;
     bool m_readingSuspended = false;
     mutable QString m_error;

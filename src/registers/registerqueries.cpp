@@ -115,6 +115,10 @@ QString appendSearch(RegisterStatement &statement, const sortConfig &record,
         return QStringLiteral(" WHERE ");
     switch (record.searchMode) {
     case 1:
+        // Every condition is on the purchaser, so a document without one is
+        // found by no join: an inner join finds the same rows and lets the
+        // engine look through the purchasers first and reach their documents
+        // by the index on the purchaser, instead of every document.
         if (purchaserSelect.isEmpty())
             return QStringLiteral(" WHERE ");
         statement = RegisterStatement{purchaserSelect, {}};
@@ -139,6 +143,7 @@ QString appendSearch(RegisterStatement &statement, const sortConfig &record,
                 .append(likeCondition(numberColumn, containsPattern(record.searchText)));
         break;
     }
+    statement.search = true;
     return QStringLiteral(" AND ");
 }
 
@@ -284,7 +289,7 @@ RegisterStatement sortSqlInvoices(const sortConfig &record)
             statement, record, QStringLiteral("NR_FAKTURY"), QStringLiteral("WYST_POZYCJE"),
             QStringLiteral("SELECT ") + columns
                     + QStringLiteral(", KNT.usuniety, KNT.ident, KNT.firma, KNT.nazwisko, "
-                                     "KNT.nip FROM FAKTURY FKT LEFT JOIN KONTRAHENCI KNT ON "
+                                     "KNT.nip FROM FAKTURY FKT JOIN KONTRAHENCI KNT ON "
                                      "FKT.ID_KONTRAHENTA = KNT.IDENT "));
     if (record.filterOn)
         statement.append(joiner).append(sortWhere(record, 0));
@@ -304,7 +309,7 @@ RegisterStatement sortSqlDocuments(int listId, const QString &table, const QStri
     // A table without purchasers has no purchaser search.
     const QString purchaserSelect = isTableColumn(table, QStringLiteral("ID_KONTRAHENTA"))
             ? QStringLiteral("SELECT FKT.*, KNT.ident, KNT.firma, KNT.nazwisko, KNT.nip FROM %1 "
-                             "FKT LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT ")
+                             "FKT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT ")
                       .arg(table)
             : QString();
     const QString joiner = appendSearch(statement, record, numberColumn, itemsTable,
@@ -401,6 +406,7 @@ bool sortRefresh(int listId, RegisterModel &model, GridSelection *selection)
     if (selection)
         selection->clear();
     model.setStatement(statement.sql, statement.values, statement.countSql);
+    model.setCountedByReading(statement.search);
     const bool ok = model.open();
     if (model.rowCount() > 0) {
         model.setCurrentRow(model.rowCount() - 1);

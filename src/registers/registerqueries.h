@@ -18,6 +18,9 @@ struct RegisterStatement
     // Counts the rows of sql with the same values without sorting them; empty
     // when only sql itself can count them (a DISTINCT over joined positions).
     QString countSql = QString();
+    // The statement finds the rows of a search (the register reads them
+    // whole rather than counting them first).
+    bool search = false;
 
     RegisterStatement &append(const QString &text, const QVariantList &more = {});
     RegisterStatement &append(const RegisterStatement &other);

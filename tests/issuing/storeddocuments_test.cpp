@@ -214,6 +214,50 @@ TEST_F(StoredDocumentsTest, LoadedBillShowsItsLinesTotalsAndNumberAndResavesTheS
     EXPECT_EQ(env.presenter().count(), 0);
 }
 
+// A load reads the header, the purchaser and the lines of a bill in as many
+// transactions of the main database whatever the number of its lines: with
+// forced writes each transaction's end waits for the disk.
+TEST_F(StoredDocumentsTest, LoadingABillOfTwoHundredLinesRunsNoMoreTransactionsThanOneOfTwenty)
+{
+    auto lines = [](int count) {
+        QList<QStringList> result;
+        for (int i = 0; i < count; ++i)
+            result.append({QStringLiteral("Usługa %1").arg(i + 1),
+                           QString::number(1 + i % 3), QStringLiteral("%1,50").arg(10 + i)});
+        return result;
+    };
+    const QString first = saveBill(QStringLiteral("ACME"), lines(1));
+    const QString twenty = saveBill(QStringLiteral("ACME"), lines(20));
+    const QString twoHundred = saveBill(QStringLiteral("ACME"), lines(200));
+    openRegister();
+    const QSqlDatabase db = data.module()->mainDatabase();
+    auto nextTransaction = [&db] {
+        QSqlQuery query(db);
+        return query.exec(QStringLiteral("SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE"))
+                       && query.next()
+                ? query.value(0).toLongLong()
+                : -1;
+    };
+    // The transactions of loading the bill, the reading of the counter's own left out.
+    auto transactionsOfLoading = [&](const QString &number, int lineCount) {
+        select({number});
+        const qint64 before = nextTransaction();
+        EXPECT_TRUE(loader->loadSelected(*grid)) << number.toStdString();
+        const qint64 used = nextTransaction() - before - 1;
+        EXPECT_EQ(tab->positions().rowCount(), lineCount) << number.toStdString();
+        return used;
+    };
+    // A first load of the session may describe statements nobody ran before.
+    transactionsOfLoading(first, 1);
+    const qint64 forTwenty = transactionsOfLoading(twenty, 20);
+    const qint64 forTwoHundred = transactionsOfLoading(twoHundred, 200);
+    EXPECT_GE(forTwenty, 1);
+    EXPECT_EQ(forTwoHundred, forTwenty);
+    EXPECT_EQ(tab->positions().value(199, QStringLiteral("NAZWA")).toString(),
+              QStringLiteral("Usługa 200"));
+    EXPECT_EQ(env.presenter().count(), 0);
+}
+
 TEST_F(StoredDocumentsTest, ReloadedDocumentsNeverChangeAnAmountWhenResaved)
 {
     const QList<QList<QStringList>> bills = {

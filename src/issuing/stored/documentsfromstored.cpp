@@ -14,7 +14,6 @@
 #include <registers/gridselection.h>
 #include <registers/registermodel.h>
 
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <exception>
@@ -121,11 +120,11 @@ int DocumentsFromStored::issueAsNew(GridSelection &grid, ArchiveRoad road, int c
 
 void DocumentsFromStored::mergeLines(const QString &sql, const QString &number)
 {
-    QSqlQuery lines = selectStored(sql, number);
+    StoredRows lines(sql, number);
     RowStore &positions = m_tab.positions();
     int places = 2;
     while (lines.next()) {
-        const QSqlRecord line = lines.record();
+        const QSqlRecord &line = lines.record();
         int found = -1;
         for (int row = 0; row < positions.rowCount() && found < 0; ++row) {
             if (sameGoods(positions, row, line))
@@ -209,6 +208,7 @@ bool DocumentsFromStored::issueInvoice(GridSelection &grid, ArchiveRoad road)
             ? QStringLiteral("SELECT * FROM POZYCJE_ZBIORCZE WHERE NR_FAKTURY = ? ORDER BY LP")
             : QStringLiteral("SELECT * FROM WYST_POZYCJE_PROFORMA WHERE NR_F_PROFORMA = ? "
                              "ORDER BY LP");
+        const StoredReads reads;
         for (int row : rows) {
             model.setCurrentRow(row);
             const QString number = model.value(row, numberColumn).toString();

@@ -31,7 +31,7 @@ const char *const s_logPrefix = "BrindelCode\\Unit1 TFormMain::btnLoadZlecenieCl
 
 QSqlRecord orderRow(const QString &number)
 {
-    QSqlQuery query = selectStored(QStringLiteral("SELECT * FROM ZLECENIA WHERE NR_FAKTURY = ?"), number);
+    StoredRows query(QStringLiteral("SELECT * FROM ZLECENIA WHERE NR_FAKTURY = ?"), number);
     if (!query.next())
         throw std::runtime_error("the order is gone");
     return query.record();
@@ -77,6 +77,7 @@ bool OrderLoader::loadOrder(const QString &number)
     const bool interactive = m_actions.interactiveMode();
     m_actions.setIssueDateLock(false);
     try {
+        const StoredReads reads;
         const QSqlRecord row = orderRow(number);
         const auto text = [&row](const char *column) {
             return row.value(QLatin1String(column)).toString();
@@ -165,6 +166,7 @@ bool OrderLoader::loadAsInvoice(const QString &number)
     if (!OrderDocument::locate(number, true))
         return false;
     try {
+        const StoredReads reads;
         const QSqlRecord row = orderRow(number);
         const auto text = [&row](const char *column) {
             return row.value(QLatin1String(column)).toString();
@@ -210,6 +212,7 @@ bool OrderLoader::addPositions(const QString &number)
     if (!OrderDocument::locate(number, true))
         return false;
     try {
+        const StoredReads reads;
         copyPositions(number, true, true);
         m_tab.confirmItems();
     } catch (const std::exception &e) {
@@ -223,7 +226,7 @@ void OrderLoader::copyPositions(const QString &number, bool inLpOrder, bool appe
 {
     const bool batch = !m_actions.interactiveMode();
     int maxPlaces = 2;
-    QSqlQuery lines = selectStored(
+    StoredRows lines(
             inLpOrder ? QStringLiteral("SELECT * FROM POZYCJE_ZLECENIA WHERE NR_FAKTURY = ? "
                                        "ORDER BY LP")
                       : QStringLiteral("SELECT * FROM POZYCJE_ZLECENIA WHERE NR_FAKTURY = ?"),
@@ -232,7 +235,7 @@ void OrderLoader::copyPositions(const QString &number, bool inLpOrder, bool appe
     if (!append)
         positions.clear();
     while (lines.next()) {
-        const QSqlRecord line = lines.record();
+        const QSqlRecord &line = lines.record();
         const int row = appendStoredPosition(m_tab, line, batch, maxPlaces);
         const double gross = line.value("BRUTTO").toDouble();
         const double quantity = line.value("ILOSC").toDouble();

@@ -20,6 +20,7 @@ bool StoredDocumentLoader::loadAdvance(const QString &number)
 {
     try {
         beginLoading(number);
+        const StoredReads reads;
         const std::optional<QSqlRecord> found = fakturaZal::locateRow(number, false);
         if (!found)
             return false;

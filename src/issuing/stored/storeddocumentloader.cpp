@@ -2,6 +2,8 @@
 
 #include "storedheaderrow.h"
 
+#include <database/databasetransaction.h>
+#include <database/statementcolumns.h>
 #include <database/tformdatabase.h>
 #include <documents/currency.h>
 #include <documents/idocumentitems.h>
@@ -57,6 +59,34 @@ QSqlQuery selectStored(const QString &sql, const QString &number)
     return query;
 }
 
+StoredRows::StoredRows(const QString &sql, const QString &number)
+    : m_query(selectStored(sql, number))
+    , m_record(statementColumns(formDatabase()->mainDatabase(), sql, m_query))
+{
+}
+
+bool StoredRows::next()
+{
+    if (!m_query.next())
+        return false;
+    for (int i = 0; i < m_record.count(); ++i)
+        m_record.setValue(i, m_query.value(i));
+    return true;
+}
+
+StoredReads::StoredReads()
+{
+    if (TFormDatabase *module = formDatabase())
+        m_transaction = std::make_unique<DatabaseTransaction>(module->mainDatabase());
+}
+
+StoredReads::~StoredReads()
+{
+    if (m_transaction && m_transaction->isActive() && !m_transaction->commit())
+        getLogging().error(QStringLiteral("BrindelCode\\issuing\\StoredReads ")
+                           + m_transaction->errorText());
+}
+
 StoredDocumentLoader::StoredDocumentLoader(IssuingTabController &tab, IssuingActions &actions)
     : m_tab(tab)
     , m_actions(actions)
@@ -68,7 +98,7 @@ namespace {
 // The header row the statement (one bound number) finds; message 61 when none.
 std::optional<HeaderRow> readHeader(const QString &sql, const QString &number)
 {
-    QSqlQuery header = selectStored(sql, number);
+    StoredRows header(sql, number);
     if (!header.next()) {
         showMessage(61);
         return std::nullopt;
@@ -279,6 +309,7 @@ bool StoredDocumentLoader::loadStored(const QString &sql, const QString &number,
 {
     try {
         beginLoading(number);
+        const StoredReads reads;
         const std::optional<HeaderRow> header = readHeader(sql, number);
         if (!header)
             return false;
@@ -521,10 +552,10 @@ void StoredDocumentLoader::loadLines(const QString &sql, const QString &number,
 {
     const bool batch = !m_actions.interactiveMode();
     int maxPlaces = 2;
-    QSqlQuery lines = selectStored(sql, number);
+    StoredRows lines(sql, number);
     RowStore &positions = m_tab.positions();
     while (lines.next()) {
-        const QSqlRecord line = lines.record();
+        const QSqlRecord &line = lines.record();
         const int row = appendStoredPosition(m_tab, line, batch, maxPlaces);
         if (!columns.description)
             positions.setValue(row, QStringLiteral("OPIS"), QString());

@@ -8,7 +8,9 @@
 #include <QString>
 
 #include <exception>
+#include <memory>
 
+class DatabaseTransaction;
 class GridSelection;
 class HeaderRow;
 class RegisterModel;
@@ -127,6 +129,45 @@ StoredPartyVersions storedPartyVersions(const QSqlRecord &row);
 // The rows of a statement of the main database with one bound number;
 // throws when the statement fails.
 QSqlQuery selectStored(const QString &sql, const QString &number);
+
+// The rows of a statement of the main database with one bound number, each
+// read into a record of the statement's columns. The columns are described
+// once per statement and connection (statementColumns): the driver's own
+// description reads the catalogue anew each time it is asked, in a
+// transaction of its own outside one of ours, so a load that asked it once
+// per line grew by transactions with its lines.
+class StoredRows
+{
+public:
+    // Throws when the statement fails.
+    StoredRows(const QString &sql, const QString &number);
+
+    bool next();
+    // The current row; its values are replaced by next().
+    const QSqlRecord &record() const { return m_record; }
+
+private:
+    QSqlQuery m_query;
+    QSqlRecord m_record;
+};
+
+// The reads of one load of a stored document (header, parties, lines, the
+// chain of an advance invoice) in one transaction of the main database: with
+// forced writes every transaction's end is a write to the disk. It commits
+// when it goes out of scope, so that a write a load joins is kept, as it was
+// before the load read in one transaction.
+class StoredReads
+{
+public:
+    StoredReads();
+    ~StoredReads();
+
+    StoredReads(const StoredReads &) = delete;
+    StoredReads &operator=(const StoredReads &) = delete;
+
+private:
+    std::unique_ptr<DatabaseTransaction> m_transaction;
+};
 // Appends a stored line (LP, texts, amounts, the discount as applied) to the
 // tab's positions and answers its row; with raisePrecision the line
 // precision is first raised to the places of its amounts (places carries the

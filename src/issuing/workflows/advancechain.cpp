@@ -19,7 +19,6 @@
 #include <masterdata/vendor.h>
 #include <platform/clock.h>
 
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <exception>
@@ -71,6 +70,7 @@ void AdvanceChain::takeOver(const QString &number)
 {
     m_tab.setPreviousAdvances(0);
     m_tab.setAdvanceBaseNumber(number);
+    const StoredReads reads;
     const std::optional<QSqlRecord> found = fakturaZal::locateRow(number, true);
     if (!found)
         return;
@@ -105,12 +105,12 @@ void AdvanceChain::takeOver(const QString &number)
     RowStore &positions = m_tab.positions();
     positions.clear();
     try {
-        QSqlQuery lines = selectStored(
+        StoredRows lines(
             QStringLiteral("SELECT * FROM WYST_POZYCJE_ZAL WHERE NR_F_ZAL = ? ORDER BY LP"),
             number);
         int places = 2;
         while (lines.next()) {
-            const QSqlRecord line = lines.record();
+            const QSqlRecord &line = lines.record();
             const int added = appendStoredPosition(m_tab, line, false, places);
             const double quantity = line.value(QStringLiteral("ILOSC")).toDouble();
             const double gross = line.value(QStringLiteral("BRUTTO")).toDouble();
