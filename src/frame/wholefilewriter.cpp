@@ -174,7 +174,8 @@ void WholeFileWriter::removeLeftovers(const QStringList &folders)
             const qint64 pid = match.captured(1).isEmpty() ? 0 : match.captured(1).toLongLong();
             if (pid == ::getpid())
                 continue;
-            const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+            const int fd =
+                    ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
             if (fd < 0)
                 continue;
             // A live writer holds the lock.

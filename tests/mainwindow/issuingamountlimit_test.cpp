@@ -59,7 +59,8 @@ TEST_F(IssuingWindowTest, AnAmountTheDatabaseCannotHoldIsRefusedAndTheLargestIsS
     press("btnZapisz");
     EXPECT_EQ(boxes.size(), before);
     QSqlDatabase db = data.module()->mainDatabase();
-    EXPECT_EQ(storedText(db, QStringLiteral("SELECT CAST(NETTO AS VARCHAR(32)) FROM WYST_POZYCJE")),
+    EXPECT_EQ(storedText(db, QStringLiteral("SELECT CAST(NETTO AS VARCHAR(32)) "
+                                            "FROM WYST_POZYCJE")),
               QStringLiteral("9999999999.9900"));
     for (const char *column : {"NETTO", "BRUTTO", "POZOSTALO"})
         EXPECT_EQ(storedText(db, QStringLiteral("SELECT CAST(%1 AS VARCHAR(32)) FROM FAKTURY")
