@@ -82,7 +82,7 @@ bool SchemaUpgrade::tookEffect(const QString &sql, bool effectSeen)
 {
     if (effectSeen)
         return true;
-    m_connection.recordFailure(sql, QStringLiteral("zmiana nie została wprowadzona"));
+    m_connection.recordFailure(sql, QStringLiteral("baza danych nie wprowadziła tej zmiany"));
     m_connection.log().error(
             QStringLiteral("CommonCode\\database\\DatabaseF TFormDatabase::useDynamic "
                            "no effect: ")

@@ -163,10 +163,10 @@ void DataSafety::undoImport()
     const QString database = getDatabasePath();
     if (exportImport().restoreReplacedDatabase(database) && connectFromSettings()
         && isDatabaseUsable()) {
-        reason += QStringLiteral(".\nPrzywrócono dotychczasowe dane");
+        reason += QStringLiteral(".\nPrzywrócono dotychczasowe dane.");
     } else if (!exportImport().safetyArchive().isEmpty()) {
         reason += QStringLiteral(".\nDotychczasowe dane są w archiwum ")
-                + exportImport().safetyArchive();
+                + exportImport().safetyArchive() + QLatin1Char('.');
     }
     if (ILogging *log = m_window->logging())
         log->error(QStringLiteral("BrindelCode\\Unit1 TFormMain::btnMainImportClick ") + reason);
