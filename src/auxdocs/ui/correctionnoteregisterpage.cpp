@@ -7,6 +7,7 @@
 #include <documents/numeration.h>
 #include <frame/imailservice.h>
 #include <frame/logging.h>
+#include <registers/activelistguard.h>
 #include <frame/mailservicesenderdata.h>
 #include <frame/notices.h>
 #include <frame/questions.h>
@@ -141,11 +142,8 @@ void CorrectionNoteRegisterPage::editNote()
 
 void CorrectionNoteRegisterPage::deleteSelected()
 {
-    selection().selectCurrent();
-    if (selection().selectedRows().isEmpty()) {
-        showNotice(40);
+    if (!ActiveListGuard::check(selection(), ActiveListGuard::documentNotice, false))
         return;
-    }
     if (!basicDelete(selection()))
         return;
     Numeration::rewindCounters(QList<int>{18});

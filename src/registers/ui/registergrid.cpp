@@ -85,6 +85,15 @@ RegisterGrid::RegisterGrid(RegisterModel *model, QWidget *parent)
     applyColumnWidths();
 }
 
+void RegisterGrid::setColumnTitle(int column, const QString &title)
+{
+    QList<RegisterColumn> columns = m_model->columns();
+    if (column < 0 || column >= columns.size() || columns.at(column).title == title)
+        return;
+    columns[column].title = title;
+    m_model->setColumns(columns);
+}
+
 // A reload keeps the widths the user (or a stored layout) gave the columns; the design
 // widths come only with another set of columns.
 void RegisterGrid::applyColumnWidths()
