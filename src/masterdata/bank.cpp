@@ -1,6 +1,7 @@
 #include "bank.h"
 
 #include "choicelist.h"
+#include "listfill.h"
 #include "rowvalues.h"
 #include "writescope.h"
 
@@ -239,24 +240,10 @@ void Bank::fillComboBox(IChoiceList &list, const QString &select, const DbContex
 {
     list.clear();
     list.addItem(QString());
-    if (isDatabaseUsable()) {
-        QSqlQuery query;
-        QString error;
-        if (context.exec(query,
-                         QStringLiteral("SELECT ID_BANKU FROM KONTO_BANKOWE "
-                                        "ORDER BY LOWER(ID_BANKU)"),
-                         {}, &error)) {
-            while (query.next()) {
-                const QString id = trimText(query.value(0).toString());
-                if (!id.isEmpty())
-                    list.addItem(id);
-            }
-        } else {
-            logFailure("Bank::fillComboBox", error);
-        }
-    }
-    const int index = select.isEmpty() ? -1 : list.findText(select);
-    list.setCurrentIndex(index > 0 ? index : 0);
+    list.setCurrentIndex(0);
+    // An identifier that is not in the list leaves the empty first item selected.
+    fillListFromTable(list, QStringLiteral("KONTO_BANKOWE"), QStringLiteral("ID_BANKU"), select,
+                      context);
 }
 
 QString Bank::formatAccountNumber(const QString &number)

@@ -1,6 +1,7 @@
 #include "group.h"
 
 #include "choicelist.h"
+#include "listfill.h"
 #include "writescope.h"
 
 #include <frame/logging.h>
@@ -265,22 +266,9 @@ void fillGroupComboBox(int kind, IChoiceList &combo, bool withAllLabel,
     combo.clear();
     if (withAllLabel)
         combo.addItem(settings->allLabel());
-    if (!isDatabaseUsable())
-        return;
-    QSqlQuery query;
-    QString error;
-    if (context.exec(query, QStringLiteral("SELECT IDENT FROM ") + settings->groupsTable()
-                                + QStringLiteral(" ORDER BY LOWER(IDENT)"),
-                     {}, &error)) {
-        while (query.next()) {
-            const QString ident = query.value(0).toString().trimmed();
-            if (!ident.isEmpty() && !GroupSettings::isAllLabel(ident))
-                combo.addItem(ident);
-        }
-    } else {
-        logFailure("fillGroupComboBox", error);
-    }
-    combo.setCurrentIndex(combo.findText(remembered));
-    if (combo.text().isEmpty())
-        combo.setCurrentIndex(0);
+    combo.setCurrentIndex(-1);
+    // A label stored as a group by an older program is not offered.
+    const auto offered = [](const QString &ident) { return !GroupSettings::isAllLabel(ident); };
+    fillListFromTable(combo, settings->groupsTable(), QStringLiteral("IDENT"), remembered,
+                      context, offered);
 }

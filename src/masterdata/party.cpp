@@ -246,12 +246,17 @@ bool Party::isUsed(const PartyKind &kind, const QString &ident, const DbContext 
 
 bool Party::updateVersioned(const DbContext &context)
 {
-    const QString versionIdent = PartyVersions::versionIdentifier(m_loadedIdent);
     WriteScope scope(context);
     const DbContext joined(context.database(), true);
     QString error = scope.errorText();
     bool deleted = false;
     bool done = scope.isActive();
+    QString versionIdent;
+    if (done) {
+        versionIdent = PartyVersions::freeVersionIdentifier(
+                m_kind->table, m_kind->documents(true), m_loadedIdent, joined, &error);
+        done = !versionIdent.isEmpty();
+    }
     if (done) {
         // The old row keeps the old data as the hidden version row.
         const auto result = PartyVersions::hideAsVersion(m_kind->table, m_loadedIdent,

@@ -25,9 +25,44 @@ int runningEdition()
 
 QString versionIdentifier(const QString &loadedIdent)
 {
+    return versionIdentifier(loadedIdent, currentDateTime());
+}
+
+QString versionIdentifier(const QString &loadedIdent, const QDateTime &moment)
+{
+    return loadedIdent.left(identifierPart) + formatDateIso(moment.date()) + QLatin1Char(' ')
+           + moment.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString freeVersionIdentifier(const QString &partyTable, const QList<PartyColumn> &documents,
+                              const QString &loadedIdent, const DbContext &context,
+                              QString *error)
+{
+    if (partyTable != QLatin1String("KONTRAHENCI") && partyTable != QLatin1String("SPRZEDAWCY")) {
+        *error = QStringLiteral("Not a party table: ") + partyTable;
+        return QString();
+    }
+    // Old rows are found by this text, so a taken second gives way to the next one
+    // rather than to another format.
+    const int attempts = 3600;
     const QDateTime now = currentDateTime();
-    return loadedIdent.left(identifierPart) + formatDateIso(now.date()) + QLatin1Char(' ')
-           + now.time().toString(QStringLiteral("HH:mm:ss"));
+    const QString partyRow =
+            QStringLiteral("SELECT IDENT FROM ") + partyTable + QStringLiteral(" WHERE IDENT = ?");
+    for (int second = 0; second < attempts; ++second) {
+        const QString candidate = versionIdentifier(loadedIdent, now.addSecs(second));
+        QString failure;
+        const bool taken = context.hasRow(partyRow, {candidate}, &failure)
+                           || (failure.isEmpty()
+                               && isNamed(documents, candidate, context, &failure));
+        if (!failure.isEmpty()) {
+            *error = failure;
+            return QString();
+        }
+        if (!taken)
+            return candidate;
+    }
+    *error = QStringLiteral("no free version identifier for ") + loadedIdent;
+    return QString();
 }
 
 bool isNamed(const QList<PartyColumn> &columns, const QString &ident,

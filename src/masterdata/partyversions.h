@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -23,9 +24,19 @@ struct PartyColumn
 };
 
 // The identifier a version row takes: the first 80 characters of the loaded
-// identifier followed by the clock's date and time,
+// identifier followed by a date and time (by default the clock's),
 // "ACME" -> "ACME2017-01-31 14:05:09".
 QString versionIdentifier(const QString &loadedIdent);
+QString versionIdentifier(const QString &loadedIdent, const QDateTime &moment);
+
+// The identifier of the next version row of loadedIdent: versionIdentifier of
+// the clock's moment, or of the first later second that neither a row of
+// partyTable nor a document names yet, so that a second change within one
+// second (at this desk or another) gets a row of its own. Empty when the
+// look-up failed; *error then says why.
+QString freeVersionIdentifier(const QString &partyTable, const QList<PartyColumn> &documents,
+                              const QString &loadedIdent, const DbContext &context,
+                              QString *error);
 
 // Whether a row of one of the tables names ident in the party column or in
 // the version column. A test that cannot be run counts as a use (so nothing

@@ -1,5 +1,6 @@
 #include "documentdelete.h"
 
+#include "activelistguard.h"
 #include "gridselection.h"
 #include "registermodel.h"
 
@@ -96,11 +97,9 @@ DocumentDeleteResult deleteDocuments(GridSelection &grid, const DocumentDeleteRu
                                      const char *method)
 {
     DocumentDeleteResult result;
-    const QList<int> rows = grid.selectedRows();
-    if (rows.isEmpty()) {
-        showNotice(40);
+    if (!ActiveListGuard::check(grid, ActiveListGuard::documentNotice, false))
         return result;
-    }
+    const QList<int> rows = grid.selectedRows();
     if (!confirmAction(5, unsigned(rows.size())))
         return result;
     result.started = true;

@@ -3,6 +3,9 @@
 #include <auxdocs/printouthelpers.h>
 #include <frame/logging.h>
 #include <frame/startuperrorstate.h>
+#include <masterdata/choicelist.h>
+#include <masterdata/dbcontext.h>
+#include <masterdata/listfill.h>
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -57,22 +60,10 @@ QString getDefaultPurchaseEvent()
 
 QStringList economicEventNames()
 {
-    QStringList names;
-    if (!isDatabaseUsable())
-        return names;
-    QSqlQuery query(auxDatabase());
-    if (!runBound(query, QStringLiteral("SELECT IDENT FROM ZDARZENIA ORDER BY LOWER(IDENT)"),
-                  {})) {
-        getLogging().error(QStringLiteral("BrindelCode\\code\\EconomicEvents names ")
-                           + query.lastError().text());
-        return names;
-    }
-    while (query.next()) {
-        const QString name = query.value(0).toString().trimmed();
-        if (!name.isEmpty())
-            names.append(name);
-    }
-    return names;
+    StringChoiceList names;
+    fillListFromTable(names, QStringLiteral("ZDARZENIA"), QStringLiteral("IDENT"), QString(),
+                      DbContext(auxDatabase()));
+    return names.items();
 }
 
 bool addEconomicEvent(const QString &name, QString *error)

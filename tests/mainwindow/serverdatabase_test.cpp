@@ -25,6 +25,8 @@
 namespace {
 
 const char *writerVariable = "KORTUM_SERVER_WRITER";
+const char *billsWriter = "ServerWriter.SavesTheOrderedBills";
+const char *partiesWriter = "ServerWriter.ChangesTheParties";
 
 void retype(QLineEdit *edit, const QString &text)
 {
@@ -154,7 +156,8 @@ protected:
         return bills;
     }
     // Runs copies of this program as the other desks and waits for them.
-    bool runWriters(const QList<WriterOrder> &orders, QString *output)
+    bool runWriters(const QList<WriterOrder> &orders, QString *output,
+                    const char *writer = billsWriter)
     {
         std::vector<std::unique_ptr<QProcess>> writers;
         for (const WriterOrder &order : orders) {
@@ -165,7 +168,7 @@ protected:
             process->setProcessChannelMode(QProcess::MergedChannels);
             process->setStandardInputFile(QProcess::nullDevice());
             process->start(QCoreApplication::applicationFilePath(),
-                           {QStringLiteral("--gtest_filter=ServerWriter.SavesTheOrderedBills")});
+                           {QStringLiteral("--gtest_filter=") + QLatin1String(writer)});
             writers.push_back(std::move(process));
         }
         bool ok = true;
@@ -190,6 +193,46 @@ protected:
         return server->isRunning();
     }
     QString reason() const { return server->skipReason(); }
+    // The seller FIRMA and the purchaser ACME change their company names (a
+    // printed field), each saved as the editors save it.
+    bool changeParties(const QString &tag)
+    {
+        VendorBuilder seller;
+        seller.loadedIdent = QStringLiteral("FIRMA");
+        seller.company = QStringLiteral("Firma ") + tag;
+        Vendor *editedSeller = seller.build();
+        Vendor storedSeller;
+        const bool sellerSaved = storedSeller.load(QStringLiteral("FIRMA"), true)
+                                 && editedSeller->save(storedSeller.differs(*editedSeller));
+        editedSeller->release();
+        Purchaser *editedBuyer = new Purchaser(
+                QStringLiteral("ACME"), QStringLiteral("123-456-32-18"),
+                Address(QStringLiteral("Polna"), QStringLiteral("5"), QStringLiteral("12"),
+                        QStringLiteral("00-950"), QStringLiteral("Warszawa"),
+                        QStringLiteral("Polska"), QStringLiteral("PL")),
+                IdentityCard(), QStringLiteral("Jan Kowalski"), QStringLiteral("ACME ") + tag,
+                QString(), QString(), QStringLiteral("biuro@acme.pl"), QString(), QString(),
+                QString(), 0, QString(), QString(), QString(), QString(), QString(), QString(),
+                QString(), QString(), QString(), QString(), QString(),
+                QStringLiteral("faktury@acme.pl"), QString(), QString(), QStringLiteral("ACME"));
+        Purchaser storedBuyer;
+        const bool buyerSaved = storedBuyer.load(QStringLiteral("ACME"), true)
+                                && editedBuyer->save(storedBuyer.differs(*editedBuyer));
+        editedBuyer->release();
+        return sellerSaved && buyerSaved;
+    }
+    // IDENT|FIRMA of every row of a party table.
+    QStringList partyRows(const QString &table)
+    {
+        QStringList rows;
+        QSqlQuery query(data.module()->mainDatabase());
+        // The table names come from the tests.
+        EXPECT_TRUE(query.exec(QStringLiteral("SELECT IDENT || '|' || FIRMA FROM ") + table
+                               + QStringLiteral(" ORDER BY IDENT")));
+        while (query.next())
+            rows << query.value(0).toString();
+        return rows;
+    }
     WriterOrder order(const char *tag, int bills) const
     {
         return {server->server(), data.mainPath(), server->password(), QLatin1String(tag), bills};
@@ -231,6 +274,34 @@ TEST(ServerWriter, SavesTheOrderedBills)
                     ASSERT_EQ(request.icon, MessageIcon::Question)
                             << order.tag.toStdString() << i << request.text.toStdString();
             }
+        }
+    } writer;
+    writer.open();
+    if (!::testing::Test::HasFatalFailure())
+        writer.run(order);
+    writer.close();
+}
+
+// The writer desk that changes the parties (its tag in the order) once.
+TEST(ServerWriter, ChangesTheParties)
+{
+    const WriterOrder order = WriterOrder::decoded(
+            QProcessEnvironment::systemEnvironment().value(QLatin1String(writerVariable)));
+    if (order.bills == 0)
+        GTEST_SKIP() << "a writer desk of the server tests; they start it themselves";
+    class Writer : public ServerDeskTest
+    {
+    public:
+        void TestBody() override {}
+        void open() { SetUp(); }
+        void close() { TearDown(); }
+        void run(const WriterOrder &order)
+        {
+            connectThroughWindow(order.server, order.path, order.password);
+            if (HasFatalFailure())
+                return;
+            EXPECT_TRUE(changeParties(order.tag)) << boxTexts().join('|').toStdString();
+            EXPECT_EQ(env.presenter().count(), 0) << boxTexts().join('|').toStdString();
         }
     } writer;
     writer.open();
@@ -503,4 +574,39 @@ TEST_F(ServerDeskTest, ASaveGivesUpWhileAnotherDeskHoldsTheNumberingAndKeepsTheB
     EXPECT_EQ(env.presenter().count(), 0) << boxTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(storedBills().value(QStringLiteral("1/01/2017")),
               QStringLiteral("zajęta doradztwo|zajęta usługa"));
+}
+
+TEST_F(ServerDeskTest, TwoDesksChangingUsedPartiesWithinOneSecondKeepEveryVersion)
+{
+    if (!startServer())
+        GTEST_SKIP() << reason().toStdString();
+    connectThroughWindow(server->server(), data.mainPath(), server->password());
+    // Both desks' clocks stand at 2017-01-31 14:05:09.
+    saveBill(QStringLiteral("pierwszy"));
+    ASSERT_TRUE(changeParties(QStringLiteral("A"))) << boxTexts().join('|').toStdString();
+    saveBill(QStringLiteral("drugi"));
+    QString output;
+    ASSERT_TRUE(runWriters({order("B", 1)}, &output, partiesWriter)) << output.toStdString();
+
+    const QString first = QStringLiteral("2017-01-31 14:05:09");
+    const QString second = QStringLiteral("2017-01-31 14:05:10");
+    EXPECT_EQ(partyRows(QStringLiteral("SPRZEDAWCY")),
+              QStringList({QStringLiteral("FIRMA|Firma B"),
+                           QStringLiteral("FIRMA") + first + QStringLiteral("|Firma Sp. z o.o."),
+                           QStringLiteral("FIRMA") + second + QStringLiteral("|Firma A")}));
+    EXPECT_EQ(partyRows(QStringLiteral("KONTRAHENCI")),
+              QStringList({QStringLiteral("ACME|ACME B"),
+                           QStringLiteral("ACME") + first + QStringLiteral("|ACME Sp. z o.o."),
+                           QStringLiteral("ACME") + second + QStringLiteral("|ACME A")}));
+    // Each bill keeps the parties as they were when it was issued.
+    QSqlQuery bills(data.module()->mainDatabase());
+    ASSERT_TRUE(bills.exec(QStringLiteral(
+            "SELECT NR_FAKTURY || '|' || ID_SPRZEDAWCY2 || '|' || ID_KONTRAHENTA2 FROM FAKTURY "
+            "ORDER BY NR_FAKTURY")));
+    QStringList versions;
+    while (bills.next())
+        versions << bills.value(0).toString();
+    EXPECT_EQ(versions,
+              QStringList({QStringLiteral("1/01/2017|FIRMA%1|ACME%1").arg(first),
+                           QStringLiteral("2/01/2017|FIRMA%1|ACME%1").arg(second)}));
 }

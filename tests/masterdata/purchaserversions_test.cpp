@@ -186,17 +186,46 @@ TEST_F(PurchaserVersionsTest, aFailingCascadeLeavesEverythingAsItWas)
               QStringList({QStringLiteral("A")}));
 }
 
-TEST_F(PurchaserVersionsTest, aVersionIdentifierTakenInTheSameSecondWritesNothing)
+TEST_F(PurchaserVersionsTest, twoChangesWithinOneSecondKeepBothVersions)
 {
+    // The clock stands still: both changes fall into 14:05:09.
+    addUsedPurchaserA();
+    ASSERT_TRUE(change(QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("222")));
+    run(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_KONTRAHENTA) VALUES ('F4', 'A')"));
+
+    ASSERT_TRUE(change(QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("333")));
+
+    const QString versionB = QStringLiteral("A2017-01-31 14:05:10");
+    EXPECT_EQ(column(QStringLiteral("SELECT IDENT || '|' || WIDOCZNY || '|' || TELEFON "
+                                    "FROM KONTRAHENCI ORDER BY IDENT")),
+              QStringList({QStringLiteral("A|1|333"), versionA + QStringLiteral("|0|111"),
+                           versionB + QStringLiteral("|0|222")}));
+    // Each document keeps the purchaser as it was when it was issued.
+    EXPECT_EQ(invoice(QStringLiteral("F1")),
+              QStringList({QStringLiteral("A|") + versionA + QStringLiteral("|A|") + versionA}));
+    EXPECT_EQ(invoice(QStringLiteral("F4")),
+              QStringList({QStringLiteral("A|") + versionB + QStringLiteral("||<null>")}));
+    EXPECT_FALSE(messageShown(71));
+}
+
+TEST_F(PurchaserVersionsTest, aTakenVersionIdentifierGivesWayToTheNextFreeSecond)
+{
+    // Taken by a row (another purchaser named so) and, the next second, by a
+    // document whose version row is gone: both raw states no save makes.
     addUsedPurchaserA();
     addPurchaser(versionA, QString(), 0, 0);
+    run(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_KONTRAHENTA, ID_KONTRAHENTA2) "
+                       "VALUES ('F5', 'X', 'A2017-01-31 14:05:10')"));
 
-    EXPECT_FALSE(change(QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("222")));
+    ASSERT_TRUE(change(QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("222")));
 
-    EXPECT_TRUE(messageShown(71));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT TELEFON FROM KONTRAHENCI WHERE IDENT = 'A'")),
+    EXPECT_EQ(invoice(QStringLiteral("F1")),
+              QStringList({QStringLiteral("A|A2017-01-31 14:05:11|A|A2017-01-31 14:05:11")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TELEFON FROM KONTRAHENCI "
+                                    "WHERE IDENT = 'A2017-01-31 14:05:11'")),
               QStringLiteral("111"));
-    EXPECT_EQ(invoice(QStringLiteral("F1")), QStringList({QStringLiteral("A|<null>|A|<null>")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TELEFON FROM KONTRAHENCI WHERE IDENT = 'A'")),
+              QStringLiteral("222"));
 }
 
 TEST_F(PurchaserVersionsTest, renamingAnUnusedPurchaserCarriesItsGroupsAndNotes)

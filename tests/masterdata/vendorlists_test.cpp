@@ -83,6 +83,36 @@ TEST_F(VendorListsTest, renamingAUsedSellerKeepsAVersionRow)
     EXPECT_EQ(scalar(QStringLiteral("SELECT WYSTAWCA FROM NOTYKSG")), QStringLiteral("NOWA"));
 }
 
+TEST_F(VendorListsTest, twoChangesOfAUsedSellerWithinOneSecondKeepBothVersions)
+{
+    // The clock stands still: both changes fall into 14:05:09.
+    addUsedSeller();
+    const auto changeCompany = [](const QString &company) {
+        VendorBuilder builder;
+        builder.loadedIdent = QStringLiteral("FIRMA");
+        builder.company = company;
+        Vendor *edited = builder.build();
+        const bool saved = edited->save(1);
+        edited->release();
+        return saved;
+    };
+    ASSERT_TRUE(changeCompany(QStringLiteral("Druga Firma")));
+    run(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY) VALUES ('F2', 'FIRMA')"));
+
+    ASSERT_TRUE(changeCompany(QStringLiteral("Trzecia Firma")));
+
+    const QString second = QStringLiteral("FIRMA2017-01-31 14:05:10");
+    EXPECT_EQ(column(QStringLiteral("SELECT IDENT || '|' || WIDOCZNY || '|' || FIRMA "
+                                    "FROM SPRZEDAWCY ORDER BY IDENT")),
+              QStringList({QStringLiteral("FIRMA|1|Trzecia Firma"),
+                           versionFirma + QStringLiteral("|0|Firma Sp. z o.o."),
+                           second + QStringLiteral("|0|Druga Firma")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT NR_FAKTURY || '|' || ID_SPRZEDAWCY2 FROM FAKTURY "
+                                    "ORDER BY NR_FAKTURY")),
+              QStringList({QStringLiteral("F1|") + versionFirma, QStringLiteral("F2|") + second}));
+    EXPECT_FALSE(messageShown(71));
+}
+
 TEST_F(VendorListsTest, otherEditionsCarryEveryDocumentTable)
 {
     addUsedSeller();

@@ -1,6 +1,6 @@
 #include "registersfixture.h"
 
-#include <registers/ui/comboboxfill.h>
+#include <masterdata/ui/comboboxfill.h>
 
 #include <QComboBox>
 #include <QLabel>

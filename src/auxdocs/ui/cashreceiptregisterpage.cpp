@@ -21,6 +21,7 @@
 #include <frame/ui/tformmemobox.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
+#include <registers/activelistguard.h>
 #include <registers/gridhelpers.h>
 #include <registers/gridselection.h>
 #include <registers/registerbinding.h>
@@ -404,12 +405,9 @@ void CashReceiptRegisterPage::showSummary()
 
 void CashReceiptRegisterPage::deleteSelected()
 {
-    selection().selectCurrent();
-    const QList<int> rows = selection().selectedRows();
-    if (rows.isEmpty()) {
-        showNotice(40);
+    if (!ActiveListGuard::check(selection(), ActiveListGuard::documentNotice, false))
         return;
-    }
+    const QList<int> rows = selection().selectedRows();
     if (!confirmAction(5, unsigned(rows.size())))
         return;
     QList<QPair<QString, QString>> receipts;

@@ -8,6 +8,7 @@
 #include <frame/imailservice.h>
 #include <frame/logging.h>
 #include <frame/mailsendreport.h>
+#include <registers/activelistguard.h>
 #include <frame/mailservicesenderdata.h>
 #include <frame/notices.h>
 #include <frame/questions.h>
@@ -142,11 +143,8 @@ void CorrectionNoteRegisterPage::editNote()
 
 void CorrectionNoteRegisterPage::deleteSelected()
 {
-    selection().selectCurrent();
-    if (selection().selectedRows().isEmpty()) {
-        showNotice(40);
+    if (!ActiveListGuard::check(selection(), ActiveListGuard::documentNotice, false))
         return;
-    }
     if (!basicDelete(selection()))
         return;
     Numeration::rewindCounters(QList<int>{18});

@@ -17,6 +17,7 @@
 #include <masterdata/countriescodes.h>
 #include <masterdata/editorrules.h>
 #include <masterdata/gusdata.h>
+#include <masterdata/gushandover.h>
 #include <masterdata/postcodes.h>
 #include <masterdata/ui/combochoicelist.h>
 #include <masterdata/ui/datepickerwithbox.h>
@@ -598,25 +599,24 @@ void TFormVendor::btnGusClick()
     GusI::GusData data(trimText(edtNip->text()));
     if (!showGusDialog(data, getConfiguration(), this))
         return;
-    edtNip->setText(data.nip);
-    setMemoText(edtFirma, data.nazwa);
-    edtKod->setText(data.kodPocztowy);
-    edtUlica->setText(data.ulica);
-    edtNrDomu->setText(data.nrDomu);
-    edtNrLokalu->setText(data.nrLokalu);
-    edtRegon->setText(data.regon);
-    cbbMiejscowosc->setEditText(data.miejscowosc);
-    cbbWojewodztwo->setEditText(data.wojewodztwo);
-    edtGmina->setText(data.gmina);
-    edtPowiat->setText(data.powiat);
-    if (!data.telefon.isEmpty())
-        edtTelefon->setText(data.telefon);
-    if (!data.faks.isEmpty())
-        edtFaks->setText(data.faks);
-    if (!data.email.isEmpty())
-        edtEmail->setText(data.email);
-    if (!data.www.isEmpty())
-        edtWWW->setText(data.www);
+    // The fields that the company register fills; no leave handler runs for them.
+    const Vendor filled = vendorWithGusData(buildEdited(), data);
+    const Address *address = filled.getAddress();
+    edtNip->setText(filled.getNip());
+    setMemoText(edtFirma, filled.getCompany());
+    edtKod->setText(address->getPostCode());
+    edtUlica->setText(address->getStreet());
+    edtNrDomu->setText(address->getHouseNumber());
+    edtNrLokalu->setText(address->getFlatNumber());
+    edtRegon->setText(filled.getRegon());
+    cbbMiejscowosc->setEditText(address->getTown());
+    cbbWojewodztwo->setEditText(address->getVoivodeship());
+    edtGmina->setText(address->getCommune());
+    edtPowiat->setText(address->getCounty());
+    edtTelefon->setText(filled.getPhone());
+    edtFaks->setText(filled.getFax());
+    edtEmail->setText(filled.getEmail());
+    edtWWW->setText(filled.getWww());
 }
 
 void TFormVendor::btnModyfikujNumeracjeClick()

@@ -165,6 +165,8 @@ void IssuingActions::newDocument(bool afterSave)
     // The purchaser is chosen anew for every document; the refill reads the group's
     // purchasers again.
     m_tab.purchaserChanged(QString());
+    // Nor is the person who received the last document the next one's.
+    m_tab.setPurchaserSignature(QString(), false);
     m_tab.refillIssuingCombos(afterSave);
     // The refill has just read the seller it kept.
     const QString preferred = Vendor::getDefault();
@@ -288,9 +290,11 @@ bool IssuingActions::check(bool copyForPrintout)
             return false;
         }
         m_checkedPurchaser = parties.purchaser;
-        if (m_tab.currentPurchaser().getIdent() != parties.purchaser)
-            m_tab.purchaserChanged(parties.purchaser);
     }
+    // What is saved and printed is the purchaser the tab shows, also where the
+    // kind needs none: a text emptied or not in the list is no purchaser.
+    if (!allPurchasers() && m_tab.currentPurchaser().getIdent() != parties.purchaser)
+        m_tab.purchaserChanged(parties.purchaser);
     if (m_tab.positions().rowCount() == 0) {
         showNotice(32);
         return false;

@@ -136,6 +136,9 @@ void IssuingTabController::purchaserChanged(const QString &ident)
 void IssuingTabController::purchaserTextLeft(const QString &text)
 {
     m_parties.purchaser = text;
+    // The record follows the text: a save stores the purchaser the combo shows.
+    if (text != m_purchaser->getIdent())
+        purchaserChanged(text);
     if (m_items->types().kind == 11 || Purchaser::exists(text, false, m_context))
         return;
     const QString t = text.trimmed();

@@ -115,6 +115,8 @@ private:
     void refillIssuingLists();
     // Notice 63, notice 51 or notice 67 of the kind when no row is selected.
     bool requireSelection(bool asMessage);
+    // The notice of an empty selection in this list.
+    unsigned listNotice() const;
     bool hasServices() const;
     void selectCurrent();
     void runGuarded(const char *handler, const std::function<void()> &step);

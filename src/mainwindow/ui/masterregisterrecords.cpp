@@ -7,6 +7,7 @@
 #include <frame/messages.h>
 #include <frame/notices.h>
 #include <frame/questions.h>
+#include <registers/activelistguard.h>
 #include <issuing/controller/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
 #include <masterdata/purchaser.h>
@@ -71,30 +72,34 @@ void MasterRegisterPage::typeAhead(const QString &text)
 void MasterRegisterPage::editNote()
 {
     static const char *const words[] = {"sprzedawcy", "nabywcy", "towaru"};
-    static const int notices[] = {63, 51, 67};
     GridSelection &selection = grid->selection();
     if (!editRowNote(this, selection, QStringLiteral("IDENT"),
-                     QLatin1String(words[int(m_kind)]), notices[int(m_kind)]))
+                     QLatin1String(words[int(m_kind)]), int(listNotice())))
         return;
     refreshKeepingRow(selection, QStringLiteral("IDENT"),
                       [this] { m_register->refresh(edtWanted->text()); });
 }
 
-bool MasterRegisterPage::requireSelection(bool asMessage)
+unsigned MasterRegisterPage::listNotice() const
 {
-    if (grid->selection().selectedCount() > 0 && m_register->model()->rowCount() > 0)
-        return true;
     switch (m_kind) {
     case Kind::Sellers:
-        asMessage ? showMessage(50) : showNotice(63);
-        break;
+        return ActiveListGuard::sellerNotice;
     case Kind::Purchasers:
-        asMessage ? showMessage(51) : showNotice(51);
-        break;
+        return ActiveListGuard::purchaserNotice;
     case Kind::Goods:
-        showNotice(67);
         break;
     }
+    return ActiveListGuard::goodsNotice;
+}
+
+bool MasterRegisterPage::requireSelection(bool asMessage)
+{
+    if (!asMessage || m_kind == Kind::Goods)
+        return ActiveListGuard::passes(grid->selection(), listNotice(), false);
+    if (grid->selection().selectedCount() > 0)
+        return true;
+    showMessage(m_kind == Kind::Sellers ? 50 : 51);
     return false;
 }
 
@@ -133,7 +138,7 @@ void MasterRegisterPage::deleteSelected()
     const int table = m_register->model()->rowCount();
     if (m_kind != Kind::Sellers && table == 0)
         return;
-    if (!requireSelection(false))
+    if (!ActiveListGuard::check(grid->selection(), listNotice(), false))
         return;
     const QStringList idents = m_register->selectedIdents(grid->selection());
     if (!confirmAction(5, unsigned(idents.size())))

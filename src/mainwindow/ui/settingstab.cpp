@@ -6,6 +6,7 @@
 #include <frame/ui/tformcloudinfo.h>
 #include <frame/ui/tformselectdirectory.h>
 #include <frame/ui/tformtextbox.h>
+#include <masterdata/ui/comboboxfill.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -274,7 +274,7 @@ QWidget *SettingsTab::createPrintGroup()
     int row = 0;
 
     m_printer = named(new QComboBox, "cbbDrukarka");
-    m_printer->addItems(QPrinterInfo::availablePrinterNames());
+    loadPrinters(m_printer, 0);
     layout->addWidget(new QLabel(QStringLiteral("Domyślna drukarka")), row, 0);
     layout->addWidget(m_printer, row++, 1);
     connect(m_printer, &QComboBox::textActivated, this, [this](const QString &printer) {

@@ -52,6 +52,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
 
 TFormMain::~TFormMain()
 {
+    ActiveListGuard::uninstall(&m_listGuard);
     // The actions go before the pages that show them; focus moves while the window
     // closes must not reach them.
     if (m_issuingPage)
@@ -133,6 +134,7 @@ void TFormMain::initializeProgram()
     createOrderPages();
     createMasterDataPages();
     createTaxBookPage();
+    installListGuard();
     loadWindowSize();
     setBallonTips();
     setTabsVisibility();

@@ -4,6 +4,7 @@
 
 #include <mainwindow/mainpages.h>
 #include <mainwindow/mainwindowcontroller.h>
+#include <registers/activelistguard.h>
 
 #include <QList>
 #include <QMainWindow>
@@ -167,6 +168,8 @@ private:
     void restoreRegisterFilters();
     void loadSettings();
     void setSpecialValuesForModul();
+    void installListGuard();
+    void applyRegisterColumns(const EditionSetup &setup);
     void applyEditionSetup(const EditionSetup &setup);
     void loadIni();
     void loadSettingsTab();
@@ -251,6 +254,8 @@ private:
     bool m_issueDateLocked = false;
 
     std::unique_ptr<MainWindowController> m_controller;
+    // Asked by every delete of a list and the note buttons.
+    ActiveListGuard m_listGuard;
     QList<QPair<QString, QPointer<QTableView>>> m_columnLayouts;
     // Goes after the page that uses it (a child of the window).
     std::unique_ptr<SettingsTabController> m_settingsController;

@@ -6,6 +6,7 @@
 #include <frame/startuperrorstate.h>
 #include <jpk/ui/tformjpk.h>
 #include <mainwindow/ui/datasafety.h>
+#include <masterdata/ui/comboboxfill.h>
 #include <mainwindow/ui/issuingtab.h>
 #include <mainwindow/ui/maintoolbar.h>
 #include <issuing/controller/issuingtabcontroller.h>
@@ -142,8 +143,7 @@ void TFormMain::setBallonTips()
     };
     for (const auto &tip : tips) {
         if (QToolButton *button = m_corner->button(tip.name))
-            button->setToolTip(QStringLiteral("<b>%1</b><br>%2")
-                                   .arg(QString::fromUtf8(tip.title), QString::fromUtf8(tip.text)));
+            showBalloonTip(button, QString::fromUtf8(tip.title), QString::fromUtf8(tip.text));
     }
 }
 

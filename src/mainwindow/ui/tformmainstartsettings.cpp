@@ -29,6 +29,7 @@
 #include <registers/registerstore.h>
 #include <registers/ui/archivepage.h>
 #include <registers/ui/invoiceregisterpage.h>
+#include <registers/ui/registergrid.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -112,6 +113,7 @@ void TFormMain::applyEditionSetup(const EditionSetup &setup)
     }
     applyNamedSettings(m_toolbar, setup);
     applyNamedSettings(m_corner, setup);
+    applyRegisterColumns(setup);
     if (setup.toolbarOnRight) {
         auto *layout = static_cast<QHBoxLayout *>(centralWidget()->layout());
         layout->removeWidget(m_toolbar);
@@ -119,6 +121,25 @@ void TFormMain::applyEditionSetup(const EditionSetup &setup)
     }
     if (!setup.caption.isEmpty())
         setWindowTitle(setup.caption);
+}
+
+// After the saved layouts, which show and hide columns too. The goods and the
+// corrections registers are built with the edition's own columns (no VAT or gross
+// column at all), so the design's column numbers do not name their columns.
+void TFormMain::applyRegisterColumns(const EditionSetup &setup)
+{
+    static const QStringList builtForEdition = {QStringLiteral("DBGrid_Towary"),
+                                                QStringLiteral("dbgrdFaktury4")};
+    for (RegisterGrid *grid : findChildren<RegisterGrid *>()) {
+        const QString name = grid->objectName();
+        if (builtForEdition.contains(name))
+            continue;
+        const QMap<int, QString> titles = setup.gridColumnTitles.value(name);
+        for (auto title = titles.cbegin(); title != titles.cend(); ++title)
+            grid->setColumnTitle(title.key(), title.value());
+        for (int column : setup.gridHiddenColumns.value(name))
+            grid->setColumnHidden(column, true);
+    }
 }
 
 void TFormMain::loadIni()

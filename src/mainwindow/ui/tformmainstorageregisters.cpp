@@ -37,9 +37,8 @@ void TFormMain::createStorageRegisters()
             continue;
         DocumentRegisterSetup setup = entry.setup;
         if (edition == 1 && entry.road == ArchiveRoad::ProForma) {
-            // The bills edition's pro-forma documents are bills.
-            setup.columns[0].title = QStringLiteral("Numer rachunku");
-            setup.columns[5].title = QStringLiteral("Wartość");
+            // The bills edition's pro-forma documents are bills (their columns
+            // come with the edition's set-up).
             setup.filterCaption = QStringLiteral("      Filtruj rachunki");
             setup.transferCaption = QStringLiteral("tylko rachunki przelewowe");
             setup.noteHint = QStringLiteral("Notatka do rachunku");

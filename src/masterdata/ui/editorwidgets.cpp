@@ -1,5 +1,6 @@
 #include "editorwidgets.h"
 
+#include "comboboxfill.h"
 #include "memotext.h"
 
 #include <QComboBox>
@@ -30,18 +31,11 @@ QLineEdit *edit(QWidget *parent, int maxLength)
     return result;
 }
 
-static QString tipText(const QString &title, const QString &text)
-{
-    if (title.isEmpty())
-        return text.toHtmlEscaped();
-    return QStringLiteral("<b>%1</b><br>%2").arg(title.toHtmlEscaped(), text.toHtmlEscaped());
-}
-
 QToolButton *infoButton(const QString &title, const QString &text, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setText(QStringLiteral("i"));
-    button->setToolTip(tipText(title, text));
+    showBalloonTip(button, title, text);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRaise(true);
     button->setFixedSize(16, 16);
@@ -52,7 +46,7 @@ QToolButton *linkButton(const QString &title, const QString &text, QWidget *pare
 {
     auto *button = new QToolButton(parent);
     button->setText(QStringLiteral("→"));
-    button->setToolTip(tipText(title, text));
+    showBalloonTip(button, title, text);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedSize(22, 22);
     return button;

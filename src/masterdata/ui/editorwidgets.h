@@ -15,7 +15,7 @@ namespace EditorWidgets {
 
 QLabel *label(const QString &text, QWidget *parent, bool bold = false);
 QLineEdit *edit(QWidget *parent, int maxLength = 0);
-// A small "i" button that only carries a tip (title in bold, then the text).
+// A small "i" button that only carries a balloon tip (title in bold, then the text).
 QToolButton *infoButton(const QString &title, const QString &text, QWidget *parent);
 // A small button beside a field that opens its address; takes no focus.
 QToolButton *linkButton(const QString &title, const QString &text, QWidget *parent);

@@ -16,6 +16,7 @@
 #include <masterdata/countriescodes.h>
 #include <masterdata/editorrules.h>
 #include <masterdata/gusdata.h>
+#include <masterdata/gushandover.h>
 #include <masterdata/ui/tformgus.h>
 #include <masterdata/postcodes.h>
 
@@ -393,24 +394,22 @@ void TFormPurchaser::btnGusClick()
     GusI::GusData data(trimText(edtNip->text()));
     if (!showGusDialog(data, m_configuration, this))
         return;
-    edtNip->setText(data.nip);
-    setMemoText(edtCompany, data.nazwa);
-    edtPostalCode->setText(data.kodPocztowy);
-    edtStreet->setText(data.ulica);
-    edtRegon->setText(data.regon);
-    cbbPlace->setEditText(data.miejscowosc);
-    edtHouseNumber->setText(data.nrDomu);
-    edtFlatNumber->setText(data.nrLokalu);
-    if (!data.telefon.isEmpty())
-        edtPhone->setText(data.telefon);
-    if (!data.faks.isEmpty())
-        edtFax->setText(data.faks);
-    if (!data.email.isEmpty()) {
-        edtMailPrintable->setText(data.email);
-        edtMailSending->setText(data.email);
-    }
-    if (!data.www.isEmpty())
-        edtWww->setText(data.www);
+    // The fields that the company register fills; no leave handler runs for them.
+    const Purchaser filled = purchaserWithGusData(buildEdited(), data);
+    const Address *address = filled.getAddress();
+    edtNip->setText(filled.getNip());
+    setMemoText(edtCompany, filled.getCompany());
+    edtPostalCode->setText(address->getPostCode());
+    edtStreet->setText(address->getStreet());
+    edtRegon->setText(filled.getRegon());
+    cbbPlace->setEditText(address->getTown());
+    edtHouseNumber->setText(address->getHouseNumber());
+    edtFlatNumber->setText(address->getFlatNumber());
+    edtPhone->setText(filled.getPhone());
+    edtFax->setText(filled.getFax());
+    edtMailPrintable->setText(filled.getEmail());
+    edtMailSending->setText(filled.getEmail2());
+    edtWww->setText(filled.getWww());
 }
 
 Purchaser TFormPurchaser::buildEdited() const

@@ -6,6 +6,7 @@
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
 #include <masterdata/ui/combochoicelist.h>
+#include <masterdata/ui/comboboxfill.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -126,16 +126,12 @@ TFormEnvelopeF::TFormEnvelopeF(QWidget *owner, IIniFile *iniFile)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    const QStringList printers = QPrinterInfo::availablePrinterNames();
-    cbbDrukarka->addItems(printers);
+    loadPrinters(cbbDrukarka, m_ini ? m_ini->getInt(s_section, QStringLiteral("Drukarka"), 0) : 0);
     if (m_ini) {
         chkLogo->setChecked(m_ini->getBool(s_section, QStringLiteral("Logo"), false));
         chkPodajnik->setChecked(m_ini->getBool(s_section, QStringLiteral("Podajnik"), false));
         chkUstawienia->setChecked(m_ini->getBool(s_section, QStringLiteral("Ustawienia"), false));
         chkKraj->setChecked(m_ini->getBool(s_section, QStringLiteral("Kraj"), false));
-        const int printer = m_ini->getInt(s_section, QStringLiteral("Drukarka"), 0);
-        if (printer >= 0 && printer < cbbDrukarka->count())
-            cbbDrukarka->setCurrentIndex(printer);
     }
 
     connect(btnPodglad, &QPushButton::clicked, this, [this] { printOrPreview(0); });

@@ -7,6 +7,7 @@
 #include "releasecheckbox.h"
 
 #include <database/tformdatabase.h>
+#include <registers/activelistguard.h>
 #include <masterdata/ui/choicelistmodel.h>
 #include <masterdata/ui/combochoicelist.h>
 #include <masterdata/vendor.h>
@@ -357,7 +358,7 @@ void OrdersRegisterPage::refreshKeepingCurrent()
 void OrdersRegisterPage::deleteSelected()
 {
     selection().selectCurrent();
-    if (selection().selectedCount() == 0)
+    if (!ActiveListGuard::check(selection(), ActiveListGuard::orderNotice, false))
         return;
     deleteDocuments(selection(), orderDeleteRules(), "btnZleceniaDeleteClick");
 }

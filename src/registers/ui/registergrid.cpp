@@ -98,6 +98,15 @@ RegisterGrid::RegisterGrid(RegisterModel *model, QWidget *parent)
     applyColumnWidths();
 }
 
+void RegisterGrid::setColumnTitle(int column, const QString &title)
+{
+    QList<RegisterColumn> columns = m_model->columns();
+    if (column < 0 || column >= columns.size() || columns.at(column).title == title)
+        return;
+    columns[column].title = title;
+    m_model->setColumns(columns);
+}
+
 // Numbers, dates and amounts read wrong when cut: "1/12/202…" is another document. The
 // number columns are those of document and entry numbers (NR_FAKTURY, NR_KSIEGA, NR_REJ…).
 static bool keepsValuesWhole(const RegisterColumn &column)

@@ -38,6 +38,9 @@ public:
     // column.
     bool isOverColumn(int column, const QPoint &point) const;
 
+    // Titles a column of the model anew; a column the model lacks is left alone.
+    void setColumnTitle(int column, const QString &title);
+
 signals:
     // Double click on a row, or Enter.
     void activated(int row);

@@ -3,6 +3,7 @@
 #include "navigationbuttons.h"
 #include "registergrid.h"
 
+#include <registers/activelistguard.h>
 #include <registers/gridhelpers.h>
 #include <registers/gridselection.h>
 #include <registers/registermodel.h>
@@ -90,11 +91,8 @@ void refreshKeepingRow(GridSelection &grid, const QString &keyField,
 bool editRowNote(QWidget *owner, GridSelection &grid, const QString &numberColumn,
                  const QString &kindWord, int notice)
 {
-    grid.selectCurrent();
-    if (grid.selectedCount() == 0 || grid.model()->rowCount() == 0) {
-        showNotice(notice);
+    if (!ActiveListGuard::check(grid, unsigned(notice), true))
         return false;
-    }
     auto *note = new RegisterRowNote(grid, numberColumn, kindWord);
     const bool saved = showMemoBox(owner, note);
     note->release();

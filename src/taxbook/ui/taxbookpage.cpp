@@ -7,6 +7,7 @@
 #include <frame/inifile.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
+#include <masterdata/ui/comboboxfill.h>
 #include <frame/notices.h>
 #include <frame/questions.h>
 #include <frame/startuperrorstate.h>
@@ -561,10 +562,8 @@ void TaxBookPage::fillEventCombo(QComboBox *box, bool keepText)
     const QString kept = box->currentText();
     const QSignalBlocker block(box);
     box->clear();
-    box->addItems(economicEventNames());
-    const int index = box->findText(kept);
-    box->setCurrentIndex(index);
-    if (index < 0 && keepText && box->isEditable())
+    fillListFromTable(box, QStringLiteral("ZDARZENIA"), QStringLiteral("IDENT"), kept);
+    if (keepText && box->isEditable() && box->findText(kept, Qt::MatchFixedString) < 0)
         box->setEditText(kept);
 }
 

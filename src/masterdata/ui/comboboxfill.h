@@ -23,8 +23,8 @@ void loadPrinters(QComboBox *comboBox, int index, const QStringList &printers);
 void fillListFromTable(QComboBox *comboBox, const QString &table, const QString &column,
                        const QString &selectText);
 
-// Shows title (bold, with an information icon) and text in a pale cream tip
-// whenever the mouse rests on control; both are shown as plain text ("&"
-// included). Answers 0 when there is no control, else 1. A second call for
+// Shows title (bold, with an information icon; no title line when empty) and
+// text in a pale cream tip whenever the mouse rests on control; both are shown
+// as plain text ("&" included). Answers 0 when there is no control, else 1. A second call for
 // the same control replaces its tip.
 int showBalloonTip(QWidget *control, const QString &title, const QString &text);

@@ -1,9 +1,9 @@
 #include "comboboxfill.h"
 
-#include <database/dataaccess.h>
-#include <database/mainschema.h>
+#include "combochoicelist.h"
+
 #include <frame/logging.h>
-#include <frame/startuperrorstate.h>
+#include <masterdata/listfill.h>
 
 #include <QComboBox>
 #include <QEvent>
@@ -36,47 +36,29 @@ void loadPrinters(QComboBox *comboBox, int index)
     loadPrinters(comboBox, index, printers);
 }
 
-// Blanks and control characters at both ends go.
-static QString trimmedValue(const QString &text)
-{
-    int from = 0;
-    int to = int(text.size());
-    while (from < to && text.at(from).unicode() <= 0x20)
-        ++from;
-    while (to > from && text.at(to - 1).unicode() <= 0x20)
-        --to;
-    return text.mid(from, to - from);
-}
-
 void fillListFromTable(QComboBox *comboBox, const QString &table, const QString &column,
                        const QString &selectText)
 {
-    if (!comboBox || !isDatabaseUsable())
+    if (!comboBox)
         return;
-    // Names reach the statement only when the schema declares them.
-    const TableDefinition *definition = MainSchema::table(table);
-    if (!definition || !definition->columnNames().contains(column, Qt::CaseInsensitive)) {
-        getLogging().error(QStringLiteral("CommonCode\\code\\fillListFromTable no column ")
-                           + table + QLatin1Char('.') + column);
-        return;
-    }
-    const QString name = column.toUpper();
-    DataAccess *cursor = newDataAccess(QStringLiteral("SELECT %1 FROM %2 ORDER BY LOWER(%1)")
-                                               .arg(name, QString::fromLatin1(definition->name)));
-    for (int i = 0; i < cursor->count(); ++i) {
-        const QString value = trimmedValue(cursor->getString(name));
-        if (!value.isEmpty())
-            comboBox->addItem(value);
-        cursor->next();
-    }
-    cursor->release();
-    if (!selectText.isEmpty())
-        comboBox->setCurrentIndex(comboBox->findText(selectText, Qt::MatchFixedString));
-    if (comboBox->currentText().isEmpty() && comboBox->count() > 0)
-        comboBox->setCurrentIndex(0);
+    ComboChoiceList list(comboBox);
+    fillListFromTable(list, table, column, selectText);
 }
 
 namespace {
+
+// An empty title shows no title line.
+QString balloonHtml(const QString &title, const QString &text)
+{
+    const QString body = text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    const QString titleRow =
+            title.isEmpty() ? QString()
+                            : QStringLiteral("<tr><td>&#x2139;&nbsp;<b>%1</b></td></tr>")
+                                      .arg(title.toHtmlEscaped());
+    return QStringLiteral("<table style='background-color:#FFFBF0; color:black'>%1"
+                          "<tr><td>%2</td></tr></table>")
+            .arg(titleRow, body);
+}
 
 // Shows the balloon of one control on the tool-tip event.
 class BalloonTip : public QObject
@@ -84,12 +66,7 @@ class BalloonTip : public QObject
 public:
     BalloonTip(QWidget *control, const QString &title, const QString &text)
         : QObject(control)
-        , m_html(QStringLiteral("<table style='background-color:#FFFBF0; color:black'><tr>"
-                                "<td>&#x2139;&nbsp;<b>%1</b></td></tr><tr><td>%2</td></tr>"
-                                "</table>")
-                         .arg(title.toHtmlEscaped(),
-                              text.toHtmlEscaped().replace(QLatin1Char('\n'),
-                                                           QStringLiteral("<br>"))))
+        , m_html(balloonHtml(title, text))
     {
         setObjectName(QStringLiteral("balloonTip"));
         control->installEventFilter(this);
