@@ -219,7 +219,10 @@ protected:
                         continue;
                     const QString text = model->index(row, column).data().toString();
                     const int room = grid->columnWidth(column) - margins;
-                    if (metrics.horizontalAdvance(text) > room)
+                    // Whole as drawn, too: the style elides a text a fraction of a
+                    // pixel too wide.
+                    if (metrics.horizontalAdvance(text) > room
+                        || metrics.elidedText(text, Qt::ElideRight, room) != text)
                         cut << QStringLiteral("%1 row %2 %3 \"%4\" needs %5 px, has %6")
                                        .arg(grid->objectName())
                                        .arg(row)
@@ -347,23 +350,23 @@ TEST_P(DefaultSizeTest, RegistersShowNumbersDatesAndAmountsWhole)
     ASSERT_GE(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1);
     showPage(PageFaktury);
     ASSERT_GE(find<RegisterGrid>("dbgrdFaktury0")->model()->rowCount(), 1);
-    forEveryPage([this](const QString &place) { checkRegisters(place); });
-}
-
-// The captions and dates of every page but the issuing tab are whole: the edition's own
-// pages and the tax book included.
-TEST_P(DefaultSizeTest, EveryPagesCaptionsAndDatesAreWhole)
-{
     // Set KORTUM_SCREENSHOT_DIR to look at the pages.
     const QString folder = qEnvironmentVariable("KORTUM_SCREENSHOT_DIR");
     forEveryPage([&](const QString &place) {
-        checkCaptions(place);
+        checkRegisters(place);
         if (!folder.isEmpty())
             form->grab().save(QDir(folder).filePath(
                     QStringLiteral("edition%1-%2.png")
                             .arg(GetParam())
                             .arg(QString(place).replace(QLatin1Char('/'), QLatin1Char('-')))));
     });
+}
+
+// The captions and dates of every page but the issuing tab are whole: the edition's own
+// pages and the tax book included.
+TEST_P(DefaultSizeTest, EveryPagesCaptionsAndDatesAreWhole)
+{
+    forEveryPage([this](const QString &place) { checkCaptions(place); });
 }
 
 // The goods register spreads its columns over its grid's width.
