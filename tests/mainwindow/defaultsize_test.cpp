@@ -1,4 +1,5 @@
 #include "issuingwindowfixture.h"
+#include "whenmodal.h"
 
 #include <mainwindow/ui/masterregisterpage.h>
 #include <registers/registermodel.h>
@@ -6,9 +7,11 @@
 
 #include <QAbstractButton>
 #include <QDateEdit>
+#include <QDialog>
 #include <QHeaderView>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -386,6 +389,37 @@ TEST_P(DefaultSizeTest, TheGoodsRegisterUsesItsGridsWidth)
     }
     EXPECT_GE(right, grid->viewport()->width() - 8);
     EXPECT_LE(right, grid->viewport()->width());
+}
+
+// The new-goods dialog opens centred on the main window, from the button and from the
+// register's pop-up menu alike.
+TEST_P(DefaultSizeTest, TheNewGoodsDialogOpensCentredOnTheWindow)
+{
+    showPage(PageTowary);
+    auto *goods = form->mainPages()->widget(PageTowary)->findChild<MasterRegisterPage *>();
+    ASSERT_NE(goods, nullptr);
+    const QPoint centre = form->frameGeometry().center();
+    const std::function<void()> roads[] = {
+            [&] { QTest::mouseClick(goods->btnAdd, Qt::LeftButton); },
+            [&] {
+                for (QAction *action : goods->popup->actions()) {
+                    if (action->text() == QStringLiteral("Dodaj nowy towar"))
+                        action->trigger();
+                }
+            },
+    };
+    for (const auto &road : roads) {
+        QRect opened;
+        whenModal<QDialog>([&](QDialog *dialog) {
+            opened = dialog->frameGeometry();
+            dialog->reject();
+        });
+        road();
+        ASSERT_FALSE(opened.isEmpty());
+        EXPECT_LE((opened.center() - centre).manhattanLength(), 4)
+                << opened.x() << "," << opened.y() << " " << opened.width() << "x"
+                << opened.height();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, DefaultSizeTest, ::testing::Values(0, 1, 2, 3, 4, 5),
