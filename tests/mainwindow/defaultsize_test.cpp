@@ -1,4 +1,5 @@
 #include "issuingwindowfixture.h"
+#include "whenmodal.h"
 
 #include <mainwindow/ui/masterregisterpage.h>
 #include <registers/registermodel.h>
@@ -6,9 +7,11 @@
 
 #include <QAbstractButton>
 #include <QDateEdit>
+#include <QDialog>
 #include <QHeaderView>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -219,7 +222,10 @@ protected:
                         continue;
                     const QString text = model->index(row, column).data().toString();
                     const int room = grid->columnWidth(column) - margins;
-                    if (metrics.horizontalAdvance(text) > room)
+                    // Whole as drawn, too: the style elides a text a fraction of a
+                    // pixel too wide.
+                    if (metrics.horizontalAdvance(text) > room
+                        || metrics.elidedText(text, Qt::ElideRight, room) != text)
                         cut << QStringLiteral("%1 row %2 %3 \"%4\" needs %5 px, has %6")
                                        .arg(grid->objectName())
                                        .arg(row)
@@ -347,23 +353,23 @@ TEST_P(DefaultSizeTest, RegistersShowNumbersDatesAndAmountsWhole)
     ASSERT_GE(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1);
     showPage(PageFaktury);
     ASSERT_GE(find<RegisterGrid>("dbgrdFaktury0")->model()->rowCount(), 1);
-    forEveryPage([this](const QString &place) { checkRegisters(place); });
-}
-
-// The captions and dates of every page but the issuing tab are whole: the edition's own
-// pages and the tax book included.
-TEST_P(DefaultSizeTest, EveryPagesCaptionsAndDatesAreWhole)
-{
     // Set KORTUM_SCREENSHOT_DIR to look at the pages.
     const QString folder = qEnvironmentVariable("KORTUM_SCREENSHOT_DIR");
     forEveryPage([&](const QString &place) {
-        checkCaptions(place);
+        checkRegisters(place);
         if (!folder.isEmpty())
             form->grab().save(QDir(folder).filePath(
                     QStringLiteral("edition%1-%2.png")
                             .arg(GetParam())
                             .arg(QString(place).replace(QLatin1Char('/'), QLatin1Char('-')))));
     });
+}
+
+// The captions and dates of every page but the issuing tab are whole: the edition's own
+// pages and the tax book included.
+TEST_P(DefaultSizeTest, EveryPagesCaptionsAndDatesAreWhole)
+{
+    forEveryPage([this](const QString &place) { checkCaptions(place); });
 }
 
 // The goods register spreads its columns over its grid's width.
@@ -383,6 +389,37 @@ TEST_P(DefaultSizeTest, TheGoodsRegisterUsesItsGridsWidth)
     }
     EXPECT_GE(right, grid->viewport()->width() - 8);
     EXPECT_LE(right, grid->viewport()->width());
+}
+
+// The new-goods dialog opens centred on the main window, from the button and from the
+// register's pop-up menu alike.
+TEST_P(DefaultSizeTest, TheNewGoodsDialogOpensCentredOnTheWindow)
+{
+    showPage(PageTowary);
+    auto *goods = form->mainPages()->widget(PageTowary)->findChild<MasterRegisterPage *>();
+    ASSERT_NE(goods, nullptr);
+    const QPoint centre = form->frameGeometry().center();
+    const std::function<void()> roads[] = {
+            [&] { QTest::mouseClick(goods->btnAdd, Qt::LeftButton); },
+            [&] {
+                for (QAction *action : goods->popup->actions()) {
+                    if (action->text() == QStringLiteral("Dodaj nowy towar"))
+                        action->trigger();
+                }
+            },
+    };
+    for (const auto &road : roads) {
+        QRect opened;
+        whenModal<QDialog>([&](QDialog *dialog) {
+            opened = dialog->frameGeometry();
+            dialog->reject();
+        });
+        road();
+        ASSERT_FALSE(opened.isEmpty());
+        EXPECT_LE((opened.center() - centre).manhattanLength(), 4)
+                << opened.x() << "," << opened.y() << " " << opened.width() << "x"
+                << opened.height();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, DefaultSizeTest, ::testing::Values(0, 1, 2, 3, 4, 5),

@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <cmath>
+
 // The icon of a row with a note: a small folded sheet.
 static QIcon noteIcon()
 {
@@ -167,7 +169,8 @@ bool RegisterGrid::measureShownValues()
         last = m_model->rowCount() - 1;
     // The cell's text keeps the style's margins on either side (see RegisterCellDelegate).
     const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-    const QFontMetrics metrics(font());
+    // Measured in fractions: the style elides a text a fraction of a pixel too wide.
+    const QFontMetricsF metrics(font());
     bool grown = false;
     for (int column = 0; column < m_valueWidths.size(); ++column) {
         if (!m_wholeValues.at(column) || isColumnHidden(column))
@@ -176,7 +179,8 @@ bool RegisterGrid::measureShownValues()
         for (int row = first; row <= last; ++row) {
             const QString text = m_model->index(row, column).data(Qt::DisplayRole).toString();
             if (!text.isEmpty() && !text.contains(QLatin1Char('\n')))
-                widest = std::max(widest, metrics.horizontalAdvance(text) + margins);
+                widest = std::max(widest, int(std::ceil(metrics.horizontalAdvance(text)))
+                                                  + margins + 1);
         }
         if (widest > m_valueWidths.at(column)) {
             m_valueWidths[column] = widest;
