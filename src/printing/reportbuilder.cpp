@@ -603,8 +603,22 @@ void ReportBuilder::measureAmountColumns()
             }
         }
     }
+    // A wrapping caption of a column (the column's own or one following it) asks
+    // for its widest word.
+    for (const ReportBand &band : m_template.bands) {
+        if (band.kind != ReportBandKind::DataHeader && band.kind != ReportBandKind::PageHeader)
+            continue;
+        for (const ReportObject &object : band.objects) {
+            if (object.kind != ReportObjectKind::Text || !object.wordWrap
+                || object.follows.isEmpty() || !isShown(object))
+                continue;
+            qreal &need = m_amountNeeds[object.follows];
+            need = qMax(need, captionWordWidth(object));
+        }
+    }
     // A page sum under a column is at most the sum of the column's values, whatever
-    // their signs: the column makes room for that at the readable size.
+    // their signs (with a minus when there are negative ones): the column makes
+    // room for that at the readable size.
     for (const ReportBand &band : m_template.bands) {
         for (const ReportObject &object : band.objects) {
             if (object.kind != ReportObjectKind::Text || object.follows.isEmpty()
@@ -615,17 +629,21 @@ void ReportBuilder::measureAmountColumns()
             if (!data)
                 continue;
             double total = 0;
+            bool negative = false;
             for (int row = 0; row < data->rowCount(); ++row) {
                 if (!object.sumIf.isEmpty() && data->value(row, object.sumIf).toDouble() == 0)
                     continue;
-                total += qAbs(data->value(row, object.sumField).toDouble());
+                const double value = data->value(row, object.sumField).toDouble();
+                total += qAbs(value);
+                negative = negative || value < 0;
             }
             QFont font = objectFont(object);
             font.setPointSizeF(qMin(TextFit::readableSize, font.pointSizeF()));
             const QString text = QString(object.text).replace(
-                    QLatin1String("[Sum#]"), formatReportNumber(-total, object.format));
+                    QLatin1String("[Sum#]"), formatReportNumber(negative ? -total : total, object.format));
+            // A blank's width more: sums stand side by side without rules between.
             const qreal needed =
-                    QFontMetricsF(font, measuringDevice()).horizontalAdvance(text)
+                    QFontMetricsF(font, measuringDevice()).horizontalAdvance(QLatin1Char(' ') + text)
                     + 2 * object.gapX + 2;
             for (QHash<QString, qreal> *widths : {&m_amountNeeds, &m_amountWidths}) {
                 qreal &width = (*widths)[object.follows];
