@@ -639,12 +639,12 @@ void ReportBuilder::measureAmountColumns()
             }
             QFont font = objectFont(object);
             font.setPointSizeF(qMin(TextFit::readableSize, font.pointSizeF()));
-            const QString text = QString(object.text).replace(
-                    QLatin1String("[Sum#]"), formatReportNumber(negative ? -total : total, object.format));
+            const QString sum = formatReportNumber(negative ? -total : total, object.format);
+            const QString text = QString(object.text).replace(QLatin1String("[Sum#]"), sum);
             // A blank's width more: sums stand side by side without rules between.
+            const QFontMetricsF metrics(font, measuringDevice());
             const qreal needed =
-                    QFontMetricsF(font, measuringDevice()).horizontalAdvance(QLatin1Char(' ') + text)
-                    + 2 * object.gapX + 2;
+                    metrics.horizontalAdvance(QLatin1Char(' ') + text) + 2 * object.gapX + 2;
             for (QHash<QString, qreal> *widths : {&m_amountNeeds, &m_amountWidths}) {
                 qreal &width = (*widths)[object.follows];
                 width = qMax(width, needed);
@@ -664,11 +664,6 @@ void ReportBuilder::widenAmountBlocks()
     if (m_blocksWidened)
         return;
     m_blocksWidened = true;
-    struct Cell
-    {
-        const ReportBand *band;
-        const ReportObject *object;
-    };
     auto isColumnCell = [this](const ReportObject &object) {
         const QString column = !object.follows.isEmpty() ? object.follows : object.name;
         return m_columns.contains(column);
@@ -683,7 +678,7 @@ void ReportBuilder::widenAmountBlocks()
         return object.visible && passes(object.visibleIf);
     };
     // The amount cells with the width their widest value needs at their own size.
-    std::vector<std::pair<Cell, qreal>> amounts;
+    std::vector<std::pair<const ReportObject *, qreal>> amounts;
     for (const ReportBand &band : m_template.bands) {
         if (band.kind == ReportBandKind::PageHeader || band.kind == ReportBandKind::PageFooter)
             continue;
@@ -693,7 +688,8 @@ void ReportBuilder::widenAmountBlocks()
         const QString key = band.dataset.toLower();
         for (const ReportObject &object : band.objects) {
             if (object.kind != ReportObjectKind::Text || object.wordWrap
-                || object.sumScope != ReportSumScope::None || !TextFit::isAmountFormat(object.format)
+                || object.sumScope != ReportSumScope::None
+                || !TextFit::isAmountFormat(object.format)
                 || !shownNow(object) || isColumnCell(object))
                 continue;
             const QFontMetricsF metrics(objectFont(object), measuringDevice());
@@ -712,18 +708,17 @@ void ReportBuilder::widenAmountBlocks()
             } else {
                 widest = metrics.horizontalAdvance(substitute(object));
             }
-            amounts.push_back({Cell{&band, &object}, widest + 2 * object.gapX + 2});
+            amounts.push_back({&object, widest + 2 * object.gapX + 2});
         }
     }
-    // Widest first: the right-hand columns of a block are widened before the ones
-    // left of them, each with the room that is left.
+    // The right-hand columns of a block are widened before the ones left of
+    // them, each with the room that is left.
     std::stable_sort(amounts.begin(), amounts.end(), [](const auto &a, const auto &b) {
-        return a.first.object->left + a.first.object->width
-                > b.first.object->left + b.first.object->width;
+        return a.first->left + a.first->width > b.first->left + b.first->width;
     });
     static constexpr qreal s_touching = 8;
     for (const auto &[cell, needed] : amounts) {
-        const QRectF place = geometry(*cell.object);
+        const QRectF place = geometry(*cell);
         const qreal lack = needed - place.width();
         if (lack <= 0.5)
             continue;
@@ -939,9 +934,11 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
             // the free room to its right, up to the page's margin.
             if ((object.breakWords || (object.wordWrap && TextFit::holdsIdentifier(text)))
                 && !text.isEmpty()) {
-                const qreal natural =
-                        QFontMetricsF(font, measuringDevice()).horizontalAdvance(text)
-                        + 2 * object.gapX + 2;
+                const QFontMetricsF metrics(font, measuringDevice());
+                qreal natural = 0;
+                for (const QString &paragraph : text.split(QLatin1Char('\n')))
+                    natural = qMax(natural, metrics.horizontalAdvance(paragraph));
+                natural += 2 * object.gapX + 2;
                 if (natural > rects[i].width()) {
                     qreal right = qMin(contentWidth, rects[i].left() + natural);
                     for (size_t j = 0; j < shown.size(); ++j) {
