@@ -603,8 +603,22 @@ void ReportBuilder::measureAmountColumns()
             }
         }
     }
+    // A wrapping caption of a column (the column's own or one following it) asks
+    // for its widest word.
+    for (const ReportBand &band : m_template.bands) {
+        if (band.kind != ReportBandKind::DataHeader && band.kind != ReportBandKind::PageHeader)
+            continue;
+        for (const ReportObject &object : band.objects) {
+            if (object.kind != ReportObjectKind::Text || !object.wordWrap
+                || object.follows.isEmpty() || !isShown(object))
+                continue;
+            qreal &need = m_amountNeeds[object.follows];
+            need = qMax(need, captionWordWidth(object));
+        }
+    }
     // A page sum under a column is at most the sum of the column's values, whatever
-    // their signs: the column makes room for that at the readable size.
+    // their signs (with a minus when there are negative ones): the column makes
+    // room for that at the readable size.
     for (const ReportBand &band : m_template.bands) {
         for (const ReportObject &object : band.objects) {
             if (object.kind != ReportObjectKind::Text || object.follows.isEmpty()
@@ -615,18 +629,22 @@ void ReportBuilder::measureAmountColumns()
             if (!data)
                 continue;
             double total = 0;
+            bool negative = false;
             for (int row = 0; row < data->rowCount(); ++row) {
                 if (!object.sumIf.isEmpty() && data->value(row, object.sumIf).toDouble() == 0)
                     continue;
-                total += qAbs(data->value(row, object.sumField).toDouble());
+                const double value = data->value(row, object.sumField).toDouble();
+                total += qAbs(value);
+                negative = negative || value < 0;
             }
             QFont font = objectFont(object);
             font.setPointSizeF(qMin(TextFit::readableSize, font.pointSizeF()));
-            const QString text = QString(object.text).replace(
-                    QLatin1String("[Sum#]"), formatReportNumber(-total, object.format));
+            const QString sum = formatReportNumber(negative ? -total : total, object.format);
+            const QString text = QString(object.text).replace(QLatin1String("[Sum#]"), sum);
+            // A blank's width more: sums stand side by side without rules between.
+            const QFontMetricsF metrics(font, measuringDevice());
             const qreal needed =
-                    QFontMetricsF(font, measuringDevice()).horizontalAdvance(text)
-                    + 2 * object.gapX + 2;
+                    metrics.horizontalAdvance(QLatin1Char(' ') + text) + 2 * object.gapX + 2;
             for (QHash<QString, qreal> *widths : {&m_amountNeeds, &m_amountWidths}) {
                 qreal &width = (*widths)[object.follows];
                 width = qMax(width, needed);
@@ -646,11 +664,6 @@ void ReportBuilder::widenAmountBlocks()
     if (m_blocksWidened)
         return;
     m_blocksWidened = true;
-    struct Cell
-    {
-        const ReportBand *band;
-        const ReportObject *object;
-    };
     auto isColumnCell = [this](const ReportObject &object) {
         const QString column = !object.follows.isEmpty() ? object.follows : object.name;
         return m_columns.contains(column);
@@ -665,7 +678,7 @@ void ReportBuilder::widenAmountBlocks()
         return object.visible && passes(object.visibleIf);
     };
     // The amount cells with the width their widest value needs at their own size.
-    std::vector<std::pair<Cell, qreal>> amounts;
+    std::vector<std::pair<const ReportObject *, qreal>> amounts;
     for (const ReportBand &band : m_template.bands) {
         if (band.kind == ReportBandKind::PageHeader || band.kind == ReportBandKind::PageFooter)
             continue;
@@ -675,7 +688,8 @@ void ReportBuilder::widenAmountBlocks()
         const QString key = band.dataset.toLower();
         for (const ReportObject &object : band.objects) {
             if (object.kind != ReportObjectKind::Text || object.wordWrap
-                || object.sumScope != ReportSumScope::None || !TextFit::isAmountFormat(object.format)
+                || object.sumScope != ReportSumScope::None
+                || !TextFit::isAmountFormat(object.format)
                 || !shownNow(object) || isColumnCell(object))
                 continue;
             const QFontMetricsF metrics(objectFont(object), measuringDevice());
@@ -694,18 +708,17 @@ void ReportBuilder::widenAmountBlocks()
             } else {
                 widest = metrics.horizontalAdvance(substitute(object));
             }
-            amounts.push_back({Cell{&band, &object}, widest + 2 * object.gapX + 2});
+            amounts.push_back({&object, widest + 2 * object.gapX + 2});
         }
     }
-    // Widest first: the right-hand columns of a block are widened before the ones
-    // left of them, each with the room that is left.
+    // The right-hand columns of a block are widened before the ones left of
+    // them, each with the room that is left.
     std::stable_sort(amounts.begin(), amounts.end(), [](const auto &a, const auto &b) {
-        return a.first.object->left + a.first.object->width
-                > b.first.object->left + b.first.object->width;
+        return a.first->left + a.first->width > b.first->left + b.first->width;
     });
     static constexpr qreal s_touching = 8;
     for (const auto &[cell, needed] : amounts) {
-        const QRectF place = geometry(*cell.object);
+        const QRectF place = geometry(*cell);
         const qreal lack = needed - place.width();
         if (lack <= 0.5)
             continue;
@@ -921,9 +934,11 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
             // the free room to its right, up to the page's margin.
             if ((object.breakWords || (object.wordWrap && TextFit::holdsIdentifier(text)))
                 && !text.isEmpty()) {
-                const qreal natural =
-                        QFontMetricsF(font, measuringDevice()).horizontalAdvance(text)
-                        + 2 * object.gapX + 2;
+                const QFontMetricsF metrics(font, measuringDevice());
+                qreal natural = 0;
+                for (const QString &paragraph : text.split(QLatin1Char('\n')))
+                    natural = qMax(natural, metrics.horizontalAdvance(paragraph));
+                natural += 2 * object.gapX + 2;
                 if (natural > rects[i].width()) {
                     qreal right = qMin(contentWidth, rects[i].left() + natural);
                     for (size_t j = 0; j < shown.size(); ++j) {

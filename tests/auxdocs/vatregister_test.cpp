@@ -519,6 +519,13 @@ TEST_F(VatRegisterTest, aMonthOfLargeInvoicesKeepsEveryRowInLineOnEveryPage)
         entryBottom << QLatin1String(tall);
     }
     EXPECT_EQ(listed(misalignedRows(pages, entryTop, entryBottom)), "");
+    if (qEnvironmentVariableIsSet("KORTUM_KEEP_SAMPLE")) {
+        const auto [written, path] = rejestr(0, QDate(2017, 10, 1), QDate(2017, 10, 31),
+                                             QStringLiteral("FIRMA"), QString())
+                                             .prepare(2);
+        EXPECT_TRUE(written);
+        QFile::copy(path, qEnvironmentVariable("KORTUM_KEEP_SAMPLE") + "/rejestr.pdf");
+    }
     for (const char *sum : {"Folio", "Przeniesienie", "Razem"}) {
         const QString prefix = QStringLiteral("s") + QLatin1String(sum);
         QStringList top{QStringLiteral("lbl") + QLatin1String(sum), prefix + "Brutto"};

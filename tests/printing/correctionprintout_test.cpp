@@ -210,7 +210,8 @@ TEST_F(InvoiceCorrection, billAndItsCorrectionPrintTheAccountNumberWhole)
         data.account = QStringLiteral("Bank Spółdzielczy w Gorzowie Wielkopolskim ") + number;
         pages.clear();
         if (corrected)
-            rachunekKoryg(data, correction(123, QStringLiteral("Do zwrotu:"))).prepare(ReportPreview);
+            rachunekKoryg(data, correction(123, QStringLiteral("Do zwrotu:")))
+                    .prepare(ReportPreview);
         else
             rachunek(data).prepare(ReportPreview);
         ASSERT_FALSE(pages.empty());

@@ -458,7 +458,9 @@ static QStringList shrunkCaptions(const PreparedPages &pages, const QString &tem
                 continue;
             const qreal least = qMin<qreal>(7, sizes.value(item.name, 7));
             if (item.font.pointSizeF() < least - 1e-6 || !fitsItsCell(item))
-                found << QStringLiteral("%1=%2@%3").arg(item.name, text).arg(item.font.pointSizeF());
+                found << QStringLiteral("%1=%2@%3")
+                                 .arg(item.name, text)
+                                 .arg(item.font.pointSizeF());
         }
     }
     return found;

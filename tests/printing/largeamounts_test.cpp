@@ -8,6 +8,7 @@
 #include <printing/fakturaunijnakoryg.h>
 #include <printing/fakturazalprintout.h>
 #include <printing/preparedpage.h>
+#include <printing/documentprintout.h>
 #include <printing/reportoutput.h>
 
 #include <documents/advancedocumentitems.h>
@@ -19,6 +20,7 @@
 #include <documents/printlanguagetexts.h>
 #include <printing/textfit.h>
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QRegularExpression>
 
@@ -172,6 +174,15 @@ TEST_F(LargeAmounts, summaryDifferenceAndConvertedTotalsPrintOnOneLine)
     previewed.clear();
     faktura(data()).prepare(ReportPreview);
     expectWhole(QStringLiteral("1 869 918,70"));
+    const auto keep = [](DocumentPrintout &&printout, const char *name) {
+        if (!qEnvironmentVariableIsSet("KORTUM_KEEP_SAMPLE"))
+            return;
+        const auto [written, path] = printout.prepare(ReportPdf);
+        EXPECT_TRUE(written);
+        QFile::copy(path, qEnvironmentVariable("KORTUM_KEEP_SAMPLE") + QLatin1Char('/')
+                                  + QLatin1String(name));
+    };
+    keep(faktura(data()), "faktura-vat.pdf");
 
     auto before = newDocumentItems();
     before->getCurrency().setCode(QStringLiteral("PLN"));
@@ -192,6 +203,7 @@ TEST_F(LargeAmounts, summaryDifferenceAndConvertedTotalsPrintOnOneLine)
     previewed.clear();
     fakturaKoryg(data(), correctionOf(*before)).prepare(ReportPreview);
     expectWhole(QStringLiteral("-1 518 518,51"));
+    keep(fakturaKoryg(data(), correctionOf(*before)), "fakturak-difference.pdf");
 
     // An EU invoice in euro at 4,50: 8 130 081,29 EUR net is 36 585 365,81 PLN.
     world.items = std::move(invoiceItems);
@@ -207,6 +219,7 @@ TEST_F(LargeAmounts, summaryDifferenceAndConvertedTotalsPrintOnOneLine)
         previewed.clear();
         fakturaU(data()).prepare(ReportPreview);
         expectWhole(QStringLiteral("36 585 365,81"));
+        keep(fakturaU(data()), language == 2 ? "fakturau-pln-de.pdf" : "fakturau-pln.pdf");
     }
 }
 

@@ -7,6 +7,7 @@
 #include <printing/reportoutput.h>
 #include <taxbook/ksiega.h>
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -199,6 +200,15 @@ TEST_F(KsiegaTest, aMonthOfLargeSalesKeepsEveryRowInLineOnEveryPage)
         EXPECT_EQ(listed(unreadableAmounts(pages)), "");
         EXPECT_EQ(column(pages, "sRazemK09").last().simplified(),
                   QString::fromLatin1(month.total));
+        if (qEnvironmentVariableIsSet("KORTUM_KEEP_SAMPLE")) {
+            const auto [written, path] = ksiega(QStringLiteral("FIRMA"),
+                                                QDate(2017, month.month, 1),
+                                                QDate(2017, month.month, 28), false)
+                                                 .prepare(2);
+            EXPECT_TRUE(written);
+            QFile::copy(path, qEnvironmentVariable("KORTUM_KEEP_SAMPLE")
+                                      + QStringLiteral("/ksiega%1.pdf").arg(month.sales));
+        }
         // The totals' row stands below the carried sums, the carried sums below
         // the page's sums.
         for (size_t p = 0; p < pages.size(); ++p) {
