@@ -44,6 +44,7 @@
 #include <issuing/controller/issuingtabcontroller.h>
 #include <issuing/controller/positionscolumns.h>
 #include <issuing/controller/issuingactions.h>
+#include <issuing/controller/issuingkindpanel.h>
 #include <issuing/stored/orderloader.h>
 #include <issuing/stored/storeddocumentloader.h>
 #include <mainwindow/ui/issuingtab.h>
@@ -256,6 +257,9 @@ public:
         // The program ran this month already: no start restarts the counters.
         m_ini->setDate(QStringLiteral("MainForm"), QStringLiteral("DataNumeracji"),
                        QDate(2017, 1, 31));
+        // The greetings of this version were shown already.
+        m_ini->setString(QStringLiteral("Admin"), QStringLiteral("Powitanie2015"),
+                         QStringLiteral("2017.00"));
     }
     ~World()
     {
@@ -643,6 +647,15 @@ void benchLoadKind(World &world, int documents, const StoredKind &kind,
     for (int lines : {20, 200}) {
         prepare(form);
         fillLines(tab, lines);
+        // An advance invoice is saved with the advance paid.
+        if (tab->items().types().kind == 6) {
+            tab->setPaidAmount(100.0);
+            // Its exempt lines name their basis.
+            tab->kindPanel().exemptionVisibilityClicked(true);
+            tab->kindPanel().setExemptionType(1);
+            tab->kindPanel().setExemptionBasis(QStringLiteral("art. 43 ust. 1 pkt 37"));
+            tab->items().setExemption(1, QStringLiteral("art. 43 ust. 1 pkt 37"));
+        }
         const QString number = tab->header().number;
         button->click();
         QCoreApplication::processEvents();
@@ -662,9 +675,13 @@ void benchLoadKind(World &world, int documents, const StoredKind &kind,
             continue;
         }
         bool loaded = true;
+        std::vector<double> repaints;
         auto ours = [&] {
             loaded = load(form, number) && loaded;
+            QElapsedTimer timer;
+            timer.start();
             QCoreApplication::processEvents();
+            repaints.push_back(timer.nsecsElapsed() / 1e6);
         };
         auto fresh = [&] {
             actions->newDocument();
@@ -678,6 +695,8 @@ void benchLoadKind(World &world, int documents, const StoredKind &kind,
                 .arg(lines)
                 .arg(documents),
             paired, "<= 2");
+        note(QStringLiteral("of which the repaint after the load: %1 ms")
+                 .arg(median(repaints), 0, 'f', 2));
         fresh();
         const qint64 main0 = nextTransaction(db);
         const qint64 scratch0 = nextTransaction(world.scratch());

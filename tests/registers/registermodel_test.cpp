@@ -92,6 +92,30 @@ TEST_F(RegisterModelTest, OpeningCountsRowsAndReadsOnlyWhatIsShown)
     EXPECT_EQ(text(0, 0), expected.first());
 }
 
+// A search counts its rows by reading them in one pass: every row is counted
+// whether the result ends on a block's edge or not, the blocks past the limit go as
+// the read goes on, and a row let go is read again when it is shown.
+TEST_F(RegisterModelTest, ARegisterCountedByReadingCountsEveryRowAndReadsAgainWhatItLetGo)
+{
+    for (const int rows : {0, 2 * RegisterModel::blockSize(), 1000}) {
+        run(QStringLiteral("DELETE FROM FAKTURY"));
+        addManyInvoices(rows);
+        const QStringList all = column(invoicesByNumber);
+        ASSERT_EQ(all.size(), rows);
+        m_model->setStatement(invoicesByNumber);
+        m_model->setCountedByReading(true);
+        m_model->setMaxCachedBlocks(1);
+        ASSERT_TRUE(m_model->open()) << m_model->errorText().toStdString();
+        EXPECT_EQ(m_model->rowCount(), rows);
+        EXPECT_LE(m_model->cachedRowCount(), 2 * RegisterModel::blockSize()) << rows;
+        for (const int row : {rows - 1, 0, rows / 2, rows - 1}) {
+            if (row < 0 || row >= rows)
+                continue;
+            EXPECT_EQ(text(row, 0), all.at(row)) << rows << " " << row;
+        }
+    }
+}
+
 TEST_F(RegisterModelTest, CellsShowDatesAmountsAndTheNoteIcon)
 {
     addInvoice(QStringLiteral("1/01/2017"), QDate(2017, 1, 5));

@@ -19,8 +19,8 @@
 bool StoredDocumentLoader::loadAdvance(const QString &number)
 {
     try {
-        beginLoading(number);
         const StoredReads reads;
+        beginLoading(number);
         const std::optional<QSqlRecord> found = fakturaZal::locateRow(number, false);
         if (!found)
             return false;

@@ -308,8 +308,8 @@ bool StoredDocumentLoader::loadStored(const QString &sql, const QString &number,
                                       const std::function<void(const HeaderRow &)> &fill)
 {
     try {
-        beginLoading(number);
         const StoredReads reads;
+        beginLoading(number);
         const std::optional<HeaderRow> header = readHeader(sql, number);
         if (!header)
             return false;

@@ -151,8 +151,9 @@ private:
     QSqlRecord m_record;
 };
 
-// The reads of one load of a stored document (header, parties, lines, the
-// chain of an advance invoice) in one transaction of the main database: with
+// The reads of one load of a stored document (the new document it starts
+// from, header, parties, lines, the chain of an advance invoice) in one
+// transaction of the main database: with
 // forced writes every transaction's end is a write to the disk. It commits
 // when it goes out of scope, so that a write a load joins is kept, as it was
 // before the load read in one transaction.
