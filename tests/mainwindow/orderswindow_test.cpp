@@ -286,10 +286,11 @@ TEST_F(OrdersWindowTest, DoneBoxAndDeleteOfThreeOrders)
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM POZYCJE_ZLECENIA")),
               QStringLiteral("COUNT=0"));
     EXPECT_EQ(orderCounter(), counter);
-    // With an empty list the delete asks nothing.
+    // With an empty list the delete asks nothing and says that no order was chosen.
     env.presenter().clear();
     clickTool("btnZleceniaDelete");
-    EXPECT_EQ(env.presenter().count(), 0);
+    ASSERT_EQ(env.presenter().count(), 1);
+    EXPECT_EQ(env.presenter().last().text, QStringLiteral("Zlecenie nie zostało wybrane."));
 }
 
 TEST_F(OrdersWindowTest, AnOrderThatCannotBeWrittenLeavesNothingAndKeepsItsNumber)
