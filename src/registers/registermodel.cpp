@@ -636,7 +636,9 @@ QVariant RegisterModel::headerData(int section, Qt::Orientation orientation, int
         return font;
     }
     case Qt::TextAlignmentRole:
-        return int((column.rightAlignedTitle ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        // A title wider than its column goes on to a second line (see RegisterGrid).
+        return int((column.rightAlignedTitle ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter
+                   | Qt::TextWordWrap);
     default:
         return QVariant();
     }

@@ -211,6 +211,25 @@ protected:
             const int margins =
                     2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
             const QFontMetrics metrics(grid->font());
+            // Every title whole, on as many lines as its header has.
+            QHeaderView *header = grid->horizontalHeader();
+            const QFontMetrics titleMetrics(header->font());
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QString title = model->headerData(column, Qt::Horizontal).toString();
+                if (grid->isColumnHidden(column) || title.trimmed().isEmpty())
+                    continue;
+                const QRect lines = titleMetrics.boundingRect(
+                        QRect(0, 0, header->sectionSize(column) - margins, 1000),
+                        Qt::TextWordWrap, title.trimmed());
+                if (lines.width() > header->sectionSize(column) - margins
+                    || lines.height() > header->height())
+                    cut << QStringLiteral("%1 title \"%2\" needs %3 x %4 px, has %5 x %6")
+                                   .arg(grid->objectName(), title)
+                                   .arg(lines.width())
+                                   .arg(lines.height())
+                                   .arg(header->sectionSize(column) - margins)
+                                   .arg(header->height());
+            }
             const int last = grid->rowAt(grid->viewport()->height() - 1);
             for (int row = 0; row < model->rowCount() && (last < 0 || row <= last); ++row) {
                 for (int column = 0; column < model->columnCount(); ++column) {
@@ -344,7 +363,7 @@ TEST_P(DefaultSizeTest, TheNoteColumnOfTheMasterRegistersIsInSight)
 }
 
 // A stored document's number, dates and amounts read whole in every register that shows
-// them, the largest amounts included.
+// them, the largest amounts included, and so do the registers' titles.
 TEST_P(DefaultSizeTest, RegistersShowNumbersDatesAndAmountsWhole)
 {
     compose();

@@ -91,9 +91,10 @@ RegisterGrid::RegisterGrid(RegisterModel *model, QWidget *parent)
             [this](int, int oldSize, int newSize) {
                 if (m_fitting)
                     return;
-                if (oldSize > 0 && newSize > 0)
+                if (oldSize > 0 && newSize > 0) {
                     m_designWidths.clear();
-                else
+                    fitTitleHeight();
+                } else
                     QMetaObject::invokeMethod(this, &RegisterGrid::fitDesignWidths,
                                               Qt::QueuedConnection);
             });
@@ -146,11 +147,16 @@ void RegisterGrid::applyColumnWidths()
         const RegisterColumn &column = columns.at(i);
         const int width = column.isNoteColumn() ? column.width : int(column.width * scale);
         const QString title = m_model->headerData(i, Qt::Horizontal).toString();
-        // Narrowed, a column keeps room for the longest word of its title.
-        int longestWord = 0;
-        for (const QString &word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            longestWord = std::max(longestWord, titleMetrics.horizontalAdvance(word));
-        m_titleWidths << (column.isNoteColumn() ? column.width : longestWord + 14);
+        // Narrowed, a column keeps room for its title on two lines: the narrowest split
+        // of its words into two.
+        const QStringList words = title.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const auto line = [&](qsizetype from, qsizetype count) {
+            return titleMetrics.horizontalAdvance(words.mid(from, count).join(QLatin1Char(' ')));
+        };
+        int twoLines = line(0, -1);
+        for (qsizetype split = 1; split < words.size(); ++split)
+            twoLines = std::min(twoLines, std::max(line(0, split), line(split, -1)));
+        m_titleWidths << (column.isNoteColumn() ? column.width : twoLines + 14);
         m_designWidths << std::max(width, titleMetrics.horizontalAdvance(title) + 14);
         m_wholeValues << (!column.isNoteColumn() && keepsValuesWhole(column));
     }
@@ -246,6 +252,33 @@ void RegisterGrid::fitDesignWidths()
     for (int i = 0; i < count; ++i)
         setColumnWidth(i, widths.at(i));
     m_fitting = false;
+    fitTitleHeight();
+}
+
+void RegisterGrid::fitTitleHeight()
+{
+    QHeaderView *header = horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    bool wraps = false;
+    for (int i = 0; i < m_model->columnCount() && !wraps; ++i) {
+        if (isColumnHidden(i) || m_model->columns().at(i).isNoteColumn())
+            continue;
+        // The title keeps the section's margins (those of the design widths).
+        const QString title = m_model->headerData(i, Qt::Horizontal).toString().trimmed();
+        wraps = metrics.horizontalAdvance(title) + 14 > columnWidth(i);
+    }
+    const int height = wraps ? 2 * metrics.height() + 8 : -1;
+    if (height == m_titleHeight)
+        return;
+    m_titleHeight = height;
+    if (wraps) {
+        header->setFixedHeight(height);
+    } else {
+        header->setMinimumHeight(0);
+        header->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    // The view places its header and cells anew only when told.
+    updateGeometries();
 }
 
 void RegisterGrid::resizeEvent(QResizeEvent *event)

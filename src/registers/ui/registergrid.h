@@ -69,6 +69,8 @@ protected:
 private:
     void applyColumnWidths();
     void fitDesignWidths();
+    // Two lines of titles where a title is wider than its column, else one.
+    void fitTitleHeight();
     // Widens the value floors to the values on screen; true when one grew.
     bool measureShownValues();
     void showCurrentRow(int row);
@@ -84,6 +86,8 @@ private:
     // widest of its values shown since the list was opened, with the cell's margins.
     QList<bool> m_wholeValues;
     QList<int> m_valueWidths;
+    // The titles' fixed height while they wrap, else -1.
+    int m_titleHeight = -1;
     bool m_fitting = false;
     bool m_syncing = false;
     int m_pressedRow = -1;
