@@ -3,6 +3,7 @@
 #include <platform/processrunner.h>
 #include <support/filemodes.h>
 #include <support/processids.h>
+#include <support/smalldisk.h>
 
 #include <QDate>
 #include <QDeadlineTimer>
@@ -320,46 +321,6 @@ TEST(Program, ADeeplyNestedSettingsFileIsSetAsideAndTheProgramStarts)
     ASSERT_TRUE(ProgramWorld::endsOn(program, SIGTERM));
     EXPECT_EQ(program.exitCode(), 0);
 }
-
-namespace {
-
-// A small file system of its own over a folder, taken away again at the end.
-class SmallDisk
-{
-public:
-    explicit SmallDisk(const QString &folder) : m_folder(QFile::encodeName(folder))
-    {
-        if (::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=48m,mode=0755") == 0)
-            m_mounted = true;
-        else
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount2(m_folder.constData(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-    QString error() const { return m_error; }
-
-    // Writes a file until the file system refuses more.
-    void fill() const
-    {
-        QFile filler(QFile::decodeName(m_folder) + QStringLiteral("/filler"));
-        if (!filler.open(QIODevice::WriteOnly))
-            return;
-        const QByteArray block(64 * 1024, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
-    }
-
-private:
-    QByteArray m_folder;
-    bool m_mounted = false;
-    QString m_error;
-};
-
-} // namespace
 
 // A logout or a kill while the data folder's disk is full: nobody is there to click, so
 // no box waits; the program ends and the ini keeps the settings it had.

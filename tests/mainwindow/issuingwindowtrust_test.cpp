@@ -49,6 +49,16 @@ protected:
             QTest::keyClick(focused(), Qt::Key_Tab);
         return inside(focused(), target);
     }
+    // How many presses of Tab take the focus to the target; -1 when it is never reached.
+    int tabPressesTo(QWidget *target)
+    {
+        int presses = 0;
+        while (presses < 80 && !inside(focused(), target)) {
+            QTest::keyClick(focused(), Qt::Key_Tab);
+            ++presses;
+        }
+        return target->hasFocus() ? presses : -1;
+    }
     int storedBills() { return count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")); }
     QAbstractButton *exitButton() { return find<QAbstractButton>("btnWyjscie"); }
 };
@@ -113,12 +123,8 @@ TEST_F(IssuingWindowTrustTest, ABillOfThreeLinesIsComposedAndSavedWithTheKeyboar
 
     // From the lines to "Zapisz" past the paid amount and "Nowy", not round the tab.
     QPushButton *save = find<QPushButton>("btnZapisz");
-    int presses = 0;
-    while (presses < 80 && !inside(focused(), save)) {
-        QTest::keyClick(focused(), Qt::Key_Tab);
-        ++presses;
-    }
-    ASSERT_TRUE(save->hasFocus());
+    const int presses = tabPressesTo(save);
+    ASSERT_GE(presses, 0);
     EXPECT_LE(presses, 3);
     QTest::keyClick(save, Qt::Key_Return);
     EXPECT_EQ(storedBills(), 1);
@@ -170,12 +176,8 @@ TEST_F(IssuingWindowTrustTest, TabFromTheQuantityOfACompleteLineLeavesTheGrid)
         EXPECT_EQ(grid->model()->index(0, quantity).data().toString(), QStringLiteral("2"));
 
         QPushButton *save = find<QPushButton>("btnZapisz");
-        int presses = 0;
-        while (presses < 80 && !inside(focused(), save)) {
-            QTest::keyClick(focused(), Qt::Key_Tab);
-            ++presses;
-        }
-        ASSERT_TRUE(save->hasFocus());
+        const int presses = tabPressesTo(save);
+        ASSERT_GE(presses, 0);
         EXPECT_LE(presses, 3);
         const int before = count(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE"));
         QTest::keyClick(save, Qt::Key_Return);
