@@ -224,24 +224,6 @@ protected:
         removePdfs();
         press("sbtnDrukujPDF");
     }
-    // Brings the lower page holding the field to the front with the mouse and types into it.
-    void typeInto(const char *name, const QString &text)
-    {
-        QLineEdit *edit = find<QLineEdit>(name);
-        for (QWidget *up = edit->parentWidget(); up; up = up->parentWidget()) {
-            auto *tabs = qobject_cast<QTabWidget *>(up);
-            if (!tabs)
-                continue;
-            for (int i = 0; i < tabs->count(); ++i) {
-                if (tabs->widget(i)->isAncestorOf(edit) && tabs->currentIndex() != i)
-                    clickTab(tabs, i);
-            }
-        }
-        ASSERT_TRUE(edit->isVisible()) << name;
-        QTest::mouseClick(edit, Qt::LeftButton);
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
     static void expectAll(const QString &text, std::initializer_list<const char *> parts)
     {
         for (const char *part : parts)
