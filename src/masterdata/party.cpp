@@ -5,6 +5,7 @@
 #include "writescope.h"
 
 #include <database/listquery.h>
+#include <database/statementcolumns.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
 #include <frame/textconversions.h>
@@ -95,22 +96,33 @@ QList<bool> Party::existing(const QList<std::pair<const PartyKind *, QString>> &
 
 bool Party::loadRow(const QString &ident, bool report, const DbContext &context)
 {
-    if (!exists(*m_kind, ident, report, context)) {
+    if (ident.isEmpty()) {
         clear();
         return false;
     }
     try {
+        // One statement finds and reads the row; its columns are described
+        // once per connection, not on every load (the driver reads the
+        // catalogue for each numeric column it describes).
+        const QString sql =
+                QStringLiteral("SELECT * FROM ") + m_kind->table + QStringLiteral(" WHERE IDENT = ?");
         QSqlQuery query;
         QString error;
-        if (!context.exec(query,
-                          QStringLiteral("SELECT * FROM ") + m_kind->table
-                                  + QStringLiteral(" WHERE IDENT = ?"),
-                          {ident}, &error))
-            throw std::runtime_error(error.toStdString());
-        if (!query.next())
-            throw std::runtime_error(
-                    QStringLiteral("the %1 is gone").arg(m_kind->noun).toStdString());
-        readRow(query.record(), context);
+        const bool read = context.exec(query, sql, {ident}, &error);
+        // A statement that fails (a connection lost, to be made again by the
+        // next write) finds nothing, as a missing row does.
+        if (!read)
+            logPartyFailure("exists", error);
+        if (!read || !query.next()) {
+            if (report)
+                showMessage(m_kind->notFound);
+            clear();
+            return false;
+        }
+        QSqlRecord row = statementColumns(context.database(), sql, query);
+        for (int i = 0; i < row.count(); ++i)
+            row.setValue(i, query.value(i));
+        readRow(row, context);
         return true;
     } catch (const std::exception &failure) {
         showMessage(m_kind->loadFailed);

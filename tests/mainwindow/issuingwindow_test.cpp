@@ -354,3 +354,50 @@ TEST_F(IssuingWindowTest, HeldChangesReachTheWidgetsBeforeAMessageBoxAndWhenTheH
     tab->setHeaderNumber(QStringLiteral("79/01/2017"));
     EXPECT_EQ(number->text(), QStringLiteral("79/01/2017"));
 }
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+// A change in the upper part of the tab redraws what shows it, not the pages
+// under the lines; a change of the totals does redraw them.
+TEST_F(IssuingWindowTest, TypingInTheHeaderLeavesThePagesUnderTheLinesUndrawn)
+{
+    compose();
+    QCoreApplication::processEvents();
+    auto *lower = find<QTabWidget>("PageControl2");
+    auto *net = find<QLineEdit>("ED_Netto");
+    ASSERT_EQ(net->text(), QStringLiteral("399,50"));
+    QLineEdit *place = find<QLineEdit>("ED_MiejscWyst");
+    QTest::mouseClick(place, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const PaintCounter pages(lower);
+    const PaintCounter netField(net);
+
+    QTest::keyClicks(place, QStringLiteral("Opole"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->issuingTab()->header().placeOfIssue.right(5), QStringLiteral("Opole"));
+    EXPECT_EQ(pages.paints, 0);
+    EXPECT_EQ(netField.paints, 0);
+
+    typeIntoCell(1, "ILOSC", QStringLiteral("3"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(net->text(), QStringLiteral("598,50"));
+    EXPECT_GT(netField.paints, 0);
+}

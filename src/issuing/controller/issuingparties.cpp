@@ -311,6 +311,18 @@ void IssuingTabController::setVendor(const QString &ident)
     vendorChanged(ident);
 }
 
+void IssuingTabController::setStoredVendor(const QString &ident)
+{
+    if (ident.isEmpty())
+        return;
+    if (m_vendor->getIdent() != ident) {
+        setVendor(ident);
+        return;
+    }
+    m_parties.vendor = ident;
+    takeLoadedVendor(ident);
+}
+
 bool IssuingTabController::setPurchaser(const QString &ident)
 {
     if (ident.isEmpty())

@@ -310,6 +310,10 @@ public:
     void setVendorSignature(const QString &text);
     void setPurchaserSignature(const QString &text, bool setPrintFlag);
     void setVendor(const QString &ident);
+    // The seller of a stored document being loaded: the new document the load
+    // starts from has just read the default seller in the same reads, so when
+    // it is that one its record is taken as read.
+    void setStoredVendor(const QString &ident);
     bool setPurchaser(const QString &ident);
     void setRecipient(const QString &ident);
     void setHeaderStyle(int index);

@@ -94,7 +94,7 @@ bool OrderLoader::loadOrder(const QString &number)
             kind.proformaClicked(false);
 
         if (Vendor::exists(text("ID_SPRZEDAWCY"), true))
-            m_tab.setVendor(text("ID_SPRZEDAWCY"));
+            m_tab.setStoredVendor(text("ID_SPRZEDAWCY"));
         if (Purchaser::exists(text("ID_KONTRAHENTA"), true))
             m_tab.setPurchaser(text("ID_KONTRAHENTA"));
         m_tab.setRecipient(text("ID_ODBIORCY"));

@@ -182,7 +182,7 @@ void StoredDocumentLoader::beginLoading(const QString &number)
 void StoredDocumentLoader::loadParties(const HeaderRow &row, bool buyerMayBeMissing)
 {
     if (Vendor::exists(row.text("ID_SPRZEDAWCY"), true))
-        m_tab.setVendor(row.text("ID_SPRZEDAWCY"));
+        m_tab.setStoredVendor(row.text("ID_SPRZEDAWCY"));
     if (Purchaser::exists(row.text("ID_KONTRAHENTA"), !buyerMayBeMissing))
         m_tab.setPurchaser(row.text("ID_KONTRAHENTA"));
 }
@@ -478,7 +478,7 @@ bool StoredDocumentLoader::loadForeign(const QString &number)
             constexpr int kind = 31;
 
             // The parties as stored, without the look-ups' messages.
-            m_tab.setVendor(row.text("ID_SPRZEDAWCY"));
+            m_tab.setStoredVendor(row.text("ID_SPRZEDAWCY"));
             m_tab.setPurchaser(row.text("ID_KONTRAHENTA"));
             m_tab.setHeaderNumber(row.text("NR_FAKTURY"));
             m_tab.setHeaderKind(documentKindName(kind));

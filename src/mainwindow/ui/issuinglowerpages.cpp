@@ -652,11 +652,17 @@ void IssuingLowerPages::showOwnTexts()
 void IssuingLowerPages::sync()
 {
     const KindLayout &layout = m_panel->layout();
-    for (int i = 0; i < 6; ++i)
-        setTabVisible(i, layout.pageVisible[i]);
-    // The exemption basis matters only while an exempt line is on the document.
-    setTabVisible(LowerExemption, layout.pageVisible[LowerExemption]
-                                      && m_tab->showsTaxExemption());
+    // Showing or hiding a page lays out and redraws the whole of the pages, even
+    // when nothing changes: a page is touched only when its visibility does, and
+    // each page is set once.
+    for (int i = 0; i < 6; ++i) {
+        bool visible = layout.pageVisible[i];
+        // The exemption basis matters only while an exempt line is on the document.
+        if (i == LowerExemption)
+            visible = visible && m_tab->showsTaxExemption();
+        if (isTabVisible(i) != visible)
+            setTabVisible(i, visible);
+    }
     // Each new layout shows its page; between layouts the user's choice stays.
     if (m_layoutSerial != m_panel->layoutSerial()) {
         m_layoutSerial = m_panel->layoutSerial();

@@ -465,7 +465,7 @@ void IssuingTab::syncFromState()
     showLineText(m_placeOfIssue, header.placeOfIssue);
     showComboItems(m_paymentForm, m_controller->paymentFormChoices(), header.paymentForm);
     showComboItems(m_paymentTerm, m_controller->paymentTermChoices(), header.paymentTerm);
-    {
+    if (m_paymentDate->date() != header.paymentDate) {
         const QSignalBlocker block(m_paymentDate);
         m_paymentDate->setDate(header.paymentDate);
     }

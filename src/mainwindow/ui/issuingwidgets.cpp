@@ -36,11 +36,16 @@ void showComboItems(QComboBox *combo, const QStringList &items, const QString &t
         combo->clear();
         combo->addItems(items);
     }
-    combo->setCurrentIndex(combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    // A combo already showing the text is left alone: choosing its entry again
+    // (or clearing a text of no entry to type it back) would redraw it.
+    const int index = combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (combo->currentIndex() != index)
+        combo->setCurrentIndex(index);
     if (combo->isEditable() && combo->currentText() != text)
         combo->setEditText(text);
     // A text wider than the combo shows its beginning, not its end.
-    if (combo->isEditable() && !combo->lineEdit()->hasFocus())
+    if (combo->isEditable() && !combo->lineEdit()->hasFocus()
+        && combo->lineEdit()->cursorPosition() != 0)
         combo->lineEdit()->setCursorPosition(0);
 }
 
