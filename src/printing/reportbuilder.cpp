@@ -470,6 +470,9 @@ QString ReportBuilder::substitute(const ReportObject &object) const
     static const QRegularExpression field(
             QStringLiteral("^<?\\s*([A-Za-z_][A-Za-z0-9_]*)\\.\"([^\"]+)\"\\s*>?$"));
     const QString &text = object.text;
+    // Most texts are plain words: nothing to look for.
+    if (!text.contains(QLatin1Char('[')))
+        return text;
     QString out;
     int last = 0;
     auto it = bracket.globalMatch(text);
@@ -791,11 +794,17 @@ void ReportBuilder::widenAmountBlocks()
 qreal ReportBuilder::captionWordWidth(const ReportObject &caption) const
 {
     static const QRegularExpression breaks(QStringLiteral("\\s+|(?<=/)"));
-    const QFontMetricsF metrics(objectFont(caption), measuringDevice());
+    const QString text = substitute(caption);
+    const QFont font = objectFont(caption);
+    CaptionWords &known = m_captionWords[&caption];
+    if (known.text == text && known.font == font && !text.isNull())
+        return known.width;
+    const QFontMetricsF metrics(font, measuringDevice());
     qreal widest = 0;
-    for (const QString &word : substitute(caption).split(breaks, Qt::SkipEmptyParts))
+    for (const QString &word : text.split(breaks, Qt::SkipEmptyParts))
         widest = qMax(widest, metrics.horizontalAdvance(word));
-    return widest > 0 ? widest + 2 * caption.gapX + 2 : 0;
+    known = {text, font, widest > 0 ? widest + 2 * caption.gapX + 2 : 0};
+    return known.width;
 }
 
 ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)

@@ -95,6 +95,15 @@ private:
     // The width what a column prints needs at the readable size, served first.
     QHash<QString, qreal> m_amountNeeds;
     bool m_amountWidthsMeasured = false;
+    // The widest caption word of each wrapping caption, for the text and font it
+    // was measured in: the columns are laid out again for every band printed.
+    struct CaptionWords
+    {
+        QString text;
+        QFont font;
+        qreal width = 0;
+    };
+    mutable QHash<const ReportObject *, CaptionWords> m_captionWords;
     // Objects of amount blocks moved left or widened: left edge and width.
     QHash<const ReportObject *, QPair<qreal, qreal>> m_widened;
     bool m_blocksWidened = false;
