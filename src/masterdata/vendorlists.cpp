@@ -89,7 +89,9 @@ void Vendor::fillComboBox(IChoiceList &combo, bool withEmpty, const DbContext &c
         logFailure("Vendor::fillComboBox", error);
     }
     combo.setCurrentIndex(combo.findText(withEmpty ? remembered : getDefault()));
-    if (combo.text().isEmpty() || !exists(combo.text(), false, context))
+    // A seller found in the list just read exists; only another text is looked up.
+    if (combo.text().isEmpty()
+        || (combo.currentIndex() < 0 && !exists(combo.text(), false, context)))
         combo.setCurrentIndex(0);
 }
 

@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -521,4 +522,34 @@ TEST_F(StoredDocumentsTest, LoadingShowsStoredRemarksAndKeepsAPastDayOfPaymentTo
     EXPECT_TRUE(actions->remarksText().isEmpty());
     EXPECT_EQ(actions->remarksMode(), 0);
     EXPECT_EQ(actions->documentSignature().remarksMode, 0);
+}
+
+// A bill another desk deleted after this register read it is not found: the
+// tab then holds a new document with a number of its own, not the one shown
+// before nor a claim to the bill that is gone.
+TEST_F(StoredDocumentsTest, ABillGoneSinceTheRegisterReadItLeavesANewNumberedDocument)
+{
+    const QString kept = saveBill(QStringLiteral("ACME"), {{QStringLiteral("Usługa"), "1", "10"}});
+    const QString gone =
+            saveBill(QStringLiteral("ACME"), {{QStringLiteral("Doradztwo"), "2", "20"}});
+    openRegister();
+    select({kept});
+    ASSERT_TRUE(loader->loadSelected(*grid));
+    ASSERT_EQ(tab->header().number, kept);
+
+    select({gone});
+    // The other desk's delete: raw SQL, as this desk has no road to that moment.
+    QSqlQuery other(data.module()->mainDatabase());
+    for (const char *table : {"WYST_POZYCJE", "FAKTURY"}) {
+        ASSERT_TRUE(other.exec(QStringLiteral("DELETE FROM %1 WHERE NR_FAKTURY = '%2'")
+                                       .arg(QLatin1String(table), gone)))
+                << other.lastError().text().toStdString();
+    }
+    env.presenter().clear();
+    EXPECT_FALSE(loader->loadSelected(*grid));
+    EXPECT_EQ(env.presenter().count(), 1);
+    EXPECT_EQ(tab->positions().rowCount(), 0);
+    EXPECT_FALSE(tab->header().number.isEmpty());
+    EXPECT_NE(tab->header().number, kept);
+    EXPECT_FALSE(actions->storedDocumentLoaded());
 }

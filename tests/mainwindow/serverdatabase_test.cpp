@@ -477,6 +477,41 @@ TEST_F(ServerDeskTest, AnOlderDatabaseMovedOntoTheServerIsUpgradedAndKeepsTheBil
     EXPECT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("3/01/2017"));
 }
 
+// The offer of the next free number stands while desk B takes that number too:
+// the user's yes takes the number free at the moment of the save, with no
+// second question (a busy desk could take every number offered in turn, and
+// the bill would not be saved at all).
+TEST_F(ServerDeskTest, TheNextFreeNumberTakenWhileOfferedGoesToTheNumberFreeAtTheSave)
+{
+    if (!startServer())
+        GTEST_SKIP() << reason().toStdString();
+    connectThroughWindow(server->server(), data.mainPath(), server->password());
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("A usługa"), "1", "10");
+    ASSERT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("1/01/2017"));
+    QString output;
+    ASSERT_TRUE(runWriters({order("B", 1)}, &output)) << output.toStdString();
+
+    bool otherSaved = false;
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    {
+        const AwayFromDesk away(env.presenter(), [&] {
+            otherSaved = runWriters({order("C", 1)}, &output);
+        });
+        press("btnZapisz");
+    }
+    ASSERT_TRUE(otherSaved) << output.toStdString();
+    ASSERT_EQ(env.presenter().count(), 1) << boxTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(env.presenter().last().text.startsWith(
+            QStringLiteral("Numer 1/01/2017 został w międzyczasie nadany")));
+    const QMap<QString, QString> bills = storedBills();
+    EXPECT_EQ(bills.value(QStringLiteral("1/01/2017")), QStringLiteral("B-0 doradztwo|B-0 usługa"));
+    EXPECT_EQ(bills.value(QStringLiteral("2/01/2017")), QStringLiteral("C-0 doradztwo|C-0 usługa"));
+    EXPECT_EQ(bills.value(QStringLiteral("3/01/2017")), QStringLiteral("A usługa"));
+    EXPECT_EQ(bills.size(), 3);
+}
+
 TEST_F(ServerDeskTest, ABoxLeftOpenOnOneDeskDoesNotStopAnotherDesksSave)
 {
     if (!startServer())

@@ -34,6 +34,7 @@
 #include <printing/tformreports.h>
 
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -175,9 +176,18 @@ void IssuingActions::newDocument(bool afterSave)
     kind.clearDuplicate();
     kind.applyKindLayout();
     m_proposalsHeld = false;
-    if (m_proposalWanted)
+    if (m_proposalWanted && !m_proposalSkipped)
         m_tab.proposeDocumentNumber(m_proposalScan);
     m_tab.refreshTotals();
+}
+
+void IssuingActions::newDocumentForStored(const QString &number)
+{
+    {
+        const QScopedValueRollback<bool> skipped(m_proposalSkipped, true);
+        newDocument();
+    }
+    setLoadedDocument(number);
 }
 
 void IssuingActions::setDocumentDates(const QDateTime &moment)

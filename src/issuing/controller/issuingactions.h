@@ -45,6 +45,9 @@ public:
     // After a save the purchaser and goods lists stay as they are (a save
     // changes neither).
     void newDocument(bool afterSave = false);
+    // The new document a stored one is read into: the stored document brings its
+    // number, so none is proposed, and the tab holds that document from here on.
+    void newDocumentForStored(const QString &number);
     // The four output buttons (0 preview, 1 print, 2 PDF, 4 save), over every
     // purchaser when the purchaser reads "-- wszyscy --"; "Nowy" follows a
     // success when "Odśwież po zapisie" is on and the action is no preview.
@@ -169,9 +172,9 @@ private:
     // after the message, when it cannot be).
     bool checkConnection();
     // Proposes the next free number after the taken one; true when the user
-    // saves under it (or, the counter not having moved, overwrites after the
-    // usual question).
-    bool offerFreeNumber();
+    // saves under it (*nextFreeTaken set) or, the counter not having moved,
+    // overwrites after the usual question.
+    bool offerFreeNumber(bool *nextFreeTaken);
     void removeMergedGoodsIssue();
 
     IssuingTabController &m_tab;
@@ -215,6 +218,7 @@ private:
     bool m_proposalsHeld = false;
     bool m_proposalWanted = false;
     bool m_proposalScan = false;
+    bool m_proposalSkipped = false;
     // The seller and purchaser the last validation found stored.
     QString m_checkedVendor;
     QString m_checkedPurchaser;

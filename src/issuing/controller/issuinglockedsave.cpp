@@ -8,6 +8,7 @@
 #include "saveunit.h"
 
 #include <database/tformdatabase.h>
+#include <frame/messages.h>
 #include <frame/questions.h>
 #include <frame/startuperrorstate.h>
 #include <masterdata/vendor.h>
@@ -29,6 +30,10 @@ bool IssuingActions::checkConnection()
 
 bool IssuingActions::saveChecked(bool partiesChecked)
 {
+    // Once the user has taken the next free number, it is read again under the
+    // lock, where no other desk can take it before this save does: offered
+    // outside the lock, it could be taken by a busy desk every time.
+    bool nextFreeTaken = false;
     // The user answers at most a few questions between the attempts.
     for (int attempt = 0; attempt < 4; ++attempt) {
         bool ok = false;
@@ -40,6 +45,10 @@ bool IssuingActions::saveChecked(bool partiesChecked)
             if (saveUnitWanted() && !unit.begin(m_tab.currentVendor().getNumerationId()))
                 return false;
             inUnit = unit.isActive();
+            if (nextFreeTaken && inUnit) {
+                m_savedNumeration.reset();
+                proposeDocumentNumber(m_tab, false);
+            }
             Numeration::takeLastIncremented();
             ok = saveDocument(partiesChecked && inUnit);
             if (!ok) {
@@ -68,16 +77,21 @@ bool IssuingActions::saveChecked(bool partiesChecked)
             // The proposal was stored meanwhile by another desk: the next free
             // number, when the user takes it. Whether that one is still free
             // is seen again under the lock.
-            if (!offerFreeNumber())
+            if (!offerFreeNumber(&nextFreeTaken))
                 return false;
         } else {
             return false;
         }
     }
+    // Not saved after all the attempts: the user hears it and the document stays.
+    showMessageText(MessageType::Warning,
+                    QStringLiteral("Dokumentu nie zapisano: kolejne wolne numery zostały w "
+                                   "międzyczasie nadane dokumentom zapisanym na innych "
+                                   "stanowiskach. Naciśnij \"Zapisz\" ponownie."));
     return false;
 }
 
-bool IssuingActions::offerFreeNumber()
+bool IssuingActions::offerFreeNumber(bool *nextFreeTaken)
 {
     const QString taken = m_tab.header().number.trimmed();
     // Read the scheme anew: the other desk's save advanced its counter.
@@ -102,5 +116,8 @@ bool IssuingActions::offerFreeNumber()
                            .arg(taken, next);
     request.buttons = MessageButtons::YesNo;
     request.defaultButton = MessageAnswer::Yes;
-    return messagePresenter().present(request) == MessageAnswer::Yes;
+    if (messagePresenter().present(request) != MessageAnswer::Yes)
+        return false;
+    *nextFreeTaken = true;
+    return true;
 }

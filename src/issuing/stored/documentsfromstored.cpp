@@ -209,6 +209,8 @@ bool DocumentsFromStored::issueInvoice(GridSelection &grid, ArchiveRoad road)
             : QStringLiteral("SELECT * FROM WYST_POZYCJE_PROFORMA WHERE NR_F_PROFORMA = ? "
                              "ORDER BY LP");
         const StoredReads reads;
+        // The tab shows the document once, when it is read whole.
+        const IssuingTabController::SignalHold hold(m_tab);
         for (int row : rows) {
             model.setCurrentRow(row);
             const QString number = model.value(row, numberColumn).toString();

@@ -78,6 +78,8 @@ bool OrderLoader::loadOrder(const QString &number)
     m_actions.setIssueDateLock(false);
     try {
         const StoredReads reads;
+        // The tab shows the document once, when it is read whole.
+        const IssuingTabController::SignalHold hold(m_tab);
         const QSqlRecord row = orderRow(number);
         const auto text = [&row](const char *column) {
             return row.value(QLatin1String(column)).toString();
@@ -167,6 +169,8 @@ bool OrderLoader::loadAsInvoice(const QString &number)
         return false;
     try {
         const StoredReads reads;
+        // The tab shows the document once, when it is read whole.
+        const IssuingTabController::SignalHold hold(m_tab);
         const QSqlRecord row = orderRow(number);
         const auto text = [&row](const char *column) {
             return row.value(QLatin1String(column)).toString();
@@ -213,6 +217,8 @@ bool OrderLoader::addPositions(const QString &number)
         return false;
     try {
         const StoredReads reads;
+        // The tab shows the document once, when it is read whole.
+        const IssuingTabController::SignalHold hold(m_tab);
         copyPositions(number, true, true);
         m_tab.confirmItems();
     } catch (const std::exception &e) {

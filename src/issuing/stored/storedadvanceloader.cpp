@@ -20,10 +20,15 @@ bool StoredDocumentLoader::loadAdvance(const QString &number)
 {
     try {
         const StoredReads reads;
+        // The tab shows the document once, when it is read whole.
+        const IssuingTabController::SignalHold hold(m_tab);
         beginLoading(number);
         const std::optional<QSqlRecord> found = fakturaZal::locateRow(number, false);
-        if (!found)
+        if (!found) {
+            // Nothing was read into the tab: it is a new document, numbered.
+            m_actions.newDocument();
             return false;
+        }
         const HeaderRow row(*found);
         IdocumentItems &items = m_tab.items();
         IssuingKindPanel &panel = m_tab.kindPanel();

@@ -171,9 +171,8 @@ void StoredDocumentLoader::beginLoading(const QString &number)
     // A pro forma shown before does not make the next document one.
     if (m_tab.kindPanel().state().proforma)
         m_tab.kindPanel().proformaClicked(false);
-    m_actions.newDocument();
     // From here the tab holds a stored document: nothing proposes a number.
-    m_actions.setLoadedDocument(number);
+    m_actions.newDocumentForStored(number);
     // A stored invoice shown for correction prints without the buyer's balance.
     if (m_actions.interactiveMode())
         m_actions.setShowBalance(false);
@@ -181,8 +180,11 @@ void StoredDocumentLoader::beginLoading(const QString &number)
 
 void StoredDocumentLoader::loadParties(const HeaderRow &row, bool buyerMayBeMissing)
 {
-    if (Vendor::exists(row.text("ID_SPRZEDAWCY"), true))
-        m_tab.setStoredVendor(row.text("ID_SPRZEDAWCY"));
+    // The seller the new document has just read exists; another one is looked up.
+    const QString vendor = row.text("ID_SPRZEDAWCY");
+    if ((!vendor.isEmpty() && m_tab.currentVendor().getIdent() == vendor)
+        || Vendor::exists(vendor, true))
+        m_tab.setStoredVendor(vendor);
     if (Purchaser::exists(row.text("ID_KONTRAHENTA"), !buyerMayBeMissing))
         m_tab.setPurchaser(row.text("ID_KONTRAHENTA"));
 }
@@ -309,10 +311,15 @@ bool StoredDocumentLoader::loadStored(const QString &sql, const QString &number,
 {
     try {
         const StoredReads reads;
+        // The tab shows the document once, when it is read whole.
+        const IssuingTabController::SignalHold hold(m_tab);
         beginLoading(number);
         const std::optional<HeaderRow> header = readHeader(sql, number);
-        if (!header)
+        if (!header) {
+            // Nothing was read into the tab: it is a new document, numbered.
+            m_actions.newDocument();
             return false;
+        }
         fill(*header);
     } catch (const std::exception &e) {
         reportFailure(e);
