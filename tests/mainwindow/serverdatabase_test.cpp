@@ -17,6 +17,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <optional>
+
 // Desks sharing one database on a Firebird server of the test's own: each desk
 // is a main window in its own process (the second one a copy of this test
 // program running the writer below), pointed at the server through the
@@ -236,6 +238,22 @@ protected:
     WriterOrder order(const char *tag, int bills) const
     {
         return {server->server(), data.mainPath(), server->password(), QLatin1String(tag), bills};
+    }
+    // "Zapisz" pressed, and while its first box stands desk `tag` saves one bill;
+    // the box then takes the queued answer, if any. True when the other desk saved.
+    bool pressWhileAnotherDeskSaves(const char *tag, QString *output,
+                                    std::optional<MessageAnswer> answer = std::nullopt)
+    {
+        env.presenter().clear();
+        if (answer)
+            env.presenter().queueAnswer(*answer);
+        bool saved = false;
+        {
+            const AwayFromDesk away(env.presenter(),
+                                    [&] { saved = runWriters({order(tag, 1)}, output); });
+            press("btnZapisz");
+        }
+        return saved;
     }
 
     std::unique_ptr<FirebirdTestServer> server;
@@ -492,16 +510,8 @@ TEST_F(ServerDeskTest, TheNextFreeNumberTakenWhileOfferedGoesToTheNumberFreeAtTh
     QString output;
     ASSERT_TRUE(runWriters({order("B", 1)}, &output)) << output.toStdString();
 
-    bool otherSaved = false;
-    env.presenter().clear();
-    env.presenter().queueAnswer(MessageAnswer::Yes);
-    {
-        const AwayFromDesk away(env.presenter(), [&] {
-            otherSaved = runWriters({order("C", 1)}, &output);
-        });
-        press("btnZapisz");
-    }
-    ASSERT_TRUE(otherSaved) << output.toStdString();
+    ASSERT_TRUE(pressWhileAnotherDeskSaves("C", &output, MessageAnswer::Yes))
+            << output.toStdString();
     ASSERT_EQ(env.presenter().count(), 1) << boxTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(env.presenter().last().text.startsWith(
             QStringLiteral("Numer 1/01/2017 został w międzyczasie nadany")));
@@ -522,15 +532,7 @@ TEST_F(ServerDeskTest, ABoxLeftOpenOnOneDeskDoesNotStopAnotherDesksSave)
     // "Zapisz" with no purchaser chosen: while "Nabywca nie został wybrany."
     // stands, desk B saves a bill; it sees no box but the offer of a free number.
     QString output;
-    bool otherSaved = false;
-    env.presenter().clear();
-    {
-        const AwayFromDesk away(env.presenter(), [&] {
-            otherSaved = runWriters({order("B", 1)}, &output);
-        });
-        press("btnZapisz");
-    }
-    ASSERT_TRUE(otherSaved) << output.toStdString();
+    ASSERT_TRUE(pressWhileAnotherDeskSaves("B", &output)) << output.toStdString();
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Nabywca nie został wybrany.")});
     EXPECT_EQ(storedBills().value(QStringLiteral("1/01/2017")),
               QStringLiteral("B-0 doradztwo|B-0 usługa"));
@@ -545,15 +547,8 @@ TEST_F(ServerDeskTest, ABoxLeftOpenOnOneDeskDoesNotStopAnotherDesksSave)
     emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
     addLine(QStringLiteral("A poprawka"), "1", "5");
     retype(find<QLineEdit>("edtWystawNumerDokumentu"), QStringLiteral("1/01/2017"));
-    env.presenter().clear();
-    env.presenter().queueAnswer(MessageAnswer::No);
-    {
-        const AwayFromDesk away(env.presenter(), [&] {
-            otherSaved = runWriters({order("C", 1)}, &output);
-        });
-        press("btnZapisz");
-    }
-    ASSERT_TRUE(otherSaved) << output.toStdString();
+    ASSERT_TRUE(pressWhileAnotherDeskSaves("C", &output, MessageAnswer::No))
+            << output.toStdString();
     ASSERT_EQ(env.presenter().count(), 1) << boxTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(env.presenter().last().text,
               QStringLiteral("Faktura o podanym numerze już istnieje w archiwum. Czy chcesz "
