@@ -375,7 +375,10 @@ bool RegisterModel::readBlockByKeys(int index) const
     }
     block->lastUse = ++m_useCounter;
     m_blocks.insert(index, std::move(block));
-    dropOldBlocks(index);
+    // Read on down from the block above: the blocks passed go first, so
+    // that the blocks below, held since the search, are still held when
+    // the reader comes to them.
+    dropOldBlocks(index, m_blocks.contains(index - 1));
     return true;
 }
 
@@ -471,13 +474,18 @@ void RegisterModel::storeRow(QVector<QVariant> row, int rowIndex) const
     slot->lastUse = ++m_useCounter;
 }
 
-void RegisterModel::dropOldBlocks(int keptBlock) const
+void RegisterModel::dropOldBlocks(int keptBlock, bool behindFirst) const
 {
     while (m_blocks.size() > m_maxBlocks) {
         auto oldest = m_blocks.end();
         for (auto it = m_blocks.begin(); it != m_blocks.end(); ++it) {
-            if (it.key() != keptBlock && (oldest == m_blocks.end()
-                                          || it.value()->lastUse < oldest.value()->lastUse))
+            if (it.key() == keptBlock)
+                continue;
+            const bool behind = behindFirst && it.key() < keptBlock;
+            const bool oldestBehind = behindFirst && oldest != m_blocks.end()
+                    && oldest.key() < keptBlock;
+            if (oldest == m_blocks.end() || (behind && !oldestBehind)
+                    || (behind == oldestBehind && it.value()->lastUse < oldest.value()->lastUse))
                 oldest = it;
         }
         if (oldest == m_blocks.end())

@@ -197,8 +197,9 @@ private:
     // Stores a row read as the list's row rowIndex, in its block (a block
     // is begun anew at its first row).
     void storeRow(QVector<QVariant> row, int rowIndex) const;
-    // Drops the blocks used longest ago beyond the bound, keptBlock never.
-    void dropOldBlocks(int keptBlock) const;
+    // Drops the blocks used longest ago beyond the bound, keptBlock never;
+    // with behindFirst, the blocks above keptBlock go before any below it.
+    void dropOldBlocks(int keptBlock, bool behindFirst = false) const;
     void releaseCursor();
     bool startCursor(int firstRow) const;
     QString displayText(const RegisterColumn &column, const QVariant &value) const;

@@ -394,8 +394,21 @@ TEST_F(RegisterQueriesTest, ASearchReadsAgainByKeyWhatItLetGo)
         EXPECT_EQ(m_model->value(0, QStringLiteral("NR_FAKTURY")).toString(), expected.first());
     }
 
-    // A row deleted since the search shows empty; the others stay in place.
+    // Read down from the top, the rows passed go first: the last blocks, held
+    // since the search, are not read again.
+    m_model->setMaxCachedBlocks(2);
+    record.filterOn = false;
     record.searchMode = 0;
+    record.searchText = QStringLiteral("/01/");
+    ASSERT_TRUE(sortRefresh(0, *m_model, m_selection.get()));
+    ASSERT_EQ(m_model->rowCount(), 1000);
+    qint64 before = recordsRead(database());
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        ASSERT_FALSE(m_model->value(row, QStringLiteral("NR_FAKTURY")).isNull()) << row;
+    EXPECT_LE(recordsRead(database()) - before, 3 * RegisterModel::blockSize() + 20);
+    m_model->setMaxCachedBlocks(1);
+
+    // A row deleted since the search shows empty; the others stay in place.
     record.searchText = QStringLiteral("5");
     const RegisterStatement statement = sortStatement(0);
     const QStringList expected = column(statement.sql, statement.values);
