@@ -79,6 +79,9 @@ void RegisterModel::setStatement(const QString &sql, const QVariantList &values,
     m_statement = text;
     m_values = values;
     m_countedByReading = false;
+    m_lastRowsStatement.clear();
+    m_rowsByKeyStatement.clear();
+    m_keyField.clear();
 }
 
 // The statement without its closing ORDER BY (the order does not change a
@@ -124,6 +127,7 @@ void RegisterModel::forgetRows()
 {
     m_cursor.reset();
     m_blocks.clear();
+    m_keys.clear();
     m_cursorRow = -1;
     m_open = false;
     m_rowCount = 0;
@@ -185,14 +189,50 @@ bool RegisterModel::open(FirstScreen firstScreen)
         QSqlQuery query(m_database);
         ok = run(query, m_statement, m_values) && learnFields(query);
         if (ok) {
+            const int keyField = m_rowsByKeyStatement.isEmpty() ? -1 : fieldIndex(m_keyField);
             m_cursor = std::make_unique<QSqlQuery>(std::move(query));
             m_cursorRow = 0;
             while (m_cursor) {
+                const int firstRow = m_cursorRow;
                 const int endRow = m_cursorRow + blockSize();
                 readRows(endRow, (endRow - 1) / blockSize());
+                if (keyField >= 0 && m_cursorRow > firstRow) {
+                    const Block &block = *m_blocks.value(firstRow / blockSize());
+                    for (const QVector<QVariant> &row : block.rows)
+                        m_keys.append(row.at(keyField));
+                }
             }
             m_rowCount = m_cursorRow;
             m_cursorRow = -1;
+        }
+    } else if (firstScreen == FirstScreen::End && !m_lastRowsStatement.isEmpty()) {
+        // The count comes with each of the last rows; no row, no count.
+        QSqlQuery query(m_database);
+        ok = run(query, m_lastRowsStatement, m_values + QVariantList{firstScreenRows()})
+                && learnFields(query);
+        if (ok) {
+            m_fields.removeLast(); // the count
+            QVector<QVector<QVariant>> rows;
+            const int fieldCount = int(m_fields.size());
+            while (query.next()) {
+                if (rows.isEmpty())
+                    m_rowCount = query.value(fieldCount).toInt();
+                QVector<QVariant> row(fieldCount);
+                for (int i = 0; i < fieldCount; ++i)
+                    row[i] = query.value(i);
+                rows.append(std::move(row));
+            }
+            if (query.lastError().isValid()) {
+                fail(query.lastError().text());
+                ok = false;
+            }
+            // Rows written between the count and the read cannot come
+            // between them: both are one statement.
+            const int firstRow = m_rowCount - int(rows.size());
+            for (int i = 0; i < rows.size(); ++i)
+                storeRow(std::move(rows[i]), firstRow + i);
+            if (m_rowCount > 0)
+                dropOldBlocks((m_rowCount - 1) / blockSize());
         }
     } else {
         QString countSql = m_countStatement;
@@ -305,15 +345,101 @@ bool RegisterModel::startCursor(int firstRow) const
     return true;
 }
 
+bool RegisterModel::readBlockByKeys(int index) const
+{
+    const int firstRow = index * blockSize();
+    const int endRow = std::min(firstRow + blockSize(), m_rowCount);
+    // One statement prepared for the block, run for each key: a list of
+    // keys in one statement costs more to prepare than the look-ups.
+    bool ok = false;
+    QSqlQuery query = preparedQuery(m_database, m_rowsByKeyStatement, {QVariant()}, &ok);
+    if (!ok) {
+        fail(query.lastError().text());
+        return false;
+    }
+    const int fieldCount = int(m_fields.size());
+    auto block = std::make_shared<Block>();
+    block->rows.reserve(endRow - firstRow);
+    for (int row = firstRow; row < endRow; ++row) {
+        query.bindValue(0, m_keys.at(row));
+        if (!query.exec()) {
+            fail(query.lastError().text());
+            return false;
+        }
+        QVector<QVariant> values(fieldCount); // empty for a row gone since the read
+        if (query.next()) {
+            for (int i = 0; i < fieldCount; ++i)
+                values[i] = query.value(i);
+        }
+        block->rows.append(std::move(values));
+    }
+    block->lastUse = ++m_useCounter;
+    m_blocks.insert(index, std::move(block));
+    // Read on down from the block above: the blocks passed go first, so
+    // that the blocks below, held since the search, are still held when
+    // the reader comes to them.
+    dropOldBlocks(index, m_blocks.contains(index - 1));
+    return true;
+}
+
 bool RegisterModel::readBlock(int index) const
 {
+    if (!m_keys.isEmpty() && m_keys.size() == m_rowCount)
+        return readBlockByKeys(index);
     const int firstRow = index * blockSize();
     const bool readOn = m_cursor && m_cursorRow <= firstRow
             && firstRow - m_cursorRow <= readAheadBlocks * blockSize();
     if (!readOn && !startCursor(std::max(0, index - readBackBlocks) * blockSize()))
         return false;
-    readRows(std::min(firstRow + blockSize(), m_rowCount), index);
-    return m_blocks.contains(index);
+    const int heldFrom = heldToTheEnd(index);
+    if (heldFrom < 0) {
+        readRows(std::min(firstRow + blockSize(), m_rowCount), index);
+        return m_blocks.contains(index);
+    }
+    // The rows from the block's held ones to the list's end are held (the
+    // last screen, read with the open): only the rows above them are read,
+    // and the cursor ends there.
+    readRows(firstRow, index);
+    QVector<QVector<QVariant>> above;
+    const int fieldCount = int(m_fields.size());
+    while (m_cursor && m_cursorRow < heldFrom) {
+        if (!m_cursor->next()) {
+            m_cursor.reset();
+            break;
+        }
+        QVector<QVariant> row(fieldCount);
+        for (int i = 0; i < fieldCount; ++i)
+            row[i] = m_cursor->value(i);
+        above.append(std::move(row));
+        ++m_cursorRow;
+    }
+    Block &block = *m_blocks.value(index);
+    if (m_cursorRow == heldFrom && firstRow + int(above.size()) == heldFrom) {
+        above.append(std::move(block.rows));
+        block.rows = std::move(above);
+        block.first = 0;
+    }
+    block.lastUse = ++m_useCounter;
+    m_cursor.reset();
+    m_cursorRow = -1;
+    dropOldBlocks(index);
+    return true;
+}
+
+int RegisterModel::heldToTheEnd(int index) const
+{
+    const auto held = m_blocks.constFind(index);
+    if (held == m_blocks.constEnd() || held.value()->first == 0)
+        return -1;
+    const int lastBlock = (m_rowCount - 1) / blockSize();
+    for (int b = index; b <= lastBlock; ++b) {
+        const auto it = m_blocks.constFind(b);
+        const int rows = std::min(blockSize(), m_rowCount - b * blockSize());
+        if (it == m_blocks.constEnd() || (b > index && it.value()->first != 0)
+                || it.value()->first + int(it.value()->rows.size()) != rows)
+            return -1;
+    }
+    return index * blockSize() + held.value()->first;
 }
 
 void RegisterModel::readRows(int endRow, int keptBlock) const
@@ -325,26 +451,41 @@ void RegisterModel::readRows(int endRow, int keptBlock) const
             m_cursor.reset();
             break;
         }
-        auto &slot = m_blocks[m_cursorRow / blockSize()];
-        // A block read before is read again whole, not appended to.
-        if (!slot || m_cursorRow % blockSize() == 0) {
-            slot = std::make_shared<Block>();
-            slot->first = m_cursorRow % blockSize();
-        }
         QVector<QVariant> row(fieldCount);
         for (int i = 0; i < fieldCount; ++i)
             row[i] = m_cursor->value(i);
-        slot->rows.append(std::move(row));
-        slot->lastUse = ++m_useCounter;
+        storeRow(std::move(row), m_cursorRow);
         ++m_cursorRow;
     }
     if (m_cursor && m_cursorRow >= m_rowCount)
         m_cursor.reset(); // everything read: end the cursor's transaction
+    dropOldBlocks(keptBlock);
+}
+
+void RegisterModel::storeRow(QVector<QVariant> row, int rowIndex) const
+{
+    auto &slot = m_blocks[rowIndex / blockSize()];
+    // A block read before is read again whole, not appended to.
+    if (!slot || rowIndex % blockSize() == 0) {
+        slot = std::make_shared<Block>();
+        slot->first = rowIndex % blockSize();
+    }
+    slot->rows.append(std::move(row));
+    slot->lastUse = ++m_useCounter;
+}
+
+void RegisterModel::dropOldBlocks(int keptBlock, bool behindFirst) const
+{
     while (m_blocks.size() > m_maxBlocks) {
         auto oldest = m_blocks.end();
         for (auto it = m_blocks.begin(); it != m_blocks.end(); ++it) {
-            if (it.key() != keptBlock && (oldest == m_blocks.end()
-                                          || it.value()->lastUse < oldest.value()->lastUse))
+            if (it.key() == keptBlock)
+                continue;
+            const bool behind = behindFirst && it.key() < keptBlock;
+            const bool oldestBehind = behindFirst && oldest != m_blocks.end()
+                    && oldest.key() < keptBlock;
+            if (oldest == m_blocks.end() || (behind && !oldestBehind)
+                    || (behind == oldestBehind && it.value()->lastUse < oldest.value()->lastUse))
                 oldest = it;
         }
         if (oldest == m_blocks.end())

@@ -23,7 +23,9 @@
 //
 // open() counts the rows of the statement and reads the rows of the first
 // screen (the last rows, where a register opens, or the first ones) with the
-// statement that also describes the columns; that cursor ends with them.
+// statement that also describes the columns; that cursor ends with them. A
+// register given a statement of its last rows (setLastRowsStatement) counts
+// and reads them with that one statement.
 // Other rows are read in blocks of blockSize() when the grid asks for them,
 // through one forward cursor that keeps reading while the grid scrolls down,
 // and through a new cursor that starts a few blocks before the wanted one
@@ -75,6 +77,24 @@ public:
     // test every row once more. Of a long result the last blocks stay held
     // (the first screen among them). setStatement() turns it off.
     void setCountedByReading(bool reading) { m_countedByReading = reading; }
+    // A statement that reads the last rows of the statement, in its order,
+    // as many as one more value bound after its values asks for, each with
+    // the count of all the statement's rows in one more column after the
+    // statement's own. A register that opens at its end then counts its rows
+    // and reads its first screen, with a block's worth of rows above it, by
+    // that one statement. setStatement() clears it.
+    void setLastRowsStatement(const QString &sql) { m_lastRowsStatement = sql; }
+    // For a list counted by reading: a statement that reads the row whose
+    // keyField has the value bound to its one '?'. The read then keeps the
+    // key of every row, and a block let go is read again row by row by its
+    // keys, without running the statement anew (a search would test every
+    // document again; a key is one look-up). A row gone since the read shows
+    // empty. setStatement() clears it.
+    void setRowsByKey(const QString &sql, const QString &keyField)
+    {
+        m_rowsByKeyStatement = sql;
+        m_keyField = keyField;
+    }
 
     void setUpdateRule(const ListQuery::UpdateRule &rule) { m_rule = rule; }
     const ListQuery::UpdateRule &updateRule() const { return m_rule; }
@@ -166,9 +186,20 @@ private:
     const QVector<QVariant> *heldRow(int row) const;
     bool isHeld(int row) const;
     bool readBlock(int index) const;
+    bool readBlockByKeys(int index) const;
+    // The first held row of block index when it holds its rows from there
+    // on and every later row of the list is held too (the last screen);
+    // otherwise −1.
+    int heldToTheEnd(int index) const;
     // Reads the cursor on up to endRow into the blocks, then drops the
     // blocks used longest ago beyond the bound, keptBlock never.
     void readRows(int endRow, int keptBlock) const;
+    // Stores a row read as the list's row rowIndex, in its block (a block
+    // is begun anew at its first row).
+    void storeRow(QVector<QVariant> row, int rowIndex) const;
+    // Drops the blocks used longest ago beyond the bound, keptBlock never;
+    // with behindFirst, the blocks above keptBlock go before any below it.
+    void dropOldBlocks(int keptBlock, bool behindFirst = false) const;
     void releaseCursor();
     bool startCursor(int firstRow) const;
     QString displayText(const RegisterColumn &column, const QVariant &value) const;
@@ -179,6 +210,12 @@ private:
     QSqlDatabase m_database;
     QString m_statement;
     QString m_countStatement;
+    QString m_lastRowsStatement;
+    QString m_rowsByKeyStatement;
+    QString m_keyField;
+    // The key of every row of a list counted by reading, when it reads rows
+    // by key; empty otherwise.
+    mutable QVector<QVariant> m_keys;
     QVariantList m_values;
     ListQuery::UpdateRule m_rule;
     QList<RegisterColumn> m_columns;

@@ -113,15 +113,20 @@ QString appendSearch(RegisterStatement &statement, const sortConfig &record,
 {
     if (record.searchText.isEmpty())
         return QStringLiteral(" WHERE ");
+    const QString byKey = QStringLiteral(" WHERE FKT.%1 = ?").arg(numberColumn);
+    statement.rowsByKeySql = statement.sql + byKey;
     switch (record.searchMode) {
     case 1:
         // Every condition is on the purchaser, so a document without one is
         // found by no join: an inner join finds the same rows and lets the
         // engine look through the purchasers first and reach their documents
         // by the index on the purchaser, instead of every document.
-        if (purchaserSelect.isEmpty())
+        if (purchaserSelect.isEmpty()) {
+            statement.rowsByKeySql.clear();
             return QStringLiteral(" WHERE ");
+        }
         statement = RegisterStatement{purchaserSelect, {}};
+        statement.rowsByKeySql = purchaserSelect.trimmed() + byKey;
         statement.append(sortPurchaserSearch(record.searchText));
         break;
     case 2:
@@ -137,6 +142,7 @@ QString appendSearch(RegisterStatement &statement, const sortConfig &record,
                     .append(QStringLiteral(")"));
             break;
         }
+        statement.rowsByKeySql.clear();
         return QStringLiteral(" WHERE ");
     default:
         statement.append(QStringLiteral(" WHERE "))
@@ -154,6 +160,76 @@ QString countOf(const RegisterStatement &statement)
 {
     const int from = int(statement.sql.indexOf(QLatin1String(" FROM ")));
     return from < 0 ? QString() : QStringLiteral("SELECT COUNT(*)") + statement.sql.mid(from);
+}
+
+// The terms of an ORDER BY list, split at the commas outside parentheses.
+QStringList orderTerms(const QString &ordering)
+{
+    QStringList terms;
+    int depth = 0;
+    int start = 0;
+    for (int i = 0; i < ordering.size(); ++i) {
+        const QChar c = ordering.at(i);
+        if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (c == QLatin1Char(',') && depth == 0) {
+            terms.append(ordering.mid(start, i - start).trimmed());
+            start = i + 1;
+        }
+    }
+    terms.append(ordering.mid(start).trimmed());
+    return terms;
+}
+
+// Ends a statement of the documents of table (aliased FKT) with its order.
+// When keyColumn is the table's primary key, the key ends the order, so that
+// no two rows tie and every read of the statement gives the same order; the
+// statement then also gets the reading of its last rows (lastRowsSql): the
+// keys of its rows sorted the other way round, with their count, and the
+// first of them joined back to their rows in the statement's order. Sorting
+// the narrow keys costs a fraction of sorting the rows, and the count comes
+// from the same pass.
+void appendOrder(RegisterStatement &statement, const QString &orderBy, const QString &table,
+                 const QString &keyColumn)
+{
+    const TableDefinition *definition = MainSchema::table(table);
+    const bool keyed = definition && definition->primaryKey.size() == 1
+            && keyColumn.compare(QLatin1String(definition->primaryKey.front()),
+                                 Qt::CaseInsensitive) == 0;
+    if (!keyed) {
+        statement.rowsByKeySql.clear();
+        statement.append(orderBy);
+        return;
+    }
+    const QString key = QStringLiteral("FKT.") + keyColumn;
+    if (!statement.rowsByKeySql.isEmpty())
+        statement.keyField = keyColumn.toUpper();
+    const QString orderPrefix = QStringLiteral(" ORDER BY ");
+    QStringList terms = orderTerms(orderBy.mid(orderPrefix.size()));
+    terms.append(key);
+    const QString ordered = orderPrefix + terms.join(QStringLiteral(", "));
+    const int from = int(statement.sql.indexOf(QLatin1String(" FROM ")));
+    const QString select = QStringLiteral("SELECT ");
+    if (!statement.search && from > 0 && statement.sql.startsWith(select)) {
+        QStringList reversed;
+        for (const QString &term : terms)
+            reversed.append(term + QStringLiteral(" DESC"));
+        // Table and columns are names in code; the values are the statement's
+        // own, then the number of rows.
+        statement.lastRowsSql =
+                select + statement.sql.mid(select.size(), from - select.size())
+                + QStringLiteral(", REGISTER_KEYS.REGISTER_COUNT FROM (SELECT %1 AS REGISTER_KEY,"
+                                 " COUNT(*) OVER () AS REGISTER_COUNT")
+                          .arg(key)
+                + statement.sql.mid(from) + orderPrefix + reversed.join(QStringLiteral(", "))
+                + QStringLiteral(" ROWS 1 TO ?) REGISTER_KEYS JOIN %1 FKT ON %2 ="
+                                 " REGISTER_KEYS.REGISTER_KEY")
+                          .arg(table, key)
+                + ordered;
+    }
+    statement.append(ordered);
 }
 
 } // namespace
@@ -294,8 +370,9 @@ RegisterStatement sortSqlInvoices(const sortConfig &record)
     if (record.filterOn)
         statement.append(joiner).append(sortWhere(record, 0));
     statement.countSql = countOf(statement);
-    statement.append(sortOrderBy(record.order, QStringLiteral("FKT.nr_faktury"),
-                                 QStringLiteral("FAKTURY")));
+    const QString table = QStringLiteral("FAKTURY");
+    appendOrder(statement, sortOrderBy(record.order, QStringLiteral("FKT.nr_faktury"), table),
+                table, QStringLiteral("NR_FAKTURY"));
     return statement;
 }
 
@@ -317,7 +394,8 @@ RegisterStatement sortSqlDocuments(int listId, const QString &table, const QStri
     if (record.filterOn)
         statement.append(joiner).append(sortWhere(record, listId));
     statement.countSql = countOf(statement);
-    statement.append(sortOrderBy(record.order, QStringLiteral("FKT.") + numberColumn, table));
+    appendOrder(statement, sortOrderBy(record.order, QStringLiteral("FKT.") + numberColumn, table),
+                table, numberColumn);
     return statement;
 }
 
@@ -346,8 +424,9 @@ RegisterStatement sortSqlOrders(const sortConfig &record)
     if (record.filterOn)
         statement.append(QStringLiteral(" WHERE ")).append(sortWhere(record, 8));
     statement.countSql = countOf(statement);
-    statement.append(sortOrderBy(record.order, QStringLiteral("FKT.NR_FAKTURY"),
-                                 QStringLiteral("ZLECENIA")));
+    const QString table = QStringLiteral("ZLECENIA");
+    appendOrder(statement, sortOrderBy(record.order, QStringLiteral("FKT.NR_FAKTURY"), table),
+                table, QStringLiteral("NR_FAKTURY"));
     return statement;
 }
 
@@ -407,6 +486,8 @@ bool sortRefresh(int listId, RegisterModel &model, GridSelection *selection)
         selection->clear();
     model.setStatement(statement.sql, statement.values, statement.countSql);
     model.setCountedByReading(statement.search);
+    model.setLastRowsStatement(statement.lastRowsSql);
+    model.setRowsByKey(statement.rowsByKeySql, statement.keyField);
     const bool ok = model.open();
     if (model.rowCount() > 0) {
         model.setCurrentRow(model.rowCount() - 1);

@@ -18,6 +18,16 @@ struct RegisterStatement
     // Counts the rows of sql with the same values without sorting them; empty
     // when only sql itself can count them (a DISTINCT over joined positions).
     QString countSql = QString();
+    // Reads the last rows of sql in its order, as many as one more value
+    // after values asks for, with the count of all its rows in a column of
+    // its own after them (see RegisterModel::setLastRowsStatement); empty
+    // when the register has none.
+    QString lastRowsSql = QString();
+    // For a search: reads a row of the search by its key, bound to its one
+    // '?' (see RegisterModel::setRowsByKey); keyField names the key in the
+    // rows. Empty when the register has none.
+    QString rowsByKeySql = QString();
+    QString keyField = QString();
     // The statement finds the rows of a search (the register reads them
     // whole rather than counting them first).
     bool search = false;

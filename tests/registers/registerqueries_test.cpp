@@ -266,6 +266,160 @@ TEST_F(RegisterQueriesTest, StatementShapes)
     EXPECT_EQ(invoices(), (QStringList{"1", "2"}));
 }
 
+// Records the test's connection has read so far, in a table's order or by an
+// index.
+static qint64 recordsRead(const QSqlDatabase &database)
+{
+    QSqlQuery query(database);
+    const bool ok = query.exec(QStringLiteral(
+            "SELECT R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS FROM MON$ATTACHMENTS A "
+            "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID "
+            "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    return ok && query.next() ? query.value(0).toLongLong() : -1;
+}
+
+// A register opens on its last rows, with their count, reading the documents
+// once (and the rows of the screen by their key), where counting them first
+// read them twice. The rows shown at the open and those read from the top
+// after are the statement's, in its order, also where the sorted column is
+// the same on every row.
+TEST_F(RegisterQueriesTest, ARegisterOpensOnItsLastRowsReadingTheDocumentsOnce)
+{
+    addManyInvoices(1000);
+    struct Case
+    {
+        const char *name;
+        std::function<void(sortConfig &)> set;
+    };
+    const Case cases[] = {
+            {"by number", [](sortConfig &) {}},
+            {"a week of issue dates",
+             [](sortConfig &r) {
+                 r.filterOn = true;
+                 r.dateFrom = QDate(2017, 1, 1);
+                 r.dateTo = QDate(2017, 1, 7);
+             }},
+            {"by the paid flag, the same on every row",
+             [](sortConfig &r) { sortSetOrder(r, QStringLiteral("ZAPLACONA")); }},
+            {"nothing issued in the dates",
+             [](sortConfig &r) {
+                 r.filterOn = true;
+                 r.dateFrom = QDate(2016, 1, 1);
+                 r.dateTo = QDate(2016, 12, 31);
+             }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sortReset();
+        c.set(sortGetConfig(0));
+        const RegisterStatement statement = sortStatement(0);
+        column(statement.sql, statement.values);
+        qint64 before = recordsRead(database());
+        const QStringList expected = column(statement.sql, statement.values);
+        const qint64 oneRead = recordsRead(database()) - before;
+        ASSERT_GE(before, 0);
+
+        // The first open also reads the catalogue to describe the columns.
+        ASSERT_TRUE(sortRefresh(0, *m_model, m_selection.get()))
+                << m_model->errorText().toStdString();
+        before = recordsRead(database());
+        ASSERT_TRUE(sortRefresh(0, *m_model, m_selection.get()));
+        const qint64 opening = recordsRead(database()) - before;
+        // (and a few reads of the database's own tables)
+        EXPECT_LE(opening, oneRead + m_model->firstScreenRows() + 10);
+
+        ASSERT_EQ(m_model->rowCount(), expected.size());
+        const int held = std::min(int(expected.size()), m_model->firstScreenRows());
+        EXPECT_EQ(m_model->cachedRowCount(), held);
+        EXPECT_EQ(m_model->currentRow(), expected.size() - 1);
+        for (int row = int(expected.size()) - held; row < expected.size(); ++row)
+            ASSERT_EQ(m_model->value(row, QStringLiteral("NR_FAKTURY")).toString(),
+                      expected.at(row))
+                    << row;
+        EXPECT_EQ(m_model->cachedRowCount(), held);
+        QStringList fromTheTop;
+        for (int row = 0; row < m_model->rowCount(); ++row)
+            fromTheTop.append(m_model->value(row, QStringLiteral("NR_FAKTURY")).toString());
+        EXPECT_EQ(fromTheTop, expected);
+    }
+
+    // Every register opens so, whatever it is sorted by.
+    for (int listId = 0; listId <= 9; ++listId) {
+        for (const char *order : {"NR_FAKTURY", "DATA_WYST", "BRUTTO", ""}) {
+            sortReset();
+            sortConfig &record = sortGetConfig(listId);
+            record.filterOn = true;
+            record.unpaidOnly = true;
+            sortSetOrder(record, QLatin1String(order));
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(listId).arg(QLatin1String(order))
+                                 .toStdString());
+            EXPECT_TRUE(sortRefresh(listId, *m_model, m_selection.get()))
+                    << m_model->errorText().toStdString();
+        }
+    }
+}
+
+// A search reads its rows once, keeping the key of each; a row let go is read
+// again by its key, where the search ran again and tested every document.
+TEST_F(RegisterQueriesTest, ASearchReadsAgainByKeyWhatItLetGo)
+{
+    addManyInvoices(1000);
+    run(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES ('K1', 'Nowak')"));
+    run(QStringLiteral("UPDATE FAKTURY SET ID_KONTRAHENTA = 'K1' WHERE NR_FAKTURY LIKE '%3%'"));
+    m_model->setMaxCachedBlocks(1);
+    sortConfig &record = sortGetConfig(0);
+    for (const int mode : {0, 1}) {
+        record.searchMode = mode;
+        record.searchText = mode == 0 ? QStringLiteral("5") : QStringLiteral("nowak");
+        record.filterOn = true; // a filter besides the search, of the whole month
+        record.dateFrom = QDate(2017, 1, 1);
+        record.dateTo = QDate(2017, 1, 31);
+        SCOPED_TRACE(mode);
+        const RegisterStatement statement = sortStatement(0);
+        const QStringList expected = column(statement.sql, statement.values);
+        ASSERT_GT(expected.size(), RegisterModel::blockSize());
+        ASSERT_TRUE(sortRefresh(0, *m_model, m_selection.get()))
+                << m_model->errorText().toStdString();
+        ASSERT_EQ(m_model->rowCount(), expected.size());
+        EXPECT_LE(m_model->cachedRowCount(), RegisterModel::blockSize());
+
+        const qint64 before = recordsRead(database());
+        QStringList fromTheTop;
+        for (int row = 0; row < m_model->rowCount(); ++row)
+            fromTheTop.append(m_model->value(row, QStringLiteral("NR_FAKTURY")).toString());
+        EXPECT_EQ(fromTheTop, expected);
+        // A look-up of each row (and its purchaser), fewer reads than testing
+        // the 1,000 documents once more.
+        EXPECT_LT(recordsRead(database()) - before, 1000);
+        EXPECT_EQ(m_model->value(0, QStringLiteral("NR_FAKTURY")).toString(), expected.first());
+    }
+
+    // Read down from the top, the rows passed go first: the last blocks, held
+    // since the search, are not read again.
+    m_model->setMaxCachedBlocks(2);
+    record.filterOn = false;
+    record.searchMode = 0;
+    record.searchText = QStringLiteral("/01/");
+    ASSERT_TRUE(sortRefresh(0, *m_model, m_selection.get()));
+    ASSERT_EQ(m_model->rowCount(), 1000);
+    qint64 before = recordsRead(database());
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        ASSERT_FALSE(m_model->value(row, QStringLiteral("NR_FAKTURY")).isNull()) << row;
+    EXPECT_LE(recordsRead(database()) - before, 3 * RegisterModel::blockSize() + 20);
+    m_model->setMaxCachedBlocks(1);
+
+    // A row deleted since the search shows empty; the others stay in place.
+    record.searchText = QStringLiteral("5");
+    const RegisterStatement statement = sortStatement(0);
+    const QStringList expected = column(statement.sql, statement.values);
+    ASSERT_TRUE(sortRefresh(0, *m_model, m_selection.get()));
+    run(QStringLiteral("DELETE FROM FAKTURY WHERE NR_FAKTURY = ?"), {expected.at(1)});
+    EXPECT_EQ(m_model->value(0, QStringLiteral("NR_FAKTURY")).toString(), expected.at(0));
+    EXPECT_TRUE(m_model->value(1, QStringLiteral("NR_FAKTURY")).isNull());
+    EXPECT_EQ(m_model->value(2, QStringLiteral("NR_FAKTURY")).toString(), expected.at(2));
+    EXPECT_EQ(m_model->rowCount(), expected.size());
+}
+
 TEST_F(RegisterQueriesTest, TheOrderColumnComesFromAWhitelist)
 {
     const QString number = QStringLiteral("FKT.nr_faktury");
