@@ -12,6 +12,8 @@
 #include <QDateTime>
 #include <QFont>
 #include <QSqlError>
+
+#include <optional>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -401,16 +403,11 @@ bool RegisterModel::readBlock(int index) const
     // and the cursor ends there.
     readRows(firstRow, index);
     QVector<QVector<QVariant>> above;
-    const int fieldCount = int(m_fields.size());
     while (m_cursor && m_cursorRow < heldFrom) {
-        if (!m_cursor->next()) {
-            m_cursor.reset();
+        std::optional<QVector<QVariant>> row = nextCursorRow();
+        if (!row)
             break;
-        }
-        QVector<QVariant> row(fieldCount);
-        for (int i = 0; i < fieldCount; ++i)
-            row[i] = m_cursor->value(i);
-        above.append(std::move(row));
+        above.append(std::move(*row));
         ++m_cursorRow;
     }
     Block &block = *m_blocks.value(index);
@@ -442,19 +439,27 @@ int RegisterModel::heldToTheEnd(int index) const
     return index * blockSize() + held.value()->first;
 }
 
+std::optional<QVector<QVariant>> RegisterModel::nextCursorRow() const
+{
+    if (!m_cursor->next()) {
+        m_cursor.reset();
+        return std::nullopt;
+    }
+    const int fieldCount = int(m_fields.size());
+    QVector<QVariant> row(fieldCount);
+    for (int i = 0; i < fieldCount; ++i)
+        row[i] = m_cursor->value(i);
+    return row;
+}
+
 void RegisterModel::readRows(int endRow, int keptBlock) const
 {
-    const int fieldCount = int(m_fields.size());
     while (m_cursorRow < endRow) {
-        if (!m_cursor->next()) {
-            // Rows deleted since the count: the list ends early.
-            m_cursor.reset();
+        // Rows deleted since the count: the list ends early.
+        std::optional<QVector<QVariant>> row = nextCursorRow();
+        if (!row)
             break;
-        }
-        QVector<QVariant> row(fieldCount);
-        for (int i = 0; i < fieldCount; ++i)
-            row[i] = m_cursor->value(i);
-        storeRow(std::move(row), m_cursorRow);
+        storeRow(std::move(*row), m_cursorRow);
         ++m_cursorRow;
     }
     if (m_cursor && m_cursorRow >= m_rowCount)

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The rows of one register statement as a table model, read lazily.
@@ -191,6 +192,8 @@ private:
     // on and every later row of the list is held too (the last screen);
     // otherwise −1.
     int heldToTheEnd(int index) const;
+    // The cursor's next row; none, and the cursor ended, at its end.
+    std::optional<QVector<QVariant>> nextCursorRow() const;
     // Reads the cursor on up to endRow into the blocks, then drops the
     // blocks used longest ago beyond the bound, keptBlock never.
     void readRows(int endRow, int keptBlock) const;

@@ -495,7 +495,7 @@ TEST_F(ServerDeskTest, AnOlderDatabaseMovedOntoTheServerIsUpgradedAndKeepsTheBil
     EXPECT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("3/01/2017"));
 }
 
-// The offer of the next free number stands while desk B takes that number too:
+// The offer of the next free number stands while desk C takes that number too:
 // the user's yes takes the number free at the moment of the save, with no
 // second question (a busy desk could take every number offered in turn, and
 // the bill would not be saved at all).
