@@ -83,11 +83,13 @@ bool IssuingActions::saveChecked(bool partiesChecked)
             return false;
         }
     }
-    // Not saved after all the attempts: the user hears it and the document stays.
-    showMessageText(MessageType::Warning,
-                    QStringLiteral("Dokumentu nie zapisano: kolejne wolne numery zostały w "
-                                   "międzyczasie nadane dokumentom zapisanym na innych "
-                                   "stanowiskach. Naciśnij \"Zapisz\" ponownie."));
+    // Every number taken in turn by other desks: the user hears it and the
+    // document stays for the next press.
+    if (m_numberTaken)
+        showMessageText(MessageType::Warning,
+                        QStringLiteral("Dokumentu nie zapisano: kolejne wolne numery zostały "
+                                       "w międzyczasie nadane dokumentom zapisanym na innych "
+                                       "stanowiskach. Naciśnij \"Zapisz\" ponownie."));
     return false;
 }
 
