@@ -259,20 +259,39 @@ protected:
     std::unique_ptr<FirebirdTestServer> server;
 };
 
-// The writer desk of the tests below: runs only in a process they start.
+// A writer desk of the tests below: a desk of its own, in a process they start
+// with its order in the environment.
+class WriterDesk : public ServerDeskTest
+{
+public:
+    static WriterOrder order()
+    {
+        return WriterOrder::decoded(
+                QProcessEnvironment::systemEnvironment().value(QLatin1String(writerVariable)));
+    }
+    void TestBody() override {}
+    // Opens the desk, does its work and closes it.
+    void serve(const WriterOrder &order)
+    {
+        SetUp();
+        if (!::testing::Test::HasFatalFailure())
+            work(order);
+        TearDown();
+    }
+
+protected:
+    virtual void work(const WriterOrder &order) = 0;
+};
+
 TEST(ServerWriter, SavesTheOrderedBills)
 {
-    const WriterOrder order = WriterOrder::decoded(
-            QProcessEnvironment::systemEnvironment().value(QLatin1String(writerVariable)));
+    const WriterOrder order = WriterDesk::order();
     if (order.bills == 0)
         GTEST_SKIP() << "a writer desk of the server tests; they start it themselves";
-    class Writer : public ServerDeskTest
+    class Writer : public WriterDesk
     {
-    public:
-        void TestBody() override {}
-        void open() { SetUp(); }
-        void close() { TearDown(); }
-        void run(const WriterOrder &order)
+    protected:
+        void work(const WriterOrder &order) override
         {
             // The engine's texts of a failed save reach the parent's output.
             const QString logPath = env.path(QStringLiteral("writer.log"));
@@ -294,26 +313,19 @@ TEST(ServerWriter, SavesTheOrderedBills)
             }
         }
     } writer;
-    writer.open();
-    if (!::testing::Test::HasFatalFailure())
-        writer.run(order);
-    writer.close();
+    writer.serve(order);
 }
 
 // The writer desk that changes the parties (its tag in the order) once.
 TEST(ServerWriter, ChangesTheParties)
 {
-    const WriterOrder order = WriterOrder::decoded(
-            QProcessEnvironment::systemEnvironment().value(QLatin1String(writerVariable)));
+    const WriterOrder order = WriterDesk::order();
     if (order.bills == 0)
         GTEST_SKIP() << "a writer desk of the server tests; they start it themselves";
-    class Writer : public ServerDeskTest
+    class Writer : public WriterDesk
     {
-    public:
-        void TestBody() override {}
-        void open() { SetUp(); }
-        void close() { TearDown(); }
-        void run(const WriterOrder &order)
+    protected:
+        void work(const WriterOrder &order) override
         {
             connectThroughWindow(order.server, order.path, order.password);
             if (HasFatalFailure())
@@ -322,10 +334,7 @@ TEST(ServerWriter, ChangesTheParties)
             EXPECT_EQ(env.presenter().count(), 0) << boxTexts().join('|').toStdString();
         }
     } writer;
-    writer.open();
-    if (!::testing::Test::HasFatalFailure())
-        writer.run(order);
-    writer.close();
+    writer.serve(order);
 }
 
 TEST_F(ServerDeskTest, TwoDesksSavingAtOnceGetNumbersWithoutGapOrDuplicate)
