@@ -1,3 +1,5 @@
+#include "programfolder.h"
+
 #include <database/databasecreator.h>
 #include <database/mainschema.h>
 #include <platform/processrunner.h>
@@ -105,31 +107,13 @@ namespace {
 
 // A private world for the program: data, home, temporary and runtime folders in a
 // temporary folder, debug lines on so that the end of the start-up can be seen.
-class ProgramWorld
+class ProgramWorld : public ProgramFolder
 {
 public:
     ProgramWorld()
+        : m_environment(environment())
     {
-        m_data = m_root.filePath(QStringLiteral("public/Selvantor/Kortum Zenwick/"));
-        QDir().mkpath(m_data);
-        for (const char *folder : {"home", "temp", "run", "firebird"})
-            QDir().mkpath(m_root.filePath(QLatin1String(folder)));
-        QFile::setPermissions(m_root.filePath(QStringLiteral("run")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                      | QFileDevice::ExeOwner);
         resetIni();
-        m_environment = QProcessEnvironment::systemEnvironment();
-        m_environment.insert(QStringLiteral("PUBLIC"), m_root.filePath(QStringLiteral("public")));
-        m_environment.insert(QStringLiteral("HOME"), m_root.filePath(QStringLiteral("home")));
-        m_environment.insert(QStringLiteral("TEMP"), m_root.filePath(QStringLiteral("temp")));
-        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
-                             m_root.filePath(QStringLiteral("run")));
-        m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_environment.remove(QStringLiteral("ALLUSERSPROFILE"));
-        // The engine's shared lock memory of its own: a program killed while it holds one
-        // of the engine's process-wide locks would hang every later process sharing it.
-        m_environment.insert(QStringLiteral("FIREBIRD_LOCK"),
-                             m_root.filePath(QStringLiteral("firebird")));
     }
 
     void resetIni() const
@@ -148,29 +132,7 @@ public:
             ini.write("[Debug]\nDebugLogin=1\n");
     }
 
-    QString ini_path() const { return m_data + QLatin1String("Kortum.ini"); }
-    QString log() const { return m_data + QLatin1String("logs"); }
-    QString data() const { return m_data; }
-    QString temp() const { return m_root.filePath(QStringLiteral("temp")); }
-
-    void start(QProcess &process) const
-    {
-        process.setProcessEnvironment(m_environment);
-        process.start(QStringLiteral(KORTUM_BINARY), {});
-        process.waitForStarted();
-    }
-
-    // True once the window's start-up has ended (its last step's debug line), counted
-    // from the log's length before the start.
-    bool waitForWindow(QProcess &process, qsizetype logFrom) const
-    {
-        const QDeadlineTimer deadline(120000);
-        while (!read(log()).mid(logFrom).contains("TFormMain::checkVersion")
-               && !deadline.hasExpired() && process.state() == QProcess::Running) {
-            QThread::msleep(20);
-        }
-        return read(log()).mid(logFrom).contains("TFormMain::checkVersion");
-    }
+    void start(QProcess &process) const { ProgramFolder::start(process, m_environment); }
 
     // Starts the program, waits for its window and sends the signal: the program ends
     // normally with code 0.
@@ -196,8 +158,6 @@ public:
     }
 
 private:
-    QTemporaryDir m_root;
-    QString m_data;
     QProcessEnvironment m_environment;
 };
 

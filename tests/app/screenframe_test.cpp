@@ -1,3 +1,5 @@
+#include "programfolder.h"
+
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -22,12 +24,6 @@
 namespace {
 
 const QRect s_screen(0, 0, 1600, 1000);
-
-QByteArray read(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The standard output of a short X client; empty when it failed.
 QString output(const QString &program, const QStringList &arguments, const QString &display)
@@ -124,24 +120,14 @@ private:
     QString m_display;
 };
 
-// The program's own world: data, home, temporary and runtime folders of its own.
-class ProgramFolder
+// The program in a world of its own, shown on a display, its window's size
+// stored beforehand and read back after its closing.
+class SizedProgram : public ProgramFolder
 {
 public:
-    ProgramFolder()
-    {
-        m_data = m_root.filePath(QStringLiteral("public/Selvantor/Kortum Zenwick/"));
-        QDir().mkpath(m_data);
-        for (const char *folder : {"home", "temp", "run", "firebird"})
-            QDir().mkpath(m_root.filePath(QLatin1String(folder)));
-        QFile::setPermissions(m_root.filePath(QStringLiteral("run")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                      | QFileDevice::ExeOwner);
-    }
-
     void storeSize(const QSize &size) const
     {
-        QFile ini(iniPath());
+        QFile ini(ini_path());
         if (ini.open(QIODevice::WriteOnly))
             ini.write("[Debug]\nDebugLogin=1\n[Admin]\nData_archiwizacji_local="
                       + QDate::currentDate().toString(Qt::ISODate).toLatin1()
@@ -152,45 +138,18 @@ public:
     // The size the last closing wrote.
     QSize storedSize() const
     {
-        const QString ini = QString::fromUtf8(read(iniPath()));
+        const QString ini = QString::fromUtf8(read(ini_path()));
         return QSize(field(ini, "\\nWidth=(\\d+)"), field(ini, "\\nHeight=(\\d+)"));
     }
 
     void start(QProcess &program, const QString &display) const
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PUBLIC"), m_root.filePath(QStringLiteral("public")));
-        environment.insert(QStringLiteral("HOME"), m_root.filePath(QStringLiteral("home")));
-        environment.insert(QStringLiteral("TEMP"), m_root.filePath(QStringLiteral("temp")));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
-                           m_root.filePath(QStringLiteral("run")));
-        environment.insert(QStringLiteral("FIREBIRD_LOCK"),
-                           m_root.filePath(QStringLiteral("firebird")));
-        environment.insert(QStringLiteral("DISPLAY"), display);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.remove(QStringLiteral("ALLUSERSPROFILE"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(KORTUM_BINARY), {});
-        program.waitForStarted();
+        QProcessEnvironment shown = environment();
+        shown.insert(QStringLiteral("DISPLAY"), display);
+        shown.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        shown.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        ProgramFolder::start(program, shown);
     }
-
-    // True once the window's start-up has ended (its last step's debug line).
-    bool waitForWindow(QProcess &program) const
-    {
-        const QString log = m_data + QLatin1String("logs");
-        const QDeadlineTimer deadline(120000);
-        while (!read(log).contains("TFormMain::checkVersion") && !deadline.hasExpired()
-               && program.state() == QProcess::Running)
-            QThread::msleep(20);
-        return read(log).contains("TFormMain::checkVersion");
-    }
-
-private:
-    QString iniPath() const { return m_data + QLatin1String("Kortum.ini"); }
-
-    QTemporaryDir m_root;
-    QString m_data;
 };
 
 struct Placement
@@ -252,7 +211,7 @@ TEST(ScreenFrame, AStoredSizeOpensWholeOnAScreenWithAWindowManager)
     const QString reason = screen.start();
     if (!reason.isEmpty())
         GTEST_SKIP() << reason.toStdString();
-    ProgramFolder folder;
+    SizedProgram folder;
     for (const QSize stored : {QSize(5000, 3000), QSize(1590, 990)}) {
         SCOPED_TRACE(std::to_string(stored.width()) + "x" + std::to_string(stored.height()));
         folder.storeSize(stored);

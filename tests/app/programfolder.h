@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+
+// The program run as a process in a world of its own: data, home, temporary and
+// runtime folders and the engine's lock folder, all in one temporary folder.
+class ProgramFolder
+{
+public:
+    ProgramFolder()
+    {
+        m_data = m_root.filePath(QStringLiteral("public/Selvantor/Kortum Zenwick/"));
+        QDir().mkpath(m_data);
+        for (const char *folder : {"home", "temp", "run", "firebird"})
+            QDir().mkpath(m_root.filePath(QLatin1String(folder)));
+        QFile::setPermissions(m_root.filePath(QStringLiteral("run")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                      | QFileDevice::ExeOwner);
+    }
+
+    static QByteArray read(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QString data() const { return m_data; }
+    QString ini_path() const { return m_data + QLatin1String("Kortum.ini"); }
+    QString log() const { return m_data + QLatin1String("logs"); }
+    QString temp() const { return m_root.filePath(QStringLiteral("temp")); }
+
+    // The environment that points the program at these folders; offscreen unless
+    // the caller shows it on a display.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PUBLIC"), m_root.filePath(QStringLiteral("public")));
+        environment.insert(QStringLiteral("HOME"), m_root.filePath(QStringLiteral("home")));
+        environment.insert(QStringLiteral("TEMP"), temp());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                           m_root.filePath(QStringLiteral("run")));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.remove(QStringLiteral("ALLUSERSPROFILE"));
+        // The engine's shared lock memory of its own: a program killed while it holds
+        // one of the engine's process-wide locks would hang every later process sharing it.
+        environment.insert(QStringLiteral("FIREBIRD_LOCK"),
+                           m_root.filePath(QStringLiteral("firebird")));
+        return environment;
+    }
+
+    static void start(QProcess &process, const QProcessEnvironment &environment)
+    {
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(KORTUM_BINARY), {});
+        process.waitForStarted();
+    }
+
+    // True once the window's start-up has ended (its last step's debug line), counted
+    // from the log's length before the start.
+    bool waitForWindow(QProcess &process, qsizetype logFrom = 0) const
+    {
+        const QDeadlineTimer deadline(120000);
+        while (!read(log()).mid(logFrom).contains("TFormMain::checkVersion")
+               && !deadline.hasExpired() && process.state() == QProcess::Running) {
+            QThread::msleep(20);
+        }
+        return read(log()).mid(logFrom).contains("TFormMain::checkVersion");
+    }
+
+private:
+    QTemporaryDir m_root;
+    QString m_data;
+};
