@@ -173,6 +173,38 @@ protected:
     TestEnvironment env;
     TemporaryDataModule data;
     CommonPrintSettings settings;
+    // The output's mails go through the service to the test server, logged in
+    // as the seller, under the subject given; *perDocument tells whether the
+    // recipient was asked for each document.
+    void mailThrough(MailService &service, const MailTestServer &server, const QString &login,
+                     const QString &password, const QString &subject,
+                     bool *perDocument = nullptr)
+    {
+        service.setCaFile(MailTestServer::caFile());
+        service.setInternetCheck([] { return true; });
+        output->setMailService(&service);
+        output->setMailDialog([&service, &server, login, password, subject, perDocument](
+                                      MailServiceSenderData &sender, bool recipientPerCall,
+                                      const QString &to) {
+            if (perDocument)
+                *perDocument = recipientPerCall;
+            return service.connect(login, password, QStringLiteral("127.0.0.1"), server.port())
+                   && service.setMessage(sender.senderName, to, subject,
+                                         QStringLiteral("W załączeniu rachunek."), false, false,
+                                         recipientPerCall);
+        });
+    }
+    // A bill to ACME and one to BETA, saved and both chosen in the register.
+    std::pair<QString, QString> twoBillsChosen()
+    {
+        const QString first = saveBill(QStringLiteral("ACME"), {{QStringLiteral("A"), "1", "10"}});
+        const QString second =
+                saveBill(QStringLiteral("BETA"), {{QStringLiteral("B"), "1", "20"}});
+        openRegister();
+        select({first, second});
+        return {first, second};
+    }
+
     TFormReports host;
     int previews = 0;
     std::unique_ptr<IssuingTabController> tab;
@@ -365,22 +397,9 @@ TEST_F(StoredDocumentsTest, MailBatchSendsEachBillToItsOwnPurchaser)
     ASSERT_TRUE(server.isRunning());
     Logging log;
     MailService service(&log, true);
-    service.setCaFile(MailTestServer::caFile());
-    service.setInternetCheck([] { return true; });
-    output->setMailService(&service);
     bool perDocument = false;
-    output->setMailDialog([&](MailServiceSenderData &sender, bool recipientPerCall,
-                              const QString &to) {
-        perDocument = recipientPerCall;
-        return service.connect(login, password, QStringLiteral("127.0.0.1"), server.port())
-               && service.setMessage(sender.senderName, to, QStringLiteral("Rachunek %nr%"),
-                                     QStringLiteral("W załączeniu rachunek."), false, false,
-                                     recipientPerCall);
-    });
-    const QString first = saveBill(QStringLiteral("ACME"), {{QStringLiteral("A"), "1", "10"}});
-    const QString second = saveBill(QStringLiteral("BETA"), {{QStringLiteral("B"), "1", "20"}});
-    openRegister();
-    select({first, second});
+    mailThrough(service, server, login, password, QStringLiteral("Rachunek %nr%"), &perDocument);
+    twoBillsChosen();
 
     env.presenter().queueAnswer(MessageAnswer::Yes);
     output->loadArchiveDocument(*grid, 3, 0);
@@ -414,20 +433,8 @@ TEST_F(StoredDocumentsTest, MailBatchWithARefusedAddressSumsUpInOneMessage)
     ASSERT_TRUE(server.isRunning());
     Logging log;
     MailService service(&log, true);
-    service.setCaFile(MailTestServer::caFile());
-    service.setInternetCheck([] { return true; });
-    output->setMailService(&service);
-    output->setMailDialog([&](MailServiceSenderData &sender, bool recipientPerCall,
-                              const QString &to) {
-        return service.connect(login, password, QStringLiteral("127.0.0.1"), server.port())
-               && service.setMessage(sender.senderName, to, QStringLiteral("Rachunek"),
-                                     QStringLiteral("W załączeniu rachunek."), false, false,
-                                     recipientPerCall);
-    });
-    const QString first = saveBill(QStringLiteral("ACME"), {{QStringLiteral("A"), "1", "10"}});
-    const QString second = saveBill(QStringLiteral("BETA"), {{QStringLiteral("B"), "1", "20"}});
-    openRegister();
-    select({first, second});
+    mailThrough(service, server, login, password, QStringLiteral("Rachunek"));
+    const auto [first, second] = twoBillsChosen();
 
     env.presenter().clear();
     env.presenter().queueAnswer(MessageAnswer::Yes);
