@@ -83,6 +83,21 @@ protected:
         ASSERT_TRUE(purchaser->insert());
         purchaser->release();
     }
+    // Receipts of two buyers: a bill of 100 to ACME with 50 received and one of 200 to
+    // BETA with 80 received. The second bill's buyer and the two receipts are put in
+    // by SQL, as two receipts of one day stand in the register.
+    void storeReceiptsOfTwoBuyers()
+    {
+        saveBill("100");
+        saveBill("200");
+        addPurchaser(QStringLiteral("BETA"), QStringLiteral("beta@example.pl"));
+        exec(QStringLiteral(
+                "UPDATE FAKTURY SET ID_KONTRAHENTA = 'BETA' WHERE NR_FAKTURY = '2/01/2017'"));
+        exec(QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA, MIEJSCE) VALUES "
+                            "('1/01/2017/KP', '1/01/2017', 50, '2017-01-31', 'Kraków')"));
+        exec(QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA, MIEJSCE) VALUES "
+                            "('2/01/2017/KP', '2/01/2017', 80, '2017-01-31', 'Kraków')"));
+    }
 };
 
 TEST_F(CashReceiptWindowTest, ReceiptsPayABillFromTheRegisterAndTheirRegisterDeletesAndRewinds)
@@ -413,14 +428,7 @@ TEST_F(CashReceiptWindowTest, SelectedReceiptsGoToTheirOwnBuyersByMailAndTwoSell
     ASSERT_TRUE(mail.server.isRunning());
     MailService &service = mail.service;
 
-    saveBill("100");
-    saveBill("200");
-    addPurchaser(QStringLiteral("BETA"), QStringLiteral("beta@example.pl"));
-    exec(QStringLiteral("UPDATE FAKTURY SET ID_KONTRAHENTA = 'BETA' WHERE NR_FAKTURY = '2/01/2017'"));
-    exec(QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA, MIEJSCE) VALUES "
-                        "('1/01/2017/KP', '1/01/2017', 50, '2017-01-31', 'Kraków')"));
-    exec(QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA, MIEJSCE) VALUES "
-                        "('2/01/2017/KP', '2/01/2017', 80, '2017-01-31', 'Kraków')"));
+    storeReceiptsOfTwoBuyers();
     showPage(PageFaktury);
     ASSERT_TRUE(subTabs()->isTabVisible(8));
     showSubTab(8);
@@ -507,15 +515,7 @@ TEST_F(CashReceiptWindowTest, SelectedReceiptsWithARefusedBuyerAreSummedUpInOneM
     options.refusedRecipients = {QStringLiteral("beta@example.pl")};
     LoopbackMail mail(options);
     ASSERT_TRUE(mail.server.isRunning());
-    saveBill("100");
-    saveBill("200");
-    addPurchaser(QStringLiteral("BETA"), QStringLiteral("beta@example.pl"));
-    // Receipts of two buyers as the other test stores them.
-    exec(QStringLiteral("UPDATE FAKTURY SET ID_KONTRAHENTA = 'BETA' WHERE NR_FAKTURY = '2/01/2017'"));
-    exec(QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA, MIEJSCE) VALUES "
-                        "('1/01/2017/KP', '1/01/2017', 50, '2017-01-31', 'Kraków')"));
-    exec(QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA, MIEJSCE) VALUES "
-                        "('2/01/2017/KP', '2/01/2017', 80, '2017-01-31', 'Kraków')"));
+    storeReceiptsOfTwoBuyers();
     showPage(PageFaktury);
     showSubTab(8);
     auto *cash = form->findChild<CashReceiptActions *>();
