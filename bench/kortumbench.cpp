@@ -467,6 +467,8 @@ void fillLines(IssuingTabController *tab, int count)
         items.addLine(std::move(line));
     }
     tab->confirmItems();
+    // The lines are on the screen before anything is pressed, as the user typed them.
+    QCoreApplication::processEvents();
 }
 
 // The same rows as a save of `lines` lines: the header and the lines, with
