@@ -4,6 +4,10 @@
 
 #include <frame/logging.h>
 
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <ibase.h>
 
 namespace {
 
@@ -38,6 +42,38 @@ bool isConnectionLost(const QSqlError &error)
                                "error reading data from the connection",
                                "error writing data to the connection",
                                "connection rejected by remote interface"});
+}
+
+bool connectionAnswers(const QSqlDatabase &database, QSqlError *error)
+{
+    auto fail = [error](const QString &text, const QString &code) {
+        if (error)
+            *error = QSqlError(QStringLiteral("The connection does not answer"), text,
+                               QSqlError::ConnectionError, code);
+        return false;
+    };
+    if (!database.isOpen() || !database.driver())
+        return fail(QStringLiteral("the connection is closed"), QString());
+    bool ok = false;
+    isc_db_handle handle = database.driver()->handle().toUInt(&ok);
+    if (!ok || handle == 0)
+        return fail(QStringLiteral("the connection has no attachment"), QString());
+    const char items[] = {isc_info_attachment_id, isc_info_end};
+    char answer[32];
+    ISC_STATUS_ARRAY status;
+    if (isc_database_info(status, &handle, short(sizeof items), items, short(sizeof answer),
+                          answer)
+        == 0)
+        return true;
+    QString text;
+    char part[512];
+    const ISC_STATUS *vector = status;
+    while (fb_interpret(part, sizeof part, &vector) > 0) {
+        if (!text.isEmpty())
+            text += QLatin1Char(' ');
+        text += QString::fromLocal8Bit(part);
+    }
+    return fail(text, QString::number(isc_sqlcode(status)));
 }
 
 bool recoverLostConnection(const QSqlDatabase &database, const QSqlError &error)

@@ -2,6 +2,7 @@
 #include "issuingwindowfixture.h"
 #include "whenmodal.h"
 
+#include <database/connectionfailures.h>
 #include <database/mainschema.h>
 #include <database/schemaupgrade.h>
 #include <issuing/controller/saveunit.h>
@@ -461,6 +462,33 @@ TEST_F(ServerDeskTest, ASaveWhileTheServerIsDownTellsTheConnectionWasLostAndKeep
     EXPECT_EQ(env.presenter().count(), 0) << boxTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(storedBills().value(QStringLiteral("1/01/2017")),
               QStringLiteral("offline doradztwo|offline usługa"));
+}
+
+// "Zapisz" first asks whether the server still answers. The question starts no
+// transaction of its own (every one is a round trip and an end to wait for),
+// and a server gone is told as a lost connection, which the save reconnects after.
+TEST_F(ServerDeskTest, TheConnectionCheckStartsNoTransactionAndTellsAServerGone)
+{
+    if (!startServer())
+        GTEST_SKIP() << reason().toStdString();
+    connectThroughWindow(server->server(), data.mainPath(), server->password());
+    const QSqlDatabase db = data.module()->mainDatabase();
+    auto nextTransaction = [&] {
+        QSqlQuery query(db);
+        return query.exec(QStringLiteral("SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE"))
+                        && query.next()
+                ? query.value(0).toLongLong()
+                : -1;
+    };
+    const qint64 before = nextTransaction();
+    QSqlError error;
+    EXPECT_TRUE(connectionAnswers(db, &error)) << error.text().toStdString();
+    // The one transaction between is the second reading of the counter.
+    EXPECT_EQ(nextTransaction() - before, 1);
+
+    server->kill();
+    EXPECT_FALSE(connectionAnswers(db, &error));
+    EXPECT_TRUE(isConnectionLost(error)) << error.text().toStdString();
 }
 
 TEST_F(ServerDeskTest, AnOlderDatabaseMovedOntoTheServerIsUpgradedAndKeepsTheBills)

@@ -113,10 +113,8 @@ bool SaveUnit::reconnectIfLost(const QSqlDatabase &database)
     if (!module || database.connectionName() != module->mainDatabase().connectionName())
         return true;
     if (database.isOpen()) {
-        QSqlQuery probe(database);
-        if (probe.exec(QStringLiteral("SELECT 1 FROM RDB$DATABASE")) && probe.next())
-            return true;
-        if (!isConnectionLost(probe.lastError()))
+        QSqlError error;
+        if (connectionAnswers(database, &error) || !isConnectionLost(error))
             return true;
     } else if (!module->connectionLost()) {
         return true;
@@ -143,12 +141,9 @@ bool SaveUnit::commit()
 
 bool SaveUnit::reportLostConnection()
 {
-    QSqlQuery probe(m_database);
-    if (probe.exec(QStringLiteral("SELECT 1 FROM RDB$DATABASE")) && probe.next())
+    QSqlError error;
+    if (connectionAnswers(m_database, &error) || !isConnectionLost(error))
         return false;
-    if (!isConnectionLost(probe.lastError()))
-        return false;
-    probe = QSqlQuery();
     m_transaction.reset();
     logFailure("reportLostConnection", QStringLiteral("the save was not written"));
     reopenMain();
