@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 
 TEST_F(IssuingWindowTest, ButtonsSaveThePreviewedBillAndWriteItsPdf)
 {
@@ -400,4 +401,41 @@ TEST_F(IssuingWindowTest, TypingInTheHeaderLeavesThePagesUnderTheLinesUndrawn)
     QCoreApplication::processEvents();
     EXPECT_EQ(net->text(), QStringLiteral("598,50"));
     EXPECT_GT(netField.paints, 0);
+}
+
+// The lines grid draws its plain cells itself for speed; they must look as the
+// style draws them: names and numbers, a name cut short by its column, a rate
+// from the pick list, beside the selected line.
+TEST_F(IssuingWindowTest, TheLinesLookAsTheStyleDrawsThem)
+{
+    compose();
+    addLine(QStringLiteral("Przegląd dokumentacji księgowej za cały rok obrotowy wraz z "
+                           "zestawieniem wszystkich korekt"),
+            "3", "1250,75");
+    typeIntoVatCell(2, QStringLiteral("zw."));
+    QTableView *grid = page->positionsGrid();
+    clickRow(grid, 1);
+    // Away from the grid, so that no cell is framed as the current one.
+    QTest::mouseClick(find<QLineEdit>("ED_MiejscWyst"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const int vat = positionColumnOf("VAT");
+    ASSERT_TRUE(grid->selectionModel()->isRowSelected(1, {}));
+    const QImage ours = grid->viewport()->grab().toImage();
+
+    QAbstractItemDelegate *cells = grid->itemDelegate();
+    QAbstractItemDelegate *rates = grid->itemDelegateForColumn(vat);
+    QStyledItemDelegate styles;
+    grid->setItemDelegate(&styles);
+    grid->setItemDelegateForColumn(vat, &styles);
+    const QImage theStyles = grid->viewport()->grab().toImage();
+    grid->setItemDelegate(cells);
+    grid->setItemDelegateForColumn(vat, rates);
+
+    ASSERT_EQ(ours.size(), theStyles.size());
+    int differing = 0;
+    for (int y = 0; y < ours.height(); ++y) {
+        for (int x = 0; x < ours.width(); ++x)
+            differing += ours.pixel(x, y) != theStyles.pixel(x, y);
+    }
+    EXPECT_EQ(differing, 0);
 }

@@ -1,12 +1,12 @@
-#include "registercelldelegate.h"
+#include "plaincelldelegate.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QStyle>
 #include <QtMath>
 
-void RegisterCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                                 const QModelIndex &index) const
+void PlainCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const
 {
     const QStyle::State special = QStyle::State_Selected | QStyle::State_HasFocus;
     const QString text = index.data(Qt::DisplayRole).toString();
@@ -31,6 +31,19 @@ void RegisterCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled)
             ? QPalette::Disabled
             : option.state & QStyle::State_Active ? QPalette::Normal : QPalette::Inactive;
+    const QFontMetricsF metrics(option.font);
+    QString shown = text;
+    qreal width = metrics.horizontalAdvance(shown);
+    if (width > textRect.width()) {
+        // A grid that wraps words cuts a long text after its last whole word
+        // that fits: the style's layout does that.
+        if (option.features & QStyleOptionViewItem::WrapText) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        shown = option.fontMetrics.elidedText(text, option.textElideMode, textRect.width());
+        width = metrics.horizontalAdvance(shown);
+    }
     painter->save();
     painter->setFont(option.font);
     painter->setPen(foreground.canConvert<QBrush>() ? qvariant_cast<QBrush>(foreground).color()
@@ -38,13 +51,6 @@ void RegisterCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     // Placed as the style places a one-line text layout: the line's height,
     // rounded up, aligned in the cell's text rectangle, the baseline at its
     // ascent; across, the text's own width aligned in the rectangle.
-    const QFontMetricsF metrics(option.font);
-    QString shown = text;
-    qreal width = metrics.horizontalAdvance(shown);
-    if (width > textRect.width()) {
-        shown = option.fontMetrics.elidedText(text, option.textElideMode, textRect.width());
-        width = metrics.horizontalAdvance(shown);
-    }
     const QRect placed = QStyle::alignedRect(
             option.direction, align, QSize(qCeil(width), qCeil(metrics.ascent() + metrics.descent())),
             textRect);

@@ -1,5 +1,6 @@
 #include "positionsgrid.h"
 
+#include <frame/ui/plaincelldelegate.h>
 #include <issuing/controller/positionscolumns.h>
 #include <issuing/controller/positionsmodel.h>
 
@@ -20,13 +21,14 @@ bool isLeavingKey(const QKeyEvent *key)
            && key->modifiers().testFlag(Qt::ControlModifier);
 }
 
-// Every cell: the current one is framed while the grid has the focus, and
-// Ctrl+Tab (Shift+Ctrl+Tab) in an open editor takes the text and leaves the grid.
-class CellDelegate : public QStyledItemDelegate
+// Every cell, its text drawn straight where it is plain: the current one is
+// framed while the grid has the focus, and Ctrl+Tab (Shift+Ctrl+Tab) in an
+// open editor takes the text and leaves the grid.
+class CellDelegate : public PlainCellDelegate
 {
 public:
     explicit CellDelegate(PositionsGrid *grid)
-        : QStyledItemDelegate(grid)
+        : PlainCellDelegate(grid)
         , m_grid(grid)
     {
     }
@@ -34,7 +36,7 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
+        PlainCellDelegate::paint(painter, option, index);
         if (!option.state.testFlag(QStyle::State_HasFocus))
             return;
         painter->save();
@@ -61,7 +63,7 @@ protected:
                 return true;
             }
         }
-        return QStyledItemDelegate::eventFilter(object, event);
+        return PlainCellDelegate::eventFilter(object, event);
     }
 
 private:

@@ -1,6 +1,6 @@
 #include "registergrid.h"
 
-#include "registercelldelegate.h"
+#include <frame/ui/plaincelldelegate.h>
 
 #include <registers/gridhelpers.h>
 #include <registers/gridselection.h>
@@ -41,7 +41,7 @@ RegisterGrid::RegisterGrid(RegisterModel *model, QWidget *parent)
 {
     model->setNoteIcon(noteIcon());
     setModel(model);
-    setItemDelegate(new RegisterCellDelegate(this));
+    setItemDelegate(new PlainCellDelegate(this));
     QItemSelectionModel *standard = selectionModel();
     setSelectionModel(m_selection->itemSelection());
     delete standard;
@@ -173,7 +173,7 @@ bool RegisterGrid::measureShownValues()
     int last = rowAt(viewport()->height() - 1);
     if (last < 0)
         last = m_model->rowCount() - 1;
-    // The cell's text keeps the style's margins on either side (see RegisterCellDelegate).
+    // The cell's text keeps the style's margins on either side (see PlainCellDelegate).
     const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     // Measured in fractions: the style elides a text a fraction of a pixel too wide.
     const QFontMetricsF metrics(font());
