@@ -83,20 +83,28 @@ protected:
         ASSERT_TRUE(purchaser->insert());
         purchaser->release();
     }
-    // Receipts of two buyers: a bill of 100 to ACME with 50 received and one of 200 to
-    // BETA with 80 received. The second bill's buyer and the two receipts are put in
-    // by SQL, as two receipts of one day stand in the register.
+    // Receipts of two buyers, through the issuing tab and the cash window: a bill
+    // of 100 to ACME with 50 received and one of 200 to BETA with 80 received.
     void storeReceiptsOfTwoBuyers()
     {
-        saveBill("100");
-        saveBill("200");
         addPurchaser(QStringLiteral("BETA"), QStringLiteral("beta@example.pl"));
-        exec(QStringLiteral(
-                "UPDATE FAKTURY SET ID_KONTRAHENTA = 'BETA' WHERE NR_FAKTURY = '2/01/2017'"));
-        exec(QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA, MIEJSCE) VALUES "
-                            "('1/01/2017/KP', '1/01/2017', 50, '2017-01-31', 'Kraków')"));
-        exec(QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA, MIEJSCE) VALUES "
-                            "('2/01/2017/KP', '2/01/2017', 80, '2017-01-31', 'Kraków')"));
+        saveBill("100");
+        saveBill("200", QStringLiteral("BETA"));
+        showPage(PageFaktury);
+        QTest::mouseClick(find<QToolButton>("btnFakturyPRefresh"), Qt::LeftButton);
+        receive(0, QStringLiteral("1/01/2017"), QStringLiteral("50"));
+        receive(1, QStringLiteral("2/01/2017"), QStringLiteral("80"));
+    }
+    // The bill on the register's row paid through "Kasa": the amount received, "Zapisz".
+    void receive(int row, const QString &bill, const QString &amount)
+    {
+        clickRow("dbgrdFaktury0", row);
+        withWindow<TFormKasa>(button("btnKasa"), [&](TFormKasa *window) {
+            ASSERT_NE(window, nullptr);
+            ASSERT_EQ(child<QLineEdit>(window, "edtNumerFaktury")->text(), bill);
+            type(child<QLineEdit>(window, "edtWplata0"), amount);
+            QTest::mouseClick(child<QPushButton>(window, "btnZapisz"), Qt::LeftButton);
+        });
     }
 };
 
@@ -409,13 +417,14 @@ TEST_F(CashReceiptWindowTest, PaymentDemandFromSelectedBillsCountsInterestAndRem
               QStringList({QStringLiteral("Faktura nr 2/01/2017 jest oznaczona jako zapłacona i "
                                           "nie można do niej wystawić wezwania do zapłaty.")}));
 
-    // Another buyer: notice 43 and no window.
+    // An unpaid bill of another buyer beside the first: notice 43 and no window.
     addPurchaser(QStringLiteral("BETA"), QStringLiteral("beta@example.pl"));
-    exec(QStringLiteral("UPDATE FAKTURY SET ZAPLACONA = 1, ID_KONTRAHENTA = 'BETA' "
-                        "WHERE NR_FAKTURY = '2/01/2017'"));
+    showPage(PageWystaw);
+    saveBill("700", QStringLiteral("BETA"));
+    showPage(PageFaktury);
     QTest::mouseClick(find<QToolButton>("btnFakturyPRefresh"), Qt::LeftButton);
     clickRow("dbgrdFaktury0", 0);
-    clickRow("dbgrdFaktury0", 1, Qt::ControlModifier);
+    clickRow("dbgrdFaktury0", 2, Qt::ControlModifier);
     env.presenter().clear();
     withWindow<TFormWezwanie>(button("btnWezwanie"),
                               [&](TFormWezwanie *window) { EXPECT_EQ(window, nullptr); });

@@ -16,9 +16,9 @@
 class RegisterPageTest : public IssuingWindowTest
 {
 protected:
-    void saveBill(const char *price)
+    void saveBill(const char *price, const QString &purchaser = QStringLiteral("ACME"))
     {
-        emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+        emit find<QComboBox>("cbbWystawNabywca")->textActivated(purchaser);
         addLine(QStringLiteral("Usługa księgowa"), "1", price);
         press("btnZapisz");
     }
