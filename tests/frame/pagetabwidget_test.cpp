@@ -1,4 +1,5 @@
 #include <frame/ui/pagetabwidget.h>
+#include <support/imagecompare.h>
 
 #include <QApplication>
 #include <QImage>
@@ -30,16 +31,7 @@ struct TwoTabWidgets
     int differingPixels()
     {
         QApplication::processEvents();
-        const QImage a = kept.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage b = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        if (a.size() != b.size())
-            return -1;
-        int differing = 0;
-        for (int y = 0; y < a.height(); ++y) {
-            for (int x = 0; x < a.width(); ++x)
-                differing += a.pixel(x, y) != b.pixel(x, y);
-        }
-        return differing;
+        return ::differingPixels(kept.grab().toImage(), plain.grab().toImage());
     }
 
     PageTabWidget kept;

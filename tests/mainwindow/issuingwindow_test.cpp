@@ -5,6 +5,7 @@
 #include <documents/idocumentitems.h>
 #include <issuing/controller/issuingkindpanel.h>
 #include <platform/messagepresenter.h>
+#include <support/imagecompare.h>
 
 #include <QFile>
 #include <QSignalSpy>
@@ -431,11 +432,5 @@ TEST_F(IssuingWindowTest, TheLinesLookAsTheStyleDrawsThem)
     grid->setItemDelegate(cells);
     grid->setItemDelegateForColumn(vat, rates);
 
-    ASSERT_EQ(ours.size(), theStyles.size());
-    int differing = 0;
-    for (int y = 0; y < ours.height(); ++y) {
-        for (int x = 0; x < ours.width(); ++x)
-            differing += ours.pixel(x, y) != theStyles.pixel(x, y);
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingPixels(ours, theStyles), 0);
 }

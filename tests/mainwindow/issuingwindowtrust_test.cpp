@@ -5,6 +5,7 @@
 
 #include <masterdata/towar.h>
 #include <platform/messagepresenter.h>
+#include <support/imagecompare.h>
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
@@ -530,11 +531,5 @@ TEST_F(IssuingWindowTrustTest, TheFocusedButtonIsClearlyFramed)
     save->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     const QImage framed = save->grab().toImage();
-    ASSERT_EQ(plain.size(), framed.size());
-    int changed = 0;
-    for (int y = 0; y < plain.height(); ++y) {
-        for (int x = 0; x < plain.width(); ++x)
-            changed += plain.pixel(x, y) != framed.pixel(x, y);
-    }
-    EXPECT_GE(changed, 2 * (plain.width() + plain.height()));
+    EXPECT_GE(differingPixels(plain, framed), 2 * (plain.width() + plain.height()));
 }

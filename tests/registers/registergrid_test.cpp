@@ -3,6 +3,7 @@
 #include <registers/gridselection.h>
 #include <registers/registermodel.h>
 #include <registers/ui/registergrid.h>
+#include <support/imagecompare.h>
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -165,11 +166,5 @@ TEST_F(RegisterGridTest, CellsLookAsTheStyleDrawsThem)
     const QImage styles = m_grid->viewport()->grab().toImage();
     m_grid->setItemDelegate(own);
 
-    ASSERT_EQ(ours.size(), styles.size());
-    int differing = 0;
-    for (int y = 0; y < ours.height(); ++y) {
-        for (int x = 0; x < ours.width(); ++x)
-            differing += ours.pixel(x, y) != styles.pixel(x, y);
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingPixels(ours, styles), 0);
 }
