@@ -354,6 +354,40 @@ TEST_F(OrdersWindowTest, LoadersTakeTheUnitGrossFromTheValueAndKeepTheStoredLpOr
     EXPECT_EQ(form->issuingTab()->header().number, QStringLiteral("Z 7/2017"));
 }
 
+// The order's loaders ("Popraw", "Wczytaj jako fakturę", "Dodaj towary") each read
+// in one transaction of the main database: the order looked up, its header and
+// lines, and the new document a loader starts from.
+TEST_F(OrdersWindowTest, EveryLoaderOfAnOrderReadsInOneTransaction)
+{
+    issueOrder(QString(), QStringLiteral("Zlecenie naprawy"), QStringLiteral("ABC"));
+    const QString number = stored(QStringLiteral("SELECT NR_FAKTURY FROM ZLECENIA"))
+                                   .section(QLatin1Char('='), 1);
+    ASSERT_FALSE(number.isEmpty());
+    const QSqlDatabase db = data.module()->mainDatabase();
+    auto nextTransaction = [&db] {
+        QSqlQuery query(db);
+        return query.exec(QStringLiteral("SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE"))
+                        && query.next()
+                ? query.value(0).toLongLong()
+                : -1;
+    };
+    OrderLoader loader(*form->issuingTab(), *form->issuingActions());
+    const std::pair<const char *, std::function<bool()>> loads[] = {
+        {"loadOrder", [&] { return loader.loadOrder(number); }},
+        {"loadAsInvoice", [&] { return loader.loadAsInvoice(number); }},
+        {"addPositions", [&] { return loader.addPositions(number); }},
+    };
+    for (const auto &[name, load] : loads) {
+        // The first run of a session may describe statements nobody ran before.
+        ASSERT_TRUE(load()) << name;
+        const qint64 before = nextTransaction();
+        ASSERT_TRUE(load()) << name;
+        // The one transaction besides is the second reading of the counter.
+        EXPECT_EQ(nextTransaction() - before - 1, 1) << name;
+    }
+    EXPECT_EQ(env.presenter().count(), 0);
+}
+
 TEST_F(OrdersWindowTest, AddingAnOrdersGoodsTwiceAppendsThemBehindTheBillsLines)
 {
     issueOrder(QString(), QStringLiteral("Zlecenie naprawy"), QStringLiteral("ABC"));

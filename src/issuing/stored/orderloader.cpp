@@ -72,12 +72,13 @@ QString OrderLoader::invoiceKind() const
 
 bool OrderLoader::loadOrder(const QString &number)
 {
-    if (!OrderDocument::locate(number, true))
-        return false;
     const bool interactive = m_actions.interactiveMode();
-    m_actions.setIssueDateLock(false);
     try {
+        // The look-up of the order shares the reads' transaction.
         const StoredReads reads;
+        if (!OrderDocument::locate(number, true))
+            return false;
+        m_actions.setIssueDateLock(false);
         // The tab shows the document once, when it is read whole.
         const IssuingTabController::SignalHold hold(m_tab);
         const QSqlRecord row = orderRow(number);
@@ -161,14 +162,15 @@ bool OrderLoader::loadAsInvoice(const QString &number)
 {
     m_actions.setIssueDateLock(false);
     m_tab.setHeaderKind(invoiceKind());
-    m_actions.newDocument();
     IssuingKindPanel &kind = m_tab.kindPanel();
-    if (kind.state().proforma)
-        kind.proformaClicked(false);
-    if (!OrderDocument::locate(number, true))
-        return false;
     try {
+        // The new invoice's look-ups, the order's and its reads share one transaction.
         const StoredReads reads;
+        m_actions.newDocument();
+        if (kind.state().proforma)
+            kind.proformaClicked(false);
+        if (!OrderDocument::locate(number, true))
+            return false;
         // The tab shows the document once, when it is read whole.
         const IssuingTabController::SignalHold hold(m_tab);
         const QSqlRecord row = orderRow(number);
@@ -213,10 +215,10 @@ bool OrderLoader::loadAsInvoice(const QString &number)
 
 bool OrderLoader::addPositions(const QString &number)
 {
-    if (!OrderDocument::locate(number, true))
-        return false;
     try {
         const StoredReads reads;
+        if (!OrderDocument::locate(number, true))
+            return false;
         // The tab shows the document once, when it is read whole.
         const IssuingTabController::SignalHold hold(m_tab);
         copyPositions(number, true, true);
