@@ -27,6 +27,7 @@
 #include <registers/registerqueries.h>
 #include <registers/registerstore.h>
 #include <support/testenvironment.h>
+#include <support/transactioncount.h>
 
 #include <QDir>
 #include <QFile>
@@ -263,20 +264,12 @@ TEST_F(StoredDocumentsTest, LoadingABillOfTwoHundredLinesRunsNoMoreTransactionsT
     const QString twenty = saveBill(QStringLiteral("ACME"), lines(20));
     const QString twoHundred = saveBill(QStringLiteral("ACME"), lines(200));
     openRegister();
-    const QSqlDatabase db = data.module()->mainDatabase();
-    auto nextTransaction = [&db] {
-        QSqlQuery query(db);
-        return query.exec(QStringLiteral("SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE"))
-                       && query.next()
-                ? query.value(0).toLongLong()
-                : -1;
-    };
-    // The transactions of loading the bill, the reading of the counter's own left out.
+    // The transactions of loading the bill.
     auto transactionsOfLoading = [&](const QString &number, int lineCount) {
         select({number});
-        const qint64 before = nextTransaction();
+        const TransactionCount count(data.module()->mainDatabase());
         EXPECT_TRUE(loader->loadSelected(*grid)) << number.toStdString();
-        const qint64 used = nextTransaction() - before - 1;
+        const qint64 used = count.sinceStart();
         EXPECT_EQ(tab->positions().rowCount(), lineCount) << number.toStdString();
         return used;
     };

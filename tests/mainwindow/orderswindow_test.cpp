@@ -7,6 +7,7 @@
 #include <registers/registermodel.h>
 #include <registers/registerstore.h>
 #include <registers/ui/registergrid.h>
+#include <support/transactioncount.h>
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -363,14 +364,6 @@ TEST_F(OrdersWindowTest, EveryLoaderOfAnOrderReadsInOneTransaction)
     const QString number = stored(QStringLiteral("SELECT NR_FAKTURY FROM ZLECENIA"))
                                    .section(QLatin1Char('='), 1);
     ASSERT_FALSE(number.isEmpty());
-    const QSqlDatabase db = data.module()->mainDatabase();
-    auto nextTransaction = [&db] {
-        QSqlQuery query(db);
-        return query.exec(QStringLiteral("SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE"))
-                        && query.next()
-                ? query.value(0).toLongLong()
-                : -1;
-    };
     OrderLoader loader(*form->issuingTab(), *form->issuingActions());
     const std::pair<const char *, std::function<bool()>> loads[] = {
         {"loadOrder", [&] { return loader.loadOrder(number); }},
@@ -380,10 +373,9 @@ TEST_F(OrdersWindowTest, EveryLoaderOfAnOrderReadsInOneTransaction)
     for (const auto &[name, load] : loads) {
         // The first run of a session may describe statements nobody ran before.
         ASSERT_TRUE(load()) << name;
-        const qint64 before = nextTransaction();
+        const TransactionCount count(data.module()->mainDatabase());
         ASSERT_TRUE(load()) << name;
-        // The one transaction besides is the second reading of the counter.
-        EXPECT_EQ(nextTransaction() - before - 1, 1) << name;
+        EXPECT_EQ(count.sinceStart(), 1) << name;
     }
     EXPECT_EQ(env.presenter().count(), 0);
 }

@@ -10,6 +10,7 @@
 #include <mainwindow/ui/tformlogin.h>
 #include <registers/ui/registergrid.h>
 #include <support/firebirdtestserver.h>
+#include <support/transactioncount.h>
 
 #include <QProcess>
 #include <QScopeGuard>
@@ -473,18 +474,10 @@ TEST_F(ServerDeskTest, TheConnectionCheckStartsNoTransactionAndTellsAServerGone)
         GTEST_SKIP() << reason().toStdString();
     connectThroughWindow(server->server(), data.mainPath(), server->password());
     const QSqlDatabase db = data.module()->mainDatabase();
-    auto nextTransaction = [&] {
-        QSqlQuery query(db);
-        return query.exec(QStringLiteral("SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE"))
-                        && query.next()
-                ? query.value(0).toLongLong()
-                : -1;
-    };
-    const qint64 before = nextTransaction();
+    const TransactionCount count(db);
     QSqlError error;
     EXPECT_TRUE(connectionAnswers(db, &error)) << error.text().toStdString();
-    // The one transaction between is the second reading of the counter.
-    EXPECT_EQ(nextTransaction() - before, 1);
+    EXPECT_EQ(count.sinceStart(), 0);
 
     server->kill();
     EXPECT_FALSE(connectionAnswers(db, &error));
