@@ -69,33 +69,34 @@ bool Bank::exists(const QString &id, bool report, const DbContext &context)
 
 bool Bank::load(const QString &id, bool report, const DbContext &context)
 {
-    if (!exists(id, report, context)) {
-        clear();
-        return false;
-    }
-    try {
-        QSqlQuery query;
-        QString error;
-        if (!context.exec(query,
-                          QStringLiteral("SELECT * FROM KONTO_BANKOWE WHERE ID_BANKU = ?"), {id},
-                          &error))
-            throw std::runtime_error(error.toStdString());
-        if (!query.next())
-            throw std::runtime_error("the account is gone");
-        const QSqlRecord row = query.record();
-        m_id = RowReader::text(row, QStringLiteral("ID_BANKU"));
-        m_loadedId = m_id;
-        m_name = RowReader::text(row, QStringLiteral("NAZWA"));
-        m_number = RowReader::text(row, QStringLiteral("NUMER"));
-        m_swift = RowReader::text(row, QStringLiteral("SWIFT"));
-        m_address = RowReader::text(row, QStringLiteral("ADRES"));
-        return true;
-    } catch (const std::exception &failure) {
-        logFailure("Bank::load", QString::fromStdString(failure.what()));
+    // One statement: a row that is not there is an account that does not exist.
+    QSqlQuery query;
+    QString error;
+    const bool read = !id.isEmpty()
+                      && context.exec(query,
+                                      QStringLiteral("SELECT * FROM KONTO_BANKOWE "
+                                                     "WHERE ID_BANKU = ?"),
+                                      {id}, &error);
+    if (!error.isEmpty()) {
+        logFailure("Bank::load", error);
         showMessage(LoadFailed);
         clear();
         return false;
     }
+    if (!read || !query.next()) {
+        if (report)
+            showMessage(NotFound);
+        clear();
+        return false;
+    }
+    const QSqlRecord row = query.record();
+    m_id = RowReader::text(row, QStringLiteral("ID_BANKU"));
+    m_loadedId = m_id;
+    m_name = RowReader::text(row, QStringLiteral("NAZWA"));
+    m_number = RowReader::text(row, QStringLiteral("NUMER"));
+    m_swift = RowReader::text(row, QStringLiteral("SWIFT"));
+    m_address = RowReader::text(row, QStringLiteral("ADRES"));
+    return true;
 }
 
 bool Bank::save(const DbContext &context)
