@@ -499,15 +499,29 @@ TEST_F(CashReceiptWindowTest, SelectedReceiptsGoToTheirOwnBuyersByMailAndTwoSell
     QTest::mouseClick(find<QCheckBox>("checkFiltruj8"), Qt::LeftButton);
     EXPECT_EQ(receipts->model()->rowCount(), 2);
 
-    // The second receipt's bill of another seller: notice 44, nothing sent.
+    // A receipt for a bill of another seller beside the first: notice 44, nothing sent.
     VendorBuilder builder;
     builder.ident = QStringLiteral("INNA");
     Vendor *other = builder.build();
     ASSERT_TRUE(other->insert());
     other->release();
-    exec(QStringLiteral("UPDATE FAKTURY SET ID_SPRZEDAWCY = 'INNA' WHERE NR_FAKTURY = '2/01/2017'"));
+    showPage(PageWystaw);
+    // "Nowy" reads the sellers again.
+    press("btnNowa");
+    emit find<QComboBox>("cbbWystawSprzedawca")->textActivated(QStringLiteral("INNA"));
+    ASSERT_EQ(form->issuingTab()->parties().vendor, QStringLiteral("INNA"));
+    saveBill("300", QStringLiteral("BETA"));
+    const QString third = stored(QStringLiteral(
+            "SELECT NR_FAKTURY FROM FAKTURY WHERE ID_SPRZEDAWCY = 'INNA'")).toString();
+    ASSERT_FALSE(third.isEmpty());
+    showPage(PageFaktury);
+    showSubTab(0);
+    QTest::mouseClick(find<QToolButton>("btnFakturyPRefresh"), Qt::LeftButton);
+    receive(2, third, QStringLiteral("30"));
+    showSubTab(8);
+    ASSERT_EQ(find<RegisterGrid>("dbgrdFaktury6")->model()->rowCount(), 3);
     clickRow("dbgrdFaktury6", 0);
-    clickRow("dbgrdFaktury6", 1, Qt::ControlModifier);
+    clickRow("dbgrdFaktury6", 2, Qt::ControlModifier);
     env.presenter().clear();
     QTest::mouseClick(find<QToolButton>("btnEmailArchiveDocument"), Qt::LeftButton);
     EXPECT_EQ(boxTexts(), QStringList({QStringLiteral(
