@@ -9,6 +9,7 @@
 #include <registers/registerstore.h>
 #include <registers/ui/registergrid.h>
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -63,15 +64,17 @@ protected:
             query.addBindValue(v);
         ASSERT_TRUE(query.exec()) << sql.toStdString();
     }
-    void bill(const QString &number, const QDate &date, double amount,
+    // A bill of one line of the amount, issued to the buyer through the issuing
+    // tab on the given day: the date set in its field, the line added, "Zapisz".
+    void bill(const QDate &date, const char *amount,
               const QString &buyer = QStringLiteral("ACME"))
     {
-        exec(QStringLiteral(
-                 "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, "
-                 "WARTOSCVAT, BRUTTO, DATA_WYST, DATA_SP, DATA_PL, WPLACONO, POZOSTALO, ZAPLACONA, "
-                 "WALUTA, KURS, WPLACONO_KP, MIEJSCE_WYST) VALUES (?, 'FIRMA', ?, 4, ?, 0, ?, ?, "
-                 "?, ?, 0, 0, 0, 'PLN', 1, 0, 'Kraków')"),
-             {number, buyer, amount, amount, date, date, date});
+        showPage(PageWystaw);
+        find<QDateEdit>("dtWystawDataWystawienia")->setDate(date);
+        ASSERT_EQ(form->issuingTab()->header().issueDate, date);
+        emit find<QComboBox>("cbbWystawNabywca")->textActivated(buyer);
+        addLine(QStringLiteral("Usługa"), "1", amount);
+        press("btnZapisz");
     }
     void addBuyer(const QString &ident, const QString &street)
     {
@@ -150,9 +153,9 @@ protected:
 
 TEST_F(SummariesWindowTest, TheBasicRegistersSummaryAndChartFollowItsFilter)
 {
-    bill(QStringLiteral("1/01/2017"), QDate(2017, 1, 5), 100);
-    bill(QStringLiteral("2/01/2017"), QDate(2017, 1, 6), 200.5);
-    bill(QStringLiteral("1/06/2016"), QDate(2016, 6, 1), 50);
+    bill(QDate(2016, 6, 1), "50");
+    bill(QDate(2017, 1, 5), "100");
+    bill(QDate(2017, 1, 6), "200,5");
     showPage(PageFaktury);
     showSubTab(0);
     QPushButton *summary = find<QPushButton>("btnZestawienieFaktur");
@@ -199,7 +202,7 @@ TEST_F(SummariesWindowTest, TheMasterDataPagesPreviewTheirSummaries)
     addBuyer(QStringLiteral("BETA"), QStringLiteral("Długa"));
     exec(QStringLiteral("INSERT INTO GRUPYK (IDENT) VALUES ('Hurt')"));
     exec(QStringLiteral("INSERT INTO GRUPY_KONTR (ID_GRUPY, ID_KONTRAHENTA) VALUES ('Hurt', 'BETA')"));
-    bill(QStringLiteral("1/01/2017"), QDate(2017, 1, 5), 100);
+    bill(QDate(2017, 1, 5), "100");
     exec(QStringLiteral("UPDATE FAKTURY SET ZAPLACONA = 1"));
     exec(QStringLiteral("INSERT INTO TOWARY (IDENT, IDENT2, NAZWA, JM, NETTO, VAT, BRUTTO, MAGAZYN) "
                         "VALUES ('T1', 'T1', 'Wiertarka', 'szt', 100, '23', 123, 3)"));
@@ -305,8 +308,8 @@ TEST_F(SummariesWindowTest, EnvelopesForAGroupOfThreeAndForSelectedDocuments)
     EXPECT_FALSE(ini->getBool(QStringLiteral("Koperty"), QStringLiteral("Logo"), true));
 
     // On the basic register the documents selected there get one envelope each.
-    bill(QStringLiteral("1/01/2017"), QDate(2017, 1, 5), 100, QStringLiteral("BETA"));
-    bill(QStringLiteral("2/01/2017"), QDate(2017, 1, 6), 100, QStringLiteral("ACME"));
+    bill(QDate(2017, 1, 5), "100", QStringLiteral("BETA"));
+    bill(QDate(2017, 1, 6), "100", QStringLiteral("ACME"));
     showPage(PageFaktury);
     showSubTab(0);
     auto *grid = find<RegisterGrid>("dbgrdFaktury0");
