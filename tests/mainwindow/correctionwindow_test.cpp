@@ -10,6 +10,7 @@
 #include <registers/registerstore.h>
 #include <registers/ui/registergrid.h>
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -212,21 +213,21 @@ TEST_F(CorrectionWindowTest, BillCorrectedFromTheRegisterIsStoredListedPrintedAn
 TEST_F(CorrectionWindowTest, InvoiceCorrectionOfTheInvoicingEditionPrintsTheDifferencePerRate)
 {
     openWindow(0);
-    QSqlQuery query(data.module()->mainDatabase());
-    ASSERT_TRUE(query.exec(QStringLiteral(
-        "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, DATA_WYST, DATA_PL, "
-        "DATA_SP, FORMA_PL, TERMIN_PL, NETTO, WARTOSCVAT, BRUTTO, WALUTA, KURS, LICZOD, RODZAJ, "
-        "ITYP, ZAPLACONA, WPLACONO, POZOSTALO) VALUES ('FV 7/2017', 'FIRMA', 'ACME', "
-        "'2017-01-10', '2017-01-17', '2017-01-10', 'przelewem', '7 dni', 250, 50, 300, 'zł', "
-        "1, 'netto', 0, 0, 1, 0, 300)")));
-    const char *lines[] = {
-        "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, "
-        "KWOTAVAT, BRUTTO) VALUES ('FV 7/2017', 1, 'Usługa projektowa', 2, '23', 'szt.', 100, "
-        "200, 46, 246)",
-        "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, "
-        "KWOTAVAT, BRUTTO) VALUES ('FV 7/2017', 2, 'Książka', 1, '8', 'szt.', 50, 50, 4, 54)"};
-    for (const char *line : lines)
-        ASSERT_TRUE(query.exec(QString::fromUtf8(line))) << line;
+    // The invoice issued on the tab under a number of its own: a line at 23% and one at 8%.
+    QLineEdit *number = find<QLineEdit>("edtWystawNumerDokumentu");
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("FV 7/2017"));
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("Usługa projektowa"), "2", "100");
+    typeIntoVatCell(0, QStringLiteral("23"));
+    addLine(QStringLiteral("Książka"), "1", "50");
+    typeIntoVatCell(1, QStringLiteral("8"));
+    press("btnZapisz");
+    ASSERT_EQ(stored(QStringLiteral("SELECT NETTO, WARTOSCVAT, BRUTTO FROM FAKTURY "
+                                    "WHERE NR_FAKTURY = ?"),
+                     QStringLiteral("FV 7/2017")),
+              QStringLiteral("NETTO=250 WARTOSCVAT=50 BRUTTO=300"));
 
     showPage(PageFaktury);
     EXPECT_EQ(find<QTabWidget>("ZakladkiArchiwum")->tabText(4), QStringLiteral("Korygujące"));
@@ -282,13 +283,14 @@ TEST_F(CorrectionWindowTest, InvoiceCorrectionOfTheInvoicingEditionPrintsTheDiff
 
 TEST_F(CorrectionWindowTest, IssueDateLockKeepsTheBillsDatesAndTheRegisterSearchesTwoWays)
 {
+    // A bill issued on the 20th.
+    find<QDateEdit>("dtWystawDataWystawienia")->setDate(QDate(2017, 1, 20));
     emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
     addGoods("KUBEK", "2", "50");
     press("btnZapisz");
-    QSqlQuery query(data.module()->mainDatabase());
-    ASSERT_TRUE(query.exec(QStringLiteral("UPDATE FAKTURY SET DATA_WYST = '2017-01-20', "
-                                          "DATA_PL = '2017-01-27' WHERE NR_FAKTURY = "
-                                          "'1/01/2017'")));
+    ASSERT_EQ(stored(QStringLiteral("SELECT DATA_WYST FROM FAKTURY WHERE NR_FAKTURY = ?"),
+                     QStringLiteral("1/01/2017")),
+              QStringLiteral("DATA_WYST=2017-01-20"));
 
     // Locked: the correction keeps the dates the bill brought.
     QTest::mouseClick(find<QToolButton>("btnUnlockDataWystawienia"), Qt::LeftButton);
