@@ -269,6 +269,8 @@ TEST_F(RrWindowTest, OldRrInvoiceOfTheSalesSidePrintsAsStoredAndIsCorrectedAsASa
 {
     // The notice about the new RR rules was read already.
     ini->setBool(QStringLiteral("Komunikaty"), QStringLiteral("NoweRR"), false);
+    // An RR invoice of the old rules (kind 9, on the sales side): no road issues one
+    // any more, so it is put in by SQL as an earlier program stored it.
     QSqlQuery query(data.module()->mainDatabase());
     ASSERT_TRUE(query.exec(QStringLiteral(
         "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, DATA_WYST, DATA_PL, "
