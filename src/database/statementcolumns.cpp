@@ -108,3 +108,9 @@ QSqlRecord statementColumns(const QSqlDatabase &database, const QString &stateme
     }
     return record;
 }
+
+void takeCurrentRow(QSqlRecord &columns, const QSqlQuery &positioned)
+{
+    for (int i = 0; i < columns.count(); ++i)
+        columns.setValue(i, positioned.value(i));
+}

@@ -15,3 +15,7 @@ class QString;
 // removed.
 QSqlRecord statementColumns(const QSqlDatabase &database, const QString &statement,
                             const QSqlQuery &executed);
+
+// Puts the values of the query's current row into the description of its
+// columns (as statementColumns gives it), so that they are read by name.
+void takeCurrentRow(QSqlRecord &columns, const QSqlQuery &positioned);

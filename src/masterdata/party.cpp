@@ -120,8 +120,7 @@ bool Party::loadRow(const QString &ident, bool report, const DbContext &context)
             return false;
         }
         QSqlRecord row = statementColumns(context.database(), sql, query);
-        for (int i = 0; i < row.count(); ++i)
-            row.setValue(i, query.value(i));
+        takeCurrentRow(row, query);
         readRow(row, context);
         return true;
     } catch (const std::exception &failure) {

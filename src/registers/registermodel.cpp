@@ -12,8 +12,6 @@
 #include <QDateTime>
 #include <QFont>
 #include <QSqlError>
-
-#include <optional>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -28,6 +26,15 @@ constexpr int readAheadBlocks = 4;
 // rows just above are what a user scrolls to next (a register opens on its
 // last row).
 constexpr int readBackBlocks = 8;
+
+// The values of the query's current row, its first fieldCount columns.
+QVector<QVariant> rowValues(const QSqlQuery &query, int fieldCount)
+{
+    QVector<QVariant> row(fieldCount);
+    for (int i = 0; i < fieldCount; ++i)
+        row[i] = query.value(i);
+    return row;
+}
 } // namespace
 
 struct RegisterModel::Block
@@ -219,10 +226,7 @@ bool RegisterModel::open(FirstScreen firstScreen)
             while (query.next()) {
                 if (rows.isEmpty())
                     m_rowCount = query.value(fieldCount).toInt();
-                QVector<QVariant> row(fieldCount);
-                for (int i = 0; i < fieldCount; ++i)
-                    row[i] = query.value(i);
-                rows.append(std::move(row));
+                rows.append(rowValues(query, fieldCount));
             }
             if (query.lastError().isValid()) {
                 fail(query.lastError().text());
@@ -368,12 +372,9 @@ bool RegisterModel::readBlockByKeys(int index) const
             fail(query.lastError().text());
             return false;
         }
-        QVector<QVariant> values(fieldCount); // empty for a row gone since the read
-        if (query.next()) {
-            for (int i = 0; i < fieldCount; ++i)
-                values[i] = query.value(i);
-        }
-        block->rows.append(std::move(values));
+        // Empty for a row gone since the read.
+        block->rows.append(query.next() ? rowValues(query, fieldCount)
+                                        : QVector<QVariant>(fieldCount));
     }
     block->lastUse = ++m_useCounter;
     m_blocks.insert(index, std::move(block));
@@ -445,11 +446,7 @@ std::optional<QVector<QVariant>> RegisterModel::nextCursorRow() const
         m_cursor.reset();
         return std::nullopt;
     }
-    const int fieldCount = int(m_fields.size());
-    QVector<QVariant> row(fieldCount);
-    for (int i = 0; i < fieldCount; ++i)
-        row[i] = m_cursor->value(i);
-    return row;
+    return rowValues(*m_cursor, int(m_fields.size()));
 }
 
 void RegisterModel::readRows(int endRow, int keptBlock) const

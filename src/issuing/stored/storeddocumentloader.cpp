@@ -69,8 +69,7 @@ bool StoredRows::next()
 {
     if (!m_query.next())
         return false;
-    for (int i = 0; i < m_record.count(); ++i)
-        m_record.setValue(i, m_query.value(i));
+    takeCurrentRow(m_record, m_query);
     return true;
 }
 
