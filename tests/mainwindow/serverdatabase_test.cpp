@@ -241,6 +241,17 @@ protected:
     {
         return {server->server(), data.mainPath(), server->password(), QLatin1String(tag), bills};
     }
+    // Desk A composes a bill for ACME of the lines (name, quantity, price) under
+    // the proposed number 1/01/2017, while desk B saves one under that number.
+    void composeWhileAnotherDeskTakesTheNumber(const QList<QStringList> &lines)
+    {
+        emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+        for (const QStringList &line : lines)
+            addLine(line.at(0), qPrintable(line.at(1)), qPrintable(line.at(2)));
+        ASSERT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("1/01/2017"));
+        QString output;
+        ASSERT_TRUE(runWriters({order("B", 1)}, &output)) << output.toStdString();
+    }
     // "Zapisz" pressed, and while its first box stands desk `tag` saves one bill;
     // the box then takes the queued answer, if any. True when the other desk saved.
     bool pressWhileAnotherDeskSaves(const char *tag, QString *output,
@@ -376,15 +387,8 @@ TEST_F(ServerDeskTest, ANumberSavedMeanwhileOnAnotherDeskIsNotReplaced)
     if (!startServer())
         GTEST_SKIP() << reason().toStdString();
     connectThroughWindow(server->server(), data.mainPath(), server->password());
-    // Desk A composes its bill under the proposed number...
-    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
-    addLine(QStringLiteral("A usługa"), "1", "10");
-    addLine(QStringLiteral("A doradztwo"), "1", "20");
-    ASSERT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("1/01/2017"));
-    // ... while desk B saves one under the same number.
-    QString output;
-    ASSERT_TRUE(runWriters({order("B", 1)}, &output))
-            << output.toStdString();
+    ASSERT_NO_FATAL_FAILURE(composeWhileAnotherDeskTakesTheNumber(
+            {{QStringLiteral("A usługa"), "1", "10"}, {QStringLiteral("A doradztwo"), "1", "20"}}));
 
     env.presenter().clear();
     press("btnZapisz");
@@ -405,11 +409,8 @@ TEST_F(ServerDeskTest, ANumberTakenMeanwhileAndRefusedKeepsTheTypedBill)
     if (!startServer())
         GTEST_SKIP() << reason().toStdString();
     connectThroughWindow(server->server(), data.mainPath(), server->password());
-    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
-    addLine(QStringLiteral("A usługa"), "1", "10");
-    QString output;
-    ASSERT_TRUE(runWriters({order("B", 1)}, &output))
-            << output.toStdString();
+    ASSERT_NO_FATAL_FAILURE(
+            composeWhileAnotherDeskTakesTheNumber({{QStringLiteral("A usługa"), "1", "10"}}));
 
     env.presenter().queueAnswer(MessageAnswer::No);
     press("btnZapisz");
@@ -534,11 +535,9 @@ TEST_F(ServerDeskTest, TheNextFreeNumberTakenWhileOfferedGoesToTheNumberFreeAtTh
     if (!startServer())
         GTEST_SKIP() << reason().toStdString();
     connectThroughWindow(server->server(), data.mainPath(), server->password());
-    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
-    addLine(QStringLiteral("A usługa"), "1", "10");
-    ASSERT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("1/01/2017"));
+    ASSERT_NO_FATAL_FAILURE(
+            composeWhileAnotherDeskTakesTheNumber({{QStringLiteral("A usługa"), "1", "10"}}));
     QString output;
-    ASSERT_TRUE(runWriters({order("B", 1)}, &output)) << output.toStdString();
 
     ASSERT_TRUE(pressWhileAnotherDeskSaves("C", &output, MessageAnswer::Yes))
             << output.toStdString();
