@@ -72,8 +72,10 @@ protected:
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
-    // "Nowe zlecenie" on the orders tab, then the order typed on the issuing tab and saved.
-    void issueOrder(const QString &number, const QString &title, const QString &purchaser)
+    // "Nowe zlecenie" on the orders tab, then the order typed on the issuing tab and saved;
+    // a paid amount given is typed into "Wpłacono" before "Zapisz".
+    void issueOrder(const QString &number, const QString &title, const QString &purchaser,
+                    const QString &paid = QString())
     {
         showPage(PageZlecenia);
         clickTool("SpeedButton1");
@@ -87,6 +89,10 @@ protected:
         QPlainTextEdit *client = find<QPlainTextEdit>("MemoKlient");
         client->setFocus();
         QTest::keyClicks(client, QStringLiteral("Klient prosi o telefon"));
+        if (!paid.isEmpty()) {
+            IssuingWindowTest::typeInto("edtWystawWplacono", paid);
+            QTest::keyClick(find<QLineEdit>("edtWystawWplacono"), Qt::Key_Tab);
+        }
         press("btnZapisz");
     }
     QString stored(const QString &sql, const QString &number = QString())
@@ -405,4 +411,52 @@ TEST_F(OrdersWindowTest, AddingAnOrdersGoodsTwiceAppendsThemBehindTheBillsLines)
     EXPECT_EQ(tab->header().kind, before.kind);
     EXPECT_EQ(tab->header().number, before.number);
     EXPECT_EQ(shown("ED_Netto"), QStringLiteral("819,00"));
+}
+
+// Invoicing edition: an order saved with a payment keeps it through "Popraw" and an
+// unchanged "Zapisz", and an invoice made of it with "Wczytaj jako fakturę" is paid as
+// the order was.
+TEST_F(OrdersWindowTest, ALoadedOrderKeepsItsPaymentAsOrderAndAsInvoice)
+{
+    openWindow(0);
+    issueOrder(QStringLiteral("ZL/7"), QStringLiteral("Zlecenie"), QStringLiteral("ABC"),
+               QStringLiteral("100"));
+    // 2 x 150,00 and 99,50 net at 23 %: 369,00 + 122,39 = 491,39 gross.
+    const QString paidColumns =
+        QStringLiteral("SELECT CAST(BRUTTO AS VARCHAR(24)) AS BRUTTO, "
+                       "CAST(WPLACONO AS VARCHAR(24)) AS WPLACONO, "
+                       "CAST(POZOSTALO AS VARCHAR(24)) AS POZOSTALO, ZAPLACONA FROM ");
+    const QString order = stored(paidColumns + QStringLiteral("ZLECENIA WHERE NR_FAKTURY = ?"),
+                                 QStringLiteral("ZL/7"));
+    EXPECT_EQ(order.toStdString(),
+              "BRUTTO=491.3900|WPLACONO=100.0000|POZOSTALO=391.3900|ZAPLACONA=1");
+    const QString whole = stored(QStringLiteral("SELECT * FROM ZLECENIA"));
+
+    // "Popraw" shows the payment; "Zapisz" without a change changes nothing stored.
+    showPage(PageZlecenia);
+    clickRow(0);
+    clickTool("btnLoadZlecenie");
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    EXPECT_EQ(shown("edtWystawWplacono"), QStringLiteral("100,00"));
+    EXPECT_EQ(shown("edtWystawPozostalo"), QStringLiteral("391,39"));
+    env.presenter().clear();
+    press("btnZapisz");
+    EXPECT_EQ(env.presenter().count(), 0);
+    EXPECT_EQ(stored(QStringLiteral("SELECT * FROM ZLECENIA")).toStdString(),
+              whole.toStdString());
+
+    // "Wczytaj jako fakturę": the invoice is paid as the order is.
+    showPage(PageZlecenia);
+    clickRow(0);
+    clickTool("SpeedButton112");
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    EXPECT_EQ(form->issuingTab()->header().kind, QStringLiteral("faktura"));
+    EXPECT_EQ(shown("edtWystawWplacono"), QStringLiteral("100,00"));
+    press("btnZapisz");
+    EXPECT_EQ(stored(paidColumns + QStringLiteral("FAKTURY WHERE ZAMOWIENIE = ?"),
+                     QStringLiteral("ZL/7"))
+                      .toStdString(),
+              order.toStdString());
+    EXPECT_EQ(stored(QStringLiteral("SELECT * FROM ZLECENIA")).toStdString(),
+              whole.toStdString());
 }

@@ -139,6 +139,9 @@ bool OrderLoader::loadOrder(const QString &number)
         }
 
         copyPositions(number, true, false);
+        // The lines and their totals are in before the stored payment is set against them:
+        // against no total it would be cut to nothing.
+        m_tab.confirmItems();
         m_tab.setPaidAmount(row.value("WPLACONO").toDouble());
 
         m_tab.documentKindChanged(orderKind);
@@ -199,6 +202,8 @@ bool OrderLoader::loadAsInvoice(const QString &number)
         }
 
         copyPositions(number, false, false);
+        // As in the edit loader: the lines are in before the payment meets their total.
+        m_tab.confirmItems();
         m_tab.setPaidAmount(row.value("WPLACONO").toDouble());
         m_tab.documentKindChanged(m_tab.header().kind);
         if (m_actions.interactiveMode()) {
