@@ -19,6 +19,8 @@
 #include <frame/questions.h>
 #include <frame/startuperrorstate.h>
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -43,6 +45,42 @@ double typedNumber(const QString &text)
     bool ok = false;
     const double value = cleaned.toDouble(&ok);
     return ok ? value : 0.0;
+}
+
+// A number typed or pasted into a cell of the lines: digits with one decimal separator
+// ("," or "."), a leading sign, spaces between thousands ("1 300,50") and, in the
+// discount cell, a closing "%". Anything else ("12abc", "1e300", "1.234,50") is no
+// number and is not read as one; an empty cell is 0.
+bool readCellNumber(const QString &text, bool percent, double *value)
+{
+    QString kept = text;
+    kept.remove(QLatin1Char(' '));
+    kept.remove(QChar(0x00A0));
+    kept.remove(QChar(0x202F));
+    kept = kept.trimmed();
+    if (percent && kept.endsWith(QLatin1Char('%')))
+        kept.chop(1);
+    if (kept.isEmpty()) {
+        *value = 0;
+        return true;
+    }
+    static const QRegularExpression number(
+            QStringLiteral("^[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)$"));
+    if (!number.match(kept).hasMatch())
+        return false;
+    kept.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    *value = kept.toDouble(&ok);
+    return ok;
+}
+
+QString notANumberText(const QString &text)
+{
+    QString shown = text.simplified();
+    if (shown.size() > 40)
+        shown = shown.left(40) + QStringLiteral("…");
+    return QStringLiteral("„%1” nie jest liczbą. Proszę wpisać liczbę, np. 1234,50.")
+            .arg(shown);
 }
 
 QString amountText(double value)
@@ -172,8 +210,13 @@ bool IssuingTabController::editCell(int row, int column, const QString &text)
     if (row < 0 || row >= m_positions->rowCount())
         return false;
     const PositionColumn &def = columns[column];
-    const double number = def.numeric ? typedNumber(text) : 0.0;
+    double number = 0.0;
     // Refused as typed: the cell keeps what it held.
+    if (def.numeric
+        && !readCellNumber(text, def.field == QLatin1String("RABATPR"), &number)) {
+        showMessageText(MessageType::Warning, notANumberText(text));
+        return false;
+    }
     if (!isStorableAmount(number)) {
         showMessageText(MessageType::Warning, amountLimitText());
         return false;
