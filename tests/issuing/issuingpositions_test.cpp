@@ -41,17 +41,24 @@ TEST_F(IssuingPositionsTest, typedNetUnitPriceShowsLineAndTotalsAtOnce)
     EXPECT_TRUE(c().positionsEventsEnabled());
 }
 
-TEST_F(IssuingPositionsTest, typedNumbersAreCleanedAsDecimals)
+// A number typed with a decimal point or comma, a sign or spaces is taken; a text that
+// is no number is refused with a word and the cell keeps the number before.
+TEST_F(IssuingPositionsTest, typedNumbersAreReadAsDecimalsAndTextIsRefused)
 {
     const struct
     {
         const char *typed;
-        double stored;
-    } cases[] = {{"1.5", 1.5}, {"abc", 0}, {"2,5", 2.5}, {" 3 szt", 3}, {"-4", -4}};
+        double stored; // what the cell holds afterwards
+        bool taken;
+    } cases[] = {{"1.5", 1.5, true},    {"abc", 1.5, false},   {"2,5", 2.5, true},
+                 {" 3 szt", 2.5, false}, {"-4", -4, true},      {"1 000", 1000, true},
+                 {"1e300", 1000, false}, {"", 0, true}};
     c().addPosition();
     for (const auto &row : cases) {
-        ASSERT_TRUE(type(0, "ILOSC", row.typed)) << row.typed;
+        m_env.presenter().clear();
+        EXPECT_EQ(type(0, "ILOSC", row.typed), row.taken) << row.typed;
         EXPECT_EQ(value(0, "ILOSC").toDouble(), row.stored) << row.typed;
+        EXPECT_EQ(boxTexts().size(), row.taken ? 0 : 1) << row.typed;
     }
     type(0, "ILOSC", "1.5");
     EXPECT_EQ(cell(0, "ILOSC"), "1,5");
