@@ -632,6 +632,14 @@ protected:
         result.dataFault = MailTestServer::DataFault::StallAfter;
         return result;
     }
+    // Connected to server, a message to s_recipient under subject set.
+    void connectTo(const MailTestServer &server, const QString &subject)
+    {
+        ASSERT_TRUE(server.isRunning());
+        ASSERT_TRUE(m_service.connect(s_login, s_password, s_host, server.port()));
+        ASSERT_TRUE(m_service.setMessage(QString(), s_recipient, subject, QStringLiteral("b"),
+                                         false, false, false));
+    }
 };
 
 } // namespace
@@ -639,10 +647,7 @@ protected:
 TEST_F(MailServiceLimitTest, UnconfirmedSendEndsWithinTheLimitCloseIncludedUnderTheWaitCursor)
 {
     MailTestServer server(stalling());
-    ASSERT_TRUE(server.isRunning());
-    ASSERT_TRUE(m_service.connect(s_login, s_password, s_host, server.port()));
-    ASSERT_TRUE(m_service.setMessage(QString(), s_recipient, QStringLiteral("s"),
-                                     QStringLiteral("b"), false, false, false));
+    ASSERT_NO_FATAL_FAILURE(connectTo(server, QStringLiteral("s")));
     // What the window shows a second into the wait.
     int cursorWhileWaiting = -1;
     QTimer::singleShot(1000, [&cursorWhileWaiting] {
@@ -669,10 +674,7 @@ TEST_F(MailServiceLimitTest, UnconfirmedSendEndsWithinTheLimitCloseIncludedUnder
 TEST_F(MailServiceLimitTest, BatchStopsWaitingOnAServerThatLeftAMailUnanswered)
 {
     MailTestServer server(stalling());
-    ASSERT_TRUE(server.isRunning());
-    ASSERT_TRUE(m_service.connect(s_login, s_password, s_host, server.port()));
-    ASSERT_TRUE(m_service.setMessage(QString(), s_recipient, QStringLiteral("Rachunek <NR>"),
-                                     QStringLiteral("b"), false, false, false));
+    ASSERT_NO_FATAL_FAILURE(connectTo(server, QStringLiteral("Rachunek <NR>")));
     MailFakeDocument documents[3];
     MailSendReport report;
 

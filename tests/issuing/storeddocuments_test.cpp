@@ -171,6 +171,16 @@ protected:
                                                        : -1;
     }
     bool noticeShown(unsigned number) { return env.presenter().hasText(noticeOf(number).text); }
+    // What the user was told, the questions asked aside.
+    QList<MessageRequest> toldOtherThanQuestions()
+    {
+        QList<MessageRequest> told;
+        for (const MessageRequest &request : env.presenter().requests()) {
+            if (request.icon != MessageIcon::Question)
+                told.append(request);
+        }
+        return told;
+    }
 
     TestEnvironment env;
     TemporaryDataModule data;
@@ -435,11 +445,7 @@ TEST_F(StoredDocumentsTest, MailBatchWithARefusedAddressSumsUpInOneMessage)
     output->loadArchiveDocument(*grid, 3, 0);
 
     ASSERT_EQ(server.mails().size(), 1);
-    QList<MessageRequest> told;
-    for (const MessageRequest &request : env.presenter().requests()) {
-        if (request.icon != MessageIcon::Question)
-            told.append(request);
-    }
+    const QList<MessageRequest> told = toldOtherThanQuestions();
     ASSERT_EQ(told.size(), 1);
     const QString text = told.first().text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("Wysłano 1 z 2 wiadomości e-mail.\n\n"
@@ -484,11 +490,7 @@ TEST_F(StoredDocumentsTest, MailBatchToAServerThatNeverConfirmsEndsWithinAboutOn
     EXPECT_LT(clock.elapsed(), 12000);
 
     EXPECT_EQ(server.commandCount(QStringLiteral("MAIL")), 1);
-    QList<MessageRequest> told;
-    for (const MessageRequest &request : env.presenter().requests()) {
-        if (request.icon != MessageIcon::Question)
-            told.append(request);
-    }
+    const QList<MessageRequest> told = toldOtherThanQuestions();
     ASSERT_EQ(told.size(), 1);
     const QString text = told.first().text;
     const QString address = QStringLiteral(" (acme@example.pl): ");
