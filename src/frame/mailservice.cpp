@@ -15,9 +15,14 @@
 #include <platform/folders.h>
 #include <platform/workerthread.h>
 
+#include <QCursor>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScopeGuard>
+#include <QThread>
 
 namespace {
 
@@ -40,6 +45,36 @@ void discardTemporaryAttachment(const QString &path)
     if (!privateFolder.isEmpty() && !folder.isSymLink()
         && folder.absolutePath() == QDir::cleanPath(privateFolder))
         QDir(privateFolder).rmdir(folder.fileName());
+}
+
+// Waits for the mail server in a worker thread, with the wait cursor shown meanwhile: input
+// is held back, and the user sees that the program works.
+void waitForServer(const std::function<void()> &work)
+{
+    const bool cursor = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+            && QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (cursor)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    const auto restore = qScopeGuard([cursor] {
+        if (cursor)
+            QGuiApplication::restoreOverrideCursor();
+    });
+    runInWorkerThread(work);
+}
+
+// How much a failed connection attempt tells the user: a refusal by the server (its
+// certificate, the account) most, its greeting's refusal next, anything else least.
+int weightOf(SmtpFailure failure)
+{
+    switch (failure) {
+    case SmtpFailure::Certificate:
+    case SmtpFailure::Login:
+        return 2;
+    case SmtpFailure::Greeting:
+        return 1;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
@@ -106,6 +141,7 @@ bool MailService::connect(const QString &login, const QString &password, const Q
                           quint16 port)
 {
     m_lastFailure.clear();
+    m_serverSilent = false;
     if (!isValidEmail(login)) {
         m_lastFailure = messageOf(12).text;
         if (m_showMessages)
@@ -130,16 +166,19 @@ bool MailService::connect(const QString &login, const QString &password, const Q
     const QList<SmtpTls> modes = SmtpClient::tlsModesForPort(port);
     QList<SmtpResult> attempts;
     SmtpClient *client = m_client.get();
+    // Both modes together within the total limit.
+    client->setDeadline(QDeadlineTimer(m_totalMs));
+    const auto noDeadline = qScopeGuard([client] { client->setDeadline(QDeadlineTimer::Forever); });
     for (const SmtpTls mode : modes) {
         client->setTls(mode);
         SmtpResult result;
-        runInWorkerThread([client, &result] { result = client->open(); });
+        waitForServer([client, &result] { result = client->open(); });
         attempts.append(result);
         // The server answered in this mode and refused (its certificate, the account), or
         // nothing answers at all: the other mode would not help.
         if (result.ok || result.failure == SmtpFailure::Certificate
             || result.failure == SmtpFailure::Login || result.failure == SmtpFailure::Unreachable
-            || result.failure == SmtpFailure::Setup) {
+            || result.failure == SmtpFailure::Refused || result.failure == SmtpFailure::Setup) {
             break;
         }
     }
@@ -147,13 +186,13 @@ bool MailService::connect(const QString &login, const QString &password, const Q
         m_accountOpen = true;
         return isConnected();
     }
-    // The port's own mode tells what went wrong, unless the other one got as far as a
-    // refusal.
-    const SmtpResult &told = attempts.size() > 1
-                    && (attempts.last().failure == SmtpFailure::Certificate
-                        || attempts.last().failure == SmtpFailure::Login)
-            ? attempts.last()
-            : attempts.first();
+    // The port's own mode tells what went wrong, unless the other one got further.
+    const SmtpResult *toldAttempt = &attempts.first();
+    for (const SmtpResult &other : attempts) {
+        if (weightOf(other.failure) > weightOf(toldAttempt->failure))
+            toldAttempt = &other;
+    }
+    const SmtpResult &told = *toldAttempt;
     QString line = told.error;
     for (const SmtpResult &other : attempts) {
         if (&other != &told)
@@ -167,8 +206,11 @@ bool MailService::connect(const QString &login, const QString &password, const Q
         m_lastFailure = messageOf(15).text;
         if (m_showMessages)
             showMessage(15);
-    } else if (told.failure == SmtpFailure::Certificate) {
-        m_lastFailure = certificateText(told.error);
+    } else if (told.failure == SmtpFailure::Certificate || told.failure == SmtpFailure::Greeting
+               || told.failure == SmtpFailure::Refused
+               || told.failure == SmtpFailure::NoAnswer) {
+        m_lastFailure = told.failure == SmtpFailure::Certificate ? certificateText(told.error)
+                                                                  : connectionText(told);
         if (m_showMessages)
             showMessageText(MessageType::Warning, m_lastFailure);
     } else {
@@ -219,6 +261,8 @@ bool MailService::send(const QStringList &attachments, AttachmentFiles files)
                           .arg(m_recipients);
         return false;
     }
+    if (!serverStillAnswers())
+        return false;
     // A connection that an earlier failed send closed is opened again; one that was never
     // opened, or was disconnected, is not.
     if (!isConnected() && !(m_client && m_accountOpen)) {
@@ -261,7 +305,12 @@ bool MailService::send(const QStringList &attachments, AttachmentFiles files)
         const QByteArray bytes = message.toBytes(currentDateTime());
         SmtpClient *client = m_client.get();
         SmtpResult result;
-        runInWorkerThread([client, &result, &login, &recipients, &bytes] {
+        // A new connection, the send and its retry together within the total limit.
+        client->setDeadline(QDeadlineTimer(m_totalMs));
+        const auto noDeadline = qScopeGuard([client] {
+            client->setDeadline(QDeadlineTimer::Forever);
+        });
+        waitForServer([client, &result, &login, &recipients, &bytes] {
             if (!client->isOpen()) {
                 result = client->open();
                 if (!result.ok)
@@ -280,6 +329,7 @@ bool MailService::send(const QStringList &attachments, AttachmentFiles files)
         if (!result.ok) {
             logError("send", result.error);
             m_lastFailure = failureText(result);
+            m_serverSilent = result.failure == SmtpFailure::NoAnswer;
             ok = false;
         }
     }
@@ -321,6 +371,9 @@ QString MailService::failureText(const SmtpResult &result) const
     case SmtpFailure::Unreachable:
         text = messageOf(14).text;
         break;
+    case SmtpFailure::Refused:
+    case SmtpFailure::Greeting:
+        return connectionText(result);
     case SmtpFailure::Setup:
         text = QStringLiteral("Niepoprawny adres nadawcy lub odbiorcy.");
         break;
@@ -336,6 +389,36 @@ QString MailService::failureText(const SmtpResult &result) const
     if (!result.reply.isEmpty())
         text += QStringLiteral("\nOdpowiedź serwera: ") + result.reply;
     return text;
+}
+
+QString MailService::connectionText(const SmtpResult &result) const
+{
+    const QString host = m_client ? m_client->host() : QString();
+    const QString port = m_client ? QString::number(m_client->port()) : QString();
+    switch (result.failure) {
+    case SmtpFailure::Greeting:
+        return QStringLiteral("Serwer poczty %1 odmówił połączenia.\nOdpowiedź serwera: %2")
+                .arg(host, result.reply);
+    case SmtpFailure::Refused:
+        return QStringLiteral("Błąd połączenia: serwer %1 odrzucił połączenie na porcie %2 "
+                              "(na tym porcie nie działa serwer poczty). Proszę sprawdzić "
+                              "numer portu i nazwę serwera.")
+                .arg(host, port);
+    default:
+        return QStringLiteral("Błąd połączenia: serwer poczty nie odpowiada (%1, port %2). "
+                              "Proszę sprawdzić nazwę serwera i numer portu albo spróbować "
+                              "później.")
+                .arg(host, port);
+    }
+}
+
+bool MailService::serverStillAnswers()
+{
+    if (!m_serverSilent)
+        return true;
+    m_lastFailure = QStringLiteral("Serwer poczty nie odpowiedział przy wcześniejszej "
+                                   "wiadomości; tej już nie próbowano wysłać.");
+    return false;
 }
 
 QString MailService::certificateText(const QString &error) const
@@ -386,6 +469,9 @@ bool MailService::sendReports(const QList<IBasicReport *> &reports, const QStrin
             return false;
         }
     }
+    // No PDF for a mail that will not go.
+    if (!serverStillAnswers())
+        return false;
     QStringList pdfs;
     if (attachPdf) {
         for (IBasicReport *report : reports) {

@@ -16,8 +16,11 @@ struct SmtpResult;
 // sends, UTF-8 messages with attachments, and the numbered messages 12 to 15
 // for the user. A send whose connection broke before the message's text went
 // out is sent once more on a new connection; one that failed later is not (the
-// server may hold the mail). Every wait is bounded by the time-outs. Network
-// waits run in a worker thread while the window keeps painting.
+// server may hold the mail). A connect or a send waits no longer than the total
+// limit in all, and a failed connection is dropped, not closed politely. Once the
+// server has left a send unanswered, the sends that follow until the next
+// connect fail at once. Network waits run in a worker thread under the wait
+// cursor while the window keeps painting.
 class MailService : public IMailService
 {
 public:
@@ -55,8 +58,8 @@ public:
 
     // CA certificates for verifying the server; empty: the system's store.
     void setCaFile(const QString &path);
-    // connectMs bounds opening the connection, totalMs each exchange with the server,
-    // the wait for any one reply included.
+    // connectMs bounds each attempt to open the connection, totalMs a whole connect
+    // (both TLS modes) and a whole send (a new connection and a retry included).
     void setTimeouts(int connectMs, int totalMs);
     // The Internet check of connect(); by default the system's network report.
     void setInternetCheck(std::function<bool()> check);
@@ -68,7 +71,11 @@ private:
     void createClient();
     void logError(const char *operation, const QString &message) const;
     QString failureText(const SmtpResult &result) const;
+    QString connectionText(const SmtpResult &result) const;
     QString certificateText(const QString &error) const;
+    // False, with the reason as the last failure, once the server has left a send
+    // unanswered since the last connect.
+    bool serverStillAnswers();
 
     ILogging *m_logging;
     std::unique_ptr<SmtpClient> m_client;
@@ -87,6 +94,8 @@ private:
     // The account was authenticated and not disconnected since: a connection that a
     // failed send closed is opened again for the next send.
     bool m_accountOpen = false;
+    // A send since the last connect ended without the server's answer.
+    bool m_serverSilent = false;
     int m_connectMs = 15000;
     int m_totalMs = 45000;
     std::function<bool()> m_internetCheck;

@@ -7,6 +7,9 @@
 
 #include <curl/curl.h>
 
+#include <sys/socket.h>
+
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 
@@ -84,7 +87,7 @@ int followExchange(CURL *, curl_infotype type, char *data, size_t size, void *us
     return 0;
 }
 
-SmtpFailure failureOf(CURLcode code, const SmtpClient::Exchange &exchange)
+SmtpFailure failureOf(CURLcode code, const SmtpClient::Exchange &exchange, long osErrno)
 {
     switch (code) {
     case CURLE_PEER_FAILED_VERIFICATION:
@@ -96,8 +99,11 @@ SmtpFailure failureOf(CURLcode code, const SmtpClient::Exchange &exchange)
     case CURLE_LOGIN_DENIED:
     case CURLE_AUTH_ERROR:
         return SmtpFailure::Login;
-    case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
+        if (osErrno == ECONNREFUSED)
+            return SmtpFailure::Refused;
+        return SmtpFailure::Unreachable;
+    case CURLE_COULDNT_RESOLVE_HOST:
         return SmtpFailure::Unreachable;
     case CURLE_OPERATION_TIMEDOUT:
         return SmtpFailure::NoAnswer;
@@ -105,6 +111,9 @@ SmtpFailure failureOf(CURLcode code, const SmtpClient::Exchange &exchange)
         break;
     }
     const int reply = exchange.replyDone ? exchange.reply.left(3).toInt() : 0;
+    // A refusal before any command: the greeting itself.
+    if (reply >= 400 && exchange.command.isEmpty())
+        return SmtpFailure::Greeting;
     // 421: the server is closing the connection, whatever the command was.
     if (reply >= 400 && reply != 421) {
         if (exchange.command == "RCPT")
@@ -184,8 +193,6 @@ bool SmtpClient::prepare(QString *error)
         curl_easy_setopt(c, CURLOPT_CAINFO, m_caFile.toLocal8Bit().constData());
     curl_easy_setopt(c, CURLOPT_USERNAME, m_login.toUtf8().constData());
     curl_easy_setopt(c, CURLOPT_PASSWORD, m_password.toUtf8().constData());
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(m_connectMs));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(m_totalMs));
     // curl waits for each server reply up to a limit of its own (120 s), also for the
     // reply to the message's final dot: no longer than the call may take.
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(qMax(1, m_totalMs / 1000)));
@@ -201,6 +208,21 @@ bool SmtpClient::prepare(QString *error)
 SmtpResult SmtpClient::perform()
 {
     m_exchange = Exchange();
+    qint64 connectMs = m_connectMs;
+    qint64 totalMs = m_totalMs;
+    if (!m_deadline.isForever()) {
+        const qint64 left = m_deadline.remainingTime();
+        if (left <= 0) {
+            SmtpResult result;
+            result.failure = SmtpFailure::NoAnswer;
+            result.error = QStringLiteral("time limit reached before the call");
+            return result;
+        }
+        connectMs = qMin(connectMs, left);
+        totalMs = qMin(totalMs, left);
+    }
+    curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, long(connectMs));
+    curl_easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, long(totalMs));
     char buffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, buffer);
     const CURLcode code = curl_easy_perform(m_curl);
@@ -210,7 +232,9 @@ SmtpResult SmtpClient::perform()
     result.dataStarted = m_exchange.dataStarted;
     if (result.ok)
         return result;
-    result.failure = failureOf(code, m_exchange);
+    long osErrno = 0;
+    curl_easy_getinfo(m_curl, CURLINFO_OS_ERRNO, &osErrno);
+    result.failure = failureOf(code, m_exchange, osErrno);
     result.loginDenied = result.failure == SmtpFailure::Login;
     result.error = QString::fromUtf8(curl_easy_strerror(code));
     const QString detail = QString::fromUtf8(buffer).trimmed();
@@ -291,8 +315,16 @@ SmtpResult SmtpClient::sendMail(const QString &from, const QStringList &recipien
 void SmtpClient::close()
 {
     m_open = false;
-    if (m_curl) {
-        curl_easy_cleanup(m_curl);
-        m_curl = nullptr;
+    if (!m_curl)
+        return;
+    // curl ends a connection it keeps with QUIT and waits for the reply up to the server
+    // reply limit, which no call's limit bounds any more. With the socket shut first, the
+    // QUIT fails at once and nothing waits.
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(m_curl, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK
+        && socket != CURL_SOCKET_BAD) {
+        ::shutdown(socket, SHUT_RDWR);
     }
+    curl_easy_cleanup(m_curl);
+    m_curl = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,9 @@ enum class SmtpTls {
 enum class SmtpFailure {
     None,
     Setup,          // no usable server name, login or recipient; nothing went out
-    Unreachable,    // the server's name is unknown or nothing answers on its port
+    Unreachable,    // the server's name is unknown or the network does not reach it
+    Refused,        // the server's machine refused the connection: nothing listens on the port
+    Greeting,       // the server refused the connection in its greeting (its reply says why)
     Certificate,    // the server's certificate was refused
     Login,          // the server refused the account (or offers no way to log in)
     Sender,         // the server refused the sender's address
@@ -64,6 +67,10 @@ public:
     // server reply lasts longer than totalMs either.
     void setTimeouts(int connectMs, int totalMs);
     int totalTimeoutMs() const { return m_totalMs; }
+    // Every call ends by the deadline as well (a call made after it fails at once as
+    // unanswered), so that several calls together wait no longer than one limit.
+    // Forever: each call has its own limits only.
+    void setDeadline(QDeadlineTimer deadline) { m_deadline = deadline; }
 
     QString host() const { return m_host; }
     quint16 port() const { return m_port; }
@@ -76,7 +83,8 @@ public:
     // Sends one message over the open connection; message has CRLF line ends.
     SmtpResult sendMail(const QString &from, const QStringList &recipients,
                         const QByteArray &message);
-    // Closes the connection (drops the curl handle); nothing when closed.
+    // Drops the connection and the curl handle without the closing QUIT exchange, whose
+    // reply a server that stopped answering would keep waiting for; nothing when closed.
     void close();
     // The last open() succeeded and no close() or failure came after it.
     bool isOpen() const { return m_open; }
@@ -107,5 +115,6 @@ private:
     QString m_caFile;
     int m_connectMs = 15000;
     int m_totalMs = 45000;
+    QDeadlineTimer m_deadline{QDeadlineTimer::Forever};
     bool m_open = false;
 };

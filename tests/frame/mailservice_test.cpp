@@ -9,10 +9,15 @@
 #include <frame/smtpclient.h>
 #include <support/testenvironment.h>
 
+#include <QCursor>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHostAddress>
 #include <QJsonArray>
+#include <QTcpServer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -609,3 +614,172 @@ TEST(MailSendReport, SeveralMailsAreSummedUpInOneMessageOnlyWhenOneFailed)
     ASSERT_EQ(env.presenter().count(), 1);
     EXPECT_EQ(env.presenter().last().icon, MessageIcon::Warning);
 }
+
+namespace {
+
+// The server of the time-limit tests takes the message's text and never confirms it.
+class MailServiceLimitTest : public MailServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        MailServiceTest::SetUp();
+        m_service.setTimeouts(5000, 10000);
+    }
+    MailTestServer::Options stalling()
+    {
+        MailTestServer::Options result = options();
+        result.dataFault = MailTestServer::DataFault::StallAfter;
+        return result;
+    }
+    // Connected to server, a message to s_recipient under subject set.
+    void connectTo(const MailTestServer &server, const QString &subject)
+    {
+        ASSERT_TRUE(server.isRunning());
+        ASSERT_TRUE(m_service.connect(s_login, s_password, s_host, server.port()));
+        ASSERT_TRUE(m_service.setMessage(QString(), s_recipient, subject, QStringLiteral("b"),
+                                         false, false, false));
+    }
+};
+
+} // namespace
+
+TEST_F(MailServiceLimitTest, UnconfirmedSendEndsWithinTheLimitCloseIncludedUnderTheWaitCursor)
+{
+    MailTestServer server(stalling());
+    ASSERT_NO_FATAL_FAILURE(connectTo(server, QStringLiteral("s")));
+    // What the window shows a second into the wait.
+    int cursorWhileWaiting = -1;
+    QTimer::singleShot(1000, [&cursorWhileWaiting] {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        cursorWhileWaiting = cursor ? int(cursor->shape()) : -1;
+    });
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(m_service.send({}));
+    m_service.disconnect();
+    // The wait the user must not exceed: the limit of 10 s and a second.
+    EXPECT_LT(clock.elapsed(), 11000);
+
+    EXPECT_EQ(cursorWhileWaiting, int(Qt::WaitCursor));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(m_service.lastFailure().startsWith(
+            QStringLiteral("Serwer poczty nie potwierdził przyjęcia wiadomości w ciągu 10 s.")))
+            << m_service.lastFailure().toStdString();
+    EXPECT_EQ(server.commandCount(QStringLiteral("MAIL")), 1);
+    EXPECT_EQ(server.commandCount(QStringLiteral("QUIT")), 0);
+}
+
+TEST_F(MailServiceLimitTest, BatchStopsWaitingOnAServerThatLeftAMailUnanswered)
+{
+    MailTestServer server(stalling());
+    ASSERT_NO_FATAL_FAILURE(connectTo(server, QStringLiteral("Rachunek <NR>")));
+    MailFakeDocument documents[3];
+    MailSendReport report;
+
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 3; ++i) {
+        documents[i].m_number = QStringLiteral("FV %1/2017").arg(i + 1);
+        preparePdf(documents[i], QStringLiteral("FV_%1.pdf").arg(i + 1));
+        report.record(m_service, m_service.sendDocument(&documents[i], QString(), QString(), true),
+                      documents[i].number());
+    }
+    m_service.disconnect();
+    // About one limit (10 s) for the three, not one for each.
+    EXPECT_LT(clock.elapsed(), 12000);
+    report.show();
+
+    // The first mail went out once; for the others nothing was made or sent.
+    EXPECT_EQ(server.commandCount(QStringLiteral("MAIL")), 1);
+    EXPECT_EQ(server.mails().size(), 1);
+    EXPECT_EQ(documents[1].modes, QList<int>());
+    EXPECT_EQ(documents[2].modes, QList<int>());
+    ASSERT_EQ(m_env.presenter().count(), 1);
+    const QString unanswered = QStringLiteral("Serwer poczty nie odpowiedział przy wcześniejszej "
+                                              "wiadomości; tej już nie próbowano wysłać.");
+    EXPECT_EQ(m_env.presenter().last().text,
+              QStringLiteral("Nie udało się wysłać żadnej z 3 wiadomości e-mail.\n\n"
+                             "Nie wysłano:\n"
+                             "- FV 1/2017 (klient@odbiorca.pl): Serwer poczty nie potwierdził "
+                             "przyjęcia wiadomości w ciągu 10 s. Wiadomości nie wysłano "
+                             "ponownie, bo mogła już dotrzeć do odbiorcy.\n"
+                             "- FV 2/2017 (klient@odbiorca.pl): ")
+                      + unanswered + QStringLiteral("\n- FV 3/2017 (klient@odbiorca.pl): ")
+                      + unanswered);
+    EXPECT_EQ(logLines().size(), 1);
+
+    // The next connect tries the server again.
+    MailTestServer good(options());
+    ASSERT_TRUE(m_service.connect(s_login, s_password, s_host, good.port()));
+    EXPECT_TRUE(m_service.send({}));
+    EXPECT_EQ(good.mails().size(), 1);
+}
+
+// A server that cannot be talked to, and what the user must be told of it.
+struct ConnectFaultCase
+{
+    const char *name;
+    MailTestServer::Options::Greeting greeting;
+    bool closedPort;
+    const char *told;
+};
+
+class MailServiceConnectFaultTest : public MailServiceLimitTest,
+                                    public ::testing::WithParamInterface<ConnectFaultCase>
+{
+};
+
+TEST_P(MailServiceConnectFaultTest, ConnectionFailureNamesItsCauseWithinTheLimit)
+{
+    const ConnectFaultCase &fault = GetParam();
+    MailTestServer::Options serverOptions = options();
+    serverOptions.greeting = fault.greeting;
+    MailTestServer server(serverOptions);
+    ASSERT_TRUE(server.isRunning());
+    quint16 port = server.port();
+    if (fault.closedPort) {
+        // A port that was just free: nothing listens on it.
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+        probe.close();
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(m_service.connect(s_login, s_password, s_host, port));
+    EXPECT_LT(clock.elapsed(), 11000);
+
+    EXPECT_FALSE(m_service.isConnected());
+    QString expected = QString::fromUtf8(fault.told);
+    if (expected.contains(QLatin1String("%1")))
+        expected = expected.arg(port);
+    EXPECT_EQ(m_service.lastFailure(), expected);
+    ASSERT_EQ(m_env.presenter().count(), 1);
+    EXPECT_EQ(m_env.presenter().last().text, expected);
+    EXPECT_EQ(m_env.presenter().last().icon, MessageIcon::Warning);
+    ASSERT_EQ(logLines().size(), 1);
+    EXPECT_TRUE(logLines().first().contains(QStringLiteral("MailService::connect ")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Faults, MailServiceConnectFaultTest,
+        ::testing::Values(
+                ConnectFaultCase{"GreetingRefused", MailTestServer::Options::Greeting::Refuse,
+                                 false,
+                                 "Serwer poczty 127.0.0.1 odmówił połączenia.\nOdpowiedź "
+                                 "serwera: 421 4.3.2 Service not available, closing "
+                                 "transmission channel"},
+                ConnectFaultCase{"SilentServer", MailTestServer::Options::Greeting::Silent, false,
+                                 "Błąd połączenia: serwer poczty nie odpowiada (127.0.0.1, port "
+                                 "%1). Proszę sprawdzić nazwę serwera i numer portu albo "
+                                 "spróbować później."},
+                ConnectFaultCase{"ClosedPort", MailTestServer::Options::Greeting::Ready, true,
+                                 "Błąd połączenia: serwer 127.0.0.1 odrzucił połączenie na "
+                                 "porcie %1 (na tym porcie nie działa serwer poczty). Proszę "
+                                 "sprawdzić numer portu i nazwę serwera."}),
+        [](const ::testing::TestParamInfo<ConnectFaultCase> &info) {
+            return std::string(info.param.name);
+        });

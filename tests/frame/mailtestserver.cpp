@@ -133,6 +133,19 @@ const char *dataFaultName(MailTestServer::DataFault fault)
     return "none";
 }
 
+const char *greetingName(MailTestServer::Options::Greeting greeting)
+{
+    switch (greeting) {
+    case MailTestServer::Options::Greeting::Refuse:
+        return "refuse";
+    case MailTestServer::Options::Greeting::Silent:
+        return "silent";
+    case MailTestServer::Options::Greeting::Ready:
+        break;
+    }
+    return "ready";
+}
+
 QString python()
 {
     if (QFile::exists(QStringLiteral("/usr/bin/python3")))
@@ -169,7 +182,8 @@ MailTestServer::MailTestServer(const Options &options)
                      QStringLiteral("refuse=") + options.refusedRecipients.join(QLatin1Char(',')),
                      QStringLiteral("datafault=") + QLatin1String(dataFaultName(options.dataFault)),
                      QStringLiteral("stallquit=")
-                             + QLatin1String(options.stallOnQuit ? "1" : "0")});
+                             + QLatin1String(options.stallOnQuit ? "1" : "0"),
+                     QStringLiteral("greeting=") + QLatin1String(greetingName(options.greeting))});
     if (!m_process.waitForStarted(30000))
         return;
     while (!m_process.canReadLine()) {
@@ -276,6 +290,7 @@ fail_first_mail = args.get('failfirstmail') == '1'
 refused = set(a.lower() for a in args.get('refuse', '').split(',') if a)
 data_fault = args.get('datafault', 'none')  # none | refuse | cut | stall
 stall_quit = args.get('stallquit') == '1'
+greeting = args.get('greeting', 'ready')  # ready | refuse | silent
 lock = threading.Lock()
 state = {'connections': 0, 'mails': 0, 'failed': False}
 
@@ -319,6 +334,12 @@ class Handler(socketserver.BaseRequestHandler):
     def handle(self):
         event('CONNECT %d' % self.id)
         try:
+            if greeting == 'refuse':
+                self.write('421 4.3.2 Service not available, closing transmission channel')
+                return
+            if greeting == 'silent':
+                self.hang()
+                return
             if mode == 'implicit':
                 ready, _, _ = select.select([self.sock], [], [], 0.5)
                 if not ready:
@@ -437,10 +458,12 @@ class Handler(socketserver.BaseRequestHandler):
         return True
 
     def hang(self):
-        # Holds the connection as a hung server would, until the client gives up.
+        # Holds the connection as a hung server would, reading what comes and answering
+        # nothing, until the client gives up.
         self.sock.settimeout(180)
         try:
-            self.sock.recv(1)
+            while self.sock.recv(65536):
+                pass
         except OSError:
             pass
         return False

@@ -34,6 +34,13 @@ public:
         DataFault dataFault = DataFault::None;
         // Never answers QUIT.
         bool stallOnQuit = false;
+        // What the server says when a client connects.
+        enum class Greeting {
+            Ready,   // 220
+            Refuse,  // 421, then it closes the connection
+            Silent,  // nothing, ever (it reads what comes and answers nothing)
+        };
+        Greeting greeting = Greeting::Ready;
     };
 
     explicit MailTestServer(const Options &options);

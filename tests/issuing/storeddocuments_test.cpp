@@ -30,6 +30,7 @@
 #include <support/transactioncount.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -170,6 +171,16 @@ protected:
                                                        : -1;
     }
     bool noticeShown(unsigned number) { return env.presenter().hasText(noticeOf(number).text); }
+    // What the user was told, the questions asked aside.
+    QList<MessageRequest> toldOtherThanQuestions()
+    {
+        QList<MessageRequest> told;
+        for (const MessageRequest &request : env.presenter().requests()) {
+            if (request.icon != MessageIcon::Question)
+                told.append(request);
+        }
+        return told;
+    }
 
     TestEnvironment env;
     TemporaryDataModule data;
@@ -434,11 +445,7 @@ TEST_F(StoredDocumentsTest, MailBatchWithARefusedAddressSumsUpInOneMessage)
     output->loadArchiveDocument(*grid, 3, 0);
 
     ASSERT_EQ(server.mails().size(), 1);
-    QList<MessageRequest> told;
-    for (const MessageRequest &request : env.presenter().requests()) {
-        if (request.icon != MessageIcon::Question)
-            told.append(request);
-    }
+    const QList<MessageRequest> told = toldOtherThanQuestions();
     ASSERT_EQ(told.size(), 1);
     const QString text = told.first().text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("Wysłano 1 z 2 wiadomości e-mail.\n\n"
@@ -450,6 +457,56 @@ TEST_F(StoredDocumentsTest, MailBatchWithARefusedAddressSumsUpInOneMessage)
     EXPECT_TRUE(text.endsWith(QStringLiteral("Wysłano:\n- ") + second
                               + QStringLiteral(" (beta@example.pl)")))
             << text.toStdString();
+    EXPECT_TRUE(actions->interactiveMode());
+}
+
+TEST_F(StoredDocumentsTest, MailBatchToAServerThatNeverConfirmsEndsWithinAboutOneLimit)
+{
+    const QString login = QStringLiteral("sprzedawca@firma.pl");
+    const QString password = QStringLiteral("Tajne hasło 1");
+    MailTestServer::Options options;
+    options.users = {login + QLatin1Char(':') + password};
+    options.dataFault = MailTestServer::DataFault::StallAfter;
+    MailTestServer server(options);
+    ASSERT_TRUE(server.isRunning());
+    Logging log;
+    MailService service(&log, true);
+    service.setTimeouts(5000, 10000);
+    mailThrough(service, server, login, password, QStringLiteral("Rachunek"));
+    QStringList numbers;
+    for (int i = 1; i <= 3; ++i)
+        numbers.append(saveBill(QStringLiteral("ACME"),
+                                {{QStringLiteral("Usługa"), "1", QString::number(i * 10)}}));
+    openRegister();
+    select(numbers);
+
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    QElapsedTimer clock;
+    clock.start();
+    output->loadArchiveDocument(*grid, 3, 0);
+    // About one limit (10 s) for the three, not one for each: the loads and the
+    // first bill's PDF take the rest.
+    EXPECT_LT(clock.elapsed(), 12000);
+
+    EXPECT_EQ(server.commandCount(QStringLiteral("MAIL")), 1);
+    const QList<MessageRequest> told = toldOtherThanQuestions();
+    ASSERT_EQ(told.size(), 1);
+    const QString text = told.first().text;
+    const QString address = QStringLiteral(" (acme@example.pl): ");
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Nie udało się wysłać żadnej z 3 wiadomości "
+                                               "e-mail.\n\nNie wysłano:\n- ")
+                                + numbers.at(0) + address
+                                + QStringLiteral("Serwer poczty nie potwierdził przyjęcia "
+                                                 "wiadomości w ciągu 10 s.")))
+            << text.toStdString();
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_TRUE(text.contains(QStringLiteral("- ") + numbers.at(i) + address
+                                  + QStringLiteral("Serwer poczty nie odpowiedział przy "
+                                                   "wcześniejszej wiadomości; tej już nie "
+                                                   "próbowano wysłać.")))
+                << text.toStdString();
+    }
     EXPECT_TRUE(actions->interactiveMode());
 }
 

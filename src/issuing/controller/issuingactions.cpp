@@ -17,10 +17,7 @@
 #include <documents/storableamounts.h>
 #include <frame/amounts.h>
 #include <frame/commonprintsettings.h>
-#include <frame/imailservice.h>
 #include <frame/logging.h>
-#include <frame/mailsendreport.h>
-#include <frame/mailservicesenderdata.h>
 #include <frame/messages.h>
 #include <frame/notices.h>
 #include <frame/pictures.h>
@@ -61,6 +58,7 @@ IssuingActions::IssuingActions(IssuingTabController &tab, DocumentFactory &facto
     : m_tab(tab)
     , m_factory(factory)
     , m_signature(new signature)
+    , m_mail(*this, tab)
 {
     m_tab.setHooks(this);
     if (formDatabase() && formDatabase()->isConnected()) {
@@ -619,82 +617,6 @@ bool IssuingActions::output(int action)
     }
     m_savedNumeration.reset();
     return result;
-}
-
-// ---- E-mail -----------------------------------------------------------------------------
-
-void IssuingActions::mail()
-{
-    if (!validate())
-        return;
-    const bool all = allPurchasers();
-    Vendor seller;
-    if (!seller.load(m_tab.parties().vendor, true))
-        return;
-    Purchaser buyer;
-    if (!all && !buyer.load(m_tab.parties().purchaser, true))
-        return;
-    MailServiceSenderData sender;
-    seller.fillMailSenderData(sender, 0);
-    if (!m_mailDialog || !m_mailDialog(sender, all, all ? QString() : buyer.getEmail2()))
-        return;
-    MailSendReport report;
-    // Sends the document of the tab; a document that cannot be made counts as not sent.
-    const auto sendTabDocument = [this, &report](const QString &recipient,
-                                                 const QString &name) {
-        std::unique_ptr<IMainDocument> document = createDocument(ActionMailPdf);
-        if (!document || !m_mailService) {
-            report.recordNotSent(m_tab.header().number, recipient,
-                                 QStringLiteral("Nie udało się przygotować dokumentu do "
-                                                "wysłania."));
-            return;
-        }
-        report.record(*m_mailService,
-                      m_mailService->sendDocument(document.get(), recipient, name, true),
-                      document->number());
-    };
-    bool saved = true;
-    if (all) {
-        const QStringList purchasers = m_tab.parties().purchaserChoices;
-        for (int i = 1; i < purchasers.size(); ++i) {
-            m_tab.setPurchaser(purchasers.at(i));
-            Purchaser recipient;
-            recipient.load(purchasers.at(i), true);
-            saved = save(true);
-            if (!saved) {
-                report.recordNotSent(purchasers.at(i), recipient.getEmail2(),
-                                     QStringLiteral("Dokumentu nie zapisano."));
-                continue;
-            }
-            sendTabDocument(recipient.getEmail2(), recipient.getIdent());
-            // The next purchaser's document takes the next free number, as printing does.
-            if (i < purchasers.size() - 1)
-                proposeNextAfterOutput();
-        }
-    } else if (!savedDocumentNumber().isEmpty()) {
-        // The document saved just before goes out under its number, not again.
-        withSavedDocument([&sendTabDocument] {
-            sendTabDocument(QString(), QString());
-            return true;
-        });
-        if (m_mailService)
-            m_mailService->disconnect();
-        report.show();
-        return;
-    } else {
-        saved = save(true);
-        if (saved) {
-            rememberSavedDocument();
-            sendTabDocument(QString(), QString());
-        }
-    }
-    if (saved && !m_refreshAfterSave)
-        proposeNextAfterOutput();
-    if (m_mailService)
-        m_mailService->disconnect();
-    if (saved && m_refreshAfterSave)
-        newDocument(true);
-    report.show();
 }
 
 // ---- Number and dates ----------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "issuingmail.h"
 #include "issuingownstate.h"
 #include "issuingtabhooks.h"
 #include "numberproposal.h"
@@ -19,14 +20,13 @@
 class IMailService;
 class IssuingTabController;
 class signature;
-struct MailServiceSenderData;
 
 // The road from the issuing tab's action buttons to a saved, printed or
 // mailed document: "Nowy", the validation every action runs first, saving
 // with its overwrite rule, output through the document classes and the
-// report host, the "-- wszyscy --" loop and the e-mail road. It also keeps
-// the number proposal, the dates, the signature and the remarks, handed on
-// by the controller's hooks.
+// report host, the "-- wszyscy --" loop and the e-mail road (IssuingMail).
+// It also keeps the number proposal, the dates, the signature and the
+// remarks, handed on by the controller's hooks.
 //
 //     IssuingActions actions(controller);   // installs itself as the hooks
 //     actions.newDocument();
@@ -67,15 +67,13 @@ public:
     // the versions of its parties it keeps, where they are still stored.
     std::unique_ptr<IMainDocument> createDocument(int action);
 
-    // The mail dialog: sender data (editable), one recipient per document,
-    // proposed recipient; false when cancelled.
-    using MailDialog = std::function<bool(MailServiceSenderData &, bool, const QString &)>;
-    void setMailDialog(MailDialog dialog) { m_mailDialog = std::move(dialog); }
-    void setMailService(IMailService *service) { m_mailService = service; }
-    const MailDialog &mailDialog() const { return m_mailDialog; }
-    IMailService *mailService() const { return m_mailService; }
-    // "E - mail".
-    void mail();
+    // The e-mail road (IssuingMail): its dialog, its service and "E - mail".
+    using MailDialog = IssuingMail::Dialog;
+    void setMailDialog(MailDialog dialog) { m_mail.setDialog(std::move(dialog)); }
+    void setMailService(IMailService *service) { m_mail.setService(service); }
+    const MailDialog &mailDialog() const { return m_mail.dialog(); }
+    IMailService *mailService() const { return m_mail.service(); }
+    void mail() { m_mail.mail(); }
 
     // ---- State ------------------------------------------------------------------
     bool refreshAfterSave() const { return m_refreshAfterSave; }
@@ -148,6 +146,9 @@ public:
     void printPurchaserNameClicked(IssuingTabController &tab) override;
 
 private:
+    // The e-mail road saves, outputs and proposes the next number as the other actions do.
+    friend class IssuingMail;
+
     bool allPurchasers() const;
     // Runs the work with the tab showing the document just saved under its own
     // number as a stored one, so that nothing saves it again; the proposed
@@ -180,13 +181,12 @@ private:
     IssuingTabController &m_tab;
     DocumentFactory &m_factory;
     signature *m_signature = nullptr;
+    IssuingMail m_mail;
     NumberProposal m_proposal;
     Numeration m_numeration;
     // The seller's scheme as the press's committed save left it: the proposal
     // that follows in the same press needs not read it again.
     std::optional<Numeration> m_savedNumeration;
-    MailDialog m_mailDialog;
-    IMailService *m_mailService = nullptr;
     QString m_loadedNumber;
     // The document the last save stored while the tab kept showing it, and
     // what the tab said then.
