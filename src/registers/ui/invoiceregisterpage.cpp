@@ -219,6 +219,9 @@ void InvoiceRegisterPage::buildFilterGroup(QWidget *panel)
     m_seller = combo("cbbSprzedawca0");
     m_checkPurchaser = box("checkNabywca0", QStringLiteral("Nabywca"), record.checkPurchaser);
     m_purchaser = combo("cbbNabywca0");
+    // Each shows a whole name, however narrow the rest of the row leaves the group.
+    for (QComboBox *party : {m_seller, m_purchaser})
+        party->setMinimumContentsLength(14);
     m_purchaserChoices = installChoiceModel(m_purchaser);
     QCheckBox *unpaid = box("checkNiezaplacone0", QStringLiteral("niezapłacone"),
                             record.unpaidOnly);

@@ -24,12 +24,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
-#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -106,19 +104,9 @@ OrdersRegisterPage::OrdersRegisterPage(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 3);
-    m_positionsGrid = new QTableView(this);
+    // A register's grid: the amounts whole and the edition's titles too.
+    m_positionsGrid = new RegisterGrid(m_positions, this);
     m_positionsGrid->setObjectName(QStringLiteral("dbgrdWystawionePozycjeZlecenia"));
-    m_positionsGrid->setModel(m_positions);
-    m_positionsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_positionsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_positionsGrid->verticalHeader()->hide();
-    const QFontMetrics titleMetrics(m_positionsGrid->horizontalHeader()->font());
-    for (int column = 0; column < m_positions->columns().size(); ++column) {
-        const QString title = m_positions->headerData(column, Qt::Horizontal).toString();
-        m_positionsGrid->setColumnWidth(column,
-                                        qMax(m_positions->columns().at(column).width,
-                                             titleMetrics.horizontalAdvance(title) + 14));
-    }
     layout->addWidget(m_positionsGrid, 1);
 
     auto *panel = new QWidget(this);
@@ -131,9 +119,11 @@ OrdersRegisterPage::OrdersRegisterPage(QWidget *parent)
         addNavigationButtons(buttons, QStringLiteral("btnZlecenia"), selection(), panel);
     QToolButton *note = registerSpeedButton("sbtnNotatkaZlecenia", QStringLiteral("Notatka"),
                                     QStringLiteral("Notatka do zlecenia"), panel);
-    buttons->addWidget(note);
     buttons->addStretch();
     left->addLayout(buttons);
+    // The note button under the others: in one row they would leave the filter group too
+    // little room for the names at the window's default size.
+    left->addWidget(note, 0, Qt::AlignLeft);
     auto *done = new ReleaseCheckBox(QStringLiteral("Zrealizowane"), panel);
     done->setObjectName(QStringLiteral("checkZaplacona20"));
     QFont bold = done->font();
@@ -243,6 +233,9 @@ void OrdersRegisterPage::buildFilterGroup(QWidget *panel)
     m_to->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_seller = combo("cbbSprzedawca20");
     m_purchaser = combo("cbbNabywca20");
+    // Each shows a whole name, however narrow the panel beside it leaves the group.
+    for (QComboBox *party : {m_seller, m_purchaser})
+        party->setMinimumContentsLength(14);
     m_purchaserChoices = installChoiceModel(m_purchaser);
     const auto label = [group, grid](const QString &text, QWidget *buddy, int row, int column) {
         auto *caption = new QLabel(text, group);

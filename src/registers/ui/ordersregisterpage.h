@@ -10,7 +10,6 @@ class QDateEdit;
 class QGroupBox;
 class QMenu;
 class QPlainTextEdit;
-class QTableView;
 class RegisterBinding;
 class RegisterGrid;
 class RegisterModel;
@@ -84,7 +83,7 @@ private:
     RegisterGrid *m_grid;
     RegisterBinding *m_binding;
     RegisterModel *m_positions;
-    QTableView *m_positionsGrid = nullptr;
+    RegisterGrid *m_positionsGrid = nullptr;
     RegisterPeriod *m_period = nullptr;
     QMenu *m_popup = nullptr;
     QCheckBox *m_done = nullptr;
