@@ -1,4 +1,5 @@
 #include "issuingwindowfixture.h"
+#include "wholevalues.h"
 #include "whenmodal.h"
 
 #include <mainwindow/ui/masterregisterpage.h>
@@ -8,6 +9,7 @@
 #include <QAbstractButton>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFile>
 #include <QHeaderView>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,37 +19,24 @@
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 
+#include <tuple>
+
 namespace {
 
 // The largest amount a total field must show whole.
 const QString s_largestAmount = QStringLiteral("9 999 999,99");
 
+// The main window's default size.
+const QSize s_defaultSize(1036, 685);
+
 // The main window of an edition at its default size: every total field holds the largest
 // amount, measured with the font's metrics, and the master registers' note column is in
 // sight.
-class DefaultSizeTest : public IssuingWindowTest, public ::testing::WithParamInterface<int>
+class DefaultSizeWindow : public IssuingWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        prepareData();
-        openWindow(GetParam(), QSize(1036, 685));
-    }
+    void SetUp() override {}
 
-    static int textRoom(QLineEdit *edit)
-    {
-        QStyleOptionFrame option;
-        option.initFrom(edit);
-        option.rect = edit->rect();
-        option.lineWidth = edit->hasFrame()
-            ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
-            : 0;
-        const QRect contents =
-                edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
-        const QMargins margins = edit->textMargins();
-        // QLineEdit keeps two pixels free on either side of its text.
-        return contents.width() - margins.left() - margins.right() - 4;
-    }
     void checkAmounts(const QString &place)
     {
         QCoreApplication::processEvents();
@@ -56,7 +45,7 @@ protected:
             QLineEdit *amount = find<QLineEdit>(name);
             if (!amount->isVisible())
                 continue;
-            EXPECT_GE(textRoom(amount), amount->fontMetrics().horizontalAdvance(s_largestAmount))
+            EXPECT_GE(lineEditTextRoom(amount), amount->fontMetrics().horizontalAdvance(s_largestAmount))
                     << place.toStdString() << ": " << name;
         }
     }
@@ -172,7 +161,7 @@ protected:
         if (!edit || edit->text().isEmpty())
             return {};
         const int needed = edit->fontMetrics().horizontalAdvance(edit->text());
-        const int room = textRoom(edit);
+        const int room = lineEditTextRoom(edit);
         return needed > room ? QStringLiteral("%1 \"%2\" needs %3 px, has %4")
                                        .arg(date->objectName(), edit->text())
                                        .arg(needed)
@@ -198,69 +187,11 @@ protected:
         EXPECT_TRUE(clipped.isEmpty()) << place.toStdString() << ":\n  "
                                        << clipped.join(QStringLiteral("\n  ")).toStdString();
     }
-    // The number, date and amount cells on screen of the shown register grids whose text
-    // is cut, as "grid row column "text" needs n px, has m".
-    QStringList cutValues() const
-    {
-        QStringList cut;
-        for (RegisterGrid *grid : form->findChildren<RegisterGrid *>()) {
-            if (!grid->isVisible())
-                continue;
-            const RegisterModel *model = grid->registerModel();
-            // The cell's text keeps the style's margins on either side.
-            const int margins =
-                    2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
-            const QFontMetrics metrics(grid->font());
-            // Every title whole, on as many lines as its header has.
-            QHeaderView *header = grid->horizontalHeader();
-            const QFontMetrics titleMetrics(header->font());
-            for (int column = 0; column < model->columnCount(); ++column) {
-                const QString title = model->headerData(column, Qt::Horizontal).toString();
-                if (grid->isColumnHidden(column) || title.trimmed().isEmpty())
-                    continue;
-                const QRect lines = titleMetrics.boundingRect(
-                        QRect(0, 0, header->sectionSize(column) - margins, 1000),
-                        Qt::TextWordWrap, title.trimmed());
-                if (lines.width() > header->sectionSize(column) - margins
-                    || lines.height() > header->height())
-                    cut << QStringLiteral("%1 title \"%2\" needs %3 x %4 px, has %5 x %6")
-                                   .arg(grid->objectName(), title)
-                                   .arg(lines.width())
-                                   .arg(lines.height())
-                                   .arg(header->sectionSize(column) - margins)
-                                   .arg(header->height());
-            }
-            const int last = grid->rowAt(grid->viewport()->height() - 1);
-            for (int row = 0; row < model->rowCount() && (last < 0 || row <= last); ++row) {
-                for (int column = 0; column < model->columnCount(); ++column) {
-                    const RegisterColumn &shown = model->columns().at(column);
-                    const bool number = shown.field == QLatin1String("NR")
-                            || shown.field.startsWith(QLatin1String("NR_"));
-                    if (grid->isColumnHidden(column)
-                        || (shown.kind == RegisterColumn::Kind::Text && !number))
-                        continue;
-                    const QString text = model->index(row, column).data().toString();
-                    const int room = grid->columnWidth(column) - margins;
-                    // Whole as drawn, too: the style elides a text a fraction of a
-                    // pixel too wide.
-                    if (metrics.horizontalAdvance(text) > room
-                        || metrics.elidedText(text, Qt::ElideRight, room) != text)
-                        cut << QStringLiteral("%1 row %2 %3 \"%4\" needs %5 px, has %6")
-                                       .arg(grid->objectName())
-                                       .arg(row)
-                                       .arg(shown.field, text)
-                                       .arg(metrics.horizontalAdvance(text))
-                                       .arg(room);
-                }
-            }
-        }
-        return cut;
-    }
     void checkRegisters(const QString &place)
     {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
-        const QStringList cut = cutValues();
+        const QStringList cut = cutRegisterValues(form.get());
         EXPECT_TRUE(cut.isEmpty()) << place.toStdString() << ":\n  "
                                    << cut.join(QStringLiteral("\n  ")).toStdString();
     }
@@ -291,7 +222,7 @@ protected:
     // turn, then checked.
     void forEveryKind(const std::function<void(const QString &)> &check)
     {
-        ASSERT_EQ(form->size(), QSize(1036, 685));
+        ASSERT_EQ(form->size(), s_defaultSize);
         QComboBox *kinds = find<QComboBox>("comboRodzaj");
         const QStringList choices = form->issuingTab()->kindChoices();
         ASSERT_FALSE(choices.isEmpty());
@@ -320,6 +251,16 @@ protected:
             clickTab(tabs, current);
             tabs->setProperty("walked", false);
         }
+    }
+};
+
+class DefaultSizeTest : public DefaultSizeWindow, public ::testing::WithParamInterface<int>
+{
+protected:
+    void SetUp() override
+    {
+        prepareData();
+        openWindow(GetParam(), s_defaultSize);
     }
 };
 
@@ -445,3 +386,135 @@ INSTANTIATE_TEST_SUITE_P(Editions, DefaultSizeTest, ::testing::Values(0, 1, 2, 3
                          [](const ::testing::TestParamInfo<int> &info) {
                              return "Edition" + std::to_string(info.param);
                          });
+
+namespace {
+
+// A document number as long as the number field takes.
+const QString s_longNumber = QStringLiteral("12345/12/2026/SKLEP-WAWA");
+// A seller's or purchaser's identifier of a usual length.
+const QString s_partyName = QStringLiteral("KOWALSKI-AGD");
+
+// The main window at its default size on a first start from a fresh data folder, or on a
+// second one over the column layouts the first one's close stored after every page was
+// seen.
+class DefaultSizeStartsTest : public DefaultSizeWindow,
+                              public ::testing::WithParamInterface<std::tuple<int, bool>>
+{
+protected:
+    int edition() const { return std::get<0>(GetParam()); }
+    bool secondStart() const { return std::get<1>(GetParam()); }
+    void SetUp() override
+    {
+        prepareData();
+        openWindow(edition(), s_defaultSize);
+        if (!secondStart() || HasFatalFailure())
+            return;
+        forEveryPage([](const QString &) {});
+        ASSERT_TRUE(form->close());
+        openWindow(edition(), s_defaultSize);
+        ASSERT_EQ(ini->getInt(QStringLiteral("Admin"), QStringLiteral("Kolumny"), 0), 10);
+        ASSERT_TRUE(QFile::exists(configuration->columnsFolder() + QStringLiteral("Faktury.col")));
+    }
+    // A line of the largest amount on the issuing tab for ACME.
+    void addLargestLine()
+    {
+        emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+        addLine(QStringLiteral("Linia produkcyjna"), "1", "9999999,99");
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+// The lines grid shows the line number, quantity and every amount of a line of
+// 9 999 999,99 whole, as the totals under it do.
+TEST_P(DefaultSizeStartsTest, TheLinesGridShowsTheLargestAmountsWhole)
+{
+    addLargestLine();
+    QTableView *grid = page->positionsGrid();
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    const QString net =
+            grid->model()->index(0, positionColumnOf(QStringLiteral("NETTO"))).data().toString();
+    ASSERT_TRUE(QString(net).remove(QLatin1Char(' ')).startsWith(QStringLiteral("9999999")))
+            << net.toStdString();
+    const QStringList cut = cutLineValues(grid);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// A document with the longest number and the largest amount, issued through the tab,
+// reads whole in every register, its dates too, and so do the registers' titles.
+TEST_P(DefaultSizeStartsTest, TheRegistersShowALongNumberTheLargestAmountsAndDatesWhole)
+{
+    typeInto("edtWystawNumerDokumentu", s_longNumber);
+    addLargestLine();
+    press("btnZapisz");
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = ?"),
+                    {s_longNumber}),
+              1);
+    showPage(PageFaktury);
+    auto *invoices = find<RegisterGrid>("dbgrdFaktury0");
+    ASSERT_TRUE(invoices->isVisible());
+    ASSERT_GE(invoices->registerModel()->locate(QStringLiteral("NR_FAKTURY"), s_longNumber), 0);
+    forEveryPage([this](const QString &place) {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        const QStringList cut = cutRegisterValues(form.get());
+        EXPECT_TRUE(cut.isEmpty()) << place.toStdString() << ":\n  "
+                                   << cut.join(QStringLiteral("\n  ")).toStdString();
+    });
+}
+
+// The order history under the vehicles and the devices shows its titles whole.
+TEST_P(DefaultSizeStartsTest, TheServiceHistoryShowsItsTitlesWhole)
+{
+    if (edition() != 2 && edition() != 3)
+        GTEST_SKIP() << "the edition keeps no service register";
+    showPage(edition() == 2 ? PagePojazdy : PageNaprawy);
+    auto *history = find<RegisterGrid>(edition() == 2 ? "dbgridVehicleArchives"
+                                                      : "dbgridRepairArchives");
+    ASSERT_TRUE(history->isVisible());
+    QCoreApplication::processEvents();
+    const QStringList cut = cutRegisterValues(history);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// The seller and purchaser filters of the orders page and of every register hold a name
+// of a usual length and show the chosen one whole.
+TEST_P(DefaultSizeStartsTest, TheFilterCombosHoldAName)
+{
+    showPage(PageZlecenia);
+    ASSERT_TRUE(find<QComboBox>("cbbSprzedawca20")->isVisible());
+    ASSERT_TRUE(find<QComboBox>("cbbNabywca20")->isVisible());
+    QStringList narrow;
+    int checked = 0;
+    forEveryPage([&](const QString &place) {
+        QCoreApplication::processEvents();
+        for (QComboBox *combo : form->findChildren<QComboBox *>()) {
+            const QString name = combo->objectName();
+            if (!combo->isVisible()
+                || !(name.startsWith(QLatin1String("cbbSprzedawca"))
+                     || name.startsWith(QLatin1String("cbbNabywca"))))
+                continue;
+            ++checked;
+            // A usual name, and every name the combo offers now.
+            int needed = combo->fontMetrics().horizontalAdvance(s_partyName);
+            for (int item = 0; item < combo->count(); ++item)
+                needed = std::max(needed, combo->fontMetrics().horizontalAdvance(combo->itemText(item)));
+            if (comboTextRoom(combo) < needed)
+                narrow << QStringLiteral("%1 %2 needs %3 px, has %4")
+                                  .arg(place, name)
+                                  .arg(needed)
+                                  .arg(comboTextRoom(combo));
+        }
+    });
+    EXPECT_GE(checked, 2);
+    EXPECT_TRUE(narrow.isEmpty()) << narrow.join(QStringLiteral("\n  ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Editions, DefaultSizeStartsTest,
+        ::testing::Combine(::testing::Values(0, 1, 2, 3), ::testing::Bool()),
+        [](const ::testing::TestParamInfo<std::tuple<int, bool>> &info) {
+            return "Edition" + std::to_string(std::get<0>(info.param))
+                    + (std::get<1>(info.param) ? "SecondStart" : "FirstStart");
+        });

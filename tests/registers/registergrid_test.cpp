@@ -3,6 +3,7 @@
 #include <registers/gridselection.h>
 #include <registers/registermodel.h>
 #include <registers/ui/registergrid.h>
+#include <frame/ui/gridcolumnlayout.h>
 #include <support/imagecompare.h>
 
 #include <QHeaderView>
@@ -167,4 +168,50 @@ TEST_F(RegisterGridTest, CellsLookAsTheStyleDrawsThem)
     m_grid->setItemDelegate(own);
 
     EXPECT_EQ(differingPixels(ours, styles), 0);
+}
+
+// A stored layout keeps its widths, but for a number or date narrower than its values:
+// it widens to them once the grid is shown, and the text column gives up the room that
+// took; a column stored wider than its values stays as wide, after a reload too.
+TEST_F(RegisterGridTest, AStoredLayoutWidensANumberNarrowerThanItsValues)
+{
+    m_model->setColumns({{QStringLiteral("NR_FAKTURY"), QStringLiteral("Numer faktury"), 85},
+                         {QStringLiteral("ID_KONTRAHENTA"), QStringLiteral("Nabywca"), 79},
+                         {QStringLiteral("DATA_WYST"), QStringLiteral("Data wyst."), 70,
+                          RegisterColumn::Kind::Date},
+                         {QStringLiteral("BRUTTO"), QStringLiteral("Wartość brutto"), 80,
+                          RegisterColumn::Kind::Amount, true},
+                         {QString(), QString(), 20}});
+    ASSERT_TRUE(m_model->open());
+    m_grid->hide();
+    QString error;
+    ASSERT_TRUE(GridColumnLayout::apply(m_grid.get(),
+                                        QStringLiteral("KortumColumns 1\n"
+                                                       "NR_FAKTURY\tNumer faktury\t30\t1\n"
+                                                       "ID_KONTRAHENTA\tNabywca\t180\t1\n"
+                                                       "DATA_WYST\tData wyst.\t140\t1\n"
+                                                       "BRUTTO\tWartość brutto\t95\t1\n"
+                                                       "\t\t20\t1\n"),
+                                        &error))
+            << error.toStdString();
+    m_grid->show();
+    QCoreApplication::processEvents();
+
+    const QFontMetrics metrics(m_grid->font());
+    const int margins =
+            2 * (m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid.get()) + 1);
+    const int number = m_grid->columnWidth(0);
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        EXPECT_LE(metrics.horizontalAdvance(m_model->index(row, 0).data().toString()),
+                  number - margins);
+    EXPECT_GT(number, 30);
+    EXPECT_NEAR(m_grid->columnWidth(1), 180 - (number - 30), 1);
+    EXPECT_EQ(m_grid->columnWidth(2), 140);
+    EXPECT_EQ(m_grid->columnWidth(3), 95);
+    EXPECT_EQ(m_grid->columnWidth(4), 20);
+
+    ASSERT_TRUE(m_model->open());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_grid->columnWidth(0), number);
+    EXPECT_EQ(m_grid->columnWidth(2), 140);
 }

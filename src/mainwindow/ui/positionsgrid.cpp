@@ -13,6 +13,9 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 bool isLeavingKey(const QKeyEvent *key)
@@ -127,6 +130,45 @@ PositionsGrid::PositionsGrid(IssuingTabController *controller, QWidget *parent)
         for (const QString &word : columns[i].title.split(QLatin1Char(' ')))
             width = qMax(width, headerMetrics.horizontalAdvance(word) + 12);
         setColumnWidth(i, width);
+    }
+    QAbstractItemModel *lines = model();
+    connect(lines, &QAbstractItemModel::modelReset, this, &PositionsGrid::widenToValues);
+    connect(lines, &QAbstractItemModel::dataChanged, this, &PositionsGrid::widenToValues);
+    connect(lines, &QAbstractItemModel::rowsInserted, this, &PositionsGrid::widenToValues);
+    // A column shown again from the column menu.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int, int oldSize, int newSize) {
+                if (oldSize == 0 && newSize > 0)
+                    QMetaObject::invokeMethod(this, &PositionsGrid::widenToValues,
+                                              Qt::QueuedConnection);
+            });
+}
+
+void PositionsGrid::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    // A stored layout may have come with narrower widths.
+    widenToValues();
+}
+
+void PositionsGrid::widenToValues()
+{
+    const QVector<PositionColumn> &columns = positionColumns();
+    const int lp = positionColumnOf(QStringLiteral("LP"));
+    // The cell's text keeps the style's margins on either side (see PlainCellDelegate);
+    // measured in fractions, since the style elides a text a fraction of a pixel too wide.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const QFontMetricsF metrics(font());
+    for (int column = 0; column < columns.size() && column < model()->columnCount(); ++column) {
+        if (!columns.at(column).numeric && column != lp)
+            continue;
+        qreal widest = 0;
+        for (int row = 0; row < model()->rowCount(); ++row)
+            widest = std::max(widest, metrics.horizontalAdvance(
+                                              model()->index(row, column).data().toString()));
+        const int needed = int(std::ceil(widest)) + margins + 1;
+        if (widest > 0 && columnWidth(column) < needed && !isColumnHidden(column))
+            setColumnWidth(column, needed);
     }
 }
 

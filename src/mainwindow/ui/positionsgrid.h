@@ -9,7 +9,8 @@ class IssuingTabController;
 // from cell to cell and leave the grid past its last (first) cell, also from
 // an open cell editor; Tab from the quantity of a line that already has its
 // value leaves the grid too, since nothing more need be typed in that line;
-// Ctrl+Tab and Shift+Ctrl+Tab leave it from any cell.
+// Ctrl+Tab and Shift+Ctrl+Tab leave it from any cell. Its line numbers, quantities
+// and amounts are never cut.
 class PositionsGrid : public QTableView
 {
     Q_OBJECT
@@ -25,11 +26,15 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // Widens a number or amount column narrower than its widest value (its design or
+    // stored width); a wider one keeps its width.
+    void widenToValues();
     int edgeColumn(bool last) const;
     bool atEdge(bool next) const;
     bool atQuantityOfCompleteLine() const;

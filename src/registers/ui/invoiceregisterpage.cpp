@@ -5,7 +5,6 @@
 #include "registergrid.h"
 #include "registerperiod.h"
 #include "registerwidgets.h"
-#include "releasecheckbox.h"
 
 #include <database/tformdatabase.h>
 #include <documents/kindtables.h>
@@ -80,19 +79,12 @@ QString clipboardAmount(const QVariant &value)
 } // namespace
 
 InvoiceRegisterPage::InvoiceRegisterPage(int edition, QWidget *parent)
-    : QWidget(parent)
+    : PartyFilterRegisterPage(s_listId, QStringLiteral("FAKTURY"), basicColumns(edition),
+                              QStringLiteral("dbgrdFaktury0"), QStringLiteral("Q_Faktury"),
+                              parent)
     , m_edition(edition)
-    , m_model(new RegisterModel(formDatabase() ? formDatabase()->mainDatabase() : QSqlDatabase(),
-                                this))
 {
     setObjectName(QStringLiteral("ArchiwumPodstawowe"));
-    m_model->setColumns(basicColumns(edition));
-    m_model->setUpdateRule({QStringLiteral("FAKTURY"), QStringLiteral("NR_FAKTURY"),
-                            {QStringLiteral("ZAPLACONA"), QStringLiteral("NOTATKA")}});
-    m_model->setRowColor(sortRowColor);
-    m_grid = new RegisterGrid(m_model, this);
-    m_grid->setObjectName(QStringLiteral("dbgrdFaktury0"));
-    m_binding = new RegisterBinding(QStringLiteral("Q_Faktury"), m_model, this);
 
     auto *layout = new QVBoxLayout(this);
     auto *gridRow = new QHBoxLayout;
@@ -123,16 +115,9 @@ InvoiceRegisterPage::InvoiceRegisterPage(int edition, QWidget *parent)
     topRow->addSpacing(24);
 
     auto *paidRow = new QHBoxLayout;
-    auto *paid = new ReleaseCheckBox(edition == 1 ? QStringLiteral(" Zapłacony - ")
+    paidRow->addWidget(addPaidBox(edition == 1 ? QStringLiteral(" Zapłacony - ")
                                                : QStringLiteral("Zapłacona - "),
-                                  panel);
-    paid->setObjectName(QStringLiteral("checkZaplacona0"));
-    QFont bold = paid->font();
-    bold.setBold(true);
-    paid->setFont(bold);
-    paid->released = [this] { paidBoxReleased(); };
-    m_paid = paid;
-    paidRow->addWidget(m_paid);
+                                  QStringLiteral("checkZaplacona0"), panel));
     QPushButton *confirm =
             paymentConfirmationLink(QStringLiteral("lblWyslijPotwierdzenie0"), panel);
     connect(confirm, &QPushButton::clicked, this, [this] { emit mailRequested(1); });
@@ -166,11 +151,6 @@ InvoiceRegisterPage::InvoiceRegisterPage(int edition, QWidget *parent)
 
 InvoiceRegisterPage::~InvoiceRegisterPage() = default;
 
-GridSelection &InvoiceRegisterPage::selection() const
-{
-    return m_grid->selection();
-}
-
 void InvoiceRegisterPage::addActionButton(QWidget *button)
 {
     auto *actions = static_cast<QVBoxLayout *>(m_actionPanel->layout());
@@ -186,10 +166,7 @@ void InvoiceRegisterPage::buildFilterGroup(QWidget *panel)
     m_filterGroup = new QGroupBox(QStringLiteral("      Filtruj faktury "), panel);
     m_filterGroup->setObjectName(QStringLiteral("grpFiltruj0"));
     auto *grid = new QGridLayout(m_filterGroup);
-    m_filterOn = new QCheckBox(m_filterGroup);
-    m_filterOn->setObjectName(QStringLiteral("checkFiltruj0"));
-    m_filterOn->setChecked(record.filterOn);
-    grid->addWidget(m_filterOn, 0, 0);
+    addPeriodControls(m_filterGroup, grid, QStringLiteral("0"));
 
     const auto box = [this](const char *name, const QString &text, bool checked) {
         auto *check = new QCheckBox(text, m_filterGroup);
@@ -197,28 +174,17 @@ void InvoiceRegisterPage::buildFilterGroup(QWidget *panel)
         check->setChecked(checked);
         return check;
     };
-    const auto combo = [this](const char *name) {
-        auto *choice = new QComboBox(m_filterGroup);
-        choice->setObjectName(QLatin1String(name));
-        return choice;
-    };
-    m_periodCombo = combo("cbbOkres0");
-    m_from = new QDateEdit(m_filterGroup);
-    m_from->setObjectName(QStringLiteral("sortDateOd0"));
-    m_from->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_to = new QDateEdit(m_filterGroup);
-    m_to->setObjectName(QStringLiteral("sortDateDo0"));
-    m_to->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_checkKind = box("checkRodzaj0", QStringLiteral("Rodzaj"), record.checkKind);
-    m_kind = combo("cbbRodzaj0");
+    m_kind = new QComboBox(m_filterGroup);
+    m_kind->setObjectName(QStringLiteral("cbbRodzaj0"));
     m_kind->addItems({QStringLiteral("faktura"), QStringLiteral("faktura unijna"),
                       QStringLiteral("faktura RR"), QStringLiteral("faktura RR fundusz"),
                       QStringLiteral("faktura wewnętrzna"), QStringLiteral("rachunek"),
                       QStringLiteral("paragon")});
     m_checkSeller = box("checkSprzedawca0", QStringLiteral("Sprzedawca"), record.checkSeller);
-    m_seller = combo("cbbSprzedawca0");
+    m_seller = addPartyCombo(m_filterGroup, QStringLiteral("cbbSprzedawca0"));
     m_checkPurchaser = box("checkNabywca0", QStringLiteral("Nabywca"), record.checkPurchaser);
-    m_purchaser = combo("cbbNabywca0");
+    m_purchaser = addPartyCombo(m_filterGroup, QStringLiteral("cbbNabywca0"));
     m_purchaserChoices = installChoiceModel(m_purchaser);
     QCheckBox *unpaid = box("checkNiezaplacone0", QStringLiteral("niezapłacone"),
                             record.unpaidOnly);
@@ -258,11 +224,7 @@ void InvoiceRegisterPage::buildFilterGroup(QWidget *panel)
     m_filterControls = {unpaid,   overdue,      m_checkSeller, transfer, m_checkKind,
                         bySale,   m_checkPurchaser, m_periodCombo, m_kind, m_seller,
                         m_purchaser, m_from,    m_to};
-    m_period = new RegisterPeriod(m_periodCombo, m_from, m_to, s_listId, m_model, &selection(),
-                                  this);
-    m_period->showRecord();
-
-    connect(m_filterOn, &QCheckBox::clicked, this, &InvoiceRegisterPage::applyFilterSwitch);
+    connectFilterControls();
     const auto flag = [this](QCheckBox *check, bool sortConfig::*field) {
         connect(check, &QCheckBox::clicked, this, [this, check, field] {
             sortGetConfig(s_listId).*field = check->isChecked();
@@ -278,14 +240,6 @@ void InvoiceRegisterPage::buildFilterGroup(QWidget *panel)
     flag(transfer, &sortConfig::transferOnly);
     connect(m_kind, &QComboBox::textActivated, this, [this](const QString &text) {
         sortGetConfig(s_listId).kind = documentKindOf(text);
-        reload();
-    });
-    connect(m_seller, &QComboBox::textActivated, this, [this](const QString &text) {
-        sortGetConfig(s_listId).seller = text;
-        reload();
-    });
-    connect(m_purchaser, &QComboBox::textActivated, this, [this](const QString &text) {
-        sortGetConfig(s_listId).purchaser = text;
         reload();
     });
     for (QWidget *control : std::as_const(m_filterControls))
@@ -312,34 +266,17 @@ void InvoiceRegisterPage::buildSearchGroup(QWidget *panel)
 
 void InvoiceRegisterPage::buildPopupMenu()
 {
-    m_popup = new QMenu(this);
-    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto item = [this](const char *name, const QString &text) {
-        QAction *action = m_popup->addAction(text);
-        action->setObjectName(QLatin1String(name));
-        return action;
-    };
-    connect(item("Wczytaj1", QStringLiteral("Popraw")), &QAction::triggered, this,
+    createPopupMenu(QStringLiteral("PopupMenu1"));
+    connect(addPopupItem("Wczytaj1", QStringLiteral("Popraw")), &QAction::triggered, this,
             [this] { emit loadRequested(); });
-    const std::pair<const char *, QString> outputs[] = {
-        {"Podgld1", QStringLiteral("Podgląd")},
-        {"Drukuj1", QStringLiteral("Drukuj")},
-        {"DrukujPDF1", QStringLiteral("Zapisz do PDF")},
-        {"Wylijemail1", QStringLiteral("Wyślij e-mail")}};
-    for (int action = 0; action < 4; ++action)
-        connect(item(outputs[action].first, outputs[action].second), &QAction::triggered, this,
-                [this, action] { emit outputRequested(action); });
+    addOutputItems({"Podgld1", "Drukuj1", "DrukujPDF1", "Wylijemail1"});
     addPaymentMailItems(m_popup, *m_model, "Wy1", "Wylijprzypomnienieoupywajcymterminiepatnoci1",
                         [this](int mailKind) { emit mailRequested(mailKind); });
-    connect(item("Kopiujdanedobuforapamici1", QStringLiteral("Kopiuj dane do bufora pamięci")),
+    connect(addPopupItem("Kopiujdanedobuforapamici1",
+                         QStringLiteral("Kopiuj dane do bufora pamięci")),
             &QAction::triggered, this, &InvoiceRegisterPage::copyToClipboard);
-    connect(item("Dodajnotatk6", QStringLiteral("Dodaj notatkę")), &QAction::triggered, this,
-            &InvoiceRegisterPage::editNote);
-}
-
-void InvoiceRegisterPage::reload()
-{
-    sortRefresh(s_listId, *m_model, &selection());
+    connect(addPopupItem("Dodajnotatk6", QStringLiteral("Dodaj notatkę")), &QAction::triggered,
+            this, &InvoiceRegisterPage::editNote);
 }
 
 void InvoiceRegisterPage::fillPartyCombos()
@@ -354,13 +291,6 @@ void InvoiceRegisterPage::fillPartyCombos()
                         purchaser);
     if (m_seller->findText(seller) >= 0)
         m_seller->setCurrentIndex(m_seller->findText(seller));
-}
-
-void InvoiceRegisterPage::activate()
-{
-    fillPartyCombos();
-    applyFilterSwitch();
-    m_grid->setFocus();
 }
 
 void InvoiceRegisterPage::restoreFilterControls()
@@ -424,11 +354,6 @@ void InvoiceRegisterPage::search()
                 &selection());
 }
 
-void InvoiceRegisterPage::refreshKeepingCurrent()
-{
-    refreshKeepingRow(selection(), QStringLiteral("NR_FAKTURY"), [this] { reload(); });
-}
-
 void InvoiceRegisterPage::deleteSelected()
 {
     selection().selectCurrent();
@@ -436,12 +361,6 @@ void InvoiceRegisterPage::deleteSelected()
         deleteDocuments(selection(), basicInvoiceDeleteRules(), "btnFakturyPDeleteClick");
     if (result.started)
         emit documentsDeleted();
-}
-
-void InvoiceRegisterPage::editNote()
-{
-    if (editRowNote(this, selection(), QStringLiteral("NR_FAKTURY")))
-        refreshKeepingCurrent();
 }
 
 QString InvoiceRegisterPage::clipboardLine(int row) const
@@ -470,17 +389,4 @@ void InvoiceRegisterPage::showRowState(const RegisterRowState &state)
     m_paid->setChecked(state.paid.value_or(false));
     m_paidAmount->setText(state.paidText);
     m_remaining->setText(state.remainingText);
-}
-
-void InvoiceRegisterPage::paidBoxReleased()
-{
-    // Only the current row changes, whatever else is selected.
-    setIntegerField(selection(), QStringLiteral("ZAPLACONA"), m_paid->isChecked() ? 0 : 1);
-}
-
-void InvoiceRegisterPage::sortBy(int column)
-{
-    markSortedColumn(*m_model, column);
-    sortSetOrder(sortGetConfig(s_listId), m_model->columns().value(column).field);
-    reload();
 }

@@ -4,7 +4,6 @@
 #include "registergrid.h"
 #include "registerperiod.h"
 #include "registerwidgets.h"
-#include "releasecheckbox.h"
 
 #include <database/tformdatabase.h>
 #include <registers/activelistguard.h>
@@ -19,17 +18,16 @@
 #include <registers/registerqueries.h>
 #include <registers/registerstore.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
-#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -88,37 +86,20 @@ const DocumentDeleteRules &orderDeleteRules()
 } // namespace
 
 OrdersRegisterPage::OrdersRegisterPage(QWidget *parent)
-    : QWidget(parent)
-    , m_model(new RegisterModel(formDatabase() ? formDatabase()->mainDatabase() : QSqlDatabase(),
-                                this))
+    : PartyFilterRegisterPage(s_listId, QStringLiteral("ZLECENIA"), orderColumns(),
+                              QStringLiteral("dbgrdArchiwum20"), QStringLiteral("Q_Zlecenia"),
+                              parent)
     , m_positions(new RegisterModel(
               formDatabase() ? formDatabase()->mainDatabase() : QSqlDatabase(), this))
 {
     setObjectName(QStringLiteral("ArchiwumZlecenia"));
-    m_model->setColumns(orderColumns());
-    m_model->setUpdateRule({QStringLiteral("ZLECENIA"), QStringLiteral("NR_FAKTURY"),
-                            {QStringLiteral("ZAPLACONA"), QStringLiteral("NOTATKA")}});
-    m_model->setRowColor(sortRowColor);
-    m_grid = new RegisterGrid(m_model, this);
-    m_grid->setObjectName(QStringLiteral("dbgrdArchiwum20"));
-    m_binding = new RegisterBinding(QStringLiteral("Q_Zlecenia"), m_model, this);
     m_positions->setColumns(positionColumns());
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 3);
-    m_positionsGrid = new QTableView(this);
+    // A register's grid: the amounts whole and the edition's titles too.
+    m_positionsGrid = new RegisterGrid(m_positions, this);
     m_positionsGrid->setObjectName(QStringLiteral("dbgrdWystawionePozycjeZlecenia"));
-    m_positionsGrid->setModel(m_positions);
-    m_positionsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_positionsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_positionsGrid->verticalHeader()->hide();
-    const QFontMetrics titleMetrics(m_positionsGrid->horizontalHeader()->font());
-    for (int column = 0; column < m_positions->columns().size(); ++column) {
-        const QString title = m_positions->headerData(column, Qt::Horizontal).toString();
-        m_positionsGrid->setColumnWidth(column,
-                                        qMax(m_positions->columns().at(column).width,
-                                             titleMetrics.horizontalAdvance(title) + 14));
-    }
     layout->addWidget(m_positionsGrid, 1);
 
     auto *panel = new QWidget(this);
@@ -131,17 +112,14 @@ OrdersRegisterPage::OrdersRegisterPage(QWidget *parent)
         addNavigationButtons(buttons, QStringLiteral("btnZlecenia"), selection(), panel);
     QToolButton *note = registerSpeedButton("sbtnNotatkaZlecenia", QStringLiteral("Notatka"),
                                     QStringLiteral("Notatka do zlecenia"), panel);
-    buttons->addWidget(note);
     buttons->addStretch();
     left->addLayout(buttons);
-    auto *done = new ReleaseCheckBox(QStringLiteral("Zrealizowane"), panel);
-    done->setObjectName(QStringLiteral("checkZaplacona20"));
-    QFont bold = done->font();
-    bold.setBold(true);
-    done->setFont(bold);
-    done->released = [this] { doneBoxReleased(); };
-    m_done = done;
-    left->addWidget(m_done, 0, Qt::AlignLeft);
+    // The note button under the others: in one row they would leave the filter group too
+    // little room for the names at the window's default size.
+    left->addWidget(note, 0, Qt::AlignLeft);
+    left->addWidget(addPaidBox(QStringLiteral("Zrealizowane"), QStringLiteral("checkZaplacona20"),
+                               panel),
+                    0, Qt::AlignLeft);
     panelLayout->addLayout(left);
     buildFilterGroup(panel);
     auto *infoGroup = new QGroupBox(QStringLiteral("Informacje dla sprzedawcy"), panel);
@@ -168,11 +146,6 @@ OrdersRegisterPage::OrdersRegisterPage(QWidget *parent)
 }
 
 OrdersRegisterPage::~OrdersRegisterPage() = default;
-
-GridSelection &OrdersRegisterPage::selection() const
-{
-    return m_grid->selection();
-}
 
 QString OrdersRegisterPage::currentNumber() const
 {
@@ -225,24 +198,9 @@ void OrdersRegisterPage::buildFilterGroup(QWidget *panel)
     auto *group = new QGroupBox(QStringLiteral("      Filtruj zlecenia "), panel);
     group->setObjectName(QStringLiteral("GroupBox21"));
     auto *grid = new QGridLayout(group);
-    m_filterOn = new QCheckBox(group);
-    m_filterOn->setObjectName(QStringLiteral("checkFiltruj20"));
-    m_filterOn->setChecked(record.filterOn);
-    grid->addWidget(m_filterOn, 0, 0);
-    const auto combo = [group](const char *name) {
-        auto *choice = new QComboBox(group);
-        choice->setObjectName(QLatin1String(name));
-        return choice;
-    };
-    m_periodCombo = combo("cbbOkres20");
-    m_from = new QDateEdit(group);
-    m_from->setObjectName(QStringLiteral("sortDateOd20"));
-    m_from->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_to = new QDateEdit(group);
-    m_to->setObjectName(QStringLiteral("sortDateDo20"));
-    m_to->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_seller = combo("cbbSprzedawca20");
-    m_purchaser = combo("cbbNabywca20");
+    addPeriodControls(group, grid, QStringLiteral("20"));
+    m_seller = addPartyCombo(group, QStringLiteral("cbbSprzedawca20"));
+    m_purchaser = addPartyCombo(group, QStringLiteral("cbbNabywca20"));
     m_purchaserChoices = installChoiceModel(m_purchaser);
     const auto label = [group, grid](const QString &text, QWidget *buddy, int row, int column) {
         auto *caption = new QLabel(text, group);
@@ -256,20 +214,8 @@ void OrdersRegisterPage::buildFilterGroup(QWidget *panel)
     label(QStringLiteral("Sprzedawca"), m_seller, 0, 3);
     label(QStringLiteral("Nabywca"), m_purchaser, 1, 3);
     m_filterControls = {m_periodCombo, m_seller, m_purchaser, m_from, m_to};
-    m_period = new RegisterPeriod(m_periodCombo, m_from, m_to, s_listId, m_model, &selection(),
-                                  this);
-    m_period->showRecord();
-
-    connect(m_filterOn, &QCheckBox::clicked, this, &OrdersRegisterPage::applyFilterSwitch);
     // Either combo takes effect at once; a text that names nobody filters nothing.
-    connect(m_seller, &QComboBox::textActivated, this, [this](const QString &text) {
-        sortGetConfig(s_listId).seller = text;
-        reload();
-    });
-    connect(m_purchaser, &QComboBox::textActivated, this, [this](const QString &text) {
-        sortGetConfig(s_listId).purchaser = text;
-        reload();
-    });
+    connectFilterControls();
     for (QWidget *control : std::as_const(m_filterControls))
         control->setEnabled(record.filterOn);
     static_cast<QHBoxLayout *>(panel->layout())->addWidget(group);
@@ -277,35 +223,18 @@ void OrdersRegisterPage::buildFilterGroup(QWidget *panel)
 
 void OrdersRegisterPage::buildPopupMenu()
 {
-    m_popup = new QMenu(this);
-    m_popup->setObjectName(QStringLiteral("PopupMenu2"));
-    const auto item = [this](const char *name, const QString &text) {
-        QAction *action = m_popup->addAction(text);
-        action->setObjectName(QLatin1String(name));
-        return action;
-    };
-    connect(item("MenuItem1", QStringLiteral("Popraw")), &QAction::triggered, this,
+    createPopupMenu(QStringLiteral("PopupMenu2"));
+    connect(addPopupItem("MenuItem1", QStringLiteral("Popraw")), &QAction::triggered, this,
             [this] { emit loadRequested(); });
-    connect(item("WczytajjaknowfakturVAT1", QStringLiteral("Wystaw jako nową fakturę  VAT")),
+    connect(addPopupItem("WczytajjaknowfakturVAT1",
+                         QStringLiteral("Wystaw jako nową fakturę  VAT")),
             &QAction::triggered, this, [this] { emit loadAsInvoiceRequested(); });
-    connect(item("WczytajtowarydozakadkiWystaw1",
-                 QStringLiteral("Dodaj towary do zakładki \"Wystaw\"")),
+    connect(addPopupItem("WczytajtowarydozakadkiWystaw1",
+                         QStringLiteral("Dodaj towary do zakładki \"Wystaw\"")),
             &QAction::triggered, this, [this] { emit addGoodsRequested(); });
-    const std::pair<const char *, QString> outputs[] = {
-        {"MenuItem2", QStringLiteral("Podgląd")},
-        {"MenuItem3", QStringLiteral("Drukuj")},
-        {"MenuItem4", QStringLiteral("Zapisz do PDF")},
-        {"MenuItem5", QStringLiteral("Wyślij e-mail")}};
-    for (int action = 0; action < 4; ++action)
-        connect(item(outputs[action].first, outputs[action].second), &QAction::triggered, this,
-                [this, action] { emit outputRequested(action); });
-    connect(item("Dodajnotatk9", QStringLiteral("Dodaj notatkę")), &QAction::triggered, this,
-            &OrdersRegisterPage::editNote);
-}
-
-void OrdersRegisterPage::reload()
-{
-    sortRefresh(s_listId, *m_model, &selection());
+    addOutputItems({"MenuItem2", "MenuItem3", "MenuItem4", "MenuItem5"});
+    connect(addPopupItem("Dodajnotatk9", QStringLiteral("Dodaj notatkę")), &QAction::triggered,
+            this, &OrdersRegisterPage::editNote);
 }
 
 void OrdersRegisterPage::fillPartyCombos()
@@ -318,13 +247,6 @@ void OrdersRegisterPage::fillPartyCombos()
     Vendor::fillComboBox(sellers, true);
     m_seller->setCurrentIndex(std::max(0, int(m_seller->findText(seller))));
     showPurchaserFilter(m_purchaser, m_purchaserChoices, QString(), purchaser);
-}
-
-void OrdersRegisterPage::activate()
-{
-    fillPartyCombos();
-    applyFilterSwitch();
-    m_grid->setFocus();
 }
 
 void OrdersRegisterPage::applyFilterSwitch()
@@ -350,23 +272,12 @@ void OrdersRegisterPage::restoreFilterControls()
     }
 }
 
-void OrdersRegisterPage::refreshKeepingCurrent()
-{
-    refreshKeepingRow(selection(), QStringLiteral("NR_FAKTURY"), [this] { reload(); });
-}
-
 void OrdersRegisterPage::deleteSelected()
 {
     selection().selectCurrent();
     if (!ActiveListGuard::check(selection(), ActiveListGuard::orderNotice, false))
         return;
     deleteDocuments(selection(), orderDeleteRules(), "btnZleceniaDeleteClick");
-}
-
-void OrdersRegisterPage::editNote()
-{
-    if (editRowNote(this, selection(), QStringLiteral("NR_FAKTURY")))
-        refreshKeepingCurrent();
 }
 
 void OrdersRegisterPage::setColumnTitle(const QString &gridName, int column,
@@ -393,8 +304,8 @@ void OrdersRegisterPage::hideColumn(const QString &gridName, int column)
 void OrdersRegisterPage::showRowState(const RegisterRowState &state)
 {
     {
-        const QSignalBlocker blocker(m_done);
-        m_done->setChecked(state.paid.value_or(false));
+        const QSignalBlocker blocker(m_paid);
+        m_paid->setChecked(state.paid.value_or(false));
     }
     m_sellerInfo->setPlainText(state.sellerInfo);
     m_positions->close();
@@ -404,17 +315,4 @@ void OrdersRegisterPage::showRowState(const RegisterRowState &state)
                 {m_model->value(state.row, QStringLiteral("NR_FAKTURY"))});
         m_positions->open();
     }
-}
-
-void OrdersRegisterPage::doneBoxReleased()
-{
-    // Only the current row changes, whatever else is selected.
-    setIntegerField(selection(), QStringLiteral("ZAPLACONA"), m_done->isChecked() ? 0 : 1);
-}
-
-void OrdersRegisterPage::sortBy(int column)
-{
-    markSortedColumn(*m_model, column);
-    sortSetOrder(sortGetConfig(s_listId), m_model->columns().value(column).field);
-    reload();
 }

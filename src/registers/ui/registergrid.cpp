@@ -85,14 +85,16 @@ RegisterGrid::RegisterGrid(RegisterModel *model, QWidget *parent)
     });
     connect(model, &RegisterModel::currentRowChanged, this, &RegisterGrid::showCurrentRow);
     connect(model, &QAbstractItemModel::modelReset, this, &RegisterGrid::applyColumnWidths);
-    // A column the user (or a stored layout) sized keeps its widths from then on.
-    // A column hidden or shown again is no one's width: the others share the room anew.
+    // A column the user (or a stored layout) sized keeps its width from then on, but
+    // for a number, date or amount narrower than its values, which widens when the grid
+    // is shown or its list read again. A column hidden or shown again is no one's width:
+    // the others share the room anew.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int, int oldSize, int newSize) {
+            [this](int column, int oldSize, int newSize) {
                 if (m_fitting)
                     return;
                 if (oldSize > 0 && newSize > 0) {
-                    m_designWidths.clear();
+                    arrangeColumn(column, newSize);
                     fitTitleHeight();
                 } else
                     QMetaObject::invokeMethod(this, &RegisterGrid::fitDesignWidths,
@@ -119,8 +121,8 @@ static bool keepsValuesWhole(const RegisterColumn &column)
     return column.field == QLatin1String("NR") || column.field.startsWith(QLatin1String("NR_"));
 }
 
-// A reload keeps the widths the user (or a stored layout) gave the columns; the design
-// widths come only with another set of columns.
+// A reload keeps the widths the user (or a stored layout) gave the columns; another set
+// of columns comes with its design widths.
 void RegisterGrid::applyColumnWidths()
 {
     const auto &columns = m_model->columns();
@@ -129,11 +131,9 @@ void RegisterGrid::applyColumnWidths()
     QStringList fields;
     for (const RegisterColumn &column : columns)
         fields << column.field;
-    if (fields == m_widthsApplied) {
-        measureShownValues();
-        fitDesignWidths();
-        return;
-    }
+    // The same columns keep the widths the user gave them; a title may have changed.
+    if (fields != m_widthsApplied)
+        m_arrangedWidths.clear();
     m_widthsApplied = fields;
     // The widths are those of a font five pixels wide on average; a wider font
     // widens the columns in proportion, the note column excepted.
@@ -207,6 +207,10 @@ void RegisterGrid::fitDesignWidths()
     if (m_designWidths.size() != count || m_titleWidths.size() != count
         || m_wholeValues.size() != count || m_valueWidths.size() != count)
         return;
+    if (!m_arrangedWidths.isEmpty()) {
+        fitArrangedWidths();
+        return;
+    }
     QList<int> widths(count, 0);
     QList<int> floors(count, 0);
     int total = 0;
@@ -236,7 +240,8 @@ void RegisterGrid::fitDesignWidths()
                 widths[i] = floors.at(i) + int((widths.at(i) - floors.at(i)) * share);
         }
     };
-    if (room > 0 && total > room) {
+    // A grid not shown yet has no room of its own: it keeps the design widths.
+    if (room > 0 && total > room && isVisible()) {
         narrow(false, total - room, textSlack);
         if (total - room > textSlack)
             narrow(true, total - room - textSlack, wholeSlack);
@@ -251,6 +256,66 @@ void RegisterGrid::fitDesignWidths()
     m_fitting = true;
     for (int i = 0; i < count; ++i)
         setColumnWidth(i, widths.at(i));
+    m_fitting = false;
+    fitTitleHeight();
+}
+
+void RegisterGrid::arrangeColumn(int column, int width)
+{
+    const int count = m_model->columnCount();
+    if (m_arrangedWidths.size() != count) {
+        // From now on every shown column keeps the width it has.
+        m_arrangedWidths = QList<int>(count, 0);
+        for (int i = 0; i < count; ++i)
+            m_arrangedWidths[i] = isColumnHidden(i) ? 0 : columnWidth(i);
+    }
+    if (column >= 0 && column < count)
+        m_arrangedWidths[column] = width;
+}
+
+// The arranged widths as they are, but for the numbers, dates and amounts: a column
+// narrower than its widest value on screen widens to it, and the text columns give up
+// as much of their room (down to their titles on two lines) as that took from the grid.
+void RegisterGrid::fitArrangedWidths()
+{
+    const int count = m_model->columnCount();
+    if (m_arrangedWidths.size() != count)
+        return;
+    QList<int> widths(count, 0);
+    int total = 0;
+    int grown = 0;
+    int textSlack = 0;
+    const auto isText = [this](int i) {
+        return !m_wholeValues.at(i) && !m_model->columns().at(i).isNoteColumn();
+    };
+    for (int i = 0; i < count; ++i) {
+        // A column no one sized while it was hidden comes back at its design width.
+        const int arranged = m_arrangedWidths.at(i) > 0
+                ? m_arrangedWidths.at(i)
+                : std::max(m_designWidths.at(i), m_titleWidths.at(i));
+        widths[i] = m_wholeValues.at(i) ? std::max(arranged, m_valueWidths.at(i)) : arranged;
+        if (isColumnHidden(i))
+            continue;
+        total += widths.at(i);
+        grown += widths.at(i) - arranged;
+        if (isText(i))
+            textSlack += std::max(0, widths.at(i) - m_titleWidths.at(i));
+    }
+    const int room = viewport()->width();
+    const int excess = std::min(grown, total - room);
+    if (isVisible() && room > 0 && excess > 0 && textSlack > 0) {
+        const double share = std::max(0.0, 1.0 - double(excess) / double(textSlack));
+        for (int i = 0; i < count; ++i) {
+            if (isText(i) && !isColumnHidden(i) && widths.at(i) > m_titleWidths.at(i))
+                widths[i] = m_titleWidths.at(i)
+                        + int((widths.at(i) - m_titleWidths.at(i)) * share);
+        }
+    }
+    m_fitting = true;
+    for (int i = 0; i < count; ++i) {
+        if (!isColumnHidden(i) && columnWidth(i) != widths.at(i))
+            setColumnWidth(i, widths.at(i));
+    }
     m_fitting = false;
     fitTitleHeight();
 }

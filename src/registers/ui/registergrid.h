@@ -75,13 +75,21 @@ private:
     bool measureShownValues();
     void showCurrentRow(int row);
 
+    // Widths the user (or a stored layout) gave the columns: the values still widen
+    // a column narrower than they are, and the text columns make room for them.
+    void fitArrangedWidths();
+    void arrangeColumn(int column, int width);
+
     RegisterModel *m_model;
     GridSelection *m_selection;
     // The fields whose design widths were applied last.
     QStringList m_widthsApplied;
-    // The design widths and the least (title) widths, while no one changed a column.
+    // The design widths and the least (title) widths.
     QList<int> m_designWidths;
     QList<int> m_titleWidths;
+    // The widths the user or a stored layout gave, 0 for a column no one sized; empty
+    // while the design widths hold.
+    QList<int> m_arrangedWidths;
     // Per column: whether its values (numbers, dates, amounts) are never cut, and the
     // widest of its values shown since the list was opened, with the cell's margins.
     QList<bool> m_wholeValues;

@@ -22,11 +22,9 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -79,20 +77,6 @@ QList<RegisterColumn> historyColumns()
             {QStringLiteral("BRUTTO"), QStringLiteral("Wartość"), 100, Kind::Amount},
             {QStringLiteral("INFOKLIENT"), QStringLiteral("Informacje Klient"), 210},
             {QStringLiteral("INFOSPRZEDAWCA"), QStringLiteral("Informacje Sprzedawca"), 210}};
-}
-
-QTableView *readOnlyGrid(const char *name, QAbstractItemModel *model,
-                         const QList<RegisterColumn> &columns, QWidget *parent)
-{
-    auto *grid = new QTableView(parent);
-    grid->setObjectName(QLatin1String(name));
-    grid->setModel(model);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->verticalHeader()->hide();
-    for (int column = 0; column < columns.size(); ++column)
-        grid->setColumnWidth(column, columns.at(column).width);
-    return grid;
 }
 
 } // namespace
@@ -230,8 +214,11 @@ ServiceRegisterPage::ServiceRegisterPage(Kind kind, QWidget *parent)
                                           : QStringLiteral(" Historia zleceń "),
                                   this);
     auto *historyLayout = new QVBoxLayout(history);
-    m_historyGrid = readOnlyGrid(repairs ? "dbgridRepairArchives" : "dbgridVehicleArchives",
-                                 m_history, historyColumns(), history);
+    // A register's grid: its numbers, dates and amounts whole, its titles on two lines
+    // where one is too narrow.
+    m_historyGrid = new RegisterGrid(m_history, history);
+    m_historyGrid->setObjectName(repairs ? QStringLiteral("dbgridRepairArchives")
+                                         : QStringLiteral("dbgridVehicleArchives"));
     historyLayout->addWidget(m_historyGrid);
 
     auto *top = new QHBoxLayout;

@@ -6,7 +6,6 @@ class GridSelection;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QTableView;
 class RegisterGrid;
 class RegisterModel;
 
@@ -60,7 +59,7 @@ private:
     RegisterModel *m_model;
     RegisterModel *m_history;
     RegisterGrid *m_grid = nullptr;
-    QTableView *m_historyGrid = nullptr;
+    RegisterGrid *m_historyGrid = nullptr;
     QList<QLineEdit *> m_edits;
     QComboBox *m_owner = nullptr;
     QCheckBox *m_byOwner = nullptr;
