@@ -1,9 +1,12 @@
 #include "issuingwindowfixture.h"
 #include "../printing/pdftext.h"
 
+#include <auxdocs/rejestr.h>
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
 #include <issuing/controller/issuingkindpanel.h>
+#include <jpk/jpkfa.h>
+#include <masterdata/vendor.h>
 #include <mainwindow/ui/tformzaliczkowa.h>
 #include <auxdocs/ui/tformwydanie.h>
 #include <registers/registermodel.h>
@@ -14,6 +17,7 @@
 #include <QAbstractItemView>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -512,6 +516,108 @@ TEST_F(AdvanceWindowTest, AStoredCorrectionOfAnAdvanceInvoiceLoadsBackAndStaysOn
     EXPECT_EQ(form->issuingItems()->types().correctionTarget, 2);
     EXPECT_EQ(shown("edtWystawStaryNumer"), last);
     EXPECT_EQ(form->issuingTab()->originalItems().count(), 1);
+}
+
+// An advance of 1 000 net at 23 % paid 500, the final invoice of the chain
+// (730 left to pay), its correction to 900 net and "Popraw dokument" on that
+// correction to 800 net: the correction lowers the buyer's gross by 246,00 in
+// the register, in the invoice file (its gross the sum of its net and VAT)
+// and on the VAT register printout, and the chain comes to 984,00.
+TEST_F(AdvanceWindowTest, ACorrectionOfAFinalInvoiceLowersTheGrossItsLinesLower)
+{
+    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("Projekt"), "1", "1000");
+    typePaid("500");
+    const QString first = shown("edtWystawNumerDokumentu");
+    press("btnZapisz");
+    press("btnNowa");
+    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+    whenChooserShows([first](TFormZaliczkowa *dialog) { pick(dialog, first); });
+    pickFromPopup("cbbWystawZaliczkowaType", QStringLiteral("końcowa"));
+    const QString last = shown("edtWystawNumerDokumentu");
+    press("btnZapisz");
+    ASSERT_EQ(storedRow(last), QStringLiteral("pod=") + first
+                                   + QStringLiteral(" koncowa=1 wplacono=730 pozostalo=0 "
+                                                    "brutto=1230"));
+
+    showPage(PageFaktury);
+    showSubTab(5);
+    RegisterGrid *advances = find<RegisterGrid>("dbgrdFaktury3");
+    clickRow(advances, rowOf(advances, last));
+    QTest::mouseClick(find<QPushButton>("btnKorektaZaliczkowa"), Qt::LeftButton);
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    const QString number = shown("edtWystawNumerDokumentu");
+    typeIntoCell(0, "NETTO_JEDN", QStringLiteral("900"));
+    QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
+    reason->setFocus();
+    QTest::keyClicks(reason, QStringLiteral("Rabat"));
+    press("btnZapisz");
+    press("btnNowa");
+    showPage(PageFaktury);
+    showSubTab(4);
+    RegisterGrid *corrections = find<RegisterGrid>("dbgrdFaktury4");
+    ASSERT_EQ(corrections->model()->rowCount(), 1);
+    clickRow(corrections, 0);
+    QTest::mouseClick(find<QToolButton>("btnWczytajFakture"), Qt::LeftButton);
+    ASSERT_EQ(shown("edtWystawNumerDokumentu"), number);
+    typeIntoCell(0, "NETTO_JEDN", QStringLiteral("800"));
+    env.presenter().clear();
+    press("btnZapisz");
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_F_KORYG = ? "
+                                   "AND NETTO = -200 AND WARTOSCVAT = -46 AND BRUTTO = -246"),
+                    {number}),
+              1);
+
+    QSqlQuery query(data.module()->mainDatabase());
+    query.prepare(QStringLiteral("SELECT CAST(KWOTA_BRUTTO AS VARCHAR(24)), "
+                                 "CAST(KWOTA_VAT AS VARCHAR(24)) FROM "
+                                 "V_REJESTR_FAKTUR_ALL_SUMAN WHERE NR_FAKTURY = ?"));
+    query.addBindValue(number);
+    ASSERT_TRUE(query.exec() && query.next()) << query.lastError().text().toStdString();
+    EXPECT_EQ(query.value(0).toString(), QStringLiteral("-246.00"));
+    EXPECT_EQ(query.value(1).toString(), QStringLiteral("-46.00"));
+    query.prepare(QStringLiteral("SELECT CAST(SUM(KWOTA_BRUTTO) AS VARCHAR(24)) FROM "
+                                 "V_REJESTR_FAKTUR_ALL_SUMAN WHERE NR_FAKTURY IN (?, ?, ?)"));
+    for (const QString &n : {first, last, number})
+        query.addBindValue(n);
+    ASSERT_TRUE(query.exec() && query.next()) << query.lastError().text().toStdString();
+    EXPECT_EQ(query.value(0).toString(), QStringLiteral("984.00"));
+    query = QSqlQuery();
+
+    JpkFa writer;
+    writer.generateHeader(QDate(2017, 1, 1), QDate(2017, 1, 31), QStringLiteral("1471"),
+                          QStringLiteral("PLN"));
+    Vendor seller;
+    ASSERT_TRUE(seller.load(QStringLiteral("FIRMA"), true));
+    ASSERT_TRUE(writer.generateSubject(seller));
+    ASSERT_TRUE(writer.generateContent(QStringLiteral("FIRMA")));
+    const QString path = env.path(QStringLiteral("fa.xml"));
+    ASSERT_TRUE(writer.save(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(file.readAll());
+    const QRegularExpression invoice(QStringLiteral("<tns:Faktura[ >].*?</tns:Faktura>"),
+                                     QRegularExpression::DotMatchesEverythingOption);
+    QString corrected;
+    for (auto it = invoice.globalMatch(xml); it.hasNext();) {
+        const QString element = it.next().captured(0);
+        if (element.contains(QStringLiteral(">") + number + QStringLiteral("<")))
+            corrected = element;
+    }
+    ASSERT_FALSE(corrected.isEmpty()) << xml.toStdString();
+    for (const char *field : {"<tns:P_13_1>-200.00<", "<tns:P_14_1>-46.00<", "<tns:P_15>-246.00<"})
+        EXPECT_TRUE(corrected.contains(QLatin1String(field))) << field << corrected.toStdString();
+
+    const auto printout = rejestr(0, QDate(2017, 1, 1), QDate(2017, 1, 31),
+                                  QStringLiteral("FIRMA"), QString())
+                                  .prepare(2);
+    ASSERT_TRUE(printout.first);
+    const QString text = pdfText(printout.second);
+    EXPECT_TRUE(text.contains(QStringLiteral("-246,00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("984,00"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("254,00"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("1 484,00"))) << text.toStdString();
 }
 
 TEST_F(AdvanceWindowTest, TheGoodsOfAnAdvanceInvoiceAreIssuedFromItsRegister)
