@@ -43,6 +43,18 @@ const QString s_firstCorrection = QStringLiteral("PREV.NR_F_KORYG IS NULL");
 
 } // namespace
 
+QString createView(const QString &name, const QStringList &columns, const QString &body)
+{
+    return QStringLiteral("CREATE VIEW %1 (%2)\n AS\n%3\n;")
+            .arg(name, columns.join(QLatin1String(", ")), body);
+}
+
+QString select(const QStringList &values, const QString &from)
+{
+    return QStringLiteral(" SELECT\n ") + values.join(QLatin1String(",\n ")) + QLatin1Char('\n')
+           + from;
+}
+
 QString cast2(const QString &expression)
 {
     return QStringLiteral("CAST(") + expression + QStringLiteral(" AS NUMERIC(18,2))");

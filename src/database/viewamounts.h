@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// The parts of the reporting views' statements that put amounts into złoty
-// and into the registers' rate buckets.
+// The parts of the reporting views' statements, and those that put amounts
+// into złoty and into the registers' rate buckets.
 //
 // An amount is converted at the rate its own document kept (the quote over
 // the units it is quoted for, or KURS for an older row). The engine's exact
@@ -14,6 +14,9 @@
 // if it could hold amount times quote, to 8 places.
 namespace ViewAmounts {
 
+// "CREATE VIEW name (columns) AS body ;" and " SELECT values from".
+QString createView(const QString &name, const QStringList &columns, const QString &body);
+QString select(const QStringList &values, const QString &from);
 QString cast2(const QString &expression);
 QString caseWhen(const QString &condition, const QString &then, const QString &otherwise);
 // "<alias>.LICZOD = 'brutto'".
