@@ -1,4 +1,5 @@
 #include "issuingwindowfixture.h"
+#include "januaryjpk.h"
 #include "../printing/pdftext.h"
 
 #include <auxdocs/rejestr.h>
@@ -6,7 +7,6 @@
 #include <documents/idocumentitems.h>
 #include <issuing/controller/issuingkindpanel.h>
 #include <jpk/jpkfa.h>
-#include <masterdata/vendor.h>
 #include <mainwindow/ui/tformzaliczkowa.h>
 #include <auxdocs/ui/tformwydanie.h>
 #include <registers/registermodel.h>
@@ -99,6 +99,45 @@ protected:
                 return row;
         }
         return -1;
+    }
+    // A first advance invoice of ACME, one line of 1000 net at 23 % paid 500,
+    // and the final invoice of its chain (730 left to pay).
+    void issueChain(QString *first, QString *last)
+    {
+        choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+        emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+        addLine(QStringLiteral("Projekt"), "1", "1000");
+        typePaid("500");
+        *first = shown("edtWystawNumerDokumentu");
+        press("btnZapisz");
+        press("btnNowa");
+        choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+        const QString chosen = *first;
+        whenChooserShows([chosen](TFormZaliczkowa *dialog) { pick(dialog, chosen); });
+        pickFromPopup("cbbWystawZaliczkowaType", QStringLiteral("końcowa"));
+        *last = shown("edtWystawNumerDokumentu");
+        press("btnZapisz");
+        ASSERT_EQ(storedRow(*last), QStringLiteral("pod=") + *first
+                                        + QStringLiteral(" koncowa=1 wplacono=730 pozostalo=0 "
+                                                         "brutto=1230"));
+    }
+    // "Faktura korygująca" on the advance invoice in the advance register:
+    // 900 net in place of 1000, for a discount; answers its number.
+    QString correctFromRegister(const QString &corrected)
+    {
+        showPage(PageFaktury);
+        showSubTab(5);
+        RegisterGrid *advances = find<RegisterGrid>("dbgrdFaktury3");
+        clickRow(advances, rowOf(advances, corrected));
+        QTest::mouseClick(find<QPushButton>("btnKorektaZaliczkowa"), Qt::LeftButton);
+        EXPECT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+        const QString number = shown("edtWystawNumerDokumentu");
+        typeIntoCell(0, "NETTO_JEDN", QStringLiteral("900"));
+        QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
+        reason->setFocus();
+        QTest::keyClicks(reason, QStringLiteral("Rabat"));
+        press("btnZapisz");
+        return number;
     }
     QString storedRow(const QString &number)
     {
@@ -422,36 +461,11 @@ TEST_F(AdvanceWindowTest, AFinalAdvanceInvoiceIsCorrectedFromItsRegister)
 
 TEST_F(AdvanceWindowTest, AStoredCorrectionOfAnAdvanceInvoiceLoadsBackAndStaysOneDocument)
 {
-    // A first and a final advance invoice of one line, 1000 net.
-    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
-    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
-    addLine(QStringLiteral("Projekt"), "1", "1000");
-    typePaid("500");
-    const QString first = shown("edtWystawNumerDokumentu");
-    press("btnZapisz");
-    press("btnNowa");
-    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
-    whenChooserShows([first](TFormZaliczkowa *dialog) { pick(dialog, first); });
-    pickFromPopup("cbbWystawZaliczkowaType", QStringLiteral("końcowa"));
-    const QString last = shown("edtWystawNumerDokumentu");
-    press("btnZapisz");
-    ASSERT_EQ(storedRow(last), QStringLiteral("pod=") + first
-                                   + QStringLiteral(" koncowa=1 wplacono=730 pozostalo=0 "
-                                                    "brutto=1230"));
-
+    QString first;
+    QString last;
+    issueChain(&first, &last);
     // Its correction from the advance register: 900 net in place of 1000.
-    showPage(PageFaktury);
-    showSubTab(5);
-    RegisterGrid *advances = find<RegisterGrid>("dbgrdFaktury3");
-    clickRow(advances, rowOf(advances, last));
-    QTest::mouseClick(find<QPushButton>("btnKorektaZaliczkowa"), Qt::LeftButton);
-    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
-    const QString number = shown("edtWystawNumerDokumentu");
-    typeIntoCell(0, "NETTO_JEDN", QStringLiteral("900"));
-    QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
-    reason->setFocus();
-    QTest::keyClicks(reason, QStringLiteral("Rabat"));
-    press("btnZapisz");
+    const QString number = correctFromRegister(last);
     ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_F_KORYG = ? "
                                    "AND NR_FAKTURY = ?"),
                     {number, last}),
@@ -525,34 +539,10 @@ TEST_F(AdvanceWindowTest, AStoredCorrectionOfAnAdvanceInvoiceLoadsBackAndStaysOn
 // and on the VAT register printout, and the chain comes to 984,00.
 TEST_F(AdvanceWindowTest, ACorrectionOfAFinalInvoiceLowersTheGrossItsLinesLower)
 {
-    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
-    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
-    addLine(QStringLiteral("Projekt"), "1", "1000");
-    typePaid("500");
-    const QString first = shown("edtWystawNumerDokumentu");
-    press("btnZapisz");
-    press("btnNowa");
-    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
-    whenChooserShows([first](TFormZaliczkowa *dialog) { pick(dialog, first); });
-    pickFromPopup("cbbWystawZaliczkowaType", QStringLiteral("końcowa"));
-    const QString last = shown("edtWystawNumerDokumentu");
-    press("btnZapisz");
-    ASSERT_EQ(storedRow(last), QStringLiteral("pod=") + first
-                                   + QStringLiteral(" koncowa=1 wplacono=730 pozostalo=0 "
-                                                    "brutto=1230"));
-
-    showPage(PageFaktury);
-    showSubTab(5);
-    RegisterGrid *advances = find<RegisterGrid>("dbgrdFaktury3");
-    clickRow(advances, rowOf(advances, last));
-    QTest::mouseClick(find<QPushButton>("btnKorektaZaliczkowa"), Qt::LeftButton);
-    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
-    const QString number = shown("edtWystawNumerDokumentu");
-    typeIntoCell(0, "NETTO_JEDN", QStringLiteral("900"));
-    QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
-    reason->setFocus();
-    QTest::keyClicks(reason, QStringLiteral("Rabat"));
-    press("btnZapisz");
+    QString first;
+    QString last;
+    issueChain(&first, &last);
+    const QString number = correctFromRegister(last);
     press("btnNowa");
     showPage(PageFaktury);
     showSubTab(4);
@@ -586,17 +576,7 @@ TEST_F(AdvanceWindowTest, ACorrectionOfAFinalInvoiceLowersTheGrossItsLinesLower)
     query = QSqlQuery();
 
     JpkFa writer;
-    writer.generateHeader(QDate(2017, 1, 1), QDate(2017, 1, 31), QStringLiteral("1471"),
-                          QStringLiteral("PLN"));
-    Vendor seller;
-    ASSERT_TRUE(seller.load(QStringLiteral("FIRMA"), true));
-    ASSERT_TRUE(writer.generateSubject(seller));
-    ASSERT_TRUE(writer.generateContent(QStringLiteral("FIRMA")));
-    const QString path = env.path(QStringLiteral("fa.xml"));
-    ASSERT_TRUE(writer.save(path));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString xml = QString::fromUtf8(file.readAll());
+    const QString xml = januaryFile(writer, env.path(QStringLiteral("fa.xml")));
     const QRegularExpression invoice(QStringLiteral("<tns:Faktura[ >].*?</tns:Faktura>"),
                                      QRegularExpression::DotMatchesEverythingOption);
     QString corrected;

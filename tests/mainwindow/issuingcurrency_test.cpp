@@ -1,4 +1,5 @@
 #include "issuingwindowfixture.h"
+#include "januaryjpk.h"
 #include "../printing/pdftext.h"
 
 #include <database/tformdatabase.h>
@@ -10,7 +11,6 @@
 #include <frame/notices.h>
 #include <auxdocs/rejestr.h>
 #include <jpk/jpkvat.h>
-#include <masterdata/vendor.h>
 #include <issuing/controller/issuingcurrency.h>
 #include <mainwindow/ui/issuinglowerpages.h>
 #include <support/loopbackhttpserver.h>
@@ -483,15 +483,7 @@ TEST_F(IssuingCurrencyTest, aForintBillAtAMistypedRateIsReadToTheGroszEverywhere
     EXPECT_TRUE(text.contains(QStringLiteral("960 000 000,00"))) << text.toStdString();
 
     JpkVat writer;
-    writer.generateHeader(QDate(2017, 1, 1), QDate(2017, 1, 31), QStringLiteral("1471"),
-                          QStringLiteral("PLN"));
-    Vendor seller;
-    ASSERT_TRUE(seller.load(QStringLiteral("FIRMA"), true));
-    ASSERT_TRUE(writer.generateSubject(seller));
-    ASSERT_TRUE(writer.generateContent(QStringLiteral("FIRMA")));
-    const QString file = env.path(QStringLiteral("jpk-vat.xml"));
-    ASSERT_TRUE(writer.save(file));
-    const QString xml = QString::fromUtf8(fileBytes(file));
+    const QString xml = januaryFile(writer, env.path(QStringLiteral("jpk-vat.xml")));
     EXPECT_TRUE(xml.contains(QStringLiteral(">960000000.00<"))) << xml.toStdString();
 }
 
