@@ -598,6 +598,30 @@ TEST_F(AdvanceWindowTest, ACorrectionOfAFinalInvoiceLowersTheGrossItsLinesLower)
     EXPECT_TRUE(text.contains(QStringLiteral("984,00"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("254,00"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("1 484,00"))) << text.toStdString();
+
+    // A second correction of the final invoice starts from the first one's
+    // 800 net: 700 lowers the chain by 123,00 more, to 861,00.
+    showPage(PageFaktury);
+    showSubTab(5);
+    RegisterGrid *advances = find<RegisterGrid>("dbgrdFaktury3");
+    clickRow(advances, rowOf(advances, last));
+    QTest::mouseClick(find<QPushButton>("btnKorektaZaliczkowa"), Qt::LeftButton);
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    EXPECT_DOUBLE_EQ(form->issuingTab()->originalItems().netTotal(false), 800);
+    const QString second = shown("edtWystawNumerDokumentu");
+    typeIntoCell(0, "NETTO_JEDN", QStringLiteral("700"));
+    press("btnZapisz");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_F_KORYG = ? "
+                                   "AND BRUTTO = -123 AND NR_KOREKTY_POPRZ = ?"),
+                    {second, number}),
+              1);
+    query = QSqlQuery(data.module()->mainDatabase());
+    query.prepare(QStringLiteral("SELECT CAST(SUM(KWOTA_BRUTTO) AS VARCHAR(24)) FROM "
+                                 "V_REJESTR_FAKTUR_ALL_SUMAN WHERE NR_FAKTURY IN (?, ?, ?, ?)"));
+    for (const QString &n : {first, last, number, second})
+        query.addBindValue(n);
+    ASSERT_TRUE(query.exec() && query.next()) << query.lastError().text().toStdString();
+    EXPECT_EQ(query.value(0).toString(), QStringLiteral("861.00"));
 }
 
 TEST_F(AdvanceWindowTest, TheGoodsOfAnAdvanceInvoiceAreIssuedFromItsRegister)
