@@ -479,6 +479,9 @@ TEST_F(IssuingCurrencyTest, aForintBillAtAMistypedRateIsReadToTheGroszEverywhere
                                   QStringLiteral("FIRMA"), QString())
                                   .prepare(2);
     ASSERT_TRUE(printout.first) << boxTexts().join(' ').toStdString();
+    const QString folder = qEnvironmentVariable("KORTUM_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        QFile::copy(printout.second, QDir(folder).filePath(QStringLiteral("hufregister.pdf")));
     const QString text = pdfText(printout.second);
     EXPECT_TRUE(text.contains(QStringLiteral("960 000 000,00"))) << text.toStdString();
 
