@@ -121,9 +121,9 @@ protected:
                                         + QStringLiteral(" koncowa=1 wplacono=730 pozostalo=0 "
                                                          "brutto=1230"));
     }
-    // "Faktura korygująca" on the advance invoice in the advance register:
-    // 900 net in place of 1000, for a discount; answers its number.
-    QString correctFromRegister(const QString &corrected)
+    // "Faktura korygująca" on the advance invoice in the advance register;
+    // answers the number the new correction is given.
+    QString startCorrection(const QString &corrected)
     {
         showPage(PageFaktury);
         showSubTab(5);
@@ -131,7 +131,12 @@ protected:
         clickRow(advances, rowOf(advances, corrected));
         QTest::mouseClick(find<QPushButton>("btnKorektaZaliczkowa"), Qt::LeftButton);
         EXPECT_EQ(form->mainPages()->currentIndex(), PageWystaw);
-        const QString number = shown("edtWystawNumerDokumentu");
+        return shown("edtWystawNumerDokumentu");
+    }
+    // The same, then 900 net in place of 1000, for a discount.
+    QString correctFromRegister(const QString &corrected)
+    {
+        const QString number = startCorrection(corrected);
         typeIntoCell(0, "NETTO_JEDN", QStringLiteral("900"));
         QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
         reason->setFocus();
@@ -601,14 +606,8 @@ TEST_F(AdvanceWindowTest, ACorrectionOfAFinalInvoiceLowersTheGrossItsLinesLower)
 
     // A second correction of the final invoice starts from the first one's
     // 800 net: 700 lowers the chain by 123,00 more, to 861,00.
-    showPage(PageFaktury);
-    showSubTab(5);
-    RegisterGrid *advances = find<RegisterGrid>("dbgrdFaktury3");
-    clickRow(advances, rowOf(advances, last));
-    QTest::mouseClick(find<QPushButton>("btnKorektaZaliczkowa"), Qt::LeftButton);
-    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    const QString second = startCorrection(last);
     EXPECT_DOUBLE_EQ(form->issuingTab()->originalItems().netTotal(false), 800);
-    const QString second = shown("edtWystawNumerDokumentu");
     typeIntoCell(0, "NETTO_JEDN", QStringLiteral("700"));
     press("btnZapisz");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_F_KORYG = ? "
