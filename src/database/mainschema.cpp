@@ -519,6 +519,7 @@ const std::vector<TableDefinition> &MainSchema::tables()
             date("DATA_SP"),
             doublePrecision("KURS_WALUTY"),
             integer("PRZELICZNIK"),
+            varchar("NR_KOREKTY_POPRZ", 25),
         }},
         {"FAKTURY_KORYG_RR", {}, {
             varchar("NR_F_KORYG", 25, NotNull),
@@ -552,6 +553,7 @@ const std::vector<TableDefinition> &MainSchema::tables()
             date("DATA_SP"),
             doublePrecision("KURS_WALUTY"),
             integer("PRZELICZNIK"),
+            varchar("NR_KOREKTY_POPRZ", 25),
         }},
         {"FAKTURY_NOTY", {"NR_NOTY"}, {
             varchar("NR_NOTY", 25, NotNull),

@@ -239,4 +239,11 @@ void appendStepsFrom89(UpgradeSteps &steps)
     // Version 139 changes no table: the invoice file's views take the export
     // invoices and their lines, and are made again with the version.
     steps.push_back(step(137, 138, 138, {}));
+    // Version 140: a correction made after another one of the same document
+    // names it, and is measured against it in the registers. The views
+    // convert into złoty without a product larger than the złoty value and
+    // are made again with the version.
+    steps.push_back(step(138, 139, 139,
+                         addToEach({"FAKTURY_KORYG", "FAKTURY_KORYG_RR"}, "NR_KOREKTY_POPRZ",
+                                   "VARCHAR(25)")));
 }

@@ -1,65 +1,17 @@
 #include "views.h"
 
+#include "bucketviews.h"
 #include "jpkviews.h"
 #include "schemaconnection.h"
+#include "viewamounts.h"
 
 #include <functional>
 #include <map>
 
+using namespace ViewAmounts;
+using namespace BucketViews;
+
 namespace {
-
-const QString s_numeric2 = QStringLiteral(" AS NUMERIC(18,2))");
-
-// The fourteen bucket columns of the rate-bucket views, after NR_FAKTURY.
-const QStringList s_bucketColumns = {
-    QStringLiteral("KWOTA_BRUTTO_STAWKA_23"), QStringLiteral("KWOTA_BRUTTO_STAWKA_8"),
-    QStringLiteral("KWOTA_BRUTTO_STAWKA_5"),  QStringLiteral("KWOTA_NETTO_STAWKA_23"),
-    QStringLiteral("KWOTA_NETTO_STAWKA_8"),   QStringLiteral("KWOTA_NETTO_STAWKA_5"),
-    QStringLiteral("KWOTA_NETTO_STAWKA_0"),   QStringLiteral("KWOTA_NETTO_ZWOLNIENIE"),
-    QStringLiteral("KWOTA_NETTO_NIEDOTYCZY"), QStringLiteral("KWOTA_NETTO_STAWKA_X"),
-    QStringLiteral("KWOTA_VAT_STAWKA_23"),    QStringLiteral("KWOTA_VAT_STAWKA_8"),
-    QStringLiteral("KWOTA_VAT_STAWKA_5"),     QStringLiteral("KWOTA_VAT_STAWKA_X"),
-};
-
-// The eleven bucket columns of the register rows.
-const QStringList s_registerBuckets = {
-    QStringLiteral("KWOTA_NETTO_STAWKA_23"), QStringLiteral("KWOTA_NETTO_STAWKA_8"),
-    QStringLiteral("KWOTA_NETTO_STAWKA_5"),  QStringLiteral("KWOTA_NETTO_STAWKA_0"),
-    QStringLiteral("KWOTA_NETTO_ZWOLNIENIE"), QStringLiteral("KWOTA_NETTO_NIEDOTYCZY"),
-    QStringLiteral("KWOTA_NETTO_STAWKA_X"),  QStringLiteral("KWOTA_VAT_STAWKA_23"),
-    QStringLiteral("KWOTA_VAT_STAWKA_8"),    QStringLiteral("KWOTA_VAT_STAWKA_5"),
-    QStringLiteral("KWOTA_VAT_STAWKA_X"),
-};
-
-const int s_rates[] = {23, 8, 5};
-
-QString cast2(const QString &expression)
-{
-    return QStringLiteral("CAST(") + expression + s_numeric2;
-}
-
-QString caseWhen(const QString &condition, const QString &then, const QString &otherwise)
-{
-    return QStringLiteral("CASE WHEN %1\n THEN %2\n ELSE %3\n END")
-            .arg(condition, then, otherwise);
-}
-
-QString gross(const QString &alias)
-{
-    return QStringLiteral("%1.LICZOD = 'brutto'").arg(alias);
-}
-
-QString createView(const QString &name, const QStringList &columns, const QString &body)
-{
-    return QStringLiteral("CREATE VIEW %1 (%2)\n AS\n%3\n;")
-            .arg(name, columns.join(QLatin1String(", ")), body);
-}
-
-QString select(const QStringList &values, const QString &from)
-{
-    return QStringLiteral(" SELECT\n ") + values.join(QLatin1String(",\n ")) + QLatin1Char('\n')
-           + from;
-}
 
 QString unionOf(const QStringList &selects)
 {
@@ -87,261 +39,17 @@ QString purchaserVersion(const QString &alias)
                     alias + QLatin1String(".ID_KONTRAHENTA"));
 }
 
-// The rate of the document under alias, written to follow "amount *": its
-// quote over the units it is quoted for, or KURS (a rate per unit) for a row
-// stored before the quote was kept. Multiplying before dividing keeps the
-// product exact (8 places).
-QString rateOf(const QString &alias)
-{
-    return QStringLiteral("COALESCE(CAST(%1.KURS_WALUTY AS NUMERIC(18,4)), %1.KURS)"
-                          " / COALESCE(%1.PRZELICZNIK, 1)")
-            .arg(alias);
-}
-
-// An amount converted into PLN, rounded as a document rounds it: to 4 places
-// first, then to grosze.
-QString inPln(const QString &product)
-{
-    return cast2(QStringLiteral("CAST(") + product + QStringLiteral(" AS NUMERIC(18,4))"));
-}
-
-QString converted(const QString &alias, const QString &column)
-{
-    return inPln(QStringLiteral("%1.%2 * ").arg(alias, column) + rateOf(alias));
-}
-
-// Header totals in the home currency: the stored total of the basis is
-// converted, the other one derived from two rounded amounts.
-QString headerNet(const QString &alias)
-{
-    return caseWhen(gross(alias),
-                    converted(alias, QStringLiteral("BRUTTO")) + QLatin1String(" - ")
-                            + converted(alias, QStringLiteral("WARTOSCVAT")),
-                    converted(alias, QStringLiteral("NETTO")));
-}
-
-QString headerGross(const QString &alias)
-{
-    return caseWhen(gross(alias), converted(alias, QStringLiteral("BRUTTO")),
-                    converted(alias, QStringLiteral("NETTO")) + QLatin1String(" + ")
-                            + converted(alias, QStringLiteral("WARTOSCVAT")));
-}
-
-// VAT of rate r contained in a gross amount, rounded: CAST(G * r/(100+r) ...).
-QString vatOfGross(const QString &grossColumn, int rate)
-{
-    return cast2(QStringLiteral("%1 * %2/%3").arg(grossColumn).arg(rate).arg(100 + rate));
-}
-
-QString vatOfNet(const QString &netColumn, int rate)
-{
-    return cast2(QStringLiteral("%1 * %2/100").arg(netColumn).arg(rate));
-}
-
-// The eleven register bucket values of one document: the per-document buckets
-// of alias `items`, converted by `factor`; a gross-based document (when
-// basisAlias is given) recomputes the VAT of 23, 8 and 5 % from the gross.
-QStringList registerBuckets(const QString &items, const QString &basisAlias,
-                            const QString &factor)
-{
-    QStringList values;
-    auto bucket = [&](const QString &kind, int rate) {
-        return QStringLiteral("%1.KWOTA_%2_STAWKA_%3").arg(items, kind).arg(rate);
-    };
-    for (int rate : s_rates) {
-        const QString net = inPln(bucket(QStringLiteral("NETTO"), rate) + QLatin1String(" * ")
-                                  + factor);
-        if (basisAlias.isEmpty()) {
-            values << net;
-            continue;
-        }
-        const QString g = bucket(QStringLiteral("BRUTTO"), rate);
-        values << caseWhen(gross(basisAlias),
-                           inPln(QStringLiteral("(%1 - (%2)) * %3")
-                                         .arg(g, vatOfGross(g, rate), factor)),
-                           net);
-    }
-    for (const char *column : {"KWOTA_NETTO_STAWKA_0", "KWOTA_NETTO_ZWOLNIENIE",
-                               "KWOTA_NETTO_NIEDOTYCZY", "KWOTA_NETTO_STAWKA_X"})
-        values << inPln(QStringLiteral("%1.%2 * %3").arg(items, QLatin1String(column), factor));
-    for (int rate : s_rates) {
-        const QString net = inPln(vatOfNet(bucket(QStringLiteral("NETTO"), rate), rate)
-                                  + QLatin1String(" * ") + factor);
-        if (basisAlias.isEmpty()) {
-            values << net;
-            continue;
-        }
-        values << caseWhen(gross(basisAlias),
-                           inPln(vatOfGross(bucket(QStringLiteral("BRUTTO"), rate), rate)
-                                 + QLatin1String(" * ") + factor),
-                           net);
-    }
-    values << inPln(QStringLiteral("%1.KWOTA_VAT_STAWKA_X * %2").arg(items, factor));
-    return values;
-}
-
-// The eleven bucket values of a correction: its corrected state converted at
-// its own rate minus the corrected document's register amounts.
-QStringList correctionBuckets()
-{
-    const QString items = QStringLiteral("AMD_ITEMS");
-    const QString basis = QStringLiteral("AMD");
-    const QString factor = rateOf(basis);
-    QStringList current = registerBuckets(items, basis, factor);
-    // The gross-based net of rates 23, 8 and 5 takes the converted gross and
-    // the converted VAT separately.
-    for (int i = 0; i < 3; ++i) {
-        const QString g = QStringLiteral("%1.KWOTA_BRUTTO_STAWKA_%2").arg(items).arg(s_rates[i]);
-        const QString n = QStringLiteral("%1.KWOTA_NETTO_STAWKA_%2").arg(items).arg(s_rates[i]);
-        current[i] = caseWhen(gross(basis),
-                              inPln(g + QLatin1String(" * ") + factor) + QLatin1String(" - ")
-                                      + inPln(vatOfGross(g, s_rates[i]) + QLatin1String(" * ")
-                                              + factor),
-                              inPln(n + QLatin1String(" * ") + factor));
-    }
-    QStringList values;
-    for (int i = 0; i < current.size(); ++i) {
-        const QString minus = QStringLiteral("INV_ITEMS.") + s_registerBuckets.at(i);
-        if (current.at(i).startsWith(QLatin1String("CASE WHEN"))) {
-            // Subtract inside both branches.
-            QString text = current.at(i);
-            text.replace(QLatin1String("\n ELSE "), QLatin1String(" - ") + minus
-                                                            + QLatin1String("\n ELSE "));
-            text.replace(QLatin1String("\n END"), QLatin1String(" - ") + minus
-                                                          + QLatin1String("\n END"));
-            values << text;
-        } else {
-            values << current.at(i) + QLatin1String(" - ") + minus;
-        }
-    }
-    return values;
-}
-
-// The fourteen rate buckets of one row of alias: its amount in the bucket of
-// its rate, 0 in the others.
-QStringList rateBuckets(const QString &alias)
-{
-    const QString vat = alias + QLatin1String(".VAT");
-    auto bucket = [&](const QString &test, const char *amount) {
-        return caseWhen(test, alias + QLatin1Char('.') + QLatin1String(amount),
-                        QStringLiteral("0.0"));
-    };
-    auto is = [&](const char *rate) {
-        return QStringLiteral("%1 = '%2'").arg(vat, QLatin1String(rate));
-    };
-    const QString other = QStringLiteral("%1 <> '23' AND %1 <> '8' AND %1 <> '5' AND %1 <> '0' "
-                                         "AND %1 <> 'nd.' AND %1 <> 'zw.' AND %1 <> 'np.'")
-                                  .arg(vat);
-    const QString notSubject = QStringLiteral("%1 = 'np.' OR %1 = 'nd.'").arg(vat);
-    return {
-        bucket(is("23"), "BRUTTO"),
-        bucket(is("8"), "BRUTTO"),
-        bucket(is("5"), "BRUTTO"),
-        bucket(is("23"), "NETTO"),
-        bucket(is("8"), "NETTO"),
-        bucket(is("5"), "NETTO"),
-        bucket(is("0"), "NETTO"),
-        bucket(is("zw."), "NETTO"),
-        bucket(notSubject, "NETTO"),
-        bucket(other, "NETTO"),
-        bucket(is("23"), "KWOTAVAT"),
-        bucket(is("8"), "KWOTAVAT"),
-        bucket(is("5"), "KWOTAVAT"),
-        bucket(other, "KWOTAVAT"),
-    };
-}
-
-QString lineView(const QString &name, const QString &table, const QString &alias,
-                 const QString &numberColumn)
-{
-    const QStringList values = QStringList{alias + QLatin1Char('.') + numberColumn}
-                               + rateBuckets(alias);
-    return createView(name, QStringList{QStringLiteral("NR_FAKTURY")} + s_bucketColumns,
-                      select(values, QStringLiteral(" FROM %1 %2").arg(table, alias)));
-}
-
-QString documentView(const QString &name, const QString &lineViewName)
-{
-    QStringList values = {QStringLiteral("REJ.NR_FAKTURY")};
-    for (const QString &column : s_bucketColumns)
-        values << QStringLiteral("SUM(REJ.%1)").arg(column);
-    return createView(name, QStringList{QStringLiteral("NR_FAKTURY")} + s_bucketColumns,
-                      select(values, QStringLiteral(" FROM %1 REJ\n GROUP BY REJ.NR_FAKTURY")
-                                             .arg(lineViewName)));
-}
-
-// The bucket a rate text falls into, as a small number: 1 to 3 for 23, 8
-// and 5 %, 4 for 0 %, 5 exempt, 6 not subject ("np.", "nd."), 7 any other
-// rate and 0 none (NULL), tested in the order rateBuckets tests the texts.
-QString bucketCode(const QString &vat)
-{
-    return QStringLiteral("CASE WHEN %1 = '23' THEN 1 WHEN %1 = '8' THEN 2 WHEN %1 = '5' THEN 3"
-                          " WHEN %1 = '0' THEN 4 WHEN %1 = 'zw.' THEN 5"
-                          " WHEN %1 = 'np.' OR %1 = 'nd.' THEN 6"
-                          " WHEN %1 IS NOT NULL THEN 7 ELSE 0 END")
-            .arg(vat);
-}
-
-// rateBuckets of a row of alias whose KOD_STAWKI holds its bucketCode: the
-// same amounts in the same buckets, told apart by a number instead of
-// comparing the rate's text again for each of the fourteen.
-QStringList codedBuckets(const QString &alias)
-{
-    const QString code = alias + QLatin1String(".KOD_STAWKI");
-    auto bucket = [&](const QString &codes, const char *amount) {
-        return caseWhen(codes, alias + QLatin1Char('.') + QLatin1String(amount),
-                        QStringLiteral("0.0"));
-    };
-    auto is = [&](int value) { return QStringLiteral("%1 = %2").arg(code).arg(value); };
-    return {
-        bucket(is(1), "BRUTTO"),   bucket(is(2), "BRUTTO"),   bucket(is(3), "BRUTTO"),
-        bucket(is(1), "NETTO"),    bucket(is(2), "NETTO"),    bucket(is(3), "NETTO"),
-        bucket(is(4), "NETTO"),    bucket(is(5), "NETTO"),    bucket(is(6), "NETTO"),
-        bucket(is(7), "NETTO"),    bucket(is(1), "KWOTAVAT"), bucket(is(2), "KWOTAVAT"),
-        bucket(is(3), "KWOTAVAT"), bucket(is(7), "KWOTAVAT"),
-    };
-}
-
-// The fourteen buckets per document (the values of documentView over a line
-// view) from the rows of source summed per document and rate first: a
-// document's lines of one rate take one pass through the buckets instead of
-// one each. The rate's bucket is found once per rate, as the smallest
-// bucketCode of its rows (the rows of one rate share it), and stored with the
-// sums, so the buckets compare numbers. Over the lines, the index on the
-// number and the rate hands the sums over in the number's order, so neither
-// grouping sorts.
-QString bucketsByRate(const QString &source, const QString &numberColumn)
-{
-    QStringList values = {QStringLiteral("REJ.NR_FAKTURY")};
-    for (const QString &bucket : codedBuckets(QStringLiteral("REJ")))
-        values << QStringLiteral("SUM(%1)").arg(bucket);
-    return select(values,
-                  QStringLiteral(" FROM (SELECT %1 AS NR_FAKTURY, SUM(NETTO) AS NETTO, "
-                                 "SUM(KWOTAVAT) AS KWOTAVAT, SUM(BRUTTO) AS BRUTTO,\n"
-                                 " MIN(%3) AS KOD_STAWKI\n"
-                                 " FROM %2 GROUP BY %1, VAT) REJ\n"
-                                 " GROUP BY REJ.NR_FAKTURY")
-                          .arg(numberColumn, source, bucketCode(QStringLiteral("VAT"))));
-}
-
-QString documentByRateView(const QString &name, const QString &table,
-                           const QString &numberColumn)
-{
-    return createView(name, QStringList{QStringLiteral("NR_FAKTURY")} + s_bucketColumns,
-                      bucketsByRate(table, numberColumn));
-}
-
 const QStringList s_registerColumns = QStringList{
     QStringLiteral("NR_FAKTURY"), QStringLiteral("RODZAJ"), QStringLiteral("ID_SPRZEDAWCY"),
     QStringLiteral("DATA_WYST"), QStringLiteral("DATA_SPRZEDAZY"),
     QStringLiteral("IDENT_KONTRAHENTA"), QStringLiteral("IDENT_KONTRAHENTA_DANE"),
-    QStringLiteral("KWOTA_BRUTTO"), QStringLiteral("KWOTA_VAT")} + s_registerBuckets;
+    QStringLiteral("KWOTA_BRUTTO"), QStringLiteral("KWOTA_VAT")} + registerBucketColumns();
 
 const QStringList s_purchaseRegisterColumns = QStringList{
     QStringLiteral("IDENT"), QStringLiteral("NR_FAKTURY"), QStringLiteral("ID_SPRZEDAWCY"),
     QStringLiteral("DATA_WYST"), QStringLiteral("IDENT_KONTRAHENTA"),
     QStringLiteral("IDENT_KONTRAHENTA_DANE"), QStringLiteral("KWOTA_BRUTTO"),
-    QStringLiteral("KWOTA_VAT")} + s_registerBuckets;
+    QStringLiteral("KWOTA_VAT")} + registerBucketColumns();
 
 QString kindLine(int kind)
 {
@@ -357,7 +65,7 @@ QString vatSumaN()
         purchaserVersion(QStringLiteral("FKT")), headerGross(QStringLiteral("FKT")),
         converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT"))}
         + registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT"),
-                          rateOf(QStringLiteral("FKT")));
+                          QStringLiteral("FKT"));
     return createView(QStringLiteral("V_REJESTR_FAKTUR_VAT_SUMAN"), s_registerColumns,
                       select(values, QStringLiteral(
                                              " FROM V_REJESTR_FAKTUR_VAT_S VRFV\n"
@@ -374,7 +82,7 @@ QString expSuma()
         converted(QStringLiteral("FKT"), QStringLiteral("NETTO")) + QLatin1String(" + ")
                 + converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT")),
         converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT"))}
-        + registerBuckets(QStringLiteral("VRFV"), QString(), rateOf(QStringLiteral("FKT")));
+        + registerBuckets(QStringLiteral("VRFV"), QString(), QStringLiteral("FKT"));
     return createView(QStringLiteral("V_REJESTR_FAKTUR_EXP_SUMA"), s_registerColumns,
                       select(values, QStringLiteral(
                                              " FROM V_REJESTR_FAKTUR_EXP_S VRFV\n"
@@ -459,7 +167,6 @@ QString zalSumaN()
 {
     // The advance invoice's parts per rate as printed on it, converted at its
     // rate. An advance invoice without lines has no row.
-    const QString rate = rateOf(QStringLiteral("FKT"));
     // The parts are summed per rate before the buckets (one part per rate, so
     // the sums are the parts): the buckets then read stored sums rather than
     // the parts' own expressions again, which keeps the statements that read
@@ -467,20 +174,21 @@ QString zalSumaN()
     const QString parts = bucketsByRate(QStringLiteral("V_REJESTR_FAKTUR_ZAL_STAWKI"),
                                         QStringLiteral("NR_FAKTURY"));
     const QString spread = QStringLiteral(" (%1) VRFV (NR_FAKTURY, %2)")
-                                   .arg(parts, s_bucketColumns.join(QLatin1String(", ")));
-    auto converted = [&](const QString &column) {
-        return inPln(QStringLiteral("VRFV.%1 * ").arg(column) + rate);
+                                   .arg(parts, columns().join(QLatin1String(", ")));
+    const QString fkt = QStringLiteral("FKT");
+    auto convertedPart = [&](const QString &column) {
+        return inPln(QStringLiteral("VRFV.") + column, fkt);
     };
     QStringList values = QStringList{
         QStringLiteral("VRFV.NR_FAKTURY"), kindLine(6), QStringLiteral("FKT.ID_SPRZEDAWCY"),
         QStringLiteral("FKT.DATA_WYST"), QStringLiteral("FKT.DATA_SPRZEDAZY"),
         QStringLiteral("FKT.IDENT_KONTRAHENTA"), QStringLiteral("FKT.IDENT_KONTRAHENTA_DANE"),
-        inPln(QStringLiteral("FKT.WPLACONO * ") + rate),
-        inPln(QStringLiteral("(VRFV.KWOTA_VAT_STAWKA_23 + VRFV.KWOTA_VAT_STAWKA_8"
-                             " + VRFV.KWOTA_VAT_STAWKA_5 + VRFV.KWOTA_VAT_STAWKA_X) * ")
-              + rate)};
-    for (const QString &column : s_registerBuckets)
-        values << converted(column);
+        converted(fkt, QStringLiteral("WPLACONO")),
+        inPln(QStringLiteral("VRFV.KWOTA_VAT_STAWKA_23 + VRFV.KWOTA_VAT_STAWKA_8"
+                             " + VRFV.KWOTA_VAT_STAWKA_5 + VRFV.KWOTA_VAT_STAWKA_X"),
+              fkt)};
+    for (const QString &column : registerBucketColumns())
+        values << convertedPart(column);
     return createView(QStringLiteral("V_REJESTR_FAKTUR_ZAL_SUMAN"), s_registerColumns,
                       select(values, QStringLiteral(" FROM") + spread + QStringLiteral(
                                              "\n LEFT JOIN V_REJESTR_FAKTUR_ZAL_DANE FKT ON "
@@ -496,10 +204,12 @@ QString zalSumaNDoc()
         QStringLiteral("VRFV.NR_FAKTURY"), QStringLiteral("FKT.ID_SPRZEDAWCY"),
         QStringLiteral("FKT.DATA_WYST"), QStringLiteral("FKT.ID_KONTRAHENTA"),
         purchaserVersion(QStringLiteral("FKT")),
-        converted(QStringLiteral("FKT"), QStringLiteral("WPLACONO")),
+        // The whole invoice, as its buckets are: a correction of it changes
+        // its gross, not what was paid on it.
+        headerGross(QStringLiteral("FKT")),
         converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT"))}
         + registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT"),
-                          rateOf(QStringLiteral("FKT")));
+                          QStringLiteral("FKT"));
     return createView(QStringLiteral("V_REJESTR_FAKTUR_ZAL_SUMAN_DOC"), columns,
                       select(values, QStringLiteral(
                                              " FROM V_REJESTR_FAKTUR_ZAL_S VRFV\n"
@@ -512,24 +222,16 @@ QString zalSumaNDoc()
 QString afterCorrection(const QString &correction, const QString &document,
                         const QString &column)
 {
-    return inPln(QStringLiteral("(%1.%3 + %2.%3) * ").arg(correction, document, column)
-                 + rateOf(correction));
+    return inPln(QStringLiteral("%1.%3 + %2.%3").arg(correction, document, column), correction);
 }
 
-QStringList correctionHead(const QString &invoiceAlias)
+// The correction a correction was made after (alias PREV, its buckets
+// PREV_ITEMS); none for the first correction of a document.
+QString previousCorrection(const QString &headerTable, const QString &bucketView)
 {
-    Q_UNUSED(invoiceAlias)
-    const auto after = [](const char *column) {
-        return afterCorrection(QStringLiteral("AMD"), QStringLiteral("INV"),
-                               QLatin1String(column));
-    };
-    return {
-        caseWhen(gross(QStringLiteral("AMD")),
-                 after("BRUTTO") + QLatin1String(" - INV_ITEMS.KWOTA_BRUTTO"),
-                 after("NETTO") + QLatin1String(" + ") + after("WARTOSCVAT")
-                         + QLatin1String(" - INV_ITEMS.KWOTA_BRUTTO")),
-        after("WARTOSCVAT") + QLatin1String(" - INV_ITEMS.KWOTA_VAT"),
-    };
+    return QStringLiteral(" LEFT JOIN %1 PREV ON PREV.NR_F_KORYG = AMD.NR_KOREKTY_POPRZ\n"
+                          " LEFT JOIN %2 PREV_ITEMS ON PREV_ITEMS.NR_FAKTURY = PREV.NR_F_KORYG\n")
+            .arg(headerTable, bucketView);
 }
 
 QString korSumN()
@@ -539,10 +241,12 @@ QString korSumN()
         QStringLiteral("INV_ITEMS.ID_SPRZEDAWCY"), QStringLiteral("AMD.DATA_WYST"),
         QStringLiteral("AMD.DATA_WYST"), QStringLiteral("INV_ITEMS.IDENT_KONTRAHENTA"),
         QStringLiteral("INV_ITEMS.IDENT_KONTRAHENTA_DANE")}
-        + correctionHead(QStringLiteral("INV")) + correctionBuckets();
+        + correctionTotals() + correctionBuckets();
     const QString common = QStringLiteral(
             " FROM V_REJESTR_FKTR_KORYGUJACYCH_S AMD_ITEMS\n"
-            " LEFT JOIN FAKTURY_KORYG AMD ON AMD.NR_F_KORYG = AMD_ITEMS.NR_FAKTURY\n");
+            " LEFT JOIN FAKTURY_KORYG AMD ON AMD.NR_F_KORYG = AMD_ITEMS.NR_FAKTURY\n")
+            + previousCorrection(QStringLiteral("FAKTURY_KORYG"),
+                                 QStringLiteral("V_REJESTR_FKTR_KORYGUJACYCH_S"));
     const QString invoices = select(
             values, common + QStringLiteral(
                              " LEFT JOIN FAKTURY INV ON INV.NR_FAKTURY = AMD.NR_FAKTURY\n"
@@ -591,7 +295,7 @@ QString zakSuma()
         headerGross(QStringLiteral("FKT")),
         converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT"))}
         + registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT"),
-                          rateOf(QStringLiteral("FKT")));
+                          QStringLiteral("FKT"));
     return createView(QStringLiteral("V_REJESTR_FAKTUR_ZAK_SUMA"), s_purchaseRegisterColumns,
                       select(values, QStringLiteral(
                                              " FROM V_REJESTR_FAKTUR_ZAK_S VRFV\n"
@@ -607,14 +311,17 @@ QString zakKorSum()
         QStringLiteral("INV_ITEMS.ID_SPRZEDAWCY"), QStringLiteral("AMD.DATA_WYST"),
         QStringLiteral("INV_ITEMS.IDENT_KONTRAHENTA"),
         QStringLiteral("INV_ITEMS.IDENT_KONTRAHENTA_DANE")}
-        + correctionHead(QStringLiteral("INV")) + correctionBuckets();
+        + correctionTotals() + correctionBuckets();
     // The corrected document's register row is found by its key, IDENT, not by
     // the display number, which is its order number when it has one.
     return createView(QStringLiteral("V_REJESTR_FKTR_ZAK_KOR_SUM"), s_purchaseRegisterColumns,
                       select(values, QStringLiteral(
                                              " FROM V_REJESTR_FKTR_ZAK_KOR_S AMD_ITEMS\n"
                                              " LEFT JOIN FAKTURY_KORYG_RR AMD ON AMD.NR_F_KORYG = "
-                                             "AMD_ITEMS.NR_FAKTURY\n"
+                                             "AMD_ITEMS.NR_FAKTURY\n")
+                             + previousCorrection(QStringLiteral("FAKTURY_KORYG_RR"),
+                                                  QStringLiteral("V_REJESTR_FKTR_ZAK_KOR_S"))
+                             + QStringLiteral(
                                              " LEFT JOIN ZAKUPOWE INV ON INV.NR_FAKTURY = "
                                              "AMD.NR_FAKTURY\n"
                                              " LEFT JOIN V_REJESTR_FAKTUR_ZAK_SUMA INV_ITEMS ON "
@@ -627,7 +334,7 @@ QString zakAll()
                       QStringLiteral("ID_SPRZEDAWCY"), QStringLiteral("DATA_WYST"),
                       QStringLiteral("IDENT_KONTRAHENTA"), QStringLiteral("IDENT_KONTRAHENTA_DANE"),
                       QStringLiteral("KWOTA_BRUTTO"), QStringLiteral("KWOTA_VAT")};
-    rr << s_registerBuckets;
+    rr << registerBucketColumns();
     return createView(QStringLiteral("V_REJESTR_FAKTUR_ZAK_ALL"), s_purchaseRegisterColumns,
                       unionOf({QStringLiteral(" SELECT * FROM V_REJESTR_FAKTUR_ZAK_SUMA"),
                                QStringLiteral(" SELECT * FROM V_REJESTR_FKTR_ZAK_KOR_SUM"),
@@ -653,8 +360,9 @@ QString zestawienieVat()
         QStringLiteral("FKT.ZAPLACONA"),
         caseWhen(QStringLiteral("WPLATY.SUMA IS NULL"),
                  converted(QStringLiteral("FKT"), QStringLiteral("POZOSTALO")),
-                 cast2(QStringLiteral("CAST(FKT.POZOSTALO * %1 AS NUMERIC(18,4)) - WPLATY.SUMA")
-                               .arg(rateOf(QStringLiteral("FKT"))))),
+                 cast2(QStringLiteral("CAST(%1 AS NUMERIC(18,4)) - WPLATY.SUMA")
+                               .arg(times(QStringLiteral("FKT.POZOSTALO"),
+                                          QStringLiteral("FKT"))))),
         QStringLiteral("FKT.FORMA_PL"), QStringLiteral("FKT.RODZAJ"),
         QStringLiteral("FKT.DATA_PL"), QStringLiteral("FKT.DATA_SP")};
     return createView(QStringLiteral("V_ZESTAWIENIE_FAKTUR_VAT"), s_statementColumns,
@@ -682,9 +390,9 @@ QString zestawienieKorygujacych()
         QStringLiteral("FKTK.NR_F_KORYG"), QStringLiteral("FKT.ID_SPRZEDAWCY"),
         QStringLiteral("FKTK.DATA_WYST"), QStringLiteral("FKT.ID_KONTRAHENTA"),
         purchaserVersion(QStringLiteral("FKT")),
-        caseWhen(gross(QStringLiteral("FKT")), grossChange + QLatin1String(" - ") + vatChange,
+        caseWhen(isGross(QStringLiteral("FKT")), grossChange + QLatin1String(" - ") + vatChange,
                  netChange),
-        caseWhen(gross(QStringLiteral("FKT")), grossChange,
+        caseWhen(isGross(QStringLiteral("FKT")), grossChange,
                  netChange + QLatin1String(" + ") + vatChange),
         vatChange, QStringLiteral("FKT.ZAPLACONA"), grossChange,
         QStringLiteral("FKTK.FORMA_PL"), QStringLiteral("FKT.RODZAJ"),
@@ -747,7 +455,7 @@ QString zestawienieZak()
         QStringLiteral("FKT.FORMA_PL"), QStringLiteral("FKT.DATA_PL"),
         QStringLiteral("FKT.DATA_SP"), QStringLiteral("FKT.ZDARZENIE")};
     const QString correctionGross =
-            caseWhen(gross(QStringLiteral("FKT")),
+            caseWhen(isGross(QStringLiteral("FKT")),
                      converted(QStringLiteral("FKTKRG"), QStringLiteral("BRUTTO")),
                      converted(QStringLiteral("FKTKRG"), QStringLiteral("NETTO"))
                              + QLatin1String(" + ")
@@ -756,7 +464,7 @@ QString zestawienieZak()
         QStringLiteral("FKTKRG.NR_F_KORYG"), QStringLiteral("FKT.ZAMOWIENIE"),
         QStringLiteral("FKT.ID_SPRZEDAWCY"), QStringLiteral("FKTKRG.DATA_WYST"),
         QStringLiteral("FKT.ID_KONTRAHENTA"), purchaserVersion(QStringLiteral("FKT")),
-        caseWhen(gross(QStringLiteral("FKT")),
+        caseWhen(isGross(QStringLiteral("FKT")),
                  converted(QStringLiteral("FKTKRG"), QStringLiteral("BRUTTO"))
                          + QLatin1String(" - ")
                          + converted(QStringLiteral("FKTKRG"), QStringLiteral("WARTOSCVAT")),
@@ -800,12 +508,12 @@ QString pkpir()
         return converted(QStringLiteral("FKT"), QLatin1String(column));
     };
     const QString fourTerms = caseWhen(
-            gross(QStringLiteral("FKTK")),
+            isGross(QStringLiteral("FKTK")),
             after("BRUTTO") + QLatin1String(" - ") + before("BRUTTO") + QLatin1String(" - ")
                     + after("WARTOSCVAT") + QLatin1String(" + ") + before("WARTOSCVAT"),
             after("NETTO") + QLatin1String(" - ") + before("NETTO"));
     const QString salesCorrection = caseWhen(
-            gross(QStringLiteral("FKTK")),
+            isGross(QStringLiteral("FKTK")),
             salesChange(QStringLiteral("BRUTTO")) + QLatin1String(" - ")
                     + salesChange(QStringLiteral("WARTOSCVAT")),
             salesChange(QStringLiteral("NETTO")));

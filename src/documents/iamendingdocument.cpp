@@ -115,6 +115,50 @@ bool IAmendingDocument::isAmendingDocumentExist(const QString &headerTable,
     return query.next();
 }
 
+QString IAmendingDocument::latestCorrection(const QString &headerTable,
+                                            const QString &correctedNumber, int target)
+{
+    if (!isHeaderTable(headerTable))
+        return QString();
+    QString sql = QStringLiteral("SELECT NR_F_KORYG, NR_KOREKTY_POPRZ, DATA_WYST FROM %1 "
+                                 "WHERE NR_FAKTURY = ?")
+                          .arg(headerTable);
+    if (headerTable == QLatin1String("FAKTURY_KORYG"))
+        sql += target == 2 ? QStringLiteral(" AND RODZAJ_KOR IN ('T', 'True')")
+                           : QStringLiteral(" AND RODZAJ_KOR IN ('F', 'False')");
+    QSqlQuery query(documentDatabase());
+    query.setForwardOnly(true);
+    QString error;
+    if (!runStatement(query, sql, {correctedNumber}, &error)) {
+        logFailure("IAmendingDocument::latestCorrection", error);
+        return QString();
+    }
+    struct Row
+    {
+        QString number;
+        QDate issued;
+    };
+    QList<Row> rows;
+    QSet<QString> followed;
+    while (query.next()) {
+        rows.append({query.value(0).toString(), query.value(2).toDate()});
+        if (!query.value(1).isNull())
+            followed.insert(query.value(1).toString());
+    }
+    QString latest;
+    QDate latestIssued;
+    for (const Row &row : rows) {
+        if (followed.contains(row.number))
+            continue;
+        if (latest.isEmpty() || row.issued > latestIssued
+            || (row.issued == latestIssued && row.number > latest)) {
+            latest = row.number;
+            latestIssued = row.issued;
+        }
+    }
+    return latest;
+}
+
 bool IAmendingDocument::locateOriginal(const QString &correctedNumber)
 {
     m_originalIssueDate = QDate();
@@ -313,6 +357,15 @@ bool IAmendingDocument::post(QSqlDatabase &db, const QString &headerTable,
     };
     columns += storedRateColumns(money);
     appendRemarks(columns, sign);
+    // A new correction names the latest one before it, from whose lines after
+    // it started; a stored one keeps what it named.
+    if (inserting) {
+        const QString previous =
+                latestCorrection(headerTable, m_correctedNumber, types.correctionTarget);
+        columns.append({QStringLiteral("NR_KOREKTY_POPRZ"),
+                        previous.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                           : QVariant(previous)});
+    }
 
     if (!writeDocumentRow(db, headerTable, QStringLiteral("NR_F_KORYG"), columns, inserting,
                           error))

@@ -13,7 +13,9 @@
 // (1 FAKTURY, 2 FAKTURY_ZAL, 3 ZAKUPOWE).
 //
 // The storage binds it to one header table and one line table; only the
-// lines after the correction are stored, with the differences as totals.
+// lines after the correction are stored, with the differences as totals. A
+// new correction of a document that already has corrections starts from the
+// latest one (its lines after are the lines before) and names it.
 class IAmendingDocument : public IMainDocument
 {
 public:
@@ -39,6 +41,13 @@ public:
     // (exact, case-sensitive); false when the lookup fails.
     static bool isAmendingDocumentExist(const QString &headerTable,
                                         const QString &correctedNumber);
+
+    // The number of the latest correction of the corrected document in the
+    // header table (for FAKTURY_KORYG, of the target's kind: 1 an invoice, 2
+    // an advance invoice): the one no later correction was made after, the
+    // last issued of those; empty when it has none or the lookup fails.
+    static QString latestCorrection(const QString &headerTable, const QString &correctedNumber,
+                                    int target);
 
     // Whether the corrected document is stored where the target says; message
     // 61 when not. Target 0 or another value finds nothing and says nothing.

@@ -6,15 +6,44 @@
 
 #include <frame/amounts.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 
 namespace {
 
-// The amount, and the amount in zloty at the rate, are storable.
-bool storable(std::initializer_list<double> amounts, double rate)
+using Wide = __int128;
+
+// n / 10^places, rounded half away from zero, as the engine casts to fewer places.
+Wide roundAway(Wide n, int places)
 {
+    Wide divisor = 1;
+    for (int i = 0; i < places; ++i)
+        divisor *= 10;
+    const Wide half = divisor / 2;
+    return n >= 0 ? (n + half) / divisor : -((-n + half) / divisor);
+}
+
+// The amount in grosze as the registers convert it: the amount at four places
+// times the quote at four places, over the units it is quoted for, cut to
+// eight places, rounded to four and then to two.
+Wide inGrosze(double value, const currency &money)
+{
+    const Wide amount = std::llround(value * 1e4);
+    const Wide quote = std::llround(money.getRate() * 1e4);
+    const Wide units = money.getMultiplier() > 1 ? money.getMultiplier() : 1;
+    return roundAway(roundAway(amount * quote / units, 4), 2);
+}
+
+// The amount, and the amount in zloty at the document's rate, are storable.
+bool storable(std::initializer_list<double> amounts, const currency &money)
+{
+    static const Wide limit = Wide(kAmountLimit) * 100;
     for (const double value : amounts) {
-        if (!isStorableAmount(value) || !isStorableAmount(value * rate))
+        if (!isStorableAmount(value))
+            return false;
+        const Wide grosze = inGrosze(value, money);
+        if (grosze >= limit || -grosze >= limit)
             return false;
     }
     return true;
@@ -24,15 +53,17 @@ bool storable(std::initializer_list<double> amounts, double rate)
 
 bool documentAmountsStorable(IdocumentItems &items)
 {
-    const double rate = items.getCurrency().unitRate();
+    const currency &money = items.getCurrency();
+    if (!isStorableAmount(money.getRate()) || !isStorableAmount(money.unitRate()))
+        return false;
     for (Iitem *line = items.first(); line; line = items.next()) {
         if (!isStorableAmount(line->getIlosc()) || !isStorableAmount(line->getRabatPr())
             || !storable({line->getNettoJedn(), line->getNetto(), line->getKwotaVat(),
                           line->getBruttoJedn(), line->getBrutto()},
-                         rate))
+                         money))
             return false;
     }
     return storable({items.netTotal(false), items.vatTotal(false), items.grossTotal(false),
                      items.paid(), items.remaining()},
-                    rate);
+                    money);
 }

@@ -3,6 +3,8 @@
 class IdocumentItems;
 
 // True when every quantity and amount of the lines, the totals, the paid and the
-// remaining amount, and the totals in zloty, are storable amounts (isStorableAmount):
-// a document that fails is refused before anything of it is written.
+// remaining amount, and the rate, are storable amounts (isStorableAmount), and each
+// amount converted into zloty as the registers convert it (at the quote over its
+// units, rounded to four places and then to grosze) is below the same limit: a
+// document that fails is refused before anything of it is written.
 bool documentAmountsStorable(IdocumentItems &items);

@@ -1,4 +1,5 @@
 #include <scaffolding/temporarydatabase.h>
+#include <database/viewamounts.h>
 #include <frame/amounts.h>
 
 #include <QDate>
@@ -402,5 +403,77 @@ TEST_F(ViewValues, identicalLinesOfOneDocumentAllCount)
         EXPECT_DOUBLE_EQ(amount(row, "KWOTA_NETTO_STAWKA_23"), 200)
                 << row.value(QStringLiteral("NR_FAKTURY")).toString().toStdString();
         EXPECT_DOUBLE_EQ(amount(row, "KWOTA_VAT_STAWKA_23"), 46);
+    }
+}
+
+// The conversion into złoty the views make gives, for every amount and quote
+// the old single product could hold, the very grosz it gave; where that
+// product passes what the engine's exact arithmetic holds (8 000 000 000
+// forints at 12 zł per 100), the right value instead of "Integer overflow".
+TEST_F(ViewValues, conversionIntoZlotyKeepsItsGroszAndHoldsLargeAmounts)
+{
+    const QString from = QStringLiteral(
+            " FROM (SELECT CAST(? AS NUMERIC(18,4)) AS A, CAST(? AS DOUBLE PRECISION) AS "
+            "KURS_WALUTY, CAST(NULL AS NUMERIC(18,4)) AS KURS, CAST(? AS INTEGER) AS "
+            "PRZELICZNIK FROM RDB$DATABASE) D");
+    const QString converted = ViewAmounts::inPln(QStringLiteral("D.A"), QStringLiteral("D"));
+    const QString former = QStringLiteral(
+            "CAST(CAST(D.A * COALESCE(CAST(D.KURS_WALUTY AS NUMERIC(18,4)), D.KURS) / "
+            "COALESCE(D.PRZELICZNIK, 1) AS NUMERIC(18,4)) AS NUMERIC(18,2))");
+    QSqlQuery q(m_db.database());
+    ASSERT_TRUE(q.prepare(QStringLiteral("SELECT CAST(%1 AS VARCHAR(32)), CAST(%2 AS "
+                                         "VARCHAR(32))")
+                                  .arg(converted, former)
+                          + from))
+            << q.lastError().text().toStdString();
+    const struct
+    {
+        double rate;
+        int units;
+    } quotes[] = {{1, 1}, {4.2131, 1}, {1.3885, 100}, {0.0139, 1}, {3.7911, 10000},
+                  {12, 100}, {0.0001, 1000}};
+    const double amounts[] = {0.0001, 0.005, 0.0049, 0.015, 1, 13.8851, 99.9999, 1234.5678,
+                              1000000.0001, 123456789.0123, 700000000};
+    int compared = 0;
+    for (const auto &quote : quotes) {
+        for (const double magnitude : amounts) {
+            for (const double value : {magnitude, -magnitude}) {
+                q.addBindValue(value);
+                q.addBindValue(quote.rate);
+                q.addBindValue(quote.units);
+                ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+                ASSERT_TRUE(q.next());
+                EXPECT_EQ(q.value(0).toString(), q.value(1).toString())
+                        << value << " at " << quote.rate << " / " << quote.units;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_EQ(compared, 154);
+
+    const struct
+    {
+        double amount;
+        double rate;
+        int units;
+        const char *zloty;
+    } large[] = {
+        {8000000000, 12, 100, "960000000.00"},
+        {-8000000000, 12, 100, "-960000000.00"},
+        {9999999999.99, 100, 100, "9999999999.99"},
+        {8333333333.3333, 120, 100, "10000000000.00"},
+        {1, 9999999999.9999, 100, "100000000.00"},
+        {9999999999.99, 3.7911, 10000, "3791100.00"},
+    };
+    // Alone: the single product cannot be read for these.
+    ASSERT_TRUE(q.prepare(QStringLiteral("SELECT CAST(%1 AS VARCHAR(32))").arg(converted) + from))
+            << q.lastError().text().toStdString();
+    for (const auto &c : large) {
+        q.addBindValue(c.amount);
+        q.addBindValue(c.rate);
+        q.addBindValue(c.units);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.next()) << q.lastError().text().toStdString();
+        EXPECT_EQ(q.value(0).toString(), QLatin1String(c.zloty)) << c.amount;
     }
 }

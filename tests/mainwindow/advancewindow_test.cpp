@@ -1,9 +1,12 @@
 #include "issuingwindowfixture.h"
+#include "januaryjpk.h"
 #include "../printing/pdftext.h"
 
+#include <auxdocs/rejestr.h>
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
 #include <issuing/controller/issuingkindpanel.h>
+#include <jpk/jpkfa.h>
 #include <mainwindow/ui/tformzaliczkowa.h>
 #include <auxdocs/ui/tformwydanie.h>
 #include <registers/registermodel.h>
@@ -14,6 +17,7 @@
 #include <QAbstractItemView>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -95,6 +99,50 @@ protected:
                 return row;
         }
         return -1;
+    }
+    // A first advance invoice of ACME, one line of 1000 net at 23 % paid 500,
+    // and the final invoice of its chain (730 left to pay).
+    void issueChain(QString *first, QString *last)
+    {
+        choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+        emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+        addLine(QStringLiteral("Projekt"), "1", "1000");
+        typePaid("500");
+        *first = shown("edtWystawNumerDokumentu");
+        press("btnZapisz");
+        press("btnNowa");
+        choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+        const QString chosen = *first;
+        whenChooserShows([chosen](TFormZaliczkowa *dialog) { pick(dialog, chosen); });
+        pickFromPopup("cbbWystawZaliczkowaType", QStringLiteral("końcowa"));
+        *last = shown("edtWystawNumerDokumentu");
+        press("btnZapisz");
+        ASSERT_EQ(storedRow(*last), QStringLiteral("pod=") + *first
+                                        + QStringLiteral(" koncowa=1 wplacono=730 pozostalo=0 "
+                                                         "brutto=1230"));
+    }
+    // "Faktura korygująca" on the advance invoice in the advance register;
+    // answers the number the new correction is given.
+    QString startCorrection(const QString &corrected)
+    {
+        showPage(PageFaktury);
+        showSubTab(5);
+        RegisterGrid *advances = find<RegisterGrid>("dbgrdFaktury3");
+        clickRow(advances, rowOf(advances, corrected));
+        QTest::mouseClick(find<QPushButton>("btnKorektaZaliczkowa"), Qt::LeftButton);
+        EXPECT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+        return shown("edtWystawNumerDokumentu");
+    }
+    // The same, then 900 net in place of 1000, for a discount.
+    QString correctFromRegister(const QString &corrected)
+    {
+        const QString number = startCorrection(corrected);
+        typeIntoCell(0, "NETTO_JEDN", QStringLiteral("900"));
+        QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
+        reason->setFocus();
+        QTest::keyClicks(reason, QStringLiteral("Rabat"));
+        press("btnZapisz");
+        return number;
     }
     QString storedRow(const QString &number)
     {
@@ -418,36 +466,11 @@ TEST_F(AdvanceWindowTest, AFinalAdvanceInvoiceIsCorrectedFromItsRegister)
 
 TEST_F(AdvanceWindowTest, AStoredCorrectionOfAnAdvanceInvoiceLoadsBackAndStaysOneDocument)
 {
-    // A first and a final advance invoice of one line, 1000 net.
-    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
-    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
-    addLine(QStringLiteral("Projekt"), "1", "1000");
-    typePaid("500");
-    const QString first = shown("edtWystawNumerDokumentu");
-    press("btnZapisz");
-    press("btnNowa");
-    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
-    whenChooserShows([first](TFormZaliczkowa *dialog) { pick(dialog, first); });
-    pickFromPopup("cbbWystawZaliczkowaType", QStringLiteral("końcowa"));
-    const QString last = shown("edtWystawNumerDokumentu");
-    press("btnZapisz");
-    ASSERT_EQ(storedRow(last), QStringLiteral("pod=") + first
-                                   + QStringLiteral(" koncowa=1 wplacono=730 pozostalo=0 "
-                                                    "brutto=1230"));
-
+    QString first;
+    QString last;
+    issueChain(&first, &last);
     // Its correction from the advance register: 900 net in place of 1000.
-    showPage(PageFaktury);
-    showSubTab(5);
-    RegisterGrid *advances = find<RegisterGrid>("dbgrdFaktury3");
-    clickRow(advances, rowOf(advances, last));
-    QTest::mouseClick(find<QPushButton>("btnKorektaZaliczkowa"), Qt::LeftButton);
-    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
-    const QString number = shown("edtWystawNumerDokumentu");
-    typeIntoCell(0, "NETTO_JEDN", QStringLiteral("900"));
-    QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
-    reason->setFocus();
-    QTest::keyClicks(reason, QStringLiteral("Rabat"));
-    press("btnZapisz");
+    const QString number = correctFromRegister(last);
     ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_F_KORYG = ? "
                                    "AND NR_FAKTURY = ?"),
                     {number, last}),
@@ -512,6 +535,92 @@ TEST_F(AdvanceWindowTest, AStoredCorrectionOfAnAdvanceInvoiceLoadsBackAndStaysOn
     EXPECT_EQ(form->issuingItems()->types().correctionTarget, 2);
     EXPECT_EQ(shown("edtWystawStaryNumer"), last);
     EXPECT_EQ(form->issuingTab()->originalItems().count(), 1);
+}
+
+// An advance of 1 000 net at 23 % paid 500, the final invoice of the chain
+// (730 left to pay), its correction to 900 net and "Popraw dokument" on that
+// correction to 800 net: the correction lowers the buyer's gross by 246,00 in
+// the register, in the invoice file (its gross the sum of its net and VAT)
+// and on the VAT register printout, and the chain comes to 984,00.
+TEST_F(AdvanceWindowTest, ACorrectionOfAFinalInvoiceLowersTheGrossItsLinesLower)
+{
+    QString first;
+    QString last;
+    issueChain(&first, &last);
+    const QString number = correctFromRegister(last);
+    press("btnNowa");
+    showPage(PageFaktury);
+    showSubTab(4);
+    RegisterGrid *corrections = find<RegisterGrid>("dbgrdFaktury4");
+    ASSERT_EQ(corrections->model()->rowCount(), 1);
+    clickRow(corrections, 0);
+    QTest::mouseClick(find<QToolButton>("btnWczytajFakture"), Qt::LeftButton);
+    ASSERT_EQ(shown("edtWystawNumerDokumentu"), number);
+    typeIntoCell(0, "NETTO_JEDN", QStringLiteral("800"));
+    env.presenter().clear();
+    press("btnZapisz");
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_F_KORYG = ? "
+                                   "AND NETTO = -200 AND WARTOSCVAT = -46 AND BRUTTO = -246"),
+                    {number}),
+              1);
+
+    QSqlQuery query(data.module()->mainDatabase());
+    query.prepare(QStringLiteral("SELECT CAST(KWOTA_BRUTTO AS VARCHAR(24)), "
+                                 "CAST(KWOTA_VAT AS VARCHAR(24)) FROM "
+                                 "V_REJESTR_FAKTUR_ALL_SUMAN WHERE NR_FAKTURY = ?"));
+    query.addBindValue(number);
+    ASSERT_TRUE(query.exec() && query.next()) << query.lastError().text().toStdString();
+    EXPECT_EQ(query.value(0).toString(), QStringLiteral("-246.00"));
+    EXPECT_EQ(query.value(1).toString(), QStringLiteral("-46.00"));
+    query.prepare(QStringLiteral("SELECT CAST(SUM(KWOTA_BRUTTO) AS VARCHAR(24)) FROM "
+                                 "V_REJESTR_FAKTUR_ALL_SUMAN WHERE NR_FAKTURY IN (?, ?, ?)"));
+    for (const QString &n : {first, last, number})
+        query.addBindValue(n);
+    ASSERT_TRUE(query.exec() && query.next()) << query.lastError().text().toStdString();
+    EXPECT_EQ(query.value(0).toString(), QStringLiteral("984.00"));
+    query = QSqlQuery();
+
+    JpkFa writer;
+    const QString xml = januaryFile(writer, env.path(QStringLiteral("fa.xml")));
+    const QRegularExpression invoice(QStringLiteral("<tns:Faktura[ >].*?</tns:Faktura>"),
+                                     QRegularExpression::DotMatchesEverythingOption);
+    QString corrected;
+    for (auto it = invoice.globalMatch(xml); it.hasNext();) {
+        const QString element = it.next().captured(0);
+        if (element.contains(QStringLiteral(">") + number + QStringLiteral("<")))
+            corrected = element;
+    }
+    ASSERT_FALSE(corrected.isEmpty()) << xml.toStdString();
+    for (const char *field : {"<tns:P_13_1>-200.00<", "<tns:P_14_1>-46.00<", "<tns:P_15>-246.00<"})
+        EXPECT_TRUE(corrected.contains(QLatin1String(field))) << field << corrected.toStdString();
+
+    const auto printout = rejestr(0, QDate(2017, 1, 1), QDate(2017, 1, 31),
+                                  QStringLiteral("FIRMA"), QString())
+                                  .prepare(2);
+    ASSERT_TRUE(printout.first);
+    const QString text = pdfText(printout.second);
+    EXPECT_TRUE(text.contains(QStringLiteral("-246,00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("984,00"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("254,00"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("1 484,00"))) << text.toStdString();
+
+    // A second correction of the final invoice starts from the first one's
+    // 800 net: 700 lowers the chain by 123,00 more, to 861,00.
+    const QString second = startCorrection(last);
+    EXPECT_DOUBLE_EQ(form->issuingTab()->originalItems().netTotal(false), 800);
+    typeIntoCell(0, "NETTO_JEDN", QStringLiteral("700"));
+    press("btnZapisz");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_F_KORYG = ? "
+                                   "AND BRUTTO = -123 AND NR_KOREKTY_POPRZ = ?"),
+                    {second, number}),
+              1);
+    query = QSqlQuery(data.module()->mainDatabase());
+    query.prepare(QStringLiteral("SELECT CAST(SUM(KWOTA_BRUTTO) AS VARCHAR(24)) FROM "
+                                 "V_REJESTR_FAKTUR_ALL_SUMAN WHERE NR_FAKTURY IN (?, ?, ?, ?)"));
+    for (const QString &n : {first, last, number, second})
+        query.addBindValue(n);
+    ASSERT_TRUE(query.exec() && query.next()) << query.lastError().text().toStdString();
+    EXPECT_EQ(query.value(0).toString(), QStringLiteral("861.00"));
 }
 
 TEST_F(AdvanceWindowTest, TheGoodsOfAnAdvanceInvoiceAreIssuedFromItsRegister)

@@ -19,6 +19,11 @@
 
 namespace {
 
+bool matches(const QString &text, const QString &pattern)
+{
+    return QRegularExpression(pattern).match(text).hasMatch();
+}
+
 // The bills edition's window over two stock-kept goods: 10 mugs at 50,00 and
 // 10 plates at 30,00.
 class CorrectionWindowTest : public IssuingWindowTest
@@ -78,6 +83,101 @@ protected:
         towar ware;
         return ware.load(QLatin1String(ident), false) ? ware.getStock() : -1;
     }
+    // Issues a bill (an invoice in the invoicing edition) of two mugs and a
+    // plate for ACME, corrects it from the register to one mug and then again
+    // to no plate: the second correction starts from the first's lines after,
+    // prints them as before, and the register's sum over the bill is what the
+    // last correction says it is now.
+    void correctTwice(int edition)
+    {
+        if (edition != 1) {
+            openWindow(edition);
+            towar::setWarehouseMode(true);
+        }
+        emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+        addGoods("KUBEK", "2", "50");
+        addGoods("TALERZ", "1", "30");
+        const QString bill = shown("edtWystawNumerDokumentu");
+        press("btnZapisz");
+        const auto correct = [this](int row, const char *quantity) {
+            showPage(PageFaktury);
+            showSubTab(0);
+            clickRow(find<RegisterGrid>("dbgrdFaktury0"), 0);
+            QTest::mouseClick(find<QPushButton>("btnFakturaKorygujaca"), Qt::LeftButton);
+            EXPECT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+            QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
+            reason->setFocus();
+            QTest::keyClicks(reason, QStringLiteral("Zwrot"));
+            const QString number = shown("edtWystawNumerDokumentu");
+            // Before any change: the lines before are the tab's lines.
+            EXPECT_DOUBLE_EQ(form->issuingTab()->originalItems().grossTotal(false),
+                             form->issuingTab()->items().grossTotal(false));
+            typeIntoCell(row, "ILOSC", QLatin1String(quantity));
+            return number;
+        };
+        const QString first = correct(0, "1");
+        press("btnZapisz");
+        const QString second = correct(1, "0");
+        QAbstractItemModel *lines = page->positionsGrid()->model();
+        EXPECT_EQ(lines->index(0, positionColumnOf(QStringLiteral("ILOSC"))).data().toString(),
+                  QStringLiteral("1"));
+        EXPECT_DOUBLE_EQ(form->issuingTab()->originalItems().grossTotal(false), 80);
+        EXPECT_DOUBLE_EQ(form->issuingTab()->items().grossTotal(false), 50);
+        press("btnZapisz");
+
+        EXPECT_EQ(stored(QStringLiteral("SELECT NR_FAKTURY, BRUTTO, NR_KOREKTY_POPRZ FROM "
+                                        "FAKTURY_KORYG WHERE NR_F_KORYG = ?"),
+                         second),
+                  QStringLiteral("NR_FAKTURY=%1 BRUTTO=-30 NR_KOREKTY_POPRZ=%2").arg(bill, first));
+        // The plate comes back once: the mug was back with the first.
+        EXPECT_EQ(stock("KUBEK"), 9);
+        EXPECT_EQ(stock("TALERZ"), 10);
+        const QString sums = QStringLiteral(
+                "SELECT CAST(SUM(KWOTA_BRUTTO) AS NUMERIC(18,2)) AS BRUTTO, "
+                "CAST(SUM(KWOTA_NETTO_STAWKA_23 + KWOTA_NETTO_STAWKA_8 + KWOTA_NETTO_STAWKA_5 "
+                "+ KWOTA_NETTO_STAWKA_0 + KWOTA_NETTO_ZWOLNIENIE + KWOTA_NETTO_NIEDOTYCZY + "
+                "KWOTA_NETTO_STAWKA_X) AS NUMERIC(18,2)) AS NETTO FROM "
+                "V_REJESTR_FAKTUR_ALL_SUMAN WHERE ID_SPRZEDAWCY = ?");
+        EXPECT_EQ(stored(sums, QStringLiteral("FIRMA")), QStringLiteral("BRUTTO=50 NETTO=50"));
+        EXPECT_EQ(stored(QStringLiteral("SELECT KWOTA_BRUTTO FROM V_REJESTR_FAKTUR_ALL_SUMAN "
+                                        "WHERE NR_FAKTURY = ?"),
+                         second),
+                  QStringLiteral("KWOTA_BRUTTO=-30"));
+
+        // Printed from the register, its "before" is the first correction's "after".
+        showPage(PageFaktury);
+        showSubTab(4);
+        RegisterGrid *corrections = find<RegisterGrid>("dbgrdFaktury4");
+        int row = 0;
+        while (row < corrections->model()->rowCount()
+               && corrections->model()->index(row, 0).data().toString() != second)
+            ++row;
+        ASSERT_LT(row, corrections->model()->rowCount());
+        clickRow(corrections, row);
+        env.presenter().clear();
+        env.presenter().queueAnswer(MessageAnswer::Yes);
+        QTest::mouseClick(find<QToolButton>("btnPDFArchiveDocument"), Qt::LeftButton);
+        const QStringList files =
+                QDir(env.root()).entryList({QStringLiteral("*K_2_01_2017_KOR_*.pdf")}, QDir::Files);
+        ASSERT_EQ(files.size(), 1) << QDir(env.root()).entryList().join(' ').toStdString();
+        const QString text = pdfText(QDir(env.root()).filePath(files.at(0)));
+        EXPECT_TRUE(text.contains(QStringLiteral("80,00"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("130,00"))) << text.toStdString();
+        EXPECT_TRUE(matches(text, QStringLiteral("Do zwrotu:\\s+30,00 zł"))) << text.toStdString();
+
+        // "Popraw dokument" reads it back against the same lines before, and
+        // saved again it keeps its change and the correction it was made after.
+        QTest::mouseClick(find<QToolButton>("btnWczytajFakture"), Qt::LeftButton);
+        ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+        EXPECT_EQ(shown("edtWystawNumerDokumentu"), second);
+        EXPECT_DOUBLE_EQ(form->issuingTab()->originalItems().grossTotal(false), 80);
+        press("btnZapisz");
+        EXPECT_EQ(stored(QStringLiteral("SELECT BRUTTO, NR_KOREKTY_POPRZ FROM FAKTURY_KORYG "
+                                        "WHERE NR_F_KORYG = ?"),
+                         second),
+                  QStringLiteral("BRUTTO=-30 NR_KOREKTY_POPRZ=%1").arg(first));
+        EXPECT_EQ(stored(sums, QStringLiteral("FIRMA")), QStringLiteral("BRUTTO=50 NETTO=50"));
+    }
     int correctionCounter()
     {
         Numeration scheme;
@@ -85,11 +185,6 @@ protected:
                                                        : -1;
     }
 };
-
-bool matches(const QString &text, const QString &pattern)
-{
-    return QRegularExpression(pattern).match(text).hasMatch();
-}
 
 } // namespace
 
@@ -279,6 +374,16 @@ TEST_F(CorrectionWindowTest, InvoiceCorrectionOfTheInvoicingEditionPrintsTheDiff
     EXPECT_TRUE(matches(text, QStringLiteral("0,00\\s+8%\\s+0,00\\s+0,00")));
     EXPECT_TRUE(matches(text, QStringLiteral("Do zwrotu:\\s+123,00 zł")));
     EXPECT_TRUE(text.contains(QStringLiteral("Korekta ilosci")));
+}
+
+TEST_F(CorrectionWindowTest, ASecondBillCorrectionStartsWhereTheFirstLeftTheBill)
+{
+    correctTwice(1);
+}
+
+TEST_F(CorrectionWindowTest, ASecondInvoiceCorrectionStartsWhereTheFirstLeftTheInvoice)
+{
+    correctTwice(0);
 }
 
 TEST_F(CorrectionWindowTest, IssueDateLockKeepsTheBillsDatesAndTheRegisterSearchesTwoWays)

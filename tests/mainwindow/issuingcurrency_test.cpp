@@ -1,4 +1,5 @@
 #include "issuingwindowfixture.h"
+#include "januaryjpk.h"
 #include "../printing/pdftext.h"
 
 #include <database/tformdatabase.h>
@@ -6,7 +7,10 @@
 #include <documents/currency.h>
 #include <documents/idocumentitems.h>
 #include <frame/messages.h>
+#include <frame/amounts.h>
 #include <frame/notices.h>
+#include <auxdocs/rejestr.h>
+#include <jpk/jpkvat.h>
 #include <issuing/controller/issuingcurrency.h>
 #include <mainwindow/ui/issuinglowerpages.h>
 #include <support/loopbackhttpserver.h>
@@ -436,6 +440,107 @@ TEST_F(IssuingCurrencyTest, forintsQuotedPerHundredReloadAsTheyWerePrinted)
     for (const QString &line : expected)
         EXPECT_TRUE(reloaded.contains(line)) << line.toStdString() << "\n"
                                              << reloaded.toStdString();
+}
+
+// A slip in the rate (12 zł for 100 forints where 1,2 was meant) on a bill of
+// eight billion forints gives 960 000 000,00 zł, a tenth of the limit: the
+// bill is stored, and the sales register, its sum, the VAT register printout
+// and the month's JPK_VAT read it to the grosz (amount times quote alone,
+// 96 000 000 000 with eight decimals, is more than the engine's exact
+// arithmetic holds).
+TEST_F(IssuingCurrencyTest, aForintBillAtAMistypedRateIsReadToTheGroszEverywhere)
+{
+    click("btnPobierzWaluty");
+    choose("CB_Waluta", QStringLiteral("HUF"));
+    typeRate(QStringLiteral("12"));
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("Dostawa"), "1", "8000000000");
+    env.presenter().clear();
+    press("btnZapisz");
+    EXPECT_EQ(boxTexts(), QStringList());
+    const QString number = QStringLiteral("1/01/2017");
+    ASSERT_EQ(storedValue(number, "PRZELICZNIK").toInt(), 100);
+
+    EXPECT_EQ(viewValue("V_REJESTR_FAKTUR_ALL_SUMAN", "KWOTA_BRUTTO", "NR_FAKTURY", number),
+              QStringLiteral("960000000.00"));
+    QSqlQuery sum(data.module()->mainDatabase());
+    ASSERT_TRUE(sum.exec(QStringLiteral(
+            "SELECT CAST(SUM(KWOTA_BRUTTO) AS VARCHAR(32)), CAST(SUM(KWOTA_NETTO_STAWKA_23 + "
+            "KWOTA_NETTO_STAWKA_8 + KWOTA_NETTO_STAWKA_5 + KWOTA_NETTO_STAWKA_0 + "
+            "KWOTA_NETTO_ZWOLNIENIE + KWOTA_NETTO_NIEDOTYCZY + KWOTA_NETTO_STAWKA_X) AS "
+            "VARCHAR(32)) FROM V_REJESTR_FAKTUR_ALL_SUMAN WHERE ID_SPRZEDAWCY = 'FIRMA'")))
+            << sum.lastError().text().toStdString();
+    ASSERT_TRUE(sum.next()) << sum.lastError().text().toStdString();
+    EXPECT_EQ(sum.value(0).toString(), QStringLiteral("960000000.00"));
+    EXPECT_EQ(sum.value(1).toString(), QStringLiteral("960000000.00"));
+    sum = QSqlQuery();
+
+    const auto printout = rejestr(0, QDate(2017, 1, 1), QDate(2017, 1, 31),
+                                  QStringLiteral("FIRMA"), QString())
+                                  .prepare(2);
+    ASSERT_TRUE(printout.first) << boxTexts().join(' ').toStdString();
+    const QString folder = qEnvironmentVariable("KORTUM_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        QFile::copy(printout.second, QDir(folder).filePath(QStringLiteral("hufregister.pdf")));
+    const QString text = pdfText(printout.second);
+    EXPECT_TRUE(text.contains(QStringLiteral("960 000 000,00"))) << text.toStdString();
+
+    JpkVat writer;
+    const QString xml = januaryFile(writer, env.path(QStringLiteral("jpk-vat.xml")));
+    EXPECT_TRUE(xml.contains(QStringLiteral(">960000000.00<"))) << xml.toStdString();
+}
+
+// At the limit: the largest amount at a quote per hundred units and the
+// largest rate are stored and read as they are; a document whose value in
+// zloty, as the registers reckon it, reaches 10 000 000 000,00 is refused at
+// "Zapisz" with the limit's message, also where the unrounded product stays
+// just below it.
+TEST_F(IssuingCurrencyTest, theLargestAmountAndRateAreReadAndOneGroszMoreIsRefused)
+{
+    click("btnPobierzWaluty");
+    const struct
+    {
+        const char *rate;
+        const char *price;
+        const char *registered; // KWOTA_BRUTTO, or nullptr for a refused bill
+    } cases[] = {
+        {"100", "9999999999,99", "9999999999.99"},
+        {"9999999999,9999", "1", "100000000.00"},
+        {"120", "8333333333,32", "9999999999.98"},
+        // 9 999 999 999,996 before rounding: 10 000 000 000,00 zł.
+        {"120", "8333333333,33", nullptr},
+        {"100,0001", "9999999999,99", nullptr},
+        // A rate itself beyond the limit.
+        {"10000000000", "0,0001", nullptr},
+    };
+    int stored = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.rate) + " " + c.price);
+        press("btnNowa");
+        showCurrencyPage();
+        choose("CB_Waluta", QStringLiteral("HUF"));
+        typeRate(QString::fromLatin1(c.rate));
+        emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+        addLine(QStringLiteral("Dostawa"), "1", c.price);
+        env.presenter().clear();
+        const QString number = shown("edtWystawNumerDokumentu");
+        press("btnZapisz");
+        if (!c.registered) {
+            EXPECT_EQ(boxTexts(), QStringList{amountLimitText()});
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), stored);
+            continue;
+        }
+        ++stored;
+        EXPECT_EQ(boxTexts(), QStringList());
+        EXPECT_EQ(viewValue("V_REJESTR_FAKTUR_ALL_SUMAN", "KWOTA_BRUTTO", "NR_FAKTURY",
+                            number),
+                  QLatin1String(c.registered));
+    }
+    QSqlQuery sum(data.module()->mainDatabase());
+    ASSERT_TRUE(sum.exec(QStringLiteral("SELECT CAST(SUM(KWOTA_BRUTTO) AS VARCHAR(32)) FROM "
+                                        "V_REJESTR_FAKTUR_ALL_SUMAN")));
+    ASSERT_TRUE(sum.next());
+    EXPECT_EQ(sum.value(0).toString(), QStringLiteral("20099999999.97"));
 }
 
 // A bill stored before the quote was kept has its rate per unit alone: it is

@@ -3,6 +3,7 @@
 #include <database/tformdatabase.h>
 #include <documents/documenttypes.h>
 #include <documents/fakturazal.h>
+#include <documents/iamendingdocument.h>
 #include <documents/idocumentitems.h>
 #include <documents/ifaktura.h>
 #include <documents/isalesamendingdocument.h>
@@ -54,6 +55,15 @@ int correctedTarget(const QString &corrected, bool advanceFlag)
     return fakturaZal::locate(corrected, false) ? 2 : 1;
 }
 
+// The tab's lines become those of the correction of that number.
+void takeLinesOf(IssuingTabController &tab, StoredDocumentLoader &loader, const QString &number,
+                 const QString &itemTable)
+{
+    tab.positions().clear();
+    loader.loadLines(number, itemTable, QStringLiteral("NR_F_KORYG"));
+    tab.confirmItems();
+}
+
 } // namespace
 
 CorrectionWorkflow::CorrectionWorkflow(IssuingTabController &tab, IssuingActions &actions,
@@ -83,12 +93,27 @@ bool CorrectionWorkflow::startRrCorrection(GridSelection &purchaseGrid)
     return true;
 }
 
+void CorrectionWorkflow::startFromLatestCorrection(IssuingTabController &tab,
+                                                   StoredDocumentLoader &loader,
+                                                   const QString &corrected, int target)
+{
+    const bool purchase = target == 3;
+    const QString latest = IAmendingDocument::latestCorrection(
+        purchase ? QStringLiteral("FAKTURY_KORYG_RR") : QStringLiteral("FAKTURY_KORYG"),
+        corrected, target);
+    if (!latest.isEmpty())
+        takeLinesOf(tab, loader, latest,
+                    purchase ? QStringLiteral("WYST_POZYCJE_KORYG_RR")
+                             : QStringLiteral("WYST_POZYCJE_KORYG"));
+}
+
 void CorrectionWorkflow::turnIntoCorrection(int target, int fundKind, bool dateLocked)
 {
     m_actions.setIssueDateLock(dateLocked);
     IdocumentItems &items = m_tab.items();
-    m_tab.originalItems().assign(items);
     const QString corrected = m_tab.header().number;
+    startFromLatestCorrection(m_tab, m_loader, corrected, target);
+    m_tab.originalItems().assign(items);
     const int kind = items.types().kind;
     IssuingKindPanel &panel = m_tab.kindPanel();
     panel.setCorrectedNumber(corrected);
@@ -141,6 +166,7 @@ bool CorrectionWorkflow::loadCorrection(const QString &number)
         return false;
     m_actions.setLoadedDocument(number);
     IdocumentItems &items = m_tab.items();
+    takePreviousLines(correction, QStringLiteral("WYST_POZYCJE_KORYG"));
     m_tab.originalItems().assign(items);
     items.types().correctionTarget = qint16(target);
     m_tab.kindPanel().setCorrectedNumber(corrected);
@@ -178,6 +204,7 @@ bool CorrectionWorkflow::loadRrCorrection(const QString &number)
         return false;
     m_actions.setLoadedDocument(number);
     IdocumentItems &items = m_tab.items();
+    takePreviousLines(correction, QStringLiteral("WYST_POZYCJE_KORYG_RR"));
     m_tab.originalItems().assign(items);
     items.types().correctionTarget = 3;
     IssuingKindPanel &panel = m_tab.kindPanel();
@@ -187,6 +214,14 @@ bool CorrectionWorkflow::loadRrCorrection(const QString &number)
     applyStoredCorrection(correction, number, QStringLiteral("WYST_POZYCJE_KORYG_RR"), kind,
                           false);
     return true;
+}
+
+void CorrectionWorkflow::takePreviousLines(const QSqlRecord &correction,
+                                           const QString &itemTable)
+{
+    const QString previous = correction.value(QStringLiteral("NR_KOREKTY_POPRZ")).toString();
+    if (!previous.isEmpty())
+        takeLinesOf(m_tab, m_loader, previous, itemTable);
 }
 
 void CorrectionWorkflow::applyStoredCorrection(const QSqlRecord &correction,

@@ -14,7 +14,8 @@ class StoredDocumentLoader;
 // output ("Popraw dokument" on the corrections register).
 //
 // Either way the tab holds the lines after the correction, the tab's
-// original lines hold those of the corrected document as it is stored, and
+// original lines hold those of the corrected document as it stood before it
+// (as stored, or as the latest correction before a new one left it), and
 // the kind descriptor names where the corrected document is (target 1: the
 // sales-invoice table, 2: the advance invoices).
 class CorrectionWorkflow
@@ -46,9 +47,20 @@ public:
     bool loadSelectedRr(GridSelection &rrCorrectionsGrid);
     bool loadRrCorrection(const QString &number);
 
+    // A new correction of a document that already has corrections starts
+    // from the latest of them: the tab's lines, loaded from the corrected
+    // document, become that correction's lines after (target 1 and 2 sales
+    // corrections of an invoice or an advance invoice, 3 an RR correction).
+    static void startFromLatestCorrection(IssuingTabController &tab,
+                                          StoredDocumentLoader &loader,
+                                          const QString &corrected, int target);
+
 private:
     // The loaded document becomes a new correction of it.
     void turnIntoCorrection(int target, int fundKind, bool dateLocked);
+    // A stored correction made after another one was made against that
+    // one's lines after: they replace the corrected document's lines.
+    void takePreviousLines(const QSqlRecord &correction, const QString &itemTable);
     // The correction's own fields over the corrected document's (a sales
     // correction also its procedure and language, an RR correction its tax
     // exemption), then its lines after the correction from itemTable.

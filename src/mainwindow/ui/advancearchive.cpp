@@ -15,6 +15,7 @@
 #include <issuing/controller/issuingtabcontroller.h>
 #include <issuing/kinds/documentfactory.h>
 #include <issuing/workflows/advancechain.h>
+#include <issuing/workflows/correctionworkflow.h>
 #include <mainwindow/mainpages.h>
 #include <issuing/stored/storeddocumentloader.h>
 #include <issuing/stored/storeddocumentoutput.h>
@@ -112,6 +113,7 @@ void AdvanceArchive::startCorrection()
         m_actions.setIssueDateLock(dateLocked);
 
         IdocumentItems &items = m_tab.items();
+        CorrectionWorkflow::startFromLatestCorrection(m_tab, m_loader, number, 2);
         m_tab.originalItems().assign(items);
         IssuingKindPanel &panel = m_tab.kindPanel();
         panel.setCorrectedNumber(number);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The parts of the reporting views' statements, and those that put amounts
+// into złoty and into the registers' rate buckets.
+//
+// An amount is converted at the rate its own document kept (the quote over
+// the units it is quoted for, or KURS for an older row). The engine's exact
+// arithmetic holds 18 digits: the amount is split into the whole units of
+// the multiplier and what is left of them, so no product grows past the
+// złoty value itself, and the result is the product the engine would give
+// if it could hold amount times quote, to 8 places.
+namespace ViewAmounts {
+
+// "CREATE VIEW name (columns) AS body ;" and " SELECT values from".
+QString createView(const QString &name, const QStringList &columns, const QString &body);
+QString select(const QStringList &values, const QString &from);
+QString cast2(const QString &expression);
+QString caseWhen(const QString &condition, const QString &then, const QString &otherwise);
+// "<alias>.LICZOD = 'brutto'".
+QString isGross(const QString &alias);
+
+// amount (an SQL expression) times the rate of the document under alias.
+QString times(const QString &amount, const QString &alias);
+// An amount converted into złoty at alias's rate, rounded as a document
+// rounds it: to 4 places first, then to grosze.
+QString inPln(const QString &amount, const QString &alias);
+QString converted(const QString &alias, const QString &column);
+
+// Header totals in złoty: the stored total of the basis is converted, the
+// other one derived from two rounded amounts.
+QString headerNet(const QString &alias);
+QString headerGross(const QString &alias);
+
+// VAT of rate r contained in a gross amount and added to a net one, rounded.
+QString vatOfGross(const QString &grossColumn, int rate);
+QString vatOfNet(const QString &netColumn, int rate);
+
+// The eleven bucket columns of the register rows.
+const QStringList &registerBucketColumns();
+// The eleven register bucket values of one document: the per-document
+// buckets of alias `items`, converted at the rate of `rateAlias`; a
+// gross-based document (when basisAlias is given) recomputes the VAT of 23,
+// 8 and 5 % from the gross.
+QStringList registerBuckets(const QString &items, const QString &basisAlias,
+                            const QString &rateAlias);
+// The eleven bucket values of a correction (header alias AMD, buckets
+// AMD_ITEMS): its corrected state at its own rate less the state it
+// corrected, which is the register row of the corrected document (INV_ITEMS)
+// or, for a correction made after another one (header PREV, buckets
+// PREV_ITEMS), that correction's corrected state at its rate.
+QStringList correctionBuckets();
+// The gross and VAT of a correction in złoty: its corrected totals at its
+// own rate less the corrected document's (INV, INV_ITEMS), or, after another
+// correction, the change it stored.
+QStringList correctionTotals();
+
+} // namespace ViewAmounts
