@@ -61,6 +61,33 @@ protected:
     }
 
     QString databasePath() const { return dataFolder() + QStringLiteral("db/Kortum.fdb"); }
+    // In a run started by startRun: works in the folders of the world that started it.
+    static bool enterWorld()
+    {
+        const QString world = qEnvironmentVariable(s_worldVariable);
+        if (world.isEmpty())
+            return false;
+        qputenv("PUBLIC", (world + QStringLiteral("/public")).toUtf8());
+        qputenv("HOME", (world + QStringLiteral("/home")).toUtf8());
+        qputenv("TEMP", (world + QStringLiteral("/temp")).toUtf8());
+        return true;
+    }
+
+    // Starts this test program as the program to kill, running only the test named, in
+    // this test's world.
+    void startRun(QProcess &program, const char *test, QProcessEnvironment environment)
+    {
+        environment.insert(QLatin1String(s_worldVariable), env.root());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The engine's shared lock memory of its own: a run killed while it holds one of
+        // the engine's process-wide locks would hang every later process sharing it.
+        environment.insert(QStringLiteral("FIREBIRD_LOCK"), lockFolder());
+        program.setProcessEnvironment(environment);
+        program.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--gtest_filter=InterruptedWorkTest.") + QLatin1String(test)});
+        EXPECT_TRUE(program.waitForStarted());
+    }
+
     QString lockFolder() const
     {
         const QString folder = env.path(QStringLiteral("firebird"));
@@ -131,12 +158,8 @@ QString unupgradableArchive(const QString &folder)
 // never ends on its own terms: the test kills it once the imported file is in place.
 TEST_F(InterruptedWorkTest, KilledImportRun)
 {
-    const QString world = qEnvironmentVariable(s_worldVariable);
-    if (world.isEmpty())
+    if (!enterWorld())
         GTEST_SKIP() << "only run by the test that kills it";
-    qputenv("PUBLIC", (world + QStringLiteral("/public")).toUtf8());
-    qputenv("HOME", (world + QStringLiteral("/home")).toUtf8());
-    qputenv("TEMP", (world + QStringLiteral("/temp")).toUtf8());
     TFormDatabase::setSchemaUpgrade(&runSchemaUpgrade);
     runProgram([this] {
         env.presenter().queueAnswer(MessageAnswer::Yes);
@@ -150,12 +173,8 @@ TEST_F(InterruptedWorkTest, KilledImportRun)
 // The program that is killed during a repair: "Napraw bazę danych" on the settings page.
 TEST_F(InterruptedWorkTest, KilledRepairRun)
 {
-    const QString world = qEnvironmentVariable(s_worldVariable);
-    if (world.isEmpty())
+    if (!enterWorld())
         GTEST_SKIP() << "only run by the test that kills it";
-    qputenv("PUBLIC", (world + QStringLiteral("/public")).toUtf8());
-    qputenv("HOME", (world + QStringLiteral("/home")).toUtf8());
-    qputenv("TEMP", (world + QStringLiteral("/temp")).toUtf8());
     runProgram([] {
         QTabBar *tabs = FormMain->mainPages()->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(PageUstawienia).center());
@@ -190,16 +209,9 @@ TEST_F(InterruptedWorkTest, AStartAfterAKilledImportPutsTheKeptDatabaseBack)
     ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_MOVED_TO), 0);
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String(s_worldVariable), env.root());
     environment.insert(QLatin1String(s_archiveVariable), archive);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // The engine's shared lock memory of its own: a run killed while it holds one of the
-    // engine's process-wide locks would hang every later process sharing it.
-    environment.insert(QStringLiteral("FIREBIRD_LOCK"), lockFolder());
-    program.setProcessEnvironment(environment);
-    program.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_filter=InterruptedWorkTest.KilledImportRun")});
-    ASSERT_TRUE(program.waitForStarted());
+    startRun(program, "KilledImportRun", environment);
+    ASSERT_EQ(program.state(), QProcess::Running);
     bool killed = false;
     const QDeadlineTimer deadline(120000);
     alignas(inotify_event) char buffer[4096];
@@ -337,18 +349,11 @@ TEST_F(InterruptedWorkTest, ARepairKilledDuringItsBackupLeavesNoCopyOfTheDatabas
 
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String(s_worldVariable), env.root());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // The engine's shared lock memory of its own: a run killed while it holds one of the
-    // engine's process-wide locks would hang every later process sharing it.
-    environment.insert(QStringLiteral("FIREBIRD_LOCK"), lockFolder());
     environment.insert(QStringLiteral("TMPDIR"), systemTemporary);
     environment.insert(QStringLiteral("PATH"),
                        tools + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
-    program.setProcessEnvironment(environment);
-    program.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_filter=InterruptedWorkTest.KilledRepairRun")});
-    ASSERT_TRUE(program.waitForStarted());
+    startRun(program, "KilledRepairRun", environment);
+    ASSERT_EQ(program.state(), QProcess::Running);
     const qint64 run = program.processId();
     bool killed = false;
     const QDeadlineTimer deadline(120000);
