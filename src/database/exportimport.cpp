@@ -94,7 +94,8 @@ void syncFolder(const QString &folder)
 bool writeKeptMark(const QString &folder, const QString &archive)
 {
     QFile mark(inFolder(folder, s_keptMark));
-    if (!mark.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!mark.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+        || !mark.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
         return false;
     const QByteArray text = archive.toUtf8() + '\n';
     const bool written = mark.write(text) == text.size() && mark.flush()
