@@ -227,11 +227,20 @@ QString DataSafety::archiveText(const QString &archive)
 // go back stays, named to the user with the archive of its data.
 void DataSafety::recoverInterruptedImports()
 {
-    if (!onLocalServer())
+    // Looked for first, so that a start with nothing to recover asks the data module
+    // nothing.
+    IIniFile *ini = m_window->iniFile();
+    IConfiguration *configuration = m_window->configuration();
+    if (!ini || !configuration || !formDatabase())
         return;
-    const QString database = getDatabasePath();
-    for (const ExportImport::KeptDatabase &kept :
-         ExportImport::keptDatabasesOfEndedRuns(database)) {
+    const QString database = ini->getString(QStringLiteral("Connection"),
+                                            QStringLiteral("Database"),
+                                            configuration->databasePath());
+    const QList<ExportImport::KeptDatabase> found =
+            ExportImport::keptDatabasesOfEndedRuns(database);
+    if (found.isEmpty() || !onLocalServer() || getDatabasePath() != database)
+        return;
+    for (const ExportImport::KeptDatabase &kept : found) {
         const FileIdentity keptFile = fileIdentity(kept.file);
         // Put back already, or the kill came before the swap: the working file is the kept one.
         if (!keptFile.valid || keptFile == fileIdentity(database)) {
