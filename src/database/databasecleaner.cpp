@@ -9,7 +9,9 @@
 #include <frame/logging.h>
 #include <frame/startuperrorstate.h>
 #include <platform/filemodes.h>
+#include <platform/folders.h>
 #include <platform/processrunner.h>
+#include <platform/runfolder.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -47,21 +49,23 @@ bool DatabaseCleaner::rebuildFile(const QString &databasePath)
         logError(QStringLiteral("brak programu gbak: ") + m_toolPath);
         return false;
     }
-    QTemporaryDir scratch;
-    if (!scratch.isValid()) {
-        logError(QStringLiteral("brak folderu tymczasowego: ") + scratch.errorString());
+    // The backup of the whole database lies in the run's private folder, which a start
+    // after a kill removes with everything in it.
+    const auto scratch = newScopedPrivateFolder(QStringLiteral("naprawa"));
+    if (!scratch) {
+        logError(QStringLiteral("brak folderu tymczasowego: ") + temporaryFolder());
         return false;
     }
-    const QString backup = scratch.filePath(QStringLiteral("tmp_backup.fbk"));
+    const QString backup = scratch->filePath(QStringLiteral("tmp_backup.fbk"));
     // The restored file is written in a private folder beside the working one, so
     // that it can take its place by a rename once it is complete; a repair cut short
     // leaves only that folder, which the next start removes.
-    QTemporaryDir beside(ExportImport::workFolderTemplate(QFileInfo(databasePath).absolutePath()));
-    if (!beside.isValid()) {
-        logError(QStringLiteral("brak folderu roboczego: ") + beside.errorString());
+    const auto beside = ExportImport::newWorkFolder(QFileInfo(databasePath).absolutePath());
+    if (!beside->isValid()) {
+        logError(QStringLiteral("brak folderu roboczego: ") + beside->errorString());
         return false;
     }
-    const QString restored = beside.filePath(QFileInfo(databasePath).fileName());
+    const QString restored = beside->filePath(QFileInfo(databasePath).fileName());
 
     IIniFile *ini = getIniFile();
     ProcessRunner runner;

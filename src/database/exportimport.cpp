@@ -14,13 +14,14 @@
 #include <frame/questions.h>
 #include <platform/clock.h>
 #include <platform/filemodes.h>
+#include <platform/openfiles.h>
+#include <platform/runfolder.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStorageInfo>
-#include <QTemporaryDir>
 
 #include <zip.h>
 
@@ -30,6 +31,7 @@
 #include <functional>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,9 +72,38 @@ QString inFolder(const QString &folder, const QString &name)
     return folder + QLatin1Char('/') + name;
 }
 
-// The private working folders of exports and imports: ".dane-tmp-" and six random
-// characters, made beside the archive or the working database.
+// The private working folders of exports, imports and repairs: ".dane-tmp-", the run's
+// id and six random characters, made beside the archive or the working database.
 const QString s_workFolderPrefix = QStringLiteral(".dane-tmp-");
+// In the working folder that keeps the database an import replaced: the safety archive
+// of those data (a line, "" for none). A folder holding it is left by the sweep.
+const QString s_keptMark = QStringLiteral(".kept-database");
+
+// Makes what was written into the folder survive a power cut.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// The kept mark with the archive's path, synced with its folder.
+bool writeKeptMark(const QString &folder, const QString &archive)
+{
+    QFile mark(inFolder(folder, s_keptMark));
+    if (!mark.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+        || !mark.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+        return false;
+    const QByteArray text = archive.toUtf8() + '\n';
+    const bool written = mark.write(text) == text.size() && mark.flush()
+            && ::fsync(mark.handle()) == 0;
+    mark.close();
+    syncFolder(folder);
+    return written;
+}
 
 // The file type an entry carries in its attributes; 0 when the archive says none
 // (archives made on systems without file modes).
@@ -262,11 +293,11 @@ bool ExportImport::writeArchive(const QString &databasePath, const QString &arch
         *error = noSpaceText(folder);
         return false;
     };
-    QTemporaryDir work(workFolderTemplate(archiveFolder));
-    if (!work.isValid()) {
+    const auto work = newWorkFolder(archiveFolder);
+    if (!work->isValid()) {
         if (lacksSpace(archiveFolder, 1))
             return noSpace(archiveFolder);
-        *error = work.errorString();
+        *error = work->errorString();
         return false;
     }
     // Opened in a copy beside the database (not in a folder a cloud service sends
@@ -275,10 +306,10 @@ bool ExportImport::writeArchive(const QString &databasePath, const QString &arch
     const qint64 databaseSize = QFileInfo(databasePath).size();
     if (lacksSpace(databaseFolder, databaseSize))
         return noSpace(databaseFolder);
-    QTemporaryDir checking(workFolderTemplate(databaseFolder));
-    const QString copy = checking.filePath(QFileInfo(databasePath).fileName());
+    auto checking = newWorkFolder(databaseFolder);
+    const QString copy = checking->filePath(QFileInfo(databasePath).fileName());
     QString reason;
-    if (!checking.isValid() || !QFile::copy(databasePath, copy)) {
+    if (!checking->isValid() || !QFile::copy(databasePath, copy)) {
         // A copy that stopped short for want of space is no unreadable database.
         if (lacksSpace(databaseFolder, databaseSize))
             return noSpace(databaseFolder);
@@ -294,8 +325,8 @@ bool ExportImport::writeArchive(const QString &databasePath, const QString &arch
                 + reason;
         return false;
     }
-    checking.remove();
-    const QString partial = work.filePath(QFileInfo(archivePath).fileName());
+    checking.reset();
+    const QString partial = work->filePath(QFileInfo(archivePath).fileName());
     int code = 0;
     ZipHandle archive(zip_open(QFile::encodeName(partial).constData(), ZIP_CREATE | ZIP_EXCL,
                                &code));
@@ -389,9 +420,9 @@ bool ExportImport::importData(const QString &databasePath, const QString &source
 // unpacked one.
 bool ExportImport::importDatabaseFile(const QString &databasePath, const QString &sourcePath)
 {
-    QTemporaryDir work(workFolderTemplate(QFileInfo(databasePath).absolutePath()));
-    const QString side = work.filePath(QFileInfo(databasePath).fileName());
-    if (!work.isValid() || !QFileInfo(sourcePath).isFile()
+    const auto work = newWorkFolder(QFileInfo(databasePath).absolutePath());
+    const QString side = work->filePath(QFileInfo(databasePath).fileName());
+    if (!work->isValid() || !QFileInfo(sourcePath).isFile()
         || !copyFileRetry(sourcePath, side, 1000)) {
         refuseImport("importData", QStringLiteral("nie można skopiować pliku ") + sourcePath);
         return false;
@@ -413,14 +444,16 @@ bool ExportImport::installDatabase(const QString &sideFile, const QString &datab
         takeFileMode(databasePath, sideFile);
         // The working file stays aside until the imported one has been seen to work:
         // a second name of the same file, or a copy where the folder takes no links.
-        auto kept = std::make_unique<QTemporaryDir>(
-                workFolderTemplate(QFileInfo(databasePath).absolutePath()));
+        // Marked as kept, with the archive of its data, before the swap: a start after a
+        // kill puts it back or names it, and never sweeps it away.
+        auto kept = newWorkFolder(QFileInfo(databasePath).absolutePath());
         const QString keptFile = kept->filePath(QFileInfo(databasePath).fileName());
         if (!kept->isValid()
             || (::link(QFile::encodeName(databasePath).constData(),
                        QFile::encodeName(keptFile).constData())
                         != 0
-                && !QFile::copy(databasePath, keptFile))) {
+                && !QFile::copy(databasePath, keptFile))
+            || !writeKeptMark(kept->path(), m_safetyArchive)) {
             refuseImport("importZipData",
                          QStringLiteral("nie można zachować bieżącej bazy danych w folderze ")
                                  + QFileInfo(databasePath).absolutePath());
@@ -434,17 +467,21 @@ bool ExportImport::installDatabase(const QString &sideFile, const QString &datab
                      QStringLiteral("nie można zastąpić pliku bazy ") + databasePath);
         return false;
     }
+    syncFolder(QFileInfo(databasePath).absolutePath());
     return true;
 }
 
 bool ExportImport::restoreReplacedDatabase(const QString &databasePath)
 {
+    m_keptLeft.clear();
     if (!m_replaced)
         return false;
     const QString keptFile = m_replaced->filePath(QFileInfo(databasePath).fileName());
-    if (!QFileInfo::exists(keptFile) || !renameOver(keptFile, databasePath)) {
-        // What could not go back stays where it is, for the user to find.
+    if (!putBack(keptFile, databasePath)) {
+        // What could not go back stays where it is, for the user to find; its mark keeps
+        // every start's sweep away from it.
         m_replaced->setAutoRemove(false);
+        m_keptLeft = keptFile;
         logError("importData", QStringLiteral("nie można przywrócić bazy ") + databasePath
                          + QStringLiteral(", poprzednia baza pozostaje w ") + keptFile);
         m_replaced.reset();
@@ -454,9 +491,33 @@ bool ExportImport::restoreReplacedDatabase(const QString &databasePath)
     return true;
 }
 
+bool ExportImport::putBack(const QString &keptFile, const QString &databasePath)
+{
+    if (!QFileInfo::exists(keptFile) || !renameOver(keptFile, databasePath))
+        return false;
+    syncFolder(QFileInfo(databasePath).absolutePath());
+    return true;
+}
+
 void ExportImport::forgetReplacedDatabase()
 {
     m_replaced.reset();
+}
+
+QList<ExportImport::KeptDatabase>
+ExportImport::keptDatabasesOfEndedRuns(const QString &databasePath)
+{
+    QList<KeptDatabase> found;
+    const QFileInfo database(databasePath);
+    for (const QString &folder :
+         RunFolder::foldersOfEndedRuns(database.absolutePath(), s_workFolderPrefix)) {
+        QFile mark(inFolder(folder, s_keptMark));
+        if (!mark.open(QIODevice::ReadOnly))
+            continue;
+        const QString archive = QString::fromUtf8(mark.readLine(4096)).trimmed();
+        found.append({folder, inFolder(folder, database.fileName()), archive});
+    }
+    return found;
 }
 
 void ExportImport::refuseImport(const char *method, const QString &reason) const
@@ -562,12 +623,12 @@ bool ExportImport::importZipData(const QString &databasePath, const QString &arc
         refuseImport("importZipData", QStringLiteral("za mało miejsca na dysku"));
         return false;
     }
-    QTemporaryDir work(workFolderTemplate(folder));
-    if (!work.isValid()) {
-        refuseImport("importZipData", work.errorString());
+    const auto work = newWorkFolder(folder);
+    if (!work->isValid()) {
+        refuseImport("importZipData", work->errorString());
         return false;
     }
-    const QString side = work.filePath(QFileInfo(databasePath).fileName());
+    const QString side = work->filePath(QFileInfo(databasePath).fileName());
     QString error;
     if (!extractEntry(archive.get(), index, side, stat.size, &error)) {
         refuseImport("importZipData", error);
@@ -599,26 +660,23 @@ bool ExportImport::safetyBackup(const QString &databasePath)
     return !m_safetyArchive.isEmpty();
 }
 
-QString ExportImport::workFolderTemplate(const QString &folder)
+std::unique_ptr<RunFolder> ExportImport::newWorkFolder(const QString &folder)
 {
-    return inFolder(folder, s_workFolderPrefix + QStringLiteral("XXXXXX"));
+    return std::make_unique<RunFolder>(folder, s_workFolderPrefix);
 }
 
 void ExportImport::removeLeftovers(const QStringList &folders)
 {
-    static const QRegularExpression workFolder(QLatin1Char('^')
-                                               + QRegularExpression::escape(s_workFolderPrefix)
-                                               + QStringLiteral("[A-Za-z0-9]{6}$"));
+    QStringList seen;
     for (const QString &folder : folders) {
-        if (folder.isEmpty())
+        const QString canonical = folder.isEmpty() ? QString() : QDir(folder).canonicalPath();
+        if (canonical.isEmpty() || seen.contains(canonical))
             continue;
-        const QFileInfoList found = QDir(folder).entryInfoList(
-                {s_workFolderPrefix + QLatin1Char('*')},
-                QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-        for (const QFileInfo &info : found) {
-            if (workFolder.match(info.fileName()).hasMatch())
-                QDir(info.absoluteFilePath()).removeRecursively();
-        }
+        seen << canonical;
+        // Only the start's recovery of an import decides on a kept database.
+        RunFolder::removeFoldersOfEndedRuns(canonical, s_workFolderPrefix, [](const QString &path) {
+            return QFileInfo::exists(inFolder(path, s_keptMark));
+        });
     }
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
 class IConfiguration;
-class QTemporaryDir;
 class IIniFile;
 class ILogging;
+class RunFolder;
 
 // Moves the whole working database in and out of the program.
 class IExportImport
@@ -62,20 +63,37 @@ public:
     static QString backupDateKey(int location);
     // False for an entry name that is absolute, names a drive or climbs out with "..".
     static bool isSafeEntryName(const QString &name);
-    // The template of a private working folder in folder (for QTemporaryDir), which
-    // removeLeftovers takes away when the program ended before it could.
-    static QString workFolderTemplate(const QString &folder);
-    // Removes the private working folders that an export, import or repair ended half-way
-    // (the program was killed) left in these folders.
+    // A private working folder of this run in folder (".dane-tmp-<pid>-XXXXXX", locked
+    // while it lives), which removeLeftovers takes away when the run ended before it could.
+    static std::unique_ptr<RunFolder> newWorkFolder(const QString &folder);
+    // Removes the working folders that exports, imports and repairs of this user's ended
+    // runs (killed) left in these folders; a live run's, another user's and the working
+    // database an import kept aside (keptDatabasesOfEndedRuns) stay.
     static void removeLeftovers(const QStringList &folders);
+
+    // The working database that an import of an ended run kept aside beside the working
+    // file: the run was killed between putting the imported file in place and seeing it
+    // work.
+    struct KeptDatabase
+    {
+        QString folder; // the working folder holding it
+        QString file; // the kept database; missing when it went back in place already
+        QString safetyArchive; // the archive made of it before the import; "" for none
+    };
+    static QList<KeptDatabase> keptDatabasesOfEndedRuns(const QString &databasePath);
+    // Renames the kept file over the working database; false when it cannot.
+    static bool putBack(const QString &keptFile, const QString &databasePath);
 
     bool importZipData(const QString &databasePath, const QString &archivePath);
     // The working database that the last import replaced is kept aside (in a private
     // folder beside it) until the caller has seen the imported one work: restore puts
     // it back in place, forget lets it go. Restore is false when none is kept or it
-    // cannot be put back.
+    // cannot be put back; the caller has closed its connection first.
     bool restoreReplacedDatabase(const QString &databasePath);
     void forgetReplacedDatabase();
+    // Where the working database the last import replaced stays when it could not be put
+    // back; empty when it went back or there was none.
+    QString keptDatabaseLeft() const { return m_keptLeft; }
     // True when the archive opens and holds a database entry the import would take.
     bool archiveHoldsDatabase(const QString &archivePath) const;
     // True when the archive's entry for the database file holds exactly its bytes.
@@ -122,8 +140,9 @@ private:
     QString m_shortName;
     bool m_reopenAfterExport = true;
     qint64 m_entrySizeLimit = defaultEntrySizeLimit;
-    std::unique_ptr<QTemporaryDir> m_replaced;
+    std::unique_ptr<RunFolder> m_replaced;
     QString m_safetyArchive;
+    QString m_keptLeft;
 };
 
 ExportImport *newExportImport(IConfiguration *configuration, ILogging *logging,

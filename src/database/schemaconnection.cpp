@@ -2,9 +2,61 @@
 
 #include <frame/logging.h>
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <ibase.h>
+
+namespace {
+
+QString statusText(const ISC_STATUS *status)
+{
+    QStringList parts;
+    char buffer[1024];
+    const ISC_STATUS *vector = status;
+    while (fb_interpret(buffer, sizeof buffer, &vector) > 0)
+        parts << QString::fromUtf8(buffer);
+    return parts.join(QLatin1Char(' '));
+}
+
+// Runs the statement in a transaction of its own through the client library. The driver
+// forgets a transaction whose commit the engine refused (a change of the catalogue that
+// the engine checks only then, a drop of a column a user's procedure reads) and answers
+// the statement as done: the transaction would stay open with its locks, the attachment
+// could not be closed, and the engine would keep the file open for every later
+// attachment to its name. Here a refused commit is rolled back and reported. False in
+// *handled when the connection offers no handle of the client library.
+bool runInOwnTransaction(const QSqlDatabase &db, const QString &sql, QString *error,
+                         bool *handled)
+{
+    const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
+    bool ok = false;
+    isc_db_handle attachment = handle.toUInt(&ok);
+    *handled = ok && attachment != 0;
+    if (!*handled)
+        return false;
+    ISC_STATUS_ARRAY status;
+    isc_tr_handle transaction = 0;
+    if (isc_start_transaction(status, &transaction, 1, &attachment, 0, nullptr) != 0) {
+        *error = statusText(status);
+        return false;
+    }
+    const QByteArray text = sql.toUtf8();
+    if (isc_dsql_execute_immediate(status, &attachment, &transaction, 0, text.constData(),
+                                   SQL_DIALECT_V6, nullptr)
+                == 0
+        && isc_commit_transaction(status, &transaction) == 0)
+        return true;
+    *error = statusText(status);
+    ISC_STATUS_ARRAY ignored;
+    if (transaction)
+        isc_rollback_transaction(ignored, &transaction);
+    return false;
+}
+
+} // namespace
 
 SchemaConnection::SchemaConnection(const QSqlDatabase &db)
     : SchemaConnection(db, getLogging())
@@ -25,6 +77,12 @@ bool SchemaConnection::isConnected() const
 bool SchemaConnection::run(const QString &sql, const QVariantList &values, QString *error)
 {
     m_statements << sql;
+    if (values.isEmpty() && !m_inTransaction) {
+        bool handled = false;
+        const bool done = runInOwnTransaction(m_db, sql, error, &handled);
+        if (handled)
+            return done;
+    }
     QSqlQuery query(m_db);
     bool ok = query.prepare(sql);
     if (ok) {
@@ -83,6 +141,24 @@ void SchemaConnection::recordFailure(const QString &statement, const QString &er
 {
     m_lastFailure = {statement, error};
     ++m_failures;
+}
+
+bool SchemaConnection::beginTransaction()
+{
+    m_inTransaction = m_db.transaction();
+    return m_inTransaction;
+}
+
+bool SchemaConnection::commitTransaction()
+{
+    m_inTransaction = false;
+    return m_db.commit();
+}
+
+void SchemaConnection::rollbackTransaction()
+{
+    m_inTransaction = false;
+    m_db.rollback();
 }
 
 bool SchemaConnection::reconnect()

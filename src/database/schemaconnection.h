@@ -34,6 +34,13 @@ public:
     // Closes and reopens the connection. False when it cannot be reopened.
     bool reconnect();
 
+    // A transaction of the driver over several statements; outside one every statement
+    // without bound values runs in a transaction of its own that is rolled back when the
+    // engine refuses its commit, so that nothing stays open on the attachment.
+    bool beginTransaction();
+    bool commitTransaction();
+    void rollbackTransaction();
+
     const QStringList &statements() const { return m_statements; }
     int reconnects() const { return m_reconnects; }
 
@@ -59,4 +66,5 @@ private:
     int m_reconnects = 0;
     Failure m_lastFailure;
     int m_failures = 0;
+    bool m_inTransaction = false;
 };

@@ -234,8 +234,7 @@ bool SchemaUpgrade::recordWith(const QStringList &names, const std::function<boo
 {
     if (!ensureMigrationTable())
         return false;
-    QSqlDatabase db = m_connection.database();
-    if (!db.transaction())
+    if (!m_connection.beginTransaction())
         return false;
     bool ok = write();
     for (const QString &name : names) {
@@ -243,9 +242,9 @@ bool SchemaUpgrade::recordWith(const QStringList &names, const std::function<boo
                 && m_connection.useDynamic(
                         QStringLiteral("INSERT INTO MIGRACJE (NAZWA) VALUES (?)"), {name});
     }
-    if (ok && db.commit())
+    if (ok && m_connection.commitTransaction())
         return true;
-    db.rollback();
+    m_connection.rollbackTransaction();
     return false;
 }
 
@@ -371,9 +370,9 @@ bool updateDatabase(SchemaConnection &connection, const IConfiguration *configur
             // The views go in one transaction; those made before a failure are
             // kept, as the next connect drops them all again anyway.
             const int failuresBefore = connection.failures();
-            db.transaction();
+            connection.beginTransaction();
             const bool created = createAllViews(connection);
-            db.commit();
+            connection.commitTransaction();
             if (created)
                 version = current;
             else if (connection.failures() > failuresBefore)

@@ -13,6 +13,7 @@
 #include <frame/messages.h>
 #include <frame/network.h>
 #include <frame/startuperrorstate.h>
+#include <platform/openfiles.h>
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -256,6 +257,15 @@ bool TFormDatabase::connectDatabase(const QString &server, const QString &path)
     if (!isDatabaseServerReachable(server)) {
         setError(3, 0);
         showMessage(25);
+        return false;
+    }
+    // The embedded engine takes a new attachment to a file it still holds open under
+    // this name, one replaced on disk since (an undone import) too: nothing is opened,
+    // let alone upgraded, on that file.
+    if (server == localServerName() && processHoldsReplacedFile(path)) {
+        setError(3, 0);
+        logError(QStringLiteral("TFormDatabase::connectDatabase"),
+                 QStringLiteral("silnik bazy trzyma otwarty zastąpiony plik ") + path);
         return false;
     }
     if (s_schemaUpgrade)

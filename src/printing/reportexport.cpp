@@ -1,6 +1,7 @@
 #include "reportexport.h"
 
 #include <frame/wholefilewriter.h>
+#include <platform/folders.h>
 
 #include <QBuffer>
 #include <QRegularExpression>
@@ -307,14 +308,15 @@ bool writeXlsx(const QList<QStringList> &rows, const QString &path, QString *err
          "2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
         {"xl/worksheets/sheet1.xml", sheetXml(rows)},
     };
-    // Zipped in a private folder, then put in place whole like every file the program writes.
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
+    // Zipped in a folder inside the run's private one, then put in place whole like every
+    // file the program writes.
+    const auto folder = newScopedPrivateFolder(QStringLiteral("xlsx"));
+    if (!folder) {
         if (error)
-            *error = folder.errorString();
+            *error = QStringLiteral("no private folder in ") + temporaryFolder();
         return false;
     }
-    const QString zipPath = folder.filePath(QStringLiteral("workbook.xlsx"));
+    const QString zipPath = folder->filePath(QStringLiteral("workbook.xlsx"));
     int code = 0;
     std::unique_ptr<zip_t, ZipCloser> archive(
             zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));

@@ -5,6 +5,7 @@
 #include <platform/processrunner.h>
 #include <support/filemodes.h>
 #include <support/processids.h>
+#include <support/runfolders.h>
 #include <support/smalldisk.h>
 
 #include <QDate>
@@ -515,7 +516,8 @@ TEST(Program, WhatAKilledRunLeftIsGoneAfterTheNextStart)
     // A run killed during a mail send leaves the bill's PDF in its private folder; the
     // send itself needs the window, so the folder is made as that run would have made it.
     const qint64 mailRun = endedProcessId();
-    const QString mailFolder = world.temp() + QStringLiteral("/kortum-%1-Ma1lRn").arg(mailRun);
+    const QString mailFolder = plantRunFolder(world.temp(), QStringLiteral("kortum-"), mailRun);
+    ASSERT_FALSE(mailFolder.isEmpty());
     ASSERT_TRUE(QDir().mkpath(mailFolder + QStringLiteral("/mail-Xy12Zw")));
     {
         QFile pdf(mailFolder + QStringLiteral("/mail-Xy12Zw/Rachunek_1_01_2017.pdf"));

@@ -147,14 +147,18 @@ protected:
         EXPECT_EQ(lines, bills * s_lines);
     }
 
-    // Files the work left in the program's private temporary folder (a mail's PDF).
+    // Files the work left in the program's private temporary folder (a mail's PDF); the
+    // mark that makes it the program's folder is no work's.
     static QStringList leftInTemporaryFolder()
     {
+        const QString folder = privateTemporaryFolder();
         QStringList files;
-        QDirIterator it(privateTemporaryFolder(), QDir::Files | QDir::Hidden,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext())
-            files << it.next();
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (file != folder + QStringLiteral(".kortum-run"))
+                files << file;
+        }
         return files;
     }
 

@@ -11,6 +11,9 @@
 #include <frame/inifile.h>
 #include <platform/clock.h>
 #include <platform/processrunner.h>
+#include <platform/runfolder.h>
+#include <support/processids.h>
+#include <support/runfolders.h>
 #include <support/smalldisk.h>
 #include <support/ziparchive.h>
 
@@ -23,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -298,23 +302,34 @@ TEST_F(ExportImportTest, ArchivesArePrivateAndADatabaseThatDoesNotOpenReplacesNo
                                          QDir::AllEntries | QDir::Hidden),
               QStringList());
 
-    // What a killed export or import leaves is removed at the next start; the
-    // user's own files are not.
-    const QStringList leftovers{folder + QStringLiteral(".dane-tmp-Ab12Cd"),
-                                dataFolder() + QStringLiteral(".dane-tmp-zZ9xY0")};
-    for (const QString &left : leftovers) {
-        ASSERT_TRUE(QDir().mkpath(left));
+    // What a killed export or import leaves is removed at the next start; a live run's
+    // working folder and the user's own files are not, nor the database an import kept
+    // aside (the start's recovery decides on that one).
+    const qint64 ended = endedProcessId();
+    const QString prefix = QStringLiteral(".dane-tmp-");
+    const QStringList leftovers{plantRunFolder(folder, prefix, ended),
+                                plantRunFolder(dataFolder(), prefix, ended)};
+    std::unique_ptr<RunFolder> liveLock;
+    const QString live = plantRunFolder(folder, prefix, ::getppid(), &liveLock);
+    ASSERT_TRUE(makeOlder(live, 7200));
+    for (const QString &left : leftovers + QStringList{live}) {
+        ASSERT_FALSE(left.isEmpty());
         ASSERT_TRUE(writeBytes(left + QStringLiteral("/dane.zip.Qw3rTy"), "PK"));
     }
     const QString own = folder + QStringLiteral(".dane-tmp-moje-notatki");
     ASSERT_TRUE(QDir().mkpath(own));
     const QString ownFile = folder + QStringLiteral(".dane-tmp-AAAAAA");
     ASSERT_TRUE(writeBytes(ownFile, "x"));
+    // A name of the program's, but no mark of it: an older program's, or the user's own.
+    const QString unmarked = folder + QStringLiteral(".dane-tmp-%1-Ab12Cd").arg(ended);
+    ASSERT_TRUE(QDir().mkpath(unmarked));
     ExportImport::removeLeftovers({dataFolder(), folder, QString()});
     for (const QString &left : leftovers)
         EXPECT_FALSE(QFileInfo::exists(left)) << left.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(live + QStringLiteral("/dane.zip.Qw3rTy")));
     EXPECT_TRUE(QFileInfo(own).isDir());
     EXPECT_TRUE(QFileInfo(ownFile).isFile());
+    EXPECT_TRUE(QFileInfo(unmarked).isDir());
 }
 
 TEST_F(ExportImportTest, ScheduledBackupWritesTodaysArchiveAndRemembersTheDay)

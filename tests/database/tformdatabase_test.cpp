@@ -1,11 +1,17 @@
 #include "datamodulefixture.h"
 
+#include <database/databasecreator.h>
 #include <database/tformdatabase.h>
 #include <frame/configuration.h>
 #include <frame/inifile.h>
+#include <frame/startuperrorstate.h>
+#include <platform/openfiles.h>
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSqlQuery>
+
+#include <cstdio>
 
 using FormDatabase = DataModuleTest;
 
@@ -234,4 +240,45 @@ TEST_F(FormDatabase, freeFunctionsWithoutAModuleAnswerNeutrally)
     EXPECT_EQ(getRecordCount(QStringLiteral("SELECT 1 FROM RDB$DATABASE")), 0);
     EXPECT_EQ(getTable(5), nullptr);
     EXPECT_EQ(getServer(), QString());
+}
+
+// A handle of the process left on the working file (as the driver leaves an attachment
+// whose transaction it lost) while the file is replaced on disk: the engine would take a
+// new attachment to that name to the file it still holds. The module connects to nothing
+// while that handle lives, and afterwards to the file in place.
+TEST_F(FormDatabase, aConnectReachesOnlyTheFileNowInPlace)
+{
+    start();
+    const QString path = getConfiguration()->databasePath();
+    disconnectDatabase(true);
+    const QString replacement = env.path(QStringLiteral("zastepczy.fdb"));
+    ASSERT_TRUE(QFile::copy(path, replacement));
+    const FileIdentity replaced = fileIdentity(path);
+    {
+        QSqlDatabase stray = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"),
+                                                       QStringLiteral("stray"));
+        stray.setDatabaseName(path);
+        stray.setUserName(DatabaseCredentials().user);
+        stray.setPassword(DatabaseCredentials().password);
+        ASSERT_TRUE(stray.open());
+        exec(stray, QStringLiteral("UPDATE UWAGI SET STOPKA = 'zastąpiony'"));
+        ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(),
+                           QFile::encodeName(path).constData()),
+                  0);
+
+        EXPECT_TRUE(processHoldsReplacedFile(path));
+        EXPECT_FALSE(connectFromSettings());
+        EXPECT_FALSE(isConnected());
+        EXPECT_EQ(getErrorKind(), 3);
+        stray.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("stray"));
+    ASSERT_TRUE(waitUntilFileReleased(replaced, 5000));
+
+    ASSERT_TRUE(connectFromSettings());
+    EXPECT_FALSE(processHoldsReplacedFile(path));
+    QSqlQuery query(formDatabase()->mainDatabase());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT COUNT(*) FROM UWAGI WHERE STOPKA = 'zastąpiony'")));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toInt(), 0);
 }

@@ -11,13 +11,17 @@
 #include <mainwindow/ui/datasafety.h>
 #include <mainwindow/ui/maintoolbar.h>
 #include <platform/filemodes.h>
+#include <platform/openfiles.h>
 #include <registers/ui/registergrid.h>
 #include <support/filemodes.h>
 #include <support/isqlscript.h>
+#include <support/processids.h>
+#include <support/runfolders.h>
 #include <support/ziparchive.h>
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -28,7 +32,13 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -462,13 +472,14 @@ TEST_F(DataSafetyWindowTest, StartRemovesWhatAKilledExportLeft)
     ini->setString(QStringLiteral("Admin"), QStringLiteral("sciezka"), folder);
     // An export, an import and a repair cut short: beside the archives and beside the
     // database.
+    const qint64 ended = endedProcessId();
+    const QString prefix = QStringLiteral(".dane-tmp-");
     const QStringList leftovers{
-            folder + QStringLiteral(".dane-tmp-k1LLed"),
-            configuration->dataFolder() + QStringLiteral(".dane-tmp-H4lfWy"),
-            QFileInfo(configuration->databasePath()).absolutePath()
-                    + QStringLiteral("/.dane-tmp-1mP0rt")};
+            plantRunFolder(folder, prefix, ended),
+            plantRunFolder(configuration->dataFolder(), prefix, ended),
+            plantRunFolder(QFileInfo(configuration->databasePath()).absolutePath(), prefix, ended)};
     for (const QString &left : leftovers) {
-        ASSERT_TRUE(QDir().mkpath(left));
+        ASSERT_FALSE(left.isEmpty());
         ASSERT_TRUE(writeTextFile(left + QStringLiteral("/dane_Kortum_2017-01-31.zip.x8Yz0q"),
                                   QStringLiteral("PK")));
     }
@@ -637,60 +648,137 @@ TEST_F(DataSafetyWindowTest, ImportsAndARepairKeepTheDatabaseModeAndGiveOthersNo
                            QFileInfo(configuration->tempDatabasePath()).fileName()}));
 }
 
-// A database of an earlier version that passes the import's check but cannot be brought
-// to this version: the user's own view reads a column that a later version drops. The
-// import is undone at once: the data before it are back, the issuing tab saves a bill,
-// and the message names the step that failed.
+namespace {
+
+// Ends the test program with a line when the work it guards has not ended within its
+// bound: a wait inside the engine stops the main thread, which nothing else would end.
+class HangGuard
+{
+public:
+    HangGuard(int seconds, const char *what)
+        : m_thread([this, seconds, what] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_ended.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_done; })) {
+                  std::fprintf(stderr, "%s: still waiting after %d s\n", what, seconds);
+                  std::_Exit(3);
+              }
+          })
+    {
+    }
+    ~HangGuard()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_ended.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
+} // namespace
+
+// Databases of earlier versions that pass the import's check but cannot be brought to this
+// version: the user's own view reads a column that version 104 drops, the user's own
+// procedure one that version 105 drops (the engine refuses that drop only when it is
+// committed). The import is undone within seconds: the data before it are back, in the
+// very file the program had, which is the one it is connected to again; the issuing tab
+// saves a bill into it, and the message names the step that failed.
 TEST_F(DataSafetyWindowTest, AnImportWhoseUpgradeFailsIsUndoneAndSaysWhichStep)
 {
     compose();
     press("btnZapisz");
     const QStringList before = dump();
     ASSERT_GT(before.size(), 5);
+    const QString database = configuration->databasePath();
+    const FileIdentity working = fileIdentity(database);
+    ASSERT_TRUE(working.valid);
 
-    LegacyDatabase old(104);
-    ASSERT_TRUE(old.isValid()) << old.error().toStdString();
-    // A view a user made with a tool of his own: no road of the program makes one.
-    ASSERT_TRUE(old.exec(QStringLiteral("CREATE VIEW MOJE_NOTY AS SELECT CALYNUMER FROM "
-                                        "FAKTURY_NOTY")))
-            << old.error().toStdString();
-    old.close();
-    QDir().mkpath(env.path(QStringLiteral("stara")));
-    const QString file = env.path(QStringLiteral("stara/"))
-            + QFileInfo(configuration->databasePath()).fileName();
-    ASSERT_TRUE(QFile::copy(old.path(), file));
-    const QString archive = env.path(QStringLiteral("stara.zip"));
-    ASSERT_TRUE(writeZip(archive, {{QFileInfo(file).fileName().toUtf8(), fileBytes(file)}}));
-
+    const struct
+    {
+        int version;
+        const char *object; // made with a tool of the user's own: no road of the program makes one
+        const char *step;
+    } cases[] = {
+            {104, "CREATE VIEW MOJE_NOTY AS SELECT CALYNUMER FROM FAKTURY_NOTY",
+             "usunięcie kolumny CALYNUMER z tabeli FAKTURY_NOTY (wersja 104)"},
+            {105,
+             "CREATE PROCEDURE MOJE_GG RETURNS (N INTEGER) AS BEGIN "
+             "N = (SELECT COUNT(GG) FROM KONTRAHENCI); SUSPEND; END",
+             "usunięcie kolumny GG z tabeli KONTRAHENCI (wersja 105)"},
+    };
     TFormDatabase::setSchemaUpgrade(&runSchemaUpgrade);
     const auto noUpgrade = qScopeGuard([] { TFormDatabase::setSchemaUpgrade({}); });
-    for (const QString &source : {file, archive}) {
-        SCOPED_TRACE(source.toStdString());
-        const QStringList texts = importThroughToolbar(source);
-        const QStringList errors = texts.filter(QStringLiteral("Błąd podczas dearchiwizacji"));
-        ASSERT_EQ(errors.size(), 1) << texts.join('|').toStdString();
-        EXPECT_TRUE(errors.constFirst().startsWith(
-                QStringLiteral("Błąd podczas dearchiwizacji: nie można uaktualnić bazy: "
-                               "usunięcie kolumny CALYNUMER z tabeli FAKTURY_NOTY (wersja 104)")))
-                << errors.constFirst().toStdString();
-        EXPECT_TRUE(errors.constFirst().contains(QStringLiteral("Przywrócono dotychczasowe dane")));
-        EXPECT_FALSE(texts.contains(QStringLiteral("Dearchiwizacja zakończona powodzeniem!")));
-        ASSERT_TRUE(isConnected());
-        EXPECT_TRUE(isDatabaseUsable());
-        EXPECT_TRUE(form->mainPages()->isTabEnabled(PageWystaw));
-        EXPECT_EQ(joined(dump()).toStdString(), joined(before).toStdString());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.step);
+        LegacyDatabase old(c.version);
+        ASSERT_TRUE(old.isValid()) << old.error().toStdString();
+        ASSERT_TRUE(old.exec(QString::fromUtf8(c.object))) << old.error().toStdString();
+        old.close();
+        const QString folder = env.path(QStringLiteral("stara%1").arg(c.version));
+        QDir().mkpath(folder);
+        const QString file = folder + QLatin1Char('/') + QFileInfo(database).fileName();
+        ASSERT_TRUE(QFile::copy(old.path(), file));
+        const QString archive = folder + QStringLiteral(".zip");
+        ASSERT_TRUE(writeZip(archive, {{QFileInfo(file).fileName().toUtf8(), fileBytes(file)}}));
+
+        for (const QString &source : {file, archive}) {
+            SCOPED_TRACE(source.toStdString());
+            QStringList texts;
+            {
+                const HangGuard guard(120, "the undone import");
+                QElapsedTimer clock;
+                clock.start();
+                texts = importThroughToolbar(source);
+                // The bound the user must not wait past (the files are small).
+                EXPECT_LT(clock.elapsed(), 20000);
+            }
+            const QStringList errors = texts.filter(QStringLiteral("Błąd podczas dearchiwizacji"));
+            ASSERT_EQ(errors.size(), 1) << texts.join('|').toStdString();
+            EXPECT_TRUE(errors.constFirst().startsWith(
+                    QStringLiteral("Błąd podczas dearchiwizacji: nie można uaktualnić bazy: ")
+                    + QString::fromUtf8(c.step)))
+                    << errors.constFirst().toStdString();
+            EXPECT_TRUE(errors.constFirst().contains(QStringLiteral("Przywrócono dotychczasowe dane.")))
+                    << errors.constFirst().toStdString();
+            EXPECT_FALSE(texts.contains(QStringLiteral("Dearchiwizacja zakończona powodzeniem!")));
+            ASSERT_TRUE(isConnected());
+            EXPECT_TRUE(isDatabaseUsable());
+            EXPECT_TRUE(form->mainPages()->isTabEnabled(PageWystaw));
+            // The file in place is the one the program had, and the program holds that
+            // one open and no other of its name.
+            EXPECT_TRUE(fileIdentity(database) == working);
+            EXPECT_TRUE(processHoldsFile(working));
+            EXPECT_FALSE(processHoldsReplacedFile(database));
+            EXPECT_EQ(joined(dump()).toStdString(), joined(before).toStdString());
+        }
     }
     // Nothing of the imports stays beside the database.
-    const QString folder = QFileInfo(configuration->databasePath()).absolutePath();
+    const QString folder = QFileInfo(database).absolutePath();
     EXPECT_EQ(QDir(folder).entryList({QStringLiteral(".dane-tmp-*")},
                                      QDir::AllEntries | QDir::Hidden),
               QStringList());
 
-    // The issuing tab goes on with the data that were kept.
+    // The issuing tab goes on with the data that were kept, in the file on disk.
     clickTab(form->mainPages(), PageWystaw);
     compose();
     press("btnZapisz");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 2);
+    EXPECT_FALSE(processHoldsReplacedFile(database));
+    // Read by the engine in a process of its own from the file on disk: a division by zero
+    // unless both bills are there.
+    form.reset();
+    disconnectDatabase(true);
+    EXPECT_EQ(runIsqlScript(QStringLiteral("SELECT 1 / IIF(COUNT(*) = 2, 1, 0) FROM FAKTURY;\n"),
+                            database)
+                      .toStdString(),
+              "");
 }
 
 // The closing archive with the disk full: the user hears that the space ran out and in

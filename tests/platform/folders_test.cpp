@@ -1,5 +1,7 @@
 #include <platform/folders.h>
+#include <platform/runfolder.h>
 #include <support/processids.h>
+#include <support/runfolders.h>
 #include <support/testenvironment.h>
 
 #include <QDir>
@@ -8,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -25,26 +26,10 @@ QString runFolder(const QString &name)
     return folder;
 }
 
-// Holds a folder's lock as a live run does.
-class HeldLock
-{
-public:
-    explicit HeldLock(const QString &folder)
-        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        EXPECT_GE(m_fd, 0);
-        EXPECT_EQ(::flock(m_fd, LOCK_EX | LOCK_NB), 0);
-    }
-    ~HeldLock() { ::close(m_fd); }
-
-private:
-    int m_fd;
-};
-
 } // namespace
 
 // A start removes the private folders of this user's killed runs, with the mail PDFs in
-// them, and never a folder that a live run still uses.
+// them, and never a folder that a live run still uses nor one the program did not make.
 TEST(Folders, AStartRemovesThePrivateFoldersOfEndedRunsOnly)
 {
     TestEnvironment env;
@@ -53,35 +38,46 @@ TEST(Folders, AStartRemovesThePrivateFoldersOfEndedRunsOnly)
     const qint64 ended = endedProcessId();
     ASSERT_GT(ended, 0);
     const qint64 alive = ::getppid();
-    const auto name = [](qint64 pid, const char *random) {
-        return QStringLiteral("kortum-%1-%2").arg(pid).arg(QLatin1String(random));
+    const QString prefix = QStringLiteral("kortum-");
+    const auto withPdf = [](const QString &folder) {
+        EXPECT_FALSE(folder.isEmpty());
+        EXPECT_TRUE(QDir().mkpath(folder + QStringLiteral("/mail-Ab12Cd")));
+        QFile pdf(folder + QStringLiteral("/mail-Ab12Cd/Rachunek_1_01_2017.pdf"));
+        EXPECT_TRUE(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF-1.4\n");
+        return folder;
     };
 
-    const QString killed = runFolder(name(ended, "Kil1ed"));
+    const QString killed = withPdf(plantRunFolder(temporaryFolder(), prefix, ended));
     // Another live run, however old its folder.
-    const QString other = runFolder(name(alive, "L1veRn"));
-    const HeldLock otherLock(other);
+    std::unique_ptr<RunFolder> otherLock;
+    const QString other = withPdf(plantRunFolder(temporaryFolder(), prefix, alive, &otherLock));
     ASSERT_TRUE(makeOlder(other, 7200));
     // The run's id belongs to another program by now.
-    const QString reused = runFolder(name(alive, "Reused"));
+    const QString reused = withPdf(plantRunFolder(temporaryFolder(), prefix, alive));
     ASSERT_TRUE(makeOlder(reused, 7200));
-    // A live run still making its folder holds no lock yet.
-    const QString starting = runFolder(name(alive, "Start1"));
+    // A live run still making its folder holds no lock and no mark yet.
+    const QString starting = runFolder(QStringLiteral("kortum-%1-Start1").arg(alive));
     // An older program's folder tells no owner.
     const QString older = runFolder(QStringLiteral("kortum-Ab12Cd"));
+    // The user's own folders: a name like the program's, with no mark of the program.
+    const QString backup = runFolder(QStringLiteral("kortum-2024-backup"));
+    const QString unmarked = runFolder(QStringLiteral("kortum-%1-N0Mark").arg(ended));
+    ASSERT_TRUE(makeOlder(unmarked, 7200));
     // A link is no folder of ours, nor what it points to.
     const QString target = runFolder(QStringLiteral("elsewhere"));
-    const QString link = temporaryFolder() + name(ended, "L1nked");
+    const QString link = temporaryFolder() + QStringLiteral("kortum-%1-L1nked").arg(ended);
     ASSERT_TRUE(QFile::link(target, link));
 
     removeFoldersOfEndedRuns();
 
     EXPECT_FALSE(QFileInfo::exists(killed));
     EXPECT_FALSE(QFileInfo::exists(reused));
-    for (const QString &kept : {own, other, starting, older, target})
-        EXPECT_TRUE(QFileInfo(kept).isDir()) << kept.toStdString();
+    EXPECT_TRUE(QFileInfo(own).isDir());
+    for (const QString &kept : {other, starting, older, backup, unmarked, target})
+        EXPECT_TRUE(QFileInfo::exists(kept + QStringLiteral("/mail-Ab12Cd/Rachunek_1_01_2017.pdf")))
+                << kept.toStdString();
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/mail-Ab12Cd/Rachunek_1_01_2017.pdf")));
 }
 
 // Another user's folder stays, whatever its name says; only root can make one here.
@@ -90,8 +86,8 @@ TEST(Folders, AnotherUsersPrivateFolderIsNeverRemoved)
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can give a folder to another user";
     TestEnvironment env;
-    const QString foreign =
-            runFolder(QStringLiteral("kortum-%1-Fore1g").arg(endedProcessId()));
+    const QString foreign = plantRunFolder(temporaryFolder(), QStringLiteral("kortum-"),
+                                           endedProcessId());
     ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
     removeFoldersOfEndedRuns();
     EXPECT_TRUE(QFileInfo(foreign).isDir());

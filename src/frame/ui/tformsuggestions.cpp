@@ -8,6 +8,7 @@
 #include <frame/logging.h>
 #include <frame/mailservice.h>
 #include <frame/messages.h>
+#include <platform/folders.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -160,11 +161,14 @@ bool TFormSuggestions::send()
                                recipient, m_passwords))
         return false;
 
-    QTemporaryDir copies;
+    // The copies lie in the run's private folder, which a start after a kill removes.
+    const auto copies = newScopedPrivateFolder(QStringLiteral("sugestie"));
     QStringList attachments;
     if (chkAttachIni->isChecked()) {
-        QString error;
-        attachments = FeedbackMail::settingsAttachments(*m_configuration, copies.path(), &error);
+        QString error = copies ? QString() : QStringLiteral("no private folder");
+        if (copies)
+            attachments = FeedbackMail::settingsAttachments(*m_configuration, copies->path(),
+                                                            &error);
         if (!error.isEmpty()) {
             errorLine(error);
             showMessage(17);

@@ -23,6 +23,7 @@
 #include <issuing/controller/issuingtabcontroller.h>
 #include <mainwindow/mainpages.h>
 #include <platform/clock.h>
+#include <platform/openfiles.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -67,6 +68,7 @@ DataSafety::DataSafety(TFormMain *window) : QObject(window), m_window(window) {}
 
 void DataSafety::removeArchiveLeftovers()
 {
+    recoverInterruptedImports();
     IIniFile *ini = m_window->iniFile();
     IConfiguration *configuration = m_window->configuration();
     if (!ini || !configuration)
@@ -159,19 +161,125 @@ void DataSafety::undoImport()
     QString reason = getErrorKind() == 4 && !stop.isEmpty()
             ? QStringLiteral("nie można uaktualnić bazy: ") + stop
             : QStringLiteral("nie można otworzyć zaimportowanej bazy");
-    disconnectDatabase(true);
-    const QString database = getDatabasePath();
-    if (exportImport().restoreReplacedDatabase(database) && connectFromSettings()
-        && isDatabaseUsable()) {
-        reason += QStringLiteral(".\nPrzywrócono dotychczasowe dane.");
-    } else if (!exportImport().safetyArchive().isEmpty()) {
-        reason += QStringLiteral(".\nDotychczasowe dane są w archiwum ")
-                + exportImport().safetyArchive() + QLatin1Char('.');
-    }
+    reason += QLatin1Char('.') + putKeptDatabaseBack();
     if (ILogging *log = m_window->logging())
         log->error(QStringLiteral("BrindelCode\\Unit1 TFormMain::btnMainImportClick ") + reason);
     showMessage(34, reason);
     m_window->checkProgramState();
+}
+
+QString DataSafety::putKeptDatabaseBack()
+{
+    ExportImport &archives = exportImport();
+    QString told;
+    const PutBack result = putBack([&archives](const QString &database) {
+        return archives.restoreReplacedDatabase(database);
+    });
+    if (result != PutBack::Failed)
+        return restoredText(result);
+    if (!archives.keptDatabaseLeft().isEmpty())
+        told += keptFileText(archives.keptDatabaseLeft());
+    if (!archives.safetyArchive().isEmpty())
+        told += archiveText(archives.safetyArchive());
+    return told;
+}
+
+DataSafety::PutBack DataSafety::putBack(const std::function<bool(const QString &)> &restore)
+{
+    disconnectDatabase(true);
+    const QString database = getDatabasePath();
+    // Every handle on the imported file goes before the kept one takes its name: the
+    // engine would take a new attachment to that name to a file it still holds open.
+    const bool released = waitUntilFileReleased(fileIdentity(database), 2000);
+    if (!restore(database))
+        return PutBack::Failed;
+    // Connected only to the file now in place (the data module checks whose handle it
+    // takes).
+    if (released && connectFromSettings() && isDatabaseUsable())
+        return PutBack::Connected;
+    disconnectDatabase(true);
+    return PutBack::OnDiskOnly;
+}
+
+QString DataSafety::restoredText(PutBack result)
+{
+    return result == PutBack::Connected
+            ? QStringLiteral("\nPrzywrócono dotychczasowe dane.")
+            : QStringLiteral("\nPrzywrócono dotychczasowe dane; uruchom program ponownie, aby "
+                             "z nimi pracować.");
+}
+
+QString DataSafety::keptFileText(const QString &file)
+{
+    return QStringLiteral("\nDotychczasowa baza danych pozostaje w pliku ") + file
+            + QLatin1Char('.');
+}
+
+QString DataSafety::archiveText(const QString &archive)
+{
+    return QStringLiteral("\nDotychczasowe dane są w archiwum ") + archive + QLatin1Char('.');
+}
+
+// An import that a kill or a power cut ended between putting the imported file in place
+// and seeing it work left the working database it replaced in a working folder beside
+// it. When the imported one cannot be used, the kept one goes back; when it can, the
+// import stands and the kept copy goes only where an archive holds its data. What cannot
+// go back stays, named to the user with the archive of its data.
+void DataSafety::recoverInterruptedImports()
+{
+    // Looked for first, so that a start with nothing to recover asks the data module
+    // nothing.
+    IIniFile *ini = m_window->iniFile();
+    IConfiguration *configuration = m_window->configuration();
+    if (!ini || !configuration || !formDatabase())
+        return;
+    const QString database = ini->getString(QStringLiteral("Connection"),
+                                            QStringLiteral("Database"),
+                                            configuration->databasePath());
+    const QList<ExportImport::KeptDatabase> found =
+            ExportImport::keptDatabasesOfEndedRuns(database);
+    if (found.isEmpty() || !onLocalServer() || getDatabasePath() != database)
+        return;
+    for (const ExportImport::KeptDatabase &kept : found) {
+        const FileIdentity keptFile = fileIdentity(kept.file);
+        // Put back already, or the kill came before the swap: the working file is the kept one.
+        if (!keptFile.valid || keptFile == fileIdentity(database)) {
+            removeDirectory(kept.folder);
+            continue;
+        }
+        QString told;
+        if (isDatabaseUsable()) {
+            if (ExportImport::archiveHoldsCopyOf(kept.safetyArchive, kept.file)) {
+                removeDirectory(kept.folder);
+                continue;
+            }
+            told = QStringLiteral("Import danych przerwany przy poprzednim uruchomieniu "
+                                  "programu pozostawił zaimportowane dane.")
+                    + keptFileText(kept.file);
+            showMessageText(MessageType::Warning, told);
+            continue;
+        }
+        const QString stop = lastUpgradeStop();
+        told = QStringLiteral("import danych przerwany przy poprzednim uruchomieniu programu, ")
+                + (getErrorKind() == 4 && !stop.isEmpty()
+                           ? QStringLiteral("nie można uaktualnić bazy: ") + stop
+                           : QStringLiteral("nie można otworzyć zaimportowanej bazy"))
+                + QLatin1Char('.');
+        const PutBack result = putBack([&kept](const QString &path) {
+            return ExportImport::putBack(kept.file, path);
+        });
+        if (result == PutBack::Failed) {
+            told += keptFileText(kept.file);
+            if (!kept.safetyArchive.isEmpty())
+                told += archiveText(kept.safetyArchive);
+        } else {
+            removeDirectory(kept.folder);
+            told += restoredText(result);
+        }
+        if (ILogging *log = m_window->logging())
+            log->error(QStringLiteral("BrindelCode\\Unit1 TFormMain::initializeProgram ") + told);
+        showMessage(34, told);
+    }
 }
 
 void DataSafety::btnMainPolaczClick()

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class ExportImport;
@@ -46,11 +47,24 @@ public:
 
     ExportImport &exportImport();
     // What exports and imports of an earlier run that was killed left in the folders
-    // the program writes archives to (at start).
+    // the program writes archives to (at start); an import cut short is undone first
+    // when its data cannot be used.
     void removeArchiveLeftovers();
 
 private:
     void undoImport();
+    // The working database the last import replaced back in place, closing every handle
+    // on the imported file first and connecting to the restored file only; what the user
+    // is told of it, a sentence for each line.
+    QString putKeptDatabaseBack();
+    enum class PutBack { Connected, OnDiskOnly, Failed };
+    // Closes the connection, waits until no handle is left on the working file, lets
+    // restore put the kept file in its place and connects to it.
+    PutBack putBack(const std::function<bool(const QString &database)> &restore);
+    static QString restoredText(PutBack result);
+    static QString keptFileText(const QString &file);
+    static QString archiveText(const QString &archive);
+    void recoverInterruptedImports();
     // The local archive folder as the settings tab shows it now.
     QString localArchiveFolder() const;
     // Ends the run without the window's closing sequence: nothing is written back.
