@@ -10,6 +10,10 @@
 // security database whose SYSDBA password is made up for the run. The
 // system's own server service is neither used nor needed.
 //
+// A server program or file that the set-up script installs and that is
+// missing fails the test (the reason, one line); a server that does not start
+// here is the test's to skip:
+//
 //     FirebirdTestServer server;
 //     if (!server.isRunning())
 //         GTEST_SKIP() << server.skipReason().toStdString();
