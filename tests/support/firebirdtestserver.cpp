@@ -14,8 +14,6 @@
 #include <QThread>
 #include <QUuid>
 
-#include <gtest/gtest.h>
-
 namespace {
 
 const QString serverProgram = QStringLiteral("/usr/sbin/firebird");
@@ -82,19 +80,17 @@ QString FirebirdTestServer::server() const
 
 bool FirebirdTestServer::prepareRoot()
 {
-    // The set-up script installs the server: a file of it missing fails the test that
-    // wanted it, where a server that will not start here is only skipped.
     for (const QString &program : {serverProgram, isqlProgram}) {
         if (!QFileInfo(program).isExecutable()) {
             m_reason = program + QStringLiteral(" is not installed (Debian package "
                                                 "firebird3.0-server; scripts/setup.sh)");
-            ADD_FAILURE() << m_reason.toStdString();
+            m_fileMissing = true;
             return false;
         }
     }
     if (!QFileInfo(packagedSecurity).isReadable()) {
         m_reason = packagedSecurity + QStringLiteral(" cannot be read");
-        ADD_FAILURE() << m_reason.toStdString();
+        m_fileMissing = true;
         return false;
     }
     if (!m_root.isValid()) {
