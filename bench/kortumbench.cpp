@@ -784,6 +784,9 @@ void benchLoadFromRegister(World &world, int documents)
         if (!shown)
             note(QStringLiteral("the bill was not shown on the issuing tab"));
         world.reportMessages();
+        // The next bill is issued on an empty tab, not over the one loaded.
+        form->issuingActions()->newDocument();
+        QCoreApplication::processEvents();
     }
     world.closeWindow();
 }
