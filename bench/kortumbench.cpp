@@ -48,6 +48,8 @@
 #include <issuing/stored/orderloader.h>
 #include <issuing/stored/storeddocumentloader.h>
 #include <mainwindow/ui/issuingtab.h>
+#include <registers/ui/archivepage.h>
+#include <registers/ui/invoiceregisterpage.h>
 #include <mainwindow/ui/tformmain.h>
 #include <mainwindow/mainpages.h>
 #include <masterdata/masterlists.h>
@@ -628,11 +630,54 @@ bool chooseInCombo(TFormMain *form, const char *name, const QString &text)
     return true;
 }
 
+// Saves a document of the kind with so many lines through "Zapisz" of the
+// window (`prepare` makes the tab issue the kind); answers its number, empty
+// when it was not stored whole.
+QString saveForLoad(World &world, TFormMain *form, const StoredKind &kind,
+                    const std::function<void(TFormMain *)> &prepare, int lines)
+{
+    IssuingTabController *tab = form->issuingTab();
+    auto *button = form->findChild<QPushButton *>(QStringLiteral("btnZapisz"));
+    if (!tab || !button) {
+        note(QStringLiteral("no issuing tab"));
+        return QString();
+    }
+    prepare(form);
+    fillLines(tab, lines);
+    // An advance invoice is saved with the advance paid.
+    if (tab->items().types().kind == 6) {
+        tab->setPaidAmount(100.0);
+        // Its exempt lines name their basis.
+        tab->kindPanel().exemptionVisibilityClicked(true);
+        tab->kindPanel().setExemptionType(1);
+        tab->kindPanel().setExemptionBasis(QStringLiteral("art. 43 ust. 1 pkt 37"));
+        tab->items().setExemption(1, QStringLiteral("art. 43 ust. 1 pkt 37"));
+    }
+    const QString number = tab->header().number;
+    button->click();
+    QCoreApplication::processEvents();
+    world.reportMessages();
+    const QVariant stored = [&] {
+        QSqlQuery query(world.db());
+        query.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                          .arg(QLatin1String(kind.lines), QLatin1String(kind.lineNumber)));
+        query.addBindValue(number);
+        return query.exec() && query.next() ? query.value(0) : QVariant();
+    }();
+    if (stored.toInt() != lines) {
+        note(QStringLiteral("%1 %2 was not stored with %3 lines (%4)")
+                 .arg(QLatin1String(kind.name), number)
+                 .arg(lines)
+                 .arg(stored.toInt()));
+        return QString();
+    }
+    return number;
+}
+
 // "Popraw dokument" of a stored document of 20 and 200 lines: the document
 // loaded into the issuing tab and the tab repainted, from a tab that "Nowy"
-// left empty; the bound reads its rows raw. The documents are saved first
-// through "Zapisz" of the window (`prepare` makes the tab issue the kind);
-// `load` is the road that loads one back.
+// left empty; the bound reads its rows raw. `load` is the road that loads one
+// back.
 void benchLoadKind(World &world, int documents, const StoredKind &kind,
                    const std::function<void(TFormMain *)> &prepare,
                    const std::function<bool(TFormMain *, const QString &)> &load)
@@ -640,42 +685,11 @@ void benchLoadKind(World &world, int documents, const StoredKind &kind,
     TFormMain *form = world.openWindow();
     IssuingTabController *tab = form->issuingTab();
     IssuingActions *actions = form->issuingActions();
-    auto *button = form->findChild<QPushButton *>(QStringLiteral("btnZapisz"));
-    if (!tab || !actions || !button) {
-        note(QStringLiteral("no issuing tab"));
-        return;
-    }
     const QSqlDatabase db = world.db();
     for (int lines : {20, 200}) {
-        prepare(form);
-        fillLines(tab, lines);
-        // An advance invoice is saved with the advance paid.
-        if (tab->items().types().kind == 6) {
-            tab->setPaidAmount(100.0);
-            // Its exempt lines name their basis.
-            tab->kindPanel().exemptionVisibilityClicked(true);
-            tab->kindPanel().setExemptionType(1);
-            tab->kindPanel().setExemptionBasis(QStringLiteral("art. 43 ust. 1 pkt 37"));
-            tab->items().setExemption(1, QStringLiteral("art. 43 ust. 1 pkt 37"));
-        }
-        const QString number = tab->header().number;
-        button->click();
-        QCoreApplication::processEvents();
-        world.reportMessages();
-        const QVariant stored = [&] {
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                              .arg(QLatin1String(kind.lines), QLatin1String(kind.lineNumber)));
-            query.addBindValue(number);
-            return query.exec() && query.next() ? query.value(0) : QVariant();
-        }();
-        if (stored.toInt() != lines) {
-            note(QStringLiteral("%1 %2 was not stored with %3 lines (%4)")
-                     .arg(QLatin1String(kind.name), number)
-                     .arg(lines)
-                     .arg(stored.toInt()));
+        const QString number = saveForLoad(world, form, kind, prepare, lines);
+        if (number.isEmpty())
             continue;
-        }
         bool loaded = true;
         std::vector<double> repaints;
         auto ours = [&] {
@@ -724,8 +738,62 @@ void benchLoadKind(World &world, int documents, const StoredKind &kind,
     world.closeWindow();
 }
 
+// "Popraw dokument" as a user waits for it: the bill chosen in the bills
+// register, the button pressed, the issuing tab shown with the bill and
+// painted; the bound reads its rows raw. Between rounds, untimed, the register
+// is entered again and the bill chosen in it.
+void benchLoadFromRegister(World &world, int documents)
+{
+    const StoredKind bill = {"bill", "FAKTURY", "NR_FAKTURY", "WYST_POZYCJE", "NR_FAKTURY"};
+    TFormMain *form = world.openWindow();
+    QTabBar *tabs = form->mainPages()->tabBar();
+    InvoiceRegisterPage *basic = form->archivePage()->basicRegister();
+    auto *button = form->findChild<QToolButton *>(QStringLiteral("btnWczytajFakture"));
+    if (!basic || !button) {
+        note(QStringLiteral("no bills register"));
+        return;
+    }
+    const QSqlDatabase db = world.db();
+    for (int lines : {20, 200}) {
+        const QString number = saveForLoad(world, form, bill, [](TFormMain *) {}, lines);
+        if (number.isEmpty())
+            continue;
+        bool shown = true;
+        auto choose = [&] {
+            form->issuingActions()->newDocument();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(PageFaktury).center());
+            QCoreApplication::processEvents();
+            RegisterModel *model = basic->model();
+            const int row = model->locate(QStringLiteral("NR_FAKTURY"), number);
+            basic->selection().clear();
+            basic->selection().select(row);
+            model->setCurrentRow(row);
+        };
+        auto ours = [&] {
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            shown = shown && form->mainPages()->currentIndex() == PageWystaw
+                    && form->issuingTab()->header().number == number
+                    && form->issuingTab()->positions().rowCount() == lines;
+        };
+        const int runs = 9;
+        row(QStringLiteral("\"Popraw dokument\" from the register, bill, %1 lines, %2 docs")
+                .arg(lines)
+                .arg(documents),
+            measurePair(runs, ours, [&] { rawLoad(db, bill, number); }, choose), "<= 2");
+        if (!shown)
+            note(QStringLiteral("the bill was not shown on the issuing tab"));
+        world.reportMessages();
+        // The next bill is issued on an empty tab, not over the one loaded.
+        form->issuingActions()->newDocument();
+        QCoreApplication::processEvents();
+    }
+    world.closeWindow();
+}
+
 void benchLoad(World &world, int documents)
 {
+    benchLoadFromRegister(world, documents);
     benchLoadKind(
         world, documents, {"bill", "FAKTURY", "NR_FAKTURY", "WYST_POZYCJE", "NR_FAKTURY"},
         [](TFormMain *) {},
@@ -1410,6 +1478,19 @@ void benchViews(World &world, int documents)
         row(QStringLiteral("%1, %2 bills").arg(QLatin1String(view.first)).arg(documents),
             paired, "<= 2");
         note(QStringLiteral("%1 rows").arg(rows));
+        // The same road against the view read raw, every row and column: what the
+        // road adds to the view's own cost.
+        row(QStringLiteral("%1, %2 bills, against the view read raw")
+                .arg(QLatin1String(view.first))
+                .arg(documents),
+            measurePair(
+                runs,
+                [&] {
+                    rows = module->openReportSql(sql) ? module->reportSql()->rowCount() : -1;
+                    module->closeReportSql();
+                },
+                oneTransaction([&] { readAll(db, sql); })),
+            "~ 1");
     }
 }
 

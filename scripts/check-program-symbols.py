@@ -4,8 +4,10 @@ the code its tests run rather than copies of its own.
 
     check-program-symbols.py PROGRAM SYMBOL...
 
-Each SYMBOL is a prefix of a demangled function name (as `nm -C` prints it, without the
-parameter list); the check fails naming every one the program lacks.
+Each SYMBOL is a whole demangled function name, qualified by its class or namespace, as
+`nm -C` prints it without the parameter list ("ActiveListGuard::check" matches that
+function and not "ActiveListGuard::checkAll"); an overloaded name is found when any of
+its overloads is defined. The check fails naming every one the program does not define.
 """
 
 import subprocess

@@ -13,6 +13,7 @@
 #include "signature.h"
 #include "storedrate.h"
 
+#include <database/statementcolumns.h>
 #include <database/tformdatabase.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
@@ -185,10 +186,10 @@ bool fakturaZal::load(const QString &number, bool ask)
 
 std::optional<QSqlRecord> fakturaZal::locateRow(const QString &number, bool ask)
 {
+    const QString sql = QStringLiteral("SELECT * FROM FAKTURY_ZAL WHERE NR_F_ZAL = ?");
     QSqlQuery query(documentDatabase());
     QString error;
-    if (!runStatement(query, QStringLiteral("SELECT * FROM FAKTURY_ZAL WHERE NR_F_ZAL = ?"),
-                      {number}, &error)) {
+    if (!runStatement(query, sql, {number}, &error)) {
         logFailure("locate", error);
         ::showMessage(61);
         return std::nullopt;
@@ -198,7 +199,12 @@ std::optional<QSqlRecord> fakturaZal::locateRow(const QString &number, bool ask)
             ::showMessage(61);
         return std::nullopt;
     }
-    return query.record();
+    // The columns as described once for the connection: the driver's own
+    // description reads the catalogue for each numeric column, each read a
+    // transaction of its own.
+    QSqlRecord row = statementColumns(documentDatabase(), sql, query);
+    takeCurrentRow(row, query);
+    return row;
 }
 
 bool fakturaZal::locate(const QString &number, bool ask)
@@ -252,10 +258,13 @@ bool fakturaZal::isReferenced(const QString &number)
 double fakturaZal::sumEarlierPaid(const QString &number, bool ask)
 {
     const std::optional<QSqlRecord> row = locateRow(number, ask);
-    if (!row)
-        return 0;
+    return row ? sumEarlierPaid(*row, ask) : 0;
+}
+
+double fakturaZal::sumEarlierPaid(const QSqlRecord &row, bool ask)
+{
     double sum = 0;
-    for (const QSqlRecord &earlier : walkBack(*row, ask, {}))
+    for (const QSqlRecord &earlier : walkBack(row, ask, {}))
         sum += earlier.value(QStringLiteral("WPLACONO")).toDouble();
     return sum;
 }

@@ -72,6 +72,8 @@ public:
     // own not included; message 61 for a missing one (when ask), the sum
     // found so far returned.
     static double sumEarlierPaid(const QString &number, bool ask = true);
+    // The same from the number's stored header row (as locateRow answers it).
+    static double sumEarlierPaid(const QSqlRecord &row, bool ask);
     // What a continuation of the number takes as earlier advances: its own
     // WPLACONO and those of all invoices before it; silent.
     static double chainPaid(const QString &number);

@@ -68,14 +68,20 @@ public:
         }
     }
 
-    // The reason the screen cannot be had, or empty once it runs.
-    QString start()
+    // The first of the programs the screen needs that is not installed, or empty.
+    static QString missingProgram()
     {
         for (const char *program : {"Xvfb", "openbox", "xwininfo", "xprop", "xdotool"}) {
             if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
                 return QStringLiteral("%1 is not installed (scripts/setup.sh installs it)")
                         .arg(QLatin1String(program));
         }
+        return {};
+    }
+
+    // The reason the screen cannot be had, or empty once it runs.
+    QString start()
+    {
         // The display's number comes on standard output once the server listens.
         m_server.start(QStringLiteral("Xvfb"),
                        {QStringLiteral("-displayfd"), QStringLiteral("1"),
@@ -207,6 +213,11 @@ Placement settledPlacement(qint64 pid, const QString &display)
 // with its frame, and the size the closing writes back fits it too.
 TEST(ScreenFrame, AStoredSizeOpensWholeOnAScreenWithAWindowManager)
 {
+    // The set-up script installs what the screen needs: a program missing fails the test;
+    // a screen that will not start where it is all installed (no X server allowed) is
+    // skipped.
+    const QString missing = DecoratedScreen::missingProgram();
+    ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
     DecoratedScreen screen;
     const QString reason = screen.start();
     if (!reason.isEmpty())

@@ -17,9 +17,13 @@
 #include <frame/startuperrorstate.h>
 #include <issuing/controller/issuingactions.h>
 #include <issuing/controller/issuingtabcontroller.h>
+#include <issuing/controller/issuingkindpanel.h>
 #include <issuing/controller/positionscolumns.h>
+#include <issuing/kinds/documentfactory.h>
+#include <issuing/stored/documentsfromstored.h>
 #include <issuing/stored/storeddocumentloader.h>
 #include <issuing/stored/storeddocumentoutput.h>
+#include <issuing/workflows/correctionworkflow.h>
 #include <masterdata/purchaser.h>
 #include <printing/tformreports.h>
 #include <registers/gridselection.h>
@@ -40,7 +44,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
+
+// Lines "Usługa 1" … "Usługa <count>" of one to three pieces at 10,50, 11,50 …
+QList<QStringList> numberedLines(int count)
+{
+    QList<QStringList> result;
+    for (int i = 0; i < count; ++i)
+        result.append({QStringLiteral("Usługa %1").arg(i + 1), QString::number(1 + i % 3),
+                       QStringLiteral("%1,50").arg(10 + i)});
+    return result;
+}
 
 Purchaser *makePurchaser(const QString &ident, const QString &email)
 {
@@ -264,13 +280,7 @@ TEST_F(StoredDocumentsTest, LoadedBillShowsItsLinesTotalsAndNumberAndResavesTheS
 // forced writes each transaction's end waits for the disk.
 TEST_F(StoredDocumentsTest, LoadingABillOfTwoHundredLinesRunsNoMoreTransactionsThanOneOfTwenty)
 {
-    auto lines = [](int count) {
-        QList<QStringList> result;
-        for (int i = 0; i < count; ++i)
-            result.append({QStringLiteral("Usługa %1").arg(i + 1),
-                           QString::number(1 + i % 3), QStringLiteral("%1,50").arg(10 + i)});
-        return result;
-    };
+    const auto lines = numberedLines;
     const QString first = saveBill(QStringLiteral("ACME"), lines(1));
     const QString twenty = saveBill(QStringLiteral("ACME"), lines(20));
     const QString twoHundred = saveBill(QStringLiteral("ACME"), lines(200));
@@ -609,4 +619,68 @@ TEST_F(StoredDocumentsTest, ABillGoneSinceTheRegisterReadItLeavesANewNumberedDoc
     EXPECT_FALSE(tab->header().number.isEmpty());
     EXPECT_NE(tab->header().number, kept);
     EXPECT_FALSE(actions->storedDocumentLoaded());
+}
+
+// The other roads from a stored document read in one transaction of the main
+// database too, whatever the number of its lines: a stored correction loaded
+// back ("Popraw dokument" on the corrections register), the preview of a stored
+// bill (the tab's own new document after it included) and "Duplikat".
+TEST_F(StoredDocumentsTest, ACorrectionsLoadABillsPreviewAndDuplikatEachReadInOneTransaction)
+{
+    CorrectionWorkflow corrections(*tab, *actions, *loader);
+    DocumentsFromStored documents(*tab, *actions, *loader);
+    for (const int lineCount : {20, 200}) {
+        SCOPED_TRACE(lineCount);
+        const QString bill = saveBill(QStringLiteral("ACME"), numberedLines(lineCount));
+        openRegister();
+        select({bill});
+        // The correction as a user makes it: the bill's first line takes five pieces.
+        ASSERT_TRUE(corrections.startCorrection(*grid));
+        tab->editCell(0, positionColumnOf(QLatin1String("ILOSC")), QStringLiteral("5"));
+        tab->confirmItems();
+        const QString correction = tab->header().number;
+        ASSERT_TRUE(actions->output(ActionSave));
+        actions->newDocument();
+        ASSERT_EQ(env.presenter().count(), 0) << env.presenter().last().text.toStdString();
+
+        const std::pair<const char *, std::function<bool()>> roads[] = {
+            {"the correction loaded",
+             [&] {
+                 return corrections.loadCorrection(correction)
+                        && tab->header().number == correction
+                        && tab->originalItems().count() == lineCount
+                        && tab->positions().rowCount() == lineCount
+                        && tab->positions().value(0, QStringLiteral("ILOSC")).toDouble() == 5;
+             }},
+            {"the bill's preview",
+             [&] {
+                 select({bill});
+                 const int before = previews;
+                 output->loadArchiveDocument(*grid, ActionPreview, 0);
+                 return previews == before + 1 && !actions->storedDocumentLoaded()
+                        && tab->positions().rowCount() == 0;
+             }},
+            {"Duplikat",
+             [&] {
+                 select({bill});
+                 const bool loaded = documents.issueDuplicate(*model, rowOf(bill),
+                                                              ArchiveRoad::Basic);
+                 tab->kindPanel().duplicateClicked(true);
+                 return loaded && tab->positions().rowCount() == lineCount
+                        && tab->header().number != bill;
+             }},
+        };
+        // Each road starts from a register page: the issuing tab is not shown.
+        tab->setTabActive(false);
+        for (const auto &[name, road] : roads) {
+            // The first run of a session may describe statements nobody ran before.
+            ASSERT_TRUE(road()) << name;
+            const TransactionCount count(data.module()->mainDatabase());
+            ASSERT_TRUE(road()) << name;
+            EXPECT_EQ(count.sinceStart(), 1) << name;
+        }
+        tab->setTabActive(true);
+        actions->newDocument();
+        EXPECT_EQ(env.presenter().count(), 0) << env.presenter().last().text.toStdString();
+    }
 }

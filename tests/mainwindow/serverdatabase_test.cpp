@@ -190,10 +190,13 @@ protected:
         return ok;
     }
 
-    // Starts the test's own server; false when it cannot run here.
+    // Starts the test's own server; false when it cannot run here. A file of the
+    // server that the set-up script installs and that is missing fails the test.
     bool startServer()
     {
         server = std::make_unique<FirebirdTestServer>();
+        if (server->fileMissing())
+            ADD_FAILURE() << server->skipReason().toStdString();
         return server->isRunning();
     }
     QString reason() const { return server->skipReason(); }

@@ -1,3 +1,4 @@
+#include "postcodelist.h"
 #include "../support/testenvironment.h"
 
 #include <frame/logging.h>
@@ -42,9 +43,7 @@ protected:
 
 TEST_F(PostCodesTest, fillsTheTownsOfACode)
 {
-#ifndef KORTUM_POSTCODES_LIST
-    GTEST_SKIP() << "the build had no post-code list (cache variable POSTCODES_CSV)";
-#endif
+    ASSERT_POST_CODE_LIST();
     IPostCodes *postCodes = createPostCodes(m_path, &m_log);
     StringChoiceList towns;
     postCodes->fill(QStringLiteral("05-074"), towns);

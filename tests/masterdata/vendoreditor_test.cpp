@@ -1,3 +1,4 @@
+#include "postcodelist.h"
 #include "editorfixture.h"
 #include "vendorbuilder.h"
 
@@ -86,9 +87,7 @@ TEST_F(VendorEditorTest, withoutANumberingSchemeOkShowsMessage52)
 
 TEST_F(VendorEditorTest, onlyASixCharacterPostCodeFillsTheTowns)
 {
-#ifndef KORTUM_POSTCODES_LIST
-    GTEST_SKIP() << "the build had no post-code list (cache variable POSTCODES_CSV)";
-#endif
+    ASSERT_POST_CODE_LIST();
     const QString path = m_env.path(QStringLiteral("kody.fdb"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(KORTUM_POSTCODES_DB), path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);

@@ -84,11 +84,13 @@ bool FirebirdTestServer::prepareRoot()
         if (!QFileInfo(program).isExecutable()) {
             m_reason = program + QStringLiteral(" is not installed (Debian package "
                                                 "firebird3.0-server; scripts/setup.sh)");
+            m_fileMissing = true;
             return false;
         }
     }
     if (!QFileInfo(packagedSecurity).isReadable()) {
         m_reason = packagedSecurity + QStringLiteral(" cannot be read");
+        m_fileMissing = true;
         return false;
     }
     if (!m_root.isValid()) {

@@ -10,7 +10,12 @@
 // security database whose SYSDBA password is made up for the run. The
 // system's own server service is neither used nor needed.
 //
+// A server program or file that the set-up script installs and that is
+// missing fails the test (the reason, one line); a server that does not start
+// here is the test's to skip:
+//
 //     FirebirdTestServer server;
+//     ASSERT_FALSE(server.fileMissing()) << server.skipReason().toStdString();
 //     if (!server.isRunning())
 //         GTEST_SKIP() << server.skipReason().toStdString();
 //     connectTo(server.server(), path);   // with server.password() in the ini
@@ -26,6 +31,8 @@ public:
     bool isRunning() const;
     // Why the server could not be started (empty while it runs).
     QString skipReason() const { return m_reason; }
+    // Whether it could not start for want of a file the set-up script installs.
+    bool fileMissing() const { return m_fileMissing; }
     // "127.0.0.1/<port>", as the program's connection settings name a server.
     QString server() const;
     QString password() const { return m_password; }
@@ -47,4 +54,5 @@ private:
     quint16 m_port = 0;
     QString m_password;
     QString m_reason;
+    bool m_fileMissing = false;
 };

@@ -66,6 +66,10 @@ void DocumentsFromStored::renewHeader(bool dateLocked)
 
 bool DocumentsFromStored::issueDuplicate(const RegisterModel &model, int row, ArchiveRoad road)
 {
+    // The load and the new document's header (its seller, number and term)
+    // read in one transaction, and the tab shows the result once.
+    const StoredReads reads;
+    const IssuingTabController::SignalHold hold(m_tab);
     const bool dateLocked = m_actions.numberProposal().issueDateLocked();
     const bool loaded = m_loader.loadRow(model, row, road);
     m_actions.setIssueDateLock(dateLocked);

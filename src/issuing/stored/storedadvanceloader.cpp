@@ -61,7 +61,7 @@ bool StoredDocumentLoader::loadAdvance(const QString &number)
 
         // What was paid on the invoices before this one; its own payment is
         // the amount paid.
-        const double earlier = fakturaZal::sumEarlierPaid(number, false);
+        const double earlier = fakturaZal::sumEarlierPaid(*found, false);
         finishLoading(6, row.text("TERMIN_PL"), row.date("DATA_WYST"), row.date("DATA_PL"));
         m_tab.setAdvanceBaseNumber(row.text("NR_POD") == number ? QString()
                                                                 : row.text("NR_POD"));

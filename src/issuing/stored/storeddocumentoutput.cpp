@@ -19,6 +19,7 @@
 #include <registers/registermodel.h>
 
 #include <exception>
+#include <optional>
 
 struct StoredDocumentOutput::SavedState
 {
@@ -41,7 +42,9 @@ StoredDocumentOutput::SavedState StoredDocumentOutput::saveState() const
 
 void StoredDocumentOutput::restore(const SavedState &state)
 {
-    m_actions.newDocument();
+    // The tab's own state goes back over the last stored document, and one new
+    // document is built over it; the tab shows the result once.
+    const IssuingTabController::SignalHold hold(m_tab);
     m_actions.setInteractiveMode(true);
     m_actions.setLoadedDocument(QString());
     state.own.applyTo(m_tab, m_actions);
@@ -76,6 +79,12 @@ void StoredDocumentOutput::loadArchiveDocument(GridSelection &grid, int action, 
     RegisterModel &model = *grid.model();
     const SavedState state = saveState();
     m_actions.setInteractiveMode(false);
+    // A preview, printout or PDF reads its documents and the tab's new document
+    // after them in one transaction of the main database; a mail's sends keep
+    // none open.
+    std::optional<StoredReads> reads;
+    if (action != ActionMailPdf)
+        reads.emplace();
     try {
         if (action == ActionPreview) {
             if (loadRow(model, model.currentRow()))

@@ -20,27 +20,28 @@
 #include <platform/clock.h>
 
 #include <QImage>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <exception>
 
 namespace {
 
+// The first row the statement (one bound number) finds, read into the
+// statement's kept column description; false when there is none or the read
+// failed (logged).
 bool readRow(const QString &sql, const QString &number, QSqlRecord *row)
 {
-    QSqlQuery query(formDatabase()->mainDatabase());
-    query.setForwardOnly(true);
-    query.prepare(sql);
-    query.addBindValue(number);
-    if (!query.exec()) {
+    try {
+        StoredRows rows(sql, number);
+        if (!rows.next())
+            return false;
+        *row = rows.record();
+        return true;
+    } catch (const std::exception &e) {
         getLogging().error(QStringLiteral("BrindelCode\\Unit1 TFormMain::btnWczytajFaktureClick ")
-                           + query.lastError().text());
+                           + QString::fromUtf8(e.what()));
         return false;
     }
-    if (!query.next())
-        return false;
-    *row = query.record();
-    return true;
 }
 
 // Where the corrected document of a sales correction is stored: 2 among the
@@ -150,6 +151,10 @@ bool CorrectionWorkflow::loadSelectedRr(GridSelection &rrCorrectionsGrid)
 
 bool CorrectionWorkflow::loadCorrection(const QString &number)
 {
+    // The correction, the corrected document and the new document the load
+    // starts from are read in one transaction, and the tab shows them once.
+    const StoredReads reads;
+    const IssuingTabController::SignalHold hold(m_tab);
     if (!ISalesAmendingDocument::locate(number, true))
         return false;
     QSqlRecord correction;
@@ -184,6 +189,8 @@ bool CorrectionWorkflow::loadCorrection(const QString &number)
 
 bool CorrectionWorkflow::loadRrCorrection(const QString &number)
 {
+    const StoredReads reads;
+    const IssuingTabController::SignalHold hold(m_tab);
     if (!RrCorrectionDocument::locate(number, true))
         return false;
     QSqlRecord correction;
