@@ -1,5 +1,6 @@
 #include "connectionfailures.h"
 
+#include "clientstatus.h"
 #include "tformdatabase.h"
 
 #include <frame/logging.h>
@@ -66,6 +67,11 @@ bool connectionAnswers(const QSqlDatabase &database, QSqlError *error)
                           answer)
         == 0)
         return true;
+    return fail(clientStatusText(status), QString::number(isc_sqlcode(status)));
+}
+
+QString clientStatusText(const ISC_STATUS *status)
+{
     QString text;
     char part[512];
     const ISC_STATUS *vector = status;
@@ -74,7 +80,7 @@ bool connectionAnswers(const QSqlDatabase &database, QSqlError *error)
             text += QLatin1Char(' ');
         text += QString::fromLocal8Bit(part);
     }
-    return fail(text, QString::number(isc_sqlcode(status)));
+    return text;
 }
 
 bool recoverLostConnection(const QSqlDatabase &database, const QSqlError &error)

@@ -1,5 +1,7 @@
 #include "serveranswer.h"
 
+#include "clientstatus.h"
+
 #include <frame/logging.h>
 #include <platform/waitcursor.h>
 #include <platform/workerthread.h>
@@ -28,19 +30,6 @@ void addText(std::string &dpb, char tag, const QByteArray &value)
     dpb.append(value.constData(), size_t(qMin(value.size(), qsizetype(255))));
 }
 
-QString statusText(const ISC_STATUS *status)
-{
-    QString text;
-    char part[512];
-    const ISC_STATUS *vector = status;
-    while (fb_interpret(part, sizeof part, &vector) > 0) {
-        if (!text.isEmpty())
-            text += QLatin1Char(' ');
-        text += QString::fromLocal8Bit(part);
-    }
-    return text;
-}
-
 // Attaches, asks the attachment's id and detaches.
 void probe(const QByteArray &name, const std::string &dpb, const std::shared_ptr<Outcome> &outcome)
 {
@@ -56,7 +45,7 @@ void probe(const QByteArray &name, const std::string &dpb, const std::shared_ptr
                                      short(sizeof answer), answer)
                    == 0;
     }
-    const QString text = answered ? QString() : statusText(status);
+    const QString text = answered ? QString() : clientStatusText(status);
     const QString code = answered ? QString() : QString::number(isc_sqlcode(status));
     if (handle) {
         ISC_STATUS_ARRAY ignored;

@@ -174,6 +174,13 @@ protected:
         addLine(tag + QStringLiteral(" doradztwo"), "2", "7,5");
         press("btnZapisz");
     }
+    // "Zapisz" on the bill as it stands; the save tells nothing.
+    void saveWithNoBox()
+    {
+        env.presenter().clear();
+        press("btnZapisz");
+        EXPECT_EQ(env.presenter().count(), 0) << boxTexts().join(QLatin1Char('|')).toStdString();
+    }
     QStringList boxTexts()
     {
         QStringList texts;
@@ -517,9 +524,13 @@ TEST_F(ServerDeskTest, ASaveAfterTheServerRestartedReconnectsAndTheRegisterShows
 
     server->kill();
     ASSERT_TRUE(server->start()) << server->skipReason().toStdString();
-    env.presenter().clear();
-    saveBill(QStringLiteral("po"));
-    EXPECT_EQ(env.presenter().count(), 0) << boxTexts().join(QLatin1Char('|')).toStdString();
+    // The bill the last cut left on the tab, or a new one, goes through.
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    if (page->positionsGrid()->model()->rowCount() == 0) {
+        addLine(QStringLiteral("po usługa"), "1", "10");
+        addLine(QStringLiteral("po doradztwo"), "2", "7,5");
+    }
+    saveWithNoBox();
     const QMap<QString, QString> bills = storedBills();
     EXPECT_EQ(bills.value(QStringLiteral("2/01/2017")), QStringLiteral("po doradztwo|po usługa"));
 
@@ -544,9 +555,7 @@ TEST_F(ServerDeskTest, ASaveWhileTheServerIsDownTellsTheConnectionWasLostAndKeep
     EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 2);
 
     ASSERT_TRUE(server->start()) << server->skipReason().toStdString();
-    env.presenter().clear();
-    press("btnZapisz");
-    EXPECT_EQ(env.presenter().count(), 0) << boxTexts().join(QLatin1Char('|')).toStdString();
+    saveWithNoBox();
     EXPECT_EQ(storedBills().value(QStringLiteral("1/01/2017")),
               QStringLiteral("offline doradztwo|offline usługa"));
 }
@@ -675,9 +684,7 @@ TEST_F(ServerDeskTest, ABoxLeftOpenOnOneDeskDoesNotStopAnotherDesksSave)
     // The bill stays on the tab and goes out under the next free number.
     find<QAbstractButton>("btnRefreshNumberWystaw")->click();
     EXPECT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("4/01/2017"));
-    env.presenter().clear();
-    press("btnZapisz");
-    EXPECT_EQ(env.presenter().count(), 0) << boxTexts().join(QLatin1Char('|')).toStdString();
+    saveWithNoBox();
     EXPECT_EQ(storedBills().value(QStringLiteral("4/01/2017")), QStringLiteral("A poprawka"));
 }
 
@@ -713,9 +720,7 @@ TEST_F(ServerDeskTest, ASaveGivesUpWhileAnotherDeskHoldsTheNumberingAndKeepsTheB
         ASSERT_TRUE(holder.commit());
         holder.close();
     }
-    env.presenter().clear();
-    press("btnZapisz");
-    EXPECT_EQ(env.presenter().count(), 0) << boxTexts().join(QLatin1Char('|')).toStdString();
+    saveWithNoBox();
     EXPECT_EQ(storedBills().value(QStringLiteral("1/01/2017")),
               QStringLiteral("zajęta doradztwo|zajęta usługa"));
 }
@@ -799,9 +804,7 @@ TEST_F(ServerDeskTest, ASaveWhileTheServerDoesNotAnswerIsToldWithinTheLimitAndGo
 
     server->resume();
     EXPECT_TRUE(storedBills().isEmpty());
-    env.presenter().clear();
-    press("btnZapisz");
-    EXPECT_EQ(env.presenter().count(), 0) << boxTexts().join(QLatin1Char('|')).toStdString();
+    saveWithNoBox();
     EXPECT_EQ(storedBills().value(QStringLiteral("1/01/2017")),
               QStringLiteral("cisza doradztwo|cisza usługa"));
 }
@@ -834,7 +837,7 @@ TEST_F(ServerDeskTest, SavesCutByAKilledServerAreToldOnlyAsALostConnection)
         env.presenter().clear();
         const pid_t pid = pid_t(server->processId());
         std::thread killer([pid, round] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(15 * round));
+            std::this_thread::sleep_for(std::chrono::milliseconds(40 * round));
             ::kill(pid, SIGKILL);
         });
         press("btnZapisz");
@@ -854,9 +857,13 @@ TEST_F(ServerDeskTest, SavesCutByAKilledServerAreToldOnlyAsALostConnection)
         ASSERT_TRUE(server->start()) << server->skipReason().toStdString();
     }
 
-    env.presenter().clear();
-    saveBill(QStringLiteral("po"));
-    EXPECT_EQ(env.presenter().count(), 0) << boxTexts().join(QLatin1Char('|')).toStdString();
+    // The bill the last cut left on the tab, or a new one, goes through.
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    if (page->positionsGrid()->model()->rowCount() == 0) {
+        addLine(QStringLiteral("po usługa"), "1", "10");
+        addLine(QStringLiteral("po doradztwo"), "2", "7,5");
+    }
+    saveWithNoBox();
     const QMap<QString, QString> bills = storedBills();
     ASSERT_FALSE(bills.isEmpty());
     int number = 0;
