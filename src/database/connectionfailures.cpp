@@ -1,8 +1,10 @@
 #include "connectionfailures.h"
 
+#include "clientstatus.h"
 #include "tformdatabase.h"
 
 #include <frame/logging.h>
+#include <frame/messages.h>
 
 #include <QSqlDriver>
 #include <QVariant>
@@ -65,6 +67,11 @@ bool connectionAnswers(const QSqlDatabase &database, QSqlError *error)
                           answer)
         == 0)
         return true;
+    return fail(clientStatusText(status), QString::number(isc_sqlcode(status)));
+}
+
+QString clientStatusText(const ISC_STATUS *status)
+{
     QString text;
     char part[512];
     const ISC_STATUS *vector = status;
@@ -73,7 +80,7 @@ bool connectionAnswers(const QSqlDatabase &database, QSqlError *error)
             text += QLatin1Char(' ');
         text += QString::fromLocal8Bit(part);
     }
-    return fail(text, QString::number(isc_sqlcode(status)));
+    return text;
 }
 
 bool recoverLostConnection(const QSqlDatabase &database, const QSqlError &error)
@@ -85,4 +92,105 @@ bool recoverLostConnection(const QSqlDatabase &database, const QSqlError &error)
     getLogging().error(QStringLiteral("CommonCode\\database\\DatabaseF reconnect after: ")
                        + error.text());
     return module->reconnect();
+}
+
+// ---- Telling the user ------------------------------------------------------------
+
+namespace {
+
+ConnectionNotices *s_notices = nullptr;
+
+} // namespace
+
+ConnectionNotices::ConnectionNotices(QString lostText, QString silentText)
+    : m_previous(installedMessagePresenter())
+    , m_outer(s_notices)
+    , m_lostText(std::move(lostText))
+    , m_silentText(std::move(silentText))
+{
+    s_notices = this;
+    setMessagePresenter(this);
+}
+
+ConnectionNotices::~ConnectionNotices()
+{
+    setMessagePresenter(m_previous);
+    s_notices = m_outer;
+}
+
+ConnectionNotices *ConnectionNotices::current()
+{
+    return s_notices;
+}
+
+QString ConnectionNotices::genericLostText()
+{
+    return QStringLiteral("Utracono połączenie z bazą danych.\n"
+                          "Sprawdź połączenie i spróbuj ponownie.");
+}
+
+QString ConnectionNotices::genericSilentText()
+{
+    return QStringLiteral("Serwer bazy danych nie odpowiada.\n"
+                          "Sprawdź, czy serwer działa i czy sieć jest sprawna, "
+                          "a potem spróbuj ponownie.");
+}
+
+void ConnectionNotices::tell(const QString &text)
+{
+    if (told())
+        return;
+    m_notice = text;
+    showMessageText(MessageType::Error, text);
+}
+
+MessageAnswer ConnectionNotices::present(const MessageRequest &request)
+{
+    if (!m_previous)
+        return request.defaultButton;
+    MessagePresenter &next = *m_previous;
+    // The notice itself may come later than it was told (held while a lock
+    // was taken), after boxes of the same failure: those stay in the log.
+    if (told() && !m_noticeShown && request.text == m_notice) {
+        m_noticeShown = true;
+        return next.present(request);
+    }
+    if (told() && request.buttons == MessageButtons::Ok) {
+        getLogging().debug(QStringLiteral("CommonCode\\database\\ConnectionNotices present "
+                                          "not shown after the connection notice: ")
+                           + request.text);
+        return MessageAnswer::Ok;
+    }
+    return next.present(request);
+}
+
+void tellLostConnection()
+{
+    if (ConnectionNotices *notices = ConnectionNotices::current())
+        notices->tell(notices->m_lostText);
+    else
+        showMessageText(MessageType::Error, ConnectionNotices::genericLostText());
+}
+
+void tellServerSilent()
+{
+    if (ConnectionNotices *notices = ConnectionNotices::current())
+        notices->tell(notices->m_silentText);
+    else
+        showMessageText(MessageType::Error, ConnectionNotices::genericSilentText());
+}
+
+QSqlError closedConnectionError()
+{
+    return QSqlError(QStringLiteral("Brak połączenia z bazą danych."),
+                     QStringLiteral("the connection is closed"), QSqlError::ConnectionError,
+                     QStringLiteral("-902"));
+}
+
+void tellFailedRead(const QSqlError &error, int failedMessage)
+{
+    if (isConnectionLost(error))
+        tellLostConnection();
+    else if (failedMessage > 0)
+        showMessage(failedMessage);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <platform/messagepresenter.h>
+
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -22,3 +24,53 @@ bool connectionAnswers(const QSqlDatabase &database, QSqlError *error = nullptr)
 // closes and reopens it once; true when it is open again, so that the caller
 // may repeat a statement that wrote nothing. False for any other error.
 bool recoverLostConnection(const QSqlDatabase &database, const QSqlError &error);
+
+// One action of the user (a press of "Zapisz"): a connection found lost, or a
+// server that does not answer, is told once in the action's own words, and
+// the boxes the action shows besides (a read or write that failed for the
+// same reason) are only written to the log. Questions still go through.
+// Main thread only; scopes nest, the innermost speaks.
+class ConnectionNotices : public MessagePresenter
+{
+public:
+    ConnectionNotices(QString lostText, QString silentText);
+    ~ConnectionNotices() override;
+
+    ConnectionNotices(const ConnectionNotices &) = delete;
+    ConnectionNotices &operator=(const ConnectionNotices &) = delete;
+
+    MessageAnswer present(const MessageRequest &request) override;
+    // Whether the lost connection or the silent server was told in this scope.
+    bool told() const { return !m_notice.isEmpty(); }
+
+    static ConnectionNotices *current();
+    static QString genericLostText();
+    static QString genericSilentText();
+
+private:
+    friend void tellLostConnection();
+    friend void tellServerSilent();
+    void tell(const QString &text);
+
+    MessagePresenter *m_previous;
+    ConnectionNotices *m_outer;
+    QString m_lostText;
+    QString m_silentText;
+    QString m_notice;
+    bool m_noticeShown = false;
+};
+
+// Tells the user the connection to the database is lost / the server does
+// not answer: in an action's words within its ConnectionNotices (once), else
+// in words of their own.
+void tellLostConnection();
+void tellServerSilent();
+
+// Tells a read that failed as what it is: a connection lost (or closed) as a
+// lost connection, any other failure by message `failedMessage` of the
+// catalogue. Never as a record not found.
+void tellFailedRead(const QSqlError &error, int failedMessage);
+
+// The error of a statement that could not run because its connection is
+// closed: told and handled as a lost connection.
+QSqlError closedConnectionError();

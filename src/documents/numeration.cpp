@@ -1,6 +1,7 @@
 #include "numeration.h"
 #include "numerationinternal.h"
 
+#include <database/connectionfailures.h>
 #include <database/databasetransaction.h>
 #include <database/lockwaitlimit.h>
 #include <database/tformdatabase.h>
@@ -141,15 +142,20 @@ void Numeration::clear()
 bool Numeration::load(const QString &ident)
 {
     QSqlQuery query(mainDatabase());
+    // A failed read is told as what it is (a lost connection as such), never
+    // as a scheme not found.
     if (!run(query, QStringLiteral("SELECT * FROM NUMERACJE WHERE ID_NUMERACJI = ?"), {ident},
              "Numeration::load")) {
         clear();
-        showMessage(92);
+        tellFailedRead(mainDatabase().isOpen() ? query.lastError() : closedConnectionError(), 92);
         return false;
     }
     if (!query.next()) {
         clear();
-        showMessage(90);
+        if (query.lastError().isValid())
+            tellFailedRead(query.lastError(), 92);
+        else
+            showMessage(90);
         return false;
     }
     const QSqlRecord record = query.record();

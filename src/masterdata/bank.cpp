@@ -5,6 +5,7 @@
 #include "rowvalues.h"
 #include "writescope.h"
 
+#include <database/connectionfailures.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
 #include <frame/questions.h>
@@ -69,24 +70,33 @@ bool Bank::exists(const QString &id, bool report, const DbContext &context)
 
 bool Bank::load(const QString &id, bool report, const DbContext &context)
 {
+    try {
+        if (read(id, context))
+            return true;
+    } catch (const ReadFailure &failure) {
+        logFailure("Bank::load", failure.error().text());
+        tellFailedRead(failure.error(), LoadFailed);
+        return false;
+    }
+    if (report)
+        showMessage(NotFound);
+    return false;
+}
+
+bool Bank::read(const QString &id, const DbContext &context)
+{
+    clear();
+    if (id.isEmpty())
+        return false;
     // One statement: a row that is not there is an account that does not exist.
     QSqlQuery query;
     QString error;
-    const bool read = !id.isEmpty()
-                      && context.exec(query,
-                                      QStringLiteral("SELECT * FROM KONTO_BANKOWE "
-                                                     "WHERE ID_BANKU = ?"),
-                                      {id}, &error);
-    if (!error.isEmpty()) {
-        logFailure("Bank::load", error);
-        showMessage(LoadFailed);
-        clear();
-        return false;
-    }
-    if (!read || !query.next()) {
-        if (report)
-            showMessage(NotFound);
-        clear();
+    if (!context.exec(query, QStringLiteral("SELECT * FROM KONTO_BANKOWE WHERE ID_BANKU = ?"),
+                      {id}, &error))
+        throw ReadFailure(context.failure(query));
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            throw ReadFailure(query.lastError());
         return false;
     }
     const QSqlRecord row = query.record();

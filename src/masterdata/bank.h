@@ -38,7 +38,11 @@ public:
     static bool exists(const QString &id, bool report,
                        const DbContext &context = DbContext::main());
     // Fills the account from its row; cleared and false when missing or failed.
+    // A failed read is told as what it is (a lost connection as such).
     bool load(const QString &id, bool report, const DbContext &context = DbContext::main());
+    // As load, telling nothing: a read that failed throws ReadFailure, for the
+    // load of a record the account belongs to.
+    bool read(const QString &id, const DbContext &context);
     // Inserts a new account or updates the stored one; an update that renames
     // the account carries the new identifier into every seller and purchaser
     // reference in the same transaction. False when nothing was stored.

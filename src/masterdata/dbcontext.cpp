@@ -1,5 +1,6 @@
 #include "dbcontext.h"
 
+#include <database/connectionfailures.h>
 #include <database/tformdatabase.h>
 
 #include <QSqlError>
@@ -53,4 +54,11 @@ bool DbContext::hasRow(const QString &sql, const QVariantList &values, QString *
     if (!exec(query, sql, values, error))
         return false;
     return query.next();
+}
+
+QSqlError DbContext::failure(const QSqlQuery &query) const
+{
+    if (!isOpen())
+        return closedConnectionError();
+    return query.lastError();
 }

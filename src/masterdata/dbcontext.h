@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariantList>
+
+#include <stdexcept>
 
 class QSqlQuery;
 
@@ -33,8 +36,28 @@ public:
     // True when the statement yields at least one row; false on failure too,
     // with *error set.
     bool hasRow(const QString &sql, const QVariantList &values, QString *error) const;
+    // Why a statement run through exec() failed: the driver's error, or a
+    // closed connection (told as a lost one).
+    QSqlError failure(const QSqlQuery &query) const;
 
 private:
     QSqlDatabase m_database;
     bool m_callerTransaction = false;
+};
+
+// A read inside a record's load that failed, thrown to the load, which tells
+// it once as what it is (a lost connection, a failed read), never as a
+// record not found.
+class ReadFailure : public std::runtime_error
+{
+public:
+    explicit ReadFailure(const QSqlError &error)
+        : std::runtime_error(error.text().toStdString())
+        , m_error(error)
+    {
+    }
+    QSqlError error() const { return m_error; }
+
+private:
+    QSqlError m_error;
 };

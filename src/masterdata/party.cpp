@@ -4,6 +4,8 @@
 #include "rowvalues.h"
 #include "writescope.h"
 
+#include <database/connectionfailures.h>
+#include <database/databasetransaction.h>
 #include <database/listquery.h>
 #include <database/statementcolumns.h>
 #include <frame/logging.h>
@@ -21,6 +23,16 @@ using ListStatements::textParameter;
 namespace {
 
 enum Message { DeleteFailed = 40, IdentifierEmpty = 44, SaveFailed = 71 };
+
+// How often a change met by another desk's change of the same party is
+// written again after it.
+constexpr int writeAttempts = 5;
+
+// A write's failure as the driver's text says it.
+QSqlError writeError(const QString &text)
+{
+    return QSqlError(QString(), text, QSqlError::StatementError);
+}
 
 } // namespace
 
@@ -52,19 +64,27 @@ bool Party::exists(const PartyKind &kind, const QString &ident, bool report,
 {
     if (ident.isEmpty())
         return false;
+    QSqlQuery query;
     QString error;
-    const bool found = context.hasRow(QStringLiteral("SELECT IDENT FROM ") + kind.table
-                                          + QStringLiteral(" WHERE IDENT = ?"),
-                                      {ident}, &error);
-    if (!error.isEmpty())
+    const bool read = context.exec(query,
+                                   QStringLiteral("SELECT IDENT FROM ") + kind.table
+                                           + QStringLiteral(" WHERE IDENT = ?"),
+                                   {ident}, &error);
+    const bool found = read && query.next();
+    if (!read) {
+        // A failed look-up is told as what it is, never as a party not found.
         logPartyFailure(kind, "exists", error);
+        if (report)
+            tellFailedRead(context.failure(query), kind.loadFailed);
+        return false;
+    }
     if (!found && report)
         showMessage(kind.notFound);
     return found;
 }
 
 QList<bool> Party::existing(const QList<std::pair<const PartyKind *, QString>> &parties,
-                            const DbContext &context)
+                            const DbContext &context, QSqlError *failure)
 {
     QList<bool> found(parties.size(), false);
     QStringList lookups;
@@ -87,6 +107,12 @@ QList<bool> Party::existing(const QList<std::pair<const PartyKind *, QString>> &
         if (error.isEmpty())
             error = QStringLiteral("no row");
         logPartyFailure(*parties.first().first, "exists", error);
+        if (failure) {
+            *failure = context.failure(query);
+            if (!failure->isValid())
+                *failure = QSqlError(QStringLiteral("The look-up read no row"), error,
+                                     QSqlError::StatementError);
+        }
         return found;
     }
     for (int i = 0; i < parties.size(); ++i)
@@ -108,12 +134,13 @@ bool Party::loadRow(const QString &ident, bool report, const DbContext &context)
                 QStringLiteral("SELECT * FROM ") + m_kind->table + QStringLiteral(" WHERE IDENT = ?");
         QSqlQuery query;
         QString error;
-        const bool read = context.exec(query, sql, {ident}, &error);
-        // A statement that fails (a connection lost, to be made again by the
-        // next write) finds nothing, as a missing row does.
-        if (!read)
-            logPartyFailure("exists", error);
-        if (!read || !query.next()) {
+        // A statement that fails (a connection lost) is told as the failure
+        // it is, never as a missing row.
+        if (!context.exec(query, sql, {ident}, &error))
+            throw ReadFailure(context.failure(query));
+        if (!query.next()) {
+            if (query.lastError().isValid())
+                throw ReadFailure(query.lastError());
             if (report)
                 showMessage(m_kind->notFound);
             clear();
@@ -123,6 +150,12 @@ bool Party::loadRow(const QString &ident, bool report, const DbContext &context)
         takeCurrentRow(row, query);
         readRow(row, context);
         return true;
+    } catch (const ReadFailure &failure) {
+        logPartyFailure("load", failure.error().text());
+        if (report)
+            tellFailedRead(failure.error(), m_kind->loadFailed);
+        clear();
+        return false;
     } catch (const std::exception &failure) {
         showMessage(m_kind->loadFailed);
         logPartyFailure("load", QString::fromStdString(failure.what()));
@@ -156,7 +189,46 @@ bool Party::save(int mode, const DbContext &context)
         showMessage(IdentifierEmpty);
         return false;
     }
-    return storeChecked(mode, context);
+    // Another desk changing the same party at the same moment commits first;
+    // this change is then written after it from the start, in a transaction
+    // that sees it (a used party keeps the other desk's data as a version, as
+    // two changes on one desk do). Inside a caller's transaction there is no
+    // starting anew: the caller hears it.
+    const bool own = !context.callerTransaction()
+                     && !DatabaseTransaction::isOpenOn(context.database());
+    for (int attempt = 1;; ++attempt) {
+        m_changedElsewhere = false;
+        if (storeChecked(mode, context))
+            return true;
+        if (!m_changedElsewhere)
+            return false;
+        if (!own || attempt >= writeAttempts)
+            break;
+        logPartyFailure("save", QStringLiteral("changed at another desk meanwhile, written "
+                                               "again after it"));
+    }
+    m_changedElsewhere = false;
+    showMessageText(MessageType::Warning,
+                    QStringLiteral("Dane %1 %2 zostały właśnie zmienione na innym stanowisku "
+                                   "i tej zmiany nie zapisano.\nOtwórz je ponownie, aby "
+                                   "zobaczyć obecne dane, i wprowadź zmianę jeszcze raz.")
+                            .arg(m_kind->table == QLatin1String("SPRZEDAWCY")
+                                         ? QStringLiteral("sprzedawcy")
+                                         : QStringLiteral("nabywcy"),
+                                 m_loadedIdent.isEmpty() ? m_ident : m_loadedIdent));
+    return false;
+}
+
+void Party::failWrite(const char *operation, const QString &error)
+{
+    logPartyFailure(operation, error);
+    const QSqlError failure = writeError(error);
+    if (isWriteConflict(failure))
+        m_changedElsewhere = true;
+    else if (isConnectionLost(failure))
+        tellLostConnection();
+    else
+        showMessage(SaveFailed);
 }
 
 bool Party::storeChecked(int mode, const DbContext &context)
@@ -237,8 +309,7 @@ bool Party::post(bool inserting, const DbContext &context)
         if (!written)
             throw std::runtime_error(error.toStdString());
     } catch (const std::exception &failure) {
-        logPartyFailure("post", QString::fromStdString(failure.what()));
-        showMessage(SaveFailed);
+        failWrite("post", QString::fromStdString(failure.what()));
         return false;
     }
     if (!context.callerTransaction())
@@ -280,8 +351,7 @@ bool Party::updateVersioned(const DbContext &context)
         done = result == PartyVersions::HideResult::Hidden;
     }
     if (!done) {
-        logPartyFailure("update", error);
-        showMessage(SaveFailed);
+        failWrite("update", error);
         return false;
     }
     if (!post(true, joined))
@@ -294,8 +364,7 @@ bool Party::updateVersioned(const DbContext &context)
     if (done)
         done = scope.commit();
     if (!done) {
-        logPartyFailure("updateReferences", error.isEmpty() ? scope.errorText() : error);
-        showMessage(SaveFailed);
+        failWrite("updateReferences", error.isEmpty() ? scope.errorText() : error);
         return false;
     }
     if (!context.callerTransaction())
@@ -321,8 +390,7 @@ bool Party::updateRenamed(const DbContext &context)
     WriteScope scope(context);
     const DbContext joined(context.database(), true);
     if (!scope.isActive()) {
-        logPartyFailure("update", scope.errorText());
-        showMessage(SaveFailed);
+        failWrite("update", scope.errorText());
         return false;
     }
     if (!updateInPlace(joined))
@@ -332,8 +400,7 @@ bool Party::updateRenamed(const DbContext &context)
     if (done)
         done = scope.commit();
     if (!done) {
-        logPartyFailure("update", error.isEmpty() ? scope.errorText() : error);
-        showMessage(SaveFailed);
+        failWrite("update", error.isEmpty() ? scope.errorText() : error);
         return false;
     }
     if (!context.callerTransaction())

@@ -57,9 +57,9 @@ class Party : public ISmartClass
 public:
     // Whether each party (kind and identifier) exists, looked up in one
     // statement; nothing reported. An empty identifier never exists; a failed
-    // look-up (logged) finds none.
+    // look-up (logged) finds none and, with `failure`, says why there.
     static QList<bool> existing(const QList<std::pair<const PartyKind *, QString>> &parties,
-                                const DbContext &context);
+                                const DbContext &context, QSqlError *failure = nullptr);
     // What a delete of a party did: an unused one is deleted, one that
     // documents name is only flagged USUNIETY (with the kind's message).
     enum class Removal { Deleted, Flagged, Failed };
@@ -119,6 +119,10 @@ protected:
     // of "ABC", "ABC_1", "ABC_2", ...
     void copyPartyFields(const Party &other, const DbContext &context);
     void logPartyFailure(const char *operation, const QString &text) const;
+    // A write that failed: another desk's change of the row met is only
+    // noted (the save writes again after it), a lost connection is told as
+    // such, anything else as a save that failed.
+    void failWrite(const char *operation, const QString &error);
 
     // Shared by the kinds' static operations.
     static bool exists(const PartyKind &kind, const QString &ident, bool report,
@@ -167,4 +171,6 @@ private:
                           QString *error);
 
     const PartyKind *m_kind;
+    // Set by failWrite when another desk changed the row meanwhile.
+    bool m_changedElsewhere = false;
 };

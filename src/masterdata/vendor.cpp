@@ -140,8 +140,9 @@ void Vendor::readColumns(const QSqlRecord &row, const DbContext &context)
     }
     m_defaultDocumentKind = text(row, QStringLiteral("DOMYSLNY_DOKUMENT"));
     m_foreignAccountAuto = flag(row, QStringLiteral("KONTOW"));
-    m_mainBank.load(text(row, QStringLiteral("ID_BANK_POD")), false, context);
-    m_foreignBank.load(text(row, QStringLiteral("ID_BANK_ZAG")), false, context);
+    // A failed read of an account fails the seller's load (told once there).
+    m_mainBank.read(text(row, QStringLiteral("ID_BANK_POD")), context);
+    m_foreignBank.read(text(row, QStringLiteral("ID_BANK_ZAG")), context);
     m_twoAccounts = flag(row, QStringLiteral("DWA_KONTA"));
     m_logoPrinted = flag(row, QStringLiteral("D_LOGO"));
     m_signaturePrinted = flag(row, QStringLiteral("D_PODPIS"));

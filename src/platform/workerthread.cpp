@@ -2,9 +2,13 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QDeadlineTimer>
 #include <QThread>
+#include <QTimer>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 // Only the main thread runs these loops.
 static int s_localLoops = 0;
@@ -40,4 +44,31 @@ void runInWorkerThread(const std::function<void()> &work)
     thread->start();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     thread->wait();
+}
+
+bool runInWorkerThreadWithin(std::function<void()> work, int milliseconds)
+{
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    // Detached: a thread still blocked when the time is up is not waited for.
+    std::thread([work = std::move(work), done] {
+        work();
+        done->store(true);
+    }).detach();
+    const QDeadlineTimer deadline(milliseconds);
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread()) {
+        while (!done->load() && !deadline.hasExpired())
+            QThread::msleep(10);
+        return done->load();
+    }
+    const LocalLoopScope waiting;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done->load() || deadline.hasExpired())
+            loop.quit();
+    });
+    poll.start(10);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return done->load();
 }

@@ -9,6 +9,12 @@
 // widgets or database handles.
 void runInWorkerThread(const std::function<void()> &work);
 
+// As runInWorkerThread, but waits at most `milliseconds`: true when the work
+// ended in time. Work that did not end goes on in its thread until it does,
+// after the caller has gone on: it must own everything it touches (shared
+// state in a shared pointer, never the caller's locals).
+bool runInWorkerThreadWithin(std::function<void()> work, int milliseconds);
+
 // Marks the time a local event loop waits on the main thread for blocking work (a
 // network call, another program): the window must not close under it, as the code
 // that waits goes on once the loop has ended.

@@ -12,14 +12,28 @@
 #include <support/firebirdtestserver.h>
 #include <support/transactioncount.h>
 
+#include <database/serveranswer.h>
+
+#include <QCursor>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QProcessEnvironment>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
+#include <QTimer>
 
+#include <signal.h>
+
+#include <chrono>
 #include <optional>
+#include <thread>
 
 // Desks sharing one database on a Firebird server of the test's own: each desk
 // is a main window in its own process (the second one a copy of this test
@@ -31,6 +45,7 @@ namespace {
 const char *writerVariable = "KORTUM_SERVER_WRITER";
 const char *billsWriter = "ServerWriter.SavesTheOrderedBills";
 const char *partiesWriter = "ServerWriter.ChangesTheParties";
+const char *roundsWriter = "ServerWriter.ChangesThePurchaserInRounds";
 
 void retype(QLineEdit *edit, const QString &text)
 {
@@ -40,7 +55,8 @@ void retype(QLineEdit *edit, const QString &text)
 }
 
 // What a writer process is told: server, database path, password, the desk's
-// tag and how many bills it saves.
+// tag, how many bills it saves (or rounds it runs) and the folder where two
+// desks give each other the start of a round.
 struct WriterOrder
 {
     QString server;
@@ -48,22 +64,43 @@ struct WriterOrder
     QString password;
     QString tag;
     int bills = 0;
+    QString folder;
 
     QString encoded() const
     {
-        return QStringList{server, path, password, tag, QString::number(bills)}.join(
+        return QStringList{server, path, password, tag, QString::number(bills), folder}.join(
                 QLatin1Char('\n'));
     }
     static WriterOrder decoded(const QString &text)
     {
         const QStringList parts = text.split(QLatin1Char('\n'));
         WriterOrder order;
-        if (parts.size() == 5) {
-            order = {parts.at(0), parts.at(1), parts.at(2), parts.at(3), parts.at(4).toInt()};
+        if (parts.size() == 6) {
+            order = {parts.at(0), parts.at(1),         parts.at(2),
+                     parts.at(3), parts.at(4).toInt(), parts.at(5)};
         }
         return order;
     }
 };
+
+// Waits (a minute at most) until the file is there; false when it never came.
+bool waitForFile(const QString &path)
+{
+    QDeadlineTimer deadline(60000);
+    while (!QFileInfo::exists(path)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+bool writeFile(const QString &path, const QString &text)
+{
+    QFile file(path + QStringLiteral(".part"));
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0
+           && (file.close(), QFile::rename(path + QStringLiteral(".part"), path));
+}
 
 // The user of this desk leaves a box open: while it stands, the work runs
 // (another desk saving), then the box is answered as the recorder says.
@@ -137,6 +174,13 @@ protected:
         addLine(tag + QStringLiteral(" doradztwo"), "2", "7,5");
         press("btnZapisz");
     }
+    // "Zapisz" on the bill as it stands; the save tells nothing.
+    void saveWithNoBox()
+    {
+        env.presenter().clear();
+        press("btnZapisz");
+        EXPECT_EQ(env.presenter().count(), 0) << boxTexts().join(QLatin1Char('|')).toStdString();
+    }
     QStringList boxTexts()
     {
         QStringList texts;
@@ -159,11 +203,17 @@ protected:
         }
         return bills;
     }
+    using Writers = std::vector<std::unique_ptr<QProcess>>;
     // Runs copies of this program as the other desks and waits for them.
     bool runWriters(const QList<WriterOrder> &orders, QString *output,
                     const char *writer = billsWriter)
     {
-        std::vector<std::unique_ptr<QProcess>> writers;
+        Writers writers = startWriters(orders, writer);
+        return waitForWriters(writers, output);
+    }
+    Writers startWriters(const QList<WriterOrder> &orders, const char *writer)
+    {
+        Writers writers;
         for (const WriterOrder &order : orders) {
             auto process = std::make_unique<QProcess>();
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -175,6 +225,10 @@ protected:
                            {QStringLiteral("--gtest_filter=") + QLatin1String(writer)});
             writers.push_back(std::move(process));
         }
+        return writers;
+    }
+    bool waitForWriters(Writers &writers, QString *output)
+    {
         bool ok = true;
         for (auto &process : writers) {
             // Waiting keeps this desk's window alive. The end of a writer can
@@ -202,7 +256,8 @@ protected:
     QString reason() const { return server->skipReason(); }
     // The seller FIRMA and the purchaser ACME change their company names (a
     // printed field), each saved as the editors save it.
-    bool changeParties(const QString &tag)
+    bool changeParties(const QString &tag) { return changeSeller(tag) && changePurchaser(tag); }
+    bool changeSeller(const QString &tag)
     {
         VendorBuilder seller;
         seller.loadedIdent = QStringLiteral("FIRMA");
@@ -212,6 +267,10 @@ protected:
         const bool sellerSaved = storedSeller.load(QStringLiteral("FIRMA"), true)
                                  && editedSeller->save(storedSeller.differs(*editedSeller));
         editedSeller->release();
+        return sellerSaved;
+    }
+    bool changePurchaser(const QString &tag)
+    {
         Purchaser *editedBuyer = new Purchaser(
                 QStringLiteral("ACME"), QStringLiteral("123-456-32-18"),
                 Address(QStringLiteral("Polna"), QStringLiteral("5"), QStringLiteral("12"),
@@ -226,7 +285,7 @@ protected:
         const bool buyerSaved = storedBuyer.load(QStringLiteral("ACME"), true)
                                 && editedBuyer->save(storedBuyer.differs(*editedBuyer));
         editedBuyer->release();
-        return sellerSaved && buyerSaved;
+        return buyerSaved;
     }
     // IDENT|FIRMA of every row of a party table.
     QStringList partyRows(const QString &table)
@@ -242,7 +301,8 @@ protected:
     }
     WriterOrder order(const char *tag, int bills) const
     {
-        return {server->server(), data.mainPath(), server->password(), QLatin1String(tag), bills};
+        return {server->server(), data.mainPath(), server->password(), QLatin1String(tag), bills,
+                env.path(QString())};
     }
     // Desk A composes a bill for ACME of the lines (name, quantity, price) under
     // the proposed number 1/01/2017, while desk B saves one under that number.
@@ -353,6 +413,38 @@ TEST(ServerWriter, ChangesTheParties)
     writer.serve(order);
 }
 
+// The writer desk that changes the purchaser ACME once a round, at the same
+// moment as the desk that started it: a round begins when the file "go-<n>"
+// is there, and "done-<n>" says whether the change was stored and which boxes
+// came.
+TEST(ServerWriter, ChangesThePurchaserInRounds)
+{
+    const WriterOrder order = WriterDesk::order();
+    if (order.bills == 0)
+        GTEST_SKIP() << "a writer desk of the server tests; they start it themselves";
+    class Writer : public WriterDesk
+    {
+    protected:
+        void work(const WriterOrder &order) override
+        {
+            connectThroughWindow(order.server, order.path, order.password);
+            const QDir folder(order.folder);
+            for (int round = 0; round < order.bills && !HasFatalFailure(); ++round) {
+                ASSERT_TRUE(waitForFile(folder.filePath(QStringLiteral("go-%1").arg(round))));
+                env.presenter().clear();
+                const bool saved =
+                        changePurchaser(QStringLiteral("%1-%2").arg(order.tag).arg(round));
+                const QString outcome =
+                        saved ? QStringLiteral("saved") : QStringLiteral("refused");
+                ASSERT_TRUE(writeFile(folder.filePath(QStringLiteral("done-%1").arg(round)),
+                                      outcome + QLatin1Char('\x1f')
+                                              + boxTexts().join(QLatin1Char('\x1f'))));
+            }
+        }
+    } writer;
+    writer.serve(order);
+}
+
 TEST_F(ServerDeskTest, TwoDesksSavingAtOnceGetNumbersWithoutGapOrDuplicate)
 {
     if (!startServer())
@@ -435,9 +527,13 @@ TEST_F(ServerDeskTest, ASaveAfterTheServerRestartedReconnectsAndTheRegisterShows
 
     server->kill();
     ASSERT_TRUE(server->start()) << server->skipReason().toStdString();
-    env.presenter().clear();
-    saveBill(QStringLiteral("po"));
-    EXPECT_EQ(env.presenter().count(), 0) << boxTexts().join(QLatin1Char('|')).toStdString();
+    // The bill the last cut left on the tab, or a new one, goes through.
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    if (page->positionsGrid()->model()->rowCount() == 0) {
+        addLine(QStringLiteral("po usługa"), "1", "10");
+        addLine(QStringLiteral("po doradztwo"), "2", "7,5");
+    }
+    saveWithNoBox();
     const QMap<QString, QString> bills = storedBills();
     EXPECT_EQ(bills.value(QStringLiteral("2/01/2017")), QStringLiteral("po doradztwo|po usługa"));
 
@@ -462,9 +558,7 @@ TEST_F(ServerDeskTest, ASaveWhileTheServerIsDownTellsTheConnectionWasLostAndKeep
     EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 2);
 
     ASSERT_TRUE(server->start()) << server->skipReason().toStdString();
-    env.presenter().clear();
-    press("btnZapisz");
-    EXPECT_EQ(env.presenter().count(), 0) << boxTexts().join(QLatin1Char('|')).toStdString();
+    saveWithNoBox();
     EXPECT_EQ(storedBills().value(QStringLiteral("1/01/2017")),
               QStringLiteral("offline doradztwo|offline usługa"));
 }
@@ -593,9 +687,7 @@ TEST_F(ServerDeskTest, ABoxLeftOpenOnOneDeskDoesNotStopAnotherDesksSave)
     // The bill stays on the tab and goes out under the next free number.
     find<QAbstractButton>("btnRefreshNumberWystaw")->click();
     EXPECT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("4/01/2017"));
-    env.presenter().clear();
-    press("btnZapisz");
-    EXPECT_EQ(env.presenter().count(), 0) << boxTexts().join(QLatin1Char('|')).toStdString();
+    saveWithNoBox();
     EXPECT_EQ(storedBills().value(QStringLiteral("4/01/2017")), QStringLiteral("A poprawka"));
 }
 
@@ -631,9 +723,7 @@ TEST_F(ServerDeskTest, ASaveGivesUpWhileAnotherDeskHoldsTheNumberingAndKeepsTheB
         ASSERT_TRUE(holder.commit());
         holder.close();
     }
-    env.presenter().clear();
-    press("btnZapisz");
-    EXPECT_EQ(env.presenter().count(), 0) << boxTexts().join(QLatin1Char('|')).toStdString();
+    saveWithNoBox();
     EXPECT_EQ(storedBills().value(QStringLiteral("1/01/2017")),
               QStringLiteral("zajęta doradztwo|zajęta usługa"));
 }
@@ -671,4 +761,182 @@ TEST_F(ServerDeskTest, TwoDesksChangingUsedPartiesWithinOneSecondKeepEveryVersio
     EXPECT_EQ(versions,
               QStringList({QStringLiteral("1/01/2017|FIRMA%1|ACME%1").arg(first),
                            QStringLiteral("2/01/2017|FIRMA%1|ACME%1").arg(second)}));
+}
+
+// A server that stops answering (stopped where it is, as a hung server or a
+// dead network path looks) keeps no press waiting without end: the tab's own
+// checks answer at once, a save shows the wait cursor and, within the limit,
+// one box that the server does not answer; nothing is stored, and once the
+// server goes on the same bill is saved.
+TEST_F(ServerDeskTest, ASaveWhileTheServerDoesNotAnswerIsToldWithinTheLimitAndGoesThroughAfter)
+{
+    if (!startServer())
+        GTEST_SKIP() << reason().toStdString();
+    connectThroughWindow(server->server(), data.mainPath(), server->password());
+    addLine(QStringLiteral("cisza usługa"), "1", "10");
+    addLine(QStringLiteral("cisza doradztwo"), "2", "7,5");
+    server->stop();
+    const auto resume = qScopeGuard([&] { server->resume(); });
+
+    // No purchaser chosen: the tab's own check, with no wait on the server.
+    env.presenter().clear();
+    press("btnZapisz");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Nabywca nie został wybrany.")});
+
+    server->resume();
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    server->stop();
+    bool waitCursorShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        waitCursorShown = waitCursorShown || (cursor && cursor->shape() == Qt::WaitCursor);
+    });
+    watch.start(50);
+    env.presenter().clear();
+    QElapsedTimer clock;
+    clock.start();
+    press("btnZapisz");
+    const qint64 waited = clock.elapsed();
+    watch.stop();
+    EXPECT_TRUE(waitCursorShown);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(boxTexts(), QStringList{serverSilentText()});
+    EXPECT_LE(waited, (serverAnswerSeconds + 1) * 1000);
+    EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 2);
+
+    server->resume();
+    EXPECT_TRUE(storedBills().isEmpty());
+    saveWithNoBox();
+    EXPECT_EQ(storedBills().value(QStringLiteral("1/01/2017")),
+              QStringLiteral("cisza doradztwo|cisza usługa"));
+}
+
+// The server killed at moments spread over the save: a press tells at most one
+// box, and that one says the connection was lost; no read on the way says a
+// party or a numbering was not found; no bill is stored half, the numbers
+// have no gap, and the save after the restart goes through.
+TEST_F(ServerDeskTest, SavesCutByAKilledServerAreToldOnlyAsALostConnection)
+{
+    if (!startServer())
+        GTEST_SKIP() << reason().toStdString();
+    connectThroughWindow(server->server(), data.mainPath(), server->password());
+    const auto notFound = [](const QString &text) {
+        return text.contains(QStringLiteral("Nie znaleziono"));
+    };
+    const int rounds = 12;
+    for (int round = 0; round < rounds && !HasFatalFailure(); ++round) {
+        // Choosing the purchaser reads it; after a restart it may say the
+        // connection was lost, never that the purchaser is not there.
+        env.presenter().clear();
+        emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+        if (page->positionsGrid()->model()->rowCount() == 0) {
+            addLine(QStringLiteral("r%1 usługa").arg(round), "1", "10");
+            addLine(QStringLiteral("r%1 doradztwo").arg(round), "2", "7,5");
+        }
+        for (const QString &text : boxTexts())
+            EXPECT_FALSE(notFound(text)) << round << text.toStdString();
+
+        env.presenter().clear();
+        const pid_t pid = pid_t(server->processId());
+        std::thread killer([pid, round] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40 * round));
+            ::kill(pid, SIGKILL);
+        });
+        press("btnZapisz");
+        killer.join();
+        int boxes = 0;
+        for (const MessageRequest &request : env.presenter().requests()) {
+            // A save whose commit the server took before it died finds its
+            // number stored: the offer of the next one is a question.
+            if (request.icon == MessageIcon::Question)
+                continue;
+            ++boxes;
+            EXPECT_EQ(request.text, lostConnectionText()) << round;
+        }
+        EXPECT_LE(boxes, 1) << round << boxTexts().join(QLatin1Char('|')).toStdString();
+
+        server->kill();
+        ASSERT_TRUE(server->start()) << server->skipReason().toStdString();
+    }
+
+    // The bill the last cut left on the tab, or a new one, goes through.
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    if (page->positionsGrid()->model()->rowCount() == 0) {
+        addLine(QStringLiteral("po usługa"), "1", "10");
+        addLine(QStringLiteral("po doradztwo"), "2", "7,5");
+    }
+    saveWithNoBox();
+    const QMap<QString, QString> bills = storedBills();
+    ASSERT_FALSE(bills.isEmpty());
+    int number = 0;
+    for (auto bill = bills.cbegin(); bill != bills.cend(); ++bill) {
+        EXPECT_EQ(bill.value().count(QLatin1Char('|')), 1)
+                << bill.key().toStdString() << " " << bill.value().toStdString();
+        ++number;
+        EXPECT_TRUE(bills.contains(QStringLiteral("%1/01/2017").arg(number)))
+                << number << " " << QStringList(bills.keys()).join(' ').toStdString();
+    }
+}
+
+// Two desks change the used purchaser at the same moment, round after round:
+// each change is stored (the other desk's data kept as a version, as two
+// changes on one desk keep them) or its desk is told in words that the
+// purchaser was just changed at another desk; never that its data are wrong.
+TEST_F(ServerDeskTest, TwoDesksChangingOneUsedPurchaserAtOnceStoreBothChangesOrSaySo)
+{
+    if (!startServer())
+        GTEST_SKIP() << reason().toStdString();
+    connectThroughWindow(server->server(), data.mainPath(), server->password());
+    saveBill(QStringLiteral("użycie"));
+    const QString checkYourData = QStringLiteral(
+            "Wystąpił błąd podczas zapisywania.\nProszę sprawdzić wprowadzone dane i spróbować "
+            "ponownie.");
+    const QString changedElsewhere =
+            QStringLiteral("Dane nabywcy ACME zostały właśnie zmienione na innym stanowisku");
+    const int rounds = 20;
+    const QDir folder(env.path(QString()));
+    Writers writers = startWriters({order("B", rounds)}, roundsWriter);
+    // Tag -> whether stored, and the boxes its desk showed.
+    QMap<QString, std::pair<bool, QStringList>> changes;
+    for (int round = 0; round < rounds && !HasFatalFailure(); ++round) {
+        env.presenter().clear();
+        ASSERT_TRUE(writeFile(folder.filePath(QStringLiteral("go-%1").arg(round)),
+                              QStringLiteral("go")));
+        const bool saved = changePurchaser(QStringLiteral("A-%1").arg(round));
+        changes[QStringLiteral("A-%1").arg(round)] = {saved, boxTexts()};
+        const QString done = folder.filePath(QStringLiteral("done-%1").arg(round));
+        ASSERT_TRUE(waitForFile(done)) << round;
+        QFile report(done);
+        ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+        QStringList parts = QString::fromUtf8(report.readAll()).split(QLatin1Char('\x1f'));
+        const bool otherSaved = parts.takeFirst() == QStringLiteral("saved");
+        parts.removeAll(QString());
+        changes[QStringLiteral("B-%1").arg(round)] = {otherSaved, parts};
+    }
+    QString output;
+    ASSERT_TRUE(waitForWriters(writers, &output)) << output.toStdString();
+
+    const QStringList rows = partyRows(QStringLiteral("KONTRAHENCI"));
+    for (auto change = changes.cbegin(); change != changes.cend(); ++change) {
+        const QString company = QStringLiteral("|ACME ") + change.key();
+        const auto stored = std::count_if(rows.cbegin(), rows.cend(), [&](const QString &row) {
+            return row.endsWith(company);
+        });
+        const QStringList &boxes = change.value().second;
+        EXPECT_FALSE(boxes.contains(checkYourData)) << change.key().toStdString();
+        if (change.value().first) {
+            EXPECT_EQ(stored, 1) << change.key().toStdString();
+            EXPECT_TRUE(boxes.isEmpty()) << change.key().toStdString() << " "
+                                         << boxes.join('|').toStdString();
+        } else {
+            EXPECT_EQ(stored, 0) << change.key().toStdString();
+            ASSERT_EQ(boxes.size(), 1) << change.key().toStdString();
+            EXPECT_TRUE(boxes.first().startsWith(changedElsewhere)) << boxes.first().toStdString();
+        }
+    }
+    // The purchaser is one current row; the others are its kept versions.
+    EXPECT_EQ(std::count_if(rows.cbegin(), rows.cend(),
+                            [](const QString &row) { return row.startsWith("ACME|"); }),
+              1);
 }

@@ -212,3 +212,15 @@ void FirebirdTestServer::kill()
     m_process.kill();
     m_process.waitForFinished(10000);
 }
+
+void FirebirdTestServer::stop()
+{
+    if (m_process.processId() > 0)
+        ::kill(pid_t(m_process.processId()), SIGSTOP);
+}
+
+void FirebirdTestServer::resume()
+{
+    if (m_process.processId() > 0)
+        ::kill(pid_t(m_process.processId()), SIGCONT);
+}

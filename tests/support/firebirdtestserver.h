@@ -40,6 +40,13 @@ public:
 
     // Kills the server process, as a crash or a power cut would.
     void kill();
+    // Stops the server process where it is (SIGSTOP) and lets it go on
+    // (SIGCONT), as a hung server or a dead network path looks to a desk:
+    // connections stay open and nothing answers.
+    void stop();
+    void resume();
+    // The server process, for a kill from another thread (0 when none runs).
+    qint64 processId() const { return m_process.processId(); }
     // Starts it again on the same port; false (with skipReason) when it does not listen.
     bool start();
 

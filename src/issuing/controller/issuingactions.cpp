@@ -4,7 +4,9 @@
 #include "issuingkindpanel.h"
 #include "issuingtabcontroller.h"
 #include "remarksstore.h"
+#include "saveunit.h"
 
+#include <database/connectionfailures.h>
 #include <database/databasetransaction.h>
 #include <database/tformdatabase.h>
 #include <documents/documentheader.h>
@@ -252,90 +254,6 @@ bool IssuingActions::writeScratchTables()
     return transaction.commit();
 }
 
-bool IssuingActions::validate()
-{
-    return check(true);
-}
-
-bool IssuingActions::check(bool copyForPrintout)
-{
-    const IssuingHeader &header = m_tab.header();
-    const IssuingParties &parties = m_tab.parties();
-    IdocumentItems &items = m_tab.items();
-    if (header.kind.trimmed().isEmpty()) {
-        showMessage(49);
-        return false;
-    }
-    if (parties.vendor.trimmed().isEmpty()) {
-        showMessage(50);
-        return false;
-    }
-    const int kind = items.types().kind;
-    if (kind != 7 && parties.purchaser.trimmed().isEmpty()) {
-        showMessage(51);
-        return false;
-    }
-    m_checkedVendor.clear();
-    m_checkedPurchaser.clear();
-    // The seller and the purchaser are looked up together.
-    const bool purchaserNeeded = (kind != 7 || items.types().printBuyerNip) && !allPurchasers();
-    QList<std::pair<const PartyKind *, QString>> lookups = {{&Vendor::kind(), parties.vendor}};
-    if (purchaserNeeded)
-        lookups.append({&Purchaser::kind(), parties.purchaser});
-    const QList<bool> found = Party::existing(lookups, DbContext::main());
-    if (!found.value(0)) {
-        showMessage(Vendor::kind().notFound);
-        return false;
-    }
-    m_checkedVendor = parties.vendor;
-    if (m_tab.currentVendor().getIdent() != parties.vendor)
-        m_tab.vendorChanged(parties.vendor);
-    if (purchaserNeeded) {
-        if (!found.value(1)) {
-            // No identifier at all is no purchaser to report.
-            if (!parties.purchaser.isEmpty())
-                showMessage(Purchaser::kind().notFound);
-            return false;
-        }
-        m_checkedPurchaser = parties.purchaser;
-    }
-    // What is saved and printed is the purchaser the tab shows, also where the
-    // kind needs none: a text emptied or not in the list is no purchaser.
-    if (!allPurchasers() && m_tab.currentPurchaser().getIdent() != parties.purchaser)
-        m_tab.purchaserChanged(parties.purchaser);
-    if (m_tab.positions().rowCount() == 0) {
-        showNotice(32);
-        return false;
-    }
-    m_tab.confirmItems();
-    if (!storedDocumentLoaded() && kind == 6 && items.types().correctionTarget == 0
-        && items.types().advanceStage != 2) {
-        m_tab.paidEditFinished();
-        if (items.paid() == 0 && items.types().advanceStage == 0) {
-            showMessage(56);
-            return false;
-        }
-    }
-    m_tab.currencyGroup().takeRateIntoLines(storedDocumentLoaded());
-    // The engine would keep a wrapped number in place of an amount it cannot hold.
-    if (!documentAmountsStorable(items)) {
-        showMessageText(MessageType::Warning, amountLimitText());
-        return false;
-    }
-    const IssuingKindState &kindState = m_tab.kindPanel().state();
-    if (items.hasExemptItem() && kindState.exemptionShown) {
-        items.setExemption(qint16(kindState.exemptionType), kindState.exemptionBasis);
-        if (m_interactive && items.exemptionBasis().isEmpty()) {
-            m_tab.kindPanel().showPage(LowerExemption);
-            showMessage(88);
-            return false;
-        }
-    } else {
-        items.setExemption(0, QString());
-    }
-    return !copyForPrintout || writeScratchTables();
-}
-
 // ---- Documents -----------------------------------------------------------------------
 
 namespace {
@@ -436,9 +354,9 @@ bool IssuingActions::runDocumentAction(int action)
 
 bool IssuingActions::save(bool validateFirst)
 {
-    if (!checkConnection())
-        return false;
-    if (validateFirst && !validate())
+    const ConnectionNotices notices(lostConnectionText(), serverSilentText());
+    // The checks ask the server themselves, after the tab's own.
+    if (validateFirst ? !validate() : !checkConnection())
         return false;
     return saveChecked(false);
 }
@@ -524,9 +442,8 @@ bool IssuingActions::printIssued(int action, bool proposeNext)
 {
     bool ok = true;
     const bool saveFirst = action != ActionPreview && m_interactive;
-    // The checks and their messages come before the save takes any lock.
-    if (saveFirst && !checkConnection())
-        return false;
+    // The checks and their messages (the server's answer among them) come
+    // before the save takes any lock.
     // A save alone prints nothing: the lines need no copy for a printout.
     if (!check(action != ActionSave))
         return false;
@@ -586,6 +503,8 @@ bool IssuingActions::output(int action)
         && !savedDocumentNumber().isEmpty())
         return withSavedDocument([this, action] { return printIssued(action, false); });
     bool result = true;
+    // A lost connection or a silent server is told once for the press.
+    const ConnectionNotices notices(lostConnectionText(), serverSilentText());
     // The checks, the save and the next document change the tab many times: its
     // widgets show the outcome once.
     const IssuingTabController::SignalHold hold(m_tab);

@@ -7,12 +7,15 @@
 #include "issuingtabcontroller.h"
 #include "saveunit.h"
 
+#include <database/connectionfailures.h>
+#include <database/serveranswer.h>
 #include <database/tformdatabase.h>
 #include <frame/messages.h>
 #include <frame/questions.h>
 #include <frame/startuperrorstate.h>
 #include <masterdata/vendor.h>
 #include <platform/messagepresenter.h>
+#include <platform/waitcursor.h>
 
 // A save runs in its unit also over a connection found lost before: the unit
 // opens it again.
@@ -24,8 +27,27 @@ static bool saveUnitWanted()
 
 bool IssuingActions::checkConnection()
 {
-    return !saveUnitWanted() || !formDatabase()
-        || SaveUnit::reconnectIfLost(formDatabase()->mainDatabase());
+    if (!saveUnitWanted() || !formDatabase())
+        return true;
+    const QSqlDatabase database = formDatabase()->mainDatabase();
+    // A server that has stopped would keep every statement waiting without
+    // end: it is asked first, for a few seconds at most.
+    QSqlError error;
+    switch (askServer(database, serverAnswerSeconds, &error)) {
+    case ServerAnswer::Silent:
+        tellServerSilent();
+        return false;
+    case ServerAnswer::Failed:
+        if (isConnectionLost(error)) {
+            tellLostConnection();
+            return false;
+        }
+        // Any other refusal is the connection's own to tell.
+        break;
+    case ServerAnswer::Answers:
+        break;
+    }
+    return SaveUnit::reconnectIfLost(database);
 }
 
 bool IssuingActions::saveChecked(bool partiesChecked)
@@ -41,6 +63,8 @@ bool IssuingActions::saveChecked(bool partiesChecked)
         {
             // The boxes of the locked span come up once the unit has let go.
             const DeferredMessages deferred;
+            // Ends before the held boxes come up.
+            const WaitCursor busy;
             SaveUnit unit(formDatabase() ? formDatabase()->mainDatabase() : QSqlDatabase());
             if (saveUnitWanted() && !unit.begin(m_tab.currentVendor().getNumerationId()))
                 return false;

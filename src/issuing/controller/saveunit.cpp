@@ -30,6 +30,13 @@ QString lostConnectionText()
                           "Dokument nie został zapisany. Sprawdź połączenie i zapisz go ponownie.");
 }
 
+QString serverSilentText()
+{
+    return QStringLiteral("Serwer bazy danych nie odpowiada.\n"
+                          "Dokument nie został zapisany. Sprawdź, czy serwer działa i czy sieć "
+                          "jest sprawna, a potem zapisz go ponownie.");
+}
+
 SaveUnit::SaveUnit(const QSqlDatabase &database)
     : m_database(database)
 {
@@ -93,7 +100,7 @@ bool SaveUnit::begin(const QString &numerationId)
         if (lock == Lock::Lost) {
             // Nothing was written yet: open the connection again once and repeat.
             if (joined || reconnected || !reopenMain()) {
-                showMessageText(MessageType::Error, lostConnectionText());
+                tellLostConnection();
                 return false;
             }
             reconnected = true;
@@ -122,7 +129,7 @@ bool SaveUnit::reconnectIfLost(const QSqlDatabase &database)
     logFailure("reconnectIfLost", QStringLiteral("the connection was lost"));
     if (reopenMain())
         return true;
-    showMessageText(MessageType::Error, lostConnectionText());
+    tellLostConnection();
     return false;
 }
 
@@ -147,6 +154,6 @@ bool SaveUnit::reportLostConnection()
     m_transaction.reset();
     logFailure("reportLostConnection", QStringLiteral("the save was not written"));
     reopenMain();
-    showMessageText(MessageType::Error, lostConnectionText());
+    tellLostConnection();
     return true;
 }

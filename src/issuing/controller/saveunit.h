@@ -61,3 +61,5 @@ private:
 
 // "The connection was lost and the document was not saved."
 QString lostConnectionText();
+// "The server does not answer and the document was not saved", with what to do.
+QString serverSilentText();
