@@ -250,7 +250,10 @@ void AmountColumns::widenBlocks()
                     sameRows = sameRows || (other.top() < member->top + member->height - 0.5
                                             && other.bottom() > member->top + 0.5);
                 }
-                if (sameRows && shownNow(object) && other.right() <= edge + 0.5)
+                // A data row's hook may show a cell in some rows only ("W tym" in
+                // the first): it belongs to the block whatever the last row left.
+                const bool inRows = shownNow(object) || band.kind == ReportBandKind::MasterData;
+                if (sameRows && inRows && other.right() <= edge + 0.5)
                     left.push_back(&object);
             }
             std::stable_sort(left.begin(), left.end(), [&](const auto *a, const auto *b) {

@@ -747,9 +747,29 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
                 right = qMax(right, rects[j].right());
             }
         }
+        // The cells edge to edge beside it on its lines (a caption's value, a
+        // value's caption) stay beside it: what stands under them moves too.
+        qreal besideLeft = cell.left();
+        qreal besideRight = cell.right();
+        for (bool extended = true; extended && !row;) {
+            extended = false;
+            for (size_t j = 0; j < shown.size(); ++j) {
+                const QRectF &other = rects[j];
+                if (j == i || shown[j]->kind != ReportObjectKind::Text || other.width() < 0.5
+                    || other.top() >= cell.bottom() - 0.5 || other.bottom() <= cell.top() + 0.5)
+                    continue;
+                if (qAbs(other.left() - besideRight) < 0.5) {
+                    besideRight = other.right();
+                    extended = true;
+                } else if (qAbs(other.right() - besideLeft) < 0.5) {
+                    besideLeft = other.left();
+                    extended = true;
+                }
+            }
+        }
         for (size_t j = 0; j < shown.size(); ++j) {
             const bool across = rects[j].left() < right - 0.1 && rects[j].right() > left + 0.1;
-            const bool under = rects[j].left() < cell.right() && rects[j].right() > cell.left();
+            const bool under = rects[j].left() < besideRight && rects[j].right() > besideLeft;
             const bool inScope = j == i || (row ? across : under);
             const bool laterRow = rowOf[i].group >= 0 && rowOf[j].group == rowOf[i].group
                     && rowOf[j].row > rowOf[i].row;
