@@ -18,6 +18,18 @@ static QPaintDevice *measuringDevice()
     return TextFit::measuringDevice();
 }
 
+// The widest word of a text, a word with a slash counted from the slash on
+// ("Miara/" and "Einheit").
+static qreal widestWord(const QString &text, const QFont &font)
+{
+    static const QRegularExpression breaks(QStringLiteral("\\s+|(?<=/)"));
+    const QFontMetricsF metrics(font, measuringDevice());
+    qreal widest = 0;
+    for (const QString &word : text.split(breaks, Qt::SkipEmptyParts))
+        widest = qMax(widest, metrics.horizontalAdvance(word));
+    return widest;
+}
+
 AmountColumns::AmountColumns(ReportBuilder &builder)
     : m_builder(builder)
 {
@@ -25,29 +37,40 @@ AmountColumns::AmountColumns(ReportBuilder &builder)
 
 // A column narrower than its amounts, its page sums or a word of its
 // caption need takes the room from the elastic (name) column, which keeps
-// a readable width: first for what is printed, then for the widest
-// amount the column is laid out for.
+// a readable width: first for what is printed, the widest first (a sums
+// column before the columns it adds up), then for the words of the
+// captions, last for the widest amount the column is laid out for.
 void AmountColumns::widenColumns(const QStringList &members, const QString &elasticName,
                                  qreal hidden)
 {
     measure();
     auto &columns = m_builder.m_columns;
     ReportBuilder::Column &elastic = columns[elasticName];
-    for (const QHash<QString, qreal> *widths : {&m_amountNeeds, &m_amountWidths}) {
-        for (const QString &name : members) {
-            const ReportObject *object = m_builder.m_template.findObject(name);
-            ReportBuilder::Column &column = columns[name];
-            qreal needed = widths->value(name, 0);
-            if (widths == &m_amountNeeds && object->wordWrap && column.visible)
-                needed = qMax(needed, captionWordWidth(*object));
-            if (!column.visible || name == elasticName || needed <= column.width)
-                continue;
-            const qreal room = elastic.width + hidden - s_smallestElasticWidth;
-            const qreal take = qMin(needed - column.width, qMax<qreal>(0, room));
-            column.width += take;
-            elastic.width -= take;
-        }
+    const auto give = [&](const QString &name, qreal needed) {
+        ReportBuilder::Column &column = columns[name];
+        if (!column.visible || name == elasticName || needed <= column.width)
+            return;
+        const qreal room = elastic.width + hidden - s_smallestElasticWidth;
+        const qreal take = qMin(needed - column.width, qMax<qreal>(0, room));
+        column.width += take;
+        elastic.width -= take;
+    };
+    QStringList widestFirst = members;
+    std::stable_sort(widestFirst.begin(), widestFirst.end(),
+                     [this](const QString &a, const QString &b) {
+                         return m_amountNeeds.value(a) > m_amountNeeds.value(b);
+                     });
+    for (const QString &name : widestFirst)
+        give(name, m_amountNeeds.value(name));
+    for (const QString &name : members) {
+        const ReportObject *object = m_builder.m_template.findObject(name);
+        qreal needed = m_captionNeeds.value(name);
+        if (object->wordWrap && columns[name].visible)
+            needed = qMax(needed, captionWordWidth(*object));
+        give(name, needed);
     }
+    for (const QString &name : members)
+        give(name, m_amountWidths.value(name));
 }
 
 // Every amount cell of a data band that sits under a column caption asks its
@@ -108,7 +131,7 @@ void AmountColumns::measure()
             if (object.kind != ReportObjectKind::Text || !object.wordWrap
                 || object.follows.isEmpty() || !m_builder.isShown(object))
                 continue;
-            qreal &need = m_amountNeeds[object.follows];
+            qreal &need = m_captionNeeds[object.follows];
             need = qMax(need, captionWordWidth(object));
         }
     }
@@ -207,6 +230,22 @@ void AmountColumns::widenBlocks()
             }
             amounts.push_back({&object, widest + 2 * object.gapX + 2});
         }
+        // A caption over a block breaks between words only: its widest word
+        // asks for room at the readable size.
+        if (band.kind != ReportBandKind::DataHeader)
+            continue;
+        for (const ReportObject &object : band.objects) {
+            if (object.kind != ReportObjectKind::Text || TextFit::isAmountFormat(object.format)
+                || !shownNow(object) || isColumnCell(object))
+                continue;
+            static const QRegularExpression digit(QStringLiteral("\\d"));
+            const QString text = m_builder.substitute(object);
+            if (text.contains(digit))
+                continue;
+            QFont font = m_builder.objectFont(object);
+            font.setPointSizeF(qMin(TextFit::readableSize, font.pointSizeF()));
+            amounts.push_back({&object, widestWord(text, font) + 2 * object.gapX + 2});
+        }
     }
     // The right-hand columns of a block are widened before the ones left of
     // them, each with the room that is left.
@@ -285,21 +324,16 @@ void AmountColumns::widenBlocks()
     }
 }
 
-// The widest word of a wrapping column caption at its own size, a word with a
-// slash counted from the slash on ("Miara/" and "Einheit"), with the frame's
-// rule and a hair.
+// The widest word of a wrapping column caption at its own size, with the
+// frame's rule and a hair.
 qreal AmountColumns::captionWordWidth(const ReportObject &caption) const
 {
-    static const QRegularExpression breaks(QStringLiteral("\\s+|(?<=/)"));
     const QString text = m_builder.substitute(caption);
     const QFont font = m_builder.objectFont(caption);
     CaptionWords &known = m_captionWords[&caption];
     if (known.text == text && known.font == font && !text.isNull())
         return known.width;
-    const QFontMetricsF metrics(font, measuringDevice());
-    qreal widest = 0;
-    for (const QString &word : text.split(breaks, Qt::SkipEmptyParts))
-        widest = qMax(widest, metrics.horizontalAdvance(word));
+    const qreal widest = widestWord(text, font);
     known = {text, font, widest > 0 ? widest + 2 * caption.gapX + 2 : 0};
     return known.width;
 }

@@ -29,8 +29,6 @@ public:
 
     // The width each amount column needs, by column name.
     const QHash<QString, qreal> &widths() const { return m_amountWidths; }
-    // The width what a column prints needs at the readable size, served first.
-    const QHash<QString, qreal> &needs() const { return m_amountNeeds; }
     // Objects of amount blocks moved left or widened: left edge and width.
     const QHash<const ReportObject *, QPair<qreal, qreal>> &widened() const
     {
@@ -41,6 +39,8 @@ private:
     ReportBuilder &m_builder;
     QHash<QString, qreal> m_amountWidths;
     QHash<QString, qreal> m_amountNeeds;
+    // The widest word of each column's wrapping captions.
+    QHash<QString, qreal> m_captionNeeds;
     bool m_amountWidthsMeasured = false;
     // The widest caption word of each wrapping caption, for the text and font it
     // was measured in: the columns are laid out again for every band printed.

@@ -701,6 +701,7 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
             // An empty stretching text takes no lines, so it does not grow its band.
             if (!(object.stretch && text.isEmpty()))
                 item.lines = lines;
+            item.source = text;
             // No text loses a line: one that needs more room than its cell grows,
             // as a stretching one does.
             if (object.stretch || !text.isEmpty())

@@ -75,6 +75,7 @@ struct Layout
     const char *name;
     int kind;
     int language;
+    int procedure;
     std::function<void(PrintoutWorld &, IdocumentItems &before)> print;
     std::vector<Beside> beside;
 };
@@ -116,21 +117,21 @@ const std::vector<Beside> s_correctionTotals = {{"lblWartPrzed", "mWartPrzed"},
 std::vector<Layout> layouts()
 {
     std::vector<Layout> all = {
-        {"invoice", 0, 0, [](PrintoutWorld &w, IdocumentItems &) { faktura(dataOf(w)).prepare(ReportPreview); },
+        {"invoice", 0, 0, 0, [](PrintoutWorld &w, IdocumentItems &) { faktura(dataOf(w)).prepare(ReportPreview); },
          s_summaryCaption},
-        {"proForma", 0, 0,
+        {"proForma", 0, 0, 0,
          [](PrintoutWorld &w, IdocumentItems &) {
              w.items->types().proForma = true;
              faktura(dataOf(w)).prepare(ReportPreview);
          },
          s_summaryCaption},
-        {"advance", 6, 0,
+        {"advance", 6, 0, 0,
          [](PrintoutWorld &w, IdocumentItems &) {
              advanceDocumentItems advance(w.items.get(), 0);
              fakturaZalPrintout(dataOf(w), &advance, {}).prepare(ReportPreview);
          },
          {}},
-        {"final", 6, 0,
+        {"final", 6, 0, 0,
          [](PrintoutWorld &w, IdocumentItems &) {
              w.items->types().advanceStage = 2;
              const double paid = w.items->grossTotal(false) / 2;
@@ -140,35 +141,39 @@ std::vector<Layout> layouts()
                      .prepare(ReportPreview);
          },
          {}},
-        {"receipt", 7, 0, [](PrintoutWorld &w, IdocumentItems &) { paragon(dataOf(w)).prepare(ReportPreview); },
+        {"receipt", 7, 0, 0, [](PrintoutWorld &w, IdocumentItems &) { paragon(dataOf(w)).prepare(ReportPreview); },
          s_summaryCaption},
-        {"correction", 0, 0,
+        {"correction", 0, 0, 0,
          [](PrintoutWorld &w, IdocumentItems &before) {
              fakturaKoryg(dataOf(w), correctionOf(before)).prepare(ReportPreview);
          },
          {}},
-        {"bill", 4, 0, [](PrintoutWorld &w, IdocumentItems &) { rachunek(dataOf(w)).prepare(ReportPreview); },
+        {"bill", 4, 0, 0, [](PrintoutWorld &w, IdocumentItems &) { rachunek(dataOf(w)).prepare(ReportPreview); },
          {}},
-        {"invoiceGb", 31, 0,
+        {"invoiceGb", 31, 0, 0,
          [](PrintoutWorld &w, IdocumentItems &) { invoiceGb(dataOf(w), foreignTexts()).prepare(ReportPreview); },
          {}},
-        {"invoiceIe", 31, 0,
+        {"invoiceIe", 31, 0, 0,
          [](PrintoutWorld &w, IdocumentItems &) { invoiceIe(dataOf(w), foreignTexts()).prepare(ReportPreview); },
          {}},
-        {"rechnung", 31, 0,
+        {"rechnung", 31, 0, 0,
          [](PrintoutWorld &w, IdocumentItems &) { rechnung(dataOf(w), foreignTexts()).prepare(ReportPreview); },
          {}},
     };
     for (int language = 0; language <= 5; ++language) {
-        all.push_back({"eu", 8, language,
+        all.push_back({"eu", 8, language, 0,
                        [](PrintoutWorld &w, IdocumentItems &) { fakturaU(dataOf(w)).prepare(ReportPreview); },
                        s_summaryCaption});
-        all.push_back({"euCorrection", 8, language,
+        // Cash method: the VAT summary has its caption row.
+        all.push_back({"euCashMethod", 8, language, 8,
+                       [](PrintoutWorld &w, IdocumentItems &) { fakturaU(dataOf(w)).prepare(ReportPreview); },
+                       s_summaryCaption});
+        all.push_back({"euCorrection", 8, language, 0,
                        [](PrintoutWorld &w, IdocumentItems &before) {
                            fakturaUnijnaKoryg(dataOf(w), correctionOf(before)).prepare(ReportPreview);
                        },
                        s_correctionTotals});
-        all.push_back({"export", 12, language,
+        all.push_back({"export", 12, language, 0,
                        [](PrintoutWorld &w, IdocumentItems &) {
                            fakturaEPrintout(dataOf(w), {QStringLiteral("12 kg"), QStringLiteral("FCA Gdynia")})
                                    .prepare(ReportPreview);
@@ -231,6 +236,7 @@ TEST_P(PrintoutLayout, noItemOverlapsAnotherAndEveryValueStandsBesideItsCaption)
     for (IdocumentItems *list : {world.items.get(), before.get()}) {
         list->types().kind = qint16(layout.kind);
         list->types().printLanguage = qint16(layout.language);
+        list->types().vatProcedure = qint16(layout.procedure);
     }
     fillLines(*world.items, amount.gross, rates);
     // The correction takes the first line back whole.
@@ -247,6 +253,7 @@ TEST_P(PrintoutLayout, noItemOverlapsAnotherAndEveryValueStandsBesideItsCaption)
     EXPECT_EQ(listed(overlappingTexts(pages)), "") << reportTextDump(pages).toStdString();
     EXPECT_EQ(listed(crossedTexts(pages)), "");
     EXPECT_EQ(listed(valuesAway(pages, layout.beside)), "");
+    EXPECT_EQ(listed(wordsBrokenInside(pages)), "");
 }
 
 static std::string layoutName(const ::testing::TestParamInfo<std::tuple<int, int, int>> &info)
