@@ -9,11 +9,6 @@
 
 #include <algorithm>
 
-static QPaintDevice *measuringDevice()
-{
-    return TextFit::measuringDevice();
-}
-
 static QString sumKey(const ReportObject &object)
 {
     QString key = object.sumDataset.toLower() + QLatin1Char('.') + object.sumField.toUpper();
@@ -506,7 +501,7 @@ void ReportBuilder::fillChart(const ReportObject &object, PreparedItem &item) co
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::PreferNoShaping);
     item.font = font;
-    item.lineHeight = QFontMetricsF(font, measuringDevice()).lineSpacing();
+    item.lineHeight = QFontMetricsF(font, TextFit::measuringDevice()).lineSpacing();
     const ReportDataset *data = m_report.dataset(object.chartDataset);
     const int rows = data ? data->rowCount() : 0;
     for (int row = 0; row < rows; ++row) {
@@ -676,7 +671,7 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
             // the free room to its right, up to the page's margin.
             if ((object.breakWords || (object.wordWrap && TextFit::holdsIdentifier(text)))
                 && !text.isEmpty()) {
-                const QFontMetricsF metrics(font, measuringDevice());
+                const QFontMetricsF metrics(font, TextFit::measuringDevice());
                 qreal natural = 0;
                 for (const QString &paragraph : text.split(QLatin1Char('\n')))
                     natural = qMax(natural, metrics.horizontalAdvance(paragraph));
@@ -697,7 +692,7 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
             const qreal textWidth = item.rect.width() - 2 * object.gapX;
             const QStringList lines = TextFit::fit(object, text, textWidth, font);
             item.font = font;
-            item.lineHeight = QFontMetricsF(font, measuringDevice()).lineSpacing();
+            item.lineHeight = QFontMetricsF(font, TextFit::measuringDevice()).lineSpacing();
             // An empty stretching text takes no lines, so it does not grow its band.
             if (!(object.stretch && text.isEmpty()))
                 item.lines = lines;
@@ -752,7 +747,7 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
         // value's caption) stay beside it: what stands under them moves too.
         qreal besideLeft = cell.left();
         qreal besideRight = cell.right();
-        for (bool extended = true; extended && !row;) {
+        for (bool extended = !row; extended;) {
             extended = false;
             for (size_t j = 0; j < shown.size(); ++j) {
                 const QRectF &other = rects[j];
