@@ -6,12 +6,15 @@
 #include <documents/idocumentitems.h>
 #include <documents/iitem.h>
 #include <documents/currency.h>
+#include <documents/documenttypes.h>
 #include <documents/vatrates.h>
 #include <frame/dateconversions.h>
 #include <frame/numbertemplates.h>
 #include <frame/textconversions.h>
 
 #include <documents/printlanguagetexts.h>
+
+#include <iterator>
 
 DocumentPrintout::DocumentPrintout(PrintoutData data)
     : m_data(std::move(data))
@@ -107,7 +110,12 @@ void DocumentPrintout::setHeadingVariables(Report &report) const
 {
     const PrintoutHeader &header = m_data.header;
     report.setVariable(QStringLiteral("bLogo"), m_data.seller.logoPrinted);
-    setText(report, "sNumer", QStringLiteral("nr ") + m_data.number);
+    // The number under the title in the title's language: "Rechnung Nr. 5/2017".
+    static const char *const numberWords[] = {"nr ", "No. ", "Nr. ", "č. ", "N° ", "č. "};
+    const int language = m_data.items ? m_data.items->types().printLanguage : 0;
+    const bool known = language >= 0 && language < int(std::size(numberWords));
+    setText(report, "sNumer",
+            QString::fromUtf8(numberWords[known ? language : 0]) + m_data.number);
     setText(report, "dDataWystawienia", formatDatePl(header.issueDate));
     setText(report, "sDataWykonaniaUsl", header.saleDateText);
     setText(report, "sDataPlatnosci", header.paymentTermText);

@@ -185,14 +185,16 @@ TEST_F(ForeignInvoice, GermanInvoicePrintsRatesTotalAndTheAmountInGermanWords)
                                            QStringLiteral("Rechnung_7_03_2017_ZAG_Berlin_GmbH.pdf"));
     expectAll(text, {"Rechnung 7/03/2017/ZAG", "Ausstellungsdatum:", "2017/03/01",
                      "Ausstellungsort:", "Łódź", "Liefer-/Leistungsdatum:", "Zahlungsweise:",
-                     "Überweisung", "Zahlungsdatum:", "14 Tage", "Verkäufer", "Käufer", "Pos.",
+                     "Überweisung", "Zahlungsziel:", "14 Tage", "Verkäufer", "Käufer", "Pos.",
                      "Menge", "Einheit", "Nettopreis", "MwSt.", "Nettobetrag", "MwSt.-Betrag",
-                     "Bruttobetrag", "23%", "0%", "MwSt.-Satz", "Insgesamt", "1 004,00",
+                     "Bruttobetrag", "23%", "steuerfrei", "MwSt.-Satz", "Insgesamt", "1 004,00",
                      "230,00", "1 234,00", "Noch zu zahlen:", "1 234,00 EUR", "Betrag in Worten",
                      "eintausendzweihundertvierunddreißig EUR 00/100",
                      "Weitere Kommentare und spezielle Anweisungen", "Zahlungsinformationen",
                      "Kontonummer:", "Bankadresse:"});
-    expectNone(text, {"Rabatt", "   Vielen Dank"});
+    // The exempt line and its summary row name the exemption alike.
+    expectNone(text, {"Rabatt", "   Vielen Dank", "zw.", "0%"});
+    EXPECT_EQ(text.count(QStringLiteral("steuerfrei")), 2) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Vielen Dank")));
 }
 
