@@ -73,6 +73,27 @@ void AmountColumns::widenColumns(const QStringList &members, const QString &elas
         give(name, m_amountWidths.value(name));
 }
 
+// The widest text an object prints over the rows of its dataset; the row the
+// layout stands on is kept.
+qreal AmountColumns::widestValue(const ReportObject &object, const QString &dataset,
+                                 const QFontMetricsF &metrics)
+{
+    const ReportDataset *data = m_builder.m_report.dataset(dataset);
+    const QString key = dataset.toLower();
+    const bool hadRow = m_builder.m_currentRow.contains(key);
+    const int savedRow = m_builder.m_currentRow.value(key);
+    qreal widest = 0;
+    for (int row = 0; data && row < data->rowCount(); ++row) {
+        m_builder.m_currentRow[key] = row;
+        widest = qMax(widest, metrics.horizontalAdvance(m_builder.substitute(object)));
+    }
+    if (hadRow)
+        m_builder.m_currentRow[key] = savedRow;
+    else
+        m_builder.m_currentRow.remove(key);
+    return widest;
+}
+
 // Every amount cell of a data band that sits under a column caption asks its
 // column for room: 9 999 999,99 at the cell's own size, and each of its
 // values at the readable size.
@@ -86,7 +107,6 @@ void AmountColumns::measure()
             continue;
         const ReportDataset *data =
                 band.dataset.isEmpty() ? nullptr : m_builder.m_report.dataset(band.dataset);
-        const QString key = band.dataset.toLower();
         for (const ReportObject &object : band.objects) {
             if (object.kind != ReportObjectKind::Text || object.follows.isEmpty()
                 || object.wordWrap || !TextFit::isAmountFormat(object.format))
@@ -98,19 +118,9 @@ void AmountColumns::measure()
             if (data) {
                 QFont readable = font;
                 readable.setPointSizeF(qMin(TextFit::readableSize, font.pointSizeF()));
-                const QFontMetricsF metrics(readable, measuringDevice());
-                const bool hadRow = m_builder.m_currentRow.contains(key);
-                const int savedRow = m_builder.m_currentRow.value(key);
-                for (int row = 0; row < data->rowCount(); ++row) {
-                    m_builder.m_currentRow[key] = row;
-                    printed = qMax(printed,
-                                   metrics.horizontalAdvance(m_builder.substitute(object)));
-                }
+                printed = widestValue(object, band.dataset,
+                                      QFontMetricsF(readable, measuringDevice()));
                 needed = qMax(needed, printed);
-                if (hadRow)
-                    m_builder.m_currentRow[key] = savedRow;
-                else
-                    m_builder.m_currentRow.remove(key);
             }
             // The frame's rule and a hair for the printer's metrics.
             needed += 2 * object.gapX + 2;
@@ -204,7 +214,6 @@ void AmountColumns::widenBlocks()
         const ReportDataset *data = band.kind == ReportBandKind::MasterData
                         && !band.dataset.isEmpty()
                 ? m_builder.m_report.dataset(band.dataset) : nullptr;
-        const QString key = band.dataset.toLower();
         for (const ReportObject &object : band.objects) {
             if (object.kind != ReportObjectKind::Text || object.wordWrap
                 || object.sumScope != ReportSumScope::None
@@ -212,22 +221,8 @@ void AmountColumns::widenBlocks()
                 || !shownNow(object) || isColumnCell(object))
                 continue;
             const QFontMetricsF metrics(m_builder.objectFont(object), measuringDevice());
-            qreal widest = 0;
-            if (data) {
-                const bool hadRow = m_builder.m_currentRow.contains(key);
-                const int savedRow = m_builder.m_currentRow.value(key);
-                for (int row = 0; row < data->rowCount(); ++row) {
-                    m_builder.m_currentRow[key] = row;
-                    widest = qMax(widest,
-                                  metrics.horizontalAdvance(m_builder.substitute(object)));
-                }
-                if (hadRow)
-                    m_builder.m_currentRow[key] = savedRow;
-                else
-                    m_builder.m_currentRow.remove(key);
-            } else {
-                widest = metrics.horizontalAdvance(m_builder.substitute(object));
-            }
+            const qreal widest = data ? widestValue(object, band.dataset, metrics)
+                                      : metrics.horizontalAdvance(m_builder.substitute(object));
             amounts.push_back({&object, widest + 2 * object.gapX + 2});
         }
         // A caption over a block breaks between words only: its widest word

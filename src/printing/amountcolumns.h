@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFontMetricsF;
 class ReportBuilder;
 struct ReportObject;
 
@@ -36,6 +37,9 @@ public:
     }
 
 private:
+    qreal widestValue(const ReportObject &object, const QString &dataset,
+                      const QFontMetricsF &metrics);
+
     ReportBuilder &m_builder;
     QHash<QString, qreal> m_amountWidths;
     QHash<QString, qreal> m_amountNeeds;

@@ -45,19 +45,7 @@ struct ForeignInvoice : ::testing::Test
         return result;
     }
 
-    ForeignPrintoutTexts texts()
-    {
-        ForeignPrintoutTexts result;
-        result.sellerDetails = QStringLiteral("Swietojanska 5\n81-372 Gdynia\nPoland");
-        result.buyerDetails = QStringLiteral("1 High Street\nBristol BS1 1AA");
-        result.paymentForm = QStringLiteral("bank transfer");
-        result.paymentTerm = QStringLiteral("14 days");
-        result.paymentDate = QDate(2017, 3, 15);
-        result.bankName = QStringLiteral("PKO BP");
-        result.bankAccount = QStringLiteral("PL 12 1020 1026 0000 1234 5678 9012");
-        result.bankAddress = QStringLiteral("Gdynia, Swietojanska 10");
-        return result;
-    }
+    ForeignPrintoutTexts texts() { return PrintoutWorld::foreignTexts(); }
 
     template <typename Printout>
     QString printed(PrintoutData printoutData, ForeignPrintoutTexts printoutTexts,

@@ -80,34 +80,19 @@ struct Layout
     std::vector<Beside> beside;
 };
 
-CorrectionPrintoutData correctionOf(IdocumentItems &before)
-{
-    CorrectionPrintoutData correction;
-    correction.itemsBefore = &before;
-    correction.correctedNumber = QStringLiteral("11/03/2017");
-    correction.correctedIssueDate = QDate(2017, 3, 1);
-    correction.reason = QStringLiteral("Zwrot");
-    correction.settlementLabel = QStringLiteral("Do zwrotu:");
-    return correction;
-}
-
 PrintoutData dataOf(PrintoutWorld &world)
 {
     return world.data(QStringLiteral("12/03/2017"), QStringLiteral("Durand SARL"));
 }
 
+CorrectionPrintoutData correctionOf(IdocumentItems &before)
+{
+    return PrintoutWorld::correctionOf(before);
+}
+
 ForeignPrintoutTexts foreignTexts()
 {
-    ForeignPrintoutTexts texts;
-    texts.sellerDetails = QStringLiteral("Swietojanska 5\n81-372 Gdynia\nPoland");
-    texts.buyerDetails = QStringLiteral("1 High Street\nBristol BS1 1AA");
-    texts.paymentForm = QStringLiteral("bank transfer");
-    texts.paymentTerm = QStringLiteral("14 days");
-    texts.paymentDate = QDate(2017, 3, 15);
-    texts.bankName = QStringLiteral("PKO BP");
-    texts.bankAccount = QStringLiteral("PL 12 1020 1026 0000 1234 5678 9012");
-    texts.bankAddress = QStringLiteral("Gdynia, Swietojanska 10");
-    return texts;
+    return PrintoutWorld::foreignTexts();
 }
 
 const std::vector<Beside> s_summaryCaption = {{"lblWTym", "cStawkaNetto"}};
