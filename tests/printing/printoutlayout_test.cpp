@@ -235,6 +235,14 @@ TEST_P(PrintoutLayout, noItemOverlapsAnotherAndEveryValueStandsBesideItsCaption)
     }
     layout.print(world, *before);
     ASSERT_FALSE(pages.empty());
+    if (qEnvironmentVariableIsSet("KORTUM_KEEP_SAMPLE"))
+        writeReportPdf(pages, qEnvironmentVariable("KORTUM_KEEP_SAMPLE") + QLatin1Char('/')
+                                      + QString::fromStdString(
+                                              ::testing::UnitTest::GetInstance()
+                                                      ->current_test_info()
+                                                      ->name())
+                                                .section(QLatin1Char('/'), -1)
+                                      + QStringLiteral(".pdf"));
     EXPECT_EQ(listed(overlappingTexts(pages)), "") << reportTextDump(pages).toStdString();
     EXPECT_EQ(listed(crossedTexts(pages)), "");
     EXPECT_EQ(listed(valuesAway(pages, layout.beside)), "");
