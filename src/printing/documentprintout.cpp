@@ -6,7 +6,6 @@
 #include <documents/idocumentitems.h>
 #include <documents/iitem.h>
 #include <documents/currency.h>
-#include <documents/documenttypes.h>
 #include <documents/vatrates.h>
 #include <frame/dateconversions.h>
 #include <frame/numbertemplates.h>
@@ -106,16 +105,19 @@ void DocumentPrintout::setBankAccountVariables(Report &report, bool secondAccoun
         setText(report, "sKonto2", m_data.account2);
 }
 
+void DocumentPrintout::setNumber(Report &report, int language) const
+{
+    static const char *const numberWords[] = {"nr ", "No. ", "Nr. ", "č. ", "N° ", "č. "};
+    const bool known = language >= 0 && language < int(std::size(numberWords));
+    setText(report, "sNumer",
+            QString::fromUtf8(numberWords[known ? language : 0]) + m_data.number);
+}
+
 void DocumentPrintout::setHeadingVariables(Report &report) const
 {
     const PrintoutHeader &header = m_data.header;
     report.setVariable(QStringLiteral("bLogo"), m_data.seller.logoPrinted);
-    // The number under the title in the title's language: "Rechnung Nr. 5/2017".
-    static const char *const numberWords[] = {"nr ", "No. ", "Nr. ", "č. ", "N° ", "č. "};
-    const int language = m_data.items ? m_data.items->types().printLanguage : 0;
-    const bool known = language >= 0 && language < int(std::size(numberWords));
-    setText(report, "sNumer",
-            QString::fromUtf8(numberWords[known ? language : 0]) + m_data.number);
+    setNumber(report, 0);
     setText(report, "dDataWystawienia", formatDatePl(header.issueDate));
     setText(report, "sDataWykonaniaUsl", header.saleDateText);
     setText(report, "sDataPlatnosci", header.paymentTermText);
