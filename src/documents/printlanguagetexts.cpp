@@ -70,7 +70,7 @@ const FormText s_frenchForms[] = {
     {"czekiem", "chèque"},
     {"kartą płatniczą", "carte de paiement"},
     {"kartą kredytową", "carte de crédit"},
-    {"za pobraniem", "paiement à la livraison"},
+    {"za pobraniem", "contre-remboursement"},
     {"przekaz pocztowy", "mandat postal"},
     {"wekslem", "lettre de change"},
     {"akredytywą", "crédit documentaire"},
@@ -470,7 +470,10 @@ QString paymentFormText(const QString &form, int language, bool withSeparator)
 {
     if (language < 1 || language > 5)
         return QString();
+    // A form the user added has no translation: its own name is printed, once.
     const QString translation = formTranslation(form, language);
+    if (translation.isEmpty())
+        return withSeparator ? QString() : form;
     return withSeparator ? QStringLiteral(" - ") + translation : translation;
 }
 

@@ -213,15 +213,14 @@ const Term s_german[] = {
     {58, "Unterschied zwischen dem korrigierten Dokument und der Korrektur"},
     {59, "Rechnungsbetrag vor der Korrektur"},
     {60, "Rechnungsbetrag nach der Korrektur"},
-    {61, "Kontonummer"},
+    {61, "Bankverbindung"},
 };
 
-// Term 17 keeps its colon and blank: the party lines print it as it is.
 const Term s_czech[] = {
     {0, "Celková hmotnost zásilky"},
     {1, "Cena s DPH"},
     {2, "Cena bez DPH"},
-    {3, "Datum dodání/poskytnutí služby"},
+    {3, "Datum uskutečnění zdanitelného plnění"},
     {4, "Datum a místo vystavení"},
     {5, "K úhradě"},
     {6, "Faktura"},
@@ -235,7 +234,7 @@ const Term s_czech[] = {
     {14, "MJ"},
     {15, "Odběratel"},
     {16, "Název zboží/služby"},
-    {17, "DIČ: "},
+    {17, "DIČ"},
     {18, "Příjemce"},
     {19, "daň odvede zákazník"},
     {20, "Osoba oprávněná k převzetí faktury"},
@@ -367,7 +366,7 @@ const Term s_slovak[] = {
     {14, "MJ"},
     {15, "Odberateľ"},
     {16, "Názov tovaru/služby"},
-    {17, "DIČ"},
+    {17, "IČ DPH"},
     {18, "Príjemca"},
     {19, "prenesenie daňovej povinnosti"},
     {20, "Osoba oprávnená prevziať faktúru"},

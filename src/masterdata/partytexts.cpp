@@ -97,7 +97,7 @@ QString foreignDetailsText(const Fields &fields, int mode)
     }
     if (mode == 1 && !fields.regon.isEmpty()) {
         appendNewLine(text);
-        text += QStringLiteral("Company Registration No: ") + fields.regon;
+        text += QStringLiteral("REGON (statistical number): ") + fields.regon;
     }
     if (!fields.nip.isEmpty()) {
         appendNewLine(text);

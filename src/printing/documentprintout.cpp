@@ -13,6 +13,8 @@
 
 #include <documents/printlanguagetexts.h>
 
+#include <iterator>
+
 DocumentPrintout::DocumentPrintout(PrintoutData data)
     : m_data(std::move(data))
 {
@@ -103,11 +105,19 @@ void DocumentPrintout::setBankAccountVariables(Report &report, bool secondAccoun
         setText(report, "sKonto2", m_data.account2);
 }
 
+void DocumentPrintout::setNumber(Report &report, int language) const
+{
+    static const char *const numberWords[] = {"nr ", "No. ", "Nr. ", "č. ", "N° ", "č. "};
+    const bool known = language >= 0 && language < int(std::size(numberWords));
+    setText(report, "sNumer",
+            QString::fromUtf8(numberWords[known ? language : 0]) + m_data.number);
+}
+
 void DocumentPrintout::setHeadingVariables(Report &report) const
 {
     const PrintoutHeader &header = m_data.header;
     report.setVariable(QStringLiteral("bLogo"), m_data.seller.logoPrinted);
-    setText(report, "sNumer", QStringLiteral("nr ") + m_data.number);
+    setNumber(report, 0);
     setText(report, "dDataWystawienia", formatDatePl(header.issueDate));
     setText(report, "sDataWykonaniaUsl", header.saleDateText);
     setText(report, "sDataPlatnosci", header.paymentTermText);

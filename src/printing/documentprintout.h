@@ -61,6 +61,9 @@ protected:
     // The heading of the invoices and bills: the logo flag, "nr <number>", the
     // issue date, the sale and payment texts, the place and the payment form.
     void setHeadingVariables(Report &report) const;
+    // sNumer: the number after the word the title's language numbers it with
+    // (0 Polish "nr 5/2017" ... 2 German "Nr. 5/2017").
+    void setNumber(Report &report, int language) const;
     // bPrzelicz, set when the rate is printed for a currency other than PLN,
     // and with it the rate text and the net, VAT and gross in PLN given.
     // Answers bPrzelicz.

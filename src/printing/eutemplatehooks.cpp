@@ -20,6 +20,12 @@ constexpr int s_reverseCharge = 7;
 constexpr int s_frenchWords = 3;
 constexpr int s_slovakWords = 4;
 
+// The print language (0 Polish ... 5 Slovak) of a report that holds iJezyk.
+int printLanguage(const Report &report)
+{
+    return report.variable(QStringLiteral("iJezyk")).toInt() + 1;
+}
+
 // The template's own positions of the objects a hook moves, so that a second
 // prepare of the same report lands in the same place.
 class DesignPositions
@@ -145,9 +151,9 @@ void installFakturaUHooks(Report &report)
     });
     report.setBeforeBandHook([](Report &r, ReportBand &band, int row) {
         if (band.name == QLatin1String("Pozycje")) {
-            setRateVariable(r, "sStawka", "pozycje", row);
+            setRateVariable(r, "sStawka", "pozycje", row, printLanguage(r));
         } else if (band.name == QLatin1String("DataStawkiVat")) {
-            setRateVariable(r, "sStawkaVat", "stawkiVAT", row);
+            setRateVariable(r, "sStawkaVat", "stawkiVAT", row, printLanguage(r));
             setVisible(r, "lblWTym", row == 0);
         }
     });
@@ -188,7 +194,7 @@ void installFakturaKuHooks(Report &report)
     });
     report.setBeforeBandHook([](Report &r, ReportBand &band, int row) {
         if (band.name == QLatin1String("DataStawkiVat"))
-            setRateVariable(r, "sStawkaVat", "stawkiVAT", row);
+            setRateVariable(r, "sStawkaVat", "stawkiVAT", row, printLanguage(r));
     });
 }
 
@@ -202,6 +208,6 @@ void installFakturaEHooks(Report &report)
     });
     report.setBeforeBandHook([](Report &r, ReportBand &band, int row) {
         if (band.name == QLatin1String("Pozycje"))
-            setRateVariable(r, "sStawka", "pozycje", row);
+            setRateVariable(r, "sStawka", "pozycje", row, printLanguage(r));
     });
 }

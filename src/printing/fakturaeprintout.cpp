@@ -62,6 +62,7 @@ void fakturaEPrintout::setVariables(Report &report) const
     setPartyVariables(report);
     setBankAccountVariables(report, false);
     setHeadingVariables(report);
+    setNumber(report, types.printLanguage);
     report.setVariable(QStringLiteral("bProforma"), types.proForma);
     report.setVariable(QStringLiteral("iJezyk"), int(types.printLanguage) - 1);
     report.setVariable(QStringLiteral("sBrutto"), items.grossTotal(false));

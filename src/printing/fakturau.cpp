@@ -125,6 +125,7 @@ void fakturaU::setVariables(Report &report) const
 
     setPartyVariables(report);
     setHeadingVariables(report);
+    setNumber(report, language);
     report.setVariable(QStringLiteral("bProforma"), types.proForma);
     report.setVariable(QStringLiteral("iJezyk"), language - 1);
     report.setVariable(QStringLiteral("iTypFaktury"), int(types.vatProcedure));

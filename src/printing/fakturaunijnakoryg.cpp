@@ -107,6 +107,7 @@ DocumentPrintout::Result fakturaUnijnaKoryg::prepare(int mode)
         setColumnWidths(&report, language, types.vatProcedure, extra);
         setColumns(&report, columnFlags(types.vatProcedure, extra));
         setCorrectionVariables(report, false);
+        setNumber(report, language);
         report.setVariable(QStringLiteral("iJezyk"), language - 1);
         report.setVariable(QStringLiteral("bPozycje"), extra);
         report.setVariable(QStringLiteral("sRazemWplacono"), m_correction.paidBefore);

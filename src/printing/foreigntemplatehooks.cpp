@@ -1,11 +1,11 @@
 #include "foreigntemplatehooks.h"
 
 #include "foreignprintout.h"
+#include "printlanguagecaptions.h"
 #include "report.h"
 #include "reportdataset.h"
 #include "templatehookparts.h"
 
-#include <frame/textconversions.h>
 
 #include <QHash>
 
@@ -14,6 +14,9 @@
 // Mirrored header: the title block moves right by 100 mm.
 static constexpr qreal s_mirrorShift = 377.95;
 static constexpr qreal s_rowWidth = 718;
+static constexpr int s_german = 2;
+// The rate column's width for "steuerfrei" at the lines' readable size.
+static constexpr qreal s_exemptRateWidth = 46;
 
 static bool isShown(Report &report, const char *name)
 {
@@ -174,16 +177,31 @@ void installRechnungHooks(Report &report)
             if (ReportObject *column = r.findObject(QLatin1String(name)))
                 column->width = start->designWidth(column->name) + share;
         }
+        // An exempt line names its rate in a word: the rate column makes room for it.
+        if (ReportObject *rate = r.findObject(QStringLiteral("lblStawka"))) {
+            rate->width = start->designWidth(rate->name);
+            const ReportDataset *lines = r.dataset(QStringLiteral("pozycje"));
+            for (int row = 0; lines && row < lines->rowCount(); ++row) {
+                if (lines->value(row, QStringLiteral("VAT")).toString().startsWith(u"zw"))
+                    rate->width = qMax<qreal>(rate->width, s_exemptRateWidth);
+            }
+        }
         fitDescription(r);
     });
     report.setBeforeBandHook([](Report &r, ReportBand &band, int row) {
+        // A line and its rate's summary row print the rate alike: an exempt
+        // supply as "steuerfrei", one outside the tax as "0%".
+        const auto printed = [](const QString &rate) {
+            return rate.startsWith(QLatin1String("zw"))
+                    ? exemptRateText(s_german)
+                    : ForeignPrintout::printedRate(rate) + QLatin1Char('%');
+        };
         if (band.name == QLatin1String("Pozycje")) {
             r.setVariable(QStringLiteral("sStawka"),
-                          ForeignPrintout::printedRate(fieldText(r, "pozycje", row, "VAT"))
-                                  + QLatin1Char('%'));
+                          printed(fieldText(r, "pozycje", row, "VAT")));
         } else if (band.name == QLatin1String("StawkiVat")) {
             r.setVariable(QStringLiteral("sStawkaVat"),
-                          vatRateText(fieldText(r, "stawkiVAT", row, "VAT")));
+                          printed(fieldText(r, "stawkiVAT", row, "VAT")));
         }
     });
 }

@@ -17,6 +17,8 @@ struct PreparedItem
     QString name;
     QRectF rect;
     QStringList lines;
+    // The text as substituted, before it was set into lines.
+    QString source;
     qreal lineHeight = 0;
     QFont font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;

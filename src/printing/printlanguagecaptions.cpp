@@ -64,3 +64,10 @@ void setWidthToRightEdge(Report &report, const char *name, qreal right, qreal wi
         object->left = right - width;
     }
 }
+
+QString exemptRateText(int language)
+{
+    static const char *const words[] = {"zw.", "exempt", "steuerfrei", "osv.", "exonéré",
+                                        "oslob."};
+    return QString::fromUtf8(words[language >= 0 && language <= 5 ? language : 0]);
+}

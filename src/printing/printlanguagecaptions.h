@@ -29,6 +29,10 @@ void setProcedureNotes(Report &report, int procedure, int language);
 // templates, wider for the longer Czech and French captions.
 void setAmountColumnWidths(Report &report, int language);
 
+// The VAT rate of an exempt supply as an invoice of the print language (0 Polish
+// ... 5 Slovak) prints it: "zw.", "exempt", "steuerfrei", "osv.", "exonéré", "oslob.".
+QString exemptRateText(int language);
+
 // Shows or hides the report's object of that name, when it has one.
 void showObject(Report &report, const char *name, bool visible);
 // The amount columns of the bilingual invoice templates: the VAT amount, the

@@ -9,14 +9,6 @@
 
 #include <algorithm>
 
-// The narrowest the elastic (name) column becomes when amount columns take room from it.
-static constexpr qreal s_smallestElasticWidth = 60;
-
-static QPaintDevice *measuringDevice()
-{
-    return TextFit::measuringDevice();
-}
-
 static QString sumKey(const ReportObject &object)
 {
     QString key = object.sumDataset.toLower() + QLatin1Char('.') + object.sumField.toUpper();
@@ -394,27 +386,11 @@ void ReportBuilder::computeColumns()
                 elasticShown = true;
             m_columns[m.name] = Column{visible, m.object->left, m.object->width};
         }
-        // A column narrower than its amounts, its page sums or a word of its
-        // caption need takes the room from the elastic (name) column, which keeps
-        // a readable width: first for what is printed, then for the widest
-        // amount the column is laid out for.
         if (elasticShown) {
-            measureAmountColumns();
-            Column &elastic = m_columns[set.elastic];
-            for (const QHash<QString, qreal> *widths : {&m_amountNeeds, &m_amountWidths}) {
-                for (const Member &m : members) {
-                    Column &column = m_columns[m.name];
-                    qreal needed = widths->value(m.name, 0);
-                    if (widths == &m_amountNeeds && m.object->wordWrap && column.visible)
-                        needed = qMax(needed, captionWordWidth(*m.object));
-                    if (!column.visible || m.name == set.elastic || needed <= column.width)
-                        continue;
-                    const qreal room = elastic.width + hidden - s_smallestElasticWidth;
-                    const qreal take = qMin(needed - column.width, qMax<qreal>(0, room));
-                    column.width += take;
-                    elastic.width -= take;
-                }
-            }
+            QStringList names;
+            for (const Member &m : members)
+                names << m.name;
+            m_amounts.widenColumns(names, set.elastic, hidden);
         }
         qreal x = members.front().object->left;
         for (const Member &m : members) {
@@ -525,7 +501,7 @@ void ReportBuilder::fillChart(const ReportObject &object, PreparedItem &item) co
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::PreferNoShaping);
     item.font = font;
-    item.lineHeight = QFontMetricsF(font, measuringDevice()).lineSpacing();
+    item.lineHeight = QFontMetricsF(font, TextFit::measuringDevice()).lineSpacing();
     const ReportDataset *data = m_report.dataset(object.chartDataset);
     const int rows = data ? data->rowCount() : 0;
     for (int row = 0; row < rows; ++row) {
@@ -559,258 +535,10 @@ QFont ReportBuilder::objectFont(const ReportObject &object) const
     return font;
 }
 
-// Every amount cell of a data band that sits under a column caption asks its
-// column for room: 9 999 999,99 at the cell's own size, and each of its
-// values at the readable size.
-void ReportBuilder::measureAmountColumns()
-{
-    if (m_amountWidthsMeasured)
-        return;
-    m_amountWidthsMeasured = true;
-    for (const ReportBand &band : m_template.bands) {
-        if (band.kind != ReportBandKind::MasterData)
-            continue;
-        const ReportDataset *data = band.dataset.isEmpty() ? nullptr
-                                                           : m_report.dataset(band.dataset);
-        const QString key = band.dataset.toLower();
-        for (const ReportObject &object : band.objects) {
-            if (object.kind != ReportObjectKind::Text || object.follows.isEmpty()
-                || object.wordWrap || !TextFit::isAmountFormat(object.format))
-                continue;
-            const QFont font = objectFont(object);
-            qreal needed = QFontMetricsF(font, measuringDevice()).horizontalAdvance(TextFit::widestAmount());
-            qreal printed = 0;
-            if (data) {
-                QFont readable = font;
-                readable.setPointSizeF(qMin(TextFit::readableSize, font.pointSizeF()));
-                const QFontMetricsF metrics(readable, measuringDevice());
-                const bool hadRow = m_currentRow.contains(key);
-                const int savedRow = m_currentRow.value(key);
-                for (int row = 0; row < data->rowCount(); ++row) {
-                    m_currentRow[key] = row;
-                    printed = qMax(printed, metrics.horizontalAdvance(substitute(object)));
-                }
-                needed = qMax(needed, printed);
-                if (hadRow)
-                    m_currentRow[key] = savedRow;
-                else
-                    m_currentRow.remove(key);
-            }
-            // The frame's rule and a hair for the printer's metrics.
-            needed += 2 * object.gapX + 2;
-            qreal &width = m_amountWidths[object.follows];
-            width = qMax(width, needed);
-            if (data) {
-                qreal &need = m_amountNeeds[object.follows];
-                need = qMax(need, printed + 2 * object.gapX + 2);
-            }
-        }
-    }
-    // A wrapping caption of a column (the column's own or one following it) asks
-    // for its widest word.
-    for (const ReportBand &band : m_template.bands) {
-        if (band.kind != ReportBandKind::DataHeader && band.kind != ReportBandKind::PageHeader)
-            continue;
-        for (const ReportObject &object : band.objects) {
-            if (object.kind != ReportObjectKind::Text || !object.wordWrap
-                || object.follows.isEmpty() || !isShown(object))
-                continue;
-            qreal &need = m_amountNeeds[object.follows];
-            need = qMax(need, captionWordWidth(object));
-        }
-    }
-    // A page sum under a column is at most the sum of the column's values, whatever
-    // their signs (with a minus when there are negative ones): the column makes
-    // room for that at the readable size.
-    for (const ReportBand &band : m_template.bands) {
-        for (const ReportObject &object : band.objects) {
-            if (object.kind != ReportObjectKind::Text || object.follows.isEmpty()
-                || object.sumScope == ReportSumScope::None || object.wordWrap
-                || !TextFit::isAmountFormat(object.format))
-                continue;
-            const ReportDataset *data = m_report.dataset(object.sumDataset);
-            if (!data)
-                continue;
-            double total = 0;
-            bool negative = false;
-            for (int row = 0; row < data->rowCount(); ++row) {
-                if (!object.sumIf.isEmpty() && data->value(row, object.sumIf).toDouble() == 0)
-                    continue;
-                const double value = data->value(row, object.sumField).toDouble();
-                total += qAbs(value);
-                negative = negative || value < 0;
-            }
-            QFont font = objectFont(object);
-            font.setPointSizeF(qMin(TextFit::readableSize, font.pointSizeF()));
-            const QString sum = formatReportNumber(negative ? -total : total, object.format);
-            const QString text = QString(object.text).replace(QLatin1String("[Sum#]"), sum);
-            // A blank's width more: sums stand side by side without rules between.
-            const QFontMetricsF metrics(font, measuringDevice());
-            const qreal needed =
-                    metrics.horizontalAdvance(QLatin1Char(' ') + text) + 2 * object.gapX + 2;
-            for (QHash<QString, qreal> *widths : {&m_amountNeeds, &m_amountWidths}) {
-                qreal &width = (*widths)[object.follows];
-                width = qMax(width, needed);
-            }
-        }
-    }
-}
-
-// Amounts outside the item columns (a summary block, totals, converted
-// amounts) stand in blocks of cells edge to edge, usually at the page's right.
-// A column of such cells narrower than its amounts widens to the left: the
-// cells left of it in the block (their captions included) move left into the
-// free room beside the block, which ends at the page's margin or at the next
-// object of the same rows that is not part of the block.
-void ReportBuilder::widenAmountBlocks()
-{
-    if (m_blocksWidened)
-        return;
-    m_blocksWidened = true;
-    auto isColumnCell = [this](const ReportObject &object) {
-        const QString column = !object.follows.isEmpty() ? object.follows : object.name;
-        return m_columns.contains(column);
-    };
-    auto geometry = [this](const ReportObject &object) {
-        const auto it = m_widened.constFind(&object);
-        return it != m_widened.cend() ? QRectF(it->first, object.top, it->second, object.height)
-                                      : QRectF(object.left, object.top, object.width,
-                                               object.height);
-    };
-    auto shownNow = [this](const ReportObject &object) {
-        return object.visible && passes(object.visibleIf);
-    };
-    // The amount cells with the width their widest value needs at their own size.
-    std::vector<std::pair<const ReportObject *, qreal>> amounts;
-    for (const ReportBand &band : m_template.bands) {
-        if (band.kind == ReportBandKind::PageHeader || band.kind == ReportBandKind::PageFooter)
-            continue;
-        const ReportDataset *data = band.kind == ReportBandKind::MasterData
-                        && !band.dataset.isEmpty()
-                ? m_report.dataset(band.dataset) : nullptr;
-        const QString key = band.dataset.toLower();
-        for (const ReportObject &object : band.objects) {
-            if (object.kind != ReportObjectKind::Text || object.wordWrap
-                || object.sumScope != ReportSumScope::None
-                || !TextFit::isAmountFormat(object.format)
-                || !shownNow(object) || isColumnCell(object))
-                continue;
-            const QFontMetricsF metrics(objectFont(object), measuringDevice());
-            qreal widest = 0;
-            if (data) {
-                const bool hadRow = m_currentRow.contains(key);
-                const int savedRow = m_currentRow.value(key);
-                for (int row = 0; row < data->rowCount(); ++row) {
-                    m_currentRow[key] = row;
-                    widest = qMax(widest, metrics.horizontalAdvance(substitute(object)));
-                }
-                if (hadRow)
-                    m_currentRow[key] = savedRow;
-                else
-                    m_currentRow.remove(key);
-            } else {
-                widest = metrics.horizontalAdvance(substitute(object));
-            }
-            amounts.push_back({&object, widest + 2 * object.gapX + 2});
-        }
-    }
-    // The right-hand columns of a block are widened before the ones left of
-    // them, each with the room that is left.
-    std::stable_sort(amounts.begin(), amounts.end(), [](const auto &a, const auto &b) {
-        return a.first->left + a.first->width > b.first->left + b.first->width;
-    });
-    static constexpr qreal s_touching = 8;
-    for (const auto &[cell, needed] : amounts) {
-        const QRectF place = geometry(*cell);
-        const qreal lack = needed - place.width();
-        if (lack <= 0.5)
-            continue;
-        const qreal edge = place.left();
-        // Each band with a cell of this column: the cells of its rows that touch
-        // the column from the left, one after the other, and the room before them.
-        struct Move
-        {
-            const ReportObject *object;
-            bool widen;
-        };
-        std::vector<Move> moves;
-        qreal room = 1e9;
-        for (const ReportBand &band : m_template.bands) {
-            if (band.kind == ReportBandKind::PageHeader
-                || band.kind == ReportBandKind::PageFooter)
-                continue;
-            std::vector<const ReportObject *> column;
-            for (const ReportObject &object : band.objects) {
-                const QRectF other = geometry(object);
-                if (shownNow(object) && !isColumnCell(object)
-                    && qAbs(other.left() - edge) < 0.5 && qAbs(other.right() - place.right()) < 0.5)
-                    column.push_back(&object);
-            }
-            if (column.empty())
-                continue;
-            std::vector<const ReportObject *> left;
-            for (const ReportObject &object : band.objects) {
-                const QRectF other = geometry(object);
-                bool sameRows = false;
-                for (const ReportObject *member : column) {
-                    sameRows = sameRows || (other.top() < member->top + member->height - 0.5
-                                            && other.bottom() > member->top + 0.5);
-                }
-                if (sameRows && shownNow(object) && other.right() <= edge + 0.5)
-                    left.push_back(&object);
-            }
-            std::stable_sort(left.begin(), left.end(), [&](const auto *a, const auto *b) {
-                return geometry(*a).right() > geometry(*b).right();
-            });
-            qreal reach = edge;
-            qreal bound = 0;
-            for (const ReportObject *object : left) {
-                const QRectF other = geometry(*object);
-                if (other.right() < reach - s_touching || isColumnCell(*object)) {
-                    bound = qMax(bound, other.right() + 4);
-                    break;
-                }
-                moves.push_back({object, false});
-                reach = qMin(reach, other.left());
-            }
-            room = qMin(room, reach - bound);
-            for (const ReportObject *object : column)
-                moves.push_back({object, true});
-        }
-        const qreal take = qMin(lack, qMax<qreal>(0, room));
-        if (take <= 0.5)
-            continue;
-        for (const Move &move : moves) {
-            const QRectF other = geometry(*move.object);
-            m_widened[move.object] = {other.left() - take,
-                                      other.width() + (move.widen ? take : 0)};
-        }
-    }
-}
-
-// The widest word of a wrapping column caption at its own size, a word with a
-// slash counted from the slash on ("Miara/" and "Einheit"), with the frame's
-// rule and a hair.
-qreal ReportBuilder::captionWordWidth(const ReportObject &caption) const
-{
-    static const QRegularExpression breaks(QStringLiteral("\\s+|(?<=/)"));
-    const QString text = substitute(caption);
-    const QFont font = objectFont(caption);
-    CaptionWords &known = m_captionWords[&caption];
-    if (known.text == text && known.font == font && !text.isNull())
-        return known.width;
-    const QFontMetricsF metrics(font, measuringDevice());
-    qreal widest = 0;
-    for (const QString &word : text.split(breaks, Qt::SkipEmptyParts))
-        widest = qMax(widest, metrics.horizontalAdvance(word));
-    known = {text, font, widest > 0 ? widest + 2 * caption.gapX + 2 : 0};
-    return known.width;
-}
-
 ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
 {
     computeColumns();
-    widenAmountBlocks();
+    m_amounts.widenBlocks();
     BandLayout layout;
     std::vector<const ReportObject *> shown;
     std::vector<QRectF> rects;
@@ -823,8 +551,8 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
         if (it != m_columns.cend()) {
             rect.moveLeft(it->left);
             rect.setWidth(it->width);
-        } else if (const auto widened = m_widened.constFind(&object);
-                   widened != m_widened.cend()) {
+        } else if (const auto widened = m_amounts.widened().constFind(&object);
+                   widened != m_amounts.widened().cend()) {
             rect.moveLeft(widened->first);
             rect.setWidth(widened->second);
         }
@@ -943,7 +671,7 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
             // the free room to its right, up to the page's margin.
             if ((object.breakWords || (object.wordWrap && TextFit::holdsIdentifier(text)))
                 && !text.isEmpty()) {
-                const QFontMetricsF metrics(font, measuringDevice());
+                const QFontMetricsF metrics(font, TextFit::measuringDevice());
                 qreal natural = 0;
                 for (const QString &paragraph : text.split(QLatin1Char('\n')))
                     natural = qMax(natural, metrics.horizontalAdvance(paragraph));
@@ -964,10 +692,11 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
             const qreal textWidth = item.rect.width() - 2 * object.gapX;
             const QStringList lines = TextFit::fit(object, text, textWidth, font);
             item.font = font;
-            item.lineHeight = QFontMetricsF(font, measuringDevice()).lineSpacing();
+            item.lineHeight = QFontMetricsF(font, TextFit::measuringDevice()).lineSpacing();
             // An empty stretching text takes no lines, so it does not grow its band.
             if (!(object.stretch && text.isEmpty()))
                 item.lines = lines;
+            item.source = text;
             // No text loses a line: one that needs more room than its cell grows,
             // as a stretching one does.
             if (object.stretch || !text.isEmpty())
@@ -1014,9 +743,29 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
                 right = qMax(right, rects[j].right());
             }
         }
+        // The cells edge to edge beside it on its lines (a caption's value, a
+        // value's caption) stay beside it: what stands under them moves too.
+        qreal besideLeft = cell.left();
+        qreal besideRight = cell.right();
+        for (bool extended = !row; extended;) {
+            extended = false;
+            for (size_t j = 0; j < shown.size(); ++j) {
+                const QRectF &other = rects[j];
+                if (j == i || shown[j]->kind != ReportObjectKind::Text || other.width() < 0.5
+                    || other.top() >= cell.bottom() - 0.5 || other.bottom() <= cell.top() + 0.5)
+                    continue;
+                if (qAbs(other.left() - besideRight) < 0.5) {
+                    besideRight = other.right();
+                    extended = true;
+                } else if (qAbs(other.right() - besideLeft) < 0.5) {
+                    besideLeft = other.left();
+                    extended = true;
+                }
+            }
+        }
         for (size_t j = 0; j < shown.size(); ++j) {
             const bool across = rects[j].left() < right - 0.1 && rects[j].right() > left + 0.1;
-            const bool under = rects[j].left() < cell.right() && rects[j].right() > cell.left();
+            const bool under = rects[j].left() < besideRight && rects[j].right() > besideLeft;
             const bool inScope = j == i || (row ? across : under);
             const bool laterRow = rowOf[i].group >= 0 && rowOf[j].group == rowOf[i].group
                     && rowOf[j].row > rowOf[i].row;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "amountcolumns.h"
 #include "preparedpage.h"
 
 #include <QFont>
@@ -20,6 +21,8 @@ class ReportTemplate;
 // `totalPages` is what "[TotalPages#]" prints (0 in a counting pass).
 class ReportBuilder
 {
+    friend class AmountColumns;
+
 public:
     ReportBuilder(Report &report, int totalPages);
 
@@ -66,9 +69,6 @@ private:
     bool passes(const QString &visibleIf) const;
     bool isShown(const ReportObject &object) const;
     void computeColumns();
-    void measureAmountColumns();
-    void widenAmountBlocks();
-    qreal captionWordWidth(const ReportObject &caption) const;
     QFont objectFont(const ReportObject &object) const;
     QString substitute(const ReportObject &object) const;
     QVariant fieldValue(const QString &datasetName, const QString &field) const;
@@ -90,22 +90,6 @@ private:
     QMap<QString, int> m_currentRow;
     std::map<QString, Sum> m_sums; // "dataset.FIELD" or "dataset.FIELD?CONDITION"
     QMap<QString, Column> m_columns;
-    // The width each amount column needs, by column name; measured once.
-    QHash<QString, qreal> m_amountWidths;
-    // The width what a column prints needs at the readable size, served first.
-    QHash<QString, qreal> m_amountNeeds;
-    bool m_amountWidthsMeasured = false;
-    // The widest caption word of each wrapping caption, for the text and font it
-    // was measured in: the columns are laid out again for every band printed.
-    struct CaptionWords
-    {
-        QString text;
-        QFont font;
-        qreal width = 0;
-    };
-    mutable QHash<const ReportObject *, CaptionWords> m_captionWords;
-    // Objects of amount blocks moved left or widened: left edge and width.
-    QHash<const ReportObject *, QPair<qreal, qreal>> m_widened;
-    bool m_blocksWidened = false;
+    AmountColumns m_amounts{*this};
     QImage m_background;
 };

@@ -1,5 +1,6 @@
 #include "templatehookparts.h"
 
+#include "printlanguagecaptions.h"
 #include "report.h"
 #include "reportdataset.h"
 
@@ -22,12 +23,16 @@ QString setHeadingLine(Report &report)
     return heading;
 }
 
-void setRateVariable(Report &report, const char *variable, const char *dataset, int row)
+void setRateVariable(Report &report, const char *variable, const char *dataset, int row,
+                     int language)
 {
     const ReportDataset *data = report.dataset(QLatin1String(dataset));
     const QString rate = data && row >= 0 && row < data->rowCount()
             ? data->value(row, QStringLiteral("VAT")).toString() : QString();
-    report.setVariable(QLatin1String(variable), rate.isEmpty() ? QString() : vatRateText(rate));
+    QString printed = rate.isEmpty() ? QString() : vatRateText(rate);
+    if (rate.startsWith(QLatin1String("zw")))
+        printed = exemptRateText(language);
+    report.setVariable(QLatin1String(variable), printed);
 }
 
 void alignNameCell(Report &report)

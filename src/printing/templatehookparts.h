@@ -15,7 +15,10 @@ QString setHeadingLine(Report &report);
 
 // The VAT rate of a dataset row as printed: "23" -> "23%", "zw." stays; empty
 // past the rows.
-void setRateVariable(Report &report, const char *variable, const char *dataset, int row);
+// With a print language (1 English ... 5 Slovak) an exempt rate prints as that
+// language's word.
+void setRateVariable(Report &report, const char *variable, const char *dataset, int row,
+                     int language = 0);
 
 // The name cell keeps to the top of its row when descriptions print under it.
 void alignNameCell(Report &report);

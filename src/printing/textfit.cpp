@@ -10,6 +10,9 @@
 #include <algorithm>
 
 static constexpr QChar s_noBreakSpace(0x00A0);
+// The last resort of a caption's word that finds no room at the readable size:
+// smaller letters read better than a word broken in two.
+static constexpr qreal s_smallestCaption = 4;
 
 QString TextFit::widestAmount()
 {
@@ -219,10 +222,15 @@ static QStringList wordsOf(const QString &text)
 
 // A text of words that may go onto more lines: no digit in it (a date, a number,
 // an amount with its currency stays one line), more than one word.
-static bool isCaption(const QString &text)
+static bool hasDigit(const QString &text)
 {
     static const QRegularExpression digit(QStringLiteral("\\d"));
-    return !text.contains(digit) && wordsOf(text).size() > 1;
+    return text.contains(digit);
+}
+
+static bool isCaption(const QString &text)
+{
+    return !hasDigit(text) && wordsOf(text).size() > 1;
 }
 
 QStringList TextFit::fit(const ReportObject &object, const QString &text, qreal width,
@@ -238,6 +246,8 @@ QStringList TextFit::fit(const ReportObject &object, const QString &text, qreal 
     // below the readable size it gets smaller still.
     if (object.wordWrap) {
         shrinkUntil(font, wordsOf(text), width, readable);
+        if (!hasDigit(text))
+            shrinkUntil(font, wordsOf(text), width, s_smallestCaption);
         const QStringList identifiers = identifiersOf(text);
         if (!identifiers.isEmpty()) {
             shrinkUntil(font, identifiers, width, readable);
@@ -258,9 +268,12 @@ QStringList TextFit::fit(const ReportObject &object, const QString &text, qreal 
         if (widestLine(font, wordsOf(text)) <= width)
             return broken;
     }
-    // A caption keeps the readable size and takes another line.
-    if (isCaption(text))
+    // A caption keeps the readable size and takes another line; a word of it
+    // wider than the cell goes smaller rather than break.
+    if (isCaption(text)) {
+        shrinkUntil(font, wordsOf(text), width, s_smallestCaption);
         return wrap(text, font, width, true);
+    }
     // Anything else goes smaller still, as a clipped value would be worse.
     shrinkUntil(font, lines, width, 2);
     return lines;

@@ -544,3 +544,36 @@ TEST_F(VatRegisterTest, aMonthOfLargeInvoicesKeepsEveryRowInLineOnEveryPage)
     EXPECT_EQ(listed(overlappingTexts(pages)), "");
     EXPECT_EQ(listed(unreadableAmounts(pages)), "");
 }
+
+// The sales and purchase registers over the amounts of the printouts' layout
+// table (1,00, 999 999,99 and 9 999 999 999,99) with one and three rates: no
+// text prints over another or runs through a rule, and no caption breaks inside
+// a word.
+TEST_F(VatRegisterTest, everyAmountAndRateCountPrintsWithoutOverlapsOrBrokenCaptions)
+{
+    int month = 1;
+    for (double amount : {1.00, 999999.99, 9999999999.99}) {
+        for (const std::vector<Line> &lines :
+             {std::vector<Line>{{23, amount}},
+              std::vector<Line>{{23, amount / 3}, {8, amount / 3}, {5, amount / 3}}}) {
+            SCOPED_TRACE(std::to_string(amount) + " / " + std::to_string(lines.size()));
+            const QDate day(2017, month, 2);
+            invoice(QStringLiteral("1/%1/2017").arg(month), day, lines);
+            document("ZAKUPOWE", "POZYCJE_ZAK", QStringLiteral("Z/1/%1/2017").arg(month), day,
+                     QStringLiteral("FIRMA"), QStringLiteral("ACME"), QStringLiteral("netto"),
+                     lines);
+            for (int kind : {0, 1}) {
+                previewed.clear();
+                rejestr(kind, QDate(2017, month, 1), QDate(2017, month, 28),
+                        QStringLiteral("FIRMA"), QString())
+                        .prepare(0);
+                ASSERT_EQ(previewed.size(), 1u);
+                const PreparedPages &pages = previewed.back();
+                EXPECT_EQ(listed(overlappingTexts(pages)), "") << kind;
+                EXPECT_EQ(listed(crossedTexts(pages)), "") << kind;
+                EXPECT_EQ(listed(wordsBrokenInside(pages)), "") << kind;
+            }
+            ++month;
+        }
+    }
+}

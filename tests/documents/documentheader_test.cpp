@@ -71,7 +71,7 @@ TEST(DocumentHeader, SaleDateAndPaymentForm)
     header->release();
 
     header = headerWith(u("7 dni"), u("barter"));
-    EXPECT_EQ(header->paymentFormText(1), u("barter - "));
+    EXPECT_EQ(header->paymentFormText(1), u("barter"));
     header->release();
 }
 

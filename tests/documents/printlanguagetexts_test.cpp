@@ -197,8 +197,9 @@ TEST(PaymentFormText, TranslationWithAndWithoutSeparator)
     EXPECT_EQ(paymentFormText(u("przelewem"), 2, false), u("Überweisung"));
     EXPECT_EQ(paymentFormText(u("kartą kredytową"), 4, false), u("carte de crédit"));
     EXPECT_EQ(paymentFormText(u("paypall"), 3, false), u("paypall"));
-    EXPECT_EQ(paymentFormText(u("barter"), 1, true), u(" - "));
-    EXPECT_EQ(paymentFormText(u("Przelewem"), 1, false), QString());
+    EXPECT_EQ(paymentFormText(u("barter"), 1, true), QString());
+    EXPECT_EQ(paymentFormText(u("barter"), 2, false), u("barter"));
+    EXPECT_EQ(paymentFormText(u("Przelewem"), 1, false), u("Przelewem"));
 }
 
 // Every form the program offers prints in every foreign language: a translation,

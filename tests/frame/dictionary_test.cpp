@@ -89,7 +89,7 @@ const struct
       "Režim hotovostního účetnictví", "Comptabilité d'encaissement",
       "Osobitná úprava uplatňovania dane na základe prijatia platby"}},
     {15, {"Nabywca", "Purchaser", "Käufer", "Odběratel", "Acheteur", "Odberateľ"}},
-    {17, {"NIP", "VATIN", "USt-IdNr.", "DIČ: ", "Numéro de TVA", "DIČ"}},
+    {17, {"NIP", "VATIN", "USt-IdNr.", "DIČ", "Numéro de TVA", "IČ DPH"}},
     {19,
      {"Odwrotne obciążenie", "Reverse charge", "Steuerschuldnerschaft des Leistungsempfängers",
       "daň odvede zákazník", "Autoliquidation", "prenesenie daňovej povinnosti"}},
@@ -168,7 +168,9 @@ TEST(Dictionary, CaptionsOfTheForeignPrintouts)
         int language;
         const char *text;
     } cases[] = {
-        {17, 3, "DIČ: "},
+        {17, 3, "DIČ"},
+        {17, 5, "IČ DPH"},
+        {3, 3, "Datum uskutečnění zdanitelného plnění"},
         {17, 0, "NIP"},
         {6, 0, "Faktura"},
         {6, 3, "Faktura"},
@@ -201,7 +203,7 @@ TEST(Dictionary, CaptionsOfTheForeignPrintouts)
         {58, 1, "Difference between the corrected document and the correction"},
         {60, 0, "Wartość faktury po korekcie"},
         {60, 1, "Invoice value after correction"},
-        {61, 2, "Kontonummer"},
+        {61, 2, "Bankverbindung"},
         {61, 5, "Bankový účet"},
     };
     for (const auto &c : cases)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 
@@ -23,7 +24,11 @@ QString drawnText(const QString &path)
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return QString();
-    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+    // A compound broken at its hyphen ("contre-|remboursement") reads whole.
+    static const QRegularExpression hyphenBreak(QStringLiteral("(\\w)- (\\w)"));
+    return QString::fromUtf8(process.readAllStandardOutput())
+            .simplified()
+            .replace(hyphenBreak, QStringLiteral("\\1-\\2"));
 }
 
 struct Language
@@ -153,7 +158,7 @@ const InvoiceCase s_euCases[] = {
      "Comptabilité d'encaissement", "Prix unit. TTC"},
     {&s_french, "wekslem", "samofakturowanie", "wekslem - lettre de change", "Autofacturation"},
     {&s_french, "kartą kredytową", "standard", "kartą kredytową - carte de crédit", nullptr},
-    {&s_french, "za pobraniem", "standard", "za pobraniem - paiement à la livraison", nullptr},
+    {&s_french, "za pobraniem", "standard", "za pobraniem - contre-remboursement", nullptr},
     {&s_french, "przekaz pocztowy", "standard", "przekaz pocztowy - mandat postal", nullptr},
     {&s_french, "akredytywą", "standard", "akredytywą - crédit documentaire", nullptr},
 
@@ -442,5 +447,36 @@ TEST_F(ForeignWordingWindowTest, anEuCorrectionSaysItsTitleNoteAndFormInTheLangu
         const QString text = writtenText(QStringLiteral("FakturaK_*.pdf"));
         expectAll(text, c.texts);
         expectNone(text, c.language->wrong);
+    }
+}
+
+// The EU invoice names its number, the tax numbers of the parties, the date of
+// the taxable supply as an invoice of the language does.
+TEST_F(ForeignWordingWindowTest, anEuInvoiceNumbersAndNamesItsPartiesAsANativeOne)
+{
+    const struct
+    {
+        const Language *language;
+        std::initializer_list<const char *> texts;
+        std::initializer_list<const char *> wrong;
+    } cases[] = {
+        {&s_english, {"Invoice No. "}, {"Invoice nr"}},
+        {&s_german, {"Rechnung Nr. "}, {"Rechnung nr", "Kontonummer"}},
+        {&s_czech, {"Faktura č. ", "Datum uskutečnění zdanitelného plnění"},
+         {"DIČ: :", "Datum dodání", "Faktura nr"}},
+        {&s_french, {"Facture N° "}, {"Facture nr"}},
+        {&s_slovak, {"Faktúra č. "}, {"Faktúra nr", "DIČ"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language->choice);
+        press("btnNowa");
+        chooseEntry("comboRodzaj", QStringLiteral("faktura unijna"));
+        chooseEntry("ComboJezyk", QString::fromUtf8(c.language->choice));
+        chooseEntry("TypFaktury", QStringLiteral("standard"));
+        choosePaymentForm("przelewem");
+        composeAndPrint();
+        const QString text = writtenText(QStringLiteral("Faktura_*.pdf"));
+        expectAll(text, c.texts);
+        expectNone(text, c.wrong);
     }
 }

@@ -102,7 +102,7 @@ TEST(PartyTexts, sellerBlocks)
     EXPECT_EQ(vendor->getForeignDetailsText(1),
               QStringLiteral("Polna 5/12\r\nWarszawa\r\n00-950\r\nPolska\r\ntel.: 22 111\r\n"
                              "fax: 22 222\r\ne-mail: biuro@firma.pl\r\nfirma.pl\r\n"
-                             "Company Registration No: 012345678\r\n"
+                             "REGON (statistical number): 012345678\r\n"
                              "VAT Registration No: 1234563218"));
     EXPECT_TRUE(vendor->getForeignDetailsText(2).endsWith(
         QStringLiteral("www: firma.pl\r\nUSt-IdNr.: 1234563218")));

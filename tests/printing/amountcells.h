@@ -201,6 +201,44 @@ inline QStringList brokenAmount(const PreparedPages &pages, const QString &amoun
     return found;
 }
 
+// The text items whose lines break inside a word of their text (a break after a
+// blank, a slash or a hyphen is between words), as "name=line|line@size". Texts
+// set with a hyphen of their own (amounts in words) are left out.
+inline QStringList wordsBrokenInside(const PreparedPages &pages)
+{
+    QStringList found;
+    for (const PreparedPage &page : pages) {
+        for (const PreparedItem &item : page.items) {
+            if (item.kind != ReportObjectKind::Text || item.lines.size() < 2)
+                continue;
+            QString source = item.source;
+            source.remove(QLatin1Char('\r'));
+            source.replace(QChar(0x00A0), QLatin1Char(' '));
+            qsizetype at = 0;
+            bool broken = false;
+            for (qsizetype i = 0; i < item.lines.size() && at >= 0; ++i) {
+                const QString &line = item.lines.at(i);
+                at = line.isEmpty() ? at : source.indexOf(line, at);
+                if (at < 0)
+                    break;
+                at += line.size();
+                if (i + 1 == item.lines.size() || line.isEmpty() || at >= source.size())
+                    continue;
+                const QChar next = source.at(at);
+                const QChar last = source.at(at - 1);
+                broken = broken
+                        || !(next.isSpace() || last == QLatin1Char('/')
+                             || last == QLatin1Char('-'));
+            }
+            if (broken && at >= 0)
+                found << QStringLiteral("%1=%2@%3")
+                                 .arg(item.name, item.lines.join(QLatin1Char('|')))
+                                 .arg(item.font.pointSizeF());
+        }
+    }
+    return found;
+}
+
 // A list of findings as one readable text for a test's expectation ("" when none).
 inline std::string listed(const QStringList &found)
 {

@@ -131,7 +131,7 @@ TEST_F(EuPrintouts, frenchCaptionsPrintBesideThePolishOnesWithWordsInBothLanguag
     const QString text = renderInvoice(french);
     EXPECT_EQ(QFile::exists(world.env.path(QStringLiteral("Faktura_5_03_2017_Durand_SARL.pdf"))),
               true);
-    expectAll(text, {"Facture", "nr 5/03/2017", "Data i miejsce wystawienia:", "Date et lieu d'émission:",
+    expectAll(text, {"Facture", "N° 5/03/2017", "Data i miejsce wystawienia:", "Date et lieu d'émission:",
                      "Sprzedawca (Vendeur)", "Nabywca (Acheteur)", "Montant HT",
                      "Montant TTC", "Do zapłaty:", "Total à payer:", "476,46 zł", "Razem (Total)",
                      "Słownie:", "Montant en",
@@ -339,7 +339,7 @@ TEST_F(ExportPrintout, printsTheLinesTariffCodesAndCaptionsInEnglishFirst)
     ASSERT_TRUE(written);
     keep(path, QStringLiteral("fakturae.pdf"));
     const QString text = pdfText(path);
-    expectAll(text, {"Invoice", "nr 3/03/2017/E", "Seller (Sprzedawca)", "Purchaser (Nabywca)",
+    expectAll(text, {"Invoice", "No. 3/03/2017/E", "Seller (Sprzedawca)", "Purchaser (Nabywca)",
                      "Customs", "tariff code", "(kod taryfy", "8413 70",
                      "Country of origin", "Pompa wodna", "Total weight of the package:",
                      "(Waga przesyłki)", "12 kg", "FCA Gdynia",

@@ -45,19 +45,7 @@ struct ForeignInvoice : ::testing::Test
         return result;
     }
 
-    ForeignPrintoutTexts texts()
-    {
-        ForeignPrintoutTexts result;
-        result.sellerDetails = QStringLiteral("Swietojanska 5\n81-372 Gdynia\nPoland");
-        result.buyerDetails = QStringLiteral("1 High Street\nBristol BS1 1AA");
-        result.paymentForm = QStringLiteral("bank transfer");
-        result.paymentTerm = QStringLiteral("14 days");
-        result.paymentDate = QDate(2017, 3, 15);
-        result.bankName = QStringLiteral("PKO BP");
-        result.bankAccount = QStringLiteral("PL 12 1020 1026 0000 1234 5678 9012");
-        result.bankAddress = QStringLiteral("Gdynia, Swietojanska 10");
-        return result;
-    }
+    ForeignPrintoutTexts texts() { return PrintoutWorld::foreignTexts(); }
 
     template <typename Printout>
     QString printed(PrintoutData printoutData, ForeignPrintoutTexts printoutTexts,
@@ -185,14 +173,16 @@ TEST_F(ForeignInvoice, GermanInvoicePrintsRatesTotalAndTheAmountInGermanWords)
                                            QStringLiteral("Rechnung_7_03_2017_ZAG_Berlin_GmbH.pdf"));
     expectAll(text, {"Rechnung 7/03/2017/ZAG", "Ausstellungsdatum:", "2017/03/01",
                      "Ausstellungsort:", "Łódź", "Liefer-/Leistungsdatum:", "Zahlungsweise:",
-                     "Überweisung", "Zahlungsdatum:", "14 Tage", "Verkäufer", "Käufer", "Pos.",
+                     "Überweisung", "Zahlungsziel:", "14 Tage", "Verkäufer", "Käufer", "Pos.",
                      "Menge", "Einheit", "Nettopreis", "MwSt.", "Nettobetrag", "MwSt.-Betrag",
-                     "Bruttobetrag", "23%", "0%", "MwSt.-Satz", "Insgesamt", "1 004,00",
+                     "Bruttobetrag", "23%", "steuerfrei", "MwSt.-Satz", "Insgesamt", "1 004,00",
                      "230,00", "1 234,00", "Noch zu zahlen:", "1 234,00 EUR", "Betrag in Worten",
                      "eintausendzweihundertvierunddreißig EUR 00/100",
                      "Weitere Kommentare und spezielle Anweisungen", "Zahlungsinformationen",
                      "Kontonummer:", "Bankadresse:"});
-    expectNone(text, {"Rabatt", "   Vielen Dank"});
+    // The exempt line and its summary row name the exemption alike.
+    expectNone(text, {"Rabatt", "   Vielen Dank", "zw.", "0%"});
+    EXPECT_EQ(text.count(QStringLiteral("steuerfrei")), 2) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Vielen Dank")));
 }
 

@@ -70,14 +70,7 @@ struct LargeAmounts : ::testing::Test
     }
     CorrectionPrintoutData correctionOf(IdocumentItems &before)
     {
-        CorrectionPrintoutData correction;
-        correction.itemsBefore = &before;
-        correction.correctedNumber = QStringLiteral("11/03/2017");
-        correction.correctedIssueDate = QDate(2017, 3, 1);
-        correction.reason = QStringLiteral("Zwrot");
-        correction.settlementAmount = 9999999.99;
-        correction.settlementLabel = QStringLiteral("Do zwrotu:");
-        return correction;
+        return PrintoutWorld::correctionOf(before);
     }
 
     PrintoutWorld world;

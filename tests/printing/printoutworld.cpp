@@ -79,3 +79,29 @@ PrintoutData PrintoutWorld::data(const QString &number, const QString &company)
     data.account = QStringLiteral("PKO BP\nPL 12 1020 1026 0000 1234 5678 9012");
     return data;
 }
+
+ForeignPrintoutTexts PrintoutWorld::foreignTexts()
+{
+    ForeignPrintoutTexts result;
+    result.sellerDetails = QStringLiteral("Swietojanska 5\n81-372 Gdynia\nPoland");
+    result.buyerDetails = QStringLiteral("1 High Street\nBristol BS1 1AA");
+    result.paymentForm = QStringLiteral("bank transfer");
+    result.paymentTerm = QStringLiteral("14 days");
+    result.paymentDate = QDate(2017, 3, 15);
+    result.bankName = QStringLiteral("PKO BP");
+    result.bankAccount = QStringLiteral("PL 12 1020 1026 0000 1234 5678 9012");
+    result.bankAddress = QStringLiteral("Gdynia, Swietojanska 10");
+    return result;
+}
+
+CorrectionPrintoutData PrintoutWorld::correctionOf(IdocumentItems &before)
+{
+    CorrectionPrintoutData correction;
+    correction.itemsBefore = &before;
+    correction.correctedNumber = QStringLiteral("11/03/2017");
+    correction.correctedIssueDate = QDate(2017, 3, 1);
+    correction.reason = QStringLiteral("Zwrot");
+    correction.settlementAmount = 9999999.99;
+    correction.settlementLabel = QStringLiteral("Do zwrotu:");
+    return correction;
+}

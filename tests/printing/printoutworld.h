@@ -1,5 +1,7 @@
 #pragma once
 
+#include <printing/correctionprintout.h>
+#include <printing/foreignprintout.h>
 #include <printing/printoutdata.h>
 #include <printing/tformreports.h>
 
@@ -30,6 +32,10 @@ public:
 
     // Seller "Biuro Rachunkowe" with an account, buyer `company`, no receiver.
     PrintoutData data(const QString &number, const QString &company);
+    // The texts of an English invoice: parties, bank transfer in 14 days, the bank.
+    static ForeignPrintoutTexts foreignTexts();
+    // The correction of invoice 11/03/2017 of 1 March 2017, `before` its lines.
+    static CorrectionPrintoutData correctionOf(IdocumentItems &before);
 
     TestEnvironment env;
     CommonPrintSettings settings;

@@ -222,3 +222,36 @@ TEST_F(KsiegaTest, aMonthOfLargeSalesKeepsEveryRowInLineOnEveryPage)
         }
     }
 }
+
+// The book over the amounts of the printouts' layout table (a sale and a cost of
+// 1,00, 999 999,99 and 9 999 999 999,99): no text prints over another, no
+// caption breaks inside a word, and the sums column 9 prints its sums whole.
+TEST_F(KsiegaTest, everyAmountPrintsWithoutOverlapsOrBrokenCaptions)
+{
+    const struct
+    {
+        int month;
+        double amount;
+    } cases[] = {{3, 1.00}, {4, 999999.99}, {5, 9999999999.99}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.amount);
+        document("FAKTURY", QStringLiteral("1/%1/2017").arg(c.month), QDate(2017, c.month, 2),
+                 c.amount);
+        document("FAKTURY", QStringLiteral("2/%1/2017").arg(c.month), QDate(2017, c.month, 3),
+                 c.amount, QStringLiteral("08"));
+        document("ZAKUPOWE", QStringLiteral("Z/%1").arg(c.month), QDate(2017, c.month, 4),
+                 c.amount, QStringLiteral("13"));
+        previewed.clear();
+        ksiega(QStringLiteral("FIRMA"), QDate(2017, c.month, 1), QDate(2017, c.month, 28), false)
+                .prepare(0);
+        ASSERT_EQ(previewed.size(), 1u);
+        const PreparedPages &pages = previewed.front();
+        EXPECT_EQ(listed(overlappingTexts(pages)), "");
+        EXPECT_EQ(listed(crossedTexts(pages)), "");
+        EXPECT_EQ(listed(wordsBrokenInside(pages)), "");
+        for (const QString &sum : column(pages, "sRazemK09"))
+            EXPECT_FALSE(sum.contains(QLatin1Char('\n'))) << sum.toStdString();
+        for (const QString &entry : column(pages, "mK09"))
+            EXPECT_FALSE(entry.contains(QLatin1Char('\n'))) << entry.toStdString();
+    }
+}

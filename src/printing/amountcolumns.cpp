@@ -1,0 +1,334 @@
+#include "amountcolumns.h"
+
+#include "report.h"
+#include "reportbuilder.h"
+#include "reportformat.h"
+#include "textfit.h"
+
+#include <QFontMetricsF>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+// The narrowest the elastic (name) column becomes when amount columns take room from it.
+static constexpr qreal s_smallestElasticWidth = 60;
+
+static QPaintDevice *measuringDevice()
+{
+    return TextFit::measuringDevice();
+}
+
+// The widest word of a text, a word with a slash counted from the slash on
+// ("Miara/" and "Einheit").
+static qreal widestWord(const QString &text, const QFont &font)
+{
+    static const QRegularExpression breaks(QStringLiteral("\\s+|(?<=/)"));
+    const QFontMetricsF metrics(font, measuringDevice());
+    qreal widest = 0;
+    for (const QString &word : text.split(breaks, Qt::SkipEmptyParts))
+        widest = qMax(widest, metrics.horizontalAdvance(word));
+    return widest;
+}
+
+AmountColumns::AmountColumns(ReportBuilder &builder)
+    : m_builder(builder)
+{
+}
+
+// A column narrower than its amounts, its page sums or a word of its
+// caption need takes the room from the elastic (name) column, which keeps
+// a readable width: first for what is printed, the widest first (a sums
+// column before the columns it adds up), then for the words of the
+// captions, last for the widest amount the column is laid out for.
+void AmountColumns::widenColumns(const QStringList &members, const QString &elasticName,
+                                 qreal hidden)
+{
+    measure();
+    auto &columns = m_builder.m_columns;
+    ReportBuilder::Column &elastic = columns[elasticName];
+    const auto give = [&](const QString &name, qreal needed) {
+        ReportBuilder::Column &column = columns[name];
+        if (!column.visible || name == elasticName || needed <= column.width)
+            return;
+        const qreal room = elastic.width + hidden - s_smallestElasticWidth;
+        const qreal take = qMin(needed - column.width, qMax<qreal>(0, room));
+        column.width += take;
+        elastic.width -= take;
+    };
+    QStringList widestFirst = members;
+    std::stable_sort(widestFirst.begin(), widestFirst.end(),
+                     [this](const QString &a, const QString &b) {
+                         return m_amountNeeds.value(a) > m_amountNeeds.value(b);
+                     });
+    for (const QString &name : widestFirst)
+        give(name, m_amountNeeds.value(name));
+    for (const QString &name : members) {
+        const ReportObject *object = m_builder.m_template.findObject(name);
+        qreal needed = m_captionNeeds.value(name);
+        if (object->wordWrap && columns[name].visible)
+            needed = qMax(needed, captionWordWidth(*object));
+        give(name, needed);
+    }
+    for (const QString &name : members)
+        give(name, m_amountWidths.value(name));
+}
+
+// The widest text an object prints over the rows of its dataset; the row the
+// layout stands on is kept.
+qreal AmountColumns::widestValue(const ReportObject &object, const QString &dataset,
+                                 const QFontMetricsF &metrics)
+{
+    const ReportDataset *data = m_builder.m_report.dataset(dataset);
+    const QString key = dataset.toLower();
+    const bool hadRow = m_builder.m_currentRow.contains(key);
+    const int savedRow = m_builder.m_currentRow.value(key);
+    qreal widest = 0;
+    for (int row = 0; data && row < data->rowCount(); ++row) {
+        m_builder.m_currentRow[key] = row;
+        widest = qMax(widest, metrics.horizontalAdvance(m_builder.substitute(object)));
+    }
+    if (hadRow)
+        m_builder.m_currentRow[key] = savedRow;
+    else
+        m_builder.m_currentRow.remove(key);
+    return widest;
+}
+
+// Every amount cell of a data band that sits under a column caption asks its
+// column for room: 9 999 999,99 at the cell's own size, and each of its
+// values at the readable size.
+void AmountColumns::measure()
+{
+    if (m_amountWidthsMeasured)
+        return;
+    m_amountWidthsMeasured = true;
+    for (const ReportBand &band : m_builder.m_template.bands) {
+        if (band.kind != ReportBandKind::MasterData)
+            continue;
+        const ReportDataset *data =
+                band.dataset.isEmpty() ? nullptr : m_builder.m_report.dataset(band.dataset);
+        for (const ReportObject &object : band.objects) {
+            if (object.kind != ReportObjectKind::Text || object.follows.isEmpty()
+                || object.wordWrap || !TextFit::isAmountFormat(object.format))
+                continue;
+            const QFont font = m_builder.objectFont(object);
+            qreal needed = QFontMetricsF(font, measuringDevice())
+                                   .horizontalAdvance(TextFit::widestAmount());
+            qreal printed = 0;
+            if (data) {
+                QFont readable = font;
+                readable.setPointSizeF(qMin(TextFit::readableSize, font.pointSizeF()));
+                printed = widestValue(object, band.dataset,
+                                      QFontMetricsF(readable, measuringDevice()));
+                needed = qMax(needed, printed);
+            }
+            // The frame's rule and a hair for the printer's metrics.
+            needed += 2 * object.gapX + 2;
+            qreal &width = m_amountWidths[object.follows];
+            width = qMax(width, needed);
+            if (data) {
+                qreal &need = m_amountNeeds[object.follows];
+                need = qMax(need, printed + 2 * object.gapX + 2);
+            }
+        }
+    }
+    // A wrapping caption of a column (the column's own or one following it) asks
+    // for its widest word.
+    for (const ReportBand &band : m_builder.m_template.bands) {
+        if (band.kind != ReportBandKind::DataHeader && band.kind != ReportBandKind::PageHeader)
+            continue;
+        for (const ReportObject &object : band.objects) {
+            if (object.kind != ReportObjectKind::Text || !object.wordWrap
+                || object.follows.isEmpty() || !m_builder.isShown(object))
+                continue;
+            qreal &need = m_captionNeeds[object.follows];
+            need = qMax(need, captionWordWidth(object));
+        }
+    }
+    // A page sum under a column is at most the sum of the column's values, whatever
+    // their signs (with a minus when there are negative ones): the column makes
+    // room for that at the readable size.
+    for (const ReportBand &band : m_builder.m_template.bands) {
+        for (const ReportObject &object : band.objects) {
+            if (object.kind != ReportObjectKind::Text || object.follows.isEmpty()
+                || object.sumScope == ReportSumScope::None || object.wordWrap
+                || !TextFit::isAmountFormat(object.format))
+                continue;
+            const ReportDataset *data = m_builder.m_report.dataset(object.sumDataset);
+            if (!data)
+                continue;
+            double total = 0;
+            bool negative = false;
+            for (int row = 0; row < data->rowCount(); ++row) {
+                if (!object.sumIf.isEmpty() && data->value(row, object.sumIf).toDouble() == 0)
+                    continue;
+                const double value = data->value(row, object.sumField).toDouble();
+                total += qAbs(value);
+                negative = negative || value < 0;
+            }
+            QFont font = m_builder.objectFont(object);
+            font.setPointSizeF(qMin(TextFit::readableSize, font.pointSizeF()));
+            const QString sum = formatReportNumber(negative ? -total : total, object.format);
+            const QString text = QString(object.text).replace(QLatin1String("[Sum#]"), sum);
+            // A blank's width more: sums stand side by side without rules between.
+            const QFontMetricsF metrics(font, measuringDevice());
+            const qreal needed =
+                    metrics.horizontalAdvance(QLatin1Char(' ') + text) + 2 * object.gapX + 2;
+            for (QHash<QString, qreal> *widths : {&m_amountNeeds, &m_amountWidths}) {
+                qreal &width = (*widths)[object.follows];
+                width = qMax(width, needed);
+            }
+        }
+    }
+}
+
+// Amounts outside the item columns (a summary block, totals, converted
+// amounts) stand in blocks of cells edge to edge, usually at the page's right.
+// A column of such cells narrower than its amounts widens to the left: the
+// cells left of it in the block (their captions included) move left into the
+// free room beside the block, which ends at the page's margin or at the next
+// object of the same rows that is not part of the block.
+void AmountColumns::widenBlocks()
+{
+    if (m_blocksWidened)
+        return;
+    m_blocksWidened = true;
+    auto isColumnCell = [this](const ReportObject &object) {
+        const QString column = !object.follows.isEmpty() ? object.follows : object.name;
+        return m_builder.m_columns.contains(column);
+    };
+    auto geometry = [this](const ReportObject &object) {
+        const auto it = m_widened.constFind(&object);
+        return it != m_widened.cend() ? QRectF(it->first, object.top, it->second, object.height)
+                                      : QRectF(object.left, object.top, object.width,
+                                               object.height);
+    };
+    auto shownNow = [this](const ReportObject &object) {
+        return object.visible && m_builder.passes(object.visibleIf);
+    };
+    // The amount cells with the width their widest value needs at their own size.
+    std::vector<std::pair<const ReportObject *, qreal>> amounts;
+    for (const ReportBand &band : m_builder.m_template.bands) {
+        if (band.kind == ReportBandKind::PageHeader || band.kind == ReportBandKind::PageFooter)
+            continue;
+        const ReportDataset *data = band.kind == ReportBandKind::MasterData
+                        && !band.dataset.isEmpty()
+                ? m_builder.m_report.dataset(band.dataset) : nullptr;
+        for (const ReportObject &object : band.objects) {
+            if (object.kind != ReportObjectKind::Text || object.wordWrap
+                || object.sumScope != ReportSumScope::None
+                || !TextFit::isAmountFormat(object.format)
+                || !shownNow(object) || isColumnCell(object))
+                continue;
+            const QFontMetricsF metrics(m_builder.objectFont(object), measuringDevice());
+            const qreal widest = data ? widestValue(object, band.dataset, metrics)
+                                      : metrics.horizontalAdvance(m_builder.substitute(object));
+            amounts.push_back({&object, widest + 2 * object.gapX + 2});
+        }
+        // A caption over a block breaks between words only: its widest word
+        // asks for room at the readable size.
+        if (band.kind != ReportBandKind::DataHeader)
+            continue;
+        for (const ReportObject &object : band.objects) {
+            if (object.kind != ReportObjectKind::Text || TextFit::isAmountFormat(object.format)
+                || !shownNow(object) || isColumnCell(object))
+                continue;
+            static const QRegularExpression digit(QStringLiteral("\\d"));
+            const QString text = m_builder.substitute(object);
+            if (text.contains(digit))
+                continue;
+            QFont font = m_builder.objectFont(object);
+            font.setPointSizeF(qMin(TextFit::readableSize, font.pointSizeF()));
+            amounts.push_back({&object, widestWord(text, font) + 2 * object.gapX + 2});
+        }
+    }
+    // The right-hand columns of a block are widened before the ones left of
+    // them, each with the room that is left.
+    std::stable_sort(amounts.begin(), amounts.end(), [](const auto &a, const auto &b) {
+        return a.first->left + a.first->width > b.first->left + b.first->width;
+    });
+    static constexpr qreal s_touching = 8;
+    for (const auto &[cell, needed] : amounts) {
+        const QRectF place = geometry(*cell);
+        const qreal lack = needed - place.width();
+        if (lack <= 0.5)
+            continue;
+        const qreal edge = place.left();
+        // Each band with a cell of this column: the cells of its rows that touch
+        // the column from the left, one after the other, and the room before them.
+        struct Move
+        {
+            const ReportObject *object;
+            bool widen;
+        };
+        std::vector<Move> moves;
+        qreal room = 1e9;
+        for (const ReportBand &band : m_builder.m_template.bands) {
+            if (band.kind == ReportBandKind::PageHeader
+                || band.kind == ReportBandKind::PageFooter)
+                continue;
+            std::vector<const ReportObject *> column;
+            for (const ReportObject &object : band.objects) {
+                const QRectF other = geometry(object);
+                if (shownNow(object) && !isColumnCell(object)
+                    && qAbs(other.left() - edge) < 0.5 && qAbs(other.right() - place.right()) < 0.5)
+                    column.push_back(&object);
+            }
+            if (column.empty())
+                continue;
+            std::vector<const ReportObject *> left;
+            for (const ReportObject &object : band.objects) {
+                const QRectF other = geometry(object);
+                bool sameRows = false;
+                for (const ReportObject *member : column) {
+                    sameRows = sameRows || (other.top() < member->top + member->height - 0.5
+                                            && other.bottom() > member->top + 0.5);
+                }
+                // A data row's hook may show a cell in some rows only ("W tym" in
+                // the first): it belongs to the block whatever the last row left.
+                const bool inRows = shownNow(object) || band.kind == ReportBandKind::MasterData;
+                if (sameRows && inRows && other.right() <= edge + 0.5)
+                    left.push_back(&object);
+            }
+            std::stable_sort(left.begin(), left.end(), [&](const auto *a, const auto *b) {
+                return geometry(*a).right() > geometry(*b).right();
+            });
+            qreal reach = edge;
+            qreal bound = 0;
+            for (const ReportObject *object : left) {
+                const QRectF other = geometry(*object);
+                if (other.right() < reach - s_touching || isColumnCell(*object)) {
+                    bound = qMax(bound, other.right() + 4);
+                    break;
+                }
+                moves.push_back({object, false});
+                reach = qMin(reach, other.left());
+            }
+            room = qMin(room, reach - bound);
+            for (const ReportObject *object : column)
+                moves.push_back({object, true});
+        }
+        const qreal take = qMin(lack, qMax<qreal>(0, room));
+        if (take <= 0.5)
+            continue;
+        for (const Move &move : moves) {
+            const QRectF other = geometry(*move.object);
+            m_widened[move.object] = {other.left() - take,
+                                      other.width() + (move.widen ? take : 0)};
+        }
+    }
+}
+
+// The widest word of a wrapping column caption at its own size, with the
+// frame's rule and a hair.
+qreal AmountColumns::captionWordWidth(const ReportObject &caption) const
+{
+    const QString text = m_builder.substitute(caption);
+    const QFont font = m_builder.objectFont(caption);
+    CaptionWords &known = m_captionWords[&caption];
+    if (known.text == text && known.font == font && !text.isNull())
+        return known.width;
+    const qreal widest = widestWord(text, font);
+    known = {text, font, widest > 0 ? widest + 2 * caption.gapX + 2 : 0};
+    return known.width;
+}
