@@ -13,16 +13,14 @@
 
 #include <platform/clock.h>
 #include <platform/folders.h>
+#include <platform/waitcursor.h>
 #include <platform/workerthread.h>
 
-#include <QCursor>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QScopeGuard>
-#include <QThread>
 
 namespace {
 
@@ -51,14 +49,7 @@ void discardTemporaryAttachment(const QString &path)
 // is held back, and the user sees that the program works.
 void waitForServer(const std::function<void()> &work)
 {
-    const bool cursor = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-            && QThread::currentThread() == QCoreApplication::instance()->thread();
-    if (cursor)
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    const auto restore = qScopeGuard([cursor] {
-        if (cursor)
-            QGuiApplication::restoreOverrideCursor();
-    });
+    const WaitCursor busy;
     runInWorkerThread(work);
 }
 

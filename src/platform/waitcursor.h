@@ -2,7 +2,7 @@
 
 // While it lives, the application shows the wait cursor: the user sees at
 // once that the program is busy with what was asked (a wait on a server).
-// Without a GUI application it does nothing. Nested ones keep the cursor
+// Without a GUI application, or off the window thread, it does nothing. Nested ones keep the cursor
 // until the outermost ends.
 class WaitCursor
 {

@@ -464,11 +464,18 @@ TEST_P(DefaultSizeStartsTest, TheRegistersShowALongNumberTheLargestAmountsAndDat
     });
 }
 
-// The order history under the vehicles and the devices shows its titles whole.
-TEST_P(DefaultSizeStartsTest, TheServiceHistoryShowsItsTitlesWhole)
+namespace {
+
+// The editions that keep a service register (vehicles, devices).
+class ServiceHistoryStartsTest : public DefaultSizeStartsTest
 {
-    if (edition() != 2 && edition() != 3)
-        GTEST_SKIP() << "the edition keeps no service register";
+};
+
+} // namespace
+
+// The order history under the vehicles and the devices shows its titles whole.
+TEST_P(ServiceHistoryStartsTest, TheServiceHistoryShowsItsTitlesWhole)
+{
     showPage(edition() == 2 ? PagePojazdy : PageNaprawy);
     auto *history = find<RegisterGrid>(edition() == 2 ? "dbgridVehicleArchives"
                                                       : "dbgridRepairArchives");
@@ -511,10 +518,19 @@ TEST_P(DefaultSizeStartsTest, TheFilterCombosHoldAName)
     EXPECT_TRUE(narrow.isEmpty()) << narrow.join(QStringLiteral("\n  ")).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-        Editions, DefaultSizeStartsTest,
-        ::testing::Combine(::testing::Values(0, 1, 2, 3), ::testing::Bool()),
-        [](const ::testing::TestParamInfo<std::tuple<int, bool>> &info) {
-            return "Edition" + std::to_string(std::get<0>(info.param))
-                    + (std::get<1>(info.param) ? "SecondStart" : "FirstStart");
-        });
+namespace {
+
+std::string startName(const ::testing::TestParamInfo<std::tuple<int, bool>> &info)
+{
+    return "Edition" + std::to_string(std::get<0>(info.param))
+            + (std::get<1>(info.param) ? "SecondStart" : "FirstStart");
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Editions, DefaultSizeStartsTest,
+                         ::testing::Combine(::testing::Values(0, 1, 2, 3), ::testing::Bool()),
+                         startName);
+INSTANTIATE_TEST_SUITE_P(Editions, ServiceHistoryStartsTest,
+                         ::testing::Combine(::testing::Values(2, 3), ::testing::Bool()),
+                         startName);
