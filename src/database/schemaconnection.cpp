@@ -1,5 +1,7 @@
 #include "schemaconnection.h"
 
+#include "clientstatus.h"
+
 #include <frame/logging.h>
 
 #include <QSqlDriver>
@@ -10,16 +12,6 @@
 #include <ibase.h>
 
 namespace {
-
-QString statusText(const ISC_STATUS *status)
-{
-    QStringList parts;
-    char buffer[1024];
-    const ISC_STATUS *vector = status;
-    while (fb_interpret(buffer, sizeof buffer, &vector) > 0)
-        parts << QString::fromUtf8(buffer);
-    return parts.join(QLatin1Char(' '));
-}
 
 // Runs the statement in a transaction of its own through the client library. The driver
 // forgets a transaction whose commit the engine refused (a change of the catalogue that
@@ -40,7 +32,7 @@ bool runInOwnTransaction(const QSqlDatabase &db, const QString &sql, QString *er
     ISC_STATUS_ARRAY status;
     isc_tr_handle transaction = 0;
     if (isc_start_transaction(status, &transaction, 1, &attachment, 0, nullptr) != 0) {
-        *error = statusText(status);
+        *error = clientStatusText(status);
         return false;
     }
     const QByteArray text = sql.toUtf8();
@@ -49,7 +41,7 @@ bool runInOwnTransaction(const QSqlDatabase &db, const QString &sql, QString *er
                 == 0
         && isc_commit_transaction(status, &transaction) == 0)
         return true;
-    *error = statusText(status);
+    *error = clientStatusText(status);
     ISC_STATUS_ARRAY ignored;
     if (transaction)
         isc_rollback_transaction(ignored, &transaction);
