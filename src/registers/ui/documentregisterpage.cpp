@@ -70,16 +70,8 @@ DocumentRegisterPage::DocumentRegisterPage(const DocumentRegisterSetup &setup, Q
     topRow->addLayout(buttons);
     topRow->addSpacing(24);
 
-    auto *paid = new ReleaseCheckBox(QStringLiteral("Zapłacona -"), panel);
-    paid->setObjectName(name("checkZaplacona"));
-    QFont bold = paid->font();
-    bold.setBold(true);
-    paid->setFont(bold);
-    // Only the current row changes, whatever else is selected.
-    paid->released = [this] {
-        setIntegerField(selection(), QStringLiteral("ZAPLACONA"), m_paid->isChecked() ? 0 : 1);
-    };
-    m_paid = paid;
+    m_paid = newPaidBox(QStringLiteral("Zapłacona -"), name("checkZaplacona"), panel,
+                        [this]() -> GridSelection & { return selection(); });
     topRow->addWidget(m_paid);
     if (setup.paymentLink) {
         QPushButton *confirm = paymentConfirmationLink(name("lblWyslijPotwierdzenie"), panel);

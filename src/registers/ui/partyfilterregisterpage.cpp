@@ -119,16 +119,8 @@ void PartyFilterRegisterPage::connectFilterControls()
 QCheckBox *PartyFilterRegisterPage::addPaidBox(const QString &text, const QString &name,
                                                QWidget *panel)
 {
-    auto *paid = new ReleaseCheckBox(text, panel);
-    paid->setObjectName(name);
-    QFont bold = paid->font();
-    bold.setBold(true);
-    paid->setFont(bold);
-    paid->released = [this] {
-        setIntegerField(selection(), QStringLiteral("ZAPLACONA"), m_paid->isChecked() ? 0 : 1);
-    };
-    m_paid = paid;
-    return paid;
+    m_paid = newPaidBox(text, name, panel, [this]() -> GridSelection & { return selection(); });
+    return m_paid;
 }
 
 void PartyFilterRegisterPage::createPopupMenu(const QString &name)

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <registers/gridhelpers.h>
+
 #include <QCheckBox>
 
 #include <functional>
+
+class GridSelection;
 
 // A register's paid or done box answers the mouse only: the keyboard may
 // move its tick, but only a released mouse button writes the row's state.
@@ -20,3 +24,20 @@ protected:
             released();
     }
 };
+
+// A register's bold "paid" box: released, it marks the current row of the
+// selection unpaid when the box was ticked and paid when it was not, whatever
+// else is selected.
+inline ReleaseCheckBox *newPaidBox(const QString &text, const QString &name, QWidget *parent,
+                                   std::function<GridSelection &()> selection)
+{
+    auto *paid = new ReleaseCheckBox(text, parent);
+    paid->setObjectName(name);
+    QFont bold = paid->font();
+    bold.setBold(true);
+    paid->setFont(bold);
+    paid->released = [paid, selection = std::move(selection)] {
+        setIntegerField(selection(), QStringLiteral("ZAPLACONA"), paid->isChecked() ? 0 : 1);
+    };
+    return paid;
+}
