@@ -3,9 +3,9 @@
 #include "report.h"
 #include "reportbuilder.h"
 #include "reportformat.h"
+#include "printfontmetrics.h"
 #include "textfit.h"
 
-#include <QFontMetricsF>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -13,17 +13,12 @@
 // The narrowest the elastic (name) column becomes when amount columns take room from it.
 static constexpr qreal s_smallestElasticWidth = 60;
 
-static QPaintDevice *measuringDevice()
-{
-    return TextFit::measuringDevice();
-}
-
 // The widest word of a text, a word with a slash counted from the slash on
 // ("Miara/" and "Einheit").
 static qreal widestWord(const QString &text, const QFont &font)
 {
     static const QRegularExpression breaks(QStringLiteral("\\s+|(?<=/)"));
-    const QFontMetricsF metrics(font, measuringDevice());
+    const PrintFontMetrics metrics(font);
     qreal widest = 0;
     for (const QString &word : text.split(breaks, Qt::SkipEmptyParts))
         widest = qMax(widest, metrics.horizontalAdvance(word));
@@ -39,14 +34,22 @@ AmountColumns::AmountColumns(ReportBuilder &builder)
 // caption need takes the room from the elastic (name) column, which keeps
 // a readable width: first for what is printed, the widest first (a sums
 // column before the columns it adds up), then for the words of the
-// captions, last for the widest amount the column is laid out for.
+// captions, last for the widest amount the column is laid out for. What is
+// printed may take room from the other wide columns of words too (the
+// address and description of the tax book), down to the same width.
 void AmountColumns::widenColumns(const QStringList &members, const QString &elasticName,
                                  qreal hidden)
 {
     measure();
     auto &columns = m_builder.m_columns;
     ReportBuilder::Column &elastic = columns[elasticName];
-    const auto give = [&](const QString &name, qreal needed) {
+    QStringList donors;
+    for (const QString &name : members) {
+        if (name != elasticName && columns[name].visible && !m_amountWidths.contains(name)
+            && columns[name].width > s_smallestElasticWidth)
+            donors << name;
+    }
+    const auto give = [&](const QString &name, qreal needed, bool printed) {
         ReportBuilder::Column &column = columns[name];
         if (!column.visible || name == elasticName || needed <= column.width)
             return;
@@ -54,6 +57,15 @@ void AmountColumns::widenColumns(const QStringList &members, const QString &elas
         const qreal take = qMin(needed - column.width, qMax<qreal>(0, room));
         column.width += take;
         elastic.width -= take;
+        for (const QString &donor : donors) {
+            if (!printed || needed <= column.width + 0.01 || name == donor)
+                return;
+            ReportBuilder::Column &other = columns[donor];
+            const qreal more = qMin(needed - column.width,
+                                    qMax<qreal>(0, other.width - s_smallestElasticWidth));
+            column.width += more;
+            other.width -= more;
+        }
     };
     QStringList widestFirst = members;
     std::stable_sort(widestFirst.begin(), widestFirst.end(),
@@ -61,22 +73,22 @@ void AmountColumns::widenColumns(const QStringList &members, const QString &elas
                          return m_amountNeeds.value(a) > m_amountNeeds.value(b);
                      });
     for (const QString &name : widestFirst)
-        give(name, m_amountNeeds.value(name));
+        give(name, m_amountNeeds.value(name), true);
     for (const QString &name : members) {
         const ReportObject *object = m_builder.m_template.findObject(name);
         qreal needed = m_captionNeeds.value(name);
         if (object->wordWrap && columns[name].visible)
             needed = qMax(needed, captionWordWidth(*object));
-        give(name, needed);
+        give(name, needed, false);
     }
     for (const QString &name : members)
-        give(name, m_amountWidths.value(name));
+        give(name, m_amountWidths.value(name), false);
 }
 
 // The widest text an object prints over the rows of its dataset; the row the
 // layout stands on is kept.
 qreal AmountColumns::widestValue(const ReportObject &object, const QString &dataset,
-                                 const QFontMetricsF &metrics)
+                                 const PrintFontMetrics &metrics)
 {
     const ReportDataset *data = m_builder.m_report.dataset(dataset);
     const QString key = dataset.toLower();
@@ -112,14 +124,14 @@ void AmountColumns::measure()
                 || object.wordWrap || !TextFit::isAmountFormat(object.format))
                 continue;
             const QFont font = m_builder.objectFont(object);
-            qreal needed = QFontMetricsF(font, measuringDevice())
+            qreal needed = PrintFontMetrics(font)
                                    .horizontalAdvance(TextFit::widestAmount());
             qreal printed = 0;
             if (data) {
                 QFont readable = font;
                 readable.setPointSizeF(qMin(TextFit::readableSize, font.pointSizeF()));
                 printed = widestValue(object, band.dataset,
-                                      QFontMetricsF(readable, measuringDevice()));
+                                      PrintFontMetrics(readable));
                 needed = qMax(needed, printed);
             }
             // The frame's rule and a hair for the printer's metrics.
@@ -171,7 +183,7 @@ void AmountColumns::measure()
             const QString sum = formatReportNumber(negative ? -total : total, object.format);
             const QString text = QString(object.text).replace(QLatin1String("[Sum#]"), sum);
             // A blank's width more: sums stand side by side without rules between.
-            const QFontMetricsF metrics(font, measuringDevice());
+            const PrintFontMetrics metrics(font);
             const qreal needed =
                     metrics.horizontalAdvance(QLatin1Char(' ') + text) + 2 * object.gapX + 2;
             for (QHash<QString, qreal> *widths : {&m_amountNeeds, &m_amountWidths}) {
@@ -220,7 +232,7 @@ void AmountColumns::widenBlocks()
                 || !TextFit::isAmountFormat(object.format)
                 || !shownNow(object) || isColumnCell(object))
                 continue;
-            const QFontMetricsF metrics(m_builder.objectFont(object), measuringDevice());
+            const PrintFontMetrics metrics(m_builder.objectFont(object));
             const qreal widest = data ? widestValue(object, band.dataset, metrics)
                                       : metrics.horizontalAdvance(m_builder.substitute(object));
             amounts.push_back({&object, widest + 2 * object.gapX + 2});

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-class QFontMetricsF;
+class PrintFontMetrics;
 class ReportBuilder;
 struct ReportObject;
 
@@ -38,7 +38,7 @@ public:
 
 private:
     qreal widestValue(const ReportObject &object, const QString &dataset,
-                      const QFontMetricsF &metrics);
+                      const PrintFontMetrics &metrics);
 
     ReportBuilder &m_builder;
     QHash<QString, qreal> m_amountWidths;

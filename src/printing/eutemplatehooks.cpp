@@ -1,9 +1,10 @@
 #include "eutemplatehooks.h"
 
+#include "printlanguagecaptions.h"
 #include "report.h"
+#include "reportdataset.h"
 #include "reportformat.h"
 #include "templatehookparts.h"
-
 
 #include <QHash>
 #include <QPointF>
@@ -96,6 +97,36 @@ bool twoLinePaymentForm(const Report &report)
     return form == QStringLiteral("zapłacono przelewem - paid by bank transfer");
 }
 
+// An exempt or not-subject rate prints as words of the print language: the
+// lines' rate column (cVAT under lblVAT) and the rate cell of the VAT summary
+// make room for them, the name column and the summary's cells to the left give it.
+void makeRoomForRateWords(Report &report, std::initializer_list<const char *> lineSets)
+{
+    const int language = printLanguage(report);
+    qreal column = 0;
+    for (const char *lines : lineSets)
+        column = qMax(column, rateWordsWidth(report, "cVAT", lines, language));
+    if (ReportObject *caption = report.findObject(QStringLiteral("lblVAT"));
+        caption && caption->visible && column > caption->width) {
+        if (ReportObject *name = report.findObject(QStringLiteral("lblNazwa")))
+            name->width -= column - caption->width;
+        caption->width = column;
+    }
+    widenCellLeftwards(report, "DataStawkiVat", "cStawkaVAT",
+                       rateWordsWidth(report, "cStawkaVAT", "stawkiVAT", language));
+}
+
+// The rate of a row of a line dataset that holds it as printed ("23%", "zw."), an
+// exempt or not-subject one in words of the print language.
+void setPrintedRateVariable(Report &report, const char *variable, const char *dataset, int row)
+{
+    const ReportDataset *data = report.dataset(QLatin1String(dataset));
+    const QString rate = data && row >= 0 && row < data->rowCount()
+            ? data->value(row, QStringLiteral("VAT")).toString() : QString();
+    const QString word = rateWord(rate, printLanguage(report));
+    report.setVariable(QLatin1String(variable), word.isNull() ? rate : word);
+}
+
 QStringList titleObjects(Report &report, const char *bandName)
 {
     QStringList names;
@@ -148,6 +179,7 @@ void installFakturaUHooks(Report &report)
         r.setVariable(QStringLiteral("sKwotaDoZaplaty"),
                       formatReportNumber(r.variable(amount).toDouble(), QStringLiteral("#,##0.00"))
                               + QLatin1Char(' ') + r.variableText(QStringLiteral("sWaluta")));
+        makeRoomForRateWords(r, {"pozycje"});
     });
     report.setBeforeBandHook([](Report &r, ReportBand &band, int row) {
         if (band.name == QLatin1String("Pozycje")) {
@@ -184,6 +216,7 @@ void installFakturaKuHooks(Report &report)
         words->place(r, QStringLiteral("mSlownie"), language == s_frenchWords ? 25 : 0, 0);
         if (ReportObject *amount = r.findObject(QStringLiteral("mSlownie")))
             amount->width = wordsWidth + (language == s_slovakWords ? 10 : 0);
+        makeRoomForRateWords(r, {"Items", "CorrectedItems"});
         if (procedure == s_reverseCharge) {
             // The values before and after are net amounts.
             if (ReportObject *before = r.findObject(QStringLiteral("mWartPrzed")))
@@ -195,6 +228,10 @@ void installFakturaKuHooks(Report &report)
     report.setBeforeBandHook([](Report &r, ReportBand &band, int row) {
         if (band.name == QLatin1String("DataStawkiVat"))
             setRateVariable(r, "sStawkaVat", "stawkiVAT", row, printLanguage(r));
+        else if (band.name == QLatin1String("PozycjePo"))
+            setPrintedRateVariable(r, "sStawka", "Items", row);
+        else if (band.name == QLatin1String("PozycjePrzed"))
+            setPrintedRateVariable(r, "sStawkaPrzed", "CorrectedItems", row);
     });
 }
 
@@ -205,6 +242,7 @@ void installFakturaEHooks(Report &report)
         placeTitleBlock(r, *design, 0, {});
         setNumberLine(r);
         setRemarksAndNameCell(r);
+        makeRoomForRateWords(r, {"pozycje"});
     });
     report.setBeforeBandHook([](Report &r, ReportBand &band, int row) {
         if (band.name == QLatin1String("Pozycje"))

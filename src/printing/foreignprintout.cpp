@@ -1,5 +1,6 @@
 #include "foreignprintout.h"
 
+#include "printlanguagecaptions.h"
 #include "report.h"
 
 ForeignPrintout::ForeignPrintout(PrintoutData data, ForeignPrintoutTexts texts)
@@ -8,12 +9,10 @@ ForeignPrintout::ForeignPrintout(PrintoutData data, ForeignPrintoutTexts texts)
 {
 }
 
-QString ForeignPrintout::printedRate(const QString &rate)
+QString ForeignPrintout::printedRate(const QString &rate, int language)
 {
-    if (rate == QLatin1String("nd.") || rate == QLatin1String("np.")
-        || rate == QLatin1String("zw."))
-        return QStringLiteral("0");
-    return rate;
+    const QString word = rateWord(rate, language);
+    return word.isNull() ? rate : word;
 }
 
 void ForeignPrintout::show(Report &report, const char *name, bool visible)

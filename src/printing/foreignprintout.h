@@ -29,9 +29,10 @@ public:
 
     const ForeignPrintoutTexts &texts() const { return m_texts; }
 
-    // A VAT rate as the English and German lines print it: "nd.", "np." and
-    // "zw." print as 0, any other rate as stored.
-    static QString printedRate(const QString &rate);
+    // A VAT rate as the English and German lines print it: "zw." and "np." (and
+    // "nd.") in the words of the print language ("exempt", "out of scope"), any
+    // other rate as stored.
+    static QString printedRate(const QString &rate, int language);
 
 protected:
     // Shows or hides the template object of that name, when there is one.

@@ -6,7 +6,6 @@
 #include "reportdataset.h"
 #include "templatehookparts.h"
 
-
 #include <QHash>
 
 #include <memory>
@@ -14,9 +13,8 @@
 // Mirrored header: the title block moves right by 100 mm.
 static constexpr qreal s_mirrorShift = 377.95;
 static constexpr qreal s_rowWidth = 718;
+static constexpr int s_english = 1;
 static constexpr int s_german = 2;
-// The rate column's width for "steuerfrei" at the lines' readable size.
-static constexpr qreal s_exemptRateWidth = 46;
 
 static bool isShown(Report &report, const char *name)
 {
@@ -106,6 +104,11 @@ void installInvoiceGbHooks(Report &report)
             if (const ReportObject *net = r.findObject(QStringLiteral("lblWartoscNetto")))
                 rate->width = net->width;
         }
+        // An exempt or not-subject line names its rate in words.
+        if (ReportObject *rate = r.findObject(QStringLiteral("lblStawka"))) {
+            rate->width = qMax(start->designWidth(rate->name),
+                               rateWordsWidth(r, "cStawka", "Items", s_english));
+        }
         fitDescription(r);
         if (ReportObject *net = r.findObject(QStringLiteral("lblWartoscNetto")))
             net->text = vat ? QStringLiteral("Net") : QStringLiteral("Gross");
@@ -138,7 +141,7 @@ void installInvoiceGbHooks(Report &report)
             name += QStringLiteral(" - outside the scope of VAT");
         else if (rate == QLatin1String("zw."))
             name += QStringLiteral(" - exempt from VAT");
-        r.setVariable(QStringLiteral("sStawka"), ForeignPrintout::printedRate(rate));
+        r.setVariable(QStringLiteral("sStawka"), ForeignPrintout::printedRate(rate, s_english));
         r.setVariable(QStringLiteral("sOpis"), name);
     });
 }
@@ -156,11 +159,15 @@ void installInvoiceIeHooks(Report &report)
         if (ReportObject *price = r.findObject(QStringLiteral("cCena")))
             price->text = net ? QStringLiteral("[pozycje.\"NETTO_JEDN\"]")
                               : QStringLiteral("[pozycje.\"BRUTTO_JEDN\"]");
+        // An exempt or not-subject line names its rate in words.
+        if (net)
+            fitRateWords(r, "lblStawka", "cStawka", "lblNazwa", "pozycje", s_english);
     });
     report.setBeforeBandHook([](Report &r, ReportBand &band, int row) {
         if (band.name == QLatin1String("Pozycje"))
             r.setVariable(QStringLiteral("sStawka"),
-                          ForeignPrintout::printedRate(fieldText(r, "pozycje", row, "VAT")));
+                          ForeignPrintout::printedRate(fieldText(r, "pozycje", row, "VAT"),
+                                                       s_english));
     });
 }
 
@@ -177,24 +184,20 @@ void installRechnungHooks(Report &report)
             if (ReportObject *column = r.findObject(QLatin1String(name)))
                 column->width = start->designWidth(column->name) + share;
         }
-        // An exempt line names its rate in a word: the rate column makes room for it.
+        // An exempt or not-subject line names its rate in words: the rate
+        // column makes room for them.
         if (ReportObject *rate = r.findObject(QStringLiteral("lblStawka"))) {
-            rate->width = start->designWidth(rate->name);
-            const ReportDataset *lines = r.dataset(QStringLiteral("pozycje"));
-            for (int row = 0; lines && row < lines->rowCount(); ++row) {
-                if (lines->value(row, QStringLiteral("VAT")).toString().startsWith(u"zw"))
-                    rate->width = qMax<qreal>(rate->width, s_exemptRateWidth);
-            }
+            rate->width = qMax(start->designWidth(rate->name),
+                               rateWordsWidth(r, "cStawka", "pozycje", s_german));
         }
         fitDescription(r);
     });
     report.setBeforeBandHook([](Report &r, ReportBand &band, int row) {
         // A line and its rate's summary row print the rate alike: an exempt
-        // supply as "steuerfrei", one outside the tax as "0%".
+        // supply as "steuerfrei", one outside the tax as "nicht steuerbar".
         const auto printed = [](const QString &rate) {
-            return rate.startsWith(QLatin1String("zw"))
-                    ? exemptRateText(s_german)
-                    : ForeignPrintout::printedRate(rate) + QLatin1Char('%');
+            const QString word = ForeignPrintout::printedRate(rate, s_german);
+            return word != rate ? word : rate + QLatin1Char('%');
         };
         if (band.name == QLatin1String("Pozycje")) {
             r.setVariable(QStringLiteral("sStawka"),

@@ -71,3 +71,20 @@ QString exemptRateText(int language)
                                         "oslob."};
     return QString::fromUtf8(words[language >= 0 && language <= 5 ? language : 0]);
 }
+
+QString notSubjectRateText(int language)
+{
+    static const char *const words[] = {"np.", "out of scope", "nicht steuerbar", "nepodléhá",
+                                        "non soumis", "nepodlieha"};
+    return QString::fromUtf8(words[language >= 0 && language <= 5 ? language : 0]);
+}
+
+QString rateWord(const QString &rate, int language)
+{
+    const QString head = rate.left(2);
+    if (head == QLatin1String("zw"))
+        return exemptRateText(language);
+    if (head == QLatin1String("np") || head == QLatin1String("nd"))
+        return language > 0 ? notSubjectRateText(language) : rate;
+    return QString();
+}

@@ -32,6 +32,14 @@ void setAmountColumnWidths(Report &report, int language);
 // The VAT rate of an exempt supply as an invoice of the print language (0 Polish
 // ... 5 Slovak) prints it: "zw.", "exempt", "steuerfrei", "osv.", "exonéré", "oslob.".
 QString exemptRateText(int language);
+// The VAT rate of a supply outside the tax ("np."; "nd." abroad too) as an invoice
+// of the print language words it: "np.", "out of scope", "nicht steuerbar",
+// "nepodléhá", "non soumis", "nepodlieha".
+QString notSubjectRateText(int language);
+// The word a line's rate column prints for an exempt or not-subject rate in the
+// print language (Polish keeps "zw.", "np." and "nd."); null for a rate that is a
+// number, which prints as a number: a word never reads as a 0 % rate.
+QString rateWord(const QString &rate, int language);
 
 // Shows or hides the report's object of that name, when it has one.
 void showObject(Report &report, const char *name, bool visible);

@@ -1,10 +1,10 @@
 #include "reportbuilder.h"
 
+#include "printfontmetrics.h"
 #include "report.h"
 #include "reportformat.h"
 #include "textfit.h"
 
-#include <QFontMetricsF>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -501,7 +501,7 @@ void ReportBuilder::fillChart(const ReportObject &object, PreparedItem &item) co
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::PreferNoShaping);
     item.font = font;
-    item.lineHeight = QFontMetricsF(font, TextFit::measuringDevice()).lineSpacing();
+    item.lineHeight = PrintFontMetrics(font).lineSpacing();
     const ReportDataset *data = m_report.dataset(object.chartDataset);
     const int rows = data ? data->rowCount() : 0;
     for (int row = 0; row < rows; ++row) {
@@ -671,7 +671,7 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
             // the free room to its right, up to the page's margin.
             if ((object.breakWords || (object.wordWrap && TextFit::holdsIdentifier(text)))
                 && !text.isEmpty()) {
-                const QFontMetricsF metrics(font, TextFit::measuringDevice());
+                const PrintFontMetrics metrics(font);
                 qreal natural = 0;
                 for (const QString &paragraph : text.split(QLatin1Char('\n')))
                     natural = qMax(natural, metrics.horizontalAdvance(paragraph));
@@ -692,7 +692,7 @@ ReportBuilder::BandLayout ReportBuilder::layoutBand(ReportBand &band)
             const qreal textWidth = item.rect.width() - 2 * object.gapX;
             const QStringList lines = TextFit::fit(object, text, textWidth, font);
             item.font = font;
-            item.lineHeight = QFontMetricsF(font, TextFit::measuringDevice()).lineSpacing();
+            item.lineHeight = PrintFontMetrics(font).lineSpacing();
             // An empty stretching text takes no lines, so it does not grow its band.
             if (!(object.stretch && text.isEmpty()))
                 item.lines = lines;

@@ -75,7 +75,7 @@ bool writeReportPdf(const PreparedPages &pages, const QString &path, QString *er
     file.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&file);
-        writer.setResolution(600);
+        writer.setResolution(PrintFontMetrics::dpi);
         writer.setTitle(title);
         writer.setPageLayout(pageLayout(pages.front()));
         QPainter painter;

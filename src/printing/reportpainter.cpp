@@ -52,6 +52,15 @@ const QFontMetricsF &ReportPainter::metricsOf(const QFont &font, QPaintDevice *d
     return *m_metrics;
 }
 
+const PrintFontMetrics &ReportPainter::layoutMetricsOf(const QFont &font) const
+{
+    if (!m_layoutMetrics || m_layoutFont != font) {
+        m_layoutMetrics.emplace(font);
+        m_layoutFont = font;
+    }
+    return *m_layoutMetrics;
+}
+
 void ReportPainter::paintText(QPainter &painter, const PreparedItem &item,
                               const QRectF &rect) const
 {
@@ -72,11 +81,23 @@ void ReportPainter::paintText(QPainter &painter, const PreparedItem &item,
     {
         QPointF at;
         qreal advance;
+        qreal squeeze;
     };
     QVarLengthArray<Placed, 8> placed;
     bool inside = true;
     for (const QString &line : item.lines) {
-        const qreal advance = metrics.horizontalAdvance(line);
+        qreal advance = metrics.horizontalAdvance(line);
+        // A device of another resolution sets some sizes wider than the layout
+        // measured them: such a line is set narrower to the measured width, so
+        // that it keeps to its cell.
+        qreal squeeze = 1;
+        if (!m_layoutDevice && advance > 0) {
+            const qreal measured = layoutMetricsOf(item.font).horizontalAdvance(line) * m_scale;
+            if (advance > measured) {
+                squeeze = measured / advance;
+                advance = measured;
+            }
+        }
         qreal x = rect.left() + gapX;
         if (item.alignment & Qt::AlignHCenter)
             x = rect.left() + (rect.width() - advance) / 2;
@@ -85,7 +106,7 @@ void ReportPainter::paintText(QPainter &painter, const PreparedItem &item,
         const QPointF at(x, y + metrics.ascent());
         inside = inside && x >= clip.left() && x + advance <= clip.right() && y >= clip.top()
                  && y + metrics.height() <= clip.bottom();
-        placed.append({at, advance});
+        placed.append({at, advance, squeeze});
         y += lineHeight;
     }
     // Text that fits its box needs no clip.
@@ -93,8 +114,18 @@ void ReportPainter::paintText(QPainter &painter, const PreparedItem &item,
         painter.save();
         painter.setClipRect(clip);
     }
-    for (qsizetype i = 0; i < placed.size(); ++i)
-        painter.drawText(placed.at(i).at, item.lines.at(i));
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        const Placed &line = placed.at(i);
+        if (line.squeeze < 1) {
+            painter.save();
+            painter.translate(line.at);
+            painter.scale(line.squeeze, 1);
+            painter.drawText(QPointF(0, 0), item.lines.at(i));
+            painter.restore();
+        } else {
+            painter.drawText(line.at, item.lines.at(i));
+        }
+    }
     if (!inside)
         painter.restore();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "preparedpage.h"
+#include "printfontmetrics.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -14,7 +15,11 @@ class QPainter;
 class ReportPainter
 {
 public:
-    explicit ReportPainter(qreal dpi) : m_scale(dpi / 96.0) {}
+    explicit ReportPainter(qreal dpi)
+        : m_scale(dpi / 96.0)
+        , m_layoutDevice(qAbs(dpi - PrintFontMetrics::dpi) < 0.5)
+    {
+    }
 
     void paint(QPainter &painter, const PreparedPage &page) const;
 
@@ -26,9 +31,15 @@ private:
     QRectF map(const QRectF &rect) const;
     // The metrics of the font on the painter's device, kept while the font repeats.
     const QFontMetricsF &metricsOf(const QFont &font, QPaintDevice *device) const;
+    // The metrics the layout measured the font with, kept likewise.
+    const PrintFontMetrics &layoutMetricsOf(const QFont &font) const;
 
     qreal m_scale;
+    // Whether the device has the resolution the pages were laid out for.
+    bool m_layoutDevice;
     mutable QFont m_metricsFont;
     mutable QPaintDevice *m_metricsDevice = nullptr;
     mutable std::optional<QFontMetricsF> m_metrics;
+    mutable QFont m_layoutFont;
+    mutable std::optional<PrintFontMetrics> m_layoutMetrics;
 };

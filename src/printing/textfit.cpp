@@ -1,9 +1,8 @@
 #include "textfit.h"
 
+#include "printfontmetrics.h"
 #include "reportobject.h"
 
-#include <QFontMetricsF>
-#include <QImage>
 #include <QRegularExpression>
 #include <QTextLayout>
 
@@ -17,17 +16,6 @@ static constexpr qreal s_smallestCaption = 4;
 QString TextFit::widestAmount()
 {
     return QStringLiteral("9 999 999,99");
-}
-
-QPaintDevice *TextFit::measuringDevice()
-{
-    static QImage image = [] {
-        QImage i(1, 1, QImage::Format_RGB32);
-        i.setDotsPerMeterX(3780);
-        i.setDotsPerMeterY(3780);
-        return i;
-    }();
-    return &image;
 }
 
 bool TextFit::isAmountFormat(const QString &format)
@@ -58,10 +46,19 @@ QStringList TextFit::identifiersOf(const QString &text)
     return found;
 }
 
-// The blanks inside a run of digit groups become unbreakable.
-static QString keepDigitRunsWhole(QString text)
+// A figure written in groups of thousands ("1 999 999,98", "-12 345"), never
+// broken between its groups.
+static const QRegularExpression &groupedFigure()
 {
-    auto it = digitRun().globalMatch(text);
+    static const QRegularExpression figure(
+            QStringLiteral("\\d{1,3}(?:[ \\x{00A0}]\\d{3})+(?:,\\d+)?"));
+    return figure;
+}
+
+// The blanks inside the matches of `runs` become unbreakable.
+static QString keepRunsWhole(QString text, const QRegularExpression &runs)
+{
+    auto it = runs.globalMatch(text);
     while (it.hasNext()) {
         const auto match = it.next();
         for (int i = match.capturedStart(); i < match.capturedEnd(); ++i) {
@@ -70,6 +67,11 @@ static QString keepDigitRunsWhole(QString text)
         }
     }
     return text;
+}
+
+static QString keepDigitRunsWhole(const QString &text)
+{
+    return keepRunsWhole(text, digitRun());
 }
 
 QStringList TextFit::wrap(const QString &text, const QFont &font, qreal width, bool wrap)
@@ -82,7 +84,7 @@ QStringList TextFit::wrap(const QString &text, const QFont &font, qreal width, b
             lines << paragraph;
             continue;
         }
-        QTextLayout layout(paragraph, font, measuringDevice());
+        QTextLayout layout(paragraph, font, PrintFontMetrics::device());
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
@@ -91,7 +93,7 @@ QStringList TextFit::wrap(const QString &text, const QFont &font, qreal width, b
             QTextLine line = layout.createLine();
             if (!line.isValid())
                 break;
-            line.setLineWidth(qMax<qreal>(width, 1));
+            line.setLineWidth(qMax<qreal>(width, 1) * PrintFontMetrics::scale);
             QString part = paragraph.mid(line.textStart(), line.textLength());
             while (part.endsWith(QLatin1Char(' ')))
                 part.chop(1);
@@ -127,7 +129,7 @@ static bool isComponentEnd(const QString &word, int at)
 // A word wider than `width` in pieces that fit, each but the last ending in a
 // hyphen: broken between its components, else (no component fits) where the
 // line is full.
-static QStringList breakWord(const QString &word, const QFontMetricsF &metrics, qreal width)
+static QStringList breakWord(const QString &word, const PrintFontMetrics &metrics, qreal width)
 {
     QStringList pieces;
     QString rest = word;
@@ -157,7 +159,7 @@ static QStringList breakWord(const QString &word, const QFontMetricsF &metrics, 
 QStringList TextFit::wrapWords(const QString &text, const QFont &font, qreal width)
 {
     static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
-    const QFontMetricsF metrics(font, measuringDevice());
+    const PrintFontMetrics metrics(font);
     QStringList lines;
     for (QString paragraph : text.split(QLatin1Char('\n'))) {
         paragraph.remove(QLatin1Char('\r'));
@@ -195,7 +197,7 @@ QStringList TextFit::wrapWords(const QString &text, const QFont &font, qreal wid
 
 static qreal widestLine(const QFont &font, const QStringList &lines)
 {
-    const QFontMetricsF metrics(font, TextFit::measuringDevice());
+    const PrintFontMetrics metrics(font);
     qreal widest = 0;
     for (const QString &line : lines)
         widest = qMax(widest, metrics.horizontalAdvance(line));
@@ -209,7 +211,8 @@ static void shrinkUntil(QFont &font, const QStringList &lines, qreal width, qrea
         const qreal widest = widestLine(font, lines);
         if (widest <= width || font.pointSizeF() <= smallest)
             return;
-        // A little below the exact ratio: the printer's metrics may differ by a hair.
+        // A little below the exact ratio: a smaller size does not always set
+        // the text narrower by the same ratio.
         font.setPointSizeF(qMax(smallest, font.pointSizeF() * width / widest * 0.98));
     }
 }
@@ -261,12 +264,19 @@ QStringList TextFit::fit(const ReportObject &object, const QString &text, qreal 
     shrinkUntil(font, lines, width, readable);
     if (widestLine(font, lines) <= width)
         return lines;
-    // An amount stays at the readable size and continues on another line
-    // after a thousands' blank.
+    // An amount never breaks inside itself: a text of several figures and words
+    // breaks between them at the readable size, and a figure wider than its
+    // cell goes smaller, down to the smallest size of amounts.
     if (isAmountFormat(object.format)) {
-        const QStringList broken = wrap(text, font, width, true);
-        if (widestLine(font, wordsOf(text)) <= width)
-            return broken;
+        const QString whole = keepRunsWhole(text, groupedFigure());
+        const QStringList pieces = wordsOf(whole);
+        if (widestLine(font, pieces) > width)
+            shrinkUntil(font, pieces, width, qMin(smallestAmountSize, font.pointSizeF()));
+        if (widestLine(font, pieces) <= width) {
+            if (widestLine(font, lines) <= width)
+                return lines;
+            return wrap(whole, font, width, true);
+        }
     }
     // A caption keeps the readable size and takes another line; a word of it
     // wider than the cell goes smaller rather than break.

@@ -4,22 +4,22 @@
 #include <QString>
 #include <QStringList>
 
-class QPaintDevice;
 struct ReportObject;
 
 // Sets a text object's text into its cell: the font size it prints at and its
-// lines. Widths in 1/96 inch.
+// lines. Widths in 1/96 inch, measured as the PDF writer sets the text.
 class TextFit
 {
 public:
-    // Below this size a printed page is no longer readable: amounts never go
-    // smaller, they take another line instead.
+    // Below this size a printed page is no longer comfortably readable: texts
+    // take another line instead of going smaller.
     static constexpr qreal readableSize = 7;
+    // An amount is never broken inside itself: where its cell has no room for it
+    // at the readable size it goes smaller, down to this size (that of the tax
+    // book's column captions).
+    static constexpr qreal smallestAmountSize = 5;
     // The widest amount a column is laid out for at the cell's own size.
     static QString widestAmount();
-
-    // Text is measured on a 96 dpi device, so one pixel is one template unit.
-    static QPaintDevice *measuringDevice();
 
     static bool isAmountFormat(const QString &format);
 

@@ -543,12 +543,15 @@ TEST_F(VatRegisterTest, aMonthOfLargeInvoicesKeepsEveryRowInLineOnEveryPage)
     EXPECT_EQ(listed(crossedTexts(pages)), "");
     EXPECT_EQ(listed(overlappingTexts(pages)), "");
     EXPECT_EQ(listed(unreadableAmounts(pages)), "");
+    EXPECT_EQ(listed(textsOutsideTheirCells(pages)), "");
+    EXPECT_EQ(listed(splitAmounts(pages)), "");
 }
 
 // The sales and purchase registers over the amounts of the printouts' layout
-// table (1,00, 999 999,99 and 9 999 999 999,99) with one and three rates: no
-// text prints over another or runs through a rule, and no caption breaks inside
-// a word.
+// table (1,00, 999 999,99 and 9 999 999 999,99) with one and three rates, measured
+// as the PDF sets the text: no text prints over another, beyond its cell or
+// through a rule, no amount is broken over two lines, and no caption breaks
+// inside a word.
 TEST_F(VatRegisterTest, everyAmountAndRateCountPrintsWithoutOverlapsOrBrokenCaptions)
 {
     int month = 1;
@@ -572,6 +575,8 @@ TEST_F(VatRegisterTest, everyAmountAndRateCountPrintsWithoutOverlapsOrBrokenCapt
                 EXPECT_EQ(listed(overlappingTexts(pages)), "") << kind;
                 EXPECT_EQ(listed(crossedTexts(pages)), "") << kind;
                 EXPECT_EQ(listed(wordsBrokenInside(pages)), "") << kind;
+                EXPECT_EQ(listed(textsOutsideTheirCells(pages)), "") << kind;
+                EXPECT_EQ(listed(splitAmounts(pages)), "") << kind;
             }
             ++month;
         }

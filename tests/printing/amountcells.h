@@ -2,10 +2,11 @@
 
 #include <printing/preparedpage.h>
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPdfWriter>
 #include <QRectF>
-#include <QImage>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -21,30 +22,55 @@ inline bool holdsAmount(const PreparedItem &item)
     return amount.match(item.lines.join(QLatin1Char(' '))).hasMatch();
 }
 
-// Whether a text item's lines fit its cell, as measured on a 96 dpi device: no line
+// A font's metrics as the PDF of a printout sets it (a PDF writer of 600 dpi), in
+// template units (1/96 inch), wider than a 96 dpi image measures at some sizes.
+class PdfMetrics
+{
+public:
+    explicit PdfMetrics(const QFont &font) : m_metrics(font, &writer()) {}
+
+    qreal advance(const QString &text) const { return m_metrics.horizontalAdvance(text) / s_scale; }
+    qreal height() const { return m_metrics.height() / s_scale; }
+
+private:
+    static constexpr int s_dpi = 600;
+    static constexpr qreal s_scale = s_dpi / 96.0;
+
+    // Measuring needs no page: the writer only answers its resolution.
+    static QPdfWriter &writer()
+    {
+        static QBuffer buffer;
+        static QPdfWriter pdf(&buffer);
+        if (pdf.resolution() != s_dpi)
+            pdf.setResolution(s_dpi);
+        return pdf;
+    }
+
+    QFontMetricsF m_metrics;
+};
+
+// Whether a text item's lines fit its cell, as the PDF sets them: no line
 // wider than the cell, no more lines than its height holds.
 inline bool fitsItsCell(const PreparedItem &item)
 {
-    QImage device(1, 1, QImage::Format_RGB32);
-    device.setDotsPerMeterX(3780);
-    device.setDotsPerMeterY(3780);
-    const QFontMetricsF metrics(item.font, &device);
+    const PdfMetrics metrics(item.font);
     bool fits = item.lines.size() * item.lineHeight + 2 * item.gapY <= item.rect.height() + 0.5;
     for (const QString &line : item.lines)
-        fits = fits && metrics.horizontalAdvance(line) <= item.rect.width() - 2 * item.gapX;
+        fits = fits && metrics.advance(line) <= item.rect.width() - 2 * item.gapX;
     return fits;
 }
 
-// Every amount item of the pages set below 7 pt or not fitting its cell, as
+// Every amount item of the pages set below `smallest` points (7, or the smallest
+// size of amounts where no column has room for them) or not fitting its cell, as
 // "name=line|line@size".
-inline QStringList unreadableAmounts(const PreparedPages &pages)
+inline QStringList unreadableAmounts(const PreparedPages &pages, qreal smallest = 7)
 {
     QStringList found;
     for (const PreparedPage &page : pages) {
         for (const PreparedItem &item : page.items) {
             if (item.kind != ReportObjectKind::Text || !holdsAmount(item))
                 continue;
-            if (!fitsItsCell(item) || item.font.pointSizeF() < 7 - 1e-6)
+            if (!fitsItsCell(item) || item.font.pointSizeF() < smallest - 1e-6)
                 found << QStringLiteral("%1=%2@%3")
                                  .arg(item.name, item.lines.join(QLatin1Char('|')))
                                  .arg(item.font.pointSizeF());
@@ -53,16 +79,14 @@ inline QStringList unreadableAmounts(const PreparedPages &pages)
     return found;
 }
 
-// Where the lines of a text item print, as the painter sets them into the cell.
+// Where the lines of a text item print in the PDF, as the painter sets them into
+// the cell.
 inline QRectF textBlock(const PreparedItem &item)
 {
-    QImage device(1, 1, QImage::Format_RGB32);
-    device.setDotsPerMeterX(3780);
-    device.setDotsPerMeterY(3780);
-    const QFontMetricsF metrics(item.font, &device);
+    const PdfMetrics metrics(item.font);
     qreal width = 0;
     for (const QString &line : item.lines)
-        width = qMax(width, metrics.horizontalAdvance(line));
+        width = qMax(width, metrics.advance(line));
     const qreal block = item.lineHeight * item.lines.size();
     qreal top = item.rect.top() + item.gapY;
     if (item.alignment & Qt::AlignVCenter)
@@ -75,6 +99,41 @@ inline QRectF textBlock(const PreparedItem &item)
     else if (item.alignment & Qt::AlignHCenter)
         left = item.rect.center().x() - width / 2;
     return QRectF(left, top, width, block);
+}
+
+// Every text item of the pages with a line that prints beyond its cell in the PDF
+// (where the painter cuts it off), as "page:name=line@size".
+inline QStringList textsOutsideTheirCells(const PreparedPages &pages)
+{
+    QStringList found;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        for (const PreparedItem &item : pages[p].items) {
+            if (item.kind != ReportObjectKind::Text || item.lines.isEmpty())
+                continue;
+            const PdfMetrics metrics(item.font);
+            const QRectF block = textBlock(item);
+            const QRectF cell = item.rect.adjusted(-0.5, -0.5, 0.5, 0.5);
+            const qreal lastBottom =
+                    block.top() + (item.lines.size() - 1) * item.lineHeight + metrics.height();
+            for (const QString &line : item.lines) {
+                const qreal width = metrics.advance(line);
+                qreal left = item.rect.left() + item.gapX;
+                if (item.alignment & Qt::AlignRight)
+                    left = item.rect.right() - item.gapX - width;
+                else if (item.alignment & Qt::AlignHCenter)
+                    left = item.rect.center().x() - width / 2;
+                if (line.trimmed().isEmpty())
+                    continue;
+                if (left < cell.left() || left + width > cell.right() || block.top() < cell.top()
+                    || lastBottom > cell.bottom())
+                    found << QStringLiteral("%1:%2=%3@%4")
+                                     .arg(p)
+                                     .arg(item.name, line)
+                                     .arg(item.font.pointSizeF());
+            }
+        }
+    }
+    return found;
 }
 
 // Every text a rule runs through on the pages: a line object or the top or bottom
@@ -198,6 +257,34 @@ inline QStringList brokenAmount(const PreparedPages &pages, const QString &amoun
     }
     if (printedWhole)
         *printedWhole = whole;
+    return found;
+}
+
+// The amounts ("1 999 999,98") that an item breaks over two of its lines, as
+// "name=line|line".
+inline QStringList splitAmounts(const PreparedPages &pages)
+{
+    static const QRegularExpression amount(
+            QStringLiteral("\\d{1,3}(?:[ \\x{00A0}]\\d{3})*,\\d\\d"));
+    QStringList found;
+    for (const PreparedPage &page : pages) {
+        for (const PreparedItem &item : page.items) {
+            if (item.kind != ReportObjectKind::Text || item.lines.size() < 2)
+                continue;
+            auto it = amount.globalMatch(item.lines.join(QLatin1Char(' ')));
+            while (it.hasNext()) {
+                const QString figure = it.next().captured(0);
+                bool whole = false;
+                for (const QString &line : item.lines)
+                    whole = whole || line.contains(figure);
+                if (!whole) {
+                    found << QStringLiteral("%1=%2").arg(item.name,
+                                                         item.lines.join(QLatin1Char('|')));
+                    break;
+                }
+            }
+        }
+    }
     return found;
 }
 

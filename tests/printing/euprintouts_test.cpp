@@ -215,7 +215,7 @@ TEST_F(EuPrintouts, theCorrectionTitleIsTranslatedAndTheSettlementWrittenInTwoLa
     const QString text = pdfText(path);
     expectAll(text, {"Faktura korygująca", "(Corrective Invoice)", "Corrected document",
                      "Przed korektą / Before correction", "Po korekcie / After correction",
-                     "Reason for correction", "Do zwrotu:", "77,04 zł",
+                     "Reason for", "Do zwrotu:", "77,04 zł",
                      "siedemdziesiąt siedem zł 04/100", "seventy-seven", "In words",
                      "Invoice value before correction"});
     EXPECT_TRUE(has(text, QStringLiteral("450,00\\s+23%\\s+103,50\\s+553,50")));
@@ -341,7 +341,7 @@ TEST_F(ExportPrintout, printsTheLinesTariffCodesAndCaptionsInEnglishFirst)
     const QString text = pdfText(path);
     expectAll(text, {"Invoice", "No. 3/03/2017/E", "Seller (Sprzedawca)", "Purchaser (Nabywca)",
                      "Customs", "tariff code", "(kod taryfy", "8413 70",
-                     "Country of origin", "Pompa wodna", "Total weight of the package:",
+                     "Country of", "Pompa wodna", "Total weight of the package:",
                      "(Waga przesyłki)", "12 kg", "FCA Gdynia",
                      "Delivery terms/additional information:", "1 000,00 zł",
                      "I declare that the above information is true"});

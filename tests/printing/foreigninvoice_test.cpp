@@ -98,9 +98,9 @@ TEST_F(ForeignInvoice, BritishVatInvoicePrintsVatColumnsTotalsAndTheExemptNote)
                      "Bank address:", "Page 1/1"});
     // Without a partial discount there is neither a discount column nor line.
     expectNone(text, {"Discount", "Consulting - "});
-    // The exempt line prints 0 as its rate.
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("exempt from VAT\\s.*\\s0\\s"))))
-            << text.toStdString();
+    // The exempt line names its rate, which never reads as a 0 % rate.
+    const QRegularExpression namedRate(QStringLiteral("exempt from VAT\\s.*\\sexempt\\s"));
+    EXPECT_TRUE(text.contains(namedRate)) << text.toStdString();
 }
 
 TEST_F(ForeignInvoice, BritishNoVatInvoicePrintsOneGrossTotalOfTheNetAmounts)

@@ -21,7 +21,6 @@
 #include <printing/textfit.h>
 
 #include <QFile>
-#include <QFontMetricsF>
 #include <QRegularExpression>
 
 
@@ -249,9 +248,9 @@ TEST(AmountInWordsLines, germanWordsBreakAtBlanksOrBetweenTheirComponents)
             QStringList badBreaks;
             EXPECT_EQ(joinedWords(lines, &badBreaks), words) << lines.join('|').toStdString();
             EXPECT_EQ(listed(badBreaks), "") << lines.join('|').toStdString();
-            const QFontMetricsF metrics(font, TextFit::measuringDevice());
+            const PdfMetrics metrics(font);
             for (const QString &line : lines)
-                EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+                EXPECT_LE(metrics.advance(line), width) << line.toStdString();
         }
     }
     // Where a line holds the thousands, the hundreds start the next one.

@@ -29,8 +29,10 @@
 #include <gtest/gtest.h>
 
 // Every printout of a document laid out over a table of templates, print
-// languages, amounts and VAT rate counts: no text prints over another, none
-// runs through a rule, and every caption's value stands beside its own caption.
+// languages, amounts and VAT rate counts, measured as the PDF sets the text: no
+// text prints over another or beyond its cell, none runs through a rule, no
+// amount is broken over two lines, and every caption's value stands beside its
+// own caption.
 
 namespace {
 
@@ -247,6 +249,8 @@ TEST_P(PrintoutLayout, noItemOverlapsAnotherAndEveryValueStandsBesideItsCaption)
     EXPECT_EQ(listed(crossedTexts(pages)), "");
     EXPECT_EQ(listed(valuesAway(pages, layout.beside)), "");
     EXPECT_EQ(listed(wordsBrokenInside(pages)), "");
+    EXPECT_EQ(listed(textsOutsideTheirCells(pages)), "");
+    EXPECT_EQ(listed(splitAmounts(pages)), "");
 }
 
 static std::string layoutName(const ::testing::TestParamInfo<std::tuple<int, int, int>> &info)

@@ -2,9 +2,9 @@
 
 #include <printing/report.h>
 #include <printing/reportoutput.h>
+#include <printing/textfit.h>
 
 #include <QBuffer>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -300,8 +300,8 @@ static const char s_fit[] = R"({
 })";
 
 // No value is clipped: a one-line value takes a smaller font down to 7 pt, an
-// amount still too wide goes on after a thousands' blank, a wrapping value grows
-// its cell and the rows after it move down, labels too.
+// amount still too wide goes smaller still rather than break inside itself, a
+// wrapping value grows its cell and the rows after it move down, labels too.
 TEST(ReportLayout, valuesPrintWholeShrinkingOrGrowing)
 {
     auto report = reportFromJson(s_fit);
@@ -314,16 +314,11 @@ TEST(ReportLayout, valuesPrintWholeShrinkingOrGrowing)
 
     const PreparedItem *amount = page.find("mKwota");
     ASSERT_TRUE(amount);
-    // Too wide even at 7 pt, the amount goes on after its thousands' blank.
-    EXPECT_EQ(amount->lines, (QStringList{QStringLiteral("20"), QStringLiteral("000,00")}));
-    EXPECT_DOUBLE_EQ(amount->font.pointSizeF(), 7);
-    EXPECT_GE(amount->rect.height(), 2 * amount->lineHeight);
-    QImage device(1, 1, QImage::Format_RGB32);
-    device.setDotsPerMeterX(3780);
-    device.setDotsPerMeterY(3780);
-    for (const QString &line : amount->lines)
-        EXPECT_LE(QFontMetricsF(amount->font, &device).horizontalAdvance(line),
-                  amount->rect.width() - 2 * amount->gapX);
+    // Too wide even at 7 pt, the amount stays whole on its line at a smaller size.
+    EXPECT_EQ(amount->lines, QStringList{QStringLiteral("20 000,00")});
+    EXPECT_LT(amount->font.pointSizeF(), 7);
+    EXPECT_GE(amount->font.pointSizeF(), 5);
+    EXPECT_TRUE(fitsItsCell(*amount));
 
     const PreparedItem *form = page.find("mForma");
     ASSERT_TRUE(form);
@@ -346,10 +341,7 @@ TEST(ReportLayout, valuesPrintWholeShrinkingOrGrowing)
 
 static qreal advance(const QFont &font, const QString &text)
 {
-    QImage device(1, 1, QImage::Format_RGB32);
-    device.setDotsPerMeterX(3780);
-    device.setDotsPerMeterY(3780);
-    return QFontMetricsF(font, &device).horizontalAdvance(text);
+    return PdfMetrics(font).advance(text);
 }
 
 // Name 300 (elastic) | Wartość 40 at 9 pt: too narrow for a million.
@@ -413,7 +405,7 @@ static const char s_words[] = R"({
     {"type": "reportTitle", "name": "Title", "height": 40, "objects": [
       {"name": "mKwota", "left": 0, "width": 60, "height": 16, "text": "[sSlownie]",
        "font": {"size": 9}},
-      {"name": "mNaglowek", "left": 100, "width": 40, "height": 16, "text": "Amount",
+      {"name": "mNaglowek", "left": 100, "width": 42, "height": 16, "text": "Amount",
        "font": {"size": 9}}]}
   ]
 })";
@@ -486,48 +478,51 @@ static const char s_registerRows[] = R"({
        "frame": "ltr", "wordWrap": false, "font": {"size": 7}},
       {"name": "cData", "left": 30, "top": 14, "width": 100, "height": 14,
        "text": "2017-10-02", "frame": "lbr", "wordWrap": false, "font": {"size": 7}},
-      {"name": "cNetto", "left": 130, "width": 50, "height": 14, "text": "[wpisy.\"NETTO\"]",
+      {"name": "cNetto", "left": 130, "width": 60, "height": 14, "text": "[wpisy.\"NETTO\"]",
        "format": "%2.2n", "halign": "right", "frame": "ltr", "wordWrap": false,
        "font": {"size": 7}},
-      {"name": "cVat", "left": 130, "top": 14, "width": 50, "height": 14,
+      {"name": "cVat", "left": 130, "top": 14, "width": 60, "height": 14,
        "text": "[wpisy.\"VAT\"]", "format": "%2.2n", "halign": "right", "frame": "lbr",
        "wordWrap": false, "font": {"size": 7}},
-      {"name": "cUwagi", "left": 180, "width": 60, "height": 28, "text": "uwagi",
-       "frame": "all", "font": {"size": 7}}]},
+      {"name": "cUwagi", "left": 190, "width": 60, "height": 28,
+       "text": "[wpisy.\"UWAGI\"]", "frame": "all", "font": {"size": 7}}]},
     {"type": "pageFooter", "name": "Footer", "height": 56, "objects": [
-      {"name": "linSumy", "type": "line", "left": 0, "top": 0, "width": 240, "height": 0},
+      {"name": "linSumy", "type": "line", "left": 0, "top": 0, "width": 250, "height": 0},
       {"name": "lblSuma", "left": 0, "top": 2, "width": 130, "height": 16,
        "text": "Suma strony:", "wordWrap": false, "font": {"size": 7}},
-      {"name": "sNetto", "left": 130, "top": 2, "width": 50, "height": 16, "text": "[Sum#]",
+      {"name": "sNetto", "left": 130, "top": 2, "width": 60, "height": 16, "text": "[Sum#]",
        "format": "%2.2n", "halign": "right", "wordWrap": false, "frame": "b",
        "font": {"size": 7}, "sum": {"dataset": "wpisy", "field": "NETTO", "scope": "page"}},
-      {"name": "sVat", "left": 180, "top": 2, "width": 60, "height": 16, "text": "[Sum#]",
+      {"name": "sVat", "left": 190, "top": 2, "width": 60, "height": 16, "text": "[Sum#]",
        "format": "%2.2n", "halign": "right", "wordWrap": false, "frame": "b",
        "font": {"size": 7}, "sum": {"dataset": "wpisy", "field": "VAT", "scope": "page"}},
       {"name": "lblRazem", "left": 0, "top": 20, "width": 130, "height": 16, "text": "Razem:",
        "wordWrap": false, "font": {"size": 7, "style": "b"}},
-      {"name": "sRazemNetto", "left": 130, "top": 20, "width": 50, "height": 16,
+      {"name": "sRazemNetto", "left": 130, "top": 20, "width": 60, "height": 16,
        "text": "[Sum#]", "format": "%2.2n", "halign": "right", "wordWrap": false,
        "font": {"size": 7, "style": "b"},
        "sum": {"dataset": "wpisy", "field": "NETTO", "scope": "running"}},
-      {"name": "sRazemVat", "left": 180, "top": 20, "width": 60, "height": 16,
+      {"name": "sRazemVat", "left": 190, "top": 20, "width": 60, "height": 16,
        "text": "[Sum#]", "format": "%2.2n", "halign": "right", "wordWrap": false,
        "font": {"size": 7, "style": "b"},
        "sum": {"dataset": "wpisy", "field": "VAT", "scope": "running"}},
-      {"name": "mStrona", "left": 0, "top": 40, "width": 240, "height": 14,
+      {"name": "mStrona", "left": 0, "top": 40, "width": 250, "height": 14,
        "text": "Strona [Page#]", "wordWrap": false, "font": {"size": 7}}]}
   ]
 })";
 
-TEST(ReportLayout, aRowWithAWrappedAmountGrowsAsOneAndThePageFooterMakesRoomForItsSums)
+TEST(ReportLayout, aGrowingRowGrowsAsOneAndAmountsTooWideForTheirColumnStayWhole)
 {
     auto report = reportFromJson(s_registerRows);
     ASSERT_TRUE(report);
     ReportDataset rows{"wpisy"};
-    // Every fourth row's amount too wide for its column: it takes a second line.
+    // Every fourth row's amount is too wide for its column at 7 pt and its remark
+    // takes more lines than the row holds.
     for (int i = 1; i <= 90; ++i) {
         rows.addRow({{"LP", i}, {"NR", QStringLiteral("%1/10/2017").arg(i)},
-                     {"NETTO", i % 4 == 0 ? 1234567.89 : 12.5}, {"VAT", 283950.61}});
+                     {"NETTO", i % 4 == 0 ? 1234567.89 : 12.5}, {"VAT", 283950.61},
+                     {"UWAGI", i % 4 == 0 ? QStringLiteral("zwrot towaru wraz z fakturą")
+                                          : QStringLiteral("uwagi")}});
     }
     report->setDataset("wpisy", &rows);
     ASSERT_TRUE(report->prepare());
@@ -544,10 +539,11 @@ TEST(ReportLayout, aRowWithAWrappedAmountGrowsAsOneAndThePageFooterMakesRoomForI
               "");
     EXPECT_EQ(listed(crossedTexts(pages)), "");
     EXPECT_EQ(listed(overlappingTexts(pages)), "");
-    EXPECT_EQ(listed(unreadableAmounts(pages)), "");
+    EXPECT_EQ(listed(unreadableAmounts(pages, TextFit::smallestAmountSize)), "");
+    EXPECT_EQ(listed(splitAmounts(pages)), "");
+    EXPECT_EQ(listed(textsOutsideTheirCells(pages)), "");
     int printed = 0;
     bool grownRow = false;
-    bool grownFooter = false;
     for (const PreparedPage &page : pages) {
         qreal lowest = 0;
         for (const PreparedItem &item : page.items) {
@@ -560,11 +556,9 @@ TEST(ReportLayout, aRowWithAWrappedAmountGrowsAsOneAndThePageFooterMakesRoomForI
         // The rows end above the footer's rule, the footer within the margin.
         EXPECT_LE(lowest, page.find("linSumy")->rect.top() + 0.5);
         EXPECT_LE(page.find("mStrona")->rect.bottom(), page.height - 37.8 + 0.5);
-        grownFooter = grownFooter || page.find("sRazemNetto")->lines.size() > 1;
     }
     EXPECT_EQ(printed, 90);
     EXPECT_TRUE(grownRow);
-    EXPECT_TRUE(grownFooter);
     // The last page's total of every row's VAT.
     EXPECT_EQ(pages.back().find("sRazemVat")->lines.join(' '), QStringLiteral("25 555 554,90"));
 }

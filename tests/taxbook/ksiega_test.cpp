@@ -157,8 +157,10 @@ TEST_F(KsiegaTest, anEmptyPeriodPrintsItsColumnCaptions)
         EXPECT_EQ(column(previewed.front(), caption).size(), 1) << caption;
 }
 
-// A month of sales of 999 999,99 each: page sums of ten millions and more take
-// room or a second line, and every row of the book stays in line with it.
+// Months of sales and purchases of 999 999,99 and of 9 999 999 999,99 each,
+// measured as the PDF sets the text: page sums of ten millions and more take the
+// room for the whole figure, no figure breaks over two lines or prints beyond its
+// cell, and every row of the book stays in line.
 TEST_F(KsiegaTest, aMonthOfLargeSalesKeepsEveryRowInLineOnEveryPage)
 {
     QStringList entry{"mLP", "mDATA_WYSTAWIENIA", "mNR_FAKTURY", "mFIRMA", "mADRES",
@@ -177,13 +179,27 @@ TEST_F(KsiegaTest, aMonthOfLargeSalesKeepsEveryRowInLineOnEveryPage)
     {
         int month;
         int sales;
+        double amount;
+        bool purchases;
         const char *total;
-    } months[] = {{3, 11, "10 999 999,89"}, {4, 50, "49 999 999,50"}};
+    } months[] = {{3, 11, 999999.99, false, "10 999 999,89"},
+                  {4, 50, 999999.99, false, "49 999 999,50"},
+                  {5, 30, 999999.99, true, "29 999 999,70"},
+                  {6, 30, 9999999999.99, true, "299 999 999 999,70"}};
     for (const auto &month : months) {
         SCOPED_TRACE(month.sales);
-        for (int i = 1; i <= month.sales; ++i)
-            document("FAKTURY", QStringLiteral("%1/%2/2017").arg(i).arg(month.month),
-                     QDate(2017, month.month, 1 + i % 28), 999999.99);
+        for (int i = 1; i <= month.sales; ++i) {
+            const QDate day(2017, month.month, 1 + i % 28);
+            document("FAKTURY", QStringLiteral("%1/%2/2017").arg(i).arg(month.month), day,
+                     month.amount);
+            if (!month.purchases)
+                continue;
+            // Purchases of goods and wages: the sums of columns 10, 13 and 15.
+            document("ZAKUPOWE", QStringLiteral("Z/%1/%2").arg(i).arg(month.month), day,
+                     month.amount, QStringLiteral("10"));
+            document("ZAKUPOWE", QStringLiteral("W/%1/%2").arg(i).arg(month.month), day,
+                     month.amount, QStringLiteral("13"));
+        }
         previewed.clear();
         ksiega(QStringLiteral("FIRMA"), QDate(2017, month.month, 1),
                QDate(2017, month.month, 28), false)
@@ -198,8 +214,9 @@ TEST_F(KsiegaTest, aMonthOfLargeSalesKeepsEveryRowInLineOnEveryPage)
         EXPECT_EQ(listed(crossedTexts(pages)), "");
         EXPECT_EQ(listed(overlappingTexts(pages)), "");
         EXPECT_EQ(listed(unreadableAmounts(pages)), "");
-        EXPECT_EQ(column(pages, "sRazemK09").last().simplified(),
-                  QString::fromLatin1(month.total));
+        EXPECT_EQ(listed(textsOutsideTheirCells(pages)), "");
+        EXPECT_EQ(listed(splitAmounts(pages)), "");
+        EXPECT_EQ(column(pages, "sRazemK09").last(), QString::fromLatin1(month.total));
         if (qEnvironmentVariableIsSet("KORTUM_KEEP_SAMPLE")) {
             const auto [written, path] = ksiega(QStringLiteral("FIRMA"),
                                                 QDate(2017, month.month, 1),
@@ -207,7 +224,7 @@ TEST_F(KsiegaTest, aMonthOfLargeSalesKeepsEveryRowInLineOnEveryPage)
                                                  .prepare(2);
             EXPECT_TRUE(written);
             QFile::copy(path, qEnvironmentVariable("KORTUM_KEEP_SAMPLE")
-                                      + QStringLiteral("/ksiega%1.pdf").arg(month.sales));
+                                      + QStringLiteral("/ksiega%1.pdf").arg(month.month));
         }
         // The totals' row stands below the carried sums, the carried sums below
         // the page's sums.
@@ -249,6 +266,8 @@ TEST_F(KsiegaTest, everyAmountPrintsWithoutOverlapsOrBrokenCaptions)
         EXPECT_EQ(listed(overlappingTexts(pages)), "");
         EXPECT_EQ(listed(crossedTexts(pages)), "");
         EXPECT_EQ(listed(wordsBrokenInside(pages)), "");
+        EXPECT_EQ(listed(textsOutsideTheirCells(pages)), "");
+        EXPECT_EQ(listed(splitAmounts(pages)), "");
         for (const QString &sum : column(pages, "sRazemK09"))
             EXPECT_FALSE(sum.contains(QLatin1Char('\n'))) << sum.toStdString();
         for (const QString &entry : column(pages, "mK09"))
