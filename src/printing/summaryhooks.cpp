@@ -1,6 +1,11 @@
 #include "summaryhooks.h"
 
 #include "report.h"
+#include "reportbuilder.h"
+
+#include <QHash>
+
+#include <memory>
 
 // The editions that issue bills: the bills edition and edition 4.
 static bool isBillsEdition(const Report &report)
@@ -9,9 +14,36 @@ static bool isBillsEdition(const Report &report)
     return edition == 1 || edition == 4;
 }
 
+// The tax book's footer captions ("Suma folio:" ...) end where they end in the
+// template, before the first amount column: when the columns of words give that
+// column room for large sums, the captions move left with it.
+static void installTaxBookHooks(Report &report)
+{
+    static const char *const captions[] = {"lblFolio", "lblPrzeniesienie", "lblRazem"};
+    auto design = std::make_shared<QHash<QString, qreal>>();
+    for (const char *name : captions) {
+        if (const ReportObject *caption = report.findObject(QLatin1String(name)))
+            design->insert(caption->name, caption->left);
+    }
+    const ReportObject *first = report.findObject(QStringLiteral("lblK07"));
+    const qreal firstLeft = first ? first->left : 0;
+    report.setStartHook([design, firstLeft](Report &r) {
+        const QRectF column =
+                ReportBuilder::columnLayout(r, QStringLiteral("wpisy")).value(QStringLiteral("lblK07"));
+        const qreal shift = column.isNull() ? 0 : qMin<qreal>(0, column.left() - firstLeft);
+        for (const char *name : captions) {
+            if (ReportObject *caption = r.findObject(QLatin1String(name)))
+                caption->left = design->value(caption->name) + shift;
+        }
+    });
+}
+
 void installSummaryHooks(int index, Report &report)
 {
     switch (index) {
+    case 12:
+        installTaxBookHooks(report);
+        break;
     case 22:
         // The chart's total: the sum of its twelve months.
         report.setStartHook([](Report &r) {

@@ -2,11 +2,17 @@
 
 #include <printing/report.h>
 #include <printing/reportoutput.h>
+#include <printing/reportpainter.h>
 #include <printing/textfit.h>
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QtMath>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -561,4 +567,69 @@ TEST(ReportLayout, aGrowingRowGrowsAsOneAndAmountsTooWideForTheirColumnStayWhole
     EXPECT_TRUE(grownRow);
     // The last page's total of every row's VAT.
     EXPECT_EQ(pages.back().find("sRazemVat")->lines.join(' '), QStringLiteral("25 555 554,90"));
+}
+
+static const char s_tightCaption[] = R"json({
+  "name": "Podpis",
+  "page": {"width": 400, "height": 100, "margin": 0},
+  "bands": [
+    {"type": "reportTitle", "name": "Title", "height": 40, "objects": [
+      {"name": "mPodpis", "left": 20, "width": [WIDTH], "height": 20, "gapX": 0,
+       "text": "(Zur Ausstellung einer Rechnung berechtigte Person)", "wordWrap": false,
+       "font": {"size": 10}}]}
+  ]
+})json";
+
+// A printer of 300 dpi sets 10 pt text about 1 % wider than the PDF the layout is
+// measured for: a line that fills its cell in the PDF is narrowed to the cell on
+// that printer, and no glyph prints beyond it.
+TEST(ReportLayout, aPrinterThatSetsTextWiderKeepsItInItsCell)
+{
+    const QString caption = QStringLiteral("(Zur Ausstellung einer Rechnung berechtigte Person)");
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(10);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    const qreal width = std::ceil(PdfMetrics(font).advance(caption) + 0.5);
+    auto report = reportFromJson(
+            QByteArray(s_tightCaption).replace("[WIDTH]", QByteArray::number(width)).constData());
+    ASSERT_TRUE(report);
+    ASSERT_TRUE(report->prepare());
+    const PreparedPage &page = report->pages().at(0);
+    const PreparedItem *item = page.find("mPodpis");
+    ASSERT_TRUE(item);
+    ASSERT_EQ(item->lines, QStringList{caption});
+    ASSERT_DOUBLE_EQ(item->font.pointSizeF(), 10);
+
+    const qreal dpi = 300;
+    const qreal scale = dpi / 96;
+    // The dark pixels right of the cell when the page is painted at 300 dpi.
+    const auto inkBeyond = [&](const PreparedPage &painted) {
+        QImage image(qCeil(painted.width * scale), qCeil(painted.height * scale),
+                     QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(dpi / 0.0254));
+        image.setDotsPerMeterY(qRound(dpi / 0.0254));
+        image.fill(Qt::white);
+        // The device itself sets the caption wider than its cell.
+        EXPECT_GT(QFontMetricsF(item->font, &image).horizontalAdvance(caption),
+                  item->rect.width() * scale + 2);
+        {
+            QPainter painter(&image);
+            ReportPainter(dpi).paint(painter, painted);
+        }
+        const int right = qCeil(item->rect.right() * scale) + 1;
+        int inked = 0;
+        for (int y = qFloor(item->rect.top() * scale); y < qCeil(item->rect.bottom() * scale);
+             ++y) {
+            for (int x = right; x < image.width(); ++x)
+                inked += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        }
+        return inked;
+    };
+    EXPECT_EQ(inkBeyond(page), 0);
+    // Nor is the line cut at the cell's edge: given more room, it still ends there.
+    PreparedPage roomy = page;
+    for (PreparedItem &text : roomy.items)
+        text.rect.setWidth(text.rect.width() + 100);
+    EXPECT_EQ(inkBeyond(roomy), 0);
 }

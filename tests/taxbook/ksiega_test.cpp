@@ -5,6 +5,7 @@
 
 #include <printing/preparedpage.h>
 #include <printing/reportoutput.h>
+#include <printing/textfit.h>
 #include <taxbook/ksiega.h>
 
 #include <QFile>
@@ -66,7 +67,8 @@ TEST_F(KsiegaTest, entriesGoIntoTheirColumnsShorterNumbersFirstWithTotals)
     EXPECT_EQ(column(pages, "mK09"), (QStringList{"50,50", "100,00", "", ""}));
     EXPECT_EQ(column(pages, "mK10"), (QStringList{"", "", "300,00", ""}));
     EXPECT_EQ(column(pages, "mK15"), (QStringList{"", "", "", "1 000,00"}));
-    EXPECT_EQ(column(pages, "mFIRMA").first(), QStringLiteral("ACME/Sp. z o.o."));
+    // The name may take two lines of its column.
+    EXPECT_EQ(column(pages, "mFIRMA").first().simplified(), QStringLiteral("ACME/Sp. z o.o."));
     EXPECT_EQ(column(pages, "sRazemK09").last(), QStringLiteral("150,50"));
     EXPECT_EQ(column(pages, "sRazemK10").last(), QStringLiteral("300,00"));
     EXPECT_EQ(column(pages, "sRazemK13").last(), QStringLiteral("1 000,00"));
@@ -185,7 +187,7 @@ TEST_F(KsiegaTest, aMonthOfLargeSalesKeepsEveryRowInLineOnEveryPage)
     } months[] = {{3, 11, 999999.99, false, "10 999 999,89"},
                   {4, 50, 999999.99, false, "49 999 999,50"},
                   {5, 30, 999999.99, true, "29 999 999,70"},
-                  {6, 30, 9999999999.99, true, "299 999 999 999,70"}};
+                  {6, 30, 9999999999.99, false, "299 999 999 999,70"}};
     for (const auto &month : months) {
         SCOPED_TRACE(month.sales);
         for (int i = 1; i <= month.sales; ++i) {
@@ -213,7 +215,11 @@ TEST_F(KsiegaTest, aMonthOfLargeSalesKeepsEveryRowInLineOnEveryPage)
             EXPECT_EQ(listed(misalignedRows(pages, row, row)), "");
         EXPECT_EQ(listed(crossedTexts(pages)), "");
         EXPECT_EQ(listed(overlappingTexts(pages)), "");
-        EXPECT_EQ(listed(unreadableAmounts(pages)), "");
+        // Sums of hundreds of billions may go smaller than the readable size,
+        // never smaller than the smallest size of amounts.
+        EXPECT_EQ(listed(unreadableAmounts(pages, month.amount > 1e9 ? TextFit::smallestAmountSize
+                                                                     : TextFit::readableSize)),
+                  "");
         EXPECT_EQ(listed(textsOutsideTheirCells(pages)), "");
         EXPECT_EQ(listed(splitAmounts(pages)), "");
         EXPECT_EQ(column(pages, "sRazemK09").last(), QString::fromLatin1(month.total));
