@@ -8,6 +8,7 @@
 #include <printing/invoiceie.h>
 #include <printing/preparedpage.h>
 #include <printing/rechnung.h>
+#include <printing/reportoutput.h>
 
 #include <documents/documentitems.h>
 #include <documents/documenttypes.h>
@@ -169,6 +170,14 @@ TEST_P(ExemptAndNotSubjectRates, sayWhatTheyAreAndOnlyTheZeroRatePrintsZero)
     }
     which.print(world, *before);
     ASSERT_FALSE(pages.empty());
+    if (qEnvironmentVariableIsSet("KORTUM_KEEP_SAMPLE"))
+        writeReportPdf(pages, qEnvironmentVariable("KORTUM_KEEP_SAMPLE") + QLatin1Char('/')
+                                      + QString::fromStdString(
+                                              ::testing::UnitTest::GetInstance()
+                                                      ->current_test_info()
+                                                      ->name())
+                                                .section(QLatin1Char('/'), -1)
+                                      + QStringLiteral(".pdf"));
 
     QStringList expected;
     for (const char *text : which.printed)
