@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPointF>
 
+#include <initializer_list>
 #include <memory>
 
 namespace {

@@ -28,8 +28,8 @@ static void installTaxBookHooks(Report &report)
     const ReportObject *first = report.findObject(QStringLiteral("lblK07"));
     const qreal firstLeft = first ? first->left : 0;
     report.setStartHook([design, firstLeft](Report &r) {
-        const QRectF column =
-                ReportBuilder::columnLayout(r, QStringLiteral("wpisy")).value(QStringLiteral("lblK07"));
+        const QRectF column = ReportBuilder::columnLayout(r, QStringLiteral("wpisy"))
+                                      .value(QStringLiteral("lblK07"));
         const qreal shift = column.isNull() ? 0 : qMin<qreal>(0, column.left() - firstLeft);
         for (const char *name : captions) {
             if (ReportObject *caption = r.findObject(QLatin1String(name)))
