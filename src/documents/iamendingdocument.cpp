@@ -146,12 +146,13 @@ bool sameStoredAmounts(QSqlDatabase db, const QString &headerTable, const QStrin
     const currency &money = after.getCurrency();
     if (head.value(0).toString() != money.getCode(true))
         return false;
+    // A row stored before the quote was kept took the corrected document's
+    // rate when it was loaded: there is no rate of its own to compare.
+    if (head.value(QStringLiteral("KURS_WALUTY")).isNull())
+        return true;
     for (const auto &column : storedRateColumns(money)) {
         const QVariant stored = head.value(column.first);
-        // A row stored before the quote was kept has no quote to compare.
-        if (stored.isNull())
-            continue;
-        if (qAbs(stored.toDouble() - column.second.toDouble()) >= 0.00005)
+        if (!stored.isNull() && qAbs(stored.toDouble() - column.second.toDouble()) >= 0.00005)
             return false;
     }
     return true;
