@@ -10,8 +10,8 @@
 #include <frame/configuration.h>
 #include <frame/logging.h>
 #include <frame/notices.h>
-#include <platform/messagepresenter.h>
 #include <frame/questions.h>
+#include <platform/messagepresenter.h>
 
 #include <QSqlError>
 #include <QSqlQuery>
