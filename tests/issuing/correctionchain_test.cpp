@@ -1,6 +1,8 @@
 #include "issuingseed.h"
+#include "../database/legacydatabase.h"
 
 #include <scaffolding/temporarydatamodule.h>
+#include <database/schemaupgrade.h>
 #include <documents/idocumentitems.h>
 #include <documents/precision.h>
 #include <documents/printsettings.h>
@@ -18,6 +20,7 @@
 #include <registers/registerstore.h>
 #include <support/testenvironment.h>
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -254,34 +257,94 @@ TEST_F(CorrectionChainTest, ACorrectionFollowedByAnotherKeepsItsLinesAndTheLastO
     }
 }
 
-// Two corrections an earlier version stored on one day, each made against the
-// bill and none naming another (written in SQL as that version wrote them):
-// 9/… left the amounts as they were, 10/… took a piece of A off. The register
-// holds 140,00. The next correction starts there (not at 9/…, which comes
-// after 10/… as text), and the register ends at its lines after.
-TEST_F(CorrectionChainTest, CorrectionsStoredWithoutTheLinkAreTakenInTheOrderOfTheirCounter)
+// Two corrections an earlier version stored on one day, in a database it left
+// at schema version 138, before a correction named the one it was made after:
+// each made against the bill, 9/… leaving the amounts as they were, 10/…
+// taking a piece of A off, so the register holds 140,00 net. The bill, its
+// lines and both corrections are written there in SQL (no road of this program
+// writes a database of that version), column by column as this program stored
+// the bill, and the database is brought to this version as a start does. The
+// next correction starts at the register's 140,00 (not at 9/…, which comes
+// after 10/… as text), names 10/…, and the register ends at its lines after.
+TEST_F(CorrectionChainTest, CorrectionsOfAnEarlierVersionAreTakenInTheOrderOfTheirCounter)
 {
     const QString bill = saveBill();
-    const auto store = [&](const QString &number, double change, const char *reason) {
-        run(QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, "
-                           "DATA_SP, DATA_PL, FORMA_PL, WALUTA, KURS, KURS_WALUTY, PRZELICZNIK, "
-                           "LICZOD, RODZAJ_KOR, NETTO, WARTOSCVAT, BRUTTO, PRZYCZ_KOR) "
-                           "SELECT ?, NR_FAKTURY, DATA_WYST, DATA_SP, DATA_PL, FORMA_PL, WALUTA, "
-                           "KURS, KURS_WALUTY, PRZELICZNIK, LICZOD, 'False', ?, ?, ?, ? "
-                           "FROM FAKTURY WHERE NR_FAKTURY = ?"),
-            {number, change, change * 0.23, change * 1.23, QString::fromUtf8(reason), bill});
-        run(QStringLiteral("INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, NAZWA, ILOSC, VAT, "
-                           "JM, NETTO, NETTO_JEDN, KWOTAVAT, BRUTTO, PKWIU, KLASA, OPIS) "
-                           "SELECT ?, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, "
-                           "BRUTTO, PKWIU, KLASA, OPIS FROM WYST_POZYCJE WHERE NR_FAKTURY = ?"),
-            {number, bill});
+    LegacyDatabase old(138);
+    ASSERT_TRUE(old.isValid()) << old.error().toStdString();
+    ASSERT_FALSE(old.columnExists(QStringLiteral("FAKTURY_KORYG"),
+                                  QStringLiteral("NR_KOREKTY_POPRZ")));
+    // Copies the rows the statement finds into the table of the old database,
+    // in the columns it has; overrides replace a column's value.
+    const auto copy = [&](const QString &sql, const QString &table,
+                          const QVariantMap &overrides) {
+        QSqlQuery rows(data.module()->mainDatabase());
+        rows.prepare(sql);
+        rows.addBindValue(bill);
+        ASSERT_TRUE(rows.exec());
+        while (rows.next()) {
+            const QSqlRecord record = rows.record();
+            QStringList columns;
+            QVariantList values;
+            for (int i = 0; i < record.count(); ++i) {
+                const QString column = record.fieldName(i);
+                if (!old.columnExists(table, column) || record.value(i).isNull())
+                    continue;
+                columns.append(column);
+                values.append(overrides.value(column, record.value(i)));
+            }
+            QStringList marks;
+            for (int i = 0; i < columns.size(); ++i)
+                marks.append(QStringLiteral("?"));
+            ASSERT_TRUE(old.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                         .arg(table, columns.join(','), marks.join(',')),
+                                 values))
+                    << old.error().toStdString();
+        }
     };
-    store(QStringLiteral("9/01/2017/KOR"), 0, "Zmiana adresu nabywcy");
-    store(QStringLiteral("10/01/2017/KOR"), -10, "Zwrot");
-    run(QStringLiteral("UPDATE WYST_POZYCJE_KORYG SET ILOSC = 4, NETTO = 40, KWOTAVAT = 9.2, "
-                       "BRUTTO = 49.2 "
-                       "WHERE NR_F_KORYG = ? AND LP = 1"),
-        {QStringLiteral("10/01/2017/KOR")});
+    copy(QStringLiteral("SELECT * FROM FAKTURY WHERE NR_FAKTURY = ?"), QStringLiteral("FAKTURY"),
+         {});
+    copy(QStringLiteral("SELECT * FROM WYST_POZYCJE WHERE NR_FAKTURY = ?"),
+         QStringLiteral("WYST_POZYCJE"), {});
+    for (const auto &[number, change] : {std::pair<const char *, double>{"9/01/2017/KOR", 0},
+                                         std::pair<const char *, double>{"10/01/2017/KOR", -10}}) {
+        copy(QStringLiteral("SELECT NR_FAKTURY AS NR_F_KORYG, NR_FAKTURY, DATA_WYST, DATA_SP, "
+                            "DATA_PL, FORMA_PL, WALUTA, KURS, KURS_WALUTY, PRZELICZNIK, LICZOD, "
+                            "'False' AS RODZAJ_KOR, NETTO, WARTOSCVAT, BRUTTO FROM FAKTURY "
+                            "WHERE NR_FAKTURY = ?"),
+             QStringLiteral("FAKTURY_KORYG"),
+             {{QStringLiteral("NR_F_KORYG"), QString::fromLatin1(number)},
+              {QStringLiteral("NETTO"), change},
+              {QStringLiteral("WARTOSCVAT"), change * 0.23},
+              {QStringLiteral("BRUTTO"), change * 1.23}});
+        copy(QStringLiteral("SELECT NR_FAKTURY AS NR_F_KORYG, LP, NAZWA, ILOSC, VAT, JM, NETTO, "
+                            "NETTO_JEDN, KWOTAVAT, BRUTTO, PKWIU, KLASA, OPIS FROM WYST_POZYCJE "
+                            "WHERE NR_FAKTURY = ?"),
+             QStringLiteral("WYST_POZYCJE_KORYG"),
+             {{QStringLiteral("NR_F_KORYG"), QString::fromLatin1(number)}});
+    }
+    ASSERT_TRUE(old.exec(QStringLiteral("UPDATE WYST_POZYCJE_KORYG SET ILOSC = 4, NETTO = 40, "
+                                        "KWOTAVAT = 9.2, BRUTTO = 49.2 WHERE NR_F_KORYG = "
+                                        "'10/01/2017/KOR' AND LP = 1")));
+    old.close();
+
+    // The old database takes the working one's place and is upgraded as it
+    // is connected; the seller, the numbering and the buyer are set up again.
+    disconnectDatabase(true);
+    ASSERT_TRUE(QFile::remove(data.mainPath()));
+    ASSERT_TRUE(QFile::copy(old.path(), data.mainPath()));
+    QFile::setPermissions(data.mainPath(), QFile::ReadOwner | QFile::WriteOwner);
+    TFormDatabase::setSchemaUpgrade(&runSchemaUpgrade);
+    const bool connected = connectFromSettings();
+    TFormDatabase::setSchemaUpgrade({});
+    ASSERT_TRUE(connected);
+    ASSERT_TRUE(seedSchemeAndVendor());
+    Purchaser *purchaser = newAcmePurchaser();
+    ASSERT_TRUE(purchaser->insert());
+    purchaser->release();
+    model = std::make_unique<RegisterModel>(data.module()->mainDatabase());
+    model->setColumns({{QStringLiteral("NR_FAKTURY"), QStringLiteral("Numer rachunku"), 85}});
+    grid = std::make_unique<GridSelection>(model.get());
+    actions->newDocument();
     ASSERT_DOUBLE_EQ(registerNet(), 140);
 
     const auto [number, before] = correct(bill, QStringLiteral("3"));
