@@ -58,6 +58,106 @@ const OriginalTable *originalTable(int target)
     return target >= 1 && target <= 3 ? &tables[target - 1] : nullptr;
 }
 
+// Whether number a comes after number b of the same numbering on one day.
+// Such numbers differ in their counter, so the runs of digits compare as
+// numbers ("10/01/2017" after "9/01/2017"), the rest as text.
+bool numberIsLater(const QString &a, const QString &b)
+{
+    int i = 0;
+    int j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a.at(i).isDigit() && b.at(j).isDigit()) {
+            int endA = i;
+            int endB = j;
+            while (endA < a.size() && a.at(endA).isDigit())
+                ++endA;
+            while (endB < b.size() && b.at(endB).isDigit())
+                ++endB;
+            // Leading zeros aside, the longer run is the greater number.
+            while (i < endA - 1 && a.at(i) == QLatin1Char('0'))
+                ++i;
+            while (j < endB - 1 && b.at(j) == QLatin1Char('0'))
+                ++j;
+            const QString digitsA = a.mid(i, endA - i);
+            const QString digitsB = b.mid(j, endB - j);
+            if (digitsA.size() != digitsB.size())
+                return digitsA.size() > digitsB.size();
+            if (digitsA != digitsB)
+                return digitsA > digitsB;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        if (a.at(i) != b.at(j))
+            return a.at(i) > b.at(j);
+        ++i;
+        ++j;
+    }
+    if ((a.size() - i) != (b.size() - j))
+        return a.size() - i > b.size() - j;
+    return a > b;
+}
+
+bool sameAmount(const QVariant &stored, double value)
+{
+    return qAbs(stored.toDouble() - roundTo(value, 4)) < 0.00005;
+}
+
+// Whether the stored correction's lines after, its currency and its rate are
+// those of the list: what a later correction was measured against. Answers
+// true when they cannot be read, so that the save itself meets and tells the
+// failure.
+bool sameStoredAmounts(QSqlDatabase db, const QString &headerTable, const QString &itemTable,
+                       const QString &number, IdocumentItems &after)
+{
+    QSqlQuery lines(db);
+    lines.setForwardOnly(true);
+    QString error;
+    if (!runStatement(lines,
+                      QStringLiteral("SELECT ILOSC, VAT, NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO "
+                                     "FROM %1 WHERE NR_F_KORYG = ? ORDER BY LP")
+                          .arg(itemTable),
+                      {number}, &error)) {
+        logFailure("IAmendingDocument::sameStoredAmounts", error);
+        return true;
+    }
+    for (Iitem *line = after.first(); line; line = after.next()) {
+        if (!lines.next() || !sameAmount(lines.value(0), line->getIlosc())
+            || lines.value(1).toString().trimmed() != line->getVat().trimmed()
+            || !sameAmount(lines.value(2), line->getNettoJedn())
+            || !sameAmount(lines.value(3), line->getNetto())
+            || !sameAmount(lines.value(4), line->getKwotaVat())
+            || !sameAmount(lines.value(5), line->getBrutto()))
+            return false;
+    }
+    if (lines.next())
+        return false;
+    QSqlQuery head(db);
+    if (!runStatement(head,
+                      QStringLiteral("SELECT WALUTA, KURS, KURS_WALUTY, PRZELICZNIK FROM %1 "
+                                     "WHERE NR_F_KORYG = ?")
+                          .arg(headerTable),
+                      {number}, &error)) {
+        logFailure("IAmendingDocument::sameStoredAmounts", error);
+        return true;
+    }
+    if (!head.next())
+        return true;
+    const currency &money = after.getCurrency();
+    if (head.value(0).toString() != money.getCode(true))
+        return false;
+    // A row stored before the quote was kept took the corrected document's
+    // rate when it was loaded: there is no rate of its own to compare.
+    if (head.value(QStringLiteral("KURS_WALUTY")).isNull())
+        return true;
+    for (const auto &column : storedRateColumns(money)) {
+        const QVariant stored = head.value(column.first);
+        if (!stored.isNull() && qAbs(stored.toDouble() - column.second.toDouble()) >= 0.00005)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 IAmendingDocument::IAmendingDocument(const QString &number, const QString &correctedNumber,
@@ -115,6 +215,24 @@ bool IAmendingDocument::isAmendingDocumentExist(const QString &headerTable,
     return query.next();
 }
 
+QString IAmendingDocument::followingCorrection(const QString &headerTable,
+                                               const QString &number)
+{
+    if (!isHeaderTable(headerTable))
+        return QString();
+    QSqlQuery query(documentDatabase());
+    QString error;
+    if (!runStatement(query,
+                      QStringLiteral("SELECT NR_F_KORYG FROM %1 WHERE NR_KOREKTY_POPRZ = ? "
+                                     "ORDER BY DATA_WYST, NR_F_KORYG")
+                          .arg(headerTable),
+                      {number}, &error)) {
+        logFailure("IAmendingDocument::followingCorrection", error);
+        return QString();
+    }
+    return query.next() ? query.value(0).toString() : QString();
+}
+
 QString IAmendingDocument::latestCorrection(const QString &headerTable,
                                             const QString &correctedNumber, int target)
 {
@@ -151,7 +269,7 @@ QString IAmendingDocument::latestCorrection(const QString &headerTable,
         if (followed.contains(row.number))
             continue;
         if (latest.isEmpty() || row.issued > latestIssued
-            || (row.issued == latestIssued && row.number > latest)) {
+            || (row.issued == latestIssued && numberIsLater(row.number, latest))) {
             latest = row.number;
             latestIssued = row.issued;
         }
@@ -270,6 +388,22 @@ bool IAmendingDocument::save(const QString &headerTable, const QString &itemTabl
         return false;
 
     const bool stored = locate(headerTable, m_number, false);
+    // A later correction was measured against this one's lines after: they
+    // stay as they are while it exists.
+    if (stored) {
+        const QString following = followingCorrection(headerTable, m_number);
+        if (!following.isEmpty()
+            && !sameStoredAmounts(documentDatabase(), headerTable, itemTable, m_number,
+                                  *items())) {
+            showMessageText(MessageType::Warning,
+                            QStringLiteral("Korekta %2 została wystawiona po korekcie %1 i liczy "
+                                           "zmianę od jej stanu po korekcie: ilości, ceny, "
+                                           "stawki VAT, waluty ani kursu korekty %1 nie można "
+                                           "zmienić. Aby je zmienić, najpierw usuń korektę %2.")
+                                .arg(m_number, following));
+            return false;
+        }
+    }
     if (stored && ask && !askOverwriteStored())
         return false;
 

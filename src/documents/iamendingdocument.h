@@ -42,10 +42,17 @@ public:
     static bool isAmendingDocumentExist(const QString &headerTable,
                                         const QString &correctedNumber);
 
+    // The correction made after that one (it names it as the correction it
+    // started from), the first issued when there are several; empty when
+    // none or the lookup fails.
+    static QString followingCorrection(const QString &headerTable, const QString &number);
+
     // The number of the latest correction of the corrected document in the
     // header table (for FAKTURY_KORYG, of the target's kind: 1 an invoice, 2
     // an advance invoice): the one no later correction was made after, the
-    // last issued of those; empty when it has none or the lookup fails.
+    // last issued of those (by issue date, then by the number's counter read
+    // as a number: "10/…" after "9/…"); empty when it has none or the lookup
+    // fails.
     static QString latestCorrection(const QString &headerTable, const QString &correctedNumber,
                                     int target);
 
@@ -72,7 +79,9 @@ public:
 protected:
     // The seller and buyer must exist (messages 74 and 78). A stored number is
     // overwritten only after question 8 when ask is set, and then stock and
-    // numbering stay as they are; a new correction puts back the quantities
+    // numbering stay as they are; a stored one a later correction was made
+    // after keeps its lines, currency and rate (a warning names the later
+    // one and the answer is false); a new correction puts back the quantities
     // before, takes off those after and advances the seller's correction
     // counter. Header row, lines, stock and counter go in one transaction: on
     // any failure nothing stays, message 62 is shown and the answer is false.

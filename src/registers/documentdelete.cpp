@@ -7,9 +7,11 @@
 #include <database/databasetransaction.h>
 #include <database/tformdatabase.h>
 #include <documents/numeration.h>
+#include <frame/configuration.h>
 #include <frame/logging.h>
 #include <frame/notices.h>
 #include <frame/questions.h>
+#include <platform/messagepresenter.h>
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -32,9 +34,11 @@ bool exec(QSqlQuery &query, const QString &sql, const QString &number, QString *
     return false;
 }
 
-// The first refusal that applies, or −1; a failing check refuses too (reason
-// unknown to the user, so the document simply stays) and is logged.
-int refusalOf(const DocumentDeleteRules &rules, const QString &number, const char *method)
+// The first refusal that applies, or −1, with the first value of the row it
+// found in *found; a failing check refuses too (reason unknown to the user, so
+// the document simply stays) and is logged.
+int refusalOf(const DocumentDeleteRules &rules, const QString &number, const char *method,
+              QString *found)
 {
     for (const DeleteRefusal &refusal : rules.refusals) {
         QSqlQuery query(formDatabase()->mainDatabase());
@@ -43,10 +47,36 @@ int refusalOf(const DocumentDeleteRules &rules, const QString &number, const cha
             logError(method, error);
             return refusal.reason;
         }
-        if (query.next())
+        if (query.next()) {
+            *found = query.value(0).toString();
             return refusal.reason;
+        }
     }
     return -1;
+}
+
+// Tells why a correction stays: the later correction made from its lines
+// after would lose what it was measured against. Sales corrections speak of
+// bills in the bills edition, as the rest of that edition does.
+void showFollowedByCorrection(const DocumentDeleteRules &rules, const QString &number,
+                              const QString &later)
+{
+    const bool bills = getConfiguration()->editionType() == 1
+                       && rules.table == QLatin1String("FAKTURY_KORYG");
+    MessageRequest request;
+    request.icon = MessageIcon::Warning;
+    request.caption = QStringLiteral("Uwaga!");
+    request.text = bills ? QStringLiteral("Brak możliwości usunięcia rachunku korygującego %1, "
+                                          "ponieważ wystawiony został po nim rachunek korygujący "
+                                          "%2. Najpierw należy usunąć %2.")
+                                   .arg(number, later)
+                         : QStringLiteral("Brak możliwości usunięcia faktury korygującej %1, "
+                                          "ponieważ wystawiona została po niej faktura korygująca "
+                                          "%2. Najpierw należy usunąć %2.")
+                                   .arg(number, later);
+    request.buttons = MessageButtons::Ok;
+    request.defaultButton = MessageAnswer::Ok;
+    messagePresenter().present(request);
 }
 
 bool deleteOne(const DocumentDeleteRules &rules, const QString &number, QString *error)
@@ -93,6 +123,17 @@ const DocumentDeleteRules &basicInvoiceDeleteRules()
     return rules;
 }
 
+QList<DeleteRefusal> correctionDeleteRefusals(const QString &headerTable)
+{
+    if (headerTable != QLatin1String("FAKTURY_KORYG")
+        && headerTable != QLatin1String("FAKTURY_KORYG_RR"))
+        return {};
+    return {{QStringLiteral("SELECT NR_F_KORYG FROM %1 WHERE NR_KOREKTY_POPRZ = ? "
+                            "ORDER BY DATA_WYST, NR_F_KORYG")
+                     .arg(headerTable),
+             followedByCorrection}};
+}
+
 DocumentDeleteResult deleteDocuments(GridSelection &grid, const DocumentDeleteRules &rules,
                                      const char *method)
 {
@@ -114,7 +155,17 @@ DocumentDeleteResult deleteDocuments(GridSelection &grid, const DocumentDeleteRu
     }
     grid.clear();
     for (const auto &document : std::as_const(documents)) {
-        const int reason = refusalOf(rules, document.first, method);
+        QString found;
+        const int reason = refusalOf(rules, document.first, method, &found);
+        if (reason == followedByCorrection) {
+            // A check that failed found no number to name: the delete failed.
+            if (found.isEmpty())
+                showNotice(rules.failureNotice);
+            else
+                showFollowedByCorrection(rules, document.first, found);
+            result.refused.append(document.first);
+            continue;
+        }
         if (reason >= 0) {
             showCannotDelete(document.first, reason);
             result.refused.append(document.first);

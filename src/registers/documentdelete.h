@@ -10,12 +10,20 @@ class GridSelection;
 
 // A reason a stored document may not be deleted: a statement with one bound
 // '?' (the document number) that finds a row when the document is in use,
-// and the reason showCannotDelete names.
+// and the reason showCannotDelete names. A refusal with reason
+// followedByCorrection names the document its statement found first (a later
+// correction made from this one's lines after) instead.
 struct DeleteRefusal
 {
     QString sql;
     int reason;
 };
+
+constexpr int followedByCorrection = -2;
+
+// The refusals of a correction register's delete: a correction a later one
+// names (NR_KOREKTY_POPRZ in the header table) stays until that one is gone.
+QList<DeleteRefusal> correctionDeleteRefusals(const QString &headerTable);
 
 // What the delete of one document register works with. The names come from
 // code only.

@@ -7,6 +7,7 @@
 #include <documents/idocumentitems.h>
 #include <issuing/controller/issuingkindpanel.h>
 #include <jpk/jpkfa.h>
+#include <jpk/jpkvat.h>
 #include <mainwindow/ui/tformzaliczkowa.h>
 #include <auxdocs/ui/tformwydanie.h>
 #include <registers/registermodel.h>
@@ -621,6 +622,92 @@ TEST_F(AdvanceWindowTest, ACorrectionOfAFinalInvoiceLowersTheGrossItsLinesLower)
         query.addBindValue(n);
     ASSERT_TRUE(query.exec() && query.next()) << query.lastError().text().toStdString();
     EXPECT_EQ(query.value(0).toString(), QStringLiteral("861.00"));
+}
+
+// An advance of 1 000 net at 23 % paid 500 whose order was cut to 900 net by a
+// correction before the final invoice; the final invoice and its correction to
+// 800 net follow. The final invoice is made from the corrected order and
+// settles it against what the register holds for the advance (500 paid, 123
+// corrected off), its correction starts at 900, and the register, JPK_VAT and
+// the tax book end at the order's last state: 800 net, 184 VAT, 984 gross.
+TEST_F(AdvanceWindowTest, AnAdvanceInvoiceCorrectedBeforeTheFinalOneBelongsToTheChain)
+{
+    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("Projekt"), "1", "1000");
+    typePaid("500");
+    const QString first = shown("edtWystawNumerDokumentu");
+    press("btnZapisz");
+    press("btnNowa");
+    // Written in SQL: the advance register offers its correction for a final
+    // invoice only, so no road of this program corrects an advance invoice
+    // before its final one; the row is what an earlier version stored then.
+    const QString advanceCorrection = QStringLiteral("KZ 1/2017");
+    QSqlQuery query(data.module()->mainDatabase());
+    ASSERT_TRUE(query.exec(
+            QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, "
+                           "DATA_SP, DATA_PL, FORMA_PL, WALUTA, KURS, KURS_WALUTY, PRZELICZNIK, "
+                           "LICZOD, ITYP, RODZAJ_KOR, NETTO, WARTOSCVAT, BRUTTO, PRZYCZ_KOR) "
+                           "SELECT '%1', NR_F_ZAL, DATA_WYST, DATA_SP, DATA_PL, FORMA_PL, "
+                           "WALUTA, KURS, KURS_WALUTY, PRZELICZNIK, LICZOD, ITYP, 'True', -100, "
+                           "-23, -123, 'Rabat' FROM FAKTURY_ZAL WHERE NR_F_ZAL = '%2'")
+                    .arg(advanceCorrection, first)))
+            << query.lastError().text().toStdString();
+    ASSERT_TRUE(query.exec(
+            QStringLiteral("INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, NAZWA, ILOSC, VAT, "
+                           "JM, NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO) SELECT '%1', LP, NAZWA, "
+                           "ILOSC, VAT, JM, 900, 900, 207, 1107 FROM WYST_POZYCJE_ZAL WHERE "
+                           "NR_F_ZAL = '%2'")
+                    .arg(advanceCorrection, first)))
+            << query.lastError().text().toStdString();
+    query = QSqlQuery();
+
+    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+    whenChooserShows([first](TFormZaliczkowa *dialog) { pick(dialog, first); });
+    pickFromPopup("cbbWystawZaliczkowaType", QStringLiteral("końcowa"));
+    EXPECT_DOUBLE_EQ(form->issuingItems()->netTotal(false), 900);
+    const QString last = shown("edtWystawNumerDokumentu");
+    press("btnZapisz");
+    EXPECT_EQ(storedRow(last), QStringLiteral("pod=") + first
+                                       + QStringLiteral(" koncowa=1 wplacono=730 pozostalo=0 "
+                                                        "brutto=1107"));
+
+    const QString correction = startCorrection(last);
+    EXPECT_DOUBLE_EQ(form->issuingTab()->originalItems().netTotal(false), 900);
+    typeIntoCell(0, "NETTO_JEDN", QStringLiteral("800"));
+    press("btnZapisz");
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_F_KORYG = ? "
+                                   "AND NETTO = -100 AND WARTOSCVAT = -23 AND BRUTTO = -123"),
+                    {correction}),
+              1);
+
+    const QStringList chain = {first, advanceCorrection, last, correction};
+    const auto sum = [&](const char *column, const char *view) {
+        QSqlQuery sums(data.module()->mainDatabase());
+        sums.prepare(QStringLiteral("SELECT CAST(SUM(%1) AS VARCHAR(24)) FROM %2 "
+                                    "WHERE NR_FAKTURY IN (?, ?, ?, ?)")
+                             .arg(QLatin1String(column), QLatin1String(view)));
+        for (const QString &number : chain)
+            sums.addBindValue(number);
+        return sums.exec() && sums.next() ? sums.value(0).toString()
+                                          : sums.lastError().text();
+    };
+    EXPECT_EQ(sum("KWOTA_NETTO_STAWKA_23", "V_REJESTR_FAKTUR_ALL_SUMAN"), QStringLiteral("800.00"));
+    EXPECT_EQ(sum("KWOTA_VAT", "V_REJESTR_FAKTUR_ALL_SUMAN"), QStringLiteral("184.00"));
+    EXPECT_EQ(sum("KWOTA_BRUTTO", "V_REJESTR_FAKTUR_ALL_SUMAN"), QStringLiteral("984.00"));
+    EXPECT_EQ(sum("KWOTA_NETTO", "V_PKPIR").toDouble(), 800);
+
+    JpkVat writer;
+    const QString xml = januaryFile(writer, env.path(QStringLiteral("jpk-vat.xml")));
+    double net = 0;
+    double vat = 0;
+    const QRegularExpression field(QStringLiteral("<tns:K_(19|20)>([-0-9.]+)<"));
+    for (auto it = field.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        (match.captured(1) == QLatin1String("19") ? net : vat) += match.captured(2).toDouble();
+    }
+    EXPECT_DOUBLE_EQ(net, 800) << xml.toStdString();
+    EXPECT_DOUBLE_EQ(vat, 184) << xml.toStdString();
 }
 
 TEST_F(AdvanceWindowTest, TheGoodsOfAnAdvanceInvoiceAreIssuedFromItsRegister)

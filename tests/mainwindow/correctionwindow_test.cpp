@@ -463,3 +463,68 @@ TEST_F(CorrectionWindowTest, IssueDateLockKeepsTheBillsDatesAndTheRegisterSearch
               0);
     EXPECT_EQ(correctionCounter(), counter - 1);
 }
+
+// The first of two corrections of a bill stays while the second, made from its
+// lines after, exists: the corrections register refuses its delete naming the
+// second, and "Popraw dokument" refuses a change of its lines. The second one
+// goes, and then the first.
+TEST_F(CorrectionWindowTest, TheFirstOfTwoBillCorrectionsStaysWhileTheSecondExists)
+{
+    correctTwice(1);
+    const QString first = QStringLiteral("1/01/2017/KOR");
+    const QString second = QStringLiteral("2/01/2017/KOR");
+    showPage(PageFaktury);
+    showSubTab(4);
+    RegisterGrid *corrections = find<RegisterGrid>("dbgrdFaktury4");
+    const auto select = [this, corrections](const QString &number) {
+        for (int row = 0; row < corrections->model()->rowCount(); ++row) {
+            if (corrections->model()->index(row, 0).data().toString() == number) {
+                clickRow(corrections, row);
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(select(first));
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    QTest::mouseClick(find<QToolButton>("btnKorygujaceDelete"), Qt::LeftButton);
+    ASSERT_EQ(env.presenter().requests().size(), 2);
+    EXPECT_EQ(env.presenter().requests().at(1).text,
+              QStringLiteral("Brak możliwości usunięcia rachunku korygującego 1/01/2017/KOR, "
+                             "ponieważ wystawiony został po nim rachunek korygujący "
+                             "2/01/2017/KOR. Najpierw należy usunąć 2/01/2017/KOR."));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_KORYG")), 2);
+
+    // The plate taken back as well on the first one: refused, nothing stored moves.
+    ASSERT_TRUE(select(first));
+    QTest::mouseClick(find<QToolButton>("btnWczytajFakture"), Qt::LeftButton);
+    ASSERT_EQ(shown("edtWystawNumerDokumentu"), first);
+    typeIntoCell(1, "ILOSC", QStringLiteral("0"));
+    env.presenter().clear();
+    press("btnZapisz");
+    QStringList told;
+    for (const MessageRequest &request : env.presenter().requests())
+        told.append(request.text);
+    EXPECT_EQ(told.filter(QStringLiteral("najpierw usuń korektę 2/01/2017/KOR")).size(), 1)
+            << told.join('|').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT BRUTTO, NR_KOREKTY_POPRZ FROM FAKTURY_KORYG WHERE "
+                                    "NR_F_KORYG = ?"),
+                     first),
+              QStringLiteral("BRUTTO=-50 NR_KOREKTY_POPRZ="));
+    EXPECT_EQ(stock("TALERZ"), 10);
+
+    showPage(PageFaktury);
+    showSubTab(4);
+    for (const QString &number : {second, first}) {
+        SCOPED_TRACE(number.toStdString());
+        ASSERT_TRUE(select(number));
+        env.presenter().clear();
+        env.presenter().queueAnswer(MessageAnswer::Yes);
+        QTest::mouseClick(find<QToolButton>("btnKorygujaceDelete"), Qt::LeftButton);
+        EXPECT_EQ(env.presenter().requests().size(), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_F_KORYG = ?"),
+                        {number}),
+                  0);
+    }
+}

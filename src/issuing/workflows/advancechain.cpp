@@ -4,6 +4,7 @@
 #include <documents/currency.h>
 #include <documents/documenttypes.h>
 #include <documents/fakturazal.h>
+#include <documents/iamendingdocument.h>
 #include <documents/idocumentitems.h>
 #include <documents/kindtables.h>
 #include <documents/precision.h>
@@ -19,9 +20,42 @@
 #include <masterdata/vendor.h>
 #include <platform/clock.h>
 
+#include <QSet>
 #include <QSqlRecord>
 
 #include <exception>
+
+namespace {
+
+// What the registers hold for the advance invoices of the chain ending at the
+// number: what was paid on each (as chainPaid answers), plus the change each
+// correction of one of them booked (its whole gross). A final invoice settles
+// the order's state against that, so the chain adds up to the order's state.
+// A chain that comes back to an invoice already counted stops there.
+double chainBooked(const QString &number)
+{
+    double booked = fakturaZal::chainPaid(number);
+    QSet<QString> seen;
+    QString current = number;
+    try {
+        while (!current.isEmpty() && !seen.contains(current)) {
+            seen.insert(current);
+            StoredRows corrections(QStringLiteral("SELECT BRUTTO FROM FAKTURY_KORYG WHERE "
+                                                  "NR_FAKTURY = ? AND RODZAJ_KOR IN ('T', 'True')"),
+                                   current);
+            while (corrections.next())
+                booked += corrections.record().value(0).toDouble();
+            const std::optional<QSqlRecord> row = fakturaZal::locateRow(current, false);
+            current = row ? row->value(QStringLiteral("NR_POD")).toString() : QString();
+        }
+    } catch (const std::exception &e) {
+        getLogging().error(QStringLiteral("BrindelCode\\Zaliczkowa chainBooked ")
+                           + QString::fromUtf8(e.what()));
+    }
+    return booked;
+}
+
+} // namespace
 
 AdvanceChain::AdvanceChain(IssuingTabController &tab, IssuingActions &actions)
     : m_tab(tab)
@@ -101,13 +135,20 @@ void AdvanceChain::takeOver(const QString &number)
     panel.setExemptionType(row.value(QStringLiteral("TYP_ZWOLNIENIA")).toInt());
     panel.setExemptionBasis(text("PODSTAWA_ZWOLNIENIA"));
 
-    // The lines of the order as the chosen invoice holds them.
+    // The lines of the order as the chosen invoice holds them, or as its
+    // latest correction left them.
+    const QString corrected =
+            IAmendingDocument::latestCorrection(QStringLiteral("FAKTURY_KORYG"), number, 2);
     RowStore &positions = m_tab.positions();
     positions.clear();
     try {
         StoredRows lines(
-            QStringLiteral("SELECT * FROM WYST_POZYCJE_ZAL WHERE NR_F_ZAL = ? ORDER BY LP"),
-            number);
+            corrected.isEmpty()
+                    ? QStringLiteral("SELECT * FROM WYST_POZYCJE_ZAL WHERE NR_F_ZAL = ? "
+                                     "ORDER BY LP")
+                    : QStringLiteral("SELECT * FROM WYST_POZYCJE_KORYG WHERE NR_F_KORYG = ? "
+                                     "ORDER BY LP"),
+            corrected.isEmpty() ? number : corrected);
         int places = 2;
         while (lines.next()) {
             const QSqlRecord &line = lines.record();
@@ -129,6 +170,6 @@ void AdvanceChain::takeOver(const QString &number)
     }
 
     m_tab.setPaidAmount(row.value(QStringLiteral("POZOSTALO")).toDouble());
-    m_tab.setPreviousAdvances(fakturaZal::chainPaid(number));
+    m_tab.setPreviousAdvances(chainBooked(number));
     m_tab.confirmItems();
 }

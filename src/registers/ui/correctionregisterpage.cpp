@@ -79,7 +79,7 @@ CorrectionRegisterSetup salesCorrectionRegister(int edition)
              QStringLiteral("NR_F_KORYG"),
              QStringLiteral("WYST_POZYCJE_KORYG"),
              QStringLiteral("NR_F_KORYG"),
-             {},
+             correctionDeleteRefusals(QStringLiteral("FAKTURY_KORYG")),
              QString(),
              {254},
              10}};
@@ -119,7 +119,7 @@ const CorrectionRegisterSetup &rrCorrectionRegister()
          QStringLiteral("NR_F_KORYG"),
          QStringLiteral("WYST_POZYCJE_KORYG_RR"),
          QStringLiteral("NR_F_KORYG"),
-         {},
+         correctionDeleteRefusals(QStringLiteral("FAKTURY_KORYG_RR")),
          QString(),
          {},
          10,

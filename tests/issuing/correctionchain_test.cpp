@@ -1,0 +1,355 @@
+#include "issuingseed.h"
+#include "../database/legacydatabase.h"
+
+#include <scaffolding/temporarydatamodule.h>
+#include <database/schemaupgrade.h>
+#include <documents/idocumentitems.h>
+#include <documents/precision.h>
+#include <documents/printsettings.h>
+#include <frame/commonprintsettings.h>
+#include <frame/startuperrorstate.h>
+#include <issuing/controller/issuingactions.h>
+#include <issuing/controller/issuingtabcontroller.h>
+#include <issuing/controller/positionscolumns.h>
+#include <issuing/stored/storeddocumentloader.h>
+#include <issuing/workflows/correctionworkflow.h>
+#include <printing/tformreports.h>
+#include <registers/gridselection.h>
+#include <registers/registermodel.h>
+#include <registers/registerqueries.h>
+#include <registers/registerstore.h>
+#include <support/testenvironment.h>
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Bills of the bills edition saved through the issuing tab, corrected from
+// the basic register and loaded back with "Popraw dokument", as a user does.
+// Every bill here holds 5 × "A" at 10,00 and 5 × "B" at 20,00 (150,00 net,
+// 23 % VAT).
+class CorrectionChainTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetErrors();
+        resetPrecision();
+        resetPrintSettings();
+        sortReset();
+        ASSERT_TRUE(data.isValid()) << data.error().toStdString();
+        setUpIssuingPrint(env, settings, host, previews);
+        ASSERT_TRUE(seedSchemeAndVendor());
+        Purchaser *purchaser = newAcmePurchaser();
+        ASSERT_TRUE(purchaser->insert());
+        purchaser->release();
+        Vendor::setDefault(QStringLiteral("FIRMA"));
+
+        tab = std::make_unique<IssuingTabController>();
+        tab->setKindChoices({QStringLiteral("rachunek"), QStringLiteral("zlecenie")});
+        actions = std::make_unique<IssuingActions>(*tab);
+        tab->setHeaderKind(QStringLiteral("rachunek"));
+        actions->setRefreshAfterSave(true);
+        actions->newDocument();
+        loader = std::make_unique<StoredDocumentLoader>(*tab, *actions);
+        corrections = std::make_unique<CorrectionWorkflow>(*tab, *actions, *loader);
+        model = std::make_unique<RegisterModel>(data.module()->mainDatabase());
+        model->setColumns({{QStringLiteral("NR_FAKTURY"), QStringLiteral("Numer rachunku"), 85}});
+        grid = std::make_unique<GridSelection>(model.get());
+    }
+    void TearDown() override
+    {
+        grid.reset();
+        model.reset();
+        corrections.reset();
+        loader.reset();
+        actions.reset();
+        tab.reset();
+        setFormReports(nullptr);
+        setCommonPrintSettings(nullptr);
+        resetPrintSettings();
+        resetPrecision();
+    }
+
+    void setQuantity(int row, const QString &quantity)
+    {
+        tab->editCell(row, positionColumnOf(QLatin1String("ILOSC")), quantity);
+        tab->confirmItems();
+    }
+    QString saveBill()
+    {
+        tab->setPurchaser(QStringLiteral("ACME"));
+        for (const auto &[name, price] : {std::pair<const char *, const char *>{"A", "10"},
+                                          std::pair<const char *, const char *>{"B", "20"}}) {
+            tab->addPosition();
+            const int row = tab->positions().rowCount() - 1;
+            tab->editCell(row, positionColumnOf(QLatin1String("NAZWA")), QLatin1String(name));
+            tab->editCell(row, positionColumnOf(QLatin1String("ILOSC")), QStringLiteral("5"));
+            tab->editCell(row, positionColumnOf(QLatin1String("NETTO_JEDN")),
+                          QLatin1String(price));
+            tab->confirmItems();
+        }
+        const QString number = tab->header().number;
+        EXPECT_TRUE(actions->output(ActionSave));
+        actions->newDocument();
+        return number;
+    }
+    // "Faktura korygująca" on the bill in the basic register: line A takes the
+    // quantity; answers the correction's number and the net it started from.
+    std::pair<QString, double> correct(const QString &bill, const QString &quantityOfA)
+    {
+        EXPECT_TRUE(sortRefresh(0, *model, grid.get()));
+        grid->clear();
+        const int row = model->locate(QStringLiteral("NR_FAKTURY"), bill);
+        grid->select(row);
+        model->setCurrentRow(row);
+        EXPECT_TRUE(corrections->startCorrection(*grid));
+        const double before = tab->originalItems().netTotal(false);
+        setQuantity(0, quantityOfA);
+        const QString number = tab->header().number;
+        EXPECT_TRUE(actions->output(ActionSave));
+        actions->newDocument();
+        return {number, before};
+    }
+
+    // "Popraw dokument" on the correction in the corrections register: loaded
+    // while the register page is shown, then the issuing tab comes up.
+    bool loadBack(const QString &number)
+    {
+        tab->setTabActive(false);
+        const bool loaded = corrections->loadCorrection(number);
+        tab->setTabActive(true);
+        return loaded && tab->header().number == number;
+    }
+
+    // The stored change and the correction it was made after, of each
+    // correction of the bill, in the order they were issued.
+    QStringList chain()
+    {
+        QSqlQuery query(data.module()->mainDatabase());
+        query.exec(QStringLiteral("SELECT NR_F_KORYG, NETTO, BRUTTO, NR_KOREKTY_POPRZ FROM "
+                                  "FAKTURY_KORYG ORDER BY NR_F_KORYG"));
+        QStringList rows;
+        while (query.next())
+            rows.append(QStringLiteral("%1 %2/%3 after %4")
+                                .arg(query.value(0).toString(), query.value(1).toString(),
+                                     query.value(2).toString(), query.value(3).toString()));
+        return rows;
+    }
+    // The net the sales register holds for the seller: the bill and its
+    // corrections.
+    double registerNet()
+    {
+        QSqlQuery query(data.module()->mainDatabase());
+        query.prepare(QStringLiteral(
+                "SELECT SUM(KWOTA_NETTO_STAWKA_23 + KWOTA_NETTO_STAWKA_8 + KWOTA_NETTO_STAWKA_5 "
+                "+ KWOTA_NETTO_STAWKA_0 + KWOTA_NETTO_ZWOLNIENIE + KWOTA_NETTO_NIEDOTYCZY + "
+                "KWOTA_NETTO_STAWKA_X) FROM V_REJESTR_FAKTUR_ALL_SUMAN WHERE ID_SPRZEDAWCY = ?"));
+        query.addBindValue(QStringLiteral("FIRMA"));
+        return query.exec() && query.next() ? query.value(0).toDouble() : -1;
+    }
+    QStringList toldTexts()
+    {
+        QStringList texts;
+        for (const MessageRequest &request : env.presenter().requests())
+            if (request.icon != MessageIcon::Question)
+                texts.append(request.text);
+        return texts;
+    }
+    bool run(const QString &sql, const QVariantList &values)
+    {
+        QSqlQuery query(data.module()->mainDatabase());
+        query.prepare(sql);
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        const bool ok = query.exec();
+        EXPECT_TRUE(ok) << sql.toStdString();
+        return ok;
+    }
+
+    TestEnvironment env;
+    TemporaryDataModule data;
+    CommonPrintSettings settings;
+    TFormReports host;
+    int previews = 0;
+    std::unique_ptr<IssuingTabController> tab;
+    std::unique_ptr<IssuingActions> actions;
+    std::unique_ptr<StoredDocumentLoader> loader;
+    std::unique_ptr<CorrectionWorkflow> corrections;
+    std::unique_ptr<RegisterModel> model;
+    std::unique_ptr<GridSelection> grid;
+};
+
+} // namespace
+
+// Chains of two and three corrections (A: 5 → 4 → 3 → 2 pieces). A correction
+// another one was made after keeps its lines: changed on "Popraw dokument" it
+// is refused, the box naming the later correction, and nothing stored moves;
+// saved unchanged it goes through and no stored change moves either. The last
+// one may still be changed, and the register follows it.
+TEST_F(CorrectionChainTest, ACorrectionFollowedByAnotherKeepsItsLinesAndTheLastOneMayChange)
+{
+    for (int length : {2, 3}) {
+        SCOPED_TRACE(length);
+        run(QStringLiteral("DELETE FROM WYST_POZYCJE_KORYG"), {});
+        run(QStringLiteral("DELETE FROM FAKTURY_KORYG"), {});
+        run(QStringLiteral("DELETE FROM WYST_POZYCJE"), {});
+        run(QStringLiteral("DELETE FROM FAKTURY"), {});
+        const QString bill = saveBill();
+        QStringList numbers;
+        for (int i = 0; i < length; ++i) {
+            const auto [number, before] = correct(bill, QString::number(4 - i));
+            // Each starts where the one before left the bill.
+            EXPECT_DOUBLE_EQ(before, 150 - 10 * i);
+            numbers.append(number);
+        }
+        const QStringList stored = chain();
+        ASSERT_EQ(stored.size(), length);
+        for (int i = 0; i < length; ++i)
+            EXPECT_TRUE(stored.at(i).startsWith(numbers.at(i) + QStringLiteral(" -10/-12.3 after ")))
+                    << stored.at(i).toStdString();
+        EXPECT_DOUBLE_EQ(registerNet(), 150 - 10 * length);
+
+        for (int middle = 0; middle + 1 < length; ++middle) {
+            SCOPED_TRACE(numbers.at(middle).toStdString());
+            // Line B changed on a correction another one was made after: refused.
+            env.presenter().clear();
+            ASSERT_TRUE(loadBack(numbers.at(middle)));
+            setQuantity(1, QStringLiteral("4"));
+            EXPECT_FALSE(actions->output(ActionSave));
+
+            const QStringList told = toldTexts();
+            ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
+            EXPECT_EQ(told.first(),
+                      QStringLiteral("Korekta %2 została wystawiona po korekcie %1 i liczy "
+                                     "zmianę od jej stanu po korekcie: ilości, ceny, stawki VAT, "
+                                     "waluty ani kursu korekty %1 nie można zmienić. Aby je "
+                                     "zmienić, najpierw usuń korektę %2.")
+                              .arg(numbers.at(middle), numbers.at(middle + 1)));
+            EXPECT_EQ(chain(), stored);
+            actions->newDocument();
+
+            // Loaded and saved as it is: nothing stored changes.
+            env.presenter().clear();
+            ASSERT_TRUE(loadBack(numbers.at(middle)));
+            EXPECT_DOUBLE_EQ(tab->items().netTotal(false), 140 - 10 * middle);
+            EXPECT_TRUE(actions->output(ActionSave));
+            EXPECT_TRUE(toldTexts().isEmpty()) << toldTexts().join('|').toStdString();
+            EXPECT_EQ(chain(), stored);
+            actions->newDocument();
+        }
+        EXPECT_DOUBLE_EQ(registerNet(), 150 - 10 * length);
+
+        // The last one takes one piece of B off too.
+        env.presenter().clear();
+        ASSERT_TRUE(loadBack(numbers.last()));
+        setQuantity(1, QStringLiteral("4"));
+        EXPECT_TRUE(actions->output(ActionSave));
+        EXPECT_TRUE(toldTexts().isEmpty()) << toldTexts().join('|').toStdString();
+        EXPECT_TRUE(chain().last().startsWith(numbers.last() + QStringLiteral(" -30/-36.9 after ")))
+                << chain().last().toStdString();
+        EXPECT_DOUBLE_EQ(registerNet(), 150 - 10 * length - 20);
+        actions->newDocument();
+    }
+}
+
+// Two corrections an earlier version stored on one day, in a database it left
+// at schema version 138, before a correction named the one it was made after:
+// each made against the bill, 9/… leaving the amounts as they were, 10/…
+// taking a piece of A off, so the register holds 140,00 net. The bill, its
+// lines and both corrections are written there in SQL (no road of this program
+// writes a database of that version), column by column as this program stored
+// the bill, and the database is brought to this version as a start does. The
+// next correction starts at the register's 140,00 (not at 9/…, which comes
+// after 10/… as text), names 10/…, and the register ends at its lines after.
+TEST_F(CorrectionChainTest, CorrectionsOfAnEarlierVersionAreTakenInTheOrderOfTheirCounter)
+{
+    const QString bill = saveBill();
+    LegacyDatabase old(138);
+    ASSERT_TRUE(old.isValid()) << old.error().toStdString();
+    ASSERT_FALSE(old.columnExists(QStringLiteral("FAKTURY_KORYG"),
+                                  QStringLiteral("NR_KOREKTY_POPRZ")));
+    // Copies the rows the statement finds into the table of the old database,
+    // in the columns it has; overrides replace a column's value.
+    const auto copy = [&](const QString &sql, const QString &table,
+                          const QVariantMap &overrides) {
+        QSqlQuery rows(data.module()->mainDatabase());
+        rows.prepare(sql);
+        rows.addBindValue(bill);
+        ASSERT_TRUE(rows.exec());
+        while (rows.next()) {
+            const QSqlRecord record = rows.record();
+            QStringList columns;
+            QVariantList values;
+            for (int i = 0; i < record.count(); ++i) {
+                const QString column = record.fieldName(i);
+                if (!old.columnExists(table, column) || record.value(i).isNull())
+                    continue;
+                columns.append(column);
+                values.append(overrides.value(column, record.value(i)));
+            }
+            QStringList marks;
+            for (int i = 0; i < columns.size(); ++i)
+                marks.append(QStringLiteral("?"));
+            ASSERT_TRUE(old.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                         .arg(table, columns.join(','), marks.join(',')),
+                                 values))
+                    << old.error().toStdString();
+        }
+    };
+    copy(QStringLiteral("SELECT * FROM FAKTURY WHERE NR_FAKTURY = ?"), QStringLiteral("FAKTURY"),
+         {});
+    copy(QStringLiteral("SELECT * FROM WYST_POZYCJE WHERE NR_FAKTURY = ?"),
+         QStringLiteral("WYST_POZYCJE"), {});
+    for (const auto &[number, change] : {std::pair<const char *, double>{"9/01/2017/KOR", 0},
+                                         std::pair<const char *, double>{"10/01/2017/KOR", -10}}) {
+        copy(QStringLiteral("SELECT NR_FAKTURY AS NR_F_KORYG, NR_FAKTURY, DATA_WYST, DATA_SP, "
+                            "DATA_PL, FORMA_PL, WALUTA, KURS, KURS_WALUTY, PRZELICZNIK, LICZOD, "
+                            "'False' AS RODZAJ_KOR, NETTO, WARTOSCVAT, BRUTTO FROM FAKTURY "
+                            "WHERE NR_FAKTURY = ?"),
+             QStringLiteral("FAKTURY_KORYG"),
+             {{QStringLiteral("NR_F_KORYG"), QString::fromLatin1(number)},
+              {QStringLiteral("NETTO"), change},
+              {QStringLiteral("WARTOSCVAT"), change * 0.23},
+              {QStringLiteral("BRUTTO"), change * 1.23}});
+        copy(QStringLiteral("SELECT NR_FAKTURY AS NR_F_KORYG, LP, NAZWA, ILOSC, VAT, JM, NETTO, "
+                            "NETTO_JEDN, KWOTAVAT, BRUTTO, PKWIU, KLASA, OPIS FROM WYST_POZYCJE "
+                            "WHERE NR_FAKTURY = ?"),
+             QStringLiteral("WYST_POZYCJE_KORYG"),
+             {{QStringLiteral("NR_F_KORYG"), QString::fromLatin1(number)}});
+    }
+    ASSERT_TRUE(old.exec(QStringLiteral("UPDATE WYST_POZYCJE_KORYG SET ILOSC = 4, NETTO = 40, "
+                                        "KWOTAVAT = 9.2, BRUTTO = 49.2 WHERE NR_F_KORYG = "
+                                        "'10/01/2017/KOR' AND LP = 1")));
+    old.close();
+
+    // The old database takes the working one's place and is upgraded as it
+    // is connected; the seller, the numbering and the buyer are set up again.
+    disconnectDatabase(true);
+    ASSERT_TRUE(QFile::remove(data.mainPath()));
+    ASSERT_TRUE(QFile::copy(old.path(), data.mainPath()));
+    QFile::setPermissions(data.mainPath(), QFile::ReadOwner | QFile::WriteOwner);
+    TFormDatabase::setSchemaUpgrade(&runSchemaUpgrade);
+    const bool connected = connectFromSettings();
+    TFormDatabase::setSchemaUpgrade({});
+    ASSERT_TRUE(connected);
+    ASSERT_TRUE(seedSchemeAndVendor());
+    Purchaser *purchaser = newAcmePurchaser();
+    ASSERT_TRUE(purchaser->insert());
+    purchaser->release();
+    model = std::make_unique<RegisterModel>(data.module()->mainDatabase());
+    model->setColumns({{QStringLiteral("NR_FAKTURY"), QStringLiteral("Numer rachunku"), 85}});
+    grid = std::make_unique<GridSelection>(model.get());
+    actions->newDocument();
+    ASSERT_DOUBLE_EQ(registerNet(), 140);
+
+    const auto [number, before] = correct(bill, QStringLiteral("3"));
+    EXPECT_DOUBLE_EQ(before, 140);
+    EXPECT_TRUE(chain().contains(number + QStringLiteral(" -10/-12.3 after 10/01/2017/KOR")))
+            << chain().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(registerNet(), 130);
+}
