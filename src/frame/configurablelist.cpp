@@ -1,6 +1,7 @@
 #include "configurablelist.h"
 
 #include "aconfigurablelist.h"
+#include "vatratetexts.h"
 
 namespace {
 
@@ -49,13 +50,7 @@ class ConfigurableListVatRate : public AConfigurableList
 {
 public:
     explicit ConfigurableListVatRate(const QString &folder)
-        : AConfigurableList(folder, QStringLiteral("VatRate.xml"),
-                            {QStringLiteral("0"), QStringLiteral("4,8"), QStringLiteral("5"),
-                             QStringLiteral("5,2"), QStringLiteral("6,5"), QStringLiteral("7"),
-                             QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("13,5"),
-                             QStringLiteral("19"), QStringLiteral("20"), QStringLiteral("23"),
-                             QStringLiteral("nd."), QStringLiteral("np."),
-                             QStringLiteral("zw.")})
+        : AConfigurableList(folder, QStringLiteral("VatRate.xml"), knownVatRates())
     {
     }
     QString dialogCaption() const override { return QStringLiteral("Konfiguracja stawek VAT"); }

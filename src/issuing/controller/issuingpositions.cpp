@@ -18,6 +18,7 @@
 #include <frame/notices.h>
 #include <frame/questions.h>
 #include <frame/startuperrorstate.h>
+#include <frame/vatratetexts.h>
 
 #include <QRegularExpression>
 
@@ -80,6 +81,17 @@ QString notANumberText(const QString &text)
     if (shown.size() > 40)
         shown = shown.left(40) + QStringLiteral("…");
     return QStringLiteral("„%1” nie jest liczbą. Proszę wpisać liczbę, np. 1234,50.")
+            .arg(shown);
+}
+
+// The same for a VAT cell: the rates it takes are those of the rate list.
+QString notAVatRateText(const QString &text)
+{
+    QString shown = text.simplified();
+    if (shown.size() > 40)
+        shown = shown.left(40) + QStringLiteral("…");
+    return QStringLiteral("„%1” nie jest stawką VAT. Proszę wybrać stawkę z listy, "
+                          "np. 23, 8, 5, 0 lub zw.")
             .arg(shown);
 }
 
@@ -221,12 +233,23 @@ bool IssuingTabController::editCell(int row, int column, const QString &text)
         showMessageText(MessageType::Warning, amountLimitText());
         return false;
     }
+    // A rate is stored as the rate list writes it ("23 %" as "23"); a text that names
+    // no rate would be computed as 0 % and is refused. An emptied cell takes the
+    // default rate when the line is computed.
+    QString stored = text;
+    if (def.field == QLatin1String("VAT") && !text.trimmed().isEmpty()) {
+        stored = knownVatRate(text);
+        if (stored.isEmpty()) {
+            showMessageText(MessageType::Warning, notAVatRateText(text));
+            return false;
+        }
+    }
     setCurrentRow(row);
     try {
         if (def.numeric)
             m_positions->setValue(row, def.field, number);
         else
-            m_positions->setValue(row, def.field, text);
+            m_positions->setValue(row, def.field, stored);
     } catch (const std::exception &e) {
         logFailure("DBGrid_PozycjeSetText", __LINE__, QString::fromUtf8(e.what()));
         return false;

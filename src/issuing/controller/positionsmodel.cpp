@@ -2,6 +2,39 @@
 #include "issuingtabcontroller.h"
 #include "positionscolumns.h"
 
+#include <documents/precision.h>
+#include <documents/rowstore.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A number as an editor opens it: every decimal it holds (to 15 significant digits),
+// at least `places`, with the decimal comma and no blanks: 1000 / 300 -> "3,33333333333333",
+// 150 -> "150,00" for two places.
+QString wholeNumberText(double value, int places)
+{
+    if (value == 0)
+        value = 0; // no "-0"
+    const int whole =
+            value == 0 ? 1 : std::max(1, int(std::floor(std::log10(std::abs(value)))) + 1);
+    QString text = QString::number(value, 'f', std::max(places, 15 - whole));
+    const int point = int(text.indexOf(QLatin1Char('.')));
+    if (point >= 0) {
+        int end = int(text.size());
+        while (end > point + 1 + places && text.at(end - 1) == QLatin1Char('0'))
+            --end;
+        if (end == point + 1)
+            --end;
+        text.truncate(end);
+        text.replace(QLatin1Char('.'), QLatin1Char(','));
+    }
+    return text;
+}
+
+} // namespace
+
 PositionsModel::PositionsModel(IssuingTabController *controller, QObject *parent)
     : QAbstractTableModel(parent), m_controller(controller),
       m_rows(controller->positions().rowCount())
@@ -31,8 +64,17 @@ QVariant PositionsModel::data(const QModelIndex &index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
         return m_controller->cellText(index.row(), index.column());
+    case Qt::EditRole: {
+        // An editor opens on the value as held, not as rounded for the grid.
+        const PositionColumn &column = positionColumns().at(index.column());
+        if (!column.numeric)
+            return m_controller->cellText(index.row(), index.column());
+        const QVariant value = m_controller->positions().value(index.row(), column.field);
+        const bool asTyped = column.field == QLatin1String("ILOSC")
+                             || column.field == QLatin1String("RABATPR");
+        return wholeNumberText(value.toDouble(), asTyped ? 0 : getPrecision());
+    }
     case Qt::TextAlignmentRole:
         if (positionColumns().at(index.column()).numeric)
             return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -67,8 +109,12 @@ bool PositionsModel::setData(const QModelIndex &index, const QVariant &value, in
 {
     if (!index.isValid() || role != Qt::EditRole)
         return false;
-    // The controller announces the recomputed lines itself.
-    return m_controller->editCell(index.row(), index.column(), value.toString());
+    // The controller announces the recomputed lines itself; an edit recomputes its
+    // own line only.
+    m_editedRow = index.row();
+    const bool taken = m_controller->editCell(index.row(), index.column(), value.toString());
+    m_editedRow = -1;
+    return taken;
 }
 
 void PositionsModel::onPositionsChanged()
@@ -80,6 +126,8 @@ void PositionsModel::onPositionsChanged()
         endResetModel();
         return;
     }
-    if (rows > 0)
+    if (m_editedRow >= 0 && m_editedRow < rows)
+        emit dataChanged(index(m_editedRow, 0), index(m_editedRow, columnCount() - 1));
+    else if (rows > 0)
         emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
 }

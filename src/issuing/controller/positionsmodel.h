@@ -6,7 +6,8 @@ class IssuingTabController;
 
 // The issuing tab's lines as a table for the positions grid: every cell shows
 // the controller's text and every edit goes to the controller's cell handler,
-// which recomputes the line and the totals.
+// which recomputes the line and the totals. A number opens for editing as held,
+// every decimal of it, not as the grid rounds it.
 class PositionsModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -29,4 +30,6 @@ private:
 
     IssuingTabController *m_controller;
     int m_rows = 0;
+    // The row an edit from the grid is changing, while it runs; -1 otherwise.
+    int m_editedRow = -1;
 };

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaProperty>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStyle>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -24,9 +26,20 @@ bool isLeavingKey(const QKeyEvent *key)
            && key->modifiers().testFlag(Qt::ControlModifier);
 }
 
+// The text an editor holds: its user property (a line's text, a combo's current text).
+QString editorText(const QWidget *editor)
+{
+    const QMetaProperty text = editor->metaObject()->userProperty();
+    return text.isValid() ? text.read(editor).toString() : QString();
+}
+
+const char *const openedTextProperty = "openedText";
+
 // Every cell, its text drawn straight where it is plain: the current one is
 // framed while the grid has the focus, and Ctrl+Tab (Shift+Ctrl+Tab) in an
-// open editor takes the text and leaves the grid.
+// open editor takes the text and leaves the grid. An editor closed with the
+// text it opened with stores nothing: the cell keeps its value to the last
+// decimal, whatever the editor showed.
 class CellDelegate : public PlainCellDelegate
 {
 public:
@@ -51,6 +64,20 @@ public:
         painter->restore();
     }
 
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        PlainCellDelegate::setEditorData(editor, index);
+        editor->setProperty(openedTextProperty, editorText(editor));
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override
+    {
+        const QVariant opened = editor->property(openedTextProperty);
+        if (opened.isValid() && opened.toString() == editorText(editor))
+            return;
+        PlainCellDelegate::setModelData(editor, model, index);
+    }
+
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
@@ -73,7 +100,10 @@ private:
     PositionsGrid *m_grid;
 };
 
-// The VAT cell offers the pick list and still takes any typed text.
+// The VAT cell offers the pick list and takes a typed rate, which the lines then
+// check. A key that opens the cell replaces its rate, as in every other cell: the
+// combo's text starts selected. What is typed is what is taken (no completion:
+// "2" would otherwise become "20").
 class VatDelegate : public CellDelegate
 {
 public:
@@ -84,18 +114,17 @@ public:
     {
         auto *editor = new QComboBox(parent);
         editor->setEditable(true);
+        editor->setInsertPolicy(QComboBox::NoInsert);
+        editor->setCompleter(nullptr);
         editor->addItems(rates);
         editor->lineEdit()->setMaxLength(5);
         return editor;
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        static_cast<QComboBox *>(editor)->setCurrentText(index.data(Qt::EditRole).toString());
-    }
-    void setModelData(QWidget *editor, QAbstractItemModel *model,
-                      const QModelIndex &index) const override
-    {
-        model->setData(index, static_cast<QComboBox *>(editor)->currentText(), Qt::EditRole);
+        CellDelegate::setEditorData(editor, index);
+        if (QLineEdit *line = static_cast<QComboBox *>(editor)->lineEdit())
+            line->selectAll();
     }
 
     QStringList rates = vatPickList();
@@ -131,15 +160,23 @@ PositionsGrid::PositionsGrid(IssuingTabController *controller, QWidget *parent)
             width = qMax(width, headerMetrics.horizontalAdvance(word) + 12);
         setColumnWidth(i, width);
     }
+    // Only the rows that changed are measured, and of them only those in view: typing
+    // a line costs the same in a bill of 800 lines as in one of 8.
     QAbstractItemModel *lines = model();
-    connect(lines, &QAbstractItemModel::modelReset, this, &PositionsGrid::widenToValues);
-    connect(lines, &QAbstractItemModel::dataChanged, this, &PositionsGrid::widenToValues);
-    connect(lines, &QAbstractItemModel::rowsInserted, this, &PositionsGrid::widenToValues);
+    const auto everyRow = [this] { widenToValues(0, std::numeric_limits<int>::max()); };
+    connect(lines, &QAbstractItemModel::modelReset, this, everyRow);
+    connect(lines, &QAbstractItemModel::rowsRemoved, this, everyRow);
+    connect(lines, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                widenToValues(topLeft.row(), bottomRight.row());
+            });
+    connect(lines, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { widenToValues(first, last); });
     // A column shown again from the column menu.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int, int oldSize, int newSize) {
                 if (oldSize == 0 && newSize > 0)
-                    QMetaObject::invokeMethod(this, &PositionsGrid::widenToValues,
+                    QMetaObject::invokeMethod(this, &PositionsGrid::widenShownRows,
                                               Qt::QueuedConnection);
             });
 }
@@ -148,26 +185,78 @@ void PositionsGrid::showEvent(QShowEvent *event)
 {
     QTableView::showEvent(event);
     // A stored layout may have come with narrower widths.
-    widenToValues();
+    widenShownRows();
 }
 
-void PositionsGrid::widenToValues()
+void PositionsGrid::resizeEvent(QResizeEvent *event)
 {
+    QTableView::resizeEvent(event);
+    // A taller grid shows more rows.
+    widenShownRows();
+}
+
+void PositionsGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    // The rows scrolled into view, before they are painted.
+    if (dy != 0)
+        widenShownRows();
+}
+
+void PositionsGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_textWidths.clear();
+        widenShownRows();
+    }
+}
+
+void PositionsGrid::widenShownRows()
+{
+    widenToValues(0, std::numeric_limits<int>::max());
+}
+
+qreal PositionsGrid::textWidth(const QString &text)
+{
+    auto known = m_textWidths.constFind(text);
+    if (known != m_textWidths.constEnd())
+        return *known;
+    const qreal width = QFontMetricsF(font()).horizontalAdvance(text);
+    m_textWidths.insert(text, width);
+    return width;
+}
+
+void PositionsGrid::widenToValues(int first, int last)
+{
+    // A grid out of sight is measured when it is shown.
+    if (!isVisible() || !model())
+        return;
+    const int rows = model()->rowCount();
+    if (rows == 0)
+        return;
+    // The rows in view; uniform heights, so the ends are found by position.
+    const int top = std::max(0, rowAt(0));
+    int bottom = rowAt(viewport()->height() - 1);
+    if (bottom < 0)
+        bottom = rows - 1;
+    first = std::max(first, top);
+    last = std::min(last, bottom);
+    if (first > last)
+        return;
     const QVector<PositionColumn> &columns = positionColumns();
     const int lp = positionColumnOf(QStringLiteral("LP"));
     // The cell's text keeps the style's margins on either side (see PlainCellDelegate);
     // measured in fractions, since the style elides a text a fraction of a pixel too wide.
     const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-    const QFontMetricsF metrics(font());
     for (int column = 0; column < columns.size() && column < model()->columnCount(); ++column) {
-        if (!columns.at(column).numeric && column != lp)
+        if ((!columns.at(column).numeric && column != lp) || isColumnHidden(column))
             continue;
         qreal widest = 0;
-        for (int row = 0; row < model()->rowCount(); ++row)
-            widest = std::max(widest, metrics.horizontalAdvance(
-                                              model()->index(row, column).data().toString()));
+        for (int row = first; row <= last; ++row)
+            widest = std::max(widest, textWidth(model()->index(row, column).data().toString()));
         const int needed = int(std::ceil(widest)) + margins + 1;
-        if (widest > 0 && columnWidth(column) < needed && !isColumnHidden(column))
+        if (widest > 0 && columnWidth(column) < needed)
             setColumnWidth(column, needed);
     }
 }
