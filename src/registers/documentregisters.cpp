@@ -11,6 +11,12 @@ RegisterColumn text(const char *field, const char *title, int width)
     return {QLatin1String(field), QString::fromUtf8(title), width};
 }
 
+// A document number: kept whole on screen, cut it reads as another document.
+RegisterColumn number(const char *field, const char *title, int width)
+{
+    return {QLatin1String(field), QString::fromUtf8(title), width, Kind::Number};
+}
+
 RegisterColumn date(const char *field, const char *title, int width)
 {
     return {QLatin1String(field), QString::fromUtf8(title), width, Kind::Date};
@@ -37,7 +43,7 @@ RegisterColumn noteColumn()
 QList<RegisterColumn> salesColumns(const char *numberField, const char *numberTitle,
                                    const char *currencyTitle, const std::array<int, 10> &widths)
 {
-    return {text(numberField, numberTitle, widths[0]), date("DATA_WYST", "Data wyst.", widths[1]),
+    return {number(numberField, numberTitle, widths[0]), date("DATA_WYST", "Data wyst.", widths[1]),
             text("ID_SPRZEDAWCY", "Sprzedawca", widths[2]),
             text("ID_KONTRAHENTA", "Nabywca", widths[3]),
             text("WALUTA", currencyTitle, widths[4]),
@@ -111,8 +117,8 @@ const DocumentRegisterSetup &purchaseRegister()
         QStringLiteral("sbtnNotatka3"),
         QStringLiteral("ZAKUPOWE"),
         QStringLiteral("NR_FAKTURY"),
-        {text("NR_FAKTURY", "Numer faktury", 90), date("DATA_WYST", "Data wyst.", 70),
-         text("ZAMOWIENIE", "Numer dokumentu", 90), text("ID_SPRZEDAWCY", "Nabywca", 80),
+        {number("NR_FAKTURY", "Numer faktury", 90), date("DATA_WYST", "Data wyst.", 70),
+         number("ZAMOWIENIE", "Numer dokumentu", 90), text("ID_SPRZEDAWCY", "Nabywca", 80),
          text("ID_KONTRAHENTA", "Sprzedawca", 80), amount("NETTO", "Wartość netto", 80),
          amount("WARTOSCVAT", "Wartość VAT", 70), amount("BRUTTO", "Wartość brutto", 80),
          date("DATA_PL", "Termin płat.", 70), amount("WPLACONO", "Wpłacono", 60),
@@ -200,7 +206,7 @@ const DocumentRegisterSetup &exportRegister()
         QStringLiteral("sbtnNotatka6"),
         QStringLiteral("FAKTURY_EXPO"),
         QStringLiteral("NR_F_EXPO"),
-        {text("NR_F_EXPO", "Numer faktury", 100), date("DATA_WYST", "Data wyst.", 70),
+        {number("NR_F_EXPO", "Numer faktury", 100), date("DATA_WYST", "Data wyst.", 70),
          text("ID_SPRZEDAWCY", "Sprzedawca", 85), text("ID_KONTRAHENTA", "Nabywca", 81),
          text("ID_ODBIORCY", "Odbiorca", 82), amount("NETTO", "Wartość netto", 80),
          amount("WARTOSCVAT", "Wartość VAT", 78), amount("BRUTTO", "Wartość brutto", 78),

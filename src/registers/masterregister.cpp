@@ -41,15 +41,15 @@ QList<RegisterColumn> MasterRegister::columnsOf(int edition) const
     switch (m_kind) {
     case Kind::Sellers:
         return {column("IDENT", "Identyfikator", 80), column("NAZWISKO", "Nazwisko", 120),
-                column("FIRMA", "Firma", 139),        column("NIP", "NIP", 100),
-                column("PESEL", "PESEL", 83),         column("MIEJSCOWOSC", "Miejscowość", 110),
+                column("FIRMA", "Firma", 139),        column("NIP", "NIP", 100, K::Number),
+                column("PESEL", "PESEL", 83, K::Number),         column("MIEJSCOWOSC", "Miejscowość", 110),
                 column("ULICA", "Adres", 90),         column("TELEFON", "Telefon", 80),
                 noteColumn()};
     case Kind::Purchasers:
         return {column("IDENT", "Identyfikator", 120),
                 column("NAZWISKO", "Imię i nazwisko", 170),
                 column("FIRMA", "Firma", 160),
-                column("NIP", "NIP", 120),
+                column("NIP", "NIP", 120, K::Number),
                 column("MIEJSCOWOSC", "Miejscowość", 120),
                 column("TELEFON", "Telefon", 120),
                 noteColumn()};
@@ -65,9 +65,9 @@ QList<RegisterColumn> MasterRegister::columnsOf(int edition) const
             column("JM", "Miara", 51),
             column("NETTO", bills ? "Wartość " : "Netto ", 65, K::Amount, true)};
     if (!bills)
-        columns += {column("VAT", "VAT [%]", 50, K::Text, true),
+        columns += {column("VAT", "VAT [%]", 50, K::Number, true),
                     column("BRUTTO", "Brutto ", 65, K::Amount, true)};
-    columns += {column("KLASA", "Klasa ", 50), column("PKWIU", "PKWiU ", 60),
+    columns += {column("KLASA", "Klasa ", 50), column("PKWIU", "PKWiU ", 60, K::Number),
                 column("OPIS", "Opis ", 159), noteColumn()};
     return columns;
 }

@@ -9,6 +9,7 @@ struct RegisterColumn
 {
     enum class Kind {
         Text,   // the value as text
+        Number, // a document, entry or tax number as text: cut, it reads as another one
         Date,   // yyyy-MM-dd
         Amount, // two decimals with a decimal comma: 1234.5 -> "1234,50"
         Rate,   // four decimals with a decimal comma

@@ -711,6 +711,7 @@ QString RegisterModel::displayText(const RegisterColumn &column, const QVariant 
     case RegisterColumn::Kind::Rate:
         return formatAmount(value.toDouble(), 4);
     case RegisterColumn::Kind::Text:
+    case RegisterColumn::Kind::Number:
         break;
     }
     return value.toString();

@@ -10,6 +10,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 
+#include <cmath>
 #include <tuple>
 
 namespace {
@@ -534,3 +536,169 @@ INSTANTIATE_TEST_SUITE_P(Editions, DefaultSizeStartsTest,
 INSTANTIATE_TEST_SUITE_P(Editions, ServiceHistoryStartsTest,
                          ::testing::Combine(::testing::Values(2, 3), ::testing::Bool()),
                          startName);
+
+namespace {
+
+// The widest number a numbering makes of wide letters, for a document and for its receipt.
+const QString s_widestNumber = QStringLiteral("WWWWWWWWWW/12/2026/MMMMMM");
+const QString s_widestReceiptNumber = QStringLiteral("WWWWWWWWWW/12/2026/MMMMMM/KP");
+
+// The editions whose invoice register pays a document through "Kasa / KP".
+class CashWholeValuesTest : public DefaultSizeWindow, public ::testing::WithParamInterface<int>
+{
+protected:
+    void SetUp() override
+    {
+        prepareData();
+        openWindow(GetParam(), s_defaultSize);
+    }
+    // The shown line edits of a window whose text is cut, as "name "text" needs n px, has m".
+    static QStringList cutFields(QWidget *window, std::initializer_list<const char *> names)
+    {
+        QCoreApplication::processEvents();
+        QStringList cut;
+        for (const char *name : names) {
+            auto *field = window->findChild<QLineEdit *>(QLatin1String(name));
+            if (!field) {
+                cut << QStringLiteral("%1 missing").arg(QLatin1String(name));
+                continue;
+            }
+            const int needed = int(std::ceil(
+                    QFontMetricsF(field->font()).horizontalAdvance(field->text())));
+            if (needed > lineEditTextRoom(field))
+                cut << QStringLiteral("%1 \"%2\" needs %3 px, has %4")
+                               .arg(QLatin1String(name), field->text())
+                               .arg(needed)
+                               .arg(lineEditTextRoom(field));
+        }
+        return cut;
+    }
+    // The number, date and amount cells of a window's grid that are cut.
+    static QStringList cutGridValues(QTableView *grid)
+    {
+        QStringList cut;
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            for (int column = 0; column < grid->model()->columnCount(); ++column) {
+                if (grid->isColumnHidden(column)
+                    || !readsAsNumber(grid->model()->index(row, column).data().toString()))
+                    continue;
+                // A bold cell is measured in its own font.
+                const QVariant font = grid->model()->index(row, column).data(Qt::FontRole);
+                const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : grid->font());
+                const QString text = grid->model()->index(row, column).data().toString();
+                const int room = grid->columnWidth(column) - cellMargins(grid);
+                if (metrics.horizontalAdvance(text) > room)
+                    cut << QStringLiteral("%1 row %2 \"%3\" needs %4 px, has %5")
+                                   .arg(grid->objectName())
+                                   .arg(row)
+                                   .arg(text)
+                                   .arg(metrics.horizontalAdvance(text))
+                                   .arg(room);
+            }
+        }
+        return cut;
+    }
+    void checkRegisters(const QString &start)
+    {
+        bool receipts = false;
+        forEveryPage([&](const QString &place) {
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            receipts = receipts || place.endsWith(QStringLiteral("Wpłaty KP"));
+            const QStringList cut = cutRegisterValues(form.get());
+            EXPECT_TRUE(cut.isEmpty()) << start.toStdString() << ", " << place.toStdString()
+                                       << ":\n  " << cut.join(QStringLiteral("\n  ")).toStdString();
+        });
+        EXPECT_TRUE(receipts) << start.toStdString();
+    }
+};
+
+} // namespace
+
+// A document of the widest number and the largest amount a document holds, paid through
+// "Kasa / KP" under a receipt number as wide: the cash window, the payment demand and every
+// register, the receipts' among them, show each number and amount whole, on the first start
+// and on the next one over the column widths the first one stored.
+TEST_P(CashWholeValuesTest, TheCashWindowTheDemandAndTheReceiptsShowNumbersAndAmountsWhole)
+{
+    typeInto("edtWystawNumerDokumentu", s_widestNumber);
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("Linia produkcyjna"), "1", "9999999999,99");
+    // At 0 % the invoice's gross is the largest amount as well.
+    if (GetParam() == 0)
+        typeIntoVatCell(0, QStringLiteral("0"));
+    press("btnZapisz");
+    QStringList told;
+    for (const MessageRequest &request : env.presenter().requests())
+        told << request.text;
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = ? "
+                                   "AND BRUTTO = 9999999999.99"),
+                    {s_widestNumber}),
+              1) << told.join(QLatin1Char('\n')).toStdString();
+    showPage(PageFaktury);
+    auto *invoices = find<RegisterGrid>("dbgrdFaktury0");
+    const int row = invoices->registerModel()->locate(QStringLiteral("NR_FAKTURY"), s_widestNumber);
+    ASSERT_GE(row, 0);
+    const QRect cell = invoices->visualRect(invoices->model()->index(row, 1));
+    QTest::mouseClick(invoices->viewport(), Qt::LeftButton, {}, cell.center());
+
+    // The payment demand lists the document and its total.
+    QStringList demandCut;
+    bool demandShown = false;
+    whenModal<QDialog>([&](QDialog *window) {
+        demandShown = window->objectName() == QStringLiteral("TFormWezwanie");
+        demandCut = cutFields(window, {"edtRazem"});
+        if (auto *grid = window->findChild<QTableView *>(QStringLiteral("DBGrid1")))
+            demandCut << cutGridValues(grid);
+        else
+            demandCut << QStringLiteral("DBGrid1 missing");
+        window->reject();
+    });
+    QTest::mouseClick(find<QPushButton>("btnWezwanie"), Qt::LeftButton);
+    EXPECT_TRUE(demandShown);
+    EXPECT_TRUE(demandCut.isEmpty()) << demandCut.join(QStringLiteral("\n  ")).toStdString();
+
+    // "Kasa / KP": the document's number and amounts whole, then the whole amount paid
+    // under the widest receipt number.
+    QStringList cashCut;
+    QString total;
+    bool cashShown = false;
+    whenModal<QDialog>([&](QDialog *window) {
+        cashShown = window->objectName() == QStringLiteral("TFormKasa");
+        cashCut = cutFields(window, {"edtNumerKp", "edtNumerFaktury", "edtCalkowitaWartoscFaktury",
+                                     "edtKwotaDoZaplaty", "edtPozostalo"});
+        if (auto *number = window->findChild<QLineEdit *>(QStringLiteral("edtNumerKp"))) {
+            number->setFocus();
+            QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(number, s_widestReceiptNumber);
+        }
+        if (auto *received = window->findChild<QLineEdit *>(QStringLiteral("edtWplata0"))) {
+            received->setFocus();
+            QTest::keyClick(received, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(received, QStringLiteral("9999999999,99"));
+            QTest::keyClick(received, Qt::Key_Return);
+        }
+        cashCut << cutFields(window, {"edtReszta", "edtPozostalo"});
+        if (auto *field = window->findChild<QLineEdit *>(QStringLiteral("edtCalkowitaWartoscFaktury")))
+            total = field->text();
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("btnZapisz")),
+                          Qt::LeftButton);
+    });
+    QTest::mouseClick(find<QPushButton>("btnKasa"), Qt::LeftButton);
+    EXPECT_TRUE(cashShown);
+    EXPECT_EQ(total.remove(QLatin1Char(' ')), QStringLiteral("9999999999,99"));
+    EXPECT_TRUE(cashCut.isEmpty()) << cashCut.join(QStringLiteral("\n  ")).toStdString();
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KP WHERE ID = ? AND FAKTURA = ?"),
+                    {s_widestReceiptNumber, s_widestNumber}),
+              1);
+
+    checkRegisters(QStringLiteral("first start"));
+    ASSERT_TRUE(form->close());
+    openWindow(GetParam(), s_defaultSize);
+    checkRegisters(QStringLiteral("second start"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, CashWholeValuesTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return "Edition" + std::to_string(info.param);
+                         });

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
@@ -53,6 +54,18 @@ inline int comboTextRoom(QComboBox *combo)
 inline int cellMargins(const QTableView *grid)
 {
     return 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+}
+
+// Whether a cell's text is a number, an amount or a date, by what it holds: a single word
+// with a digit in it ("12345/12/2026/SKLEP-WAWA", "2026-12-16", "123-456-32-18") or digits
+// in groups with a decimal comma ("9 999 999 999,99"). Cut, each reads as another value;
+// a name of several words ("Linia produkcyjna 2") may be cut with an ellipsis.
+inline bool readsAsNumber(const QString &text)
+{
+    static const QRegularExpression word(QStringLiteral("^\\S*\\d\\S*$"));
+    static const QRegularExpression amount(QStringLiteral("^-?\\d{1,3}( \\d{3})*(,\\d+)?$"));
+    const QString value = text.trimmed();
+    return !value.isEmpty() && (word.match(value).hasMatch() || amount.match(value).hasMatch());
 }
 
 // The cell's text as "grid row field "text" needs n px, has m" when it is cut.
@@ -102,10 +115,8 @@ inline QStringList cutRegisterValues(RegisterGrid *grid)
     for (int row = 0; row < model->rowCount() && (last < 0 || row <= last); ++row) {
         for (int column = 0; column < model->columnCount(); ++column) {
             const RegisterColumn &shown = model->columns().at(column);
-            const bool number =
-                    shown.field == QLatin1String("NR") || shown.field.startsWith(QLatin1String("NR_"));
             if (grid->isColumnHidden(column)
-                || (shown.kind == RegisterColumn::Kind::Text && !number))
+                || !readsAsNumber(model->index(row, column).data().toString()))
                 continue;
             const QString clip = cutCell(grid, row, column, shown.field);
             if (!clip.isEmpty())

@@ -31,7 +31,8 @@ protected:
             addInvoice(QStringLiteral("%1/01/2017").arg(i), QDate(2017, 1, i));
         run(QStringLiteral("UPDATE FAKTURY SET NOTATKA = 'pilne' WHERE NR_FAKTURY = '3/01/2017'"));
         m_model = std::make_unique<RegisterModel>(database());
-        m_model->setColumns({{QStringLiteral("NR_FAKTURY"), QStringLiteral("Numer faktury"), 85},
+        m_model->setColumns({{QStringLiteral("NR_FAKTURY"), QStringLiteral("Numer faktury"), 85,
+                              RegisterColumn::Kind::Number},
                              {QStringLiteral("DATA_WYST"), QStringLiteral("Data wyst."), 70,
                               RegisterColumn::Kind::Date},
                              {QStringLiteral("BRUTTO"), QStringLiteral("Wartość brutto"), 80,
@@ -175,7 +176,8 @@ TEST_F(RegisterGridTest, CellsLookAsTheStyleDrawsThem)
 // took; a column stored wider than its values stays as wide, after a reload too.
 TEST_F(RegisterGridTest, AStoredLayoutWidensANumberNarrowerThanItsValues)
 {
-    m_model->setColumns({{QStringLiteral("NR_FAKTURY"), QStringLiteral("Numer faktury"), 85},
+    m_model->setColumns({{QStringLiteral("NR_FAKTURY"), QStringLiteral("Numer faktury"), 85,
+                           RegisterColumn::Kind::Number},
                          {QStringLiteral("ID_KONTRAHENTA"), QStringLiteral("Nabywca"), 79},
                          {QStringLiteral("DATA_WYST"), QStringLiteral("Data wyst."), 70,
                           RegisterColumn::Kind::Date},

@@ -61,9 +61,10 @@ QList<RegisterColumn> receiptColumns(int edition)
 {
     using Kind = RegisterColumn::Kind;
     return {
-        {QStringLiteral("ID"), QStringLiteral("Numer KP"), 150},
+        {QStringLiteral("ID"), QStringLiteral("Numer KP"), 150, Kind::Number},
         {QStringLiteral("FAKTURA"),
-         edition == 1 ? QStringLiteral("Numer rachunku") : QStringLiteral("Numer Faktury"), 150},
+         edition == 1 ? QStringLiteral("Numer rachunku") : QStringLiteral("Numer Faktury"), 150,
+         Kind::Number},
         {QStringLiteral("KWOTA"), QStringLiteral("Kwota"), 150, Kind::Amount, true},
         {QStringLiteral("DATA"), QStringLiteral("Data"), 150, Kind::Date},
         {QStringLiteral("MIEJSCE"), QStringLiteral("Miejsce wystawienia"), 150},

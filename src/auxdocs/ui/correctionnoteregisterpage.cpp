@@ -34,11 +34,11 @@ namespace {
 
 QList<RegisterColumn> noteColumns(int edition)
 {
-    return {{QStringLiteral("NR_NOTY"), QStringLiteral("Numer noty"), 100},
+    return {{QStringLiteral("NR_NOTY"), QStringLiteral("Numer noty"), 100, RegisterColumn::Kind::Number},
             {QStringLiteral("DATA_WYST"), QStringLiteral("Data"), 70, RegisterColumn::Kind::Date},
             {QStringLiteral("NR_FAKTURY"),
              edition == 1 ? QStringLiteral("Numer rachunku") : QStringLiteral("Numer faktury"),
-             100},
+             100, RegisterColumn::Kind::Number},
             {QStringLiteral("TRESCPRZED"), QStringLiteral("Treść korygowana"), 270},
             {QStringLiteral("TRESCPO"), QStringLiteral("Treść prawidłowa"), 270},
             {QString(), QString(), 20}};

@@ -27,7 +27,7 @@ namespace {
 QList<RegisterColumn> noteColumns()
 {
     using Kind = RegisterColumn::Kind;
-    return {{QStringLiteral("NR_NK"), QStringLiteral("Numer noty"), 90},
+    return {{QStringLiteral("NR_NK"), QStringLiteral("Numer noty"), 90, RegisterColumn::Kind::Number},
             {QStringLiteral("WYSTAWCA"), QStringLiteral("Wystawca"), 95},
             {QStringLiteral("ODBIORCA"), QStringLiteral("Odbiorca"), 99},
             {QStringLiteral("DATA_WY"), QStringLiteral("Data wystawienia"), 101, Kind::Date},

@@ -78,7 +78,8 @@ TFormKasa::TFormKasa(QWidget *owner, bool invoicePaid, const QString &remainingT
     WindowFocusColours::watch(this, getColors());
     setWindowTitle(QStringLiteral("Kasa"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   | Qt::WindowCloseButtonHint);
+    // The designed size; the window grows with the numbers and amounts it shows.
     resize(357, 344);
 
     m_tabs = new QTabWidget(this);
@@ -168,10 +169,11 @@ TFormKasa::TFormKasa(QWidget *owner, bool invoicePaid, const QString &remainingT
 
     m_place->setText(place);
     m_place1->setText(place);
-    m_invoiceNumber->setText(invoiceNumber);
-    m_total->setText(formatAmount(grossTotal, 2));
-    m_due->setText(remainingText);
-    m_remaining->setText(remainingText);
+    showWhole(m_invoiceNumber, invoiceNumber);
+    showWhole(m_total, formatAmount(grossTotal, 2));
+    showWhole(m_due, remainingText);
+    showWhole(m_remaining, remainingText);
+    growToFields();
 
     connect(m_received, &QLineEdit::editingFinished, this, &TFormKasa::firstAmountLeft);
     connect(m_received1, &QLineEdit::editingFinished, this, &TFormKasa::secondAmountLeft);
@@ -217,8 +219,8 @@ void TFormKasa::prepareOnShow()
     scheme.load(m_seller->getNumerationId());
     documentTypes types;
     types.kind = 20;
-    m_number->setText(scheme.nextNumber(types, m_date->date(), m_buyer->getIdent(),
-                                        m_seller->getIdent(), true));
+    showWhole(m_number, scheme.nextNumber(types, m_date->date(), m_buyer->getIdent(),
+                                          m_seller->getIdent(), true));
 
     firstAmountLeft();
     secondAmountLeft();
@@ -238,8 +240,18 @@ void TFormKasa::firstAmountLeft()
 {
     m_received->setText(formatMoneyText(m_received->text(), 2));
     const CashChange amounts = cashChange(amountOf(m_due), amountOf(m_received));
-    m_remaining->setText(formatAmount(amounts.remaining, 2));
-    m_change->setText(formatAmount(amounts.change, 2));
+    showWhole(m_remaining, formatAmount(amounts.remaining, 2));
+    showWhole(m_change, formatAmount(amounts.change, 2));
+    growToFields();
+}
+
+void TFormKasa::growToFields()
+{
+    if (layout())
+        layout()->activate();
+    const QSize needed = size().expandedTo(minimumSizeHint());
+    if (needed != size())
+        resize(needed);
 }
 
 void TFormKasa::secondAmountLeft()

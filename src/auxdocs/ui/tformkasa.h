@@ -51,6 +51,8 @@ private:
     void prepareOnShow();
     void tabChanged();
     void firstAmountLeft();
+    // The window widens to fields grown with their values.
+    void growToFields();
     void secondAmountLeft();
     void useAmount(QLineEdit *source);
 

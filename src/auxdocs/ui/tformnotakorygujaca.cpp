@@ -134,7 +134,7 @@ TFormNotaKorygujaca::TFormNotaKorygujaca(QWidget *owner, notaKorygujaca *note)
     m_before->setPlainText(lf(note->getTextBefore()));
     m_after->setPlainText(lf(note->getTextAfter()));
     m_date->setDate(note->getIssueDate().date());
-    m_invoice->setText(note->getInvoiceNumber());
+    showWhole(m_invoice, note->getInvoiceNumber());
     Numeration scheme;
     if (note->getNoteNumber().isEmpty() && scheme.load(note->getVendor()->getNumerationId())) {
         documentTypes types;

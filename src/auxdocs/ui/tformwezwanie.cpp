@@ -35,6 +35,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -274,7 +275,7 @@ void TFormWezwanie::calculateInterest()
         parseAmountText(sanitizeNumber(m_rate->text(), true), &rate);
         m_demand.calculate(rate, m_until->date(), m_showInterest->isChecked());
         showRows();
-        m_total->setText(formatAmount(m_demand.total(), 2));
+        showWhole(m_total, formatAmount(m_demand.total(), 2));
     } catch (const std::exception &e) {
         getLogging().error(
             QStringLiteral("BrindelCode\\forms\\Wezwanie TFormWezwanie::calculateInterest ")
@@ -306,6 +307,13 @@ void TFormWezwanie::showRows()
             }
             m_grid->setItem(row, column, item);
         }
+    }
+    // A number or an amount cut reads as another one: its column widens to the widest.
+    const QAbstractItemView *view = m_grid;
+    for (int column = 0; column < ColumnCount; ++column) {
+        if (!m_grid->isColumnHidden(column))
+            m_grid->setColumnWidth(column, std::max(m_grid->columnWidth(column),
+                                                    view->sizeHintForColumn(column)));
     }
 }
 

@@ -69,6 +69,7 @@ TFormWydanie::TFormWydanie(QWidget *owner, const QDate &invoiceDate, const QStri
     edtNumer = new QLineEdit(invoiceNumber, this);
     edtNumer->setObjectName(QStringLiteral("edtNumer"));
     edtNumer->setReadOnly(true);
+    showWhole(edtNumer, invoiceNumber);
     cbbNaglowek = new QComboBox(this);
     cbbNaglowek->setObjectName(QStringLiteral("cbbNaglowek"));
     cbbNaglowek->setEditable(true);

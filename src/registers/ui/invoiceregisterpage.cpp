@@ -56,7 +56,8 @@ QList<RegisterColumn> basicColumns(int edition)
     using Kind = RegisterColumn::Kind;
     return {
         {QStringLiteral("NR_FAKTURY"),
-         edition == 1 ? QStringLiteral("Numer rachunku") : QStringLiteral("Numer faktury"), 85},
+         edition == 1 ? QStringLiteral("Numer rachunku") : QStringLiteral("Numer faktury"), 85,
+         Kind::Number},
         {QStringLiteral("DATA_WYST"), QStringLiteral("Data wyst."), 70, Kind::Date},
         {QStringLiteral("ID_SPRZEDAWCY"), QStringLiteral("Sprzedawca"), 81},
         {QStringLiteral("ID_KONTRAHENTA"), QStringLiteral("Nabywca"), 79},

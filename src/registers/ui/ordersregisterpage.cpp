@@ -39,7 +39,7 @@ QList<RegisterColumn> orderColumns()
 {
     using Kind = RegisterColumn::Kind;
     return {
-        {QStringLiteral("NR_FAKTURY"), QStringLiteral("Numer dokumentu"), 100},
+        {QStringLiteral("NR_FAKTURY"), QStringLiteral("Numer dokumentu"), 100, Kind::Number},
         {QStringLiteral("TYTUL"), QStringLiteral("Nagłówek"), 100},
         {QStringLiteral("DATA_WYST"), QStringLiteral("Data wyst."), 80, Kind::Date},
         {QStringLiteral("ID_SPRZEDAWCY"), QStringLiteral("Sprzedawca"), 100},
@@ -56,14 +56,14 @@ QList<RegisterColumn> positionColumns()
 {
     using Kind = RegisterColumn::Kind;
     return {
-        {QStringLiteral("LP"), QStringLiteral("Lp."), 40},
+        {QStringLiteral("LP"), QStringLiteral("Lp."), 40, Kind::Number},
         {QStringLiteral("NAZWA"), QStringLiteral("Nazwa (rodzaj) towaru lub usługi"), 200},
-        {QStringLiteral("PKWIU"), QStringLiteral("PKWiU "), 70},
-        {QStringLiteral("ILOSC"), QStringLiteral("Ilość/Zakres"), 70},
+        {QStringLiteral("PKWIU"), QStringLiteral("PKWiU "), 70, Kind::Number},
+        {QStringLiteral("ILOSC"), QStringLiteral("Ilość/Zakres"), 70, Kind::Number},
         {QStringLiteral("JM"), QStringLiteral("Miara"), 50},
         {QStringLiteral("NETTO_JEDN"), QStringLiteral("Netto jedn."), 80, Kind::Amount},
         {QStringLiteral("NETTO"), QStringLiteral("Netto "), 80, Kind::Amount},
-        {QStringLiteral("VAT"), QStringLiteral("VAT [%]"), 60},
+        {QStringLiteral("VAT"), QStringLiteral("VAT [%]"), 60, Kind::Number},
         {QStringLiteral("KWOTAVAT"), QStringLiteral("Kwota VAT"), 80, Kind::Amount},
         {QStringLiteral("BRUTTO"), QStringLiteral("Brutto "), 90, Kind::Amount},
     };

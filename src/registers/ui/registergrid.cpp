@@ -112,13 +112,10 @@ void RegisterGrid::setColumnTitle(int column, const QString &title)
     m_model->setColumns(columns);
 }
 
-// Numbers, dates and amounts read wrong when cut: "1/12/202…" is another document. The
-// number columns are those of document and entry numbers (NR_FAKTURY, NR_KSIEGA, NR_REJ…).
+// Numbers, dates and amounts read wrong when cut: "1/12/202…" is another document.
 static bool keepsValuesWhole(const RegisterColumn &column)
 {
-    if (column.kind != RegisterColumn::Kind::Text)
-        return true;
-    return column.field == QLatin1String("NR") || column.field.startsWith(QLatin1String("NR_"));
+    return column.kind != RegisterColumn::Kind::Text;
 }
 
 // A reload keeps the widths the user (or a stored layout) gave the columns; another set

@@ -50,28 +50,30 @@ QToolButton *namedButton(const QString &name, const QString &text, const QString
 
 QList<RegisterColumn> listColumns(ServiceRegisterPage::Kind kind)
 {
+    // Factory, serial, registration and engine numbers read as other ones when cut.
+    const auto number = RegisterColumn::Kind::Number;
     if (kind == ServiceRegisterPage::Kind::Repairs)
-        return {{QStringLiteral("NR"), QStringLiteral("Numer fabryczny"), 120},
+        return {{QStringLiteral("NR"), QStringLiteral("Numer fabryczny"), 120, number},
                 {QStringLiteral("ID_KONTRAHENTA"), QStringLiteral("Właściciel"), 120},
                 {QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), 120},
                 {QStringLiteral("PRODUCENT"), QStringLiteral("Producent"), 120},
                 {QStringLiteral("MODEL"), QStringLiteral("Model"), 120},
-                {QStringLiteral("NUMER_SERYJNY"), QStringLiteral("Numer seryjny"), 120},
-                {QStringLiteral("ROK_PRODUKCJI"), QStringLiteral("Rok produkcji"), 120}};
-    return {{QStringLiteral("NR_REJ"), QStringLiteral("Numer rejestracyjny"), 110},
+                {QStringLiteral("NUMER_SERYJNY"), QStringLiteral("Numer seryjny"), 120, number},
+                {QStringLiteral("ROK_PRODUKCJI"), QStringLiteral("Rok produkcji"), 120, number}};
+    return {{QStringLiteral("NR_REJ"), QStringLiteral("Numer rejestracyjny"), 110, number},
             {QStringLiteral("ID_KONTRAHENTA"), QStringLiteral("Właściciel"), 110},
             {QStringLiteral("MARKA"), QStringLiteral("Marka/model"), 150},
-            {QStringLiteral("ROCZNIK"), QStringLiteral("Rocznik"), 80},
-            {QStringLiteral("POJEMNOSC"), QStringLiteral("Pojemność"), 80},
-            {QStringLiteral("PRZEBIEG"), QStringLiteral("Przebieg"), 100},
-            {QStringLiteral("SILNIK"), QStringLiteral("Numer silnika"), 100},
-            {QStringLiteral("NADWOZIE"), QStringLiteral("Numer nadwozia"), 100}};
+            {QStringLiteral("ROCZNIK"), QStringLiteral("Rocznik"), 80, number},
+            {QStringLiteral("POJEMNOSC"), QStringLiteral("Pojemność"), 80, number},
+            {QStringLiteral("PRZEBIEG"), QStringLiteral("Przebieg"), 100, number},
+            {QStringLiteral("SILNIK"), QStringLiteral("Numer silnika"), 100, number},
+            {QStringLiteral("NADWOZIE"), QStringLiteral("Numer nadwozia"), 100, number}};
 }
 
 QList<RegisterColumn> historyColumns()
 {
     using Kind = RegisterColumn::Kind;
-    return {{QStringLiteral("NR_FAKTURY"), QStringLiteral("Numer zlecenia"), 100},
+    return {{QStringLiteral("NR_FAKTURY"), QStringLiteral("Numer zlecenia"), 100, Kind::Number},
             {QStringLiteral("DATA_WYST"), QStringLiteral("Data wystawienia"), 100, Kind::Date},
             {QStringLiteral("ID_KONTRAHENTA"), QStringLiteral("Właściciel"), 120},
             {QStringLiteral("BRUTTO"), QStringLiteral("Wartość"), 100, Kind::Amount},

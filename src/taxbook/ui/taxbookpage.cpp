@@ -53,13 +53,13 @@ QList<RegisterColumn> bookColumns()
 {
     using Kind = RegisterColumn::Kind;
     return {
-        {QStringLiteral("NR_KSIEGA"), QStringLiteral("Numer wpisu"), 120},
+        {QStringLiteral("NR_KSIEGA"), QStringLiteral("Numer wpisu"), 120, Kind::Number},
         {QStringLiteral("DATA_WYST"), QStringLiteral("Data wystawienia"), 80, Kind::Date},
         {QStringLiteral("ID_SPRZEDAWCY"), QStringLiteral("Sprzedawca"), 120},
         {QStringLiteral("ID_KONTRAHENTA"), QStringLiteral("Nabywca"), 120},
-        {QStringLiteral("NR_DOKUMENTU"), QStringLiteral("Dokument"), 120},
+        {QStringLiteral("NR_DOKUMENTU"), QStringLiteral("Dokument"), 120, Kind::Number},
         {QStringLiteral("KWOTA"), QStringLiteral("Kwota"), 100, Kind::Amount, true},
-        {QStringLiteral("KOL"), QStringLiteral("Kolumna"), 50},
+        {QStringLiteral("KOL"), QStringLiteral("Kolumna"), 50, Kind::Number},
         {QStringLiteral("ZDARZENIE"), QStringLiteral("Zdarzenie"), 150, Kind::Text, true},
     };
 }
