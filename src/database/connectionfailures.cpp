@@ -94,6 +94,23 @@ bool recoverLostConnection(const QSqlDatabase &database, const QSqlError &error)
     return module->reconnect();
 }
 
+bool reopenIfLost(const QSqlDatabase &database)
+{
+    TFormDatabase *module = formDatabase();
+    if (!module || database.connectionName() != module->mainDatabase().connectionName())
+        return true;
+    if (database.isOpen()) {
+        QSqlError error;
+        if (connectionAnswers(database, &error) || !isConnectionLost(error))
+            return true;
+    } else if (!module->connectionLost()) {
+        return true;
+    }
+    getLogging().error(QStringLiteral("CommonCode\\database\\DatabaseF the connection was "
+                                      "lost, opened again"));
+    return module->reconnect();
+}
+
 // ---- Telling the user ------------------------------------------------------------
 
 namespace {

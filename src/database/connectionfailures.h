@@ -25,6 +25,12 @@ bool connectionAnswers(const QSqlDatabase &database, QSqlError *error = nullptr)
 // may repeat a statement that wrote nothing. False for any other error.
 bool recoverLostConnection(const QSqlDatabase &database, const QSqlError &error);
 
+// Whether the data module's main connection can take statements: one that is
+// found lost (a call on it says so, or an earlier reopen failed) is closed and
+// opened again once. False when it stays lost; the caller tells. True for any
+// other connection, and for one that fails for another reason (its own to tell).
+bool reopenIfLost(const QSqlDatabase &database);
+
 // One action of the user (a press of "Zapisz"): a connection found lost, or a
 // server that does not answer, is told once in the action's own words, and
 // the boxes the action shows besides (a read or write that failed for the

@@ -196,6 +196,14 @@ QString noSpaceText(const QString &folder)
     return QStringLiteral("za mało miejsca na dysku w folderze ") + folder;
 }
 
+// A bare database file name without a folder ("nowyreal.fdb", "FIRMA.FDB").
+bool isServerNamedEntry(const QString &name)
+{
+    return !name.contains(QLatin1Char('/'))
+            && name.endsWith(QLatin1String(".fdb"), Qt::CaseInsensitive)
+            && name.size() > 4;
+}
+
 bool renameOver(const QString &source, const QString &target)
 {
     return std::rename(QFile::encodeName(source).constData(),
@@ -336,7 +344,9 @@ bool ExportImport::writeArchive(const QString &databasePath, const QString &arch
     }
     zip_source_t *source = zip_source_file(
             archive.get(), QFile::encodeName(databasePath).constData(), 0, -1);
-    const QByteArray name = QFileInfo(databasePath).fileName().toUtf8();
+    // One entry name whatever the working file is called (a file on a server is named
+    // as the firm chose): the name every import looks for first.
+    const QByteArray name = m_configuration->databaseFileName().toUtf8();
     if (!source
         || zip_file_add(archive.get(), name.constData(), source,
                         ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
@@ -372,11 +382,16 @@ bool ExportImport::archiveHoldsCopyOf(const QString &archivePath, const QString 
                                ZIP_RDONLY | ZIP_CHECKCONS, nullptr));
     if (!archive)
         return false;
+    // The entry named after the file, else the one entry an archive of the program holds
+    // (named after the edition's database file).
     const QByteArray name = QFileInfo(databasePath).fileName().toUtf8();
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat(archive.get(), name.constData(), 0, &stat) != 0
-        || !(stat.valid & ZIP_STAT_SIZE) || qint64(stat.size) != database.size())
+        && (zip_get_num_entries(archive.get(), 0) != 1
+            || zip_stat_index(archive.get(), 0, 0, &stat) != 0))
+        return false;
+    if (!(stat.valid & ZIP_STAT_SIZE) || qint64(stat.size) != database.size())
         return false;
     zip_file_t *entry = zip_fopen_index(archive.get(), stat.index, 0);
     if (!entry)
@@ -599,11 +614,18 @@ bool ExportImport::importZipData(const QString &databasePath, const QString &arc
     const QStringList candidates = candidateNames();
     const auto found = std::find_if(candidates.cbegin(), candidates.cend(),
                                     [&](const QString &name) { return entries.contains(name); });
-    if (found == candidates.cend()) {
+    QString entryName = found != candidates.cend() ? *found : QString();
+    // The closing archive of a database on a server was once written under the server
+    // file's own name: an archive whose one file is a database file is taken too (the
+    // engine checks it below like any other).
+    if (entryName.isEmpty() && entries.size() == 1
+        && isServerNamedEntry(entries.constBegin().key()))
+        entryName = entries.constBegin().key();
+    if (entryName.isEmpty()) {
         showMessage(35);
         return false;
     }
-    const zip_uint64_t index = entries.value(*found);
+    const zip_uint64_t index = entries.value(entryName);
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive.get(), index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
@@ -613,7 +635,7 @@ bool ExportImport::importZipData(const QString &databasePath, const QString &arc
     if (stat.size > quint64(m_entrySizeLimit)) {
         refuseImport("importZipData",
                      QStringLiteral("plik %1 w archiwum jest za duży (%2 bajtów)")
-                             .arg(*found)
+                             .arg(entryName)
                              .arg(stat.size));
         return false;
     }

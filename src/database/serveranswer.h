@@ -8,7 +8,8 @@
 // call waiting without end; this asks it over a short attachment of its own,
 // in a worker thread, while the window keeps painting under a wait cursor,
 // and gives up waiting when the limit has passed. The connection itself is
-// not used. A local database file (no host) always answers.
+// not used. A local database file (no host) always answers. The short
+// attachment is kept for the next question while the server answers over it.
 enum class ServerAnswer {
     Answers, // the server answered
     Silent,  // no answer within the limit
@@ -21,3 +22,6 @@ constexpr int serverAnswerSeconds = 5;
 
 ServerAnswer askServer(const QSqlDatabase &database, int seconds = serverAnswerSeconds,
                        QSqlError *error = nullptr);
+
+// Lets the kept attachment of askServer go (the desk leaves the database).
+void releaseServerAttachment();

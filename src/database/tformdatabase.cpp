@@ -5,6 +5,7 @@
 #include "databasetransaction.h"
 #include "displayformat.h"
 #include "opencursors.h"
+#include "serveranswer.h"
 
 #include <frame/amounts.h>
 #include <frame/configuration.h>
@@ -332,6 +333,7 @@ void TFormDatabase::disconnectDatabase(bool commit)
 {
     Q_UNUSED(commit); // autocommit: nothing is left uncommitted to decide on
     m_connectionLost = false;
+    releaseServerAttachment();
     QSqlDatabase main = mainDatabase();
     if (!main.isOpen())
         return;

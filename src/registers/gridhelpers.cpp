@@ -3,9 +3,14 @@
 #include "gridselection.h"
 #include "registermodel.h"
 
+#include <database/connectionfailures.h>
+#include <database/tformdatabase.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
+#include <frame/notices.h>
 #include <frame/questions.h>
+
+#include <QSqlError>
 
 #include <algorithm>
 
@@ -80,6 +85,29 @@ bool setIntegerField(GridSelection &grid, const QString &field, int value)
     if (model->rowCount() == 0 || model->currentRow() < 0)
         return false;
     return model->setValue(model->currentRow(), field, value);
+}
+
+bool markCurrentRow(GridSelection &grid, const QString &field, int value)
+{
+    RegisterModel *model = grid.model();
+    if (model->rowCount() == 0 || model->currentRow() < 0)
+        return false;
+    const int row = model->currentRow();
+    if (model->setValue(row, field, value))
+        return true;
+    const QSqlDatabase database = model->database();
+    QSqlError error;
+    const bool lost = database.isOpen() ? !connectionAnswers(database, &error)
+                                                  && isConnectionLost(error)
+                                        : formDatabase() && formDatabase()->connectionLost();
+    if (!lost) {
+        showNotice(28);
+        return false;
+    }
+    if (reopenIfLost(database) && model->setValue(row, field, value))
+        return true;
+    tellLostConnection();
+    return false;
 }
 
 bool setStringField(GridSelection &grid, const QString &field, const QString &text)

@@ -30,6 +30,10 @@ int findColumnByCaption(const RegisterModel &model, const QString &caption);
 // Writes the field of the current row (nothing when the list has no rows).
 // False when the write failed; the list is read again after a write.
 bool setIntegerField(GridSelection &grid, const QString &field, int value);
+// The same for a mark the user sets (paid, done), which is told when it fails: a
+// connection lost by a server restart is opened again once and the mark written
+// then; one that stays lost is told as such, any other failure as a failed save.
+bool markCurrentRow(GridSelection &grid, const QString &field, int value);
 bool setStringField(GridSelection &grid, const QString &field, const QString &text);
 // Sets the integer field of every selected row to 1 where it is 0 and to 0
 // otherwise, in one transaction.

@@ -57,6 +57,7 @@ public:
     using RowColor = std::function<QColor(const RegisterModel &model, int row)>;
 
     explicit RegisterModel(const QSqlDatabase &database, QObject *parent = nullptr);
+    QSqlDatabase database() const { return m_database; }
     ~RegisterModel() override;
 
     void setColumns(const QList<RegisterColumn> &columns);

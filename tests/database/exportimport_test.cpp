@@ -479,3 +479,59 @@ TEST_F(ExportImportTest, AFullDiskIsToldWithItsFolder)
         EXPECT_FALSE(line.contains(QStringLiteral("nie można odczytać"))) << line.toStdString();
     }
 }
+
+// A database file named otherwise (on a server, as the firm chose) goes into the archive
+// under the edition's name, which the import takes. Archives written before under the
+// file's own name are taken when their one file is a database file; anything else that
+// holds no entry of the program's names is refused.
+TEST_F(ExportImportTest, ArchivesHoldTheEditionsNameWhateverTheFileIsCalled)
+{
+    // A marker row; the table has no road of its own in this area.
+    ASSERT_TRUE(useDynamic(QStringLiteral("INSERT INTO UWAGI (STOPKA) VALUES ('z serwera')"),
+                           false, true));
+    disconnectDatabase(true);
+    const QByteArray marked = fileBytes(database());
+    const auto unmark = [this] {
+        return connectFromSettings()
+                && useDynamic(QStringLiteral("DELETE FROM UWAGI WHERE STOPKA = 'z serwera'"),
+                              false, true)
+                && (disconnectDatabase(true), true);
+    };
+    ASSERT_TRUE(unmark());
+    QDir().mkpath(env.path(QStringLiteral("serwer")));
+    const QString serverFile = env.path(QStringLiteral("serwer/nowyreal.fdb"));
+    ASSERT_TRUE(writeBytes(serverFile, marked));
+    const QString archive = env.path(QStringLiteral("serwer/kopia.zip"));
+    ASSERT_TRUE(exporter->exportData(serverFile, archive));
+    EXPECT_EQ(zipEntries(archive), QStringList{getConfiguration()->databaseFileName()});
+    EXPECT_TRUE(ExportImport::archiveHoldsCopyOf(archive, serverFile));
+
+    const QString previousVersion = env.path(QStringLiteral("poprzednia.zip"));
+    ASSERT_TRUE(writeZip(previousVersion, {{"nowyreal.fdb", marked}}));
+    const QString two = env.path(QStringLiteral("dwie.zip"));
+    ASSERT_TRUE(writeZip(two, {{"nowyreal.fdb", marked}, {"inna.fdb", marked}}));
+    const QString inFolder = env.path(QStringLiteral("w_folderze.zip"));
+    ASSERT_TRUE(writeZip(inFolder, {{"kopie/nowyreal.fdb", marked}}));
+
+    const auto markers = [this] {
+        const int found = connectFromSettings()
+                ? count(QStringLiteral("SELECT COUNT(*) FROM UWAGI WHERE STOPKA = 'z serwera'"))
+                : -1;
+        disconnectDatabase(true);
+        return found;
+    };
+    for (const QString &taken : {archive, previousVersion}) {
+        ASSERT_EQ(markers(), 0) << taken.toStdString();
+        ASSERT_TRUE(exporter->importData(database(), taken))
+                << taken.toStdString() << " " << env.presenter().last().text.toStdString();
+        EXPECT_EQ(markers(), 1) << taken.toStdString();
+        ASSERT_TRUE(unmark());
+    }
+    for (const QString &refused : {two, inFolder}) {
+        env.presenter().clear();
+        EXPECT_FALSE(exporter->importData(database(), refused)) << refused.toStdString();
+        EXPECT_EQ(env.presenter().last().text,
+                  QStringLiteral("Nie znaleziono pliku z bazą danych w archiwum!"));
+        EXPECT_EQ(markers(), 0) << refused.toStdString();
+    }
+}

@@ -1,19 +1,25 @@
 #include "../issuing/issuingtabfixture.h"
+#include "filedialoganswer.h"
 #include "issuingwindowfixture.h"
 #include "whenmodal.h"
 
 #include <database/connectionfailures.h>
+#include <database/exportimport.h>
 #include <database/mainschema.h>
 #include <database/schemaupgrade.h>
 #include <issuing/controller/saveunit.h>
+#include <mainwindow/ui/datasafety.h>
 #include <mainwindow/ui/maintoolbar.h>
+#include <support/ziparchive.h>
 #include <mainwindow/ui/tformlogin.h>
+#include <platform/clock.h>
 #include <registers/ui/registergrid.h>
 #include <support/firebirdtestserver.h>
 #include <support/transactioncount.h>
 
 #include <database/serveranswer.h>
 
+#include <QCheckBox>
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -939,4 +945,204 @@ TEST_F(ServerDeskTest, TwoDesksChangingOneUsedPurchaserAtOnceStoreBothChangesOrS
     EXPECT_EQ(std::count_if(rows.cbegin(), rows.cend(),
                             [](const QString &row) { return row.startsWith("ACME|"); }),
               1);
+}
+
+namespace {
+
+// Every row of every table of ours but the numbering counters (they start again
+// after an import), in key order, as text.
+QStringList everyRow(const QSqlDatabase &db)
+{
+    QStringList tables;
+    QSqlQuery names(db);
+    EXPECT_TRUE(names.exec(QStringLiteral(
+            "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+            "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1")));
+    while (names.next())
+        tables << names.value(0).toString();
+    tables.removeAll(QStringLiteral("NUMERACJE"));
+    QStringList rows;
+    for (const QString &table : tables) {
+        QSqlQuery query(db);
+        // Names from the engine's own catalogue.
+        EXPECT_TRUE(query.exec(QStringLiteral("SELECT * FROM ") + table
+                               + QStringLiteral(" ORDER BY 1")))
+                << table.toStdString();
+        while (query.next()) {
+            QStringList values{table};
+            for (int i = 0; i < query.record().count(); ++i)
+                values << query.value(i).toString();
+            rows << values.join(QLatin1Char('|'));
+        }
+    }
+    // Rows equal in their first column come in no set order.
+    rows.sort();
+    return rows;
+}
+
+} // namespace
+
+// The server killed while the desk works and "Nowy" pressed while it is gone
+// (or a register read then): once the server is started again, "Nowy" reads
+// the seller and the lists anew and "Zapisz" stores the bill; no box ever
+// speaks of a missing seller or purchaser.
+TEST_F(ServerDeskTest, TheIssuingTabFindsItsWayBackOnceTheServerAnswersAgain)
+{
+    if (!startServer())
+        GTEST_SKIP() << reason().toStdString();
+    connectThroughWindow(server->server(), data.mainPath(), server->password());
+    const QString seller = form->issuingTab()->parties().vendor;
+    ASSERT_FALSE(seller.isEmpty());
+    const QStringList missingParty = {QStringLiteral("Sprzedawca nie został wybrany."),
+                                      QStringLiteral("Nabywca nie został wybrany.")};
+    const struct
+    {
+        const char *name;
+        bool registerOpen;
+    } rows[] = {{"issuing tab", false}, {"register page", true}};
+    int stored = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.registerOpen)
+            showPage(PageFaktury);
+        server->kill();
+        env.presenter().clear();
+        if (row.registerOpen) {
+            // The register read while the server is gone; then back to the tab.
+            showPage(PageWystaw);
+            showPage(PageFaktury);
+            showPage(PageWystaw);
+        }
+        press("btnNowa");
+        ASSERT_GE(env.presenter().count(), 1);
+        EXPECT_EQ(env.presenter().last().text, ConnectionNotices::genericLostText());
+        // What the tab read before stays while the connection is the cause.
+        EXPECT_EQ(form->issuingTab()->parties().vendor, seller);
+
+        ASSERT_TRUE(server->start()) << server->skipReason().toStdString();
+        env.presenter().clear();
+        press("btnNowa");
+        EXPECT_EQ(boxTexts(), QStringList());
+        EXPECT_EQ(form->issuingTab()->parties().vendor, seller);
+        EXPECT_TRUE(form->issuingTab()->parties().vendorChoices.contains(seller));
+        saveBill(QLatin1String(row.name).left(3));
+        for (const QString &text : boxTexts())
+            EXPECT_FALSE(missingParty.contains(text)) << text.toStdString();
+        EXPECT_EQ(boxTexts(), QStringList());
+        ++stored;
+        const QMap<QString, QString> bills = storedBills();
+        EXPECT_EQ(bills.size(), stored);
+        EXPECT_EQ(bills.value(QStringLiteral("%1/01/2017").arg(stored)),
+                  QLatin1String(row.name).left(3) + QStringLiteral(" doradztwo|")
+                          + QLatin1String(row.name).left(3) + QStringLiteral(" usługa"));
+    }
+}
+
+// The paid mark clicked while the server is gone: the desk says so in words,
+// the box shows again what is stored and the row is unchanged once the server
+// is back; the same click then marks it.
+TEST_F(ServerDeskTest, APaidMarkThatCannotBeWrittenIsToldAndTheBoxShowsWhatIsStored)
+{
+    if (!startServer())
+        GTEST_SKIP() << reason().toStdString();
+    connectThroughWindow(server->server(), data.mainPath(), server->password());
+    saveBill(QStringLiteral("znak"));
+    const auto paidFlag = [this] {
+        QSqlQuery query(data.module()->mainDatabase());
+        return query.exec(QStringLiteral(
+                       "SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = '1/01/2017'"))
+                        && query.next()
+                ? query.value(0).toString()
+                : QStringLiteral("unreadable");
+    };
+    const QString stored = paidFlag();
+    ASSERT_NE(stored, QStringLiteral("unreadable"));
+    showPage(PageFaktury);
+    auto *grid = find<RegisterGrid>("dbgrdFaktury0");
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    clickRow(grid, 0);
+    QCheckBox *paid = find<QCheckBox>("checkZaplacona0");
+    const bool shown = paid->isChecked();
+
+    server->kill();
+    env.presenter().clear();
+    QTest::mouseClick(paid, Qt::LeftButton);
+    EXPECT_EQ(boxTexts(), QStringList{ConnectionNotices::genericLostText()});
+    EXPECT_EQ(paid->isChecked(), shown);
+
+    ASSERT_TRUE(server->start()) << server->skipReason().toStdString();
+    ASSERT_TRUE(reopenIfLost(data.module()->mainDatabase()));
+    EXPECT_EQ(paidFlag(), stored);
+
+    env.presenter().clear();
+    QTest::mouseClick(paid, Qt::LeftButton);
+    EXPECT_EQ(boxTexts(), QStringList());
+    EXPECT_NE(paidFlag(), stored);
+    EXPECT_EQ(paid->isChecked(), !shown);
+}
+
+// A database on a server whose file the firm named itself: the closing
+// archive, and "Eksport danych" of the same file opened on this desk, each
+// come back whole through "Import danych" into a fresh data folder.
+TEST_F(ServerDeskTest, ArchivesOfADatabaseOnAServerComeBackWholeIntoAFreshFolder)
+{
+    if (!startServer())
+        GTEST_SKIP() << reason().toStdString();
+    const QString moved = env.path(QStringLiteral("serwer/nowyreal.fdb"));
+    QDir().mkpath(env.path(QStringLiteral("serwer")));
+    data.module()->disconnectDatabase(true);
+    ASSERT_TRUE(QFile::rename(data.mainPath(), moved));
+    connectThroughWindow(server->server(), moved, server->password());
+    saveBill(QStringLiteral("serwer"));
+    const QStringList original = everyRow(data.module()->mainDatabase());
+    ASSERT_GT(original.size(), 5);
+
+    // "Wyjście" with the day's archive due.
+    ini->setDate(QStringLiteral("Admin"), QStringLiteral("Data_archiwizacji_local"),
+                 currentDate().addDays(-40));
+    QTest::mouseClick(form->toolbar()->button("btnWyjscie"), Qt::LeftButton);
+    const QString archiveName = QStringLiteral("dane_Kortum_2017-01-31.zip");
+    QDir().mkpath(env.path(QStringLiteral("archiwa")));
+    const QString closing = env.path(QStringLiteral("archiwa/zamkniecie.zip"));
+    ASSERT_TRUE(QFile::copy(configuration->dataFolder() + archiveName, closing));
+    EXPECT_EQ(zipEntries(closing), QStringList{QStringLiteral("Kortum.fdb")});
+    form.reset();
+    data.module()->disconnectDatabase(true);
+    server->kill();
+
+    // The same file opened on this desk, as the server machine's own desk would.
+    ini->setString(QStringLiteral("Connection"), QStringLiteral("Server"),
+                   TFormDatabase::localServerName());
+    ini->setString(QStringLiteral("Connection"), QStringLiteral("Database"), moved);
+    ASSERT_TRUE(connectFromSettings());
+    data.module()->setup(nullptr, nullptr, nullptr);
+    openWindow(1);
+    data.module()->setup(configuration.get(), ini.get(), &log);
+    // What "Eksport danych" runs once its file is chosen.
+    const QString exported = env.path(QStringLiteral("archiwa/eksport.zip"));
+    ASSERT_TRUE(form->dataSafety()->exportImport().exportData(getDatabasePath(), exported));
+    EXPECT_EQ(zipEntries(exported), QStringList{QStringLiteral("Kortum.fdb")});
+    QString dialog;
+
+    // A fresh data folder: a new empty database and no ini file.
+    form.reset();
+    data.module()->setup(nullptr, nullptr, nullptr);
+    data.destroyModule();
+    ASSERT_TRUE(QDir(configuration->dataFolder()).removeRecursively());
+    QFile::remove(env.path(QStringLiteral("Kortum.ini")));
+    TemporaryDataModule fresh;
+    ASSERT_TRUE(fresh.isValid());
+    openWindow(1);
+    for (const QString &archive : {closing, exported}) {
+        SCOPED_TRACE(archive.toStdString());
+        env.presenter().clear();
+        env.presenter().queueAnswer(MessageAnswer::Yes);
+        answerFileDialog(archive, &dialog);
+        QTest::mouseClick(form->toolbar()->button("btnMainImport"), Qt::LeftButton);
+        EXPECT_EQ(env.presenter().last().text,
+                  QStringLiteral("Dearchiwizacja zakończona powodzeniem!"));
+        const QStringList imported = everyRow(formDatabase()->mainDatabase());
+        EXPECT_EQ(imported, original);
+    }
+    form.reset();
 }

@@ -131,6 +131,10 @@ bool IssuingActions::allPurchasers() const
 
 void IssuingActions::newDocument(bool afterSave)
 {
+    // "Nowy" is the tab's way back after a server restart or a cut: the connection is
+    // opened again here; while it stays lost the composed document stays as it is.
+    if (!afterSave && !m_tab.connectionReady())
+        return;
     if (!databaseUsable())
         return;
     restoreIssuingState();

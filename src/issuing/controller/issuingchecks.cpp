@@ -26,6 +26,13 @@ bool IssuingActions::check(bool copyForPrintout)
     const IssuingHeader &header = m_tab.header();
     const IssuingParties &parties = m_tab.parties();
     IdocumentItems &items = m_tab.items();
+    // Lists a lost connection left unread (the seller among them) are read first: a
+    // seller missing for that reason is told as the lost connection it is.
+    if (m_tab.listsUnread()) {
+        m_tab.refillIssuingCombos(true);
+        if (m_tab.listsUnread())
+            return false;
+    }
     if (header.kind.trimmed().isEmpty()) {
         showMessage(49);
         return false;

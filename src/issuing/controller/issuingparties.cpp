@@ -8,6 +8,7 @@
 #include "issuingtabhooks.h"
 #include "issuingtabinternal.h"
 
+#include <database/connectionfailures.h>
 #include <database/tformdatabase.h>
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
@@ -218,15 +219,47 @@ void IssuingTabController::reloadWares(const QString &ident)
     goodsChanged(ident);
 }
 
+bool IssuingTabController::connectionReady() const
+{
+    const QSqlDatabase database = m_context.database();
+    TFormDatabase *module = formDatabase();
+    // The embedded engine loses no connection.
+    if (!module || (database.hostName().isEmpty() && !module->connectionLost()))
+        return true;
+    if (reopenIfLost(database))
+        return true;
+    tellLostConnection();
+    return false;
+}
+
 void IssuingTabController::refillIssuingCombos(bool keepPartyLists)
 {
+    // After a save the connection has just answered.
+    if ((!keepPartyLists || m_listsUnread) && !connectionReady()) {
+        m_listsUnread = true;
+        announceStateChange();
+        return;
+    }
     const QString purchaserGroup = m_parties.purchaserGroup;
     const QString goodsGroup = m_parties.goodsGroup;
     const LazyIdentList purchasers = m_parties.purchaserChoices;
     // A save changes no seller: the sellers read before stay, and so does the
     // row of the seller shown.
-    if (!keepPartyLists || m_parties.vendorChoices.isEmpty())
+    if (!keepPartyLists || m_parties.vendorChoices.isEmpty()) {
+        const QStringList before = m_parties.vendorChoices;
         m_parties.vendorChoices = IssuingLookups::vendorIdents(m_context);
+        // A read cut by the connection is no empty list: what was read before stays.
+        QSqlError error;
+        if (m_parties.vendorChoices.isEmpty() && m_context.isOpen()
+            && !connectionAnswers(m_context.database(), &error) && isConnectionLost(error)) {
+            m_parties.vendorChoices = before;
+            m_listsUnread = true;
+            tellLostConnection();
+            announceStateChange();
+            return;
+        }
+    }
+    m_listsUnread = false;
     if (!m_parties.vendorChoices.contains(m_parties.vendor)) {
         const QString preferred = Vendor::getDefault();
         m_parties.vendor = m_parties.vendorChoices.contains(preferred)

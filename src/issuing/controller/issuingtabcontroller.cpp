@@ -163,6 +163,9 @@ void IssuingTabController::announceStateChange()
 void IssuingTabController::setTabActive(bool active)
 {
     m_tabActive = active;
+    // Lists a lost connection left unread are read on the way back into the tab.
+    if (active && m_listsUnread)
+        refillIssuingCombos();
     // Vehicles and devices may have been added on their pages meanwhile.
     if (active && (m_edition == 2 || m_edition == 3))
         fillRegistrationNumbers();

@@ -303,7 +303,16 @@ public:
     // Every list of the parties anew; keepPartyLists keeps the sellers, the row
     // of the seller shown, the groups and the purchaser and goods lists whose
     // group stays (a save changes none of them).
+    // On a server the connection is checked first (opened again once when
+    // lost): while it stays lost the lists and the seller stay as they were,
+    // the user is told and the lists count as unread (listsUnread).
     void refillIssuingCombos(bool keepPartyLists = false);
+    // The last refill could not read the lists for a lost connection: the
+    // next "Nowy", "Zapisz" or entry into the tab reads them again.
+    bool listsUnread() const { return m_listsUnread; }
+    // Whether the main connection can be read over, opened again once when a
+    // server restart or a cut lost it; false with the user told when not.
+    bool connectionReady() const;
     void fillRegistrationNumbers();
 
     // ---- Value setters -----------------------------------------------------------
@@ -408,6 +417,7 @@ private:
     bool m_showsTaxExemption = false;
     bool m_unpaid = false;
     bool m_tabActive = true;
+    bool m_listsUnread = false;
     bool m_edited = false;
     int m_signalHolds = 0;
     bool m_stateChangeHeld = false;

@@ -116,19 +116,9 @@ bool SaveUnit::begin(const QString &numerationId)
 
 bool SaveUnit::reconnectIfLost(const QSqlDatabase &database)
 {
-    TFormDatabase *module = formDatabase();
-    if (!module || database.connectionName() != module->mainDatabase().connectionName())
+    if (reopenIfLost(database))
         return true;
-    if (database.isOpen()) {
-        QSqlError error;
-        if (connectionAnswers(database, &error) || !isConnectionLost(error))
-            return true;
-    } else if (!module->connectionLost()) {
-        return true;
-    }
-    logFailure("reconnectIfLost", QStringLiteral("the connection was lost"));
-    if (reopenMain())
-        return true;
+    logFailure("reconnectIfLost", QStringLiteral("the connection could not be opened again"));
     tellLostConnection();
     return false;
 }

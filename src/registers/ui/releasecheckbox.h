@@ -3,6 +3,7 @@
 #include <registers/gridhelpers.h>
 
 #include <QCheckBox>
+#include <QSignalBlocker>
 
 #include <functional>
 
@@ -37,7 +38,12 @@ inline ReleaseCheckBox *newPaidBox(const QString &text, const QString &name, QWi
     bold.setBold(true);
     paid->setFont(bold);
     paid->released = [paid, selection = std::move(selection)] {
-        setIntegerField(selection(), QStringLiteral("ZAPLACONA"), paid->isChecked() ? 0 : 1);
+        // The release has moved the tick already; a mark not written takes it back.
+        const bool shown = !paid->isChecked();
+        if (!markCurrentRow(selection(), QStringLiteral("ZAPLACONA"), paid->isChecked() ? 0 : 1)) {
+            const QSignalBlocker blocker(paid);
+            paid->setChecked(shown);
+        }
     };
     return paid;
 }
