@@ -80,6 +80,44 @@ bool writeDocumentRow(QSqlDatabase &db, const QString &table, const QString &key
     return writeDocumentRow(db, table, keyColumn, key, columns, inserting, error);
 }
 
+namespace {
+
+// An empty text written over a stored row that holds none keeps the row's
+// NULL or '': the tab shows both alike, so a document saved again unchanged
+// would otherwise turn one into the other. An emptied text is written as given.
+bool keepStoredEmptiness(QSqlDatabase &db, const QString &table, const QString &keyColumn,
+                         const QVariant &key, const QStringList &names, QVariantList &values,
+                         QString *error)
+{
+    QStringList emptyNames;
+    QList<int> emptyAt;
+    for (int i = 0; i < values.size(); ++i) {
+        if (values.at(i).typeId() == QMetaType::QString && values.at(i).toString().isEmpty()) {
+            emptyNames.append(names.at(i));
+            emptyAt.append(i);
+        }
+    }
+    if (emptyNames.isEmpty())
+        return true;
+    QSqlQuery stored(db);
+    if (!runStatement(stored,
+                      QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                              .arg(emptyNames.join(QLatin1Char(',')), table, keyColumn),
+                      {key}, error))
+        return false;
+    if (!stored.next())
+        return true;
+    for (int j = 0; j < emptyAt.size(); ++j) {
+        if (stored.isNull(j))
+            values[emptyAt.at(j)] = QVariant(QMetaType::fromType<QString>());
+        else if (stored.value(j).toString().isEmpty())
+            values[emptyAt.at(j)] = QVariant(QStringLiteral(""));
+    }
+    return true;
+}
+
+} // namespace
+
 bool writeDocumentRow(QSqlDatabase &db, const QString &table, const QString &keyColumn,
                       const QVariant &key, const ColumnValues &columns, bool inserting,
                       QString *error)
@@ -96,6 +134,8 @@ bool writeDocumentRow(QSqlDatabase &db, const QString &table, const QString &key
                   .arg(table, names.join(QLatin1Char(',')),
                        QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
     } else {
+        if (!keepStoredEmptiness(db, table, keyColumn, key, names, values, error))
+            return false;
         sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                   .arg(table, names.join(QStringLiteral(" = ?, ")), keyColumn);
         values.append(key);

@@ -114,6 +114,7 @@ void IssuingActions::setLoadedDocument(const QString &number)
 {
     forgetSavedDocument();
     m_tab.setEdited(false);
+    m_tab.forgetLoadedPaidMark();
     m_loadedNumber = number;
     m_partyVersions = StoredPartyVersions();
     getPrintSettings()->editingStored = !number.isEmpty();

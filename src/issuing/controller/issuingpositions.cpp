@@ -30,6 +30,12 @@ using namespace IssuingTabInternal;
 
 namespace {
 
+// An amount as the stored NUMERIC(18,4) columns hold it: 12.34565 -> 123457.
+qint64 tenThousandths(double value)
+{
+    return std::llround(value * 10000.0);
+}
+
 const QStringList &paidOnRefreshForms()
 {
     static const QStringList forms = {
@@ -554,8 +560,32 @@ void IssuingTabController::recalculatePayment()
     const double remaining = std::nearbyint((due - paid) * 10000.0) / 10000.0;
     setRemainingAmount(remaining);
     m_unpaid = remaining > 0;
+    if (m_loadedPaidMark) {
+        // A stored document keeps the mark it was loaded with (a register's paid
+        // box, a cash receipt) until its amounts change.
+        if (!m_loadedPaidMark->remaining)
+            m_loadedPaidMark->remaining = tenThousandths(remaining);
+        if (m_loadedPaidMark->paid == tenThousandths(paid)
+            && *m_loadedPaidMark->remaining == tenThousandths(remaining))
+            m_unpaid = m_loadedPaidMark->unpaid;
+        else
+            m_loadedPaidMark.reset();
+    }
     m_items->setZaplacona(m_unpaid);
     announceStateChange();
+}
+
+void IssuingTabController::keepLoadedPaidMark(const QVariant &storedFlag, double storedPaid,
+                                              std::optional<double> storedRemaining)
+{
+    // A row written without the flag was never marked paid.
+    const bool unpaid = storedFlag.isNull() || storedFlag.toInt() != 0;
+    std::optional<qint64> remaining;
+    if (storedRemaining)
+        remaining = tenThousandths(*storedRemaining);
+    m_loadedPaidMark = LoadedPaidMark{unpaid, tenThousandths(storedPaid), remaining};
+    m_unpaid = unpaid;
+    m_items->setZaplacona(unpaid);
 }
 
 void IssuingTabController::paidTextEdited(const QString &text)

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 #include <functional>
@@ -269,6 +270,14 @@ public:
     void setPreviousAdvances(double value);
     void setRemainingAmount(double value);
     void recalculatePayment();
+    // The paid mark (ZAPLACONA, NULL read as unpaid) of the stored document just
+    // loaded, with the paid and remaining amounts stored beside it (without a
+    // stored remaining amount, those of the next recalculation). The mark
+    // stays while the recalculation finds those amounts again; once the user
+    // changes the paid amount or the totals, the recalculation sets it.
+    void keepLoadedPaidMark(const QVariant &storedFlag, double storedPaid,
+                            std::optional<double> storedRemaining);
+    void forgetLoadedPaidMark() { m_loadedPaidMark.reset(); }
     // The paid field's text as typed, and leaving it (or Enter).
     void paidTextEdited(const QString &text);
     void paidEditFinished();
@@ -416,6 +425,13 @@ private:
     bool m_numberStillProposed = true;
     bool m_showsTaxExemption = false;
     bool m_unpaid = false;
+    struct LoadedPaidMark
+    {
+        bool unpaid;
+        qint64 paid;                      // in ten-thousandths
+        std::optional<qint64> remaining;  // in ten-thousandths
+    };
+    std::optional<LoadedPaidMark> m_loadedPaidMark;
     bool m_tabActive = true;
     bool m_listsUnread = false;
     bool m_edited = false;

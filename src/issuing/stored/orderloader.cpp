@@ -153,6 +153,9 @@ bool OrderLoader::loadOrder(const QString &number)
                 m_tab.paymentDatePicked(date("DATA_PL"));
         }
         m_tab.setPreviousAdvances(0);
+        // "Zrealizowane" stays as the register marked it while the amounts do.
+        m_tab.keepLoadedPaidMark(row.value(QStringLiteral("ZAPLACONA")), m_tab.items().paid(),
+                                 row.value(QStringLiteral("POZOSTALO")).toDouble());
         m_tab.confirmItems();
     } catch (const std::exception &e) {
         failed(e);

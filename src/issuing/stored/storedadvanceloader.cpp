@@ -67,6 +67,7 @@ bool StoredDocumentLoader::loadAdvance(const QString &number)
                                                                 : row.text("NR_POD"));
         panel.advanceStageChanged(advanceStageName(stage));
         m_tab.setPreviousAdvances(earlier);
+        keepPaidMark(row);
         m_tab.confirmItems();
     } catch (const std::exception &e) {
         reportFailure(e);

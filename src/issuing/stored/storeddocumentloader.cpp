@@ -280,8 +280,22 @@ void StoredDocumentLoader::loadRemarksPicture(const HeaderRow &row)
     }
 }
 
+void StoredDocumentLoader::keepPaidMark(const HeaderRow &row)
+{
+    const QSqlRecord &record = row.record();
+    if (!record.contains(QStringLiteral("ZAPLACONA")))
+        return;
+    // An export invoice keeps no paid or remaining amount: its mark stays
+    // while the amounts stay as they are recomputed at the end of loading.
+    std::optional<double> remaining;
+    if (record.contains(QStringLiteral("POZOSTALO")))
+        remaining = row.number("POZOSTALO");
+    m_tab.keepLoadedPaidMark(record.value(QStringLiteral("ZAPLACONA")), m_tab.items().paid(),
+                             remaining);
+}
+
 void StoredDocumentLoader::finishLoading(int kind, QString term, const QDate &issueDate,
-                                         const QDate &paymentDate)
+                                         const QDate &paymentDate, const HeaderRow *markedRow)
 {
     // A stored "Dzisiaj" of another day keeps its stored payment date.
     if (term.toLower() == QLatin1String("dzisiaj") && issueDate != currentDate())
@@ -294,6 +308,8 @@ void StoredDocumentLoader::finishLoading(int kind, QString term, const QDate &is
             m_tab.paymentDatePicked(paymentDate);
     }
     m_tab.setPreviousAdvances(0);
+    if (markedRow)
+        keepPaidMark(*markedRow);
     m_tab.confirmItems();
 }
 
@@ -355,6 +371,8 @@ bool StoredDocumentLoader::loadInvoice(const QString &number)
             loadCurrencyFields(row);
             loadDateFields(row);
             loadRegistration(row);
+            m_tab.kindPanel().setEconomicEvent(row.text("ZDARZENIE"));
+            m_tab.kindPanel().setTaxBookColumn(row.text("KOL"));
 
             currency &money = items.getCurrency();
             money.setTable(row.text("KURSZ"));
@@ -366,7 +384,8 @@ bool StoredDocumentLoader::loadInvoice(const QString &number)
             loadLines(QStringLiteral("SELECT * FROM WYST_POZYCJE WHERE NR_FAKTURY = ? ORDER BY LP"),
                       row.text("NR_FAKTURY"), LineColumns{true, false});
             m_tab.setPaidAmount(row.number("WPLACONO"));
-            finishLoading(kind, row.text("TERMIN_PL"), row.date("DATA_WYST"), row.date("DATA_PL"));
+            finishLoading(kind, row.text("TERMIN_PL"), row.date("DATA_WYST"), row.date("DATA_PL"),
+                          &row);
         });
 }
 
@@ -403,7 +422,8 @@ bool StoredDocumentLoader::loadProForma(const QString &number)
                                      "ORDER BY LP"),
                       row.text("NR_F_PROFORMA"), LineColumns{true, true});
             m_tab.setPaidAmount(row.number("WPLACONO"));
-            finishLoading(kind, row.text("TERMIN_PL"), row.date("DATA_WYST"), row.date("DATA_PL"));
+            finishLoading(kind, row.text("TERMIN_PL"), row.date("DATA_WYST"), row.date("DATA_PL"),
+                          &row);
         });
 }
 
@@ -434,7 +454,7 @@ bool StoredDocumentLoader::loadPurchase(const QString &number, double paid, int 
                       number, LineColumns{false, false});
             m_tab.setPaidAmount(paid);
             finishLoading(items.types().kind, row.text("TERMIN_PL"), row.date("DATA_WYST"),
-                          row.date("DATA_PL"));
+                          row.date("DATA_PL"), &row);
         });
 }
 
@@ -464,9 +484,8 @@ bool StoredDocumentLoader::loadGoodsIssue(const QString &number)
                                      "ORDER BY LP"),
                       number, LineColumns{true, false});
             m_tab.setPaidAmount(row.number("WPLACONO"));
-            // The stored payment term is not taken over: the payment falls due today.
-            finishLoading(16, QStringLiteral("Dzisiaj"), row.date("DATA_WYST"),
-                          row.date("DATA_PL"));
+            finishLoading(16, row.text("TERMIN_PL"), row.date("DATA_WYST"), row.date("DATA_PL"),
+                          &row);
             // The kind as the edition's list spells it ("WZ").
             for (const QString &choice : m_tab.kindChoices()) {
                 if (documentKindOf(choice) == 16)
@@ -493,10 +512,6 @@ bool StoredDocumentLoader::loadForeign(const QString &number)
             m_tab.paymentTermChanged(row.text("TERMIN_PL"));
             m_tab.setHeaderDates(row.date("DATA_WYST"), row.date("DATA_SP"), row.date("DATA_PL"));
             getPrintSettings()->miesiacDostawy = row.integer("MIES_SP") != 0;
-            m_tab.setPaidAmount(row.number("WPLACONO"));
-            // A row written without the flag was never marked paid.
-            const QVariant unpaid = row.record().value(QStringLiteral("ZAPLACONA"));
-            items.setZaplacona(unpaid.isNull() || unpaid.toInt() != 0);
             items.getCurrency().setTable(row.text("KURSZ"));
 
             IssuingKindPanel &panel = m_tab.kindPanel();
@@ -518,7 +533,10 @@ bool StoredDocumentLoader::loadForeign(const QString &number)
             loadLines(QStringLiteral("SELECT * FROM WYST_POZYCJE_ZAGR WHERE NR_FAKTURY = ? "
                                      "ORDER BY LP"),
                       row.text("NR_FAKTURY"), LineColumns{false, false});
-            finishLoading(kind, row.text("TERMIN_PL"), row.date("DATA_WYST"), row.date("DATA_PL"));
+            // Against the lines: set before them, it would be cut to nothing.
+            m_tab.setPaidAmount(row.number("WPLACONO"));
+            finishLoading(kind, row.text("TERMIN_PL"), row.date("DATA_WYST"), row.date("DATA_PL"),
+                          &row);
         });
 }
 

@@ -106,7 +106,13 @@ private:
     void loadDateFields(const HeaderRow &row);
     void loadRegistration(const HeaderRow &row);
     void loadRemarksPicture(const HeaderRow &row);
-    void finishLoading(int kind, QString term, const QDate &issueDate, const QDate &paymentDate);
+    // The kind's handlers, the stored term, and the lines and totals recomputed
+    // under the paid mark of the header row (when given).
+    void finishLoading(int kind, QString term, const QDate &issueDate, const QDate &paymentDate,
+                       const HeaderRow *markedRow = nullptr);
+    // The tab keeps the row's paid mark (ZAPLACONA) while the amounts stay as
+    // stored: the paid amount the road set and the stored POZOSTALO.
+    void keepPaidMark(const HeaderRow &row);
     void reportFailure(const std::exception &e);
     // Copies the stored lines the statement (one bound number) finds into the tab.
     void loadLines(const QString &sql, const QString &number, LineColumns columns);

@@ -42,6 +42,7 @@ bool StoredDocumentLoader::loadExport(const QString &number)
             loadLines(QStringLiteral("SELECT * FROM WYST_POZYCJE_EXPO WHERE NR_F_EXPO = ? "
                                      "ORDER BY LP"),
                       number, LineColumns{true, true});
-            finishLoading(kind, row.text("TERMIN_PL"), row.date("DATA_WYST"), row.date("DATA_PL"));
+            finishLoading(kind, row.text("TERMIN_PL"), row.date("DATA_WYST"), row.date("DATA_PL"),
+                          &row);
         });
 }
