@@ -571,8 +571,11 @@ TEST_F(CorrectionLedgerTest, everyViewAndFileBooksEachCorrectionAlikeAndChainsAd
             });
     const QMap<QString, Amounts> vatFile = vatFileRows();
     QMap<QString, QMap<QString, Amounts>> invoiceFiles;
-    for (const char *code : {"PLN", "EUR", "HUF"})
-        invoiceFiles.insert(QLatin1String(code), invoiceFileRows(QLatin1String(code)));
+    for (const Case &c : cases) {
+        const QString code = QLatin1String(c.money->code);
+        if (!invoiceFiles.contains(code))
+            invoiceFiles.insert(code, invoiceFileRows(code));
+    }
 
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case &c = cases[i];
@@ -587,8 +590,7 @@ TEST_F(CorrectionLedgerTest, everyViewAndFileBooksEachCorrectionAlikeAndChainsAd
         const bool inTaxBook = c.kind != Kind::Advance;
         const bool inInvoiceFile = !rr;
         const QMap<QString, Amounts> &invoiceFile =
-                invoiceFiles[c.money->units == 100 ? QStringLiteral("HUF")
-                                                   : QLatin1String(c.money->code)];
+                invoiceFiles[QLatin1String(c.money->code)];
 
         Amounts registerSum, printedSum, statementSum, taxBookSum, vatFileSum, invoiceFileSum;
         for (size_t e = 0; e < entries.size(); ++e) {
