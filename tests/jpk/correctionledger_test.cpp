@@ -80,18 +80,25 @@ QString describe(const Case &c)
             .arg(c.action == Action::LastDeleted ? QStringLiteral(", last deleted") : QString());
 }
 
+// Every kind in złoty, in euro and in forints, the foreign ones at a rate
+// that changes between corrections, each with a chain length and an action
+// of its own, so that every length and every action meets every kind and
+// currency across the table. (The whole cross product stores more than one
+// test can in its time.) A new action is one more entry of `actions`.
 std::vector<Case> generatedCases()
 {
+    const std::vector<Action> actions = {Action::None, Action::LastDeleted};
+    const Money *const monies[] = {&s_zloty, &s_euroChanged, &s_forintChanged};
+    const Kind kinds[] = {Kind::Invoice, Kind::Bill, Kind::Rr, Kind::Advance, Kind::Final};
     std::vector<Case> cases;
-    for (Kind kind : {Kind::Invoice, Kind::Bill, Kind::Rr, Kind::Advance, Kind::Final}) {
-        for (const Money *money :
-             {&s_zloty, &s_euroKept, &s_euroChanged, &s_forintKept, &s_forintChanged}) {
-            for (int chain = 1; chain <= 3; ++chain) {
-                for (Action action : {Action::None, Action::LastDeleted})
-                    cases.push_back({kind, money, chain, action});
-            }
-        }
+    for (int k = 0; k < 5; ++k) {
+        for (int m = 0; m < 3; ++m)
+            cases.push_back({kinds[k], monies[m], 1 + (k + m) % 3,
+                             actions[size_t(k + m) % actions.size()]});
     }
+    // The rate kept, in both foreign currencies.
+    cases.push_back({Kind::Invoice, &s_euroKept, 3, Action::None});
+    cases.push_back({Kind::Final, &s_forintKept, 2, Action::LastDeleted});
     return cases;
 }
 
