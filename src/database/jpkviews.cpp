@@ -148,42 +148,42 @@ QString advanceParts()
 
 // A correction holds the change: its corrected state less the amounts of
 // the document it corrects, a row of `documents` (alias D) whose rate
-// buckets are in `bucketView` (alias I) and whose gross is `beforeGross`;
-// a correction made after another one (alias PK, its buckets PB) less that
-// one's corrected state, and its gross is the change it stored.
+// buckets are in `bucketView` (alias I); a correction made after another
+// one (alias PK, its buckets PB) less that one's corrected state. Its gross
+// is the sum of the changes, so that it is their net plus their VAT.
 QString correctionSelect(const QString &documents, const QString &bucketView,
-                         const QString &numberColumn, const QString &beforeGross,
-                         const QString &kindTest)
+                         const QString &numberColumn, const QString &kindTest)
 {
     const QString first = QStringLiteral("PK.NR_F_KORYG IS NULL");
     const QStringList after = bucketAmounts(QStringLiteral("B"), QStringLiteral("K"), true);
     const QStringList before = bucketAmounts(QStringLiteral("I"), QStringLiteral("D"));
     const QStringList previous = bucketAmounts(QStringLiteral("PB"), QStringLiteral("PK"), true);
     QStringList amounts;
-    for (int i = 0; i < after.size(); ++i)
-        amounts << QStringLiteral("(%1) - (CASE WHEN %2 THEN %3 ELSE COALESCE(%4, 0) END)")
+    QStringList names;
+    QStringList changes;
+    for (int i = 0; i < after.size(); ++i) {
+        amounts << QStringLiteral("COALESCE(%1, 0) - (CASE WHEN %2 THEN COALESCE(%3, 0)"
+                                  " ELSE COALESCE(%4, 0) END)")
                            .arg(after.at(i), first, before.at(i), previous.at(i));
-    auto sumOf = [](const char *column) {
-        return cast2(QStringLiteral("K.%1 + D.%1").arg(QLatin1String(column)));
-    };
-    auto change = [](const char *column) {
-        return cast2(QStringLiteral("K.") + QLatin1String(column));
-    };
-    amounts << QStringLiteral("CASE WHEN %6 THEN CASE WHEN %1 THEN %2 ELSE %3 + %4 END - (%5)\n"
-                              " ELSE CASE WHEN %1 THEN %7 ELSE %8 + %9 END END")
-                       .arg(isGross(QStringLiteral("K")), sumOf("BRUTTO"), sumOf("NETTO"),
-                            sumOf("WARTOSCVAT"), beforeGross, first, change("BRUTTO"),
-                            change("NETTO"), change("WARTOSCVAT"));
-    return amountsSelect(QStringLiteral("K.NR_F_KORYG"), QStringLiteral("KOREKTA"), amounts,
-                         QStringLiteral(" FROM V_REJESTR_FKTR_KORYGUJACYCH_S B\n"
-                                        " JOIN FAKTURY_KORYG K ON K.NR_F_KORYG = B.NR_FAKTURY\n"
-                                        " JOIN %1 D ON D.%3 = K.NR_FAKTURY\n"
-                                        " LEFT JOIN %2 I ON I.NR_FAKTURY = D.%3\n"
-                                        " LEFT JOIN FAKTURY_KORYG PK"
-                                        " ON PK.NR_F_KORYG = K.NR_KOREKTY_POPRZ\n"
-                                        " LEFT JOIN V_REJESTR_FKTR_KORYGUJACYCH_S PB"
-                                        " ON PB.NR_FAKTURY = PK.NR_F_KORYG\n WHERE %4")
-                                 .arg(documents, bucketView, numberColumn, kindTest));
+        names << QStringLiteral("A%1").arg(i);
+        changes << QStringLiteral("X.A%1").arg(i);
+    }
+    const QString inner =
+            QStringLiteral(" SELECT K.NR_F_KORYG,\n %1\n"
+                           " FROM FAKTURY_KORYG K\n"
+                           " JOIN %2 D ON D.%4 = K.NR_FAKTURY\n"
+                           " LEFT JOIN V_REJESTR_FKTR_KORYGUJACYCH_S B"
+                           " ON B.NR_FAKTURY = K.NR_F_KORYG\n"
+                           " LEFT JOIN %3 I ON I.NR_FAKTURY = D.%4\n"
+                           " LEFT JOIN FAKTURY_KORYG PK ON PK.NR_F_KORYG = K.NR_KOREKTY_POPRZ\n"
+                           " LEFT JOIN V_REJESTR_FKTR_KORYGUJACYCH_S PB"
+                           " ON PB.NR_FAKTURY = PK.NR_F_KORYG\n WHERE %5")
+                    .arg(amounts.join(QLatin1String(",\n ")), documents, bucketView,
+                         numberColumn, kindTest);
+    return amountsSelect(QStringLiteral("X.NR"), QStringLiteral("KOREKTA"),
+                         changes + QStringList{changes.join(QLatin1String(" + "))},
+                         QStringLiteral(" FROM (\n%1\n) X (NR, %2)")
+                                 .arg(inner, names.join(QLatin1String(", "))));
 }
 
 } // namespace
@@ -218,15 +218,14 @@ QString JpkViews::amounts()
                                                     " D.NR_F_ZAL = P.NR_FAKTURY"))
            + QStringLiteral("\n UNION ALL\n")
            // The corrected document's amounts: an invoice's as above, an
-           // advance invoice's from its lines and its whole gross (what was
-           // paid on it is not what its correction changes).
+           // advance invoice's from its lines (what was paid on it is not
+           // what its correction changes).
            + correctionSelect(QStringLiteral("FAKTURY"), QStringLiteral("V_REJESTR_FAKTUR_VAT_S"),
-                              QStringLiteral("NR_FAKTURY"), headerGross(QStringLiteral("D"), true),
+                              QStringLiteral("NR_FAKTURY"),
                               QStringLiteral("K.RODZAJ_KOR IN ('F', 'False')"))
            + QStringLiteral("\n UNION ALL\n")
            + correctionSelect(QStringLiteral("FAKTURY_ZAL"),
                               QStringLiteral("V_REJESTR_FAKTUR_ZAL_S"), QStringLiteral("NR_F_ZAL"),
-                              headerGross(QStringLiteral("D"), true),
                               QStringLiteral("K.RODZAJ_KOR IN ('T', 'True')"))
            + QStringLiteral("\n;");
 }

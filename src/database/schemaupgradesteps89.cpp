@@ -246,4 +246,8 @@ void appendStepsFrom89(UpgradeSteps &steps)
     steps.push_back(step(138, 139, 139,
                          addToEach({"FAKTURY_KORYG", "FAKTURY_KORYG_RR"}, "NR_KOREKTY_POPRZ",
                                    "VARCHAR(25)")));
+    // Version 142 changes no table: one view of the corrections' change in
+    // złoty (V_KOREKTY_ZMIANA, V_KOREKTY_RR_ZMIANA), which the registers, the
+    // statements and the tax book read, and the views are made again with it.
+    steps.push_back(step(139, 140, 141, {}));
 }

@@ -173,7 +173,7 @@ QStringList correctionBuckets()
     QStringList values;
     for (int i = 0; i < after.size(); ++i) {
         const QString document = QStringLiteral("INV_ITEMS.") + registerBucketColumns().at(i);
-        values << QStringLiteral("(%1) - (%2)")
+        values << QStringLiteral("COALESCE(%1, 0) - (%2)")
                           .arg(after.at(i), caseWhen(s_firstCorrection, document,
                                                      QStringLiteral("COALESCE(%1, 0)")
                                                              .arg(previous.at(i))));
@@ -181,27 +181,20 @@ QStringList correctionBuckets()
     return values;
 }
 
-QStringList correctionTotals()
+QString bucketNet(const QString &alias)
 {
-    const auto after = [](const char *column) {
-        return inPln(QStringLiteral("AMD.%1 + INV.%1").arg(QLatin1String(column)),
-                     QStringLiteral("AMD"));
-    };
-    const QString amd = QStringLiteral("AMD");
-    const QString afterGross =
-            caseWhen(isGross(amd), after("BRUTTO"),
-                     after("NETTO") + QLatin1String(" + ") + after("WARTOSCVAT"));
-    const QString storedGross = caseWhen(
-            isGross(amd), converted(amd, QStringLiteral("BRUTTO")),
-            converted(amd, QStringLiteral("NETTO")) + QLatin1String(" + ")
-                    + converted(amd, QStringLiteral("WARTOSCVAT")));
-    return {
-        caseWhen(s_firstCorrection, afterGross + QLatin1String(" - INV_ITEMS.KWOTA_BRUTTO"),
-                 storedGross),
-        caseWhen(s_firstCorrection,
-                 after("WARTOSCVAT") + QLatin1String(" - INV_ITEMS.KWOTA_VAT"),
-                 converted(amd, QStringLiteral("WARTOSCVAT"))),
-    };
+    QStringList terms;
+    for (int i = 0; i < 7; ++i)
+        terms << alias + QLatin1Char('.') + registerBucketColumns().at(i);
+    return terms.join(QLatin1String(" + "));
+}
+
+QString bucketVat(const QString &alias)
+{
+    QStringList terms;
+    for (int i = 7; i < registerBucketColumns().size(); ++i)
+        terms << alias + QLatin1Char('.') + registerBucketColumns().at(i);
+    return terms.join(QLatin1String(" + "));
 }
 
 } // namespace ViewAmounts

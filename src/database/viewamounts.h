@@ -48,13 +48,15 @@ QStringList registerBuckets(const QString &items, const QString &basisAlias,
                             const QString &rateAlias);
 // The eleven bucket values of a correction (header alias AMD, buckets
 // AMD_ITEMS): its corrected state at its own rate less the state it
-// corrected, which is the register row of the corrected document (INV_ITEMS)
-// or, for a correction made after another one (header PREV, buckets
-// PREV_ITEMS), that correction's corrected state at its rate.
+// corrected as that was booked, which is the register row of the corrected
+// document (INV_ITEMS) or, for a correction made after another one (header
+// PREV, buckets PREV_ITEMS), that correction's corrected state at its rate.
+// A correction without lines leaves nothing of its document; one whose
+// document is missing has no amounts.
 QStringList correctionBuckets();
-// The gross and VAT of a correction in złoty: its corrected totals at its
-// own rate less the corrected document's (INV, INV_ITEMS), or, after another
-// correction, the change it stored.
-QStringList correctionTotals();
+// The net, VAT and gross sums of the eleven register buckets of alias: the
+// seven net buckets, the four VAT ones, and the two added.
+QString bucketNet(const QString &alias);
+QString bucketVat(const QString &alias);
 
 } // namespace ViewAmounts

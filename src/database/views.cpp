@@ -217,14 +217,6 @@ QString zalSumaNDoc()
                                              "VRFV.NR_FAKTURY")));
 }
 
-// A total of the corrected document after its correction (which holds the
-// change), at the correction's rate.
-QString afterCorrection(const QString &correction, const QString &document,
-                        const QString &column)
-{
-    return inPln(QStringLiteral("%1.%3 + %2.%3").arg(correction, document, column), correction);
-}
-
 // The correction a correction was made after (alias PREV, its buckets
 // PREV_ITEMS); none for the first correction of a document.
 QString previousCorrection(const QString &headerTable, const QString &bucketView)
@@ -234,33 +226,80 @@ QString previousCorrection(const QString &headerTable, const QString &bucketView
             .arg(headerTable, bucketView);
 }
 
-QString korSumN()
+// The change of each correction in złoty, the one place every register,
+// statement, the tax book and the audit files take it from: `keys` are the
+// columns a reader finds the correction and its parties by, then its net,
+// VAT and gross change and the eleven register buckets. Each bucket is the
+// state after the correction at its own rate less the state before it as
+// it was booked (correctionBuckets); the totals are the buckets' sums, so
+// every row's gross is its net plus its VAT, and a document and its
+// corrections add up to the state after the last one.
+QString changeView(const QString &name, const QStringList &keys, const QStringList &selects)
+{
+    const QString c = QStringLiteral("C");
+    QStringList values;
+    for (const QString &key : keys)
+        values << c + QLatin1Char('.') + key;
+    values << cast2(bucketNet(c)) << cast2(bucketVat(c))
+           << cast2(bucketNet(c) + QLatin1String(" + ") + bucketVat(c));
+    for (const QString &column : registerBucketColumns())
+        values << c + QLatin1Char('.') + column;
+    const QStringList columns = keys
+            + QStringList{QStringLiteral("KWOTA_NETTO"), QStringLiteral("KWOTA_VAT"),
+                          QStringLiteral("KWOTA_BRUTTO")}
+            + registerBucketColumns();
+    return createView(name, columns,
+                      select(values, QStringLiteral(" FROM (\n%1\n) C (%2)")
+                                             .arg(unionOf(selects),
+                                                  (keys + registerBucketColumns())
+                                                          .join(QLatin1String(", ")))));
+}
+
+const QStringList s_changeKeys = {
+    QStringLiteral("NR_F_KORYG"), QStringLiteral("NR_FAKTURY"), QStringLiteral("ID_SPRZEDAWCY"),
+    QStringLiteral("DATA_WYST"), QStringLiteral("IDENT_KONTRAHENTA"),
+    QStringLiteral("IDENT_KONTRAHENTA_DANE")};
+
+// The sales corrections, of invoices and of advance invoices; a correction
+// without lines is one that leaves nothing of its document.
+QString salesCorrectionChange()
 {
     const QStringList values = QStringList{
-        QStringLiteral("AMD_ITEMS.NR_FAKTURY"), kindLine(254),
+        QStringLiteral("AMD.NR_F_KORYG"), QStringLiteral("AMD.NR_FAKTURY"),
         QStringLiteral("INV_ITEMS.ID_SPRZEDAWCY"), QStringLiteral("AMD.DATA_WYST"),
-        QStringLiteral("AMD.DATA_WYST"), QStringLiteral("INV_ITEMS.IDENT_KONTRAHENTA"),
+        QStringLiteral("INV_ITEMS.IDENT_KONTRAHENTA"),
         QStringLiteral("INV_ITEMS.IDENT_KONTRAHENTA_DANE")}
-        + correctionTotals() + correctionBuckets();
+        + correctionBuckets();
     const QString common = QStringLiteral(
-            " FROM V_REJESTR_FKTR_KORYGUJACYCH_S AMD_ITEMS\n"
-            " LEFT JOIN FAKTURY_KORYG AMD ON AMD.NR_F_KORYG = AMD_ITEMS.NR_FAKTURY\n")
+            " FROM FAKTURY_KORYG AMD\n"
+            " LEFT JOIN V_REJESTR_FKTR_KORYGUJACYCH_S AMD_ITEMS ON AMD_ITEMS.NR_FAKTURY = "
+            "AMD.NR_F_KORYG\n")
             + previousCorrection(QStringLiteral("FAKTURY_KORYG"),
                                  QStringLiteral("V_REJESTR_FKTR_KORYGUJACYCH_S"));
     const QString invoices = select(
             values, common + QStringLiteral(
-                             " LEFT JOIN FAKTURY INV ON INV.NR_FAKTURY = AMD.NR_FAKTURY\n"
                              " LEFT JOIN V_REJESTR_FAKTUR_VAT_SUMAN INV_ITEMS ON "
-                             "INV.NR_FAKTURY = INV_ITEMS.NR_FAKTURY\n"
+                             "INV_ITEMS.NR_FAKTURY = AMD.NR_FAKTURY\n"
                              " WHERE ") + correctionOfInvoice(QStringLiteral("AMD")));
     const QString advances = select(
             values, common + QStringLiteral(
-                             " LEFT JOIN FAKTURY_ZAL INV ON INV.NR_F_ZAL = AMD.NR_FAKTURY\n"
                              " LEFT JOIN V_REJESTR_FAKTUR_ZAL_SUMAN_DOC INV_ITEMS ON "
-                             "INV.NR_F_ZAL = INV_ITEMS.NR_FAKTURY\n"
+                             "INV_ITEMS.NR_FAKTURY = AMD.NR_FAKTURY\n"
                              " WHERE ") + correctionOfAdvance(QStringLiteral("AMD")));
+    return changeView(QStringLiteral("V_KOREKTY_ZMIANA"), s_changeKeys, {invoices, advances});
+}
+
+QString korSumN()
+{
+    QStringList values = {
+        QStringLiteral("Z.NR_F_KORYG"), kindLine(254), QStringLiteral("Z.ID_SPRZEDAWCY"),
+        QStringLiteral("Z.DATA_WYST"), QStringLiteral("Z.DATA_WYST"),
+        QStringLiteral("Z.IDENT_KONTRAHENTA"), QStringLiteral("Z.IDENT_KONTRAHENTA_DANE"),
+        QStringLiteral("Z.KWOTA_BRUTTO"), QStringLiteral("Z.KWOTA_VAT")};
+    for (const QString &column : registerBucketColumns())
+        values << QStringLiteral("Z.") + column;
     return createView(QStringLiteral("V_REJESTR_FKTR_KOR_SUMN"), s_registerColumns,
-                      unionOf({invoices, advances}));
+                      select(values, QStringLiteral(" FROM V_KOREKTY_ZMIANA Z")));
 }
 
 // The VAT RR invoices kept with the sales invoices: the firm buys from a
@@ -303,29 +342,42 @@ QString zakSuma()
                                              "FKT.NR_FAKTURY")));
 }
 
-QString zakKorSum()
+// The corrections of the VAT RR invoices kept with the purchases; the
+// corrected invoice's register row is found by its key, IDENT, not by the
+// display number, which is its order number when it has one.
+QString rrCorrectionChange()
 {
     const QStringList values = QStringList{
-        QStringLiteral("AMD.NR_FAKTURY"),
-        orderOrNumber(QStringLiteral("AMD"), QStringLiteral("AMD.NR_FAKTURY")),
+        QStringLiteral("AMD.NR_F_KORYG"), QStringLiteral("AMD.NR_FAKTURY"),
         QStringLiteral("INV_ITEMS.ID_SPRZEDAWCY"), QStringLiteral("AMD.DATA_WYST"),
         QStringLiteral("INV_ITEMS.IDENT_KONTRAHENTA"),
-        QStringLiteral("INV_ITEMS.IDENT_KONTRAHENTA_DANE")}
-        + correctionTotals() + correctionBuckets();
-    // The corrected document's register row is found by its key, IDENT, not by
-    // the display number, which is its order number when it has one.
+        QStringLiteral("INV_ITEMS.IDENT_KONTRAHENTA_DANE"),
+        orderOrNumber(QStringLiteral("AMD"), QStringLiteral("AMD.NR_FAKTURY"))}
+        + correctionBuckets();
+    const QString from =
+            QStringLiteral(" FROM FAKTURY_KORYG_RR AMD\n"
+                           " LEFT JOIN V_REJESTR_FKTR_ZAK_KOR_S AMD_ITEMS ON "
+                           "AMD_ITEMS.NR_FAKTURY = AMD.NR_F_KORYG\n")
+            + previousCorrection(QStringLiteral("FAKTURY_KORYG_RR"),
+                                 QStringLiteral("V_REJESTR_FKTR_ZAK_KOR_S"))
+            + QStringLiteral(" LEFT JOIN V_REJESTR_FAKTUR_ZAK_SUMA INV_ITEMS ON "
+                             "INV_ITEMS.IDENT = AMD.NR_FAKTURY");
+    return changeView(QStringLiteral("V_KOREKTY_RR_ZMIANA"),
+                      s_changeKeys + QStringList{QStringLiteral("NR_WYSWIETLANY")},
+                      {select(values, from)});
+}
+
+QString zakKorSum()
+{
+    QStringList values = {
+        QStringLiteral("Z.NR_FAKTURY"), QStringLiteral("Z.NR_WYSWIETLANY"),
+        QStringLiteral("Z.ID_SPRZEDAWCY"), QStringLiteral("Z.DATA_WYST"),
+        QStringLiteral("Z.IDENT_KONTRAHENTA"), QStringLiteral("Z.IDENT_KONTRAHENTA_DANE"),
+        QStringLiteral("Z.KWOTA_BRUTTO"), QStringLiteral("Z.KWOTA_VAT")};
+    for (const QString &column : registerBucketColumns())
+        values << QStringLiteral("Z.") + column;
     return createView(QStringLiteral("V_REJESTR_FKTR_ZAK_KOR_SUM"), s_purchaseRegisterColumns,
-                      select(values, QStringLiteral(
-                                             " FROM V_REJESTR_FKTR_ZAK_KOR_S AMD_ITEMS\n"
-                                             " LEFT JOIN FAKTURY_KORYG_RR AMD ON AMD.NR_F_KORYG = "
-                                             "AMD_ITEMS.NR_FAKTURY\n")
-                             + previousCorrection(QStringLiteral("FAKTURY_KORYG_RR"),
-                                                  QStringLiteral("V_REJESTR_FKTR_ZAK_KOR_S"))
-                             + QStringLiteral(
-                                             " LEFT JOIN ZAKUPOWE INV ON INV.NR_FAKTURY = "
-                                             "AMD.NR_FAKTURY\n"
-                                             " LEFT JOIN V_REJESTR_FAKTUR_ZAK_SUMA INV_ITEMS ON "
-                                             "INV.NR_FAKTURY = INV_ITEMS.IDENT")));
+                      select(values, QStringLiteral(" FROM V_KOREKTY_RR_ZMIANA Z")));
 }
 
 QString zakAll()
@@ -373,35 +425,23 @@ QString zestawienieVat()
                                              "FKT.NR_FAKTURY = WPLATY.FAKTURA")));
 }
 
-// The change a sales correction makes to one total, in the home currency.
-QString salesChange(const QString &column)
-{
-    return QLatin1String("(")
-           + afterCorrection(QStringLiteral("FKTK"), QStringLiteral("FKT"), column)
-           + QLatin1String(" - ") + converted(QStringLiteral("FKT"), column) + QLatin1String(")");
-}
-
 QString zestawienieKorygujacych()
 {
-    const QString grossChange = salesChange(QStringLiteral("BRUTTO"));
-    const QString vatChange = salesChange(QStringLiteral("WARTOSCVAT"));
-    const QString netChange = salesChange(QStringLiteral("NETTO"));
     const QStringList values = {
         QStringLiteral("FKTK.NR_F_KORYG"), QStringLiteral("FKT.ID_SPRZEDAWCY"),
         QStringLiteral("FKTK.DATA_WYST"), QStringLiteral("FKT.ID_KONTRAHENTA"),
-        purchaserVersion(QStringLiteral("FKT")),
-        caseWhen(isGross(QStringLiteral("FKT")), grossChange + QLatin1String(" - ") + vatChange,
-                 netChange),
-        caseWhen(isGross(QStringLiteral("FKT")), grossChange,
-                 netChange + QLatin1String(" + ") + vatChange),
-        vatChange, QStringLiteral("FKT.ZAPLACONA"), grossChange,
+        purchaserVersion(QStringLiteral("FKT")), QStringLiteral("Z.KWOTA_NETTO"),
+        QStringLiteral("Z.KWOTA_BRUTTO"), QStringLiteral("Z.KWOTA_VAT"),
+        QStringLiteral("FKT.ZAPLACONA"), QStringLiteral("Z.KWOTA_BRUTTO"),
         QStringLiteral("FKTK.FORMA_PL"), QStringLiteral("FKT.RODZAJ"),
         QStringLiteral("FKTK.DATA_PL"), QStringLiteral("FKTK.DATA_WYST")};
     return createView(QStringLiteral("V_ZESTAWIENIE_FKTR_KORYGUJACYCH"), s_statementColumns,
                       select(values, QStringLiteral(
                                              " FROM FAKTURY_KORYG FKTK\n"
                                              " LEFT JOIN FAKTURY FKT ON FKTK.NR_FAKTURY = "
-                                             "FKT.NR_FAKTURY")));
+                                             "FKT.NR_FAKTURY\n"
+                                             " LEFT JOIN V_KOREKTY_ZMIANA Z ON Z.NR_F_KORYG = "
+                                             "FKTK.NR_F_KORYG")));
 }
 
 QString zestawienieAll()
@@ -454,23 +494,13 @@ QString zestawienieZak()
         converted(QStringLiteral("FKT"), QStringLiteral("POZOSTALO")),
         QStringLiteral("FKT.FORMA_PL"), QStringLiteral("FKT.DATA_PL"),
         QStringLiteral("FKT.DATA_SP"), QStringLiteral("FKT.ZDARZENIE")};
-    const QString correctionGross =
-            caseWhen(isGross(QStringLiteral("FKT")),
-                     converted(QStringLiteral("FKTKRG"), QStringLiteral("BRUTTO")),
-                     converted(QStringLiteral("FKTKRG"), QStringLiteral("NETTO"))
-                             + QLatin1String(" + ")
-                             + converted(QStringLiteral("FKTKRG"), QStringLiteral("WARTOSCVAT")));
     const QStringList corrections = {
         QStringLiteral("FKTKRG.NR_F_KORYG"), QStringLiteral("FKT.ZAMOWIENIE"),
         QStringLiteral("FKT.ID_SPRZEDAWCY"), QStringLiteral("FKTKRG.DATA_WYST"),
         QStringLiteral("FKT.ID_KONTRAHENTA"), purchaserVersion(QStringLiteral("FKT")),
-        caseWhen(isGross(QStringLiteral("FKT")),
-                 converted(QStringLiteral("FKTKRG"), QStringLiteral("BRUTTO"))
-                         + QLatin1String(" - ")
-                         + converted(QStringLiteral("FKTKRG"), QStringLiteral("WARTOSCVAT")),
-                 converted(QStringLiteral("FKTKRG"), QStringLiteral("NETTO"))),
-        correctionGross, converted(QStringLiteral("FKTKRG"), QStringLiteral("WARTOSCVAT")),
-        QStringLiteral("FKT.ZAPLACONA"), correctionGross, QStringLiteral("FKTKRG.FORMA_PL"),
+        QStringLiteral("Z.KWOTA_NETTO"), QStringLiteral("Z.KWOTA_BRUTTO"),
+        QStringLiteral("Z.KWOTA_VAT"), QStringLiteral("FKT.ZAPLACONA"),
+        QStringLiteral("Z.KWOTA_BRUTTO"), QStringLiteral("FKTKRG.FORMA_PL"),
         QStringLiteral("FKTKRG.DATA_PL"), QStringLiteral("FKTKRG.DATA_WYST"),
         QStringLiteral("FKT.ZDARZENIE")};
     return createView(
@@ -481,7 +511,9 @@ QString zestawienieZak()
                      select(corrections,
                             QStringLiteral(" FROM FAKTURY_KORYG_RR FKTKRG\n"
                                            " LEFT JOIN ZAKUPOWE FKT ON FKTKRG.NR_FAKTURY = "
-                                           "FKT.NR_FAKTURY"))}));
+                                           "FKT.NR_FAKTURY\n"
+                                           " LEFT JOIN V_KOREKTY_RR_ZMIANA Z ON Z.NR_F_KORYG = "
+                                           "FKTKRG.NR_F_KORYG"))}));
 }
 
 QString pkpir()
@@ -499,24 +531,10 @@ QString pkpir()
                        net, QStringLiteral("FKT.ZDARZENIE"), QStringLiteral("FKT.KOL")},
                       from);
     };
-    // The net change of a correction with four separately rounded terms.
-    const auto after = [](const char *column) {
-        return afterCorrection(QStringLiteral("FKTK"), QStringLiteral("FKT"),
-                               QLatin1String(column));
-    };
-    const auto before = [](const char *column) {
-        return converted(QStringLiteral("FKT"), QLatin1String(column));
-    };
-    const QString fourTerms = caseWhen(
-            isGross(QStringLiteral("FKTK")),
-            after("BRUTTO") + QLatin1String(" - ") + before("BRUTTO") + QLatin1String(" - ")
-                    + after("WARTOSCVAT") + QLatin1String(" + ") + before("WARTOSCVAT"),
-            after("NETTO") + QLatin1String(" - ") + before("NETTO"));
-    const QString salesCorrection = caseWhen(
-            isGross(QStringLiteral("FKTK")),
-            salesChange(QStringLiteral("BRUTTO")) + QLatin1String(" - ")
-                    + salesChange(QStringLiteral("WARTOSCVAT")),
-            salesChange(QStringLiteral("NETTO")));
+    // A correction's income is its net change as every register books it.
+    const QString change = QStringLiteral("Z.KWOTA_NETTO");
+    const QString salesChange = QStringLiteral(
+            " LEFT JOIN V_KOREKTY_ZMIANA Z ON Z.NR_F_KORYG = FKTK.NR_F_KORYG\n");
     const QString fktDate = QStringLiteral("FKT.DATA_WYST");
     const QString fktkDate = QStringLiteral("FKTK.DATA_WYST");
     const QStringList selects = {
@@ -526,19 +544,23 @@ QString pkpir()
             QStringLiteral(" FROM KSIEGA FKT")),
         row(orderOrNumber(QStringLiteral("FKT"), QStringLiteral("FKT.NR_FAKTURY")), fktDate,
             headerNet(QStringLiteral("FKT")), QStringLiteral(" FROM ZAKUPOWE FKT")),
-        row(QStringLiteral("FKTK.NR_F_KORYG"), fktkDate, salesCorrection,
+        row(QStringLiteral("FKTK.NR_F_KORYG"), fktkDate, change,
             QStringLiteral(" FROM FAKTURY_KORYG FKTK\n"
-                           " LEFT JOIN FAKTURY FKT ON FKTK.NR_FAKTURY = FKT.NR_FAKTURY\n"
-                           " WHERE ") + correctionOfInvoice(QStringLiteral("FKTK"))),
-        row(QStringLiteral("FKTK.NR_F_KORYG"), fktkDate, fourTerms,
+                           " LEFT JOIN FAKTURY FKT ON FKTK.NR_FAKTURY = FKT.NR_FAKTURY\n")
+                + salesChange + QStringLiteral(" WHERE ")
+                + correctionOfInvoice(QStringLiteral("FKTK"))),
+        row(QStringLiteral("FKTK.NR_F_KORYG"), fktkDate, change,
             QStringLiteral(" FROM FAKTURY_KORYG FKTK\n"
-                           " LEFT JOIN FAKTURY_ZAL FKT ON FKTK.NR_FAKTURY = FKT.NR_F_ZAL\n"
-                           " WHERE ") + correctionOfAdvance(QStringLiteral("FKTK"))
+                           " LEFT JOIN FAKTURY_ZAL FKT ON FKTK.NR_FAKTURY = FKT.NR_F_ZAL\n")
+                + salesChange + QStringLiteral(" WHERE ")
+                + correctionOfAdvance(QStringLiteral("FKTK"))
                 + QStringLiteral(" AND FKT.KONCOWA = 1")),
         row(orderOrNumber(QStringLiteral("FKTK"), QStringLiteral("FKTK.NR_F_KORYG")), fktkDate,
-            fourTerms,
+            change,
             QStringLiteral(" FROM FAKTURY_KORYG_RR FKTK\n"
-                           " LEFT JOIN ZAKUPOWE FKT ON FKTK.NR_FAKTURY = FKT.NR_FAKTURY")),
+                           " LEFT JOIN ZAKUPOWE FKT ON FKTK.NR_FAKTURY = FKT.NR_FAKTURY\n"
+                           " LEFT JOIN V_KOREKTY_RR_ZMIANA Z ON Z.NR_F_KORYG = "
+                           "FKTK.NR_F_KORYG")),
         row(QStringLiteral("FKT.NR_F_ZAL"), fktDate, headerNet(QStringLiteral("FKT")),
             QStringLiteral(" FROM FAKTURY_ZAL FKT\n WHERE FKT.KONCOWA = 1")),
     };
@@ -585,6 +607,7 @@ const std::vector<std::pair<QString, Builder>> &builders()
         view("V_REJESTR_FAKTUR_ZAL_SUMAN", &zalSumaN),
         line("V_REJESTR_FKTR_KORYGUJACYCHN", "WYST_POZYCJE_KORYG", "WSTPZCK", "NR_F_KORYG"),
         doc("V_REJESTR_FKTR_KORYGUJACYCH_S", "V_REJESTR_FKTR_KORYGUJACYCHN"),
+        view("V_KOREKTY_ZMIANA", &salesCorrectionChange),
         view("V_REJESTR_FKTR_KOR_SUMN", &korSumN),
         view("V_REJESTR_FAKTUR_ALL_SUMAN", &allSumaN),
         line("V_REJESTR_FAKTUR_ZAK", "POZYCJE_ZAK", "WSTPZC", "NR_FAKTURY"),
@@ -592,6 +615,7 @@ const std::vector<std::pair<QString, Builder>> &builders()
         view("V_REJESTR_FAKTUR_ZAK_SUMA", &zakSuma),
         line("V_REJESTR_FKTR_ZAK_KOR", "WYST_POZYCJE_KORYG_RR", "WSTPZCK", "NR_F_KORYG"),
         doc("V_REJESTR_FKTR_ZAK_KOR_S", "V_REJESTR_FKTR_ZAK_KOR"),
+        view("V_KOREKTY_RR_ZMIANA", &rrCorrectionChange),
         view("V_REJESTR_FKTR_ZAK_KOR_SUM", &zakKorSum),
         view("V_REJESTR_FAKTUR_ZAK_ALL", &zakAll),
         view("V_ZESTAWIENIE_FAKTUR_VAT", &zestawienieVat),
@@ -642,12 +666,14 @@ QStringList Views::dropOrder()
         QStringLiteral("V_REJESTR_FAKTUR_ALLN"),
         QStringLiteral("V_REJESTR_FAKTUR_ZAK_ALL"),
         QStringLiteral("V_REJESTR_FKTR_ZAK_KOR_SUM"),
+        QStringLiteral("V_KOREKTY_RR_ZMIANA"),
         QStringLiteral("V_REJESTR_FKTR_ZAK_KOR_S"),
         QStringLiteral("V_REJESTR_FKTR_ZAK_KOR"),
         QStringLiteral("V_REJESTR_FAKTUR_ZAK_SUMA"),
         QStringLiteral("V_REJESTR_FAKTUR_ZAK_S"),
         QStringLiteral("V_REJESTR_FAKTUR_ZAK"),
         QStringLiteral("V_REJESTR_FKTR_KOR_SUMN"),
+        QStringLiteral("V_KOREKTY_ZMIANA"),
         QStringLiteral("V_REJESTR_FKTR_KORYGUJACYCH_S"),
         QStringLiteral("V_REJESTR_FKTR_KORYGUJACYCHN"),
         QStringLiteral("V_REJESTR_FAKTUR_VAT_SUMAN"),

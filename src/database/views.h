@@ -9,7 +9,7 @@ class SchemaConnection;
 // summaries, the tax book and the audit file read stored documents.
 namespace Views {
 
-// The 27 view names in creation order; every view comes after those it reads.
+// The view names in creation order; every view comes after those it reads.
 QStringList creationOrder();
 // The CREATE VIEW statement of one of those views; empty for an unknown name.
 QString statement(const QString &viewName);
@@ -18,10 +18,10 @@ QStringList dropOrder();
 
 } // namespace Views
 
-// Creates the 27 views in their order through SchemaConnection::execSql and
+// Creates the views in their order through SchemaConnection::execSql and
 // stops at the first failure (false); views created before it stay.
 bool createAllViews(SchemaConnection &connection);
-// Drops each of the 42 names with a reconnect after each drop; a missing view
+// Drops each name of dropOrder with a reconnect after each drop; a missing view
 // is logged at debug level only. Nothing is reported.
 void dropAllViews(SchemaConnection &connection);
 void dropView(SchemaConnection &connection, const QString &viewName);

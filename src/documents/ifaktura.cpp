@@ -11,9 +11,11 @@
 #include "kindtables.h"
 #include "printsettings.h"
 #include "signature.h"
+#include "storableamounts.h"
 #include "storedrate.h"
 
 #include <database/tformdatabase.h>
+#include <database/viewamounts.h>
 #include <frame/amounts.h>
 #include <frame/configuration.h>
 #include <frame/logging.h>
@@ -131,7 +133,7 @@ bool IFaktura::post(QSqlDatabase &db, bool inserting, QString *error)
         {QStringLiteral("ZDARZENIE"), head.getEconomicEvent()},
         {QStringLiteral("KOL"), head.getTaxBookColumn()},
         {QStringLiteral("BSALDO"), m_showBalance ? 1 : 0},
-        {QStringLiteral("SALDO"), amount(buyerBalance())},
+        {QStringLiteral("SALDO"), amount(m_showBalance ? queryBuyerBalance() : 0.0)},
         {QStringLiteral("WPLACONO_KP"), amount(minimum(kpPayment, list.remaining()))},
         {QStringLiteral("RODZAJ"), documentKind()},
         {QStringLiteral("ITYP"), itype},
@@ -264,14 +266,22 @@ int IFaktura::documentKind() const
 
 double IFaktura::queryBuyerBalance() const
 {
+    // Each invoice is converted as the registers convert it: at its quote over
+    // the units it is quoted for, to four places and then to grosze. A row
+    // without a rate is in złoty.
+    const QString owed = QStringLiteral("(COALESCE(F.POZOSTALO, 0) - COALESCE(F.WPLACONO_KP, 0))");
+    const QString inZlotySql =
+            QStringLiteral("CASE WHEN COALESCE(F.KURS_WALUTY, F.KURS, 0) = 0"
+                           " THEN CAST(%1 AS NUMERIC(18,2)) ELSE %2 END")
+                    .arg(owed, ViewAmounts::inPln(owed, QStringLiteral("F")));
     double balance = 0;
     QSqlDatabase db = documentDatabase();
     QSqlQuery query(db);
     QString error;
     if (run(query,
-            QStringLiteral("SELECT SUM((COALESCE(POZOSTALO, 0) - COALESCE(WPLACONO_KP, 0)) * "
-                           "COALESCE(NULLIF(KURS, 0), 1)) AS SUMA FROM FAKTURY WHERE "
-                           "COALESCE(ZAPLACONA, 1) <> 0 AND ID_KONTRAHENTA = ?"),
+            QStringLiteral("SELECT SUM(%1) AS SUMA FROM FAKTURY F WHERE "
+                           "COALESCE(F.ZAPLACONA, 1) <> 0 AND F.ID_KONTRAHENTA = ?")
+                    .arg(inZlotySql),
             {buyer()->getIdent()}, &error)) {
         if (query.next())
             balance = query.value(0).toDouble();
@@ -282,12 +292,21 @@ double IFaktura::queryBuyerBalance() const
     if (run(self, QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY WHERE NR_FAKTURY = ?"),
             {m_number}, nullptr)
         && !self.next())
-        // Per unit, as every other conversion: a rate quoted per 100 units counts once.
-        balance += items()->remaining() * items()->getCurrency().unitRate();
+        balance += inZloty(items()->remaining(), items()->getCurrency());
     return roundTo(balance, 2);
 }
 
 double IFaktura::buyerBalance() const
 {
-    return m_showBalance ? queryBuyerBalance() : 0.0;
+    if (!m_showBalance)
+        return 0.0;
+    // A stored invoice prints the balance stored with it, as it was when it
+    // was saved.
+    QSqlQuery stored(documentDatabase());
+    if (run(stored,
+            QStringLiteral("SELECT SALDO FROM FAKTURY WHERE NR_FAKTURY = ? AND BSALDO = 1"),
+            {m_number}, nullptr)
+        && stored.next() && !stored.value(0).isNull())
+        return stored.value(0).toDouble();
+    return queryBuyerBalance();
 }

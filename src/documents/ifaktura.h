@@ -39,10 +39,12 @@ public:
     // The kind stored and printed: a simplified invoice (14) above 450 zł
     // gross is an ordinary invoice (0).
     int documentKind() const;
-    // What the buyer still owes in PLN over the unpaid invoices, each
-    // converted by its own rate, this one included when not yet stored.
+    // What the buyer still owes in złoty over the unpaid invoices, each
+    // converted as the registers convert it (its quote over its units, to the
+    // grosz), this one included when not yet stored. Stored as SALDO.
     double queryBuyerBalance() const;
-    // queryBuyerBalance when the balance is shown, else 0.
+    // The balance printed on the invoice when it is shown, else 0: the SALDO
+    // stored with this invoice, or queryBuyerBalance for one not yet stored.
     double buyerBalance() const;
     bool showsBalance() const { return m_showBalance; }
 

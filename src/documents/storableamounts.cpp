@@ -67,3 +67,8 @@ bool documentAmountsStorable(IdocumentItems &items)
                      items.paid(), items.remaining()},
                     money);
 }
+
+double inZloty(double amount, const currency &money)
+{
+    return double(inGrosze(amount, money)) / 100.0;
+}

@@ -292,16 +292,28 @@ TEST_F(SummariesTest, debtorsSummaryOwesWhatTheBillsSummaryLeavesToPayAfterACorr
 {
     bill(QStringLiteral("1/01/2017"), QDate(2017, 1, 3), 499.92, false);
     bill(QStringLiteral("2/01/2017"), QDate(2017, 1, 4), 80, true);
-    // A correction of -50 to the unpaid bill and one to the paid bill, as stored rows:
-    // the correction road needs the issuing window.
-    for (const auto &[number, corrected] : {std::pair{"K 1/01/2017", "1/01/2017"},
-                                            std::pair{"K 2/01/2017", "2/01/2017"}}) {
+    // A correction of -50 to the unpaid bill and one to the paid bill, as stored rows
+    // with their exempt lines (a correction of a bill, "False"): the correction road
+    // needs the issuing window.
+    const auto exemptLine = [this](const char *table, const char *column, const char *number,
+                                   double amount) {
+        exec(QStringLiteral("INSERT INTO %1 (%2, LP, VAT, NETTO, KWOTAVAT, BRUTTO) "
+                            "VALUES (?, 1, 'zw.', ?, 0, ?)")
+                     .arg(QLatin1String(table), QLatin1String(column)),
+             {QLatin1String(number), amount, amount});
+    };
+    exemptLine("WYST_POZYCJE", "NR_FAKTURY", "1/01/2017", 499.92);
+    exemptLine("WYST_POZYCJE", "NR_FAKTURY", "2/01/2017", 80);
+    for (const auto &[number, corrected, after] :
+         {std::tuple{"K 1/01/2017", "1/01/2017", 449.92},
+          std::tuple{"K 2/01/2017", "2/01/2017", 30.0}}) {
         exec(QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, RODZAJ_KOR, "
                             "NETTO, WARTOSCVAT, BRUTTO, KURS, LICZOD, DATA_WYST, FORMA_PL, "
-                            "DATA_PL) VALUES (?, ?, 'T', -50, 0, -50, 1, 'netto', ?, "
+                            "DATA_PL) VALUES (?, ?, 'False', -50, 0, -50, 1, 'netto', ?, "
                             "'gotówką', ?)"),
              {QLatin1String(number), QLatin1String(corrected), QDate(2017, 1, 10),
               QDate(2017, 1, 10)});
+        exemptLine("WYST_POZYCJE_KORYG", "NR_F_KORYG", number, after);
     }
     sortGetConfig(0).filterOn = false;
 

@@ -205,16 +205,22 @@ TEST_F(ViewValues, purchaseCorrectionFindsItsDocumentByKey)
     EXPECT_DOUBLE_EQ(amount(correction, "KWOTA_VAT"), -3.5);
 }
 
-TEST_F(ViewValues, ledgerTakesFinalAdvanceCorrectionsWithFourRoundedTerms)
+// The tax book books a correction of a final invoice at the net change every
+// register books: its lines after less the final invoice's lines.
+TEST_F(ViewValues, ledgerTakesFinalAdvanceCorrectionsAtTheirNetChange)
 {
     exec(QStringLiteral("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, ID_SPRZEDAWCY, NETTO, WARTOSCVAT, "
                         "BRUTTO, KURS, LICZOD, KONCOWA, DATA_WYST) VALUES "
                         "('ZALK/1', 'firma', 100, 23, 123, 1, 'brutto', 1, ?)"),
          {QDate(2017, 1, 5)});
+    line("WYST_POZYCJE_ZAL", "NR_F_ZAL", QStringLiteral("ZALK/1"), 1, QStringLiteral("23"), 100,
+         23);
     exec(QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, RODZAJ_KOR, NETTO, "
                         "WARTOSCVAT, BRUTTO, KURS, LICZOD, DATA_WYST) VALUES "
                         "('KOR/1', 'ZALK/1', 'T', -50, -11.5, -61.5, 1, 'brutto', ?)"),
          {QDate(2017, 1, 9)});
+    line("WYST_POZYCJE_KORYG", "NR_F_KORYG", QStringLiteral("KOR/1"), 1, QStringLiteral("23"), 50,
+         11.5);
     exec(QStringLiteral("INSERT INTO KSIEGA (NR_KSIEGA, ID_SPRZEDAWCY, NR_DOKUMENTU, KWOTA, "
                         "DATA_WYST) VALUES ('1', 'firma', 'PK/1', 55.5, ?)"),
          {QDate(2017, 1, 5)});
@@ -352,10 +358,14 @@ TEST_F(ViewValues, correctionsReadTheirKindAsTheProgramAndOlderFilesStoreIt)
                         "BRUTTO, KURS, LICZOD, KONCOWA, DATA_WYST) VALUES "
                         "('ZAL/1', 'firma', 100, 23, 123, 1, 'netto', 1, ?)"),
          {QDate(2017, 1, 5)});
+    line("WYST_POZYCJE_ZAL", "NR_F_ZAL", QStringLiteral("ZAL/1"), 1, QStringLiteral("23"), 100,
+         23);
     exec(QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, RODZAJ_KOR, NETTO, "
                         "WARTOSCVAT, BRUTTO, KURS, LICZOD, DATA_WYST) VALUES "
                         "('KOR/True', 'ZAL/1', 'True', -20, -4.6, -24.6, 1, 'netto', ?)"),
          {QDate(2017, 1, 9)});
+    line("WYST_POZYCJE_KORYG", "NR_F_KORYG", QStringLiteral("KOR/True"), 1, QStringLiteral("23"),
+         80, 18.4);
     const auto advance = rows(QStringLiteral("SELECT KWOTA_NETTO FROM V_PKPIR WHERE "
                                              "NR_FAKTURY = 'KOR/True'"));
     ASSERT_EQ(advance.size(), 1u);

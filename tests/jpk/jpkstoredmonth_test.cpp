@@ -475,9 +475,11 @@ protected:
         QString advances = formerStatement("V_REJESTR_FAKTUR_ZAL_SUMAN", "FORMER_ZAL_SUMAN", {});
         advances.truncate(advances.indexOf(QLatin1String(" AS\n")) + 4);
         exec(advances + QLatin1String(s_formerAdvanceRegister));
-        exec(formerStatement("V_REJESTR_FKTR_KOR_SUMN", "FORMER_KOR_SUMN",
+        exec(formerStatement("V_KOREKTY_ZMIANA", "FORMER_KOREKTY_ZMIANA",
                              {{"V_REJESTR_FAKTUR_VAT_SUMAN INV_ITEMS",
                                "FORMER_VAT_SUMAN INV_ITEMS"}}));
+        exec(formerStatement("V_REJESTR_FKTR_KOR_SUMN", "FORMER_KOR_SUMN",
+                             {{"V_KOREKTY_ZMIANA Z", "FORMER_KOREKTY_ZMIANA Z"}}));
         exec(formerStatement("V_REJESTR_FAKTUR_ALL_SUMAN", "FORMER_ALL_SUMAN",
                              {{"V_REJESTR_FAKTUR_VAT_SUMAN", "FORMER_VAT_SUMAN"},
                               {"V_REJESTR_FKTR_KOR_SUMN", "FORMER_KOR_SUMN"},

@@ -273,7 +273,7 @@ TEST_F(Invoice, everyBlockInItsPlace)
     for (const char *right : {"mWplacono", "mZlecenie", "mUwagi"})
         EXPECT_GE(position(right), 0) << right;
     const QString text = dump(*report);
-    EXPECT_TRUE(text.contains(QStringLiteral("|Saldo na dzień 01.03.2017 wynosi 120,50 EUR|")))
+    EXPECT_TRUE(text.contains(QStringLiteral("|Saldo na dzień 01.03.2017 wynosi 120,50 zł|")))
             << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("|10,00 EUR / 30,90 EUR|")));
     EXPECT_TRUE(text.contains(QStringLiteral("|proforma nr 1/03/2017|")));
