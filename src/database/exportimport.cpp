@@ -3,6 +3,7 @@
 #include "databasecreator.h"
 #include "databasefilecheck.h"
 #include "firstrundatabases.h"
+#include "serverroad.h"
 #include "tformdatabase.h"
 
 #include <frame/configuration.h>
@@ -744,6 +745,10 @@ void ExportImport::backupReminder(const QString &databasePath, const QString &fo
     const QString key = backupDateKey(location);
     const QDate lastDate = m_iniFile->getDate(adminSection, key, currentDate().addDays(-100));
     if (!isBackupDue(lastDate, period))
+        return;
+    // A server that does not answer would hold the archive, and the closing, without
+    // end: the backup stays due.
+    if (!mainServerAnswersForRoad())
         return;
     // Today's archive may be the safety copy of the data before an import, a reset or
     // a repair: it is the day's backup only when it holds these data, and is never

@@ -3,6 +3,7 @@
 #include <database/connectionfailures.h>
 #include <database/databasetransaction.h>
 #include <database/opencursors.h>
+#include <database/serverroad.h>
 #include <database/statementcolumns.h>
 #include <frame/amounts.h>
 #include <frame/dateconversions.h>
@@ -152,10 +153,21 @@ void RegisterModel::mapColumns()
 
 bool RegisterModel::open(FirstScreen firstScreen)
 {
+    // A stopped server would hold every statement below without end: it is
+    // asked first, and a silent one leaves the list empty, as a failed read does.
+    const bool answers = serverAnswersForRoad(m_database);
     beginResetModel();
     forgetRows();
     m_fields.clear();
     m_error.clear();
+    if (!answers) {
+        fail(QStringLiteral("the database server does not answer"));
+        mapColumns();
+        m_noteField = -1;
+        endResetModel();
+        emit reloaded();
+        return false;
+    }
 
     // The first statement run; a restarted server or a cut network shows
     // there as a lost connection: it is opened again once and the register

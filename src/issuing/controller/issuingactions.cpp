@@ -8,6 +8,7 @@
 
 #include <database/connectionfailures.h>
 #include <database/databasetransaction.h>
+#include <database/serverroad.h>
 #include <database/tformdatabase.h>
 #include <documents/documentheader.h>
 #include <documents/documenttypes.h>
@@ -424,8 +425,13 @@ void IssuingActions::removeMergedGoodsIssue()
     request.text = MergedGoodsIssue::questionText(m_mergedWz);
     request.buttons = MessageButtons::YesNo;
     request.defaultButton = MessageAnswer::No;
-    if (messagePresenter().present(request) == MessageAnswer::Yes)
-        MergedGoodsIssue::deleteDocuments(m_mergedWz);
+    if (messagePresenter().present(request) == MessageAnswer::Yes) {
+        // The bill is stored: a silent server is told in words of their own.
+        const ConnectionNotices notices(ConnectionNotices::genericLostText(),
+                                        ConnectionNotices::genericSilentText());
+        if (mainServerAnswersForRoad())
+            MergedGoodsIssue::deleteDocuments(m_mergedWz);
+    }
     m_mergedWz.clear();
 }
 

@@ -58,6 +58,10 @@ bool IssuingActions::saveChecked(bool partiesChecked)
     bool nextFreeTaken = false;
     // The user answers at most a few questions between the attempts.
     for (int attempt = 0; attempt < 4; ++attempt) {
+        // The server may have stopped while the user answered: it is asked
+        // again before the save locks and writes.
+        if (attempt > 0 && !checkConnection())
+            return false;
         bool ok = false;
         bool inUnit = false;
         {

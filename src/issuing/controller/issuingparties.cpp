@@ -9,6 +9,7 @@
 #include "issuingtabinternal.h"
 
 #include <database/connectionfailures.h>
+#include <database/serverroad.h>
 #include <database/tformdatabase.h>
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
@@ -134,8 +135,31 @@ void IssuingTabController::purchaserChanged(const QString &ident)
     announceStateChange();
 }
 
+void IssuingTabController::vendorChosen(const QString &ident)
+{
+    if (serverAnswersForRoad(m_context.database()))
+        vendorChanged(ident);
+    else
+        announceStateChange();
+}
+
+void IssuingTabController::purchaserChosen(const QString &ident)
+{
+    if (serverAnswersForRoad(m_context.database()))
+        purchaserChanged(ident);
+    else
+        announceStateChange();
+}
+
 void IssuingTabController::purchaserTextLeft(const QString &text)
 {
+    // Left unchanged, the text needs no look-up (and a silent server no second box).
+    if (text == m_parties.purchaser && text == m_purchaser->getIdent())
+        return;
+    if (!serverAnswersForRoad(m_context.database())) {
+        announceStateChange();
+        return;
+    }
     m_parties.purchaser = text;
     // The record follows the text: a save stores the purchaser the combo shows.
     if (text != m_purchaser->getIdent())

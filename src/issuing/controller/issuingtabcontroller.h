@@ -294,6 +294,11 @@ public:
     void vendorChanged(const QString &ident);
     void purchaserGroupChanged(const QString &group);
     void purchaserChanged(const QString &ident);
+    // The user's choice of a seller or purchaser in its combo: read while the
+    // server answers; when it does not, that is told and the tab shows again
+    // the party chosen before.
+    void vendorChosen(const QString &ident);
+    void purchaserChosen(const QString &ident);
     // The purchaser text left (or Enter): an identifier, or a tax number
     // looked up in its three spellings.
     void purchaserTextLeft(const QString &text);

@@ -1,5 +1,6 @@
 #include "documentsfromstored.h"
 
+#include <database/serverroad.h>
 #include <documents/idocumentitems.h>
 #include <documents/kindtables.h>
 #include <documents/precision.h>
@@ -66,6 +67,8 @@ void DocumentsFromStored::renewHeader(bool dateLocked)
 
 bool DocumentsFromStored::issueDuplicate(const RegisterModel &model, int row, ArchiveRoad road)
 {
+    if (!mainServerAnswersForRoad())
+        return false;
     // The load and the new document's header (its seller, number and term)
     // read in one transaction, and the tab shows the result once.
     const StoredReads reads;
@@ -172,6 +175,8 @@ void DocumentsFromStored::makeInvoice(bool fromGoodsIssue, const QStringList &go
 bool DocumentsFromStored::issueInvoice(GridSelection &grid, ArchiveRoad road)
 {
     const bool dateLocked = m_actions.numberProposal().issueDateLocked();
+    if (!mainServerAnswersForRoad())
+        return false;
     m_actions.newDocument();
     if (road != ArchiveRoad::GoodsIssue && road != ArchiveRoad::ProForma)
         return false;

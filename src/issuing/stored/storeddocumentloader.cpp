@@ -3,6 +3,7 @@
 #include "storedheaderrow.h"
 
 #include <database/databasetransaction.h>
+#include <database/serverroad.h>
 #include <database/statementcolumns.h>
 #include <database/tformdatabase.h>
 #include <documents/currency.h>
@@ -136,6 +137,9 @@ QString StoredDocumentLoader::selectedNumber(GridSelection &grid, const QString 
 bool StoredDocumentLoader::loadSelected(GridSelection &grid, ArchiveRoad road)
 {
     if (selectedNumber(grid, numberColumnOf(road), m_actions.interactiveMode()).isEmpty())
+        return false;
+    // Nothing of the tab changes while the server does not answer.
+    if (!mainServerAnswersForRoad())
         return false;
     RegisterModel *model = grid.model();
     const int row = model->currentRow() >= 0 ? model->currentRow() : grid.selectedRows().first();

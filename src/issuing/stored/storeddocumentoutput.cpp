@@ -2,6 +2,7 @@
 
 #include "storeddocumentloader.h"
 
+#include <database/serverroad.h>
 #include <documents/idocumentitems.h>
 #include <documents/printsettings.h>
 #include <frame/imailservice.h>
@@ -76,6 +77,9 @@ void StoredDocumentOutput::loadArchiveDocument(GridSelection &grid, int action, 
         showNotice(39);
         return;
     }
+    // Nothing is loaded or written while the server does not answer.
+    if (!mainServerAnswersForRoad())
+        return;
     RegisterModel &model = *grid.model();
     const SavedState state = saveState();
     m_actions.setInteractiveMode(false);

@@ -4,6 +4,7 @@
 #include "tformlogin.h"
 #include "tformmain.h"
 
+#include <database/connectionfailures.h>
 #include <database/databasecleaner.h>
 #include <database/exportimport.h>
 #include <database/schemaupgrade.h>
@@ -311,6 +312,12 @@ void DataSafety::saveBackupSettings()
         values.googleFolder = ini->getString(cloudsSection, QStringLiteral("sciezkaGoogle"),
                                              QString());
     }
+    // A database server that does not answer is told in the archive's words.
+    const ConnectionNotices notices(
+            ConnectionNotices::genericLostText(),
+            QStringLiteral("Serwer bazy danych nie odpowiada.\nArchiwum danych nie zostało "
+                           "zapisane; zostanie zapisane przy następnym zamknięciu programu. "
+                           "Sprawdź, czy serwer działa i czy sieć jest sprawna."));
     ExportImport &archives = exportImport();
     archives.setReopenAfterExport(!m_closingEndsProgram);
     const QString database = getDatabasePath();

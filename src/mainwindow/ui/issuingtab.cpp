@@ -124,7 +124,7 @@ QWidget *IssuingTab::buildParties()
     grid->addWidget(m_vendor, 0, 1);
     grid->addWidget(editVendor, 0, 2);
     connect(m_vendor, &QComboBox::textActivated, m_controller,
-            &IssuingTabController::vendorChanged);
+            &IssuingTabController::vendorChosen);
     connect(editVendor, &QToolButton::clicked, this, &IssuingTab::editVendor);
 
     m_purchaserGroup = makeCombo(QStringLiteral("cbbWystawGrupyNabywcow"), false);
@@ -156,7 +156,7 @@ QWidget *IssuingTab::buildParties()
     grid->addWidget(m_purchaser, 2, 1);
     grid->addLayout(purchaserButtons, 2, 2);
     connect(m_purchaser, &QComboBox::textActivated, m_controller,
-            &IssuingTabController::purchaserChanged);
+            &IssuingTabController::purchaserChosen);
     connect(m_purchaser->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         m_controller->purchaserTextLeft(m_purchaser->currentText());
     });

@@ -6,6 +6,7 @@
 #include "registergrid.h"
 
 #include <database/databasetransaction.h>
+#include <database/serverroad.h>
 #include <database/tformdatabase.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
@@ -204,6 +205,9 @@ void ArchivePage::hideSubTabWhenEmpty(int index)
 
 void ArchivePage::enter()
 {
+    // A stopped server would hold the reads below without end.
+    if (!mainServerAnswersForRoad())
+        return;
     const auto reads = sharedReads();
     showFilledSubTabs();
     subTabChanged();
@@ -213,7 +217,10 @@ void ArchivePage::enter()
 
 void ArchivePage::subTabChanged()
 {
-    const auto reads = sharedReads();
+    // A stopped server would hold the register's reads without end: the sub-tab
+    // then shows its buttons and reads nothing.
+    const bool answers = mainServerAnswersForRoad();
+    const auto reads = answers ? sharedReads() : nullptr;
     const int index = m_tabs->currentIndex();
     try {
         emit visited(archiveHistoryCode(index));
@@ -222,6 +229,8 @@ void ArchivePage::subTabChanged()
         m_issueAsNew->setVisible(toolbar.issueAsNew);
         m_issueInvoice->setVisible(toolbar.issueInvoice);
         m_issueInvoice->setToolTip(toolbar.issueInvoiceHint);
+        if (!answers)
+            return;
         if (index == 0)
             m_basic->activate();
         else if (m_activators.contains(index))

@@ -1,0 +1,355 @@
+#include "issuingwindowfixture.h"
+#include "whenmodal.h"
+
+#include <database/connectionfailures.h>
+#include <issuing/controller/saveunit.h>
+#include <mainwindow/ui/maintoolbar.h>
+#include <mainwindow/ui/tformlogin.h>
+#include <platform/clock.h>
+#include <platform/messagepresenter.h>
+#include <registers/ui/registergrid.h>
+#include <support/firebirdtestserver.h>
+
+#include <QCursor>
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <utility>
+
+// A desk whose database server stops where it is (SIGSTOP, as a hung server
+// or a dead network path looks): every road of the user that would wait on
+// it shows the wait cursor, keeps the window answering and, once the limit
+// has passed, tells in one box that the server does not answer. Nothing is
+// done half, and once the server goes on the same road goes through.
+
+namespace {
+
+void retype(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// What the window did while a road waited: whether the wait cursor was up and
+// how often its event loop ran a timer.
+class WaitWatch
+{
+public:
+    WaitWatch()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            ++m_ticks;
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            m_waitCursor = m_waitCursor || (cursor && cursor->shape() == Qt::WaitCursor);
+        });
+        m_timer.start(50);
+    }
+    int ticks() const { return m_ticks; }
+    bool waitCursorShown() const { return m_waitCursor; }
+
+private:
+    QTimer m_timer;
+    int m_ticks = 0;
+    bool m_waitCursor = false;
+};
+
+// The first question of a road is answered as the recorder says, after
+// `meanwhile` has run (the server stopped while the box stood).
+class MeanwhileAtQuestion : public MessagePresenter
+{
+public:
+    MeanwhileAtQuestion(RecordingPresenter &recorder, std::function<void()> meanwhile)
+        : m_recorder(recorder)
+        , m_meanwhile(std::move(meanwhile))
+    {
+        setMessagePresenter(this);
+    }
+    ~MeanwhileAtQuestion() override { setMessagePresenter(&m_recorder); }
+    MessageAnswer present(const MessageRequest &request) override
+    {
+        if (m_meanwhile && request.icon == MessageIcon::Question)
+            std::exchange(m_meanwhile, {})();
+        return m_recorder.present(request);
+    }
+
+private:
+    RecordingPresenter &m_recorder;
+    std::function<void()> m_meanwhile;
+};
+
+} // namespace
+
+class ServerWaitsTest : public IssuingWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        IssuingWindowTest::SetUp();
+        data.module()->setup(configuration.get(), ini.get(), &log);
+        ini->setString(QStringLiteral("Connection"), QStringLiteral("User"),
+                       FirebirdTestServer::user());
+    }
+    void TearDown() override
+    {
+        if (server)
+            server->resume();
+        if (data.module())
+            data.module()->setup(nullptr, nullptr, nullptr);
+        IssuingWindowTest::TearDown();
+    }
+
+    bool startServer()
+    {
+        server = std::make_unique<FirebirdTestServer>();
+        if (server->fileMissing())
+            ADD_FAILURE() << server->skipReason().toStdString();
+        return server->isRunning();
+    }
+    // The connection window, reached from the toolbar: server and path typed, "Połącz".
+    void connectThroughWindow()
+    {
+        ini->setString(QStringLiteral("Connection"), QStringLiteral("Password"),
+                       server->password());
+        bool shown = false;
+        whenModal<TFormLogin>([&](TFormLogin *dialog) {
+            shown = true;
+            retype(dialog->findChild<QLineEdit *>(QStringLiteral("Server")), server->server());
+            retype(dialog->findChild<QLineEdit *>(QStringLiteral("Database")), data.mainPath());
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnPolacz")),
+                              Qt::LeftButton);
+        });
+        QTest::mouseClick(form->toolbar()->button("btnMainPolacz"), Qt::LeftButton);
+        ASSERT_TRUE(shown);
+        ASSERT_EQ(data.module()->mainDatabase().hostName(), QStringLiteral("127.0.0.1"));
+    }
+    void saveBill(const QString &tag)
+    {
+        emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+        addLine(tag + QStringLiteral(" usługa"), "1", "10");
+        addLine(tag + QStringLiteral(" doradztwo"), "2", "7,5");
+        env.presenter().clear();
+        press("btnZapisz");
+        ASSERT_TRUE(told().isEmpty()) << told().join(QLatin1Char('|')).toStdString();
+    }
+    // The boxes that told something (the questions left out).
+    QStringList told()
+    {
+        QStringList texts;
+        for (const MessageRequest &request : env.presenter().requests()) {
+            if (request.icon != MessageIcon::Question)
+                texts.append(request.text);
+        }
+        return texts;
+    }
+    // number -> the names of its lines, "|"-joined, for every stored bill.
+    QMap<QString, QString> storedBills()
+    {
+        QMap<QString, QString> bills;
+        QSqlQuery query(data.module()->mainDatabase());
+        EXPECT_TRUE(query.exec(QStringLiteral(
+                "SELECT F.NR_FAKTURY, P.NAZWA FROM FAKTURY F LEFT JOIN WYST_POZYCJE P "
+                "ON P.NR_FAKTURY = F.NR_FAKTURY ORDER BY F.NR_FAKTURY, P.NAZWA")));
+        while (query.next()) {
+            QString &lines = bills[query.value(0).toString()];
+            lines += (lines.isEmpty() ? QString() : QStringLiteral("|"))
+                    + query.value(1).toString();
+        }
+        return bills;
+    }
+    // Files under the folder whose names match the pattern.
+    static QStringList filesIn(const QString &folder, const QString &pattern)
+    {
+        QStringList files;
+        QDirIterator found(folder, {pattern}, QDir::Files | QDir::Hidden,
+                           QDirIterator::Subdirectories);
+        while (found.hasNext())
+            files.append(found.next());
+        return files;
+    }
+
+    // The row of the register grid that shows the text in a cell; -1 for none.
+    static int rowShowing(QAbstractItemView *grid, const QString &text)
+    {
+        const QAbstractItemModel *model = grid->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                if (model->index(row, column).data().toString() == text)
+                    return row;
+            }
+        }
+        return -1;
+    }
+
+    // Runs the road with the server stopped: the wait cursor comes up, the
+    // window keeps answering and one box tells `silence`. The server then goes
+    // on, and the action in which the silence was told ends.
+    void runStopped(const std::function<void()> &road, const QString &silence)
+    {
+        // A field left by the road (its editing finished) is left while the
+        // server answers, and the action before (its answer held until the
+        // event loop runs) ends.
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+        QCoreApplication::processEvents();
+        env.presenter().clear();
+        server->stop();
+        {
+            // A road that does not give up would wait for as long as the server
+            // stays stopped: after many times the limit it is let go, and the
+            // road is seen to have waited.
+            std::atomic<bool> returned{false};
+            std::atomic<bool> letGo{false};
+            std::thread watchdog([&returned, &letGo, pid = server->processId()] {
+                for (int i = 0; i < 300 && !returned; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                if (!returned) {
+                    letGo = true;
+                    ::kill(pid_t(pid), SIGCONT);
+                }
+            });
+            const WaitWatch watch;
+            road();
+            returned = true;
+            watchdog.join();
+            EXPECT_FALSE(letGo) << "the road waited for the stopped server";
+            EXPECT_TRUE(watch.waitCursorShown());
+            EXPECT_GT(watch.ticks(), 0);
+        }
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(told(), QStringList{silence});
+        server->resume();
+        QCoreApplication::processEvents();
+        env.presenter().clear();
+    }
+
+    std::unique_ptr<FirebirdTestServer> server;
+};
+
+// Each road in turn, on one server: the bills stored before stay as they were
+// after every stopped road, and the road then goes through.
+TEST_F(ServerWaitsTest, EveryRoadOnAStoppedServerIsToldOnceAndGoesThroughAfter)
+{
+    if (!startServer())
+        GTEST_SKIP() << server->skipReason().toStdString();
+    ASSERT_NO_FATAL_FAILURE(connectThroughWindow());
+    ASSERT_NO_FATAL_FAILURE(saveBill(QStringLiteral("A")));
+    ASSERT_NO_FATAL_FAILURE(saveBill(QStringLiteral("B")));
+    const QMap<QString, QString> stored{
+            {QStringLiteral("1/01/2017"), QStringLiteral("A doradztwo|A usługa")},
+            {QStringLiteral("2/01/2017"), QStringLiteral("B doradztwo|B usługa")}};
+    ASSERT_EQ(storedBills(), stored);
+    const QString silence = ConnectionNotices::genericSilentText();
+    auto *purchaser = find<QComboBox>("cbbWystawNabywca");
+
+    {
+        SCOPED_TRACE("choosing the purchaser");
+        ASSERT_EQ(purchaser->currentText(), QString());
+        runStopped([&] { emit purchaser->textActivated(QStringLiteral("ACME")); }, silence);
+        EXPECT_EQ(purchaser->currentText(), QString());
+        emit purchaser->textActivated(QStringLiteral("ACME"));
+        EXPECT_EQ(purchaser->currentText(), QStringLiteral("ACME"));
+        EXPECT_TRUE(told().isEmpty());
+    }
+    {
+        SCOPED_TRACE("a save asked whether to replace a stored bill");
+        addLine(QStringLiteral("C usługa"), "3", "4");
+        typeInto("edtWystawNumerDokumentu", QStringLiteral("1/01/2017"));
+        runStopped(
+                [&] {
+                    env.presenter().queueAnswer(MessageAnswer::Yes);
+                    const MeanwhileAtQuestion stopped(env.presenter(), [&] {
+                        QCoreApplication::processEvents();
+                        server->stop();
+                    });
+                    // The server answers the save's first question and stops
+                    // while the user is asked.
+                    server->resume();
+                    press("btnZapisz");
+                },
+                serverSilentText());
+        EXPECT_EQ(storedBills(), stored);
+        EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 1);
+        env.presenter().queueAnswer(MessageAnswer::Yes);
+        press("btnZapisz");
+        EXPECT_TRUE(told().isEmpty()) << told().join(QLatin1Char('|')).toStdString();
+        QMap<QString, QString> replaced = stored;
+        replaced[QStringLiteral("1/01/2017")] = QStringLiteral("C usługa");
+        EXPECT_EQ(storedBills(), replaced);
+        press("btnNowa");
+    }
+    const QMap<QString, QString> kept = storedBills();
+    {
+        SCOPED_TRACE("the register read on the page switch");
+        runStopped([&] { showPage(PageFaktury); }, silence);
+        showPage(PageWystaw);
+        showPage(PageFaktury);
+        EXPECT_TRUE(told().isEmpty());
+        EXPECT_EQ(find<RegisterGrid>("dbgrdFaktury0")->model()->rowCount(), 2);
+    }
+    auto *grid = find<RegisterGrid>("dbgrdFaktury0");
+    {
+        SCOPED_TRACE("\"Popraw dokument\"");
+        clickRow(grid, rowShowing(grid, QStringLiteral("2/01/2017")));
+        const QString proposed = find<QLineEdit>("edtWystawNumerDokumentu")->text();
+        runStopped([&] { clickTool("btnWczytajFakture"); }, silence);
+        EXPECT_EQ(form->mainPages()->currentIndex(), PageFaktury);
+        EXPECT_EQ(shown("edtWystawNumerDokumentu"), proposed);
+        clickTool("btnWczytajFakture");
+        EXPECT_TRUE(told().isEmpty());
+        ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+        EXPECT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("2/01/2017"));
+        press("btnNowa");
+        showPage(PageFaktury);
+    }
+    {
+        SCOPED_TRACE("the PDF of a stored bill");
+        clickRow(grid, rowShowing(grid, QStringLiteral("2/01/2017")));
+        const auto pdfs = [this] { return filesIn(env.root(), QStringLiteral("*.pdf")).size(); };
+        const auto before = pdfs();
+        runStopped([&] { clickTool("btnPDFArchiveDocument"); }, silence);
+        EXPECT_EQ(pdfs(), before);
+        env.presenter().queueAnswer(MessageAnswer::Yes);
+        clickTool("btnPDFArchiveDocument");
+        EXPECT_TRUE(told().isEmpty()) << told().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(pdfs(), before + 1);
+    }
+    EXPECT_EQ(storedBills(), kept);
+    press("btnNowa");
+    {
+        SCOPED_TRACE("the closing archive at \"Wyjście\"");
+        const QString key = QStringLiteral("Data_archiwizacji_local");
+        const QDate due = currentDate().addDays(-40);
+        ini->setDate(QStringLiteral("Admin"), key, due);
+        const QString folder = configuration->dataFolder();
+        const QString text = QStringLiteral(
+                "Serwer bazy danych nie odpowiada.\nArchiwum danych nie zostało zapisane; "
+                "zostanie zapisane przy następnym zamknięciu programu. Sprawdź, czy serwer "
+                "działa i czy sieć jest sprawna.");
+        runStopped([&] { QTest::mouseClick(form->toolbar()->button("btnWyjscie"),
+                                           Qt::LeftButton); },
+                   text);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(ini->getDate(QStringLiteral("Admin"), key, QDate()), due);
+        EXPECT_TRUE(filesIn(folder, QStringLiteral("dane_*")).isEmpty());
+        EXPECT_TRUE(filesIn(folder, QStringLiteral("*.part")).isEmpty());
+
+        // The next closing makes the archive that stayed due.
+        ASSERT_NO_FATAL_FAILURE(openWindow(1));
+        // The data module reads the new window's services, as in the program.
+        data.module()->setup(configuration.get(), ini.get(), &log);
+        QTest::mouseClick(form->toolbar()->button("btnWyjscie"), Qt::LeftButton);
+        EXPECT_TRUE(told().isEmpty()) << told().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(ini->getDate(QStringLiteral("Admin"), key, QDate()), currentDate());
+        EXPECT_EQ(filesIn(folder, QStringLiteral("dane_*.zip")).size(), 1);
+    }
+    EXPECT_EQ(storedBills(), kept);
+}
