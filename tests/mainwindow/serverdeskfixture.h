@@ -266,7 +266,9 @@ protected:
         seller.company = QStringLiteral("Firma ") + tag;
         Vendor *editedSeller = seller.build();
         Vendor storedSeller;
+        // Saved as the editor saves it: against the seller it read.
         const bool sellerSaved = storedSeller.load(QStringLiteral("FIRMA"), true)
+                                 && (editedSeller->setReadFrom(storedSeller), true)
                                  && editedSeller->save(storedSeller.differs(*editedSeller));
         editedSeller->release();
         return sellerSaved;
@@ -285,6 +287,7 @@ protected:
                 QStringLiteral("faktury@acme.pl"), QString(), QString(), QStringLiteral("ACME"));
         Purchaser storedBuyer;
         const bool buyerSaved = storedBuyer.load(QStringLiteral("ACME"), true)
+                                && (editedBuyer->setReadFrom(storedBuyer), true)
                                 && editedBuyer->save(storedBuyer.differs(*editedBuyer));
         editedBuyer->release();
         return buyerSaved;

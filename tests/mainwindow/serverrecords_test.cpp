@@ -321,8 +321,9 @@ TEST_F(ServerDeskTest, TwoDesksChangingOneRecordKeepBothFieldsOrTellTheSameOne)
         // One change kept, the other desk told which field; never both saved.
         ASSERT_NE(saved, theySaved) << myBoxes.join('|').toStdString() << " / "
                                     << theirBoxes.join('|').toStdString();
-        if (!c.atOnce)
+        if (!c.atOnce) {
             EXPECT_TRUE(saved);
+        }
         EXPECT_EQ(storedField(c.kind, 0), saved ? mine : theirs);
         const QStringList &keptBoxes = saved ? myBoxes : theirBoxes;
         const QStringList &toldBoxes = saved ? theirBoxes : myBoxes;
