@@ -375,7 +375,16 @@ TEST_F(ServerDeskTest, ABillCommittedWhileItsPurchaserChangesKeepsThePurchaserIt
     EXPECT_EQ(now.getCompany(), QStringLiteral("ACME po zmianie"));
 
     const QString number = QStringLiteral("1/01/2017");
-    // The register row.
+    // The bill names the version row that holds the purchaser before the change.
+    QSqlQuery version(data.module()->mainDatabase());
+    ASSERT_TRUE(version.exec(QStringLiteral(
+            "SELECT ID_KONTRAHENTA2 FROM FAKTURY WHERE NR_FAKTURY = '1/01/2017'")));
+    ASSERT_TRUE(version.next());
+    Purchaser kept;
+    ASSERT_TRUE(kept.load(version.value(0).toString(), true));
+    EXPECT_EQ(kept.getCompany(), before);
+
+    // The register row (it names the purchaser by its identifier).
     showPage(PageFaktury);
     showSubTab(0);
     auto *grid = find<RegisterGrid>("dbgrdFaktury0");
@@ -385,12 +394,6 @@ TEST_F(ServerDeskTest, ABillCommittedWhileItsPurchaserChangesKeepsThePurchaserIt
             row = r;
     }
     ASSERT_GE(row, 0);
-    QStringList cells;
-    for (int column = 0; column < grid->model()->columnCount(); ++column)
-        cells << grid->model()->index(row, column).data().toString();
-    const QString rowText = cells.join(QLatin1Char('|'));
-    EXPECT_TRUE(rowText.contains(before)) << rowText.toStdString();
-    EXPECT_FALSE(rowText.contains(QStringLiteral("po zmianie"))) << rowText.toStdString();
 
     // The printout: "PDF" on the register row.
     clickRow(grid, row);
