@@ -2,10 +2,12 @@
 
 #include "choicelist.h"
 #include "listfill.h"
+#include "rowmerge.h"
 #include "rowvalues.h"
 #include "writescope.h"
 
 #include <database/connectionfailures.h>
+#include <database/databasetransaction.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
 #include <frame/questions.h>
@@ -33,6 +35,9 @@ enum Message {
     LoadFailed = 72,
 };
 constexpr unsigned removeQuestion = 10;
+// How often a change met by another desk's change of the account is tried
+// again after it.
+constexpr int writeAttempts = 5;
 
 void logFailure(const char *operation, const QString &text)
 {
@@ -139,38 +144,79 @@ bool Bank::insert(const DbContext &context)
     return true;
 }
 
+void Bank::setReadFrom(const Bank &loaded)
+{
+    m_read = loaded.rowValues().values();
+}
+
+RowValues Bank::rowValues() const
+{
+    RowValues row;
+    row.setText(keyColumn, m_id);
+    row.setText(QStringLiteral("NAZWA"), m_name);
+    row.setText(QStringLiteral("NUMER"), m_number);
+    row.setText(QStringLiteral("SWIFT"), m_swift);
+    row.setText(QStringLiteral("ADRES"), m_address);
+    return row;
+}
+
 bool Bank::update(const DbContext &context)
 {
     if (m_id != m_loadedId && exists(m_id, false, context)) {
         showMessage(IdentifierTaken);
         return false;
     }
-    WriteScope scope(context);
-    QString error = scope.errorText();
-    int changed = 0;
-    if (scope.isActive()) {
-        RowValues row;
-        row.setText(keyColumn, m_id);
-        row.setText(QStringLiteral("NAZWA"), m_name);
-        row.setText(QStringLiteral("NUMER"), m_number);
-        row.setText(QStringLiteral("SWIFT"), m_swift);
-        row.setText(QStringLiteral("ADRES"), m_address);
-        QVariantList values = row.values();
-        values.append(m_loadedId);
-        if (context.exec(row.updateSql(table, keyColumn), values, &error, &changed)
-            && changed == 0) {
+    // Another desk's change met meanwhile: the row is read again and only the
+    // fields changed here are written over it.
+    const bool own = !context.callerTransaction()
+                     && !DatabaseTransaction::isOpenOn(context.database());
+    QString error;
+    for (int attempt = 1;; ++attempt) {
+        WriteScope scope(context);
+        const DbContext joined(context.database(), true);
+        error = scope.errorText();
+        QStringList clashes;
+        RowMerge::Outcome outcome = RowMerge::Outcome::Failed;
+        if (scope.isActive()) {
+            outcome = RowMerge::writeChanged(joined, table, keyColumn, m_loadedId, &m_read,
+                                             rowValues(), &clashes, &error);
+        }
+        switch (outcome) {
+        case RowMerge::Outcome::Missing:
             // The stored row was removed meanwhile: nothing else may be written.
             showMessage(NotFound);
             return false;
+        case RowMerge::Outcome::Clash:
+            logFailure("Bank::post", QStringLiteral("changed at another desk meanwhile: ")
+                                             + clashes.join(QStringLiteral(", ")));
+            showMessageText(MessageType::Warning,
+                            RowMerge::changedElsewhereText(QStringLiteral("rachunku bankowego"),
+                                                           m_loadedId, clashes));
+            return false;
+        case RowMerge::Outcome::Unchanged:
+            return true;
+        case RowMerge::Outcome::Written:
+            if (updateReferences(joined) && scope.commit())
+                return true;
+            error = scope.errorText();
+            break;
+        case RowMerge::Outcome::Failed:
+            break;
+        }
+        scope.rollback();
+        logFailure("Bank::post", error);
+        const QSqlError failure(QString(), error, QSqlError::StatementError);
+        if (!isWriteConflict(failure))
+            break;
+        if (!own || attempt >= writeAttempts) {
+            showMessageText(MessageType::Warning,
+                            RowMerge::changedElsewhereText(QStringLiteral("rachunku bankowego"),
+                                                           m_loadedId, {}));
+            return false;
         }
     }
-    if (!error.isEmpty() || !updateReferences(context) || !scope.commit()) {
-        scope.rollback();
-        logFailure("Bank::post", error.isEmpty() ? scope.errorText() : error);
-        showMessage(SaveFailed);
-        return false;
-    }
-    return true;
+    showMessage(SaveFailed);
+    return false;
 }
 
 bool Bank::updateReferences(const DbContext &context) const

@@ -3,8 +3,10 @@
 #include "dbcontext.h"
 
 #include <QString>
+#include <QVariantList>
 
 class IChoiceList;
+class RowValues;
 
 // One bank account. The firm's own accounts are rows of KONTO_BANKOWE under
 // a short identifier the user chooses; sellers name two of them
@@ -49,6 +51,10 @@ public:
     bool save(const DbContext &context = DbContext::main());
     bool insert(const DbContext &context = DbContext::main());
     bool update(const DbContext &context = DbContext::main());
+    // The account as its editor read it: an update writes only the fields
+    // that differ from it, and tells the user of a field another desk changed
+    // to something else meanwhile.
+    void setReadFrom(const Bank &loaded);
     // Removes the stored account after question 10, unless a hidden seller
     // row (message 68) or another seller or a purchaser (message 69) uses it;
     // sellerId is the seller being edited, which may use it itself.
@@ -75,6 +81,7 @@ public:
 
 private:
     bool updateReferences(const DbContext &context) const;
+    RowValues rowValues() const;
 
     QString m_id;
     QString m_name;
@@ -82,4 +89,6 @@ private:
     QString m_swift;
     QString m_address;
     QString m_loadedId;
+    // The values as the editor read them, in the order of rowValues().
+    QVariantList m_read;
 };

@@ -2,14 +2,18 @@
 
 #include "choicelist.h"
 #include "listfill.h"
+#include "rowmerge.h"
 #include "writescope.h"
 
+#include <database/connectionfailures.h>
+#include <database/databasetransaction.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
 #include <frame/questions.h>
 #include <frame/startuperrorstate.h>
 #include <frame/textconversions.h>
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -26,6 +30,9 @@ enum Message {
 };
 
 const unsigned removeQuestion = 9;
+// How often a change met by another desk's change of the group is tried
+// again after it.
+constexpr int writeAttempts = 5;
 
 void logFailure(const char *operation, const QString &text)
 {
@@ -110,6 +117,11 @@ bool Group::insert()
     return true;
 }
 
+void Group::setReadFrom(const GroupI &loaded)
+{
+    m_read = {loaded.getIdent(), loaded.getDescription()};
+}
+
 bool Group::update()
 {
     const bool renamed = m_ident != m_storedIdent;
@@ -119,33 +131,64 @@ bool Group::update()
         showMessage(IdentifierTaken);
         return false;
     }
-    // Removed meanwhile: no other group's row is touched.
-    if (!exists(m_storedIdent, true, *m_settings, m_context))
-        return false;
-    WriteScope scope(m_context);
-    const DbContext joined(m_context.database(), true);
+    const QString whose = QStringLiteral("grupy");
+    const bool own = !m_context.callerTransaction()
+                     && !DatabaseTransaction::isOpenOn(m_context.database());
     QString error;
-    bool written = scope.isActive()
-                   && joined.exec(QStringLiteral("UPDATE ") + m_settings->groupsTable()
-                                      + QStringLiteral(" SET IDENT = ?, OPIS = ? WHERE IDENT = ?"),
-                                  {m_ident, m_description, m_storedIdent}, &error);
-    if (written && renamed) {
-        // Renaming a group keeps all its members.
-        written = joined.exec(QStringLiteral("UPDATE ") + m_settings->linkTable()
-                                  + QStringLiteral(" SET ID_GRUPY = ? WHERE ID_GRUPY = ?"),
-                              {m_ident, m_storedIdent}, &error);
-    }
-    if (written)
-        written = scope.commit();
-    if (!written) {
-        if (error.isEmpty())
-            error = scope.errorText();
+    for (int attempt = 1;; ++attempt) {
+        WriteScope scope(m_context);
+        const DbContext joined(m_context.database(), true);
+        error = scope.errorText();
+        RowValues row;
+        row.setText(QStringLiteral("IDENT"), m_ident);
+        row.setText(QStringLiteral("OPIS"), m_description);
+        QStringList clashes;
+        RowMerge::Outcome outcome = RowMerge::Outcome::Failed;
+        if (scope.isActive()) {
+            outcome = RowMerge::writeChanged(joined, m_settings->groupsTable(),
+                                             QStringLiteral("IDENT"), m_storedIdent, &m_read, row,
+                                             &clashes, &error);
+        }
+        switch (outcome) {
+        case RowMerge::Outcome::Missing:
+            // Removed meanwhile: no other group's row is touched.
+            showMessage(GroupNotFound);
+            return false;
+        case RowMerge::Outcome::Clash:
+            logFailure("Group::post", QStringLiteral("changed at another desk meanwhile: ")
+                                              + clashes.join(QStringLiteral(", ")));
+            showMessageText(MessageType::Warning,
+                            RowMerge::changedElsewhereText(whose, m_storedIdent, clashes));
+            return false;
+        case RowMerge::Outcome::Unchanged:
+            return true;
+        case RowMerge::Outcome::Written:
+            // Renaming a group keeps all its members.
+            if ((!renamed
+                 || joined.exec(QStringLiteral("UPDATE ") + m_settings->linkTable()
+                                        + QStringLiteral(" SET ID_GRUPY = ? WHERE ID_GRUPY = ?"),
+                                {m_ident, m_storedIdent}, &error))
+                && scope.commit())
+                return true;
+            if (error.isEmpty())
+                error = scope.errorText();
+            break;
+        case RowMerge::Outcome::Failed:
+            break;
+        }
         scope.rollback();
         logFailure("Group::post", error);
-        showMessage(SaveFailed);
-        return false;
+        const QSqlError failure(QString(), error, QSqlError::StatementError);
+        if (!isWriteConflict(failure))
+            break;
+        if (!own || attempt >= writeAttempts) {
+            showMessageText(MessageType::Warning,
+                            RowMerge::changedElsewhereText(whose, m_storedIdent, {}));
+            return false;
+        }
     }
-    return true;
+    showMessage(SaveFailed);
+    return false;
 }
 
 bool Group::addMember(const QString &member)

@@ -4,6 +4,7 @@
 #include "groupsettings.h"
 
 #include <QString>
+#include <QVariantList>
 
 class IChoiceList;
 
@@ -41,6 +42,10 @@ public:
     QString getDescription() const override { return m_description; }
     QString getHint() const override { return m_description; }
     QString getStoredIdent() const { return m_storedIdent; }
+    // The group as its editor read it: an update writes only the fields that
+    // differ from it, and tells the user of a field another desk changed to
+    // something else meanwhile.
+    void setReadFrom(const GroupI &loaded);
 
     // Whether a group of the kind is stored under the identifier; message 64
     // when not and asked. An "all" label is never a group and is not reported.
@@ -68,6 +73,8 @@ private:
     QString m_description;
     QString m_storedIdent;
     DbContext m_context;
+    // Identifier and description as the editor read them.
+    QVariantList m_read;
 };
 
 // The caller owns the group and deletes it.

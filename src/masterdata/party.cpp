@@ -1,6 +1,7 @@
 #include "party.h"
 
 #include "liststatements.h"
+#include "rowmerge.h"
 #include "rowvalues.h"
 #include "writescope.h"
 
@@ -15,6 +16,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <memory>
 #include <stdexcept>
 
 using ListStatements::containing;
@@ -190,33 +192,46 @@ bool Party::save(int mode, const DbContext &context)
         return false;
     }
     // Another desk changing the same party at the same moment commits first;
-    // this change is then written after it from the start, in a transaction
-    // that sees it (a used party keeps the other desk's data as a version, as
-    // two changes on one desk do). Inside a caller's transaction there is no
-    // starting anew: the caller hears it.
+    // the change is then tried again from the start: the stored row is read
+    // anew and only the fields this desk changed are written over it. Inside
+    // a caller's transaction there is no starting anew: the caller hears it.
     const bool own = !context.callerTransaction()
                      && !DatabaseTransaction::isOpenOn(context.database());
     for (int attempt = 1;; ++attempt) {
         m_changedElsewhere = false;
+        m_clashes.clear();
         if (storeChecked(mode, context))
             return true;
+        if (!m_clashes.isEmpty()) {
+            showMessageText(MessageType::Warning,
+                            RowMerge::changedElsewhereText(whose(), m_loadedIdent, m_clashes));
+            m_clashes.clear();
+            return false;
+        }
         if (!m_changedElsewhere)
             return false;
         if (!own || attempt >= writeAttempts)
             break;
-        logPartyFailure("save", QStringLiteral("changed at another desk meanwhile, written "
-                                               "again after it"));
+        logPartyFailure("save", QStringLiteral("changed at another desk meanwhile, read "
+                                               "again"));
     }
     m_changedElsewhere = false;
     showMessageText(MessageType::Warning,
-                    QStringLiteral("Dane %1 %2 zostały właśnie zmienione na innym stanowisku "
-                                   "i tej zmiany nie zapisano.\nOtwórz je ponownie, aby "
-                                   "zobaczyć obecne dane, i wprowadź zmianę jeszcze raz.")
-                            .arg(m_kind->table == QLatin1String("SPRZEDAWCY")
-                                         ? QStringLiteral("sprzedawcy")
-                                         : QStringLiteral("nabywcy"),
-                                 m_loadedIdent.isEmpty() ? m_ident : m_loadedIdent));
+                    RowMerge::changedElsewhereText(
+                            whose(), m_loadedIdent.isEmpty() ? m_ident : m_loadedIdent, {}));
     return false;
+}
+
+QString Party::whose() const
+{
+    return m_kind->table == QLatin1String("SPRZEDAWCY") ? QStringLiteral("sprzedawcy")
+                                                        : QStringLiteral("nabywcy");
+}
+
+void Party::setReadFrom(const Party &loaded)
+{
+    m_read = loaded.rowValues().values();
+    m_hasRead = true;
 }
 
 void Party::failWrite(const char *operation, const QString &error)
@@ -250,48 +265,133 @@ bool Party::insert(const DbContext &context)
     return post(true, context);
 }
 
+Party::StoredRow Party::readStored(const DbContext &context, RowValues *stored, QString *error)
+{
+    // Fetching the row locks it until the write ends: a desk that changed it
+    // after this transaction began makes the read fail as a conflict, and the
+    // save then starts again, so nothing is written from an older copy. A
+    // document save takes the same lock, so a document and a change of its
+    // party never pass each other unseen.
+    const QString sql = QStringLiteral("SELECT * FROM ") + m_kind->table
+                        + QStringLiteral(" WHERE IDENT = ? WITH LOCK");
+    QSqlQuery query;
+    if (!context.exec(query, sql, {m_loadedIdent}, error))
+        return StoredRow::Failed;
+    if (!query.next()) {
+        if (query.lastError().isValid()) {
+            *error = query.lastError().text();
+            return StoredRow::Failed;
+        }
+        return StoredRow::Missing;
+    }
+    try {
+        QSqlRecord row = statementColumns(context.database(), sql, query);
+        takeCurrentRow(row, query);
+        std::unique_ptr<Party> current(blank());
+        current->readRow(row, context);
+        *stored = current->rowValues();
+    } catch (const std::exception &failure) {
+        *error = QString::fromStdString(failure.what());
+        return StoredRow::Failed;
+    }
+    return StoredRow::Found;
+}
+
 bool Party::update(int mode, const DbContext &context)
 {
     if (m_ident != m_loadedIdent && exists(*m_kind, m_ident, false, context)) {
         showMessage(m_kind->identifierTaken);
         return false;
     }
-    if (mode == 1 && isUsed(*m_kind, m_loadedIdent, context))
-        return updateVersioned(context);
-    if (m_ident != m_loadedIdent)
-        return updateRenamed(context);
-    return updateInPlace(context);
-}
-
-bool Party::updateInPlace(const DbContext &context)
-{
-    if (!exists(*m_kind, m_loadedIdent, false, context)) {
+    WriteScope scope(context);
+    const DbContext joined(context.database(), true);
+    if (!scope.isActive()) {
+        failWrite("update", scope.errorText());
+        return false;
+    }
+    RowValues stored;
+    QString error;
+    switch (readStored(joined, &stored, &error)) {
+    case StoredRow::Missing:
         // Removed meanwhile: write into no other row.
         showMessage(m_kind->notFound);
         return false;
+    case StoredRow::Failed:
+        failWrite("update", error);
+        return false;
+    case StoredRow::Found:
+        break;
     }
-    return post(false, context);
+    if (!m_hasRead) {
+        m_read = stored.values();
+        m_hasRead = true;
+    }
+    const RowMerge::Result merge = RowMerge::merge(m_read, rowValues(), stored);
+    if (!merge.clashes.isEmpty()) {
+        m_clashes = merge.clashes;
+        logPartyFailure("update", QStringLiteral("changed at another desk meanwhile: ")
+                                          + merge.clashes.join(QStringLiteral(", ")));
+        return false;
+    }
+    if (merge.changed.isEmpty())
+        return true;
+    bool done = mode == 1 && isUsed(*m_kind, m_loadedIdent, joined)
+                        ? writeVersioned(merge.merged, joined, &error)
+                        : writeInPlace(merge.changed, joined, &error);
+    if (done)
+        done = scope.commit();
+    if (!done) {
+        failWrite("update", error.isEmpty() ? scope.errorText() : error);
+        return false;
+    }
+    if (!context.callerTransaction())
+        MasterLists::reopen(m_kind->list, m_ident);
+    return true;
+}
+
+bool Party::writeInPlace(const RowValues &changed, const DbContext &context, QString *error)
+{
+    QVariantList values = changed.values();
+    values.append(m_loadedIdent);
+    int rows = 0;
+    if (!context.exec(changed.updateSql(m_kind->table, QStringLiteral("IDENT")), values, error,
+                      &rows))
+        return false;
+    if (rows != 1) {
+        *error = QStringLiteral("the %1 row is gone").arg(m_kind->noun);
+        return false;
+    }
+    // A changed identifier of a party no document uses: the records that
+    // name it change with the row.
+    return m_ident == m_loadedIdent
+           || m_kind->carryLinks(m_ident, m_loadedIdent, context, error);
+}
+
+RowValues Party::rowValues() const
+{
+    RowValues row;
+    m_address.post(row, m_kind->fullAddress);
+    m_identityCard.post(row);
+    row.setText(QStringLiteral("IDENT"), m_ident);
+    row.setText(QStringLiteral("NIP"), m_nip);
+    row.setText(QStringLiteral("NAZWISKO"), m_personName);
+    row.setText(QStringLiteral("FIRMA"), m_company);
+    row.setText(QStringLiteral("TELEFON"), m_phone);
+    row.setText(QStringLiteral("FAKS"), m_fax);
+    row.setText(QStringLiteral("EMAIL"), m_email);
+    row.setText(QStringLiteral("REGON"), m_regon);
+    row.setText(QStringLiteral("WWW"), m_www);
+    row.setText(QStringLiteral("NOTATKA"), m_note);
+    row.setFlag(QStringLiteral("WIDOCZNY"), m_visible);
+    writeColumns(row);
+    return row;
 }
 
 bool Party::post(bool inserting, const DbContext &context)
 {
     QString error;
     try {
-        RowValues row;
-        m_address.post(row, m_kind->fullAddress);
-        m_identityCard.post(row);
-        row.setText(QStringLiteral("IDENT"), m_ident);
-        row.setText(QStringLiteral("NIP"), m_nip);
-        row.setText(QStringLiteral("NAZWISKO"), m_personName);
-        row.setText(QStringLiteral("FIRMA"), m_company);
-        row.setText(QStringLiteral("TELEFON"), m_phone);
-        row.setText(QStringLiteral("FAKS"), m_fax);
-        row.setText(QStringLiteral("EMAIL"), m_email);
-        row.setText(QStringLiteral("REGON"), m_regon);
-        row.setText(QStringLiteral("WWW"), m_www);
-        row.setText(QStringLiteral("NOTATKA"), m_note);
-        row.setFlag(QStringLiteral("WIDOCZNY"), m_visible);
-        writeColumns(row);
+        RowValues row = rowValues();
         bool written = false;
         if (inserting) {
             row.set(QStringLiteral("USUNIETY"), 0);
@@ -326,50 +426,25 @@ bool Party::isUsed(const PartyKind &kind, const QString &ident, const DbContext 
     return used;
 }
 
-bool Party::updateVersioned(const DbContext &context)
+bool Party::writeVersioned(RowValues merged, const DbContext &context, QString *error)
 {
-    WriteScope scope(context);
-    const DbContext joined(context.database(), true);
-    QString error = scope.errorText();
+    const QString versionIdent = PartyVersions::freeVersionIdentifier(
+            m_kind->table, m_kind->documents(true), m_loadedIdent, context, error);
+    if (versionIdent.isEmpty())
+        return false;
+    // The stored row keeps the data it holds now (another desk's change
+    // included) as the hidden version row; the merged data take its place.
     bool deleted = false;
-    bool done = scope.isActive();
-    QString versionIdent;
-    if (done) {
-        versionIdent = PartyVersions::freeVersionIdentifier(
-                m_kind->table, m_kind->documents(true), m_loadedIdent, joined, &error);
-        done = !versionIdent.isEmpty();
-    }
-    if (done) {
-        // The old row keeps the old data as the hidden version row.
-        const auto result = PartyVersions::hideAsVersion(m_kind->table, m_loadedIdent,
-                                                         versionIdent, joined, &deleted, &error);
-        if (result == PartyVersions::HideResult::Missing) {
-            // Removed meanwhile: write into no other row.
-            showMessage(m_kind->notFound);
-            return false;
-        }
-        done = result == PartyVersions::HideResult::Hidden;
-    }
-    if (!done) {
-        failWrite("update", error);
+    const auto result = PartyVersions::hideAsVersion(m_kind->table, m_loadedIdent, versionIdent,
+                                                     context, &deleted, error);
+    if (result != PartyVersions::HideResult::Hidden) {
+        if (result == PartyVersions::HideResult::Missing)
+            *error = QStringLiteral("the %1 row is gone").arg(m_kind->noun);
         return false;
     }
-    if (!post(true, joined))
-        return false;
-    done = (!deleted
-            || joined.exec(QStringLiteral("UPDATE ") + m_kind->table
-                                   + QStringLiteral(" SET USUNIETY = 1 WHERE IDENT = ?"),
-                           {m_ident}, &error))
-           && updateReferences(versionIdent, joined, &error);
-    if (done)
-        done = scope.commit();
-    if (!done) {
-        failWrite("updateReferences", error.isEmpty() ? scope.errorText() : error);
-        return false;
-    }
-    if (!context.callerTransaction())
-        MasterLists::reopen(m_kind->list, m_ident);
-    return true;
+    merged.set(QStringLiteral("USUNIETY"), deleted ? 1 : 0);
+    return context.exec(merged.insertSql(m_kind->table), merged.values(), error)
+           && updateReferences(versionIdent, context, error);
 }
 
 bool Party::updateReferences(const QString &versionIdent, const DbContext &context,
@@ -383,29 +458,6 @@ bool Party::updateReferences(const QString &versionIdent, const DbContext &conte
     return versionIdent == m_ident
            || PartyVersions::setVersion(m_kind->documents(false), versionIdent, m_ident, context,
                                         error);
-}
-
-bool Party::updateRenamed(const DbContext &context)
-{
-    WriteScope scope(context);
-    const DbContext joined(context.database(), true);
-    if (!scope.isActive()) {
-        failWrite("update", scope.errorText());
-        return false;
-    }
-    if (!updateInPlace(joined))
-        return false;
-    QString error;
-    bool done = m_kind->carryLinks(m_ident, m_loadedIdent, joined, &error);
-    if (done)
-        done = scope.commit();
-    if (!done) {
-        failWrite("update", error.isEmpty() ? scope.errorText() : error);
-        return false;
-    }
-    if (!context.callerTransaction())
-        MasterLists::reopen(m_kind->list, m_ident);
-    return true;
 }
 
 bool Party::locate(const PartyKind &kind, const QString &ident, bool partial, bool report)

@@ -17,8 +17,8 @@
 #include <QVariantList>
 
 class ListQuery;
-class QSqlRecord;
 class RowValues;
+class QSqlRecord;
 
 // What tells purchasers and sellers apart in storage: the table and its
 // register list, the log source, the messages, and the records that name a
@@ -69,6 +69,11 @@ public:
     bool save(int mode, const DbContext &context = DbContext::main());
     bool insert(const DbContext &context = DbContext::main());
     bool update(int mode, const DbContext &context = DbContext::main());
+    // The record as its editor read it: the save writes only the fields that
+    // differ from it, over the row as it is stored then, and tells the user
+    // of a field another desk changed to something else meanwhile. Without
+    // it the save compares with the row as it first reads it.
+    void setReadFrom(const Party &loaded);
 
     const Address *getAddress() const { return &m_address; }
     const IdentityCard *getIdentityCard() const { return &m_identityCard; }
@@ -101,6 +106,8 @@ protected:
           const QString &pesel, const QString &note, const QString &loadedIdent);
 
     virtual void clear() = 0;
+    // An empty record of the same kind, owned by the caller.
+    virtual Party *blank() const = 0;
     // The kind's own columns of a fetched row and of a row to write; a
     // failure throws std::runtime_error.
     virtual void readColumns(const QSqlRecord &row, const DbContext &context) = 0;
@@ -114,6 +121,8 @@ protected:
     // std::runtime_error.
     void readRow(const QSqlRecord &row, const DbContext &context);
     bool post(bool inserting, const DbContext &context);
+    // Every column the record writes, in order (USUNIETY aside).
+    RowValues rowValues() const;
     PartyTexts::Fields textFields() const;
     // The common fields of another party, under the first free identifier
     // of "ABC", "ABC_1", "ABC_2", ...
@@ -161,16 +170,26 @@ protected:
     bool m_visible = true;
 
 private:
-    bool updateInPlace(const DbContext &context);
-    // The versioned update of a used party whose printed data changed.
-    bool updateVersioned(const DbContext &context);
-    // A changed identifier of a party no document uses: the row and the
-    // records that name it change together.
-    bool updateRenamed(const DbContext &context);
+    enum class StoredRow { Found, Missing, Failed };
+    // The stored row of the loaded identifier, locked for the transaction.
+    StoredRow readStored(const DbContext &context, RowValues *stored, QString *error);
+    // The changed columns written into the row; a changed identifier of a
+    // party no document uses carries the records that name it along.
+    bool writeInPlace(const RowValues &changed, const DbContext &context, QString *error);
+    // The versioned update of a used party whose printed data changed: the
+    // stored row becomes the version row, the merged row takes its place.
+    bool writeVersioned(RowValues merged, const DbContext &context, QString *error);
+    // "nabywcy" or "sprzedawcy", as the messages name the kind.
+    QString whose() const;
     bool updateReferences(const QString &versionIdent, const DbContext &context,
                           QString *error);
 
     const PartyKind *m_kind;
     // Set by failWrite when another desk changed the row meanwhile.
     bool m_changedElsewhere = false;
+    // The fields another desk changed to something else meanwhile.
+    QStringList m_clashes;
+    // The record's values as its editor read them, in the order of rowValues().
+    QVariantList m_read;
+    bool m_hasRead = false;
 };

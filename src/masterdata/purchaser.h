@@ -129,6 +129,7 @@ public:
     static const PartyKind &kind();
 
 protected:
+    Party *blank() const override { return new Purchaser; }
     void readColumns(const QSqlRecord &row, const DbContext &context) override;
     void writeColumns(RowValues &row) const override;
 

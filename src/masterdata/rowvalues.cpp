@@ -30,6 +30,24 @@ QStringList RowValues::columns() const
     return names;
 }
 
+bool RowValues::has(const QString &column) const
+{
+    for (const auto &pair : m_values) {
+        if (pair.first == column)
+            return true;
+    }
+    return false;
+}
+
+QVariant RowValues::value(const QString &column) const
+{
+    for (const auto &pair : m_values) {
+        if (pair.first == column)
+            return pair.second;
+    }
+    return QVariant();
+}
+
 QVariantList RowValues::values() const
 {
     QVariantList list;

@@ -18,6 +18,9 @@ public:
     void setFlag(const QString &column, bool flag);
 
     QStringList columns() const;
+    bool has(const QString &column) const;
+    // The value of the column; an invalid QVariant for a column not set.
+    QVariant value(const QString &column) const;
     QVariantList values() const;
     bool isEmpty() const { return m_values.isEmpty(); }
 

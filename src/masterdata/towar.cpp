@@ -1,9 +1,12 @@
 #include "towar.h"
 
 #include "masterlists.h"
+#include "rowmerge.h"
 #include "rowvalues.h"
 #include "writescope.h"
 
+#include <database/connectionfailures.h>
+#include <database/databasetransaction.h>
 #include <frame/amounts.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
@@ -19,6 +22,9 @@ const QString table = QStringLiteral("TOWARY");
 const QString source = QStringLiteral("BrindelCode\\class\\classTowar ");
 constexpr int identifierEmpty = 44;
 constexpr int saveFailed = 71;
+// How often a change met by another desk's change of the same goods is
+// tried again after it.
+constexpr int writeAttempts = 5;
 enum Notice : unsigned {
     LoadFailed = 18,
     IdentifierTaken = 66,
@@ -139,23 +145,7 @@ bool towar::load(const QString &ident, const QString &name, bool notify,
             throw std::runtime_error(error.toStdString());
         if (!query.next())
             throw std::runtime_error("the goods are gone");
-        const QSqlRecord row = query.record();
-        using namespace RowReader;
-        m_ident = text(row, QStringLiteral("IDENT"));
-        m_nazwa = text(row, QStringLiteral("NAZWA"));
-        m_kod = text(row, QStringLiteral("KOD"));
-        m_jm = text(row, QStringLiteral("JM"));
-        m_klasa = text(row, QStringLiteral("KLASA"));
-        m_pkwiu = text(row, QStringLiteral("PKWIU"));
-        m_magazyn = number(row, QStringLiteral("MAGAZYN"));
-        m_minimum = number(row, QStringLiteral("MINIMUM"));
-        m_netto = number(row, QStringLiteral("NETTO"));
-        m_brutto = number(row, QStringLiteral("BRUTTO"));
-        m_vat = text(row, QStringLiteral("VAT"));
-        m_opis = text(row, QStringLiteral("OPIS"));
-        m_zestaw = integer(row, QStringLiteral("ZESTAW"));
-        m_ident2 = text(row, QStringLiteral("IDENT2"));
-        m_usuniety = flag(row, QStringLiteral("USUNIETY"));
+        readRow(query.record());
         m_loadedIdent = m_ident;
         return true;
     } catch (const std::exception &failure) {
@@ -164,6 +154,26 @@ bool towar::load(const QString &ident, const QString &name, bool notify,
         clear();
         return false;
     }
+}
+
+void towar::readRow(const QSqlRecord &row)
+{
+    using namespace RowReader;
+    m_ident = text(row, QStringLiteral("IDENT"));
+    m_nazwa = text(row, QStringLiteral("NAZWA"));
+    m_kod = text(row, QStringLiteral("KOD"));
+    m_jm = text(row, QStringLiteral("JM"));
+    m_klasa = text(row, QStringLiteral("KLASA"));
+    m_pkwiu = text(row, QStringLiteral("PKWIU"));
+    m_magazyn = number(row, QStringLiteral("MAGAZYN"));
+    m_minimum = number(row, QStringLiteral("MINIMUM"));
+    m_netto = number(row, QStringLiteral("NETTO"));
+    m_brutto = number(row, QStringLiteral("BRUTTO"));
+    m_vat = text(row, QStringLiteral("VAT"));
+    m_opis = text(row, QStringLiteral("OPIS"));
+    m_zestaw = integer(row, QStringLiteral("ZESTAW"));
+    m_ident2 = text(row, QStringLiteral("IDENT2"));
+    m_usuniety = flag(row, QStringLiteral("USUNIETY"));
 }
 
 bool towar::L_locate(const QString &ident, bool partial)
@@ -181,6 +191,12 @@ bool towar::L_locate(const QString &ident, bool partial)
     return false;
 }
 
+void towar::setReadFrom(const towar &loaded)
+{
+    m_read = loaded.rowValues().values();
+    m_hasRead = true;
+}
+
 bool towar::save(const DbContext &context)
 {
     if (m_ident.isEmpty()) {
@@ -193,39 +209,112 @@ bool towar::save(const DbContext &context)
         showNotice(IdentifierTaken);
         return false;
     }
-    QString error;
-    if (!inserting) {
-        // Only the row stored under the loaded identifier itself is rewritten.
-        QSqlQuery query;
-        if (!context.exec(query, QStringLiteral("SELECT IDENT FROM TOWARY WHERE IDENT = ?"),
-                          {m_loadedIdent}, &error)) {
-            logFailure(QStringLiteral("towar::save "), error);
-            showMessage(saveFailed);
+    // Another desk's change met meanwhile: the row is read again and only the
+    // fields changed here are written over it. Inside a caller's transaction
+    // there is no starting anew.
+    const bool own = !context.callerTransaction()
+                     && !DatabaseTransaction::isOpenOn(context.database());
+    for (int attempt = 1;; ++attempt) {
+        QString error;
+        QStringList clashes;
+        const Written written = write(inserting, context, &error, &clashes);
+        if (written == Written::Done) {
+            if (!context.callerTransaction())
+                MasterLists::reopen(MasterLists::Goods, m_ident);
+            return true;
+        }
+        if (written == Written::Clash) {
+            logFailure(QStringLiteral("towar::save "),
+                       QStringLiteral("changed at another desk meanwhile: ")
+                               + clashes.join(QStringLiteral(", ")));
+            showMessageText(MessageType::Warning,
+                            RowMerge::changedElsewhereText(QStringLiteral("towaru"),
+                                                           m_loadedIdent, clashes));
             return false;
         }
-        if (!query.next())
-            return true;
+        logFailure(QStringLiteral("towar::post "), error);
+        const QSqlError failure(QString(), error, QSqlError::StatementError);
+        if (isWriteConflict(failure) && own && attempt < writeAttempts)
+            continue;
+        if (isWriteConflict(failure))
+            showMessageText(MessageType::Warning,
+                            RowMerge::changedElsewhereText(QStringLiteral("towaru"),
+                                                           m_loadedIdent, {}));
+        else if (isConnectionLost(failure))
+            tellLostConnection();
+        else
+            showMessage(saveFailed);
+        return false;
     }
+}
+
+towar::Written towar::write(bool inserting, const DbContext &context, QString *error,
+                            QStringList *clashes)
+{
     // A changed identifier takes the packages and group links along.
     WriteScope scope(context);
     const DbContext joined(context.database(), true);
-    const bool renamed = !inserting && m_ident != m_loadedIdent;
-    bool written = scope.isActive() && post(inserting, m_loadedIdent, joined, &error)
-                   && (!renamed || renameReferences(m_ident, m_loadedIdent, joined, &error));
+    if (!scope.isActive()) {
+        *error = scope.errorText();
+        return Written::Failed;
+    }
+    bool written = false;
+    if (inserting) {
+        RowValues row = rowValues();
+        written = joined.exec(row.insertSql(table), row.values(), error);
+    } else {
+        // The stored row, locked until the write ends: a desk that changed it
+        // after this transaction began makes the read fail as a conflict.
+        QSqlQuery query;
+        if (!joined.exec(query, QStringLiteral("SELECT * FROM TOWARY WHERE IDENT = ? WITH LOCK"),
+                         {m_loadedIdent}, error))
+            return Written::Failed;
+        if (!query.next()) {
+            if (query.lastError().isValid()) {
+                *error = query.lastError().text();
+                return Written::Failed;
+            }
+            // Removed meanwhile: nothing is written into another row.
+            return Written::Done;
+        }
+        towar current;
+        try {
+            current.readRow(query.record());
+        } catch (const std::exception &failure) {
+            *error = QString::fromStdString(failure.what());
+            return Written::Failed;
+        }
+        query.finish();
+        const RowValues stored = current.rowValues();
+        if (!m_hasRead) {
+            m_read = stored.values();
+            m_hasRead = true;
+        }
+        const RowMerge::Result merge = RowMerge::merge(m_read, rowValues(), stored);
+        if (!merge.clashes.isEmpty()) {
+            *clashes = merge.clashes;
+            return Written::Clash;
+        }
+        if (merge.changed.isEmpty())
+            return Written::Done;
+        QVariantList values = merge.changed.values();
+        values.append(m_loadedIdent);
+        written = joined.exec(merge.changed.updateSql(table, QStringLiteral("IDENT")), values,
+                              error)
+                  && (m_ident == m_loadedIdent
+                      || renameReferences(m_ident, m_loadedIdent, joined, error));
+    }
     if (written)
         written = scope.commit();
     if (!written) {
-        logFailure(QStringLiteral("towar::post "), error.isEmpty() ? scope.errorText() : error);
-        showMessage(saveFailed);
-        return false;
+        if (error->isEmpty())
+            *error = scope.errorText();
+        return Written::Failed;
     }
-    if (!context.callerTransaction())
-        MasterLists::reopen(MasterLists::Goods, m_ident);
-    return true;
+    return Written::Done;
 }
 
-bool towar::post(bool inserting, const QString &rowIdent, const DbContext &context,
-                 QString *error) const
+RowValues towar::rowValues() const
 {
     RowValues row;
     row.setText(QStringLiteral("IDENT"), m_ident);
@@ -243,11 +332,7 @@ bool towar::post(bool inserting, const QString &rowIdent, const DbContext &conte
     row.set(QStringLiteral("ZESTAW"), m_zestaw);
     row.setText(QStringLiteral("IDENT2"), m_ident2);
     row.setFlag(QStringLiteral("USUNIETY"), m_usuniety);
-    if (inserting)
-        return context.exec(row.insertSql(table), row.values(), error);
-    QVariantList values = row.values();
-    values.append(rowIdent);
-    return context.exec(row.updateSql(table, QStringLiteral("IDENT")), values, error);
+    return row;
 }
 
 double towar::checkStock(double quantity, bool skip) const
@@ -288,7 +373,9 @@ bool towar::moveStock(const QList<StockLine> &lines, int mode, const DbContext &
             continue;
         goods.changeStock(line.quantity, mode);
         QString error;
-        if (!goods.post(false, goods.m_loadedIdent, context, &error)) {
+        // Only the stock changes: the other fields stay as the row holds them.
+        if (!context.exec(QStringLiteral("UPDATE TOWARY SET MAGAZYN = ? WHERE IDENT = ?"),
+                          {roundTo(goods.m_magazyn, 4), goods.m_loadedIdent}, &error)) {
             logFailure(QStringLiteral("towar::updateStock "), error);
             return false;
         }

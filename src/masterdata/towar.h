@@ -11,6 +11,8 @@
 
 class IChoiceList;
 class ListQuery;
+class RowValues;
+class QSqlRecord;
 
 // One line of a document as the stock moves see it.
 struct StockLine
@@ -71,6 +73,11 @@ public:
     // was stored; an update of a row removed meanwhile writes nothing and
     // answers true.
     bool save(const DbContext &context = DbContext::main());
+    // The goods as the editor read them: the save writes only the fields that
+    // differ from them, over the row as it is stored then, and tells the user
+    // of a field another desk changed to something else meanwhile. Without
+    // it the save compares with the row as it first reads it.
+    void setReadFrom(const towar &loaded);
 
     // The quantity a document line may take from stock (boxes "Uwaga" when
     // the stock is short).
@@ -126,9 +133,16 @@ public:
                             const DbContext &context = DbContext::main());
 
 private:
+    enum class Written { Done, Clash, Failed };
+
     void clear();
-    bool post(bool inserting, const QString &rowIdent, const DbContext &context,
-              QString *error) const;
+    // The fields of a fetched TOWARY row; a missing column throws
+    // std::runtime_error.
+    void readRow(const QSqlRecord &row);
+    RowValues rowValues() const;
+    // One attempt of save() in a transaction of its own (or the caller's).
+    Written write(bool inserting, const DbContext &context, QString *error,
+                  QStringList *clashes);
     static bool renameReferences(const QString &newIdent, const QString &oldIdent,
                                  const DbContext &context, QString *error);
     static bool moveStock(const QList<StockLine> &lines, int mode, const DbContext &context);
@@ -149,4 +163,7 @@ private:
     QString m_ident2;
     QString m_loadedIdent;
     bool m_usuniety = false;
+    // The record's values as its editor read them, in the order of rowValues().
+    QVariantList m_read;
+    bool m_hasRead = false;
 };

@@ -143,6 +143,7 @@ public:
     static const PartyKind &kind();
 
 protected:
+    Party *blank() const override { return new Vendor; }
     void readColumns(const QSqlRecord &row, const DbContext &context) override;
     void writeColumns(RowValues &row) const override;
     // The numbering scheme is required; "standard" is stored when missing.

@@ -758,7 +758,7 @@ void TFormVendor::btnOKClick()
     Vendor edited = buildEdited();
     if (m_backgroundChanged && !writeBackground())
         return;
-    if (saveEdited(edited, m_picturesChanged ? 1 : m_vendor->differs(edited)))
+    if (saveEdited(edited, *m_vendor, m_picturesChanged ? 1 : m_vendor->differs(edited)))
         accept();
 }
 

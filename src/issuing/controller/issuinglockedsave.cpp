@@ -13,6 +13,7 @@
 #include <frame/messages.h>
 #include <frame/questions.h>
 #include <frame/startuperrorstate.h>
+#include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
 #include <platform/messagepresenter.h>
 #include <platform/waitcursor.h>
@@ -23,6 +24,19 @@ static bool saveUnitWanted()
 {
     TFormDatabase *module = formDatabase();
     return module && ((module->isConnected() && isDatabaseUsable()) || module->connectionLost());
+}
+
+// The party rows the document names, locked with the numbering: a change of
+// one of them is committed either before the document or after it, never
+// beside it.
+static QList<SaveUnit::PartyRow> savedParties(IssuingTabController &tab)
+{
+    QList<SaveUnit::PartyRow> rows{{QStringLiteral("SPRZEDAWCY"), tab.currentVendor().getIdent()},
+                                   {QStringLiteral("KONTRAHENCI"),
+                                    tab.currentPurchaser().getIdent()}};
+    if (tab.parties().recipientEnabled && tab.parties().recipient != rows.last().ident)
+        rows.append({QStringLiteral("KONTRAHENCI"), tab.parties().recipient});
+    return rows;
 }
 
 bool IssuingActions::checkConnection()
@@ -70,7 +84,8 @@ bool IssuingActions::saveChecked(bool partiesChecked)
             // Ends before the held boxes come up.
             const WaitCursor busy;
             SaveUnit unit(formDatabase() ? formDatabase()->mainDatabase() : QSqlDatabase());
-            if (saveUnitWanted() && !unit.begin(m_tab.currentVendor().getNumerationId()))
+            if (saveUnitWanted()
+                && !unit.begin(m_tab.currentVendor().getNumerationId(), savedParties(m_tab)))
                 return false;
             inUnit = unit.isActive();
             if (nextFreeTaken && inUnit) {

@@ -42,26 +42,48 @@ SaveUnit::SaveUnit(const QSqlDatabase &database)
 {
 }
 
-SaveUnit::Lock SaveUnit::lockScheme(const QString &numerationId)
+SaveUnit::Lock SaveUnit::lockScheme(const QString &numerationId,
+                                     const QList<PartyRow> &parties)
 {
     // A connection that could not be opened again earlier counts as lost too.
     if (!m_database.isOpen())
         return Lock::Lost;
     if (!m_transaction->isActive())
         return isConnectionLost(m_database.lastError()) ? Lock::Lost : Lock::Failed;
-    if (numerationId.isEmpty())
-        return Lock::Taken;
+    if (!numerationId.isEmpty()) {
+        const Lock lock = lockRow(QStringLiteral("SELECT ID_NUMERACJI FROM NUMERACJE "
+                                                 "WHERE ID_NUMERACJI = ? WITH LOCK"),
+                                  numerationId);
+        if (lock != Lock::Taken)
+            return lock;
+    }
+    for (const PartyRow &party : parties) {
+        // Only the two party tables are ever named here.
+        if (party.ident.isEmpty()
+            || (party.table != QLatin1String("KONTRAHENCI")
+                && party.table != QLatin1String("SPRZEDAWCY")))
+            continue;
+        const Lock lock = lockRow(QStringLiteral("SELECT IDENT FROM ") + party.table
+                                          + QStringLiteral(" WHERE IDENT = ? WITH LOCK"),
+                                  party.ident);
+        if (lock != Lock::Taken)
+            return lock;
+    }
+    return Lock::Taken;
+}
+
+SaveUnit::Lock SaveUnit::lockRow(const QString &sql, const QString &key)
+{
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
     // Fetching the row takes the lock; a desk holding it is waited for a while.
-    bool ok = query.prepare(QStringLiteral("SELECT ID_NUMERACJI FROM NUMERACJE "
-                                           "WHERE ID_NUMERACJI = ? WITH LOCK"));
+    bool ok = query.prepare(sql);
     bool expired = false;
     if (ok) {
-        query.addBindValue(numerationId);
+        query.addBindValue(key);
         LockWaitLimit limit(m_database, lockTimeoutSeconds);
         ok = query.exec();
-        // A scheme without its row locks nothing.
+        // A key without its row locks nothing.
         if (ok) {
             query.next();
             ok = !query.lastError().isValid();
@@ -80,7 +102,7 @@ SaveUnit::Lock SaveUnit::lockScheme(const QString &numerationId)
     return isConnectionLost(error) ? Lock::Lost : Lock::Failed;
 }
 
-bool SaveUnit::begin(const QString &numerationId)
+bool SaveUnit::begin(const QString &numerationId, const QList<PartyRow> &parties)
 {
     // Inside a transaction of its caller the unit only joins it: there is no
     // starting anew.
@@ -89,7 +111,7 @@ bool SaveUnit::begin(const QString &numerationId)
     int waits = 0;
     for (int attempt = 0; attempt < lockAttempts; ++attempt) {
         m_transaction.emplace(m_database);
-        const Lock lock = lockScheme(numerationId);
+        const Lock lock = lockScheme(numerationId, parties);
         if (lock == Lock::Taken)
             return true;
         m_transaction.reset();

@@ -3,6 +3,7 @@
 #include <database/databasetransaction.h>
 #include <database/lockwaitlimit.h>
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -27,9 +28,20 @@ class SaveUnit
 public:
     explicit SaveUnit(const QSqlDatabase &database);
 
+    // A party row the saved document names: its table (KONTRAHENCI or
+    // SPRZEDAWCY) and identifier.
+    struct PartyRow
+    {
+        QString table;
+        QString ident;
+    };
+
     // False, after its message, when the transaction could not be started
-    // and locked. An empty scheme locks nothing.
-    bool begin(const QString &numerationId);
+    // and locked. An empty scheme locks nothing. The rows of the parties are
+    // locked after the scheme: a change of a party, which locks its row too,
+    // then either sees the document (and keeps its data for it as a version)
+    // or is committed before the document, which then names the new data.
+    bool begin(const QString &numerationId, const QList<PartyRow> &parties = {});
     bool isActive() const { return m_transaction && m_transaction->isActive(); }
     // False when the commit failed (rolled back; the user was told).
     bool commit();
@@ -53,7 +65,8 @@ public:
 
 private:
     enum class Lock { Taken, Conflict, TimedOut, Lost, Failed };
-    Lock lockScheme(const QString &numerationId);
+    Lock lockScheme(const QString &numerationId, const QList<PartyRow> &parties);
+    Lock lockRow(const QString &sql, const QString &key);
 
     QSqlDatabase m_database;
     std::optional<DatabaseTransaction> m_transaction;

@@ -88,6 +88,8 @@ void TFormBankAccount::btnOKClick()
         reject();
         return;
     }
+    if (!m_bank.getLoadedId().isEmpty())
+        edited.setReadFrom(m_bank);
     if (!edited.save()) {
         focusControl(edtID);
         return;

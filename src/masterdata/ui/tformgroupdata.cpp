@@ -77,6 +77,8 @@ void TFormGroupData::btnOkClick()
         reject();
         return;
     }
+    if (!m_loaded->getIdent().isEmpty())
+        edited->setReadFrom(*m_loaded);
     if (!edited->save()) {
         reject();
         return;

@@ -106,12 +106,16 @@ bool TFormParty::identifierGiven()
     return requireEditText(edtIdent, 44);
 }
 
-bool TFormParty::saveEdited(Party &edited, int mode)
+bool TFormParty::saveEdited(Party &edited, const Party &loaded, int mode)
 {
     if (mode == 0) {
         reject();
         return false;
     }
+    // Only what the user changed here is written; a field another desk
+    // changed meanwhile is told, never written over.
+    if (!loaded.getLoadedIdent().isEmpty())
+        edited.setReadFrom(loaded);
     if (!edited.save(mode)) {
         focusControl(edtIdent);
         return false;

@@ -49,7 +49,7 @@ protected:
     bool identifierGiven();
     // Saves the edited record in the mode (0: nothing changed, the dialog
     // closes cancelled). True when saved: the identifier is handed back.
-    bool saveEdited(Party &edited, int mode);
+    bool saveEdited(Party &edited, const Party &loaded, int mode);
 
     IColors *m_colors;
     IConfiguration *m_configuration;

@@ -437,7 +437,7 @@ void TFormPurchaser::btnOkClick()
         return;
     edtDiscountExit();
     Purchaser edited = buildEdited();
-    if (!saveEdited(edited, m_loaded->differs(edited)))
+    if (!saveEdited(edited, *m_loaded, m_loaded->differs(edited)))
         return;
     if (m_joinListGroup)
         edited.addToGroup(Purchaser::getGroupFilter());

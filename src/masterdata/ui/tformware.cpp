@@ -434,6 +434,10 @@ void TFormWare::btnOkClick()
         return;
     }
     towar saved = edited;
+    // Only what the user changed here is written; a field another desk
+    // changed meanwhile is told, never written over.
+    if (!m_goods->getIdent().isEmpty())
+        saved.setReadFrom(*m_goods);
     if (!saved.save()) {
         focusControl(edtIdent);
         return;

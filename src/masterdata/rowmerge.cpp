@@ -1,0 +1,205 @@
+#include "rowmerge.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace RowMerge {
+
+namespace {
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isBlank(const QVariant &value)
+{
+    if (value.isNull())
+        return true;
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().isEmpty();
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray().isEmpty();
+    return false;
+}
+
+} // namespace
+
+bool same(const QVariant &left, const QVariant &right)
+{
+    if (isBlank(left) || isBlank(right))
+        return (isBlank(left) && isBlank(right))
+               || (isNumber(left) && left.toDouble() == 0 && right.isNull())
+               || (isNumber(right) && right.toDouble() == 0 && left.isNull());
+    if (isNumber(left) || isNumber(right))
+        return std::fabs(left.toDouble() - right.toDouble()) < 0.00005;
+    if (left.typeId() == QMetaType::QByteArray || right.typeId() == QMetaType::QByteArray)
+        return left.toByteArray() == right.toByteArray();
+    return left.toString() == right.toString();
+}
+
+Result merge(const QVariantList &read, const RowValues &edited, const RowValues &stored)
+{
+    Result result;
+    const QStringList columns = edited.columns();
+    const QVariantList values = edited.values();
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString &column = columns.at(i);
+        const QVariant &mine = values.at(i);
+        const QVariant now = stored.value(column);
+        const QVariant before = i < read.size() ? read.at(i) : now;
+        if (same(mine, before) || same(mine, now))
+            continue;
+        if (!same(now, before))
+            result.clashes.append(column);
+        else
+            result.changed.set(column, mine);
+    }
+    const QStringList storedColumns = stored.columns();
+    const QVariantList storedValues = stored.values();
+    for (int i = 0; i < storedColumns.size(); ++i) {
+        const QString &column = storedColumns.at(i);
+        result.merged.set(column, result.changed.has(column) ? result.changed.value(column)
+                                                             : storedValues.at(i));
+    }
+    return result;
+}
+
+Outcome writeChanged(const DbContext &context, const QString &table, const QString &keyColumn,
+                     const QVariant &key, QVariantList *read, const RowValues &edited,
+                     QStringList *clashes, QString *error)
+{
+    const QStringList columns = edited.columns();
+    QSqlQuery query;
+    // Fetching the row locks it until the transaction ends: a desk that
+    // changed it after the transaction began makes the read fail as a
+    // conflict, so nothing is written from an older copy.
+    if (!context.exec(query,
+                      QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? WITH LOCK")
+                              .arg(columns.join(QStringLiteral(", ")), table, keyColumn),
+                      {key}, error))
+        return Outcome::Failed;
+    if (!query.next()) {
+        if (query.lastError().isValid()) {
+            *error = query.lastError().text();
+            return Outcome::Failed;
+        }
+        return Outcome::Missing;
+    }
+    RowValues stored;
+    for (int i = 0; i < columns.size(); ++i)
+        stored.set(columns.at(i), query.value(i));
+    query.finish();
+    if (read->isEmpty())
+        *read = stored.values();
+    const Result result = merge(*read, edited, stored);
+    if (!result.clashes.isEmpty()) {
+        *clashes = result.clashes;
+        return Outcome::Clash;
+    }
+    if (result.changed.isEmpty())
+        return Outcome::Unchanged;
+    QVariantList values = result.changed.values();
+    values.append(key);
+    int rows = 0;
+    if (!context.exec(result.changed.updateSql(table, keyColumn), values, error, &rows))
+        return Outcome::Failed;
+    if (rows != 1) {
+        *error = QStringLiteral("the row is gone");
+        return Outcome::Failed;
+    }
+    return Outcome::Written;
+}
+
+QString caption(const QString &column)
+{
+    static const QHash<QString, QString> captions{
+            {QStringLiteral("IDENT"), QStringLiteral("Identyfikator")},
+            {QStringLiteral("NIP"), QStringLiteral("NIP")},
+            {QStringLiteral("NAZWISKO"), QStringLiteral("Imię i nazwisko")},
+            {QStringLiteral("FIRMA"), QStringLiteral("Firma")},
+            {QStringLiteral("ULICA"), QStringLiteral("Ulica")},
+            {QStringLiteral("NR_DOMU"), QStringLiteral("Nr domu")},
+            {QStringLiteral("NR_LOKALU"), QStringLiteral("Nr lokalu")},
+            {QStringLiteral("KOD"), QStringLiteral("Kod")},
+            {QStringLiteral("MIEJSCOWOSC"), QStringLiteral("Miejscowość")},
+            {QStringLiteral("KRAJ"), QStringLiteral("Kraj")},
+            {QStringLiteral("COUNTRY_CODE"), QStringLiteral("Kod kraju")},
+            {QStringLiteral("TELEFON"), QStringLiteral("Telefon")},
+            {QStringLiteral("FAKS"), QStringLiteral("Faks")},
+            {QStringLiteral("EMAIL"), QStringLiteral("Adres e-mail")},
+            {QStringLiteral("EMAIL2"), QStringLiteral("Adres e-mail - kontaktowy")},
+            {QStringLiteral("REGON"), QStringLiteral("REGON")},
+            {QStringLiteral("WWW"), QStringLiteral("Adres www")},
+            {QStringLiteral("SKYPE"), QStringLiteral("Skype")},
+            {QStringLiteral("PESEL"), QStringLiteral("PESEL")},
+            {QStringLiteral("NOTATKA"), QStringLiteral("Notatka")},
+            {QStringLiteral("UWAGI"), QStringLiteral("Uwagi")},
+            {QStringLiteral("NR_REJ"), QStringLiteral("Nr rejestracyjny")},
+            {QStringLiteral("FORMA"), QStringLiteral("Domyślna forma płatności")},
+            {QStringLiteral("TERMIN"), QStringLiteral("Domyślny termin płatności")},
+            {QStringLiteral("RODZAJ"), QStringLiteral("Domyślny rodzaj faktury")},
+            {QStringLiteral("WALUTA"), QStringLiteral("Domyślna waluta")},
+            {QStringLiteral("DOMYSLNE_KONTO"), QStringLiteral("Domyślne konto bankowe")},
+            {QStringLiteral("RABAT"), QStringLiteral("Rabat/Narzut")},
+            {QStringLiteral("BANK"), QStringLiteral("Bank")},
+            {QStringLiteral("NR_RKU3"), QStringLiteral("Numer rachunku bankowego")},
+            {QStringLiteral("SWIFT"), QStringLiteral("SWIFT")},
+            {QStringLiteral("ADRES_BANKU"), QStringLiteral("Adres banku")},
+            {QStringLiteral("NR_DOWODU"), QStringLiteral("Nr dowodu osobistego")},
+            {QStringLiteral("DOWOD_DATA"), QStringLiteral("Data wydania")},
+            {QStringLiteral("DOWOD_WYDAWCA"), QStringLiteral("Wydany przez")},
+            {QStringLiteral("NAZWA"), QStringLiteral("Nazwa")},
+            {QStringLiteral("NUMER"), QStringLiteral("Numer rachunku")},
+            {QStringLiteral("ADRES"), QStringLiteral("Adres banku")},
+            {QStringLiteral("ID_BANKU"), QStringLiteral("Identyfikator")},
+            {QStringLiteral("NETTO"), QStringLiteral("Cena netto")},
+            {QStringLiteral("BRUTTO"), QStringLiteral("Cena brutto")},
+            {QStringLiteral("JM"), QStringLiteral("Jednostka miary")},
+            {QStringLiteral("KLASA"), QStringLiteral("Klasa lub jakość")},
+            {QStringLiteral("PKWIU"), QStringLiteral("PKWiU")},
+            {QStringLiteral("MAGAZYN"), QStringLiteral("Stan magazynu")},
+            {QStringLiteral("MINIMUM"), QStringLiteral("Minimum")},
+            {QStringLiteral("VAT"), QStringLiteral("Stawka VAT")},
+            {QStringLiteral("OPIS"), QStringLiteral("Opis")},
+    };
+    return captions.value(column, column);
+}
+
+QString changedElsewhereText(const QString &whose, const QString &ident,
+                             const QStringList &columns)
+{
+    QStringList names;
+    for (const QString &column : columns) {
+        const QString name = QStringLiteral("„") + caption(column) + QStringLiteral("”");
+        if (!names.contains(name))
+            names.append(name);
+    }
+    const QString fields = names.isEmpty()
+                                   ? QString()
+                                   : (names.size() == 1 ? QStringLiteral(" (pole ")
+                                                        : QStringLiteral(" (pola "))
+                                             + names.join(QStringLiteral(", "))
+                                             + QLatin1Char(')');
+    return QStringLiteral("Dane %1 %2 zostały właśnie zmienione na innym stanowisku%3 "
+                          "i tej zmiany nie zapisano.\nOtwórz je ponownie, aby zobaczyć "
+                          "obecne dane, i wprowadź zmianę jeszcze raz.")
+            .arg(whose, ident, fields);
+}
+
+} // namespace RowMerge
