@@ -153,8 +153,7 @@ void RegisterModel::mapColumns()
 
 bool RegisterModel::open(FirstScreen firstScreen)
 {
-    // A stopped server would hold every statement below without end: it is
-    // asked first, and a silent one leaves the list empty, as a failed read does.
+    // A stopped server would hold every statement below: a silent one leaves it empty.
     const bool answers = serverAnswersForRoad(m_database);
     beginResetModel();
     forgetRows();
