@@ -129,12 +129,7 @@ bool Bank::insert(const DbContext &context)
         showMessage(IdentifierTaken);
         return false;
     }
-    RowValues row;
-    row.setText(keyColumn, m_id);
-    row.setText(QStringLiteral("NAZWA"), m_name);
-    row.setText(QStringLiteral("NUMER"), m_number);
-    row.setText(QStringLiteral("SWIFT"), m_swift);
-    row.setText(QStringLiteral("ADRES"), m_address);
+    const RowValues row = rowValues();
     QString error;
     if (!context.exec(row.insertSql(table), row.values(), &error)) {
         logFailure("Bank::post", error);
