@@ -49,7 +49,8 @@ static bool saveTextColumn(const char *column, const QString &caption, const QSt
     QSqlQuery query(formDatabase()->mainDatabase());
     query.prepare(QStringLiteral("UPDATE UWAGI SET %1 = ? WHERE COALESCE(%1, '') = ?").arg(name));
     query.addBindValue(text);
-    query.addBindValue(read);
+    // A null text would bind as NULL, which equals nothing.
+    query.addBindValue(read.isNull() ? QStringLiteral("") : read);
     if (!query.exec()) {
         getLogging().error(QString::fromLatin1(s_source) + QStringLiteral("save ") + name
                            + QLatin1Char(' ') + query.lastError().text());
