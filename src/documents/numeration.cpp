@@ -1,14 +1,19 @@
 #include "numeration.h"
 #include "numerationinternal.h"
 
+#include "numerationformat.h"
+
 #include <database/connectionfailures.h>
 #include <database/databasetransaction.h>
 #include <database/lockwaitlimit.h>
 #include <database/tformdatabase.h>
+#include <frame/configuration.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
 #include <frame/numbertemplates.h>
 #include <frame/questions.h>
+#include <masterdata/rowmerge.h>
+#include <masterdata/writescope.h>
 #include <platform/clock.h>
 
 #include <QSqlError>
@@ -35,6 +40,10 @@ const char *const resetColumns[] = {
     "NR_PKPIR", "NR_ZBIORCZEJ", "NRPARAGONU", "NR_ZAGRANICZNA", "NR_UNIJNA",
     "NR_KORYGUJACE_RR",
 };
+
+// How often a change met by another desk's change of the scheme is tried
+// again after it.
+constexpr int writeAttempts = 5;
 
 int counterIndex(CounterFamily family)
 {
@@ -137,6 +146,7 @@ void Numeration::clear()
         counter = 1;
     m_monthlyRestart = false;
     m_sharedEuNumbering = false;
+    m_read.clear();
 }
 
 bool Numeration::load(const QString &ident)
@@ -168,6 +178,9 @@ bool Numeration::load(const QString &ident)
     }
     m_monthlyRestart = record.value(QStringLiteral("NOWY_MIESIAC")).toInt() > 0;
     m_sharedEuNumbering = record.value(QStringLiteral("WSP_UNIJNE_PODST")).toInt() > 0;
+    m_read.clear();
+    for (const QString &column : rowColumns())
+        m_read.append(record.value(column));
     return true;
 }
 
@@ -186,11 +199,56 @@ bool Numeration::insert()
         showMessage(93);
         return false;
     }
-    if (!post(true, m_ident))
+    if (!post())
         return false;
     m_previousIdent = m_ident;
+    m_read = rowValues();
     return true;
 }
+
+QStringList Numeration::rowColumns() const
+{
+    QStringList columns = {QStringLiteral("ID_NUMERACJI"), QStringLiteral("FORMAT")};
+    for (const char *column : counterColumns)
+        columns.append(QString::fromLatin1(column));
+    columns << QStringLiteral("NOWY_MIESIAC") << QStringLiteral("WSP_UNIJNE_PODST");
+    return columns;
+}
+
+QVariantList Numeration::rowValues() const
+{
+    QVariantList values = {m_ident, m_format};
+    for (int counter : m_counters)
+        values.append(counter);
+    values << (m_monthlyRestart ? 1 : 0) << (m_sharedEuNumbering ? 1 : 0);
+    return values;
+}
+
+namespace {
+
+// What the numbering settings call a column of the scheme's row.
+QString columnCaption(const QString &column)
+{
+    if (column == QLatin1String("ID_NUMERACJI"))
+        return QStringLiteral("Identyfikator");
+    if (column == QLatin1String("FORMAT"))
+        return QStringLiteral("Format");
+    if (column == QLatin1String("NOWY_MIESIAC"))
+        return QStringLiteral("nowa numeracja w miesiącu");
+    if (column == QLatin1String("WSP_UNIJNE_PODST"))
+        return QStringLiteral("wspólna numeracja dla faktur unijnych i podstawowych");
+    const int edition = getConfiguration() ? getConfiguration()->editionType() : 1;
+    // A counter the edition does not show is named as the full list names it.
+    for (const int shown : {edition, 0}) {
+        for (const NumerationCounterField &field : numerationCounterFields(shown)) {
+            if (column == QLatin1String(counterColumns[field.counter]))
+                return field.caption;
+        }
+    }
+    return column;
+}
+
+} // namespace
 
 bool Numeration::update()
 {
@@ -199,69 +257,100 @@ bool Numeration::update()
         showMessage(93);
         return false;
     }
-    if (!renaming) {
-        if (!post(false, m_previousIdent))
+    if (m_format.isEmpty())
+        m_format = defaultFormat();
+    const QString whose = QStringLiteral("numeracji");
+    const DbContext context(mainDatabase());
+    const bool own = !DatabaseTransaction::isOpenOn(context.database());
+    RowValues edited;
+    const QStringList columns = rowColumns();
+    const QVariantList values = rowValues();
+    for (int i = 0; i < columns.size(); ++i)
+        edited.set(columns.at(i), values.at(i));
+    QVariantList read = m_read;
+    QString error;
+    for (int attempt = 1;; ++attempt) {
+        WriteScope scope(context);
+        const DbContext joined(context.database(), true);
+        error = scope.errorText();
+        QStringList clashes;
+        RowMerge::Outcome outcome = RowMerge::Outcome::Failed;
+        if (scope.isActive()) {
+            // A document's save holds the row while it numbers: wait for it a
+            // few seconds at most.
+            const LockWaitLimit limit(context.database());
+            outcome = RowMerge::writeChanged(joined, QStringLiteral("NUMERACJE"),
+                                             QStringLiteral("ID_NUMERACJI"), m_previousIdent,
+                                             &read, edited, &clashes, &error);
+        }
+        switch (outcome) {
+        case RowMerge::Outcome::Missing:
+            // Deleted meanwhile: nothing is written anywhere else.
+            logFailure("Numeration::update", QStringLiteral("no row ") + m_previousIdent);
+            showMessage(90);
             return false;
-        m_previousIdent = m_ident;
-        return true;
+        case RowMerge::Outcome::Clash: {
+            logFailure("Numeration::update", QStringLiteral("changed at another desk meanwhile: ")
+                                                     + clashes.join(QStringLiteral(", ")));
+            QStringList captions;
+            for (const QString &column : clashes)
+                captions.append(columnCaption(column));
+            showMessageText(MessageType::Warning,
+                            RowMerge::changedElsewhereText(whose, m_previousIdent, captions));
+            return false;
+        }
+        case RowMerge::Outcome::Unchanged:
+            m_previousIdent = m_ident;
+            m_read = values;
+            return true;
+        case RowMerge::Outcome::Written: {
+            // A new name goes to every seller row (old versions included) that
+            // names the scheme, together with the scheme's own row, so that no
+            // seller is left naming a scheme that no longer exists.
+            if ((!renaming
+                 || joined.exec(QStringLiteral("UPDATE SPRZEDAWCY SET ID_NUMERACJI = ? "
+                                               "WHERE ID_NUMERACJI = ?"),
+                                {m_ident, m_previousIdent}, &error))
+                && scope.commit()) {
+                m_previousIdent = m_ident;
+                m_read = values;
+                return true;
+            }
+            if (error.isEmpty())
+                error = scope.errorText();
+            break;
+        }
+        case RowMerge::Outcome::Failed:
+            break;
+        }
+        scope.rollback(); // the row is let go before the box
+        logFailure("Numeration::update", error);
+        const QSqlError failure(QString(), error, QSqlError::StatementError);
+        if (!isWriteConflict(failure))
+            break;
+        if (!own || attempt >= writeAttempts) {
+            showMessageText(MessageType::Warning,
+                            RowMerge::changedElsewhereText(whose, m_previousIdent, {}));
+            return false;
+        }
     }
-    // A new name goes to every seller row (old versions included) that names the
-    // scheme, together with the scheme's own row, so that no seller is left naming a
-    // scheme that no longer exists.
-    DatabaseTransaction transaction(mainDatabase());
-    if (!transaction.isActive()) {
-        showMessage(71);
-        return false;
-    }
-    if (!post(false, m_previousIdent))
-        return false;
-    QSqlQuery sellers(mainDatabase());
-    if (!run(sellers,
-             QStringLiteral("UPDATE SPRZEDAWCY SET ID_NUMERACJI = ? WHERE ID_NUMERACJI = ?"),
-             {m_ident, m_previousIdent}, "Numeration::update")
-        || !transaction.commit()) {
-        transaction.rollback(); // the row is let go before the box
-        showMessage(71);
-        return false;
-    }
-    m_previousIdent = m_ident;
-    return true;
+    showMessage(71);
+    return false;
 }
 
-bool Numeration::post(bool inserting, const QString &rowIdent)
+bool Numeration::post()
 {
     if (m_format.isEmpty())
         m_format = defaultFormat();
-    QStringList columns = {QStringLiteral("ID_NUMERACJI"), QStringLiteral("FORMAT")};
-    QVariantList values = {m_ident, m_format};
-    for (int i = 0; i < CounterCount; ++i) {
-        columns.append(QString::fromLatin1(counterColumns[i]));
-        values.append(m_counters[i]);
-    }
-    columns << QStringLiteral("NOWY_MIESIAC") << QStringLiteral("WSP_UNIJNE_PODST");
-    values << (m_monthlyRestart ? 1 : 0) << (m_sharedEuNumbering ? 1 : 0);
-
-    QString sql;
-    if (inserting) {
-        QStringList marks;
-        for (int i = 0; i < columns.size(); ++i)
-            marks.append(QStringLiteral("?"));
-        sql = QStringLiteral("INSERT INTO NUMERACJE (%1) VALUES (%2)")
-                  .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    } else {
-        sql = QStringLiteral("UPDATE NUMERACJE SET %1 = ? WHERE ID_NUMERACJI = ?")
-                  .arg(columns.join(QStringLiteral(" = ?, ")));
-        values.append(rowIdent);
-    }
+    const QStringList columns = rowColumns();
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks.append(QStringLiteral("?"));
+    const QString sql = QStringLiteral("INSERT INTO NUMERACJE (%1) VALUES (%2)")
+                                .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     QSqlQuery query(mainDatabase());
-    if (!runWrite(query, sql, values, "Numeration::post")) {
+    if (!runWrite(query, sql, rowValues(), "Numeration::post")) {
         showMessage(71);
-        return false;
-    }
-    if (!inserting && query.numRowsAffected() != 1) {
-        // The scheme was deleted meanwhile: nothing is written anywhere else.
-        logFailure("Numeration::post", QStringLiteral("no row ") + rowIdent);
-        showMessage(90);
         return false;
     }
     return true;

@@ -57,8 +57,12 @@ public:
     bool load(const QString &ident);
     void clear();
     // Message 44 for an empty identifier; inserts a scheme not yet stored,
-    // else updates (and renames) the row of previousIdent. A rename carries the
-    // new identifier to every seller naming the old one, in the same transaction.
+    // else updates (and renames) the row of previousIdent. An update writes only
+    // the columns that differ from the row as load() read it, over the row as it
+    // is stored now: a counter a document advanced meanwhile, or a field another
+    // desk changed, is kept; a field this object and another desk both changed is
+    // told by its caption and nothing is written. A rename carries the new
+    // identifier to every seller naming the old one, in the same transaction.
     bool save();
     bool insert();
     bool update();
@@ -133,9 +137,11 @@ private:
     // already stored in the family's table.
     QString firstFreeNumber(const documentTypes &types, const QDate &date,
                             const QString &purchaserIdent);
-    // Writes every column of the object into the row of rowIdent (an insert
-    // when inserting).
-    bool post(bool inserting, const QString &rowIdent);
+    // Inserts every column of the object as a new row.
+    bool post();
+    // The columns of the row as this object holds them, in the stored order.
+    QStringList rowColumns() const;
+    QVariantList rowValues() const;
 
     QString m_ident;
     QString m_format;
@@ -143,6 +149,9 @@ private:
     int m_counters[CounterCount];
     bool m_monthlyRestart = false;
     bool m_sharedEuNumbering = false;
+    // The row's values as load() read them, in the order of rowColumns();
+    // empty for a scheme not read from its row.
+    QVariantList m_read;
 };
 
 // Every scheme identifier, trimmed, non-empty, in identifier order.

@@ -553,3 +553,119 @@ TEST_F(NumerationStore, RenameCarriesTheIdentifierToEverySellerUsingIt)
     EXPECT_EQ(sellersOn("B"), 3);
     EXPECT_EQ(sellersOn("C"), 1);
 }
+
+namespace {
+
+// One desk's change of a scheme it has open in the numbering settings.
+struct SchemeEdit
+{
+    const char *format = nullptr;
+    int invoiceCounter = 0;
+    bool monthly = false;
+};
+
+struct SchemeClashCase
+{
+    const char *name;
+    // This desk's change, over the scheme as it read it.
+    SchemeEdit mine;
+    // Meanwhile: another desk's change saved from its own settings, or, with
+    // documents > 0, that many of its documents numbered under the scheme.
+    SchemeEdit theirs;
+    int documents;
+    // What the row then holds.
+    const char *storedFormat;
+    int storedInvoiceCounter;
+    bool storedMonthly;
+    // The field this desk is told of; nullptr when its change is written.
+    const char *toldField;
+};
+
+class SchemeClash : public NumerationStore,
+                    public ::testing::WithParamInterface<SchemeClashCase>
+{
+protected:
+    static void apply(Numeration &scheme, const SchemeEdit &edit)
+    {
+        if (edit.format)
+            scheme.setFormat(QString::fromUtf8(edit.format));
+        if (edit.invoiceCounter)
+            scheme.setCounter(CounterFamily::Invoice, edit.invoiceCounter);
+        if (edit.monthly)
+            scheme.setMonthlyRestart(true);
+    }
+};
+
+} // namespace
+
+TEST_P(SchemeClash, BothDesksChangesAreKeptAndTheSameFieldIsTold)
+{
+    const SchemeClashCase &c = GetParam();
+    storedScheme(QStringLiteral("A"), QStringLiteral("#N/#MM/#YYYY"), false);
+    Numeration mine;
+    ASSERT_TRUE(mine.load(QStringLiteral("A")));
+
+    Numeration theirs;
+    ASSERT_TRUE(theirs.load(QStringLiteral("A")));
+    if (c.documents > 0) {
+        for (int i = 0; i < c.documents; ++i)
+            ASSERT_TRUE(theirs.increment(kindOf(0)));
+    } else {
+        apply(theirs, c.theirs);
+        ASSERT_TRUE(theirs.save());
+    }
+    m_world.env.presenter().clear();
+
+    apply(mine, c.mine);
+    EXPECT_EQ(mine.save(), c.toldField == nullptr);
+    Numeration stored;
+    ASSERT_TRUE(stored.load(QStringLiteral("A")));
+    EXPECT_EQ(stored.getFormat(), QString::fromUtf8(c.storedFormat));
+    EXPECT_EQ(stored.counter(CounterFamily::Invoice), c.storedInvoiceCounter);
+    EXPECT_EQ(stored.isMonthlyRestart(), c.storedMonthly);
+    if (c.toldField == nullptr) {
+        EXPECT_EQ(m_world.env.presenter().count(), 0);
+        return;
+    }
+    ASSERT_EQ(m_world.env.presenter().count(), 1);
+    EXPECT_EQ(m_world.env.presenter().last().text,
+              QStringLiteral("Dane numeracji A zostały właśnie zmienione na innym stanowisku "
+                             "(pole „%1”) i tej zmiany nie zapisano.\nOtwórz je ponownie, aby "
+                             "zobaczyć obecne dane, i wprowadź zmianę jeszcze raz.")
+                      .arg(QString::fromUtf8(c.toldField)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoDesks, SchemeClash,
+    ::testing::Values(
+        // A format saved from settings opened before documents were numbered
+        // does not take their counter back.
+        SchemeClashCase{"FormatAfterDocuments", {"F/#N/#YYYY", 0, false}, {}, 3,
+                        "F/#N/#YYYY", 4, false, nullptr},
+        SchemeClashCase{"FormatHereRestartThere", {"F/#N/#MM/#YYYY", 0, false},
+                        {nullptr, 0, true}, 0, "F/#N/#MM/#YYYY", 1, true, nullptr},
+        SchemeClashCase{"CounterHereFormatThere", {nullptr, 40, false},
+                        {"G/#N/#YYYY", 0, false}, 0, "G/#N/#YYYY", 40, false, nullptr},
+        SchemeClashCase{"SameFormat", {"F/#N/#YYYY", 0, false}, {"G/#N/#YYYY", 0, false}, 0,
+                        "G/#N/#YYYY", 1, false, "Format"},
+        // The counter set by hand while documents took numbers from it.
+        SchemeClashCase{"CounterSetWhileDocumentsAdvancedIt", {nullptr, 40, false}, {}, 2,
+                        "#N/#MM/#YYYY", 3, false, "Rachunki"},
+        SchemeClashCase{"SameValueAtBothDesks", {"F/#N/#YYYY", 0, false},
+                        {"F/#N/#YYYY", 0, false}, 0, "F/#N/#YYYY", 1, false, nullptr}),
+    [](const ::testing::TestParamInfo<SchemeClashCase> &info) { return info.param.name; });
+
+TEST_F(NumerationStore, ASchemeDeletedMeanwhileIsToldAndNoRowIsWritten)
+{
+    storedScheme(QStringLiteral("A"), QString(), false);
+    Numeration mine;
+    ASSERT_TRUE(mine.load(QStringLiteral("A")));
+    // Another desk deletes it.
+    m_world.env.presenter().queueAnswer(MessageAnswer::Yes);
+    ASSERT_TRUE(Numeration::remove(QStringLiteral("A"), QString()));
+    m_world.env.presenter().clear();
+    mine.setFormat(QStringLiteral("F/#N/#YYYY"));
+    EXPECT_FALSE(mine.save());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE")).toInt(), 0);
+    EXPECT_EQ(m_world.env.presenter().count(), 1);
+}

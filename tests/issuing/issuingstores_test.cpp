@@ -64,10 +64,49 @@ TEST_F(IssuingStoresTest, ProposalFollowsTheCounterAndTheLockKeepsDates)
     EXPECT_FALSE(proposal.newDocumentDates(&dates));
 }
 
+// Two desks that read the texts at their start, one saving after the other.
+TEST_F(IssuingStoresTest, ARemarksTextAnotherDeskStoredMeanwhileIsKeptAndTold)
+{
+    const RemarksStore::Texts here = RemarksStore::loadTexts();
+    const QString footerHere = RemarksStore::loadFooter();
+    const RemarksStore::Texts there = RemarksStore::loadTexts();
+    ASSERT_TRUE(RemarksStore::saveRemarks(QStringLiteral("Zapraszamy ponownie"), there.remarks));
+    ASSERT_TRUE(RemarksStore::saveFooter(QStringLiteral("Stopka B"), RemarksStore::loadFooter()));
+
+    // Leaving the fields untouched writes nothing over the other desk's texts.
+    EXPECT_TRUE(RemarksStore::saveRemarks(here.remarks, here.remarks));
+    EXPECT_TRUE(RemarksStore::saveFooter(footerHere, footerHere));
+    // Another field than the other desk's: both kept.
+    EXPECT_TRUE(RemarksStore::saveAdditional(QStringLiteral("Dodatek A"), here.additional));
+    EXPECT_EQ(env.presenter().count(), 0);
+    RemarksStore::Texts stored = RemarksStore::loadTexts();
+    EXPECT_EQ(stored.remarks, QStringLiteral("Zapraszamy ponownie"));
+    EXPECT_EQ(stored.additional, QStringLiteral("Dodatek A"));
+
+    // The same field: the other desk's text stays and this desk is told which.
+    EXPECT_FALSE(RemarksStore::saveRemarks(QStringLiteral("Dziękujemy"), here.remarks));
+    EXPECT_FALSE(RemarksStore::saveFooter(QStringLiteral("Stopka A"), footerHere));
+    ASSERT_EQ(env.presenter().count(), 2);
+    EXPECT_TRUE(env.presenter().requests().first().text.startsWith(
+            QStringLiteral("Dane ustawień wydruku zostały właśnie zmienione na innym "
+                           "stanowisku (pole „Uwagi”) i tej zmiany nie zapisano.")))
+            << env.presenter().requests().first().text.toStdString();
+    EXPECT_TRUE(env.presenter().last().text.contains(QStringLiteral("(pole „Stopka”)")));
+    EXPECT_EQ(RemarksStore::loadTexts().remarks, QStringLiteral("Zapraszamy ponownie"));
+    EXPECT_EQ(RemarksStore::loadFooter(), QStringLiteral("Stopka B"));
+
+    // The same text typed at both desks is no clash.
+    EXPECT_TRUE(RemarksStore::saveRemarks(QStringLiteral("Zapraszamy ponownie"), here.remarks));
+    EXPECT_EQ(env.presenter().count(), 2);
+}
+
 TEST_F(IssuingStoresTest, RemarksTextsAndPictureRoundTrip)
 {
-    EXPECT_TRUE(RemarksStore::saveRemarks(QStringLiteral("Dziękujemy – zapraszamy")));
-    EXPECT_TRUE(RemarksStore::saveAdditional(QStringLiteral("Tekst dodatkowy")));
+    const RemarksStore::Texts read = RemarksStore::loadTexts();
+    EXPECT_TRUE(RemarksStore::saveRemarks(QStringLiteral("Dziękujemy – zapraszamy"),
+                                          read.remarks));
+    EXPECT_TRUE(RemarksStore::saveAdditional(QStringLiteral("Tekst dodatkowy"),
+                                             read.additional));
     const RemarksStore::Texts texts = RemarksStore::loadTexts();
     EXPECT_EQ(texts.remarks, QStringLiteral("Dziękujemy – zapraszamy"));
     EXPECT_EQ(texts.additional, QStringLiteral("Tekst dodatkowy"));

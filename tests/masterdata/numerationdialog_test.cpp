@@ -119,6 +119,29 @@ TEST_F(NumerationDialogTest, okStoresTheShownCountersAndAFormatChangeKeepsThem)
     EXPECT_EQ(renamed.counter(CounterFamily(0)), 42);
 }
 
+TEST_F(NumerationDialogTest, okKeepsTheNumbersAnotherDeskTookWhileTheDialogWasOpen)
+{
+    const QString scheme = firstScheme();
+    TFormNumeration form(nullptr, true, QStringLiteral("Firma"), 1, &m_colors);
+    form.setVendor(QStringLiteral("Firma"), scheme);
+    ASSERT_TRUE(form.loadNumeration(scheme));
+    const int shown = form.counterEdits[0]->text().toInt();
+
+    // Another desk numbers two bills under the scheme meanwhile.
+    Numeration other;
+    ASSERT_TRUE(other.load(scheme));
+    ASSERT_TRUE(other.increment(documentTypes(0)));
+    ASSERT_TRUE(other.increment(documentTypes(0)));
+
+    form.edtFormat->setText(QStringLiteral("R/#N/#YYYY"));
+    form.btnOK->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted) << shownTexts().join('\n').toStdString();
+    Numeration stored;
+    ASSERT_TRUE(stored.load(scheme));
+    EXPECT_EQ(stored.getFormat(), QStringLiteral("R/#N/#YYYY"));
+    EXPECT_EQ(stored.counter(CounterFamily::Invoice), shown + 2);
+}
+
 TEST_F(NumerationDialogTest, theBankAccountDialogSavesAndKeepsARefusedOneOpen)
 {
     QString saved;

@@ -227,8 +227,11 @@ void TFormNumeration::setVendor(const QString &sellerIdent, const QString &curre
 bool TFormNumeration::loadNumeration(const QString &ident)
 {
     Numeration scheme;
-    if (!scheme.load(ident))
+    if (!scheme.load(ident)) {
+        m_loaded = Numeration();
         return false;
+    }
+    m_loaded = scheme;
     edtFormat->setText(scheme.getFormat());
     for (int i = 0; i < CounterCount; ++i)
         counterEdits[i]->setText(QString::number(scheme.counter(CounterFamily(i))));
@@ -325,12 +328,17 @@ void TFormNumeration::btnOKClick()
     case NumerationFormatCheck::Valid:
         break;
     }
-    int counters[CounterCount];
-    for (int i = 0; i < CounterCount; ++i)
-        counters[i] = counterValue(counterEdits[i]);
     const QString ident = cbbIdent->currentText();
-    Numeration scheme(ident, edtFormat->text(), ident, counters, checkNowaNum->isChecked(),
-                      checkWspolnaNumeracjaUnijne->isChecked());
+    // Only what differs from the scheme as shown is written: a counter that
+    // another desk's documents advanced meanwhile stays where they left it.
+    Numeration scheme = m_loaded.getPreviousIdent() == ident
+                                ? m_loaded
+                                : Numeration(ident, QString(), ident);
+    scheme.setFormat(edtFormat->text());
+    for (int i = 0; i < CounterCount; ++i)
+        scheme.setCounter(CounterFamily(i), counterValue(counterEdits[i]));
+    scheme.setMonthlyRestart(checkNowaNum->isChecked());
+    scheme.setSharedEuNumbering(checkWspolnaNumeracjaUnijne->isChecked());
     if (!scheme.save())
         return;
     m_chosenIdent = ident;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <documents/numeration.h>
+
 #include <QDialog>
 #include <QHash>
 
@@ -70,6 +72,9 @@ private:
     QString m_sellerIdent;
     QString m_chosenIdent;
     QHash<QString, QString> m_renames;
+    // The scheme as last read from its row: OK writes only what was changed
+    // over it.
+    Numeration m_loaded;
     bool m_editable;
 };
 

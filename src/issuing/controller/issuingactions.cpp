@@ -68,6 +68,8 @@ IssuingActions::IssuingActions(IssuingTabController &tab, DocumentFactory &facto
         const RemarksStore::Texts texts = RemarksStore::loadTexts();
         m_remarksText = texts.remarks;
         m_additionalText = texts.additional;
+        m_remarksRead = texts.remarks;
+        m_additionalRead = texts.additional;
         m_remarksPicture = RemarksStore::loadPicture();
     }
     m_signature->remarksText = m_remarksText;
@@ -630,12 +632,14 @@ void IssuingActions::remarksTextChanged(const QString &text)
 
 void IssuingActions::remarksTextLeft()
 {
-    RemarksStore::saveRemarks(m_remarksText);
+    if (RemarksStore::saveRemarks(m_remarksText, m_remarksRead))
+        m_remarksRead = m_remarksText;
 }
 
 void IssuingActions::additionalTextLeft()
 {
-    RemarksStore::saveAdditional(m_additionalText);
+    if (RemarksStore::saveAdditional(m_additionalText, m_additionalRead))
+        m_additionalRead = m_additionalText;
 }
 
 bool IssuingActions::loadRemarksPicture(const QString &path)

@@ -206,6 +206,9 @@ private:
     QStringList m_mergedWz;
     QString m_remarksText;
     QString m_additionalText;
+    // The stored texts as this desk last read or wrote them.
+    QString m_remarksRead;
+    QString m_additionalRead;
     QImage m_remarksPicture;
     int m_remarksMode = 0;
     bool m_showBalance = false;

@@ -4,6 +4,8 @@
 #include <database/tformdatabase.h>
 #include <frame/amounts.h>
 #include <frame/logging.h>
+#include <frame/messages.h>
+#include <masterdata/rowmerge.h>
 
 #include <QBuffer>
 #include <QSqlError>
@@ -29,27 +31,54 @@ RemarksStore::Texts RemarksStore::loadTexts()
     return texts;
 }
 
-static bool saveTextColumn(const char *column, const QString &text)
+// Writes one column of the UWAGI row over the text this desk read: a text
+// that another desk stored meanwhile is never written over; the user is told
+// which one it was.
+static bool saveTextColumn(const char *column, const QString &caption, const QString &read,
+                           const QString &text)
 {
     if (!databaseReady())
         return false;
+    if (text == read)
+        return true;
     // UWAGI has one row; a database without it gets one.
     const QString name = QString::fromLatin1(column);
     if (formDatabase()->getRecordCount(QStringLiteral("SELECT * FROM UWAGI")) == 0)
         return formDatabase()->useDynamic(
             QStringLiteral("INSERT INTO UWAGI (%1) VALUES (?)").arg(name), {text}, false, true);
-    return formDatabase()->useDynamic(QStringLiteral("UPDATE UWAGI SET %1 = ?").arg(name),
-                                      {text}, false, true);
+    QSqlQuery query(formDatabase()->mainDatabase());
+    query.prepare(QStringLiteral("UPDATE UWAGI SET %1 = ? WHERE COALESCE(%1, '') = ?").arg(name));
+    query.addBindValue(text);
+    // A null text would bind as NULL, which equals nothing.
+    query.addBindValue(read.isNull() ? QStringLiteral("") : read);
+    if (!query.exec()) {
+        getLogging().error(QString::fromLatin1(s_source) + QStringLiteral("save ") + name
+                           + QLatin1Char(' ') + query.lastError().text());
+        showMessage(71);
+        return false;
+    }
+    if (query.numRowsAffected() > 0)
+        return true;
+    QSqlQuery stored = formDatabase()->getDynamicQuery();
+    if (stored.exec(QStringLiteral("SELECT %1 FROM UWAGI").arg(name)) && stored.next()
+        && stored.value(0).toString() == text)
+        return true;
+    getLogging().error(QString::fromLatin1(s_source) + QStringLiteral("save ") + name
+                       + QStringLiteral(" changed at another desk meanwhile"));
+    showMessageText(MessageType::Warning,
+                    RowMerge::changedElsewhereText(QStringLiteral("ustawień"),
+                                                   QStringLiteral("wydruku"), {caption}));
+    return false;
 }
 
-bool RemarksStore::saveRemarks(const QString &text)
+bool RemarksStore::saveRemarks(const QString &text, const QString &read)
 {
-    return saveTextColumn("UWAGI", text);
+    return saveTextColumn("UWAGI", QStringLiteral("Uwagi"), read, text);
 }
 
-bool RemarksStore::saveAdditional(const QString &text)
+bool RemarksStore::saveAdditional(const QString &text, const QString &read)
 {
-    return saveTextColumn("DODATKOWY", text);
+    return saveTextColumn("DODATKOWY", QStringLiteral("Tekst dodatkowy"), read, text);
 }
 
 QString RemarksStore::loadFooter()
@@ -62,9 +91,9 @@ QString RemarksStore::loadFooter()
     return query.value(0).toString();
 }
 
-bool RemarksStore::saveFooter(const QString &text)
+bool RemarksStore::saveFooter(const QString &text, const QString &read)
 {
-    return saveTextColumn("STOPKA", text);
+    return saveTextColumn("STOPKA", QStringLiteral("Stopka"), read, text);
 }
 
 QImage RemarksStore::loadPicture()

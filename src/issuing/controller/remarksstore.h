@@ -19,12 +19,15 @@ public:
 
     // The UWAGI row's "uwagi" and "dodatkowy"; empty texts when there is none.
     static Texts loadTexts();
-    // Writes one column of the UWAGI row; false when the write failed.
-    static bool saveRemarks(const QString &text);
-    static bool saveAdditional(const QString &text);
+    // Writes one column of the UWAGI row when the text differs from `read`,
+    // the text as this desk read it, and the row still holds that text; a
+    // text another desk stored meanwhile is kept and the user told. False
+    // when nothing was written for that or because the write failed.
+    static bool saveRemarks(const QString &text, const QString &read);
+    static bool saveAdditional(const QString &text, const QString &read);
     // The printed footer: column STOPKA of the UWAGI row; empty when there is none.
     static QString loadFooter();
-    static bool saveFooter(const QString &text);
+    static bool saveFooter(const QString &text, const QString &read);
 
     // The stored remarks picture; a null image when there is none.
     static QImage loadPicture();

@@ -680,5 +680,6 @@ void SettingsTab::showFooter(const QString &footer)
         const QSignalBlocker blocker(m_footer);
         m_footer->setPlainText(footer.left(footerLimit));
     }
+    m_controller->setStoredFooter(footer);
     m_controller->setFooterEnabled(m_footerOn->isChecked(), m_footer->toPlainText());
 }

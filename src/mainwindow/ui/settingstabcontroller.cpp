@@ -108,7 +108,10 @@ void SettingsTabController::setFooterEnabled(bool on, const QString &footer)
 bool SettingsTabController::footerLeft(const QString &footer)
 {
     m_printSettings->setFooter(footer);
-    return RemarksStore::saveFooter(footer);
+    if (!RemarksStore::saveFooter(footer, m_storedFooter))
+        return false;
+    m_storedFooter = footer;
+    return true;
 }
 
 void SettingsTabController::setWarehouseMode(bool on)

@@ -106,8 +106,12 @@ public:
     static QString defaultFontSize() { return QStringLiteral("9"); }
 
     void setFooterEnabled(bool on, const QString &footer);
+    // The footer as stored when the page showed it.
+    void setStoredFooter(const QString &footer) { m_storedFooter = footer; }
     // Leaving the footer memo: the print settings and column STOPKA of UWAGI take the
-    // text, whether the footer is printed or not. False when the database write failed.
+    // text, whether the footer is printed or not; the column only when the text was
+    // changed here and another desk did not store another one meanwhile (told). False
+    // when the database write failed or was refused so.
     bool footerLeft(const QString &footer);
 
     void setWarehouseMode(bool on);
@@ -131,6 +135,7 @@ private:
     CommonPrintSettings *m_printSettings;
     IPassword *m_password;
     QString m_dataFolder;
+    QString m_storedFooter;
     int m_edition = 1;
     IColors *m_colors = nullptr;
 };
