@@ -2,6 +2,7 @@
 #include <documents/numeration.h>
 #include <issuing/controller/numberproposal.h>
 #include <issuing/controller/remarksstore.h>
+#include <issuing/controller/serviceterms.h>
 #include <issuing/workflows/mergedgoodsissue.h>
 #include <support/testenvironment.h>
 
@@ -98,6 +99,55 @@ TEST_F(IssuingStoresTest, ARemarksTextAnotherDeskStoredMeanwhileIsKeptAndTold)
     // The same text typed at both desks is no clash.
     EXPECT_TRUE(RemarksStore::saveRemarks(QStringLiteral("Zapraszamy ponownie"), here.remarks));
     EXPECT_EQ(env.presenter().count(), 2);
+}
+
+// Two desks of the device-service edition typing the service terms: a paragraph is
+// written only over the text it held when this desk began typing.
+TEST_F(IssuingStoresTest, AServiceTermsParagraphAnotherDeskStoredMeanwhileIsKeptAndTold)
+{
+    ServiceTerms first(3);
+    first.setText(QStringLiteral("Naprawa do 14 dni."));
+    ASSERT_TRUE(first.store());
+
+    ServiceTerms here(3);
+    ServiceTerms there(3);
+    here.setText(QStringLiteral("Naprawa do 21 dni."));
+    there.setText(QStringLiteral("Naprawa do 7 dni."));
+    there.choose(2);
+    ServiceTerms elsewhere(3);
+    EXPECT_EQ(elsewhere.text(), QStringLiteral("Naprawa do 7 dni."));
+
+    // The same paragraph: the other desk's text stays and this desk is told which.
+    EXPECT_FALSE(here.store());
+    ASSERT_EQ(env.presenter().count(), 1);
+    EXPECT_TRUE(env.presenter().last().text.startsWith(
+            QStringLiteral("Dane warunków serwisu zostały właśnie zmienione na innym "
+                           "stanowisku (pole „§1”) i tej zmiany nie zapisano.")))
+            << env.presenter().last().text.toStdString();
+    EXPECT_EQ(ServiceTerms(3).text(), QStringLiteral("Naprawa do 7 dni."));
+
+    // Another paragraph, and the same text typed at both desks: both kept, nothing told.
+    ServiceTerms second(3);
+    second.choose(2);
+    second.setText(QStringLiteral("Gwarancja 3 miesiące."));
+    ServiceTerms same(3);
+    same.setText(QStringLiteral("Naprawa do 10 dni."));
+    ServiceTerms again(3);
+    again.setText(QStringLiteral("Naprawa do 10 dni."));
+    EXPECT_TRUE(same.store());
+    EXPECT_TRUE(second.store());
+    EXPECT_TRUE(again.store());
+    EXPECT_EQ(env.presenter().count(), 1);
+    ServiceTerms shown(3);
+    EXPECT_EQ(shown.text(), QStringLiteral("Naprawa do 10 dni."));
+    shown.choose(2);
+    EXPECT_EQ(shown.text(), QStringLiteral("Gwarancja 3 miesiące."));
+
+    // Another edition stores nothing.
+    ServiceTerms bills(1);
+    bills.setText(QStringLiteral("Inny tekst"));
+    EXPECT_TRUE(bills.store());
+    EXPECT_EQ(ServiceTerms(3).text(), QStringLiteral("Naprawa do 10 dni."));
 }
 
 TEST_F(IssuingStoresTest, RemarksTextsAndPictureRoundTrip)

@@ -2,7 +2,11 @@
 
 #include <database/tformdatabase.h>
 #include <documents/printsettings.h>
+#include <frame/logging.h>
+#include <frame/messages.h>
+#include <masterdata/rowmerge.h>
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -18,6 +22,18 @@ bool databaseReady()
     return formDatabase() && formDatabase()->isConnected();
 }
 
+// The paragraph as stored.
+QString storedText(int paragraph)
+{
+    if (!databaseReady())
+        return QString();
+    QSqlQuery query = formDatabase()->getDynamicQuery();
+    if (!query.exec(QStringLiteral("SELECT %1 FROM WARUNKI_SERWISU").arg(column(paragraph)))
+        || !query.next())
+        return QString();
+    return query.value(0).toString();
+}
+
 } // namespace
 
 void ServiceTerms::choose(int paragraph)
@@ -30,19 +46,15 @@ void ServiceTerms::choose(int paragraph)
 
 QString ServiceTerms::text() const
 {
-    if (m_edited)
-        return m_typed;
-    if (!databaseReady())
-        return QString();
-    QSqlQuery query = formDatabase()->getDynamicQuery();
-    if (!query.exec(QStringLiteral("SELECT %1 FROM WARUNKI_SERWISU").arg(column(m_paragraph)))
-        || !query.next())
-        return QString();
-    return query.value(0).toString();
+    return m_edited ? m_typed : storedText(m_paragraph);
 }
 
 void ServiceTerms::setText(const QString &text)
 {
+    // What the paragraph held when this desk began typing: the write is made
+    // only over that text.
+    if (!m_edited)
+        m_read = this->text();
     m_typed = text.left(maxLength);
     m_edited = true;
 }
@@ -51,19 +63,43 @@ bool ServiceTerms::store()
 {
     if (!m_edited || m_edition != 3 || !databaseReady())
         return true;
+    if (m_typed == m_read) {
+        m_edited = false;
+        return true;
+    }
     const QString name = column(m_paragraph);
-    bool ok;
-    if (formDatabase()->getRecordCount(QStringLiteral("SELECT * FROM WARUNKI_SERWISU")) == 0)
-        ok = formDatabase()->useDynamic(
+    if (formDatabase()->getRecordCount(QStringLiteral("SELECT * FROM WARUNKI_SERWISU")) == 0) {
+        const bool ok = formDatabase()->useDynamic(
             QStringLiteral("INSERT INTO WARUNKI_SERWISU (%1) VALUES (?)").arg(name), {m_typed},
             false, true);
-    else
-        ok = formDatabase()->useDynamic(
-            QStringLiteral("UPDATE WARUNKI_SERWISU SET %1 = ?").arg(name), {m_typed}, false,
-            true);
-    if (ok)
-        m_edited = false;
-    return ok;
+        if (ok)
+            m_edited = false;
+        return ok;
+    }
+    // A paragraph another desk stored meanwhile is never written over.
+    QSqlQuery query(formDatabase()->mainDatabase());
+    query.prepare(QStringLiteral("UPDATE WARUNKI_SERWISU SET %1 = ? WHERE COALESCE(%1, '') = ?")
+                          .arg(name));
+    query.addBindValue(m_typed);
+    // A null text would bind as NULL, which equals nothing.
+    query.addBindValue(m_read.isNull() ? QStringLiteral("") : m_read);
+    if (!query.exec()) {
+        getLogging().error(QStringLiteral("ServiceTerms::store ") + name + QLatin1Char(' ')
+                           + query.lastError().text());
+        showMessage(71);
+        return false;
+    }
+    if (query.numRowsAffected() == 0 && storedText(m_paragraph) != m_typed) {
+        getLogging().error(QStringLiteral("ServiceTerms::store ") + name
+                           + QStringLiteral(" changed at another desk meanwhile"));
+        showMessageText(MessageType::Warning,
+                        RowMerge::changedElsewhereText(QStringLiteral("warunków"),
+                                                       QStringLiteral("serwisu"),
+                                                       {QStringLiteral("§%1").arg(m_paragraph)}));
+        return false;
+    }
+    m_edited = false;
+    return true;
 }
 
 void ServiceTerms::setPrinted(bool printed)

@@ -24,7 +24,9 @@ public:
     // Typed text of the shown paragraph (cut to 400 characters).
     void setText(const QString &text);
     // Leaving the memo or "Potwierdź zmianę": the typed paragraph goes into
-    // the table in the device-service edition; false when that write failed.
+    // the table in the device-service edition, over the text it held when the
+    // typing began; false when that write failed or another desk stored the
+    // paragraph meanwhile (its text is kept and the user told).
     bool store();
 
     // "Drukuj warunki serwisu na zleceniu": print flag 22.
@@ -35,5 +37,6 @@ private:
     int m_edition;
     int m_paragraph = 1;
     QString m_typed;
+    QString m_read;
     bool m_edited = false;
 };
