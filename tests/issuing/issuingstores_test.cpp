@@ -6,6 +6,8 @@
 #include <issuing/workflows/mergedgoodsissue.h>
 #include <support/testenvironment.h>
 
+#include <QColor>
+#include <QImage>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -148,6 +150,35 @@ TEST_F(IssuingStoresTest, AServiceTermsParagraphAnotherDeskStoredMeanwhileIsKept
     bills.setText(QStringLiteral("Inny tekst"));
     EXPECT_TRUE(bills.store());
     EXPECT_EQ(ServiceTerms(3).text(), QStringLiteral("Naprawa do 10 dni."));
+}
+
+// The remarks picture replaces only the picture this desk read: one another desk stored
+// meanwhile is kept and this desk told.
+TEST_F(IssuingStoresTest, ARemarksPictureAnotherDeskStoredMeanwhileIsKeptAndTold)
+{
+    QByteArray here;
+    QByteArray there;
+    RemarksStore::loadPicture(&here);
+    RemarksStore::loadPicture(&there);
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QImage blue(4, 4, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(RemarksStore::savePicture(red, &there));
+
+    EXPECT_FALSE(RemarksStore::savePicture(blue, &here));
+    ASSERT_EQ(env.presenter().count(), 1);
+    EXPECT_TRUE(env.presenter().last().text.contains(QStringLiteral("(pole „Obraz”)")))
+            << env.presenter().last().text.toStdString();
+    EXPECT_EQ(RemarksStore::loadPicture().pixelColor(0, 0), QColor(Qt::red));
+
+    // Read again, the desk's picture is taken; the same picture at the other desk is no
+    // clash.
+    RemarksStore::loadPicture(&here);
+    EXPECT_TRUE(RemarksStore::savePicture(blue, &here));
+    EXPECT_TRUE(RemarksStore::savePicture(blue, &there));
+    EXPECT_EQ(env.presenter().count(), 1);
+    EXPECT_EQ(RemarksStore::loadPicture().pixelColor(0, 0), QColor(Qt::blue));
 }
 
 TEST_F(IssuingStoresTest, RemarksTextsAndPictureRoundTrip)

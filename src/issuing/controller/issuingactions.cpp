@@ -70,7 +70,7 @@ IssuingActions::IssuingActions(IssuingTabController &tab, DocumentFactory &facto
         m_additionalText = texts.additional;
         m_remarksRead = texts.remarks;
         m_additionalRead = texts.additional;
-        m_remarksPicture = RemarksStore::loadPicture();
+        m_remarksPicture = RemarksStore::loadPicture(&m_remarksPictureRead);
     }
     m_signature->remarksText = m_remarksText;
 }
@@ -649,7 +649,7 @@ bool IssuingActions::loadRemarksPicture(const QString &path)
         showMessage(28);
         return false;
     }
-    if (!RemarksStore::savePicture(picture)) {
+    if (!RemarksStore::savePicture(picture, &m_remarksPictureRead)) {
         logFailure("btnUwagiObrazClick", __LINE__, QStringLiteral("the picture was not stored"));
         return false;
     }
@@ -660,8 +660,11 @@ bool IssuingActions::loadRemarksPicture(const QString &path)
 
 void IssuingActions::showRemarksPicture(const QImage &picture)
 {
+    // The stored document's picture is the one wanted, whatever the row held.
     if (!RemarksStore::savePicture(picture))
         logFailure("loadRemarksPicture", __LINE__, QStringLiteral("the picture was not stored"));
+    else
+        RemarksStore::loadPicture(&m_remarksPictureRead);
     m_remarksPicture = picture;
     if (m_remarksMode == 2)
         setRemarksMode(2);

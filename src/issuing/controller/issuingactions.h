@@ -210,6 +210,8 @@ private:
     QString m_remarksRead;
     QString m_additionalRead;
     QImage m_remarksPicture;
+    // The remarks picture as this desk read or stored it last.
+    QByteArray m_remarksPictureRead;
     int m_remarksMode = 0;
     bool m_showBalance = false;
     int m_copies = 1;

@@ -96,17 +96,21 @@ bool RemarksStore::saveFooter(const QString &text, const QString &read)
     return saveTextColumn("STOPKA", QStringLiteral("Stopka"), read, text);
 }
 
-QImage RemarksStore::loadPicture()
+QImage RemarksStore::loadPicture(QByteArray *bytes)
 {
+    if (bytes)
+        bytes->clear();
     if (!databaseReady())
         return QImage();
     QSqlQuery query = formDatabase()->getDynamicQuery();
     if (!query.exec(QStringLiteral("SELECT OBRAZ FROM UWAGI_OBRAZ WHERE ID = 1")) || !query.next())
         return QImage();
+    if (bytes)
+        *bytes = query.value(0).toByteArray();
     return QImage::fromData(query.value(0).toByteArray());
 }
 
-bool RemarksStore::savePicture(const QImage &picture)
+bool RemarksStore::savePicture(const QImage &picture, QByteArray *read)
 {
     if (!databaseReady() || picture.isNull())
         return false;
@@ -120,6 +124,26 @@ bool RemarksStore::savePicture(const QImage &picture)
     if (!transaction.isActive())
         return false;
     QSqlQuery query(db);
+    if (read) {
+        // The stored picture, locked until the new one is in place.
+        if (!query.exec(QStringLiteral("SELECT OBRAZ FROM UWAGI_OBRAZ WHERE ID = 1 WITH LOCK"))) {
+            getLogging().error(QString::fromLatin1(s_source) + QStringLiteral("savePicture ")
+                               + query.lastError().text());
+            showMessage(71);
+            return false;
+        }
+        const QByteArray stored = query.next() ? query.value(0).toByteArray() : QByteArray();
+        query.finish();
+        if (stored != *read && stored != bytes) {
+            getLogging().error(QString::fromLatin1(s_source)
+                               + QStringLiteral("savePicture changed at another desk meanwhile"));
+            showMessageText(MessageType::Warning,
+                            RowMerge::changedElsewhereText(QStringLiteral("ustawień"),
+                                                           QStringLiteral("wydruku"),
+                                                           {QStringLiteral("Obraz")}));
+            return false;
+        }
+    }
     if (!query.exec(QStringLiteral("DELETE FROM UWAGI_OBRAZ"))) {
         getLogging().error(QString::fromLatin1(s_source) + QStringLiteral("savePicture ")
                            + query.lastError().text());
@@ -132,7 +156,11 @@ bool RemarksStore::savePicture(const QImage &picture)
                            + query.lastError().text());
         return false;
     }
-    return transaction.commit();
+    if (!transaction.commit())
+        return false;
+    if (read)
+        *read = bytes;
+    return true;
 }
 
 int RemarksStore::copiesFromText(const QString &text)

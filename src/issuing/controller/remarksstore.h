@@ -29,11 +29,15 @@ public:
     static QString loadFooter();
     static bool saveFooter(const QString &text, const QString &read);
 
-    // The stored remarks picture; a null image when there is none.
-    static QImage loadPicture();
+    // The stored remarks picture; a null image when there is none. `bytes`,
+    // when given, receives it as stored (empty for none).
+    static QImage loadPicture(QByteArray *bytes = nullptr);
     // Replaces UWAGI_OBRAZ by one row ID 1 with the picture (PNG bytes), in
-    // one transaction.
-    static bool savePicture(const QImage &picture);
+    // one transaction. With `read`, the bytes this desk read (empty for
+    // none), the picture replaces only what this desk read: a picture another
+    // desk stored meanwhile is kept and the user told; on success `read`
+    // holds what was stored.
+    static bool savePicture(const QImage &picture, QByteArray *read = nullptr);
 
     // The copies combo's text as a number of copies: cleaned as a number and
     // read whole; a text that is no whole number logs an error and counts as
