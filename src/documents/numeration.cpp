@@ -12,6 +12,7 @@
 #include <frame/messages.h>
 #include <frame/numbertemplates.h>
 #include <frame/questions.h>
+#include <masterdata/recordupdate.h>
 #include <masterdata/rowmerge.h>
 #include <masterdata/writescope.h>
 #include <platform/clock.h>
@@ -41,9 +42,6 @@ const char *const resetColumns[] = {
     "NR_KORYGUJACE_RR",
 };
 
-// How often a change met by another desk's change of the scheme is tried
-// again after it.
-constexpr int writeAttempts = 5;
 
 int counterIndex(CounterFamily family)
 {
@@ -259,83 +257,38 @@ bool Numeration::update()
     }
     if (m_format.isEmpty())
         m_format = defaultFormat();
-    const QString whose = QStringLiteral("numeracji");
-    const DbContext context(mainDatabase());
-    const bool own = !DatabaseTransaction::isOpenOn(context.database());
     RowValues edited;
     const QStringList columns = rowColumns();
     const QVariantList values = rowValues();
     for (int i = 0; i < columns.size(); ++i)
         edited.set(columns.at(i), values.at(i));
+    RecordUpdate update;
+    update.table = QStringLiteral("NUMERACJE");
+    update.keyColumn = QStringLiteral("ID_NUMERACJI");
+    update.key = m_previousIdent;
+    update.whose = QStringLiteral("numeracji");
+    // Deleted meanwhile: nothing is written anywhere else.
+    update.missingMessage = 90;
+    update.failedMessage = 71;
+    update.log = [](const QString &text) { logFailure("Numeration::update", text); };
+    update.captionOf = columnCaption;
+    // A document's save holds the row while it numbers.
+    update.limitLockWait = true;
+    // A new name goes to every seller row (old versions included) that names
+    // the scheme, together with the scheme's own row, so that no seller is
+    // left naming a scheme that no longer exists.
+    if (renaming)
+        update.alongside = [this](const DbContext &joined, QString *error) {
+            return joined.exec(QStringLiteral("UPDATE SPRZEDAWCY SET ID_NUMERACJI = ? "
+                                              "WHERE ID_NUMERACJI = ?"),
+                               {m_ident, m_previousIdent}, error);
+        };
     QVariantList read = m_read;
-    QString error;
-    for (int attempt = 1;; ++attempt) {
-        WriteScope scope(context);
-        const DbContext joined(context.database(), true);
-        error = scope.errorText();
-        QStringList clashes;
-        RowMerge::Outcome outcome = RowMerge::Outcome::Failed;
-        if (scope.isActive()) {
-            // A document's save holds the row while it numbers: wait for it a
-            // few seconds at most.
-            const LockWaitLimit limit(context.database());
-            outcome = RowMerge::writeChanged(joined, QStringLiteral("NUMERACJE"),
-                                             QStringLiteral("ID_NUMERACJI"), m_previousIdent,
-                                             &read, edited, &clashes, &error);
-        }
-        switch (outcome) {
-        case RowMerge::Outcome::Missing:
-            // Deleted meanwhile: nothing is written anywhere else.
-            logFailure("Numeration::update", QStringLiteral("no row ") + m_previousIdent);
-            showMessage(90);
-            return false;
-        case RowMerge::Outcome::Clash: {
-            logFailure("Numeration::update", QStringLiteral("changed at another desk meanwhile: ")
-                                                     + clashes.join(QStringLiteral(", ")));
-            QStringList captions;
-            for (const QString &column : clashes)
-                captions.append(columnCaption(column));
-            showMessageText(MessageType::Warning,
-                            RowMerge::changedElsewhereText(whose, m_previousIdent, captions));
-            return false;
-        }
-        case RowMerge::Outcome::Unchanged:
-            m_previousIdent = m_ident;
-            m_read = values;
-            return true;
-        case RowMerge::Outcome::Written: {
-            // A new name goes to every seller row (old versions included) that
-            // names the scheme, together with the scheme's own row, so that no
-            // seller is left naming a scheme that no longer exists.
-            if ((!renaming
-                 || joined.exec(QStringLiteral("UPDATE SPRZEDAWCY SET ID_NUMERACJI = ? "
-                                               "WHERE ID_NUMERACJI = ?"),
-                                {m_ident, m_previousIdent}, &error))
-                && scope.commit()) {
-                m_previousIdent = m_ident;
-                m_read = values;
-                return true;
-            }
-            if (error.isEmpty())
-                error = scope.errorText();
-            break;
-        }
-        case RowMerge::Outcome::Failed:
-            break;
-        }
-        scope.rollback(); // the row is let go before the box
-        logFailure("Numeration::update", error);
-        const QSqlError failure(QString(), error, QSqlError::StatementError);
-        if (!isWriteConflict(failure))
-            break;
-        if (!own || attempt >= writeAttempts) {
-            showMessageText(MessageType::Warning,
-                            RowMerge::changedElsewhereText(whose, m_previousIdent, {}));
-            return false;
-        }
-    }
-    showMessage(71);
-    return false;
+    if (!update.save(DbContext(mainDatabase()), &read, edited))
+        return false;
+    m_previousIdent = m_ident;
+    m_read = values;
+    return true;
 }
 
 bool Numeration::post()

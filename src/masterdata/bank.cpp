@@ -2,6 +2,7 @@
 
 #include "choicelist.h"
 #include "listfill.h"
+#include "recordupdate.h"
 #include "rowmerge.h"
 #include "rowvalues.h"
 #include "writescope.h"
@@ -35,9 +36,6 @@ enum Message {
     LoadFailed = 72,
 };
 constexpr unsigned removeQuestion = 10;
-// How often a change met by another desk's change of the account is tried
-// again after it.
-constexpr int writeAttempts = 5;
 
 void logFailure(const char *operation, const QString &text)
 {
@@ -163,55 +161,18 @@ bool Bank::update(const DbContext &context)
     }
     // Another desk's change met meanwhile: the row is read again and only the
     // fields changed here are written over it.
-    const bool own = !context.callerTransaction()
-                     && !DatabaseTransaction::isOpenOn(context.database());
-    QString error;
-    for (int attempt = 1;; ++attempt) {
-        WriteScope scope(context);
-        const DbContext joined(context.database(), true);
-        error = scope.errorText();
-        QStringList clashes;
-        RowMerge::Outcome outcome = RowMerge::Outcome::Failed;
-        if (scope.isActive()) {
-            outcome = RowMerge::writeChanged(joined, table, keyColumn, m_loadedId, &m_read,
-                                             rowValues(), &clashes, &error);
-        }
-        switch (outcome) {
-        case RowMerge::Outcome::Missing:
-            // The stored row was removed meanwhile: nothing else may be written.
-            showMessage(NotFound);
-            return false;
-        case RowMerge::Outcome::Clash:
-            logFailure("Bank::post", QStringLiteral("changed at another desk meanwhile: ")
-                                             + clashes.join(QStringLiteral(", ")));
-            showMessageText(MessageType::Warning,
-                            RowMerge::changedElsewhereText(QStringLiteral("rachunku bankowego"),
-                                                           m_loadedId, clashes));
-            return false;
-        case RowMerge::Outcome::Unchanged:
-            return true;
-        case RowMerge::Outcome::Written:
-            if (updateReferences(joined) && scope.commit())
-                return true;
-            error = scope.errorText();
-            break;
-        case RowMerge::Outcome::Failed:
-            break;
-        }
-        scope.rollback();
-        logFailure("Bank::post", error);
-        const QSqlError failure(QString(), error, QSqlError::StatementError);
-        if (!isWriteConflict(failure))
-            break;
-        if (!own || attempt >= writeAttempts) {
-            showMessageText(MessageType::Warning,
-                            RowMerge::changedElsewhereText(QStringLiteral("rachunku bankowego"),
-                                                           m_loadedId, {}));
-            return false;
-        }
-    }
-    showMessage(SaveFailed);
-    return false;
+    RecordUpdate update;
+    update.table = table;
+    update.keyColumn = keyColumn;
+    update.key = m_loadedId;
+    update.whose = QStringLiteral("rachunku bankowego");
+    update.missingMessage = NotFound;
+    update.failedMessage = SaveFailed;
+    update.log = [](const QString &text) { logFailure("Bank::post", text); };
+    update.alongside = [this](const DbContext &joined, QString *) {
+        return updateReferences(joined);
+    };
+    return update.save(context, &m_read, rowValues());
 }
 
 bool Bank::updateReferences(const DbContext &context) const

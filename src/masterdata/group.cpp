@@ -2,6 +2,7 @@
 
 #include "choicelist.h"
 #include "listfill.h"
+#include "recordupdate.h"
 #include "rowmerge.h"
 #include "writescope.h"
 
@@ -30,9 +31,6 @@ enum Message {
 };
 
 const unsigned removeQuestion = 9;
-// How often a change met by another desk's change of the group is tried
-// again after it.
-constexpr int writeAttempts = 5;
 
 void logFailure(const char *operation, const QString &text)
 {
@@ -131,64 +129,26 @@ bool Group::update()
         showMessage(IdentifierTaken);
         return false;
     }
-    const QString whose = QStringLiteral("grupy");
-    const bool own = !m_context.callerTransaction()
-                     && !DatabaseTransaction::isOpenOn(m_context.database());
-    QString error;
-    for (int attempt = 1;; ++attempt) {
-        WriteScope scope(m_context);
-        const DbContext joined(m_context.database(), true);
-        error = scope.errorText();
-        RowValues row;
-        row.setText(QStringLiteral("IDENT"), m_ident);
-        row.setText(QStringLiteral("OPIS"), m_description);
-        QStringList clashes;
-        RowMerge::Outcome outcome = RowMerge::Outcome::Failed;
-        if (scope.isActive()) {
-            outcome = RowMerge::writeChanged(joined, m_settings->groupsTable(),
-                                             QStringLiteral("IDENT"), m_storedIdent, &m_read, row,
-                                             &clashes, &error);
-        }
-        switch (outcome) {
-        case RowMerge::Outcome::Missing:
-            // Removed meanwhile: no other group's row is touched.
-            showMessage(GroupNotFound);
-            return false;
-        case RowMerge::Outcome::Clash:
-            logFailure("Group::post", QStringLiteral("changed at another desk meanwhile: ")
-                                              + clashes.join(QStringLiteral(", ")));
-            showMessageText(MessageType::Warning,
-                            RowMerge::changedElsewhereText(whose, m_storedIdent, clashes));
-            return false;
-        case RowMerge::Outcome::Unchanged:
-            return true;
-        case RowMerge::Outcome::Written:
-            // Renaming a group keeps all its members.
-            if ((!renamed
-                 || joined.exec(QStringLiteral("UPDATE ") + m_settings->linkTable()
-                                        + QStringLiteral(" SET ID_GRUPY = ? WHERE ID_GRUPY = ?"),
-                                {m_ident, m_storedIdent}, &error))
-                && scope.commit())
-                return true;
-            if (error.isEmpty())
-                error = scope.errorText();
-            break;
-        case RowMerge::Outcome::Failed:
-            break;
-        }
-        scope.rollback();
-        logFailure("Group::post", error);
-        const QSqlError failure(QString(), error, QSqlError::StatementError);
-        if (!isWriteConflict(failure))
-            break;
-        if (!own || attempt >= writeAttempts) {
-            showMessageText(MessageType::Warning,
-                            RowMerge::changedElsewhereText(whose, m_storedIdent, {}));
-            return false;
-        }
-    }
-    showMessage(SaveFailed);
-    return false;
+    RowValues row;
+    row.setText(QStringLiteral("IDENT"), m_ident);
+    row.setText(QStringLiteral("OPIS"), m_description);
+    RecordUpdate update;
+    update.table = m_settings->groupsTable();
+    update.keyColumn = QStringLiteral("IDENT");
+    update.key = m_storedIdent;
+    update.whose = QStringLiteral("grupy");
+    // Removed meanwhile: no other group's row is touched.
+    update.missingMessage = GroupNotFound;
+    update.failedMessage = SaveFailed;
+    update.log = [](const QString &text) { logFailure("Group::post", text); };
+    // Renaming a group keeps all its members.
+    if (renamed)
+        update.alongside = [this](const DbContext &joined, QString *error) {
+            return joined.exec(QStringLiteral("UPDATE ") + m_settings->linkTable()
+                                       + QStringLiteral(" SET ID_GRUPY = ? WHERE ID_GRUPY = ?"),
+                               {m_ident, m_storedIdent}, error);
+        };
+    return update.save(m_context, &m_read, row);
 }
 
 bool Group::addMember(const QString &member)
