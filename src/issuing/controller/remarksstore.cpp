@@ -114,24 +114,26 @@ bool RemarksStore::savePicture(const QImage &picture, QByteArray *read)
 {
     if (!databaseReady() || picture.isNull())
         return false;
+    // A picture that could not be stored is told, whatever stopped it.
+    const auto failed = [](const QString &why) {
+        getLogging().error(QString::fromLatin1(s_source) + QStringLiteral("savePicture ") + why);
+        showMessage(71);
+        return false;
+    };
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!picture.save(&buffer, "PNG"))
-        return false;
+        return failed(QStringLiteral("the picture could not be written as PNG"));
     QSqlDatabase db = formDatabase()->mainDatabase();
     DatabaseTransaction transaction(db);
     if (!transaction.isActive())
-        return false;
+        return failed(db.lastError().text());
     QSqlQuery query(db);
     if (read) {
         // The stored picture, locked until the new one is in place.
-        if (!query.exec(QStringLiteral("SELECT OBRAZ FROM UWAGI_OBRAZ WHERE ID = 1 WITH LOCK"))) {
-            getLogging().error(QString::fromLatin1(s_source) + QStringLiteral("savePicture ")
-                               + query.lastError().text());
-            showMessage(71);
-            return false;
-        }
+        if (!query.exec(QStringLiteral("SELECT OBRAZ FROM UWAGI_OBRAZ WHERE ID = 1 WITH LOCK")))
+            return failed(query.lastError().text());
         const QByteArray stored = query.next() ? query.value(0).toByteArray() : QByteArray();
         query.finish();
         if (stored != *read && stored != bytes) {
@@ -144,20 +146,14 @@ bool RemarksStore::savePicture(const QImage &picture, QByteArray *read)
             return false;
         }
     }
-    if (!query.exec(QStringLiteral("DELETE FROM UWAGI_OBRAZ"))) {
-        getLogging().error(QString::fromLatin1(s_source) + QStringLiteral("savePicture ")
-                           + query.lastError().text());
-        return false;
-    }
+    if (!query.exec(QStringLiteral("DELETE FROM UWAGI_OBRAZ")))
+        return failed(query.lastError().text());
     query.prepare(QStringLiteral("insert into UWAGI_OBRAZ (ID, OBRAZ) values(1, ?)"));
     query.addBindValue(bytes);
-    if (!query.exec()) {
-        getLogging().error(QString::fromLatin1(s_source) + QStringLiteral("savePicture ")
-                           + query.lastError().text());
-        return false;
-    }
+    if (!query.exec())
+        return failed(query.lastError().text());
     if (!transaction.commit())
-        return false;
+        return failed(db.lastError().text());
     if (read)
         *read = bytes;
     return true;
