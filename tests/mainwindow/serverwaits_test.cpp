@@ -1,5 +1,4 @@
-#include "issuingwindowfixture.h"
-#include "whenmodal.h"
+#include "serverdeskfixture.h"
 
 #include <database/connectionfailures.h>
 #include <issuing/controller/saveunit.h>
@@ -31,13 +30,6 @@
 // done half, and once the server goes on the same road goes through.
 
 namespace {
-
-void retype(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
 
 // What the window did while a road waited: whether the wait cursor was up and
 // how often its event loop ran a timer.
@@ -88,23 +80,14 @@ private:
 
 } // namespace
 
-class ServerWaitsTest : public IssuingWindowTest
+class ServerWaitsTest : public ServerDeskTest
 {
 protected:
-    void SetUp() override
-    {
-        IssuingWindowTest::SetUp();
-        data.module()->setup(configuration.get(), ini.get(), &log);
-        ini->setString(QStringLiteral("Connection"), QStringLiteral("User"),
-                       FirebirdTestServer::user());
-    }
     void TearDown() override
     {
         if (server)
             server->resume();
-        if (data.module())
-            data.module()->setup(nullptr, nullptr, nullptr);
-        IssuingWindowTest::TearDown();
+        ServerDeskTest::TearDown();
     }
 
     bool startServer()
@@ -114,23 +97,11 @@ protected:
             ADD_FAILURE() << server->skipReason().toStdString();
         return server->isRunning();
     }
-    // The connection window, reached from the toolbar: server and path typed, "Połącz".
     void connectThroughWindow()
     {
-        ini->setString(QStringLiteral("Connection"), QStringLiteral("Password"),
-                       server->password());
-        bool shown = false;
-        whenModal<TFormLogin>([&](TFormLogin *dialog) {
-            shown = true;
-            retype(dialog->findChild<QLineEdit *>(QStringLiteral("Server")), server->server());
-            retype(dialog->findChild<QLineEdit *>(QStringLiteral("Database")), data.mainPath());
-            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnPolacz")),
-                              Qt::LeftButton);
-        });
-        QTest::mouseClick(form->toolbar()->button("btnMainPolacz"), Qt::LeftButton);
-        ASSERT_TRUE(shown);
-        ASSERT_EQ(data.module()->mainDatabase().hostName(), QStringLiteral("127.0.0.1"));
+        ServerDeskTest::connectThroughWindow(server->server(), data.mainPath(), server->password());
     }
+    // One bill, stored without a box.
     void saveBill(const QString &tag)
     {
         emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
@@ -149,21 +120,6 @@ protected:
                 texts.append(request.text);
         }
         return texts;
-    }
-    // number -> the names of its lines, "|"-joined, for every stored bill.
-    QMap<QString, QString> storedBills()
-    {
-        QMap<QString, QString> bills;
-        QSqlQuery query(data.module()->mainDatabase());
-        EXPECT_TRUE(query.exec(QStringLiteral(
-                "SELECT F.NR_FAKTURY, P.NAZWA FROM FAKTURY F LEFT JOIN WYST_POZYCJE P "
-                "ON P.NR_FAKTURY = F.NR_FAKTURY ORDER BY F.NR_FAKTURY, P.NAZWA")));
-        while (query.next()) {
-            QString &lines = bills[query.value(0).toString()];
-            lines += (lines.isEmpty() ? QString() : QStringLiteral("|"))
-                    + query.value(1).toString();
-        }
-        return bills;
     }
     // Files under the folder whose names match the pattern.
     static QStringList filesIn(const QString &folder, const QString &pattern)
