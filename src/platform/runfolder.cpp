@@ -175,4 +175,27 @@ void RunFolder::removeFoldersOfEndedRuns(const QString &parent, const QString &p
         if (!keep || !keep(path))
             QDir(path).removeRecursively();
     }
+    // A run killed between making its folder and marking it leaves the folder empty and
+    // unmarked: such a folder of a gone run goes (rmdir takes only an empty folder, so
+    // nothing anybody put there is lost).
+    const QRegularExpression name(QLatin1Char('^') + QRegularExpression::escape(prefix)
+                                  + QStringLiteral("([0-9]{1,10})-[A-Za-z0-9]{6}$"));
+    const QString folder = withSlash(parent);
+    const QStringList found =
+            QDir(folder).entryList({prefix + QLatin1Char('*')},
+                                   QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+    for (const QString &entry : found) {
+        const QRegularExpressionMatch match = name.match(entry);
+        if (!match.hasMatch())
+            continue;
+        const qint64 pid = match.captured(1).toLongLong();
+        if (pid == ::getpid() || processExists(pid))
+            continue;
+        const QByteArray path = QFile::encodeName(folder + entry);
+        struct stat info;
+        if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode)
+            || info.st_uid != ::geteuid() || lockHeld(folder + entry))
+            continue;
+        ::rmdir(path.constData());
+    }
 }

@@ -64,6 +64,12 @@ TEST(Folders, AStartRemovesThePrivateFoldersOfEndedRunsOnly)
     const QString backup = runFolder(QStringLiteral("kortum-2024-backup"));
     const QString unmarked = runFolder(QStringLiteral("kortum-%1-N0Mark").arg(ended));
     ASSERT_TRUE(makeOlder(unmarked, 7200));
+    // A run killed between making its folder and marking it: empty and unmarked.
+    const QString unmarkedEmpty = temporaryFolder() + QStringLiteral("kortum-%1-Empty1").arg(ended);
+    ASSERT_TRUE(QDir().mkpath(unmarkedEmpty));
+    // A live run that has just made its folder.
+    const QString liveEmpty = temporaryFolder() + QStringLiteral("kortum-%1-Empty2").arg(alive);
+    ASSERT_TRUE(QDir().mkpath(liveEmpty));
     // A link is no folder of ours, nor what it points to.
     const QString target = runFolder(QStringLiteral("elsewhere"));
     const QString link = temporaryFolder() + QStringLiteral("kortum-%1-L1nked").arg(ended);
@@ -73,6 +79,8 @@ TEST(Folders, AStartRemovesThePrivateFoldersOfEndedRunsOnly)
 
     EXPECT_FALSE(QFileInfo::exists(killed));
     EXPECT_FALSE(QFileInfo::exists(reused));
+    EXPECT_FALSE(QFileInfo::exists(unmarkedEmpty));
+    EXPECT_TRUE(QFileInfo(liveEmpty).isDir());
     EXPECT_TRUE(QFileInfo(own).isDir());
     for (const QString &kept : {other, starting, older, backup, unmarked, target})
         EXPECT_TRUE(QFileInfo::exists(kept + QStringLiteral("/mail-Ab12Cd/Rachunek_1_01_2017.pdf")))
