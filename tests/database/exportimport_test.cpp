@@ -323,13 +323,18 @@ TEST_F(ExportImportTest, ArchivesArePrivateAndADatabaseThatDoesNotOpenReplacesNo
     // A name of the program's, but no mark of it: an older program's, or the user's own.
     const QString unmarked = folder + QStringLiteral(".dane-tmp-%1-Ab12Cd").arg(ended);
     ASSERT_TRUE(QDir().mkpath(unmarked));
+    ASSERT_TRUE(writeBytes(unmarked + QStringLiteral("/notatka.txt"), "x"));
+    // A run killed before it marked its folder leaves it empty: that one goes.
+    const QString unmarkedEmpty = folder + QStringLiteral(".dane-tmp-%1-Ef34Gh").arg(ended);
+    ASSERT_TRUE(QDir().mkpath(unmarkedEmpty));
     ExportImport::removeLeftovers({dataFolder(), folder, QString()});
     for (const QString &left : leftovers)
         EXPECT_FALSE(QFileInfo::exists(left)) << left.toStdString();
     EXPECT_TRUE(QFileInfo::exists(live + QStringLiteral("/dane.zip.Qw3rTy")));
     EXPECT_TRUE(QFileInfo(own).isDir());
     EXPECT_TRUE(QFileInfo(ownFile).isFile());
-    EXPECT_TRUE(QFileInfo(unmarked).isDir());
+    EXPECT_TRUE(QFileInfo::exists(unmarked + QStringLiteral("/notatka.txt")));
+    EXPECT_FALSE(QFileInfo::exists(unmarkedEmpty));
 }
 
 TEST_F(ExportImportTest, ScheduledBackupWritesTodaysArchiveAndRemembersTheDay)
