@@ -7,4 +7,12 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
 "$here/scripts/build.sh" -DKORTUM_BUILD_TESTS=ON -DKORTUM_WERROR=ON
 cd "${BUILD_DIR:-$here/build}"
+# A fresh build folder has no record of how long each test ran, and ctest would start
+# them in the order they were listed, leaving the long window and server tests for the
+# end; the recorded times let it start the longest first. A build folder that has run
+# the suite keeps its own record.
+if [ ! -f Testing/Temporary/CTestCostData.txt ]; then
+    mkdir -p Testing/Temporary
+    cp "$here/tests/test-times.txt" Testing/Temporary/CTestCostData.txt
+fi
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(( $(nproc) * 2 ))" --timeout 300
