@@ -20,10 +20,21 @@ QString weekdayName(const QDate &date);
 QString dayColumn(const QDate &date);
 
 // The seven texts of the week ending on sunday, Monday first; the row is
-// created, empty, when the week has none. False when the table failed.
+// created, empty, when the week has none (or taken as another desk made it
+// meanwhile). False when the table failed.
 bool openWeek(const QDate &sunday, QStringList *texts);
-// Writes the text of one day column of the week ending on sunday.
-bool writeDay(const QDate &sunday, const QString &column, const QString &text);
+// How a day's text was written.
+enum class DayWrite {
+    Written, // the text replaced the one this desk had read
+    Joined,  // another desk had stored another text meanwhile: the day keeps that text
+             // and this desk's below it
+    Failed,  // nothing was written (logged)
+};
+// Writes the text of one day column of the week ending on sunday over the text this desk
+// read there (read). A text another desk stored meanwhile is never written over: the two
+// are joined, and *stored gets what the day holds now (the text written, or the joined one).
+DayWrite writeDay(const QDate &sunday, const QString &column, const QString &read,
+                  const QString &text, QString *stored);
 // Today's text of the current week; empty when there is no row or no text.
 QString reminderText(const QDate &today);
 

@@ -85,6 +85,51 @@ TEST_F(PlannerWindowTest, APickedDateShowsItsWeekAndADayTextIsKeptWhenLeft)
               QStringLiteral("Przelewy"));
 }
 
+// Two desks write one day of the week: the later write keeps the earlier desk's text,
+// adds its own below it, shows both and says so.
+TEST_F(PlannerWindowTest, ADayTextAnotherDeskStoredMeanwhileIsKeptBesideThisDesksAndTold)
+{
+    withWindow<TFormNotes>(plannerButton(), [&](TFormNotes *w) {
+        ASSERT_NE(w, nullptr);
+        // The other desk's planner, opened on the same week after this one.
+        {
+            TFormNotes other(nullptr);
+            other.show();
+            QApplication::setActiveWindow(&other);
+            auto *tuesday = child<QPlainTextEdit>(&other, "memoWT");
+            tuesday->setFocus();
+            typeText(tuesday, QStringLiteral("Bank 9:00"));
+            QTest::keyClick(tuesday, Qt::Key_Escape);
+            EXPECT_FALSE(other.isVisible());
+        }
+        EXPECT_EQ(stored(QStringLiteral("SELECT WT FROM NOTES WHERE DATA = '2017-02-05'")),
+                  QStringLiteral("Bank 9:00"));
+        env.presenter().clear();
+
+        QApplication::setActiveWindow(w);
+        auto *tuesday = child<QPlainTextEdit>(w, "memoWT");
+        EXPECT_EQ(tuesday->toPlainText(), QString());
+        tuesday->setFocus();
+        typeText(tuesday, QStringLiteral("Przelewy"));
+        QTest::keyClick(tuesday, Qt::Key_Tab);
+        EXPECT_EQ(stored(QStringLiteral("SELECT WT FROM NOTES WHERE DATA = '2017-02-05'")),
+                  QStringLiteral("Bank 9:00\nPrzelewy"));
+        EXPECT_EQ(tuesday->toPlainText(), QStringLiteral("Bank 9:00\nPrzelewy"));
+        ASSERT_EQ(env.presenter().count(), 1);
+        EXPECT_EQ(env.presenter().last().text,
+                  QStringLiteral("Tekst na dzień Wtorek 2017-01-31 został w tym czasie zmieniony "
+                                 "na innym stanowisku.\nZachowano oba teksty: tamten, a pod nim "
+                                 "wpisany tutaj."));
+        // Closed without a further change: nothing more is written or told.
+        env.presenter().clear();
+        QTest::keyClick(child<QDateEdit>(w, "DateTimePicker1"), Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(env.presenter().count(), 0);
+    });
+    EXPECT_EQ(stored(QStringLiteral("SELECT WT FROM NOTES WHERE DATA = '2017-02-05'")),
+              QStringLiteral("Bank 9:00\nPrzelewy"));
+}
+
 TEST_F(PlannerWindowTest, TheInvoicingEditionRemindsOfTodaysTextWhenTheWindowIsActivated)
 {
     exec(QStringLiteral("INSERT INTO NOTES (DATA, WT) VALUES ('2017-02-05', 'Zapłacić ZUS')"));

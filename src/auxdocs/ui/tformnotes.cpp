@@ -5,6 +5,7 @@
 #include <auxdocs/planner.h>
 #include <frame/dateconversions.h>
 #include <frame/logging.h>
+#include <frame/messages.h>
 #include <platform/clock.h>
 
 #include <QDateEdit>
@@ -149,19 +150,39 @@ void TFormNotes::openPickedWeek()
     const QDate date = m_picker->date();
     if (m_sunday.isValid() && Planner::weekSunday(date) == m_sunday) {
         m_weekday->setText(showWeek(date));
+        m_shownDate = date;
         return;
     }
-    storeWeek();
+    // A text that could not be stored stays on screen with its week.
+    if (!storeWeek()) {
+        const QSignalBlocker block(m_picker);
+        m_picker->setDate(m_shownDate);
+        m_weekday->setText(showWeek(m_shownDate));
+        return;
+    }
     m_weekday->setText(showWeek(date));
+    m_shownDate = date;
     m_sunday = m_weekDates.first();
     QStringList texts;
-    if (!Planner::openWeek(m_sunday, &texts))
-        return;
+    const bool read = Planner::openWeek(m_sunday, &texts);
+    if (!read) {
+        // Nothing typed may look stored: the week stays empty and closed to typing.
+        m_sunday = QDate();
+        texts = QStringList(7, QString());
+        showMessageText(MessageType::Error,
+                        QStringLiteral("Nie udało się odczytać terminarza na tydzień %1 – %2.")
+                                .arg(formatDateIso(Planner::weekMonday(date)),
+                                     formatDateIso(Planner::weekSunday(date))));
+    }
+    m_read.clear();
     for (int day = 0; day < 7; ++day) {
         const QSignalBlocker block(m_memos.at(day));
-        m_memos.at(day)->setPlainText(
-                texts.value(day).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        const QString text = texts.value(day).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        m_memos.at(day)->setPlainText(text);
+        m_memos.at(day)->setReadOnly(!read);
         m_memos.at(day)->document()->setModified(false);
+        // The stored text, as the write compares it.
+        m_read.append(texts.value(day));
     }
 }
 
@@ -192,28 +213,72 @@ bool TFormNotes::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusOut) {
         const int day = m_memos.indexOf(static_cast<QPlainTextEdit *>(watched));
         if (day >= 0)
-            storeDay(day);
+            tellStored({day}, {storeDay(day)});
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void TFormNotes::storeDay(int day)
+int TFormNotes::storeDay(int day)
 {
     QPlainTextEdit *memo = m_memos.at(day);
     if (!m_sunday.isValid() || !memo->document()->isModified())
-        return;
-    if (Planner::writeDay(m_sunday, Planner::dayColumns().at(day), memo->toPlainText()))
-        memo->document()->setModified(false);
+        return int(Planner::DayWrite::Written);
+    QString stored;
+    const Planner::DayWrite result = Planner::writeDay(
+            m_sunday, Planner::dayColumns().at(day), m_read.value(day), memo->toPlainText(),
+            &stored);
+    if (result == Planner::DayWrite::Failed)
+        return int(result);
+    m_read[day] = stored;
+    if (result == Planner::DayWrite::Joined) {
+        const QSignalBlocker block(memo);
+        memo->setPlainText(QString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
+    memo->document()->setModified(false);
+    return int(result);
 }
 
-void TFormNotes::storeWeek()
+void TFormNotes::tellStored(const QList<int> &days, const QList<int> &results)
 {
-    for (int day = 0; day < 7; ++day)
-        storeDay(day);
+    QStringList joined;
+    bool failed = false;
+    for (int i = 0; i < days.size(); ++i) {
+        if (results.at(i) == int(Planner::DayWrite::Joined)) {
+            const QDate date = Planner::weekMonday(m_sunday).addDays(days.at(i));
+            joined << Planner::weekdayName(date) + QLatin1Char(' ') + formatDateIso(date);
+        }
+        failed = failed || results.at(i) == int(Planner::DayWrite::Failed);
+    }
+    if (!joined.isEmpty())
+        showMessageText(MessageType::Warning,
+                        QStringLiteral("Tekst na dzień %1 został w tym czasie zmieniony na "
+                                       "innym stanowisku.\nZachowano oba teksty: tamten, a pod "
+                                       "nim wpisany tutaj.")
+                                .arg(joined.join(QStringLiteral(", "))));
+    if (failed)
+        showMessage(71);
+}
+
+bool TFormNotes::storeWeek()
+{
+    QList<int> days;
+    QList<int> results;
+    for (int day = 0; day < 7; ++day) {
+        days << day;
+        results << storeDay(day);
+    }
+    tellStored(days, results);
+    return !results.contains(int(Planner::DayWrite::Failed));
 }
 
 void TFormNotes::done(int result)
 {
-    storeWeek();
+    // A text that could not be stored keeps the window open once, with the box saying
+    // so; closing again leaves it.
+    if (!storeWeek() && !m_closeRefused) {
+        m_closeRefused = true;
+        return;
+    }
+    m_closeRefused = false;
     QDialog::done(result);
 }

@@ -27,8 +27,9 @@ public:
     void openPickedWeek();
     // Today: the title, the picker and the week.
     void showToday();
-    // The texts of the shown week written back.
-    void storeWeek();
+    // The texts of the shown week written back; false (and the user told) when one of
+    // them could not be.
+    bool storeWeek();
 
     // Sunday, Monday, ..., Saturday of the shown week.
     QList<QDate> weekDates() const { return m_weekDates; }
@@ -42,14 +43,20 @@ protected:
     void done(int result) override;
 
 private:
-    void storeDay(int day);
+    // Planner::DayWrite of the day's text (Written when it was not changed).
+    int storeDay(int day);
+    // Tells what storing the days ended in: a text joined with another desk's, a failure.
+    void tellStored(const QList<int> &days, const QList<int> &results);
 
     QList<QDate> m_weekDates;
     QDate m_sunday;
+    QDate m_shownDate;
     QLabel *m_title;
     QLabel *m_weekday;
     QDateEdit *m_picker;
     QList<QLabel *> m_dates;          // Monday first
     QList<QPlainTextEdit *> m_memos;  // Monday first
+    QStringList m_read;               // the texts as read or last written, Monday first
+    bool m_closeRefused = false;      // a close was held back once for a text not stored
     bool m_shown = false;
 };
