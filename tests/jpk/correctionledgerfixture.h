@@ -76,6 +76,12 @@ inline const char *kindName(Kind kind)
     return "?";
 }
 
+// The kind by name in the test's name and its failures.
+inline void PrintTo(Kind kind, std::ostream *out)
+{
+    *out << kindName(kind);
+}
+
 inline const char *actionName(Action action)
 {
     switch (action) {
