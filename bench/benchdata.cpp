@@ -14,7 +14,7 @@
 QString BenchDataSize::key() const
 {
     // Made over the fresh schema of this version, by this mix of the generator.
-    QString key = QStringLiteral("v%1-mix2-b%2-p%3-g%4-s%5")
+    QString key = QStringLiteral("v%1-mix3-b%2-p%3-g%4-s%5")
         .arg(MainSchema::currentVersion)
         .arg(bills)
         .arg(purchasers)
@@ -140,6 +140,119 @@ LineAmounts lineAmounts(Pick &pick, bool grossBased)
         line.gross = round2(line.net + line.vat);
     }
     return line;
+}
+
+// The VAT RR purchases from farmers, one for every hundred bills on the
+// same days, each of one to three lines at the flat-rate refund of 7 %; one
+// in three is corrected twice, each correction made from the one before (a
+// price lowered by a tenth, then by another tenth). Drawn from a generator
+// of their own, so the bills are the same rows with or without them. The
+// farmer is one of the purchasers.
+bool fillRrPurchases(QSqlDatabase db, const BenchDataSize &size, const QString &farmer,
+                     QString *error)
+{
+    std::mt19937 random(size.seed + 1);
+    auto pick = [&random](int count) {
+        return int(std::uniform_int_distribution<int>(0, count - 1)(random));
+    };
+    QSqlQuery purchase(db);
+    QSqlQuery line(db);
+    QSqlQuery correction(db);
+    QSqlQuery correctionLine(db);
+    if (!prepare(purchase,
+                 QStringLiteral("INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_SPRZEDAWCY, "
+                                "ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, BRUTTO, DATA_WYST, "
+                                "DATA_PL, DATA_SP, FORMA_PL, ZAPLACONA, WALUTA, KURS, LICZOD, "
+                                "KURS_WALUTY, PRZELICZNIK, ZDARZENIE, KOL) VALUES (%1)")
+                     .arg(marks(19)),
+                 error)
+        || !prepare(line,
+                    QStringLiteral("INSERT INTO POZYCJE_ZAK (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, "
+                                   "JM, NETTO, NETTO_JEDN, KWOTAVAT, BRUTTO) VALUES (%1)")
+                        .arg(marks(10)),
+                    error)
+        || !prepare(correction,
+                    QStringLiteral("INSERT INTO FAKTURY_KORYG_RR (NR_F_KORYG, NR_FAKTURY, "
+                                   "DATA_WYST, DATA_PL, DATA_SP, FORMA_PL, NETTO, WARTOSCVAT, "
+                                   "BRUTTO, PRZYCZ_KOR, LICZOD, WALUTA, KURS, KURS_WALUTY, "
+                                   "PRZELICZNIK, NR_KOREKTY_POPRZ) VALUES (%1)")
+                        .arg(marks(16)),
+                    error)
+        || !prepare(correctionLine,
+                    QStringLiteral("INSERT INTO WYST_POZYCJE_KORYG_RR (NR_F_KORYG, LP, NAZWA, "
+                                   "ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO) "
+                                   "VALUES (%1)")
+                        .arg(marks(10)),
+                    error))
+        return false;
+    const int purchases = size.bills / 100;
+    const int days = int(size.firstDay.daysTo(size.lastDay));
+    for (int i = 0; i < purchases; ++i) {
+        const QDate issued = size.firstDay.addDays(qint64(i) * days / qMax(1, purchases));
+        const QString number = QStringLiteral("RR/%1/%2").arg(i + 1).arg(issued.year());
+        const int lines = 1 + pick(3);
+        QList<std::pair<double, double>> goods; // quantity, price
+        for (int lp = 0; lp < lines; ++lp)
+            goods.append({double(1 + pick(20)), round2((pick(20000) + 100) / 100.0)});
+        // The lines at a share of their price (1 for the purchase, 0.9 and
+        // 0.81 after its corrections), stored under a number; the totals.
+        auto store = [&](QSqlQuery &query, const QString &key, double share, double *net,
+                         double *vat) {
+            *net = 0;
+            *vat = 0;
+            for (int lp = 0; lp < lines; ++lp) {
+                const double price = round2(goods.at(lp).second * share);
+                const double lineNet = round2(goods.at(lp).first * price);
+                const double lineVat = round2(lineNet * 7 / 100);
+                *net += lineNet;
+                *vat += lineVat;
+                const QVariantList values =
+                    &query == &line
+                    ? QVariantList{key, lp + 1, QStringLiteral("Zboże"), goods.at(lp).first,
+                                   QStringLiteral("7"), QStringLiteral("kg"), lineNet, price,
+                                   lineVat, round2(lineNet + lineVat)}
+                    : QVariantList{key, lp + 1, QStringLiteral("Zboże"), goods.at(lp).first,
+                                   QStringLiteral("7"), QStringLiteral("kg"), price, lineNet,
+                                   lineVat, round2(lineNet + lineVat)};
+                if (!exec(query, values, error))
+                    return false;
+            }
+            return true;
+        };
+        double net = 0;
+        double vat = 0;
+        if (!store(line, number, 1.0, &net, &vat)
+            || !exec(purchase,
+                     {number, QStringLiteral("FIRMA"), farmer, 32, round2(net),
+                      round2(vat), round2(net + vat), issued, issued, issued,
+                      QStringLiteral("przelewem"), 0, QStringLiteral("PLN"), 1.0,
+                      QStringLiteral("netto"), 1.0, 1, QStringLiteral("Zakup towarów"),
+                      QStringLiteral("10")},
+                     error))
+            return false;
+        if (pick(3) != 0)
+            continue;
+        QVariant previous(QMetaType(QMetaType::QString));
+        double netBefore = net;
+        double vatBefore = vat;
+        for (int step = 1; step <= 2; ++step) {
+            const QString key = QStringLiteral("KRR/%1/%2").arg(step).arg(number);
+            const QDate day = issued.addDays(5 * step);
+            if (!store(correctionLine, key, std::pow(0.9, step), &net, &vat)
+                || !exec(correction,
+                         {key, number, day, day, day, QStringLiteral("przelewem"),
+                          round2(net - netBefore), round2(vat - vatBefore),
+                          round2(net + vat - netBefore - vatBefore),
+                          QStringLiteral("Obniżka ceny"), QStringLiteral("netto"),
+                          QStringLiteral("PLN"), 1.0, 1.0, 1, previous},
+                         error))
+                return false;
+            previous = key;
+            netBefore = net;
+            vatBefore = vat;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -317,6 +430,13 @@ bool fillBenchDatabase(QSqlDatabase db, const BenchDataSize &size, QString *erro
             db.rollback();
             return false;
         }
+    }
+    if (!fillRrPurchases(db, size,
+                         purchaserIdents.isEmpty() ? QStringLiteral("ACME")
+                                                   : purchaserIdents.first(),
+                         error)) {
+        db.rollback();
+        return false;
     }
     purchaser.finish();
     goods.finish();

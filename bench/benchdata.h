@@ -25,5 +25,7 @@ struct BenchDataSize
 // in one transaction: bills of seller FIRMA from 2014 to January 2017, one to
 // six lines each at VAT 23, 8, 5, 0 and exempt, about a fifth unpaid, a few
 // simplified and VAT RR invoices, gross-price and cash-method ones, one in
-// twenty in euro, and one in fifty corrected. False with *error on a failure.
+// twenty in euro, and one in fifty corrected; and a VAT RR purchase from a
+// farmer for every hundred bills, one in three of them corrected twice. False
+// with *error on a failure.
 bool fillBenchDatabase(QSqlDatabase db, const BenchDataSize &size, QString *error);

@@ -1455,9 +1455,33 @@ void benchViews(World &world, int documents)
                 "NR_F_EXPO, ID_SPRZEDAWCY, DATA_WYST, DATA_SP, ID_KONTRAHENTA, KURS, "
                 "KURS_WALUTY, PRZELICZNIK, NETTO, WARTOSCVAT, BRUTTO FROM FAKTURY_EXPO");
     };
+    // The purchases, the VAT RR invoices among the bills and the corrections
+    // of the RR purchases, each correction read with its lines after.
+    auto purchases = [&] {
+        grouped("POZYCJE_ZAK", "NR_FAKTURY",
+                "NR_FAKTURY, ZAMOWIENIE, ID_SPRZEDAWCY, DATA_WYST, ID_KONTRAHENTA, "
+                "ID_KONTRAHENTA2, LICZOD, KURS, KURS_WALUTY, PRZELICZNIK, NETTO, WARTOSCVAT, "
+                "BRUTTO, ZAPLACONA, POZOSTALO, FORMA_PL, DATA_PL, DATA_SP, ZDARZENIE, KOL "
+                "FROM ZAKUPOWE");
+        grouped("WYST_POZYCJE_KORYG_RR", "NR_F_KORYG",
+                "NR_F_KORYG, NR_FAKTURY, NR_KOREKTY_POPRZ, ZAMOWIENIE, DATA_WYST, LICZOD, KURS, "
+                "KURS_WALUTY, PRZELICZNIK, FORMA_PL, DATA_PL FROM FAKTURY_KORYG_RR");
+        readAll(db, QStringLiteral("SELECT NR_FAKTURY, ID_SPRZEDAWCY, DATA_WYST, ID_KONTRAHENTA, "
+                                   "LICZOD, KURS, NETTO, WARTOSCVAT, BRUTTO FROM FAKTURY "
+                                   "WHERE RODZAJ IN (5, 9)"));
+    };
+    // The tax book: every sale, purchase and correction, and the book's own
+    // entries.
+    auto taxBook = [&] {
+        all();
+        purchases();
+        readAll(db, QStringLiteral("SELECT * FROM KSIEGA"));
+    };
     const std::pair<const char *, std::function<void()>> views[] = {
         {"V_REJESTR_FAKTUR_VAT_SUMAN", oneTransaction(sales)},
-        {"V_REJESTR_FAKTUR_ALL_SUMAN", oneTransaction(all)}};
+        {"V_REJESTR_FAKTUR_ALL_SUMAN", oneTransaction(all)},
+        {"V_ZESTAWIENIE_FAKTUR_ZAK", oneTransaction(purchases)},
+        {"V_PKPIR", oneTransaction(taxBook)}};
     // Ours is the summaries' road: the data module's report query opened on the
     // view and every row read into it, then closed.
     TFormDatabase *module = formDatabase();

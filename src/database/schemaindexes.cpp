@@ -25,6 +25,13 @@ const SchemaIndex s_indexes[] = {
     {"IX_TOWARY_LOWER_IDENT_DESC", "TOWARY", "COMPUTED BY (LOWER(IDENT))", 132, true},
     // The VAT register sums each bill's lines per rate in the bills' order.
     {"IX_WYST_POZYCJE_NR_VAT", "WYST_POZYCJE", "NR_FAKTURY, VAT", 134, false},
+    // A VAT RR invoice's correction found by its number, with its lines and
+    // those of the invoice: each correction's change in złoty reads them for
+    // itself wherever the registers, the statements and the tax book join
+    // it (these tables have no primary key to find them by).
+    {"IX_FAKTURY_KORYG_RR_NR", "FAKTURY_KORYG_RR", "NR_F_KORYG", 143, false},
+    {"IX_WYST_POZYCJE_KORYG_RR_NR", "WYST_POZYCJE_KORYG_RR", "NR_F_KORYG", 143, false},
+    {"IX_POZYCJE_ZAK_NR", "POZYCJE_ZAK", "NR_FAKTURY", 143, false},
 };
 
 // Indexes of earlier versions, each with the version of the index that

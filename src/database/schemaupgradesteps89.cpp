@@ -250,4 +250,7 @@ void appendStepsFrom89(UpgradeSteps &steps)
     // złoty (V_KOREKTY_ZMIANA, V_KOREKTY_RR_ZMIANA), which the registers, the
     // statements and the tax book read, and the views are made again with it.
     steps.push_back(step(139, 140, 141, {}));
+    // Version 143: the corrections of VAT RR invoices, their lines and the
+    // purchases' lines found by number through indexes of their own.
+    steps.push_back(step(141, 142, 142, {addIndexesUntil(143)}));
 }

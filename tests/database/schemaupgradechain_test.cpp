@@ -471,6 +471,42 @@ TEST_F(SchemaUpgradeChainTest, databaseOfVersion133GetsTheLinesByRateIndex)
               QStringList{"1/01/2017 150.00 34.50"});
 }
 
+// A database the previous program left at 142 finds the corrections of VAT
+// RR invoices, their lines and the purchases' lines by reading the whole
+// table for each correction a view books: it gets their indexes and the
+// views of a fresh database, its documents kept and read as before.
+TEST_F(SchemaUpgradeChainTest, databaseOfVersion142GetsTheIndexesOfThePurchaseCorrections)
+{
+    TemporaryDatabase db;
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    // Raw SQL: a stored version without the indexes it brought.
+    ASSERT_NO_FATAL_FAILURE(runAll(db.database(), {
+          QStringLiteral("DROP INDEX IX_FAKTURY_KORYG_RR_NR"),
+          QStringLiteral("DROP INDEX IX_WYST_POZYCJE_KORYG_RR_NR"),
+          QStringLiteral("DROP INDEX IX_POZYCJE_ZAK_NR"),
+          QStringLiteral("UPDATE VERSION SET VERSION = 142"),
+          QStringLiteral("INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_SPRZEDAWCY, DATA_WYST, KURS, "
+                         "LICZOD, NETTO, WARTOSCVAT, BRUTTO) VALUES ('RR/1/2017', 'FIRMA', "
+                         "DATE '2017-01-02', 1, 'netto', 100, 7, 107)"),
+          QStringLiteral("INSERT INTO POZYCJE_ZAK (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, "
+                         "BRUTTO) VALUES ('RR/1/2017', 1, '7', 100, 7, 107)")}));
+    for (const char *index : {"IX_FAKTURY_KORYG_RR_NR", "IX_WYST_POZYCJE_KORYG_RR_NR",
+                              "IX_POZYCJE_ZAK_NR"})
+        ASSERT_EQ(schemaOf(db.database()).count(QStringLiteral("index ") + QLatin1String(index)),
+                  0u);
+
+    const QStringList found = differencesAfterTheLastStep(db.database());
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    for (const char *index : {"IX_FAKTURY_KORYG_RR_NR", "IX_WYST_POZYCJE_KORYG_RR_NR",
+                              "IX_POZYCJE_ZAK_NR"})
+        EXPECT_EQ(schemaOf(db.database()).count(QStringLiteral("index ") + QLatin1String(index)),
+                  1u) << index;
+    expectTheViewsOfAFreshDatabase(db.database());
+    EXPECT_EQ(columnValues(db.database(), "SELECT IDENT || ' ' || KWOTA_NETTO_STAWKA_X || ' ' || "
+                                          "KWOTA_VAT_STAWKA_X FROM V_REJESTR_FAKTUR_ZAK_ALL"),
+              QStringList{"RR/1/2017 100.00 7.00"});
+}
+
 // A database the previous program left at 136 has the rate buckets that
 // compared each line's rate text in every bucket: it gets the views of a
 // fresh database, which read its bills as before.
