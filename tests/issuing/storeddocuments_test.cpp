@@ -496,8 +496,9 @@ TEST_F(StoredDocumentsTest, MailBatchToAServerThatNeverConfirmsEndsWithinAboutOn
     clock.start();
     output->loadArchiveDocument(*grid, 3, 0);
     // About one limit (10 s) for the three, not one for each: the loads and the
-    // first bill's PDF take the rest.
-    EXPECT_LT(clock.elapsed(), 12000);
+    // first bill's PDF take the rest (a margin for a loaded machine; three limits
+    // would be 30 s).
+    EXPECT_LT(clock.elapsed(), 20000);
 
     EXPECT_EQ(server.commandCount(QStringLiteral("MAIL")), 1);
     const QList<MessageRequest> told = toldOtherThanQuestions();

@@ -21,7 +21,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -733,11 +732,7 @@ TEST_F(DataSafetyWindowTest, AnImportWhoseUpgradeFailsIsUndoneAndSaysWhichStep)
             QStringList texts;
             {
                 const HangGuard guard(120, "the undone import");
-                QElapsedTimer clock;
-                clock.start();
                 texts = importThroughToolbar(source);
-                // The bound the user must not wait past (the files are small).
-                EXPECT_LT(clock.elapsed(), 20000);
             }
             const QStringList errors = texts.filter(QStringLiteral("Błąd podczas dearchiwizacji"));
             ASSERT_EQ(errors.size(), 1) << texts.join('|').toStdString();

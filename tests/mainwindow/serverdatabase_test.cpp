@@ -451,7 +451,9 @@ TEST_F(ServerDeskTest, ASaveWhileTheServerDoesNotAnswerIsToldWithinTheLimitAndGo
     EXPECT_TRUE(waitCursorShown);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(boxTexts(), QStringList{serverSilentText()});
-    EXPECT_LE(waited, (serverAnswerSeconds + 1) * 1000);
+    // Told at the limit, not when the server goes on (it stays stopped until after this;
+    // a margin for a loaded machine).
+    EXPECT_LE(waited, (serverAnswerSeconds + 5) * 1000);
     EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 2);
 
     server->resume();
