@@ -47,7 +47,7 @@
 //
 // With an update rule the model writes a few columns of rows and deletes
 // rows by their key; each such write runs in one transaction and then the
-// list is read again.
+// list is read again (registermodelwrites.cpp).
 class RegisterModel : public QAbstractTableModel
 {
     Q_OBJECT
