@@ -10,8 +10,9 @@
 namespace {
 
 // What the server answered in the action that runs now: one action (a page
-// switch opens several registers) asks once.
-enum class ActionAnswer { None, Answered, Silent };
+// switch opens several registers) asks once. A silence found by a question
+// that does not tell is told by the first road of the action that does.
+enum class ActionAnswer { None, Answered, Silent, SilentUntold };
 ActionAnswer s_actionAnswer = ActionAnswer::None;
 
 // The action ends when the event loop next takes over.
@@ -31,9 +32,10 @@ bool serverAnswersForRoad(const QSqlDatabase &database)
 {
     if (database.hostName().isEmpty())
         return true;
-    if (s_actionAnswer != ActionAnswer::None)
+    if (s_actionAnswer == ActionAnswer::Answered || s_actionAnswer == ActionAnswer::Silent)
         return s_actionAnswer == ActionAnswer::Answered;
-    if (askServer(database, serverAnswerSeconds) != ServerAnswer::Silent) {
+    if (s_actionAnswer == ActionAnswer::None
+        && askServer(database, serverAnswerSeconds) != ServerAnswer::Silent) {
         rememberForAction(ActionAnswer::Answered);
         return true;
     }
@@ -43,6 +45,17 @@ bool serverAnswersForRoad(const QSqlDatabase &database)
     // Posted only now, so that the box's loop does not end the action.
     rememberForAction(ActionAnswer::Silent);
     return false;
+}
+
+bool serverAnswersUntold(const QSqlDatabase &database)
+{
+    if (database.hostName().isEmpty())
+        return true;
+    if (s_actionAnswer != ActionAnswer::None)
+        return s_actionAnswer == ActionAnswer::Answered;
+    const bool answers = askServer(database, serverAnswerSeconds) != ServerAnswer::Silent;
+    rememberForAction(answers ? ActionAnswer::Answered : ActionAnswer::SilentUntold);
+    return answers;
 }
 
 bool mainServerAnswersForRoad()

@@ -20,5 +20,9 @@
 // and for one that refuses the question (the road then meets that failure
 // and tells it as its own). Main thread only.
 bool serverAnswersForRoad(const QSqlDatabase &database);
+// The same question without the box, for a road that has told the silence
+// once already and asks again on the user's next move (a register scrolled on
+// while the server stays silent). Shares the action's answer.
+bool serverAnswersUntold(const QSqlDatabase &database);
 // The same for the data module's main connection (true without a data module).
 bool mainServerAnswersForRoad();

@@ -1,7 +1,6 @@
 #include "registermodel.h"
 
 #include <database/connectionfailures.h>
-#include <database/databasetransaction.h>
 #include <database/opencursors.h>
 #include <database/serverroad.h>
 #include <database/statementcolumns.h>
@@ -14,6 +13,7 @@
 #include <QFont>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -142,6 +142,8 @@ void RegisterModel::forgetRows()
     m_open = false;
     m_rowCount = 0;
     m_currentRow = -1;
+    m_serverSilent = false;
+    m_silenceTold = false;
 }
 
 void RegisterModel::mapColumns()
@@ -545,6 +547,52 @@ void RegisterModel::setReadingSuspended(bool suspended)
         emit dataChanged(index(0, 0), index(m_rowCount - 1, int(m_columns.size()) - 1));
 }
 
+bool RegisterModel::serverAnswersForReading() const
+{
+    if (m_database.hostName().isEmpty())
+        return true;
+    const bool answers = m_silenceTold ? serverAnswersUntold(m_database)
+                                       : serverAnswersForRoad(m_database);
+    m_serverSilent = !answers;
+    m_silenceTold = !answers;
+    return answers;
+}
+
+void RegisterModel::prepareRows(int first, int last)
+{
+    if (m_database.hostName().isEmpty() || !m_open || m_rowCount == 0)
+        return;
+    first = std::clamp(first, 0, m_rowCount - 1);
+    last = std::clamp(last, first, m_rowCount - 1);
+    bool held = true;
+    for (int row = first; row <= last && held; ++row)
+        held = isHeld(row);
+    if (held)
+        return;
+    if (m_serverSilent) {
+        askAgainLater();
+        return;
+    }
+    // The window paints while the question waits: the rows not read show
+    // empty meanwhile instead of being read.
+    m_serverSilent = true;
+    if (serverAnswersForReading() && !m_columns.isEmpty())
+        emit dataChanged(index(first, 0), index(last, int(m_columns.size()) - 1));
+}
+
+void RegisterModel::askAgainLater()
+{
+    if (m_askAgainPosted)
+        return;
+    m_askAgainPosted = true;
+    QTimer::singleShot(0, this, [this] {
+        m_askAgainPosted = false;
+        if (m_serverSilent && serverAnswersForReading() && m_rowCount > 0
+            && !m_columns.isEmpty())
+            emit dataChanged(index(0, 0), index(m_rowCount - 1, int(m_columns.size()) - 1));
+    });
+}
+
 int RegisterModel::cachedRowCount() const
 {
     int rows = 0;
@@ -558,6 +606,8 @@ QVariant RegisterModel::value(int row, const QString &field) const
     const int column = fieldIndex(field);
     if (!m_open || column < 0 || row < 0 || row >= m_rowCount)
         return QVariant();
+    if (m_serverSilent && !isHeld(row) && !serverAnswersForReading())
+        return QVariant();
     const QVector<QVariant> *held = heldRow(row);
     return held ? held->at(column) : QVariant();
 }
@@ -565,7 +615,7 @@ QVariant RegisterModel::value(int row, const QString &field) const
 int RegisterModel::locate(const QString &field, const QString &text, int hintRow)
 {
     const int column = fieldIndex(field);
-    if (!m_open || column < 0)
+    if (!m_open || column < 0 || (m_serverSilent && !serverAnswersForReading()))
         return -1;
     auto find = [&](int blockIndex) {
         const Block *rows = block(blockIndex);
@@ -618,85 +668,6 @@ void RegisterModel::setSortedColumn(int column)
         emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
 }
 
-QString RegisterModel::editableField(const QString &field) const
-{
-    for (const QString &name : m_rule.editableColumns) {
-        if (name.compare(field, Qt::CaseInsensitive) == 0)
-            return name;
-    }
-    return QString();
-}
-
-bool RegisterModel::write(const QList<QPair<QString, QVariantList>> &statements)
-{
-    m_cursor.reset();
-    {
-        DatabaseTransaction transaction(m_database);
-        if (!transaction.isActive()) {
-            fail(transaction.errorText());
-            return false;
-        }
-        for (const auto &statement : statements) {
-            QSqlQuery query(m_database);
-            bool ok = query.prepare(statement.first);
-            if (ok) {
-                for (const QVariant &value : statement.second)
-                    query.addBindValue(value);
-                ok = query.exec();
-            }
-            if (!ok) {
-                fail(query.lastError().text());
-                return false;
-            }
-        }
-        if (!transaction.commit()) {
-            fail(transaction.errorText());
-            return false;
-        }
-    }
-    refresh();
-    return true;
-}
-
-bool RegisterModel::setValues(const QList<int> &rows, const QString &field,
-                              const std::function<QVariant(const QVariant &old)> &newValue)
-{
-    const QString name = editableField(field);
-    if (m_rule.table.isEmpty() || name.isEmpty() || rows.isEmpty())
-        return false;
-    // Table and column names come from the rule written in code, never from input.
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                                .arg(m_rule.table, name, m_rule.keyColumn);
-    QList<QPair<QString, QVariantList>> statements;
-    for (int row : rows) {
-        if (row < 0 || row >= m_rowCount)
-            return false;
-        statements.append({sql, {newValue(value(row, name)), value(row, m_rule.keyColumn)}});
-    }
-    return write(statements);
-}
-
-bool RegisterModel::setValue(int row, const QString &field, const QVariant &value)
-{
-    return setValues({row}, field, [&value](const QVariant &) { return value; });
-}
-
-bool RegisterModel::deleteRows(const QList<int> &rows)
-{
-    if (m_rule.table.isEmpty() || rows.isEmpty())
-        return false;
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                .arg(m_rule.table, m_rule.keyColumn);
-    QList<QPair<QString, QVariantList>> statements;
-    for (int row : rows) {
-        const QVariant key = value(row, m_rule.keyColumn);
-        if (key.isNull())
-            return false;
-        statements.append({sql, {key}});
-    }
-    return write(statements);
-}
-
 int RegisterModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_rowCount;
@@ -732,7 +703,7 @@ QVariant RegisterModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rowCount || index.column() >= m_columns.size())
         return QVariant();
-    if (m_readingSuspended && !isHeld(index.row()))
+    if ((m_readingSuspended || m_serverSilent) && !isHeld(index.row()))
         return QVariant();
     const RegisterColumn &column = m_columns.at(index.column());
     switch (role) {

@@ -47,7 +47,7 @@
 //
 // With an update rule the model writes a few columns of rows and deletes
 // rows by their key; each such write runs in one transaction and then the
-// list is read again.
+// list is read again (registermodelwrites.cpp).
 class RegisterModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -151,6 +151,16 @@ public:
     // rows passed over are not read). Resuming repaints.
     void setReadingSuspended(bool suspended);
     bool isReadingSuspended() const { return m_readingSuspended; }
+    // The grid is about to show the rows first to last (scrolled there). On a
+    // database server, when any of them is not read yet, the server is asked
+    // first whether it answers: a stopped server would hold the read, and the
+    // window, without end. One that does not answer is told once; the rows
+    // not read show empty, and the rows read stay. While it stays silent, a
+    // later scroll (or a value of a row not read) asks again without a box,
+    // once for a run of scroll events, and the rows are read once it answers.
+    void prepareRows(int first, int last);
+    // Whether rows not read are left empty because the server did not answer.
+    bool isServerSilent() const { return m_serverSilent; }
 
     static int blockSize() { return 256; }
     // The rows of the first screen: opening at the end reads the last this
@@ -207,6 +217,11 @@ private:
     void releaseCursor();
     bool startCursor(int firstRow) const;
     QString displayText(const RegisterColumn &column, const QVariant &value) const;
+    // Asks the server before rows are read (told the first time it is silent,
+    // untold after); true for a local database file.
+    bool serverAnswersForReading() const;
+    // One untold question for a run of scroll events, when the loop next runs.
+    void askAgainLater();
     QString editableField(const QString &field) const;
     bool write(const QList<QPair<QString, QVariantList>> &statements);
     void fail(const QString &message) const;
@@ -243,5 +258,8 @@ private:
     bool m_countedByReading = false;
     int m_firstScreenRows = 100;
     bool m_readingSuspended = false;
+    mutable bool m_serverSilent = false;
+    mutable bool m_silenceTold = false;
+    bool m_askAgainPosted = false;
     mutable QString m_error;
 };

@@ -1,18 +1,25 @@
 #include "serverdeskfixture.h"
 
 #include <database/connectionfailures.h>
+#include <documents/ui/tformfindtowary.h>
+#include <documents/ui/tformnumeration.h>
 #include <issuing/controller/saveunit.h>
 #include <mainwindow/ui/maintoolbar.h>
 #include <mainwindow/ui/tformlogin.h>
+#include <masterdata/towar.h>
+#include <masterdata/ui/tformfindpurchaser.h>
 #include <platform/clock.h>
 #include <platform/messagepresenter.h>
+#include <registers/registermodel.h>
 #include <registers/ui/registergrid.h>
 #include <support/firebirdtestserver.h>
 
 #include <QCursor>
 #include <QDirIterator>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <signal.h>
@@ -145,6 +152,17 @@ protected:
         return -1;
     }
 
+    // Whether a cell of the row shows the text (no other row is read).
+    static bool rowShows(QAbstractItemView *grid, int row, const QString &text)
+    {
+        const QAbstractItemModel *model = grid->model();
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (model->index(row, column).data().toString() == text)
+                return true;
+        }
+        return false;
+    }
+
     // Runs the road with the server stopped: the wait cursor comes up, the
     // window keeps answering and one box tells `silence`. The server then goes
     // on, and the action in which the silence was told ends.
@@ -187,6 +205,35 @@ protected:
         env.presenter().clear();
     }
 
+    // Runs the road; a dialog of the kind that it opens meanwhile is handed to
+    // `inside` (and closed after it, if still open). Whether one was opened.
+    template <typename Dialog>
+    bool withDialog(const std::function<void()> &road,
+                    const std::function<void(Dialog *)> &inside = {})
+    {
+        bool opened = false;
+        whenModal<Dialog>([&](Dialog *dialog) {
+            opened = true;
+            if (inside)
+                inside(dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        road();
+        // The dialog's loop did not run: the check above is let go.
+        QCoreApplication::processEvents();
+        return opened;
+    }
+    static QPushButton *buttonOf(QWidget *dialog, const QString &text)
+    {
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (button->text() == text)
+                return button;
+        }
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return nullptr;
+    }
+
     std::unique_ptr<FirebirdTestServer> server;
 };
 
@@ -199,6 +246,18 @@ TEST_F(ServerWaitsTest, EveryRoadOnAStoppedServerIsToldOnceAndGoesThroughAfter)
     ASSERT_NO_FATAL_FAILURE(connectThroughWindow());
     ASSERT_NO_FATAL_FAILURE(saveBill(QStringLiteral("A")));
     ASSERT_NO_FATAL_FAILURE(saveBill(QStringLiteral("B")));
+    // A second purchaser and goods, as their editors store them.
+    {
+        std::unique_ptr<Purchaser, void (*)(Purchaser *)> beta(
+                newAcmePurchaser(QStringLiteral("BETA"), QStringLiteral("Beta S.A.")),
+                [](Purchaser *purchaser) { purchaser->release(); });
+        ASSERT_TRUE(beta->insert());
+        towar goods(QStringLiteral("USLUGA"), QStringLiteral("Usługa"), QString(),
+                    QStringLiteral("szt."), QString(), QString(), 0, -1, 10, 12.3,
+                    QStringLiteral("23"), QString(), 1, QStringLiteral("USLUGA"), QString(),
+                    false);
+        ASSERT_TRUE(goods.save());
+    }
     const QMap<QString, QString> stored{
             {QStringLiteral("1/01/2017"), QStringLiteral("A doradztwo|A usługa")},
             {QStringLiteral("2/01/2017"), QStringLiteral("B doradztwo|B usługa")}};
@@ -214,6 +273,79 @@ TEST_F(ServerWaitsTest, EveryRoadOnAStoppedServerIsToldOnceAndGoesThroughAfter)
         emit purchaser->textActivated(QStringLiteral("ACME"));
         EXPECT_EQ(purchaser->currentText(), QStringLiteral("ACME"));
         EXPECT_TRUE(told().isEmpty());
+    }
+    {
+        SCOPED_TRACE("a search typed in the purchaser search \"?\"");
+        const auto search = [&](const std::function<void(TFormFindPurchaser *)> &inside) {
+            return withDialog<TFormFindPurchaser>([&] { clickTool("btnSzukajNabywcyWystaw"); },
+                                                  inside);
+        };
+        QString foundBefore;
+        QString foundStopped;
+        EXPECT_TRUE(search([&](TFormFindPurchaser *dialog) {
+            auto *find = dialog->findChild<QLineEdit *>();
+            QTest::keyClicks(find, QStringLiteral("BE"));
+            foundBefore = dialog->statusText();
+            runStopped([&] { QTest::keyClicks(find, QStringLiteral("T")); }, silence);
+            foundStopped = dialog->statusText();
+        }));
+        EXPECT_FALSE(foundBefore.isEmpty());
+        EXPECT_EQ(foundStopped, foundBefore);
+        EXPECT_EQ(purchaser->currentText(), QStringLiteral("ACME"));
+        // After: the search finds and "Wczytaj" takes the purchaser.
+        EXPECT_TRUE(search([&](TFormFindPurchaser *dialog) {
+            QTest::keyClicks(dialog->findChild<QLineEdit *>(), QStringLiteral("BETA"));
+            buttonOf(dialog, QStringLiteral("Wczytaj"))->click();
+        }));
+        EXPECT_EQ(purchaser->currentText(), QStringLiteral("BETA"));
+        EXPECT_TRUE(told().isEmpty()) << told().join(QLatin1Char('|')).toStdString();
+    }
+    QAbstractItemModel *lines = page->positionsGrid()->model();
+    {
+        SCOPED_TRACE("goods added as a line with \"+\"");
+        emit find<QComboBox>("cbbWystawTowary")->textActivated(QStringLiteral("USLUGA"));
+        ASSERT_EQ(lines->rowCount(), 0);
+        runStopped([&] { clickTool("btnDodajTowar"); }, silence);
+        EXPECT_EQ(lines->rowCount(), 0);
+        clickTool("btnDodajTowar");
+        EXPECT_TRUE(told().isEmpty()) << told().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(lines->rowCount(), 1);
+        EXPECT_EQ(lines->index(0, positionColumnOf(QStringLiteral("NAZWA"))).data().toString(),
+                  QStringLiteral("Usługa"));
+    }
+    {
+        SCOPED_TRACE("the goods search \"?\"");
+        bool opened = true;
+        runStopped([&] { opened = withDialog<TFormFindTowary>(
+                                 [&] { clickTool("btnSzukajTowaryWystaw"); }); },
+                   silence);
+        EXPECT_FALSE(opened);
+        QString found;
+        EXPECT_TRUE(withDialog<TFormFindTowary>([&] { clickTool("btnSzukajTowaryWystaw"); },
+                                                [&](TFormFindTowary *dialog) {
+                                                    found = dialog->statusText();
+                                                }));
+        EXPECT_EQ(found, QStringLiteral("Znaleziono 1 towar."));
+        EXPECT_EQ(lines->rowCount(), 1);
+        EXPECT_TRUE(told().isEmpty()) << told().join(QLatin1Char('|')).toStdString();
+    }
+    {
+        SCOPED_TRACE("the numbering dialog \"#\"");
+        const QString proposed = shown("edtWystawNumerDokumentu");
+        bool opened = true;
+        runStopped([&] { opened = withDialog<TFormNumeration>(
+                                 [&] { clickTool("btnEdytujNumeracjeWystaw"); }); },
+                   silence);
+        EXPECT_FALSE(opened);
+        QString scheme;
+        EXPECT_TRUE(withDialog<TFormNumeration>([&] { clickTool("btnEdytujNumeracjeWystaw"); },
+                                                [&](TFormNumeration *dialog) {
+                                                    scheme = dialog->cbbIdent->currentText();
+                                                    dialog->btnOK->click();
+                                                }));
+        EXPECT_EQ(scheme, QStringLiteral("standard"));
+        EXPECT_TRUE(told().isEmpty()) << told().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(shown("edtWystawNumerDokumentu"), proposed);
     }
     {
         SCOPED_TRACE("a save asked whether to replace a stored bill");
@@ -233,12 +365,12 @@ TEST_F(ServerWaitsTest, EveryRoadOnAStoppedServerIsToldOnceAndGoesThroughAfter)
                 },
                 serverSilentText());
         EXPECT_EQ(storedBills(), stored);
-        EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 1);
+        EXPECT_EQ(lines->rowCount(), 2);
         env.presenter().queueAnswer(MessageAnswer::Yes);
         press("btnZapisz");
         EXPECT_TRUE(told().isEmpty()) << told().join(QLatin1Char('|')).toStdString();
         QMap<QString, QString> replaced = stored;
-        replaced[QStringLiteral("1/01/2017")] = QStringLiteral("C usługa");
+        replaced[QStringLiteral("1/01/2017")] = QStringLiteral("C usługa|Usługa");
         EXPECT_EQ(storedBills(), replaced);
         press("btnNowa");
     }
@@ -277,6 +409,47 @@ TEST_F(ServerWaitsTest, EveryRoadOnAStoppedServerIsToldOnceAndGoesThroughAfter)
         clickTool("btnPDFArchiveDocument");
         EXPECT_TRUE(told().isEmpty()) << told().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(pdfs(), before + 1);
+    }
+    {
+        SCOPED_TRACE("the purchasers register scrolled to rows not read yet");
+        // More purchasers than a register reads at its open, as the editor stores them.
+        const int added = RegisterModel::blockSize() + 20;
+        for (int i = 1; i <= added; ++i) {
+            const QString ident = QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0'));
+            std::unique_ptr<Purchaser, void (*)(Purchaser *)> party(
+                    newAcmePurchaser(ident, QStringLiteral("Firma ") + ident),
+                    [](Purchaser *purchaser) { purchaser->release(); });
+            ASSERT_TRUE(party->insert());
+        }
+        showPage(PageNabywcy);
+        auto *parties = find<RegisterGrid>("DBGrid_Kontrahenci");
+        RegisterModel *model = parties->registerModel();
+        const int last = model->rowCount() - 1;
+        ASSERT_EQ(last, added + 1);
+        ASSERT_LT(model->cachedRowCount(), model->rowCount());
+        QScrollBar *bar = parties->verticalScrollBar();
+        const auto scrollTo = [&](QAbstractSlider::SliderAction action) {
+            bar->triggerAction(action);
+            QCoreApplication::processEvents();
+        };
+        const int held = model->cachedRowCount();
+        // Scrolled down, up and down again while the server stays stopped: one box.
+        runStopped(
+                [&] {
+                    scrollTo(QAbstractSlider::SliderToMaximum);
+                    scrollTo(QAbstractSlider::SliderToMinimum);
+                    scrollTo(QAbstractSlider::SliderToMaximum);
+                },
+                silence);
+        EXPECT_EQ(model->cachedRowCount(), held);
+        EXPECT_TRUE(rowShows(parties, 0, QStringLiteral("ACME")));
+        EXPECT_FALSE(rowShows(parties, last, QStringLiteral("P%1").arg(added)));
+        // Scrolled again once it goes on: the rows are read.
+        scrollTo(QAbstractSlider::SliderToMinimum);
+        scrollTo(QAbstractSlider::SliderToMaximum);
+        EXPECT_TRUE(told().isEmpty()) << told().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(rowShows(parties, last, QStringLiteral("P%1").arg(added)));
+        showPage(PageFaktury);
     }
     EXPECT_EQ(storedBills(), kept);
     press("btnNowa");

@@ -2,6 +2,7 @@
 
 #include "tformnumerationgenerator.h"
 
+#include <database/serverroad.h>
 #include <documents/numeration.h>
 #include <documents/numerationformat.h>
 #include <frame/amounts.h>
@@ -176,7 +177,16 @@ void TFormNumeration::buildControls(int editionType)
     }
 
     m_events->highlight(edtFormat, m_colors);
-    connect(cbbIdent, &QComboBox::activated, this, &TFormNumeration::cbbIdentChange);
+    connect(cbbIdent, &QComboBox::activated, this, [this] {
+        if (mainServerAnswersForRoad()) {
+            cbbIdentChange();
+            return;
+        }
+        // The fields still show the scheme read before: so does the list, or
+        // "OK" would store them under the other scheme's name.
+        const QSignalBlocker blocker(cbbIdent);
+        cbbIdent->setCurrentIndex(cbbIdent->findText(m_loaded.getIdent(), Qt::MatchExactly));
+    });
     connect(edtFormat, &QLineEdit::textChanged, this, &TFormNumeration::showExample);
     connect(btnDodajNumeracje, &QToolButton::clicked, this,
             &TFormNumeration::btnDodajNumeracjeClick);
@@ -254,7 +264,7 @@ void TFormNumeration::showExample()
 
 void TFormNumeration::runBuilder(const QString &ident, const QString &format)
 {
-    if (!m_editable)
+    if (!m_editable || !mainServerAnswersForRoad())
         return;
     QString builderIdent = ident;
     QString builderFormat = format;
@@ -300,7 +310,7 @@ void TFormNumeration::btnUsunNumeracjeClick()
 {
     if (!m_editable)
         return;
-    if (!requireControlText(cbbIdent, 44))
+    if (!requireControlText(cbbIdent, 44) || !mainServerAnswersForRoad())
         return;
     if (!Numeration::remove(cbbIdent->currentText(), m_sellerIdent))
         return;
@@ -328,6 +338,8 @@ void TFormNumeration::btnOKClick()
     case NumerationFormatCheck::Valid:
         break;
     }
+    if (!mainServerAnswersForRoad())
+        return;
     const QString ident = cbbIdent->currentText();
     // Only what differs from the scheme as shown is written: a counter that
     // another desk's documents advanced meanwhile stays where they left it.

@@ -2,6 +2,7 @@
 
 #include "tformnumeration.h"
 
+#include <database/serverroad.h>
 #include <documents/numeration.h>
 #include <frame/configuration.h>
 #include <frame/inifile.h>
@@ -621,6 +622,8 @@ void TFormVendor::btnGusClick()
 
 void TFormVendor::btnModyfikujNumeracjeClick()
 {
+    if (!mainServerAnswersForRoad())
+        return;
     TFormNumeration numbering(this, true, m_vendor->getIdent(), m_configuration->editionType(),
                               m_colors);
     numbering.setVendor(edtIdent->text(), cbbNumeracja->currentText());
@@ -630,6 +633,8 @@ void TFormVendor::btnModyfikujNumeracjeClick()
     const bool accepted = numbering.exec() == QDialog::Accepted;
     // Also after "Anuluj": a scheme renamed in the builder is shown under its new name.
     const QString select = accepted ? numbering.chosenIdent() : numbering.currentNameOf(shown);
+    if (!mainServerAnswersForRoad())
+        return;
     ComboChoiceList schemes(cbbNumeracja);
     fillNumerationCombo(schemes);
     cbbNumeracja->setCurrentIndex(cbbNumeracja->findText(select, Qt::MatchExactly));

@@ -76,6 +76,10 @@ void IssuingTabController::takeLoadedVendor(const QString &ident)
 
 void IssuingTabController::purchaserGroupChanged(const QString &group)
 {
+    if (!serverAnswers()) {
+        announceStateChange();
+        return;
+    }
     m_parties.purchaserGroup = group;
     QString description;
     if (IssuingLookups::groupDescription(m_context, 1, group, &description))
@@ -198,6 +202,10 @@ void IssuingTabController::recipientChanged(const QString &ident)
 
 void IssuingTabController::goodsGroupChanged(const QString &group)
 {
+    if (!serverAnswers()) {
+        announceStateChange();
+        return;
+    }
     m_parties.goodsGroup = group;
     QString description;
     if (IssuingLookups::groupDescription(m_context, 0, group, &description))
@@ -213,6 +221,30 @@ void IssuingTabController::goodsChanged(const QString &ident)
     if (!ident.isEmpty() && goods.load(ident, false, m_context))
         m_parties.goodsHint = goods.getListText(getPrecision());
     announceStateChange();
+}
+
+void IssuingTabController::goodsChosen(const QString &ident)
+{
+    if (serverAnswers())
+        goodsChanged(ident);
+    else
+        announceStateChange();
+}
+
+bool IssuingTabController::addChosenGoods(const QString &ident)
+{
+    if (!serverAnswers()) {
+        announceStateChange();
+        return false;
+    }
+    goodsChanged(ident);
+    addGoods();
+    return true;
+}
+
+bool IssuingTabController::serverAnswers() const
+{
+    return serverAnswersForRoad(m_context.database());
 }
 
 void IssuingTabController::reloadVendors(const QString &ident)

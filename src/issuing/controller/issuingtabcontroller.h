@@ -308,6 +308,15 @@ public:
     void goodsChanged(const QString &ident);
     // "Dodaj wpis": the goods of the goods combo as a new line.
     void addGoods();
+    // The user's choice of goods in the goods combo, and those goods added as
+    // a line ("+", Enter, Insert): read while the server answers; when it does
+    // not, that is told and nothing is read or added (false).
+    void goodsChosen(const QString &ident);
+    bool addChosenGoods(const QString &ident);
+    // Whether the database the tab reads answers a user's road now (told
+    // when it does not): the purchaser and goods searches ask before they
+    // open and before the lists are read anew after them.
+    bool serverAnswers() const;
     // After the purchaser, seller or goods editors: refill and select.
     void reloadVendors(const QString &ident);
     void reloadPurchasers(const QString &ident);

@@ -179,7 +179,9 @@ void IssuingNumberBox::editNumbering()
     if (!m_actions || m_edition < 0)
         return;
     const QString ident = m_controller->parties().vendor;
-    if (ident.trimmed().isEmpty() || !Vendor::exists(ident, true))
+    // The seller, its scheme and the list of schemes are read from here on.
+    if (ident.trimmed().isEmpty() || !m_controller->serverAnswers()
+        || !Vendor::exists(ident, true))
         return;
     Vendor vendor;
     if (!vendor.load(ident, true))
@@ -189,7 +191,7 @@ void IssuingNumberBox::editNumbering()
                           || scheme.advancesFor(m_controller->header().issueDate);
     TFormNumeration dialog(this, editable, ident, m_edition, m_colors);
     dialog.setVendor(ident, vendor.getNumerationId());
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || !m_controller->serverAnswers())
         return;
     if (!dialog.chosenIdent().isEmpty() && dialog.chosenIdent() != vendor.getNumerationId())
         Vendor::setNumeration(ident, dialog.chosenIdent());

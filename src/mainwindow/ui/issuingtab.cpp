@@ -203,11 +203,9 @@ QWidget *IssuingTab::buildParties()
     grid->addWidget(m_goods, 1, 4);
     grid->addLayout(goodsButtons, 1, 5);
     connect(m_goods, &QComboBox::textActivated, m_controller,
-            &IssuingTabController::goodsChanged);
-    connect(addGoods, &QToolButton::clicked, this, [this] {
-        m_controller->goodsChanged(m_goods->currentText());
-        m_controller->addGoods();
-    });
+            &IssuingTabController::goodsChosen);
+    connect(addGoods, &QToolButton::clicked, this,
+            [this] { m_controller->addChosenGoods(m_goods->currentText()); });
     connect(findGoods, &QToolButton::clicked, this, &IssuingTab::findGoods);
     connect(editGoods, &QToolButton::clicked, this, &IssuingTab::editGoods);
     m_goods->installEventFilter(this);
@@ -620,11 +618,12 @@ void IssuingTab::addPurchaser()
 
 void IssuingTab::findPurchaser()
 {
-    if (!hasServices())
+    if (!hasServices() || !m_controller->serverAnswers())
         return;
     showFindPurchaserDialog(this, m_colors, m_configuration, m_postCodes,
                             [this](const QString &ident) { m_controller->setPurchaser(ident); });
-    m_controller->refreshPurchaserLists();
+    if (m_controller->serverAnswers())
+        m_controller->refreshPurchaserLists();
 }
 
 void IssuingTab::editPurchaser()
@@ -640,8 +639,11 @@ void IssuingTab::findGoods()
     if (!hasServices())
         return;
     commitGridEdit();
+    if (!m_controller->serverAnswers())
+        return;
     const int priceMode = m_controller->items().calculationBasis();
-    if (showFindGoodsDialog(this, &m_controller->items(), priceMode, m_configuration, m_colors))
+    if (showFindGoodsDialog(this, &m_controller->items(), priceMode, m_configuration, m_colors)
+        && m_controller->serverAnswers())
         m_controller->reloadWares(m_goods->currentText());
     m_controller->confirmItems();
 }
@@ -712,8 +714,7 @@ bool IssuingTab::eventFilter(QObject *watched, QEvent *event)
             addGoodsAndEditQuantity();
             return true;
         }
-        m_controller->goodsChanged(m_goods->currentText());
-        m_controller->addGoods();
+        m_controller->addChosenGoods(m_goods->currentText());
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -722,8 +723,8 @@ bool IssuingTab::eventFilter(QObject *watched, QEvent *event)
 void IssuingTab::addGoodsAndEditQuantity()
 {
     const int before = m_controller->positions().rowCount();
-    m_controller->goodsChanged(m_goods->currentText());
-    m_controller->addGoods();
+    if (!m_controller->addChosenGoods(m_goods->currentText()))
+        return;
     const int rows = m_controller->positions().rowCount();
     if (rows <= before)
         return;

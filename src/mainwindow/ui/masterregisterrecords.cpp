@@ -291,8 +291,8 @@ void MasterRegisterPage::addGoodsToDocument()
     }
     runGuarded("btnDoFakturyClick", [&] {
         for (const QString &ident : idents) {
-            m_issuing->goodsChanged(ident);
-            m_issuing->addGoods();
+            if (!m_issuing->addChosenGoods(ident))
+                break;
         }
     });
 }

@@ -3,6 +3,7 @@
 #include "fieldevents.h"
 
 #include <database/listquery.h>
+#include <database/serverroad.h>
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -77,11 +78,11 @@ TFormFind::TFormFind(QWidget *owner, const QString &title, IColors *colors, List
         watched->installEventFilter(this);
     connect(m_clear, &QToolButton::clicked, this, [this] {
         m_find->clear();
-        search();
+        searchWhenAnswered();
     });
-    connect(m_grid, &QTableView::doubleClicked, this, [this] { loadChosen(); });
-    connect(m_load, &QPushButton::clicked, this, [this] { loadChosen(); });
-    connect(m_edit, &QPushButton::clicked, this, [this] { editCurrent(); });
+    connect(m_grid, &QTableView::doubleClicked, this, [this] { loadWhenAnswered(); });
+    connect(m_load, &QPushButton::clicked, this, [this] { loadWhenAnswered(); });
+    connect(m_edit, &QPushButton::clicked, this, [this] { editWhenAnswered(); });
     connect(m_close, &QPushButton::clicked, this, &TFormFind::closeFound);
 }
 
@@ -130,6 +131,25 @@ QString TFormFind::currentIdent() const
     return identAt(current.isValid() ? current.row() : 0);
 }
 
+void TFormFind::searchWhenAnswered()
+{
+    // A server that does not answer leaves the rows found before.
+    if (mainServerAnswersForRoad())
+        search();
+}
+
+void TFormFind::loadWhenAnswered()
+{
+    if (mainServerAnswersForRoad())
+        loadChosen();
+}
+
+void TFormFind::editWhenAnswered()
+{
+    if (mainServerAnswersForRoad())
+        editCurrent();
+}
+
 void TFormFind::closeFound()
 {
     if (m_edited)
@@ -143,7 +163,7 @@ void TFormFind::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     m_find->clear();
     m_status->clearMessage();
-    search();
+    searchWhenAnswered();
     m_find->setFocus(Qt::OtherFocusReason);
 }
 
@@ -152,13 +172,13 @@ void TFormFind::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        loadChosen();
+        loadWhenAnswered();
         return;
     case Qt::Key_Escape:
         closeFound();
         return;
     case Qt::Key_F4:
-        editCurrent();
+        editWhenAnswered();
         return;
     default:
         QDialog::keyPressEvent(event);
@@ -176,6 +196,6 @@ bool TFormFind::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (watched == m_find && event->type() == QEvent::KeyRelease)
-        search();
+        searchWhenAnswered();
     return QDialog::eventFilter(watched, event);
 }

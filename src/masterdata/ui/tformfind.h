@@ -38,6 +38,12 @@ protected:
 
     virtual void loadChosen() = 0;
     virtual void editCurrent() = 0;
+    // Search, load and edit read the database: on a server each asks first
+    // whether it answers, and one that does not is told and leaves the
+    // dialog as it was.
+    void searchWhenAnswered();
+    void loadWhenAnswered();
+    void editWhenAnswered();
     void closeFound();
     // Shows only these list columns, titled and sized, and selects the first
     // row.

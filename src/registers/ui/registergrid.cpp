@@ -76,10 +76,14 @@ RegisterGrid::RegisterGrid(RegisterModel *model, QWidget *parent)
     // Rows passed over while the scroll bar is dragged are not read.
     connect(verticalScrollBar(), &QScrollBar::sliderPressed, model,
             [model] { model->setReadingSuspended(true); });
-    connect(verticalScrollBar(), &QScrollBar::sliderReleased, model,
-            [model] { model->setReadingSuspended(false); });
+    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] {
+        prepareShownRows();
+        m_model->setReadingSuspended(false);
+    });
     // Rows scrolled into sight may hold a longer number or amount than those before.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!m_model->isReadingSuspended())
+            prepareShownRows();
         if (!m_designWidths.isEmpty() && measureShownValues())
             fitDesignWidths();
     });
@@ -101,6 +105,14 @@ RegisterGrid::RegisterGrid(RegisterModel *model, QWidget *parent)
                                               Qt::QueuedConnection);
             });
     applyColumnWidths();
+}
+
+void RegisterGrid::prepareShownRows()
+{
+    const int first = rowAt(0);
+    const int last = rowAt(viewport()->height() - 1);
+    if (first >= 0)
+        m_model->prepareRows(first, last >= 0 ? last : m_model->rowCount() - 1);
 }
 
 void RegisterGrid::setColumnTitle(int column, const QString &title)

@@ -74,6 +74,9 @@ private:
     // Widens the value floors to the values on screen; true when one grew.
     bool measureShownValues();
     void showCurrentRow(int row);
+    // Before the rows scrolled into sight are painted: the model asks a
+    // database server first (see RegisterModel::prepareRows).
+    void prepareShownRows();
 
     // Widths the user (or a stored layout) gave the columns: the values still widen
     // a column narrower than they are, and the text columns make room for them.
