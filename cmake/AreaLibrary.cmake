@@ -45,7 +45,9 @@ function(add_area_test area)
         set(main testmain_windowfree)
     endif()
     target_link_libraries(${area}_tests PRIVATE ${main} ${ARG_DEPENDS} GTest::gtest GTest::gmock)
-    gtest_discover_tests(${area}_tests DISCOVERY_TIMEOUT 60)
+    # Values stay out of the names: a value printed as bytes would name a test anew in
+    # every build, and ctest could not keep its times.
+    gtest_discover_tests(${area}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
     # The discovery script splits a list given as a property value, so every entry after
     # the first would be lost: the environment is set on the discovered tests afterwards,
     # by a file ctest reads after the list of tests.
