@@ -616,8 +616,8 @@ protected:
     int storedCount(const Storage &storage)
     {
         QSqlQuery query(data.module()->mainDatabase());
-        return query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(storage.table)))
-                        && query.next()
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1");
+        return query.exec(sql.arg(QLatin1String(storage.table))) && query.next()
                 ? query.value(0).toInt()
                 : -1;
     }
@@ -630,10 +630,11 @@ protected:
 } // namespace
 
 // An invoice in euro and one in forints quoted per 100, each corrected twice,
-// issued on a desk whose rate table lists the code; loaded again on that desk
-// and on one whose table lacks the code (an empty table, another currency
-// alone): the invoice, its middle and its last correction keep their
-// currency, rate and every other column when saved unchanged.
+// and an order in each, issued on a desk whose rate table lists the code;
+// loaded again on that desk and on one whose table lacks the code (an empty
+// table, another currency alone): the invoice, its middle and its last
+// correction and the order keep their currency, rate and every other column
+// when saved unchanged.
 TEST_F(StoredCurrencyResaveTest, ADocumentKeepsItsCurrencyWhereTheRateTableLacksIt)
 {
     struct Desk
@@ -660,6 +661,8 @@ TEST_F(StoredCurrencyResaveTest, ADocumentKeepsItsCurrencyWhereTheRateTableLacks
                                       last)
                                        .value(0);
         ASSERT_TRUE(stored.contains(QLatin1String(code))) << stored.toStdString();
+        const QString order = issueIn(QStringLiteral("zlecenie"), QLatin1String(code));
+        ASSERT_FALSE(order.isEmpty()) << told().toStdString();
 
         for (const Desk &desk : desks) {
             SCOPED_TRACE(QStringLiteral("%1, %2").arg(QLatin1String(code),
@@ -669,6 +672,7 @@ TEST_F(StoredCurrencyResaveTest, ADocumentKeepsItsCurrencyWhereTheRateTableLacks
             resaveUnchanged(invoices, invoice);
             resaveUnchanged(corrections, middle);
             resaveUnchanged(corrections, last);
+            resaveUnchanged(storageOf(QStringLiteral("zlecenie"), false), order);
         }
     }
 }

@@ -86,7 +86,8 @@ TEST_F(StoredCurrencyWindowTest, AnEuroInvoiceReloadsInEuroWhereTheTableHasNoEur
     press("btnZapisz");
     const QStringList before = storedInvoice(number);
     ASSERT_EQ(before.size(), 3) << before.join(QLatin1Char('\n')).toStdString();
-    ASSERT_TRUE(before.first().contains(QLatin1String("WALUTA=EUR"))) << before.first().toStdString();
+    ASSERT_TRUE(before.first().contains(QLatin1String("WALUTA=EUR")))
+            << before.first().toStdString();
 
     startWithTable("USD", "4,0081");
     showCurrencyPage();
