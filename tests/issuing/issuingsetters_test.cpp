@@ -16,14 +16,17 @@ TEST_F(IssuingSettersTest, setCurrencySelectsTheCodeAndTheStoredRateWins)
     EXPECT_EQ(c().rateText(), "4,3");
     EXPECT_DOUBLE_EQ(c().items().getCurrency().getRate(), 4.3);
 
+    // Codes compare case-sensitively: a stored "usd" is the list's USD for no
+    // one, so it is kept as stored and offered for that document alone.
     c().setCurrency("usd", "4,1");
-    EXPECT_EQ(c().currencyCode(), "EUR") << "codes compare case-sensitively";
+    EXPECT_EQ(c().currencyCode(), "usd");
+    EXPECT_EQ(c().currencyChoices(), QStringList({"PLN", "EUR", "USD", "usd"}));
     EXPECT_EQ(c().rateText(), "4,1");
     EXPECT_DOUBLE_EQ(c().items().getCurrency().getRate(), 4.1);
 
     c().setCurrency("", "3");
     c().setCurrency("USD", "");
-    EXPECT_EQ(c().currencyCode(), "EUR");
+    EXPECT_EQ(c().currencyCode(), "usd");
     EXPECT_EQ(c().rateText(), "4,1");
 
     c().setCurrency("USD", "-2");

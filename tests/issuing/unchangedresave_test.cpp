@@ -4,13 +4,17 @@
 
 #include <scaffolding/temporarydatamodule.h>
 #include <auxdocs/kasa.h>
+#include <documents/currencies.h>
+#include <documents/currency.h>
 #include <documents/idocumentitems.h>
 #include <documents/precision.h>
 #include <documents/printsettings.h>
 #include <frame/commonprintsettings.h>
+#include <frame/inifile.h>
 #include <frame/startuperrorstate.h>
 #include <issuing/controller/editionsetup.h>
 #include <issuing/controller/issuingactions.h>
+#include <issuing/controller/issuingcurrency.h>
 #include <issuing/controller/issuingkindpanel.h>
 #include <issuing/controller/issuingtabcontroller.h>
 #include <issuing/controller/positionscolumns.h>
@@ -25,6 +29,8 @@
 #include <registers/registermodel.h>
 #include <support/testenvironment.h>
 
+#include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -506,7 +512,261 @@ TEST_F(ResaveTest, AStoredCorrectionSavedUnchangedKeepsItsRows)
         ASSERT_EQ(before.size(), 3) << before.join(QLatin1Char('\n')).toStdString();
 
         ASSERT_TRUE(corrections.loadCorrection(correction)) << told().toStdString();
+        ASSERT_EQ(tab->header().number, correction);
         ASSERT_TRUE(actions->save(true)) << told().toStdString();
         EXPECT_EQ(changes(before, stored(correctionStorage, correction)), "");
     }
+}
+
+namespace {
+
+// The central bank's table a desk has cached in its data folder: "PLN" and the
+// codes given, EUR at 4,3012 zł and HUF at 1,3885 zł per 100.
+QByteArray rateTable(const QStringList &codes)
+{
+    QByteArray text = "[Ogolne]\nIlosc=" + QByteArray::number(codes.size() + 1)
+                      + "\nTabela=020/A/NBP/2017\nData=2017-01-31\n[0]\nKod=PLN\nPrzelicznik=1\n"
+                        "Kurs=1\n";
+    for (int i = 0; i < codes.size(); ++i) {
+        const bool forint = codes.at(i) == QLatin1String("HUF");
+        text += "[" + QByteArray::number(i + 1) + "]\nKod=" + codes.at(i).toLatin1()
+                + (forint ? "\nPrzelicznik=100\nKurs=1,3885\n" : "\nPrzelicznik=1\nKurs=4,3012\n");
+    }
+    return text;
+}
+
+class StoredCurrencyResaveTest : public ResaveTest
+{
+protected:
+    int startEdition() const override { return 2; }
+
+    // The issuing tab of a desk whose rate table lists the codes given.
+    void openDesk(const QStringList &codes)
+    {
+        openTab(startEdition());
+        const QString folder = env.path(QStringLiteral("rates/"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile cache(folder + currencies::fileName(currencies::Nbp));
+        ASSERT_TRUE(cache.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cache.write(rateTable(codes));
+        cache.close();
+        QFile::remove(folder + currencies::fileName(currencies::Ecb));
+        ASSERT_TRUE(QFile::copy(cache.fileName(), folder + currencies::fileName(currencies::Ecb)));
+        tab->currencyGroup().tables().setFolders(folder, env.path(QStringLiteral("program/")));
+        IniFile ini(env.path(QStringLiteral("kortum.ini")), nullptr);
+        tab->currencyGroup().loadCurrencies(ini);
+        actions->newDocument();
+    }
+
+    // The kind issued in the currency picked from the tab's list.
+    QString issueIn(const QString &kind, const QString &code)
+    {
+        actions->newDocument();
+        tab->kindPanel().selectDocumentKind(kind);
+        tab->currencyChanged(code);
+        tab->setPurchaser(QStringLiteral("ACME"));
+        addLine(QStringLiteral("Usługa księgowa"), QStringLiteral("2"), QStringLiteral("150"));
+        addLine(QStringLiteral("Doradztwo"), QStringLiteral("1"), QStringLiteral("99,5"));
+        const QString number = tab->header().number;
+        return actions->output(ActionSave) ? number : QString();
+    }
+
+    // A correction of the invoice whose first line takes `quantity` pieces.
+    QString correct(const QString &invoice, const QString &quantity)
+    {
+        CorrectionWorkflow corrections(*tab, *actions, *loader);
+        std::unique_ptr<RegisterModel> model = registerOf(storageOf(QStringLiteral("faktura"),
+                                                                    false),
+                                                          invoice);
+        GridSelection grid(model.get());
+        grid.select(0);
+        if (!corrections.startCorrection(grid))
+            return QString();
+        tab->editCell(0, positionColumnOf(QLatin1String("ILOSC")), quantity);
+        tab->confirmItems();
+        const QString number = tab->header().number;
+        const bool saved = actions->output(ActionSave);
+        actions->newDocument();
+        return saved ? number : QString();
+    }
+
+    // Loaded as "Popraw dokument" loads it and saved unchanged: the rows as
+    // they were, and nothing told.
+    void resaveUnchanged(const Storage &storage, const QString &number)
+    {
+        SCOPED_TRACE(number.toStdString());
+        env.presenter().clear();
+        const QStringList before = stored(storage, number);
+        ASSERT_GE(before.size(), 2) << before.join(QLatin1Char('\n')).toStdString();
+        if (storage.table == QLatin1String("FAKTURY_KORYG")) {
+            CorrectionWorkflow corrections(*tab, *actions, *loader);
+            ASSERT_TRUE(corrections.loadCorrection(number)) << told().toStdString();
+        } else {
+            ASSERT_TRUE(load(storage, number)) << told().toStdString();
+        }
+        ASSERT_EQ(tab->header().number, number);
+        const int rowsBefore = storedCount(storage);
+        ASSERT_TRUE(actions->save(true)) << told().toStdString();
+        EXPECT_EQ(storedCount(storage), rowsBefore) << "saved as a new document";
+        EXPECT_EQ(changes(before, stored(storage, number)), "") << told().toStdString();
+        EXPECT_EQ(told(), QString());
+        actions->newDocument();
+    }
+
+    int storedCount(const Storage &storage)
+    {
+        QSqlQuery query(data.module()->mainDatabase());
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1");
+        return query.exec(sql.arg(QLatin1String(storage.table))) && query.next()
+                ? query.value(0).toInt()
+                : -1;
+    }
+
+    const Storage invoices = storageOf(QStringLiteral("faktura"), false);
+    const Storage exports = storageOf(QStringLiteral("faktura eksport poza UE"), false);
+    const Storage corrections{Road::Basic, "FAKTURY_KORYG", "NR_F_KORYG", "WYST_POZYCJE_KORYG"};
+};
+
+} // namespace
+
+// An invoice in euro and one in forints quoted per 100, each corrected twice,
+// and an order in each, issued on a desk whose rate table lists the code;
+// loaded again on that desk and on one whose table lacks the code (an empty
+// table, another currency alone): the invoice, its middle and its last
+// correction and the order keep their currency, rate and every other column
+// when saved unchanged.
+TEST_F(StoredCurrencyResaveTest, ADocumentKeepsItsCurrencyWhereTheRateTableLacksIt)
+{
+    struct Desk
+    {
+        const char *name;
+        QStringList codes;
+    };
+    const Desk desks[] = {
+        {"the table lists the code", {QStringLiteral("EUR"), QStringLiteral("HUF")}},
+        {"a table of PLN alone", {}},
+        {"a table of USD alone", {QStringLiteral("USD")}},
+    };
+    for (const char *code : {"EUR", "HUF"}) {
+        openDesk({QStringLiteral("EUR"), QStringLiteral("HUF")});
+        const QString invoice = issueIn(QStringLiteral("faktura"), QLatin1String(code));
+        ASSERT_FALSE(invoice.isEmpty()) << told().toStdString();
+        const QString middle = correct(invoice, QStringLiteral("5"));
+        ASSERT_FALSE(middle.isEmpty()) << told().toStdString();
+        const QString last = correct(invoice, QStringLiteral("7"));
+        ASSERT_FALSE(last.isEmpty()) << told().toStdString();
+        const QString stored = rowsOf(data.module()->mainDatabase(),
+                                      QStringLiteral("SELECT WALUTA, KURS FROM FAKTURY_KORYG "
+                                                     "WHERE NR_F_KORYG = ?"),
+                                      last)
+                                       .value(0);
+        ASSERT_TRUE(stored.contains(QLatin1String(code))) << stored.toStdString();
+        const QString order = issueIn(QStringLiteral("zlecenie"), QLatin1String(code));
+        ASSERT_FALSE(order.isEmpty()) << told().toStdString();
+
+        for (const Desk &desk : desks) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QLatin1String(code),
+                                                      QLatin1String(desk.name))
+                                 .toStdString());
+            openDesk(desk.codes);
+            resaveUnchanged(invoices, invoice);
+            resaveUnchanged(corrections, middle);
+            resaveUnchanged(corrections, last);
+            resaveUnchanged(storageOf(QStringLiteral("zlecenie"), false), order);
+        }
+    }
+}
+
+// The tab shows a loaded document in its own currency and rate, offered in the
+// list for that document alone; the next new document offers the table's
+// codes again.
+TEST_F(StoredCurrencyResaveTest, TheListOffersALoadedDocumentsOwnCodeForThatDocumentAlone)
+{
+    openDesk({QStringLiteral("HUF")});
+    const QString invoice = issueIn(QStringLiteral("faktura"), QStringLiteral("HUF"));
+    ASSERT_FALSE(invoice.isEmpty()) << told().toStdString();
+    openDesk({QStringLiteral("USD")});
+    ASSERT_TRUE(load(invoices, invoice)) << told().toStdString();
+    EXPECT_EQ(tab->currencyCode(), QStringLiteral("HUF"));
+    EXPECT_EQ(tab->currencyChoices(), QStringList({"PLN", "USD", "HUF"}));
+    EXPECT_EQ(tab->rateText(), QStringLiteral("1,3885"));
+    EXPECT_EQ(tab->items().getCurrency().getCode(), QStringLiteral("HUF"));
+    EXPECT_EQ(tab->items().getCurrency().getMultiplier(), 100);
+    // Another bank's table lacks it as well: the document keeps it.
+    tab->currencyGroup().bankChanged(true);
+    EXPECT_EQ(tab->items().getCurrency().getCode(), QStringLiteral("HUF"));
+    EXPECT_EQ(tab->items().getCurrency().getMultiplier(), 100);
+    EXPECT_DOUBLE_EQ(tab->items().getCurrency().getRate(), 1.3885);
+    tab->currencyGroup().bankChanged(false);
+
+    actions->newDocument();
+    EXPECT_EQ(tab->currencyChoices(), QStringList({"PLN", "USD"}));
+    EXPECT_TRUE(tab->currencyChoices().contains(tab->currencyCode()))
+            << tab->currencyCode().toStdString();
+}
+
+// A stored print language is kept by an unchanged save: 0 (Polish, which the
+// language list does not name) stays 0, English stays 1; the user's pick
+// changes it.
+TEST_F(StoredCurrencyResaveTest, AStoredPrintLanguageIsKeptByAnUnchangedSave)
+{
+    openDesk({QStringLiteral("EUR")});
+    const QString invoice = issueIn(QStringLiteral("faktura"), QStringLiteral("PLN"));
+    ASSERT_FALSE(invoice.isEmpty()) << told().toStdString();
+    const QString correction = correct(invoice, QStringLiteral("5"));
+    ASSERT_FALSE(correction.isEmpty()) << told().toStdString();
+    const QString exported = issueIn(QStringLiteral("faktura eksport poza UE"),
+                                     QStringLiteral("EUR"));
+    ASSERT_FALSE(exported.isEmpty()) << told().toStdString();
+
+    const auto language = [this](const Storage &storage, const QString &number) {
+        return rowsOf(data.module()->mainDatabase(),
+                      QStringLiteral("SELECT JEZYK FROM %1 WHERE %2 = ?")
+                              .arg(QLatin1String(storage.table), QLatin1String(storage.key)),
+                      number)
+                .value(0)
+                .toStdString();
+    };
+    struct Row
+    {
+        const Storage *storage;
+        QString number;
+    };
+    const Row rows[] = {{&invoices, invoice}, {&corrections, correction}, {&exports, exported}};
+    for (const int stored : {0, 1}) {
+        for (const Row &row : rows) {
+            SCOPED_TRACE(QStringLiteral("%1 JEZYK %2").arg(row.number).arg(stored).toStdString());
+            // Documents of earlier versions hold 0; the tab itself always
+            // writes one of the list's languages, so no road of it stores 0.
+            QSqlQuery update(data.module()->mainDatabase());
+            update.prepare(QStringLiteral("UPDATE %1 SET JEZYK = ? WHERE %2 = ?")
+                                   .arg(QLatin1String(row.storage->table),
+                                        QLatin1String(row.storage->key)));
+            update.addBindValue(stored);
+            update.addBindValue(row.number);
+            ASSERT_TRUE(update.exec());
+            resaveUnchanged(*row.storage, row.number);
+            EXPECT_EQ(language(*row.storage, row.number),
+                      "JEZYK='" + std::to_string(stored) + "'");
+        }
+    }
+
+    // The user picks German for the Polish correction: that is stored.
+    {
+        QSqlQuery update(data.module()->mainDatabase());
+        update.prepare(QStringLiteral("UPDATE FAKTURY_KORYG SET JEZYK = 0 WHERE NR_F_KORYG = ?"));
+        update.addBindValue(correction);
+        ASSERT_TRUE(update.exec());
+    }
+    CorrectionWorkflow workflow(*tab, *actions, *loader);
+    ASSERT_TRUE(workflow.loadCorrection(correction)) << told().toStdString();
+    EXPECT_EQ(tab->kindPanel().state().language, QStringLiteral("polski"));
+    tab->kindPanel().languageChanged(QStringLiteral("niemiecki"));
+    EXPECT_EQ(tab->items().types().printLanguage, 2);
+    ASSERT_TRUE(actions->save(true)) << told().toStdString();
+    EXPECT_EQ(tab->items().types().printLanguage, 2);
+    EXPECT_EQ(language(corrections, correction), "JEZYK='2'");
+    // The next new document takes the list's language shown before the load.
+    actions->newDocument();
+    EXPECT_EQ(tab->items().types().printLanguage, 2);
 }

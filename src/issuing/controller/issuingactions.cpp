@@ -157,6 +157,7 @@ void IssuingActions::newDocument(bool afterSave)
         setDocumentDates(now);
     m_tab.paymentTermChanged(m_tab.header().paymentTerm);
     m_tab.items().clear();
+    m_tab.dropDocumentOnlyCurrency();
     m_tab.currencyChanged(m_tab.currencyCode());
     m_tab.originalItems().clear();
     setLoadedDocument(QString());

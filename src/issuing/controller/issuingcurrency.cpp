@@ -83,7 +83,18 @@ bool IssuingCurrency::applyChosen()
     if (!m_loaded)
         return false;
     IdocumentItems &items = m_tab.items();
-    items.setCurrency(m_tables->find(bank(), m_tab.currencyCode()));
+    const QString chosen = m_tab.currencyCode();
+    if (!chosen.isEmpty() && chosen == m_tab.documentOnlyCurrency()) {
+        // A loaded document's code the tables lack: no entry to take; the
+        // document's own rate and units come from its loader and stay.
+        currency &money = items.getCurrency();
+        if (money.getCode() != chosen) {
+            money.setCode(chosen);
+            money.setMultiplier(1);
+        }
+    } else {
+        items.setCurrency(m_tables->find(bank(), chosen));
+    }
     m_tab.setRateText(rateFieldText(items.getCurrency().getRate()));
     // A code the list lacks leaves the combo empty and the lines in the first
     // entry's currency, whose text the amounts then show.
@@ -140,11 +151,12 @@ void IssuingCurrency::download()
     money.setDate(m_tables->tableDate());
     showTables();
     m_loaded = true;
-    // The bank's codes anew; the code shown stays selected when the list has it.
+    // The bank's codes anew; the code shown stays selected when the list has it
+    // (a loaded document's own code stays offered).
     const QString code = m_tab.currencyCode();
     const QStringList codes = m_tables->codes(bank());
     m_tab.setCurrencyChoices(codes);
-    m_tab.currencyChanged(codes.contains(code) ? code : QString());
+    m_tab.currencyChanged(m_tab.currencyChoices().contains(code) ? code : QString());
 }
 
 void IssuingCurrency::printRateClicked(bool checked)

@@ -187,8 +187,24 @@ void IssuingKindPanel::ieVariantChanged(const QString &text)
 
 void IssuingKindPanel::languageChanged(const QString &text)
 {
+    m_storedLanguage.reset();
     m_state.language = text;
     m_tab.items().types().printLanguage = printLanguageOf(text);
+    notify();
+}
+
+void IssuingKindPanel::setStoredLanguage(int code)
+{
+    const QString name = printLanguageName(code);
+    if (printLanguageOf(name) == code && languageChoices().contains(name)) {
+        languageChanged(name);
+        return;
+    }
+    if (!m_storedLanguage)
+        m_languageBeforeStored = m_state.language;
+    m_storedLanguage = code;
+    m_state.language = code == 0 ? QStringLiteral("polski") : QString();
+    m_tab.items().types().printLanguage = code;
     notify();
 }
 
@@ -312,7 +328,10 @@ void IssuingKindPanel::applyKindHandlers()
 {
     documentTypes &types = m_tab.items().types();
     types.vatProcedure = vatProcedureOf(m_state.procedure);
-    languageChanged(m_state.language);
+    if (m_storedLanguage)
+        types.printLanguage = *m_storedLanguage;
+    else
+        languageChanged(m_state.language);
     orderTitleChanged(m_state.orderTitle);
     printBuyerNipClicked(m_state.printBuyerNip);
     printBillHeaderClicked(m_state.printBillHeader);
@@ -420,6 +439,10 @@ void IssuingKindPanel::clearDocumentTexts()
     m_state.sellerInformation.clear();
     m_state.orderNumber.clear();
     m_state.advanceStage = advanceStageName(0);
+    if (m_storedLanguage) {
+        m_storedLanguage.reset();
+        m_state.language = m_languageBeforeStored;
+    }
     notify();
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class IssuingTabController;
 
@@ -99,6 +100,9 @@ public:
     void gbVariantChanged(const QString &text);
     void ieVariantChanged(const QString &text);
     void languageChanged(const QString &text);
+    // A stored document's print language, kept as stored: a code the list does
+    // not name (0, Polish) stays the document's until the user picks one.
+    void setStoredLanguage(int code);
     void orderTitleChanged(const QString &text);
     void printBuyerNipClicked(bool checked);
     void printBillHeaderClicked(bool checked);
@@ -162,6 +166,10 @@ private:
     std::function<void()> m_advanceBaseChooser;
     QString m_defaultSalesEvent;
     QString m_defaultPurchaseEvent;
+    // A loaded document's print language the list does not name, and the list's
+    // language shown before it (the next new document's again).
+    std::optional<int> m_storedLanguage;
+    QString m_languageBeforeStored;
     int m_edition = 1;
     int m_layoutSerial = 0;
     bool m_layoutChangeHeld = false;

@@ -214,6 +214,21 @@ void IssuingTabController::setKindChoices(const QStringList &choices)
 void IssuingTabController::setCurrencyChoices(const QStringList &codes)
 {
     m_currencyChoices = codes;
+    if (codes.contains(m_documentOnlyCurrency))
+        m_documentOnlyCurrency.clear();
+    else if (!m_documentOnlyCurrency.isEmpty())
+        m_currencyChoices.append(m_documentOnlyCurrency);
+    announceStateChange();
+}
+
+void IssuingTabController::dropDocumentOnlyCurrency()
+{
+    if (m_documentOnlyCurrency.isEmpty())
+        return;
+    m_currencyChoices.removeAll(m_documentOnlyCurrency);
+    if (m_currencyCode == m_documentOnlyCurrency)
+        m_currencyCode.clear();
+    m_documentOnlyCurrency.clear();
     announceStateChange();
 }
 
@@ -242,12 +257,17 @@ void IssuingTabController::setCurrency(const QString &code, const QString &rateT
 {
     if (rateText.isEmpty() || code.isEmpty())
         return;
-    if (code == QStringLiteral("zł")) {
-        if (!m_currencyChoices.isEmpty())
-            m_currencyCode = m_currencyChoices.first();
-    } else if (m_currencyChoices.contains(code)) {
-        m_currencyCode = code;
+    // The document keeps its own currency: a code the rate tables no longer
+    // list (or never listed on this desk) is offered for it alone, never
+    // replaced by the list's first one at the document's rate.
+    const QString own = code == QStringLiteral("zł") ? QStringLiteral("PLN") : code;
+    if (!m_currencyChoices.contains(own)) {
+        if (!m_documentOnlyCurrency.isEmpty())
+            m_currencyChoices.removeAll(m_documentOnlyCurrency);
+        m_documentOnlyCurrency = own;
+        m_currencyChoices.append(own);
     }
+    m_currencyCode = own;
     currencyChanged(m_currencyCode);
     m_rateText = rateText;
     QString number = rateText.trimmed();

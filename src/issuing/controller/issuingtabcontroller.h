@@ -350,6 +350,8 @@ public:
     void setRecipient(const QString &ident);
     void setHeaderStyle(int index);
     void setFontSize(const QString &text);
+    // A stored document's currency and rate: its code is chosen even when the
+    // rate tables lack it (the list then offers it for this document alone).
     void setCurrency(const QString &code, const QString &rateText);
     void setPrecision(int places);
     void raisePrecisionToValues(const QString &gross, const QString &net, const QString &vat,
@@ -374,7 +376,13 @@ public:
     QString currencyCode() const { return m_currencyCode; }
     QStringList currencyChoices() const { return m_currencyChoices; }
     QString rateText() const { return m_rateText; }
+    // The bank's codes; the loaded document's own code stays offered beside them.
     void setCurrencyChoices(const QStringList &codes);
+    // The code a loaded document brought that the rate tables lack ("" when none).
+    QString documentOnlyCurrency() const { return m_documentOnlyCurrency; }
+    // A new document: the list offers the tables' codes alone again, and a
+    // document-only code shown goes back to the list's first one.
+    void dropDocumentOnlyCurrency();
     // The rate field's text, without running a handler.
     void setRateText(const QString &text);
     // The currency group: bank, rate tables, download and print options.
@@ -423,6 +431,7 @@ private:
     QStringList m_paymentTermChoices;
     QStringList m_kindChoices;
     QStringList m_currencyChoices;
+    QString m_documentOnlyCurrency;
     QString m_currencyCode;
     QString m_rateText;
     QString m_paidText = QStringLiteral("0");

@@ -33,7 +33,7 @@ bool StoredDocumentLoader::loadExport(const QString &number)
             m_tab.setPlaceOfIssue(row.text("MIEJSCE_WYST"));
             m_tab.paymentTermChanged(row.text("TERMIN_PL"));
             m_tab.paymentFormChanged(row.text("FORMA_PL"));
-            panel.languageChanged(printLanguageName(row.integer("JEZYK")));
+            panel.setStoredLanguage(row.integer("JEZYK"));
             m_actions.setStoredPartyVersions(storedPartyVersions(row.record()));
             loadRate(row);
             m_tab.setVendorSignature(row.text("IN_SPRZED"));

@@ -270,7 +270,7 @@ void CorrectionWorkflow::applyStoredCorrection(const QSqlRecord &correction,
     // procedure; an RR correction keeps those of the RR invoice.
     if (salesCorrection) {
         panel.procedureChanged(vatProcedureName(row.integer("ITYP")));
-        panel.languageChanged(printLanguageName(row.integer("JEZYK")));
+        panel.setStoredLanguage(row.integer("JEZYK"));
     }
     m_actions.setAdditionalText(text("DODATKOWYTEKST"));
     m_tab.setVendorSignature(text("IN_SPRZED"));
@@ -294,6 +294,9 @@ void CorrectionWorkflow::applyStoredCorrection(const QSqlRecord &correction,
     m_loader.loadLines(number, itemTable, QStringLiteral("NR_F_KORYG"));
     m_tab.setHeaderKind(documentKindName(kind));
     panel.applyKindHandlers();
+    // The handlers propose a number on the shown tab: the stored correction
+    // keeps its own, or "Zapisz" would store it again as a new one.
+    m_tab.setHeaderNumber(number);
     m_tab.paymentDatePicked(date("DATA_PL"));
     m_tab.confirmItems();
 }
