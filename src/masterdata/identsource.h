@@ -35,6 +35,9 @@ public:
     // empty when there is none.
     QString spelledAs(const QString &text) const;
 
+    // The database the entries are read from.
+    const DbContext &context() const { return m_context; }
+
 private:
     QStringList read(const QString &condition, const QVariantList &values, bool descending,
                      int count) const;

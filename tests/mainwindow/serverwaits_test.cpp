@@ -3,11 +3,15 @@
 #include <database/connectionfailures.h>
 #include <documents/ui/tformfindtowary.h>
 #include <documents/ui/tformnumeration.h>
+#include <documents/ui/tformvendor.h>
 #include <issuing/controller/saveunit.h>
 #include <mainwindow/ui/maintoolbar.h>
 #include <mainwindow/ui/tformlogin.h>
 #include <masterdata/towar.h>
+#include <masterdata/ui/choicelistmodel.h>
 #include <masterdata/ui/tformfindpurchaser.h>
+#include <masterdata/ui/tformpurchaser.h>
+#include <masterdata/ui/tformware.h>
 #include <platform/clock.h>
 #include <platform/messagepresenter.h>
 #include <registers/registermodel.h>
@@ -330,6 +334,52 @@ TEST_F(ServerWaitsTest, EveryRoadOnAStoppedServerIsToldOnceAndGoesThroughAfter)
         EXPECT_TRUE(told().isEmpty()) << told().join(QLatin1Char('|')).toStdString();
     }
     {
+        // The editors read their record as they open: none opens while the
+        // server is silent, each opens after it goes on.
+        const std::function<bool(const char *)> vendorEditor = [&](const char *button) {
+            return withDialog<TFormVendor>([&] { clickTool(button); });
+        };
+        const std::function<bool(const char *)> purchaserEditor = [&](const char *button) {
+            return withDialog<TFormPurchaser>([&] { clickTool(button); });
+        };
+        const std::function<bool(const char *)> goodsEditor = [&](const char *button) {
+            return withDialog<TFormWare>([&] { clickTool(button); });
+        };
+        const struct
+        {
+            const char *button;
+            const std::function<bool(const char *)> &opens;
+        } editors[] = {{"btnEdytujSprzedawceWystaw", vendorEditor},
+                       {"btnDodajNabywce", purchaserEditor},
+                       {"btnEdytujKontrahentaWystaw", purchaserEditor},
+                       {"btnEdytujTowarWystaw", goodsEditor}};
+        for (const auto &editor : editors) {
+            SCOPED_TRACE(editor.button);
+            bool opened = true;
+            runStopped([&] { opened = editor.opens(editor.button); }, silence);
+            EXPECT_FALSE(opened);
+            EXPECT_TRUE(editor.opens(editor.button));
+            EXPECT_TRUE(told().isEmpty()) << told().join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_EQ(purchaser->currentText(), QStringLiteral("BETA"));
+        EXPECT_EQ(lines->rowCount(), 1);
+    }
+    {
+        SCOPED_TRACE("a quantity typed where the stock is checked");
+        towar::setWarehouseMode(true);
+        const auto office = qScopeGuard([] { towar::setWarehouseMode(false); });
+        const auto quantity = [&] {
+            return lines->index(0, positionColumnOf(QStringLiteral("ILOSC"))).data().toString();
+        };
+        const QString before = quantity();
+        ASSERT_FALSE(before.startsWith(QLatin1Char('5')));
+        runStopped([&] { typeIntoCell(0, "ILOSC", QStringLiteral("5")); }, silence);
+        EXPECT_EQ(quantity(), before);
+        typeIntoCell(0, "ILOSC", QStringLiteral("5"));
+        EXPECT_TRUE(told().isEmpty()) << told().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(quantity().startsWith(QLatin1Char('5'))) << quantity().toStdString();
+    }
+    {
         SCOPED_TRACE("the numbering dialog \"#\"");
         const QString proposed = shown("edtWystawNumerDokumentu");
         bool opened = true;
@@ -453,6 +503,40 @@ TEST_F(ServerWaitsTest, EveryRoadOnAStoppedServerIsToldOnceAndGoesThroughAfter)
     }
     EXPECT_EQ(storedBills(), kept);
     press("btnNowa");
+    {
+        SCOPED_TRACE("the purchaser list scrolled to entries not read yet");
+        showPage(PageWystaw);
+        auto *choices = qobject_cast<ChoiceListModel *>(purchaser->model());
+        ASSERT_NE(choices, nullptr);
+        // Reached, the list shows its first piece of the purchasers added above.
+        QTest::mouseClick(purchaser->lineEdit(), Qt::LeftButton);
+        ASSERT_TRUE(choices->isPaged());
+        ASSERT_TRUE(choices->canFetchMore(QModelIndex()));
+        const int held = choices->rowCount();
+        ASSERT_EQ(held, ChoiceListModel::PieceSize);
+        purchaser->showPopup();
+        QScrollBar *bar = purchaser->view()->verticalScrollBar();
+        const auto scrollTo = [&](QAbstractSlider::SliderAction action) {
+            bar->triggerAction(action);
+            QCoreApplication::processEvents();
+        };
+        // Scrolled down, up and down again while the server stays stopped: one box.
+        runStopped(
+                [&] {
+                    scrollTo(QAbstractSlider::SliderToMaximum);
+                    scrollTo(QAbstractSlider::SliderToMinimum);
+                    scrollTo(QAbstractSlider::SliderToMaximum);
+                },
+                silence);
+        EXPECT_EQ(choices->rowCount(), held);
+        EXPECT_EQ(choices->index(0).data().toString(), QStringLiteral("ACME"));
+        // Scrolled again once it goes on: the next piece is read.
+        scrollTo(QAbstractSlider::SliderToMinimum);
+        scrollTo(QAbstractSlider::SliderToMaximum);
+        EXPECT_TRUE(told().isEmpty()) << told().join(QLatin1Char('|')).toStdString();
+        EXPECT_GT(choices->rowCount(), held);
+        purchaser->hidePopup();
+    }
     {
         SCOPED_TRACE("the closing archive at \"Wyjście\"");
         const QString key = QStringLiteral("Data_archiwizacji_local");

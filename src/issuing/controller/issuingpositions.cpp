@@ -250,6 +250,10 @@ bool IssuingTabController::editCell(int row, int column, const QString &text)
             return false;
         }
     }
+    // The stock check reads the goods: a server that does not answer is told,
+    // and the line stays as it was.
+    if (checksStockOn(def.field) && !serverAnswers())
+        return false;
     setCurrentRow(row);
     try {
         if (def.numeric)
@@ -276,9 +280,8 @@ void IssuingTabController::positionDataChanged(int row, const QString &field)
         try {
             placeCursor();
             if (field == QLatin1String("ILOSC") || field == QLatin1String("NAZWA")) {
-                const GoodsSource &goods = goodsSource();
-                if (goods.isWarehouseMode() && !storedDocumentLoaded()
-                    && m_items->types().takesFromStock()) {
+                if (checksStockOn(field)) {
+                    const GoodsSource &goods = goodsSource();
                     const QString ident =
                         m_positions->value(row, QStringLiteral("IDENT")).toString();
                     const QString name =
@@ -313,6 +316,13 @@ void IssuingTabController::positionDataChanged(int row, const QString &field)
         onItemsChanged();
     else
         emit positionsChanged();
+}
+
+bool IssuingTabController::checksStockOn(const QString &field) const
+{
+    return (field == QLatin1String("ILOSC") || field == QLatin1String("NAZWA"))
+        && goodsSource().isWarehouseMode() && !storedDocumentLoaded()
+        && m_items->types().takesFromStock();
 }
 
 QString IssuingTabController::calculationBasisText() const

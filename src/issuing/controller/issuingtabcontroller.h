@@ -248,7 +248,8 @@ public:
     void onItemsChanged();
     // A cell typed in the grid (grid column index): stores the text (numbers
     // cleaned) and, while the guard is on, runs the line's change rules.
-    // False when the cell cannot be written.
+    // False when the cell cannot be written, or when the stock check would
+    // read the goods from a server that does not answer (told; the line stays).
     bool editCell(int row, int column, const QString &text);
     // "Licz od".
     void calculationBasisChanged(const QString &text);
@@ -314,8 +315,9 @@ public:
     void goodsChosen(const QString &ident);
     bool addChosenGoods(const QString &ident);
     // Whether the database the tab reads answers a user's road now (told
-    // when it does not): the purchaser and goods searches ask before they
-    // open and before the lists are read anew after them.
+    // when it does not): the purchaser and goods searches and the seller,
+    // purchaser and goods editors ask before they open and before the lists
+    // are read anew after them.
     bool serverAnswers() const;
     // After the purchaser, seller or goods editors: refill and select.
     void reloadVendors(const QString &ident);
@@ -408,6 +410,8 @@ private:
     void placeCursor();
     // The change rules of a typed cell, run with the guard on.
     void positionDataChanged(int row, const QString &field);
+    // Whether a change of the field reads the line's goods for their stock.
+    bool checksStockOn(const QString &field) const;
     // Message 60 when the lines of the kind may not change.
     bool refuseLockedItems();
     void moveCurrent(int step);

@@ -600,19 +600,24 @@ void IssuingTab::setServices(IColors *colors, IConfiguration *configuration,
     });
 }
 
+// The editors read their record as they open, and the lists are read again
+// after them: a server that does not answer is told before either, and the
+// editor does not open.
 void IssuingTab::editVendor()
 {
     QString ident = m_vendor->currentText();
-    if (hasServices()
-        && showVendorEditDialog(this, m_colors, m_configuration, m_postCodes, m_iniFile, ident))
+    if (hasServices() && m_controller->serverAnswers()
+        && showVendorEditDialog(this, m_colors, m_configuration, m_postCodes, m_iniFile, ident)
+        && m_controller->serverAnswers())
         m_controller->reloadVendors(ident);
 }
 
 void IssuingTab::addPurchaser()
 {
     QString ident;
-    if (hasServices()
-        && showPurchaserAddDialog(this, m_colors, m_configuration, m_postCodes, ident, false))
+    if (hasServices() && m_controller->serverAnswers()
+        && showPurchaserAddDialog(this, m_colors, m_configuration, m_postCodes, ident, false)
+        && m_controller->serverAnswers())
         m_controller->reloadPurchasers(ident);
 }
 
@@ -629,8 +634,9 @@ void IssuingTab::findPurchaser()
 void IssuingTab::editPurchaser()
 {
     QString ident = m_purchaser->currentText();
-    if (hasServices()
-        && showPurchaserEditDialog(this, m_colors, m_configuration, m_postCodes, ident))
+    if (hasServices() && m_controller->serverAnswers()
+        && showPurchaserEditDialog(this, m_colors, m_configuration, m_postCodes, ident)
+        && m_controller->serverAnswers())
         m_controller->reloadPurchasers(ident);
 }
 
@@ -651,9 +657,10 @@ void IssuingTab::findGoods()
 void IssuingTab::editGoods()
 {
     QString ident = m_goods->currentText();
-    if (hasServices()
+    if (hasServices() && m_controller->serverAnswers()
         && showWareEditDialog(this, m_colors, m_configuration,
-                              m_controller->items().calculationBasis(), ident))
+                              m_controller->items().calculationBasis(), ident)
+        && m_controller->serverAnswers())
         m_controller->reloadWares(ident);
 }
 

@@ -1,5 +1,7 @@
 #include "choicelistmodel.h"
 
+#include <database/serverroad.h>
+
 #include <QComboBox>
 #include <QCompleter>
 #include <QEvent>
@@ -185,9 +187,20 @@ bool ChoiceListModel::canFetchMore(const QModelIndex &parent) const
     return m_source && !parent.isValid() && !showsLeadOnly() && !m_atEnd;
 }
 
+bool ChoiceListModel::sourceAnswers()
+{
+    const QSqlDatabase database = m_source->context().database();
+    if (database.hostName().isEmpty())
+        return true;
+    const bool answers = m_silenceTold ? serverAnswersUntold(database)
+                                       : serverAnswersForRoad(database);
+    m_silenceTold = !answers;
+    return answers;
+}
+
 void ChoiceListModel::fetchMore(const QModelIndex &parent)
 {
-    if (!canFetchMore(parent))
+    if (!canFetchMore(parent) || !sourceAnswers())
         return;
     if (!m_windowStarted) {
         startWindow();
@@ -211,7 +224,7 @@ bool ChoiceListModel::canFetchEarlier() const
 
 int ChoiceListModel::fetchEarlier()
 {
-    if (!canFetchEarlier())
+    if (!canFetchEarlier() || !sourceAnswers())
         return 0;
     const QStringList earlier = m_window.isEmpty() ? QStringList()
                                                    : m_source->before(m_window.first(), PieceSize);
@@ -226,7 +239,7 @@ int ChoiceListModel::fetchEarlier()
 
 void ChoiceListModel::showFirst()
 {
-    if (!m_source || (m_windowStarted && m_atStart && !showsLeadOnly()))
+    if (!m_source || (m_windowStarted && m_atStart && !showsLeadOnly()) || !sourceAnswers())
         return;
     const QStringList first = m_source->first(PieceSize);
     setWindow(first, true, first.size() < PieceSize);
@@ -234,7 +247,7 @@ void ChoiceListModel::showFirst()
 
 void ChoiceListModel::showLast()
 {
-    if (!m_source || (m_windowStarted && m_atEnd && !showsLeadOnly()))
+    if (!m_source || (m_windowStarted && m_atEnd && !showsLeadOnly()) || !sourceAnswers())
         return;
     const QStringList last = m_source->last(PieceSize);
     setWindow(last, last.size() < PieceSize, true);

@@ -12,7 +12,8 @@
 // stays unread until the combo shows or searches its entries. A list with a
 // source is never read whole: the rows are its lead and a window of entries
 // read a piece at a time, which grows as the popup scrolls past either end
-// and moves to an entry looked up by its key.
+// and moves to an entry looked up by its key. A piece is read only while the
+// source's server answers; the rows read so far stay while it does not.
 class ChoiceListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -73,6 +74,10 @@ public:
 
 private:
     bool showsLeadOnly() const;
+    // Whether the source answers before more of its entries are read: a
+    // database server that does not is told once for its silence (later asks
+    // while it stays silent tell nothing), and nothing is read.
+    bool sourceAnswers();
     int leadSize() const { return int(m_choices.lead().size()); }
     // Replaces the window (a reset of the rows).
     void setWindow(const QStringList &entries, bool atStart, bool atEnd);
@@ -88,6 +93,7 @@ private:
     bool m_leadOnly = false;
     bool m_reached = false;
     mutable int m_measuring = 0;
+    bool m_silenceTold = false;
 };
 
 // A combo whose size hints leave entries not read yet unread.
