@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QList>
+#include <QPair>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -133,7 +135,18 @@ void RunFolder::setAutoRemove(bool remove)
     m_folder->setAutoRemove(remove);
 }
 
-QStringList RunFolder::foldersOfEndedRuns(const QString &parent, const QString &prefix)
+namespace {
+
+// A folder in parent named as a run names its folder, and that run's id.
+struct RunEntry
+{
+    QString path;
+    qint64 pid;
+};
+
+// This user's plain folders in parent named as runs other than this one name theirs
+// (<prefix><pid>-XXXXXX), with their status.
+QList<QPair<RunEntry, struct stat>> runEntries(const QString &parent, const QString &prefix)
 {
     const QRegularExpression name(QLatin1Char('^') + QRegularExpression::escape(prefix)
                                   + QStringLiteral("([0-9]{1,10})-[A-Za-z0-9]{6}$"));
@@ -141,8 +154,7 @@ QStringList RunFolder::foldersOfEndedRuns(const QString &parent, const QString &
     const QStringList found =
             QDir(folder).entryList({prefix + QLatin1Char('*')},
                                    QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
-    const auto now = std::chrono::system_clock::now();
-    QStringList ended;
+    QList<QPair<RunEntry, struct stat>> entries;
     for (const QString &entry : found) {
         const QRegularExpressionMatch match = name.match(entry);
         if (!match.hasMatch())
@@ -152,18 +164,32 @@ QStringList RunFolder::foldersOfEndedRuns(const QString &parent, const QString &
             continue;
         const QString path = folder + entry;
         struct stat info;
-        // Another user's folder, anything but a plain folder, and a folder the program did
-        // not mark (a user's own "kortum-2024-backup") are never touched.
+        // Another user's folder and anything but a plain folder are never touched.
         if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode)
-            || info.st_uid != ::geteuid()
-            || !isOwnFile(path + QLatin1Char('/') + QLatin1String(s_markName)))
+            || info.st_uid != ::geteuid())
             continue;
-        if (lockHeld(path))
+        entries.append({RunEntry{path, pid}, info});
+    }
+    return entries;
+}
+
+} // namespace
+
+QStringList RunFolder::foldersOfEndedRuns(const QString &parent, const QString &prefix)
+{
+    const auto now = std::chrono::system_clock::now();
+    QStringList ended;
+    for (const auto &[entry, info] : runEntries(parent, prefix)) {
+        // A folder the program did not mark (a user's own "kortum-2024-backup") is never
+        // taken.
+        if (!isOwnFile(entry.path + QLatin1Char('/') + QLatin1String(s_markName)))
+            continue;
+        if (lockHeld(entry.path))
             continue;
         const auto made = std::chrono::system_clock::from_time_t(info.st_mtime);
-        if (processExists(pid) && now - made < std::chrono::minutes(1))
+        if (processExists(entry.pid) && now - made < std::chrono::minutes(1))
             continue;
-        ended << path;
+        ended << entry.path;
     }
     return ended;
 }
@@ -178,24 +204,8 @@ void RunFolder::removeFoldersOfEndedRuns(const QString &parent, const QString &p
     // A run killed between making its folder and marking it leaves the folder empty and
     // unmarked: such a folder of a gone run goes (rmdir takes only an empty folder, so
     // nothing anybody put there is lost).
-    const QRegularExpression name(QLatin1Char('^') + QRegularExpression::escape(prefix)
-                                  + QStringLiteral("([0-9]{1,10})-[A-Za-z0-9]{6}$"));
-    const QString folder = withSlash(parent);
-    const QStringList found =
-            QDir(folder).entryList({prefix + QLatin1Char('*')},
-                                   QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
-    for (const QString &entry : found) {
-        const QRegularExpressionMatch match = name.match(entry);
-        if (!match.hasMatch())
-            continue;
-        const qint64 pid = match.captured(1).toLongLong();
-        if (pid == ::getpid() || processExists(pid))
-            continue;
-        const QByteArray path = QFile::encodeName(folder + entry);
-        struct stat info;
-        if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode)
-            || info.st_uid != ::geteuid() || lockHeld(folder + entry))
-            continue;
-        ::rmdir(path.constData());
+    for (const auto &[entry, info] : runEntries(parent, prefix)) {
+        if (!processExists(entry.pid) && !lockHeld(entry.path))
+            ::rmdir(QFile::encodeName(entry.path).constData());
     }
 }
