@@ -10,9 +10,11 @@ record="$build/Testing/Temporary/CTestCostData.txt"
 listed="$(mktemp)"
 trap 'rm -f "$listed"' EXIT
 (cd "$build" && ctest -N | sed -n 's/^ *Test *#[0-9]*: //p') > "$listed"
+# A name the record holds twice (an older build named it otherwise) keeps its longest time.
 awk 'NR == FNR { keep[$0] = 1; next }
-     /^---/ { exit }
-     NF == 3 && ($1 in keep) && $3 > 0 { printf "%s 1 %s\n", $1, $3 }' \
+     /^---/ { nextfile }
+     NF == 3 && ($1 in keep) && $3 > 0 && $3 > time[$1] { time[$1] = $3 }
+     END { for (name in time) printf "%s 1 %s\n", name, time[name] }' \
     "$listed" "$record" | sort > "$here/tests/test-times.txt"
 echo "---" >> "$here/tests/test-times.txt"
 wc -l < "$here/tests/test-times.txt"
