@@ -26,6 +26,18 @@ void rememberForAction(ActionAnswer answer)
         s_actionAnswer = ActionAnswer::None;
 }
 
+// The question without the box: shares the action's answer.
+bool serverAnswersUntold(const QSqlDatabase &database)
+{
+    if (database.hostName().isEmpty())
+        return true;
+    if (s_actionAnswer != ActionAnswer::None)
+        return s_actionAnswer == ActionAnswer::Answered;
+    const bool answers = askServer(database, serverAnswerSeconds) != ServerAnswer::Silent;
+    rememberForAction(answers ? ActionAnswer::Answered : ActionAnswer::SilentUntold);
+    return answers;
+}
+
 } // namespace
 
 bool serverAnswersForRoad(const QSqlDatabase &database)
@@ -47,14 +59,11 @@ bool serverAnswersForRoad(const QSqlDatabase &database)
     return false;
 }
 
-bool serverAnswersUntold(const QSqlDatabase &database)
+bool serverAnswersTellingOnce(const QSqlDatabase &database, bool *silenceTold)
 {
-    if (database.hostName().isEmpty())
-        return true;
-    if (s_actionAnswer != ActionAnswer::None)
-        return s_actionAnswer == ActionAnswer::Answered;
-    const bool answers = askServer(database, serverAnswerSeconds) != ServerAnswer::Silent;
-    rememberForAction(answers ? ActionAnswer::Answered : ActionAnswer::SilentUntold);
+    const bool answers =
+            *silenceTold ? serverAnswersUntold(database) : serverAnswersForRoad(database);
+    *silenceTold = !answers;
     return answers;
 }
 

@@ -20,9 +20,11 @@
 // and for one that refuses the question (the road then meets that failure
 // and tells it as its own). Main thread only.
 bool serverAnswersForRoad(const QSqlDatabase &database);
-// The same question without the box, for a road that has told the silence
-// once already and asks again on the user's next move (a register scrolled on
-// while the server stays silent). Shares the action's answer.
-bool serverAnswersUntold(const QSqlDatabase &database);
+// For a road the user repeats while the server stays silent (a register or a
+// list scrolled on): the silence is told the first time, and while it lasts
+// the later asks go without a box (sharing the action's answer, and leaving a
+// silence they found to be told by the next road of the action that tells).
+// *silenceTold carries that from one ask to the next.
+bool serverAnswersTellingOnce(const QSqlDatabase &database, bool *silenceTold);
 // The same for the data module's main connection (true without a data module).
 bool mainServerAnswersForRoad();

@@ -551,10 +551,8 @@ bool RegisterModel::serverAnswersForReading() const
 {
     if (m_database.hostName().isEmpty())
         return true;
-    const bool answers = m_silenceTold ? serverAnswersUntold(m_database)
-                                       : serverAnswersForRoad(m_database);
+    const bool answers = serverAnswersTellingOnce(m_database, &m_silenceTold);
     m_serverSilent = !answers;
-    m_silenceTold = !answers;
     return answers;
 }
 

@@ -189,13 +189,7 @@ bool ChoiceListModel::canFetchMore(const QModelIndex &parent) const
 
 bool ChoiceListModel::sourceAnswers()
 {
-    const QSqlDatabase database = m_source->context().database();
-    if (database.hostName().isEmpty())
-        return true;
-    const bool answers = m_silenceTold ? serverAnswersUntold(database)
-                                       : serverAnswersForRoad(database);
-    m_silenceTold = !answers;
-    return answers;
+    return serverAnswersTellingOnce(m_source->context().database(), &m_silenceTold);
 }
 
 void ChoiceListModel::fetchMore(const QModelIndex &parent)
