@@ -104,21 +104,24 @@ inline bool writeFile(const QString &path, const QString &text)
            && (file.close(), QFile::rename(path + QStringLiteral(".part"), path));
 }
 
-// The user of this desk leaves a box open: while it stands, the work runs
-// (another desk saving), then the box is answered as the recorder says.
+// The user of this desk leaves a box open (with questionsOnly, the first
+// question): while it stands, the work runs (another desk saving, the server
+// stopped), then the box is answered as the recorder says.
 class AwayFromDesk : public MessagePresenter
 {
 public:
-    AwayFromDesk(RecordingPresenter &recorder, std::function<void()> meanwhile)
+    AwayFromDesk(RecordingPresenter &recorder, std::function<void()> meanwhile,
+                 bool questionsOnly = false)
         : m_recorder(recorder)
         , m_meanwhile(std::move(meanwhile))
+        , m_questionsOnly(questionsOnly)
     {
         setMessagePresenter(this);
     }
     ~AwayFromDesk() override { setMessagePresenter(&m_recorder); }
     MessageAnswer present(const MessageRequest &request) override
     {
-        if (m_meanwhile)
+        if (m_meanwhile && (!m_questionsOnly || request.icon == MessageIcon::Question))
             std::exchange(m_meanwhile, {})();
         return m_recorder.present(request);
     }
@@ -126,6 +129,7 @@ public:
 private:
     RecordingPresenter &m_recorder;
     std::function<void()> m_meanwhile;
+    bool m_questionsOnly;
 };
 
 } // namespace

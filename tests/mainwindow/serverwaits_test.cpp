@@ -32,7 +32,6 @@
 #include <chrono>
 #include <functional>
 #include <thread>
-#include <utility>
 
 // A desk whose database server stops where it is (SIGSTOP, as a hung server
 // or a dead network path looks): every road of the user that would wait on
@@ -63,30 +62,6 @@ private:
     QTimer m_timer;
     int m_ticks = 0;
     bool m_waitCursor = false;
-};
-
-// The first question of a road is answered as the recorder says, after
-// `meanwhile` has run (the server stopped while the box stood).
-class MeanwhileAtQuestion : public MessagePresenter
-{
-public:
-    MeanwhileAtQuestion(RecordingPresenter &recorder, std::function<void()> meanwhile)
-        : m_recorder(recorder)
-        , m_meanwhile(std::move(meanwhile))
-    {
-        setMessagePresenter(this);
-    }
-    ~MeanwhileAtQuestion() override { setMessagePresenter(&m_recorder); }
-    MessageAnswer present(const MessageRequest &request) override
-    {
-        if (m_meanwhile && request.icon == MessageIcon::Question)
-            std::exchange(m_meanwhile, {})();
-        return m_recorder.present(request);
-    }
-
-private:
-    RecordingPresenter &m_recorder;
-    std::function<void()> m_meanwhile;
 };
 
 } // namespace
@@ -404,10 +379,13 @@ TEST_F(ServerWaitsTest, EveryRoadOnAStoppedServerIsToldOnceAndGoesThroughAfter)
         runStopped(
                 [&] {
                     env.presenter().queueAnswer(MessageAnswer::Yes);
-                    const MeanwhileAtQuestion stopped(env.presenter(), [&] {
-                        QCoreApplication::processEvents();
-                        server->stop();
-                    });
+                    const AwayFromDesk stopped(
+                            env.presenter(),
+                            [&] {
+                                QCoreApplication::processEvents();
+                                server->stop();
+                            },
+                            true);
                     // The server answers the save's first question and stops
                     // while the user is asked.
                     server->resume();
