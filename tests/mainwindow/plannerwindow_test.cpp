@@ -115,6 +115,7 @@ TEST_F(PlannerWindowTest, ADayTextAnotherDeskStoredMeanwhileIsKeptBesideThisDesk
         EXPECT_EQ(stored(QStringLiteral("SELECT WT FROM NOTES WHERE DATA = '2017-02-05'")),
                   QStringLiteral("Bank 9:00\nPrzelewy"));
         EXPECT_EQ(tuesday->toPlainText(), QStringLiteral("Bank 9:00\nPrzelewy"));
+        picture(w, QStringLiteral("terminarz-dwa-stanowiska"));
         ASSERT_EQ(env.presenter().count(), 1);
         EXPECT_EQ(env.presenter().last().text,
                   QStringLiteral("Tekst na dzień Wtorek 2017-01-31 został w tym czasie zmieniony "
