@@ -113,9 +113,11 @@ bool wydanie::save(bool ask)
             {s_number, m_number},
             {QStringLiteral("ID_SPRZEDAWCY"), seller()->getIdent()},
             {QStringLiteral("ID_KONTRAHENTA"), buyer()->getIdent()},
-            // The recipient is always empty: a goods issue has none of its own.
-            {QStringLiteral("ID_ODBIORCY"), receiver()->getIdent()},
         };
+        // A goods issue has no recipient of its own: a new one stores none, a
+        // stored one keeps what its row holds.
+        if (inserting)
+            columns.append({QStringLiteral("ID_ODBIORCY"), receiver()->getIdent()});
         columns += partyVersionColumns(*this);
         columns += ColumnValues{
             {QStringLiteral("NETTO"), storedAmount(list.netTotal(false))},

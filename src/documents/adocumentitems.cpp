@@ -18,6 +18,7 @@ void AdocumentItems::assign(IdocumentItems &other)
     m_remaining = other.remaining();
     m_discountForAll = other.discountForAll();
     m_zaplacona = other.zaplaconaFlag();
+    m_zaplaconaKept = other.zaplaconaKept();
     m_loadedFromDocuments = other.loadedFromDocuments();
     for (Iitem *line = other.first(); line; line = other.next())
         addLine(copyItem(*line));
@@ -265,6 +266,8 @@ double AdocumentItems::grossTotal(bool convert) const
 
 bool AdocumentItems::zaplaconaFlag() const
 {
+    if (m_zaplaconaKept && getPrintSettings()->editingStored)
+        return m_zaplacona;
     if (m_remaining == 0 || m_types.kind == 7)
         return false;
     if (getPrintSettings()->editingStored)

@@ -47,6 +47,8 @@ public:
     QString exemptionBasis() const override;
     void setExemption(qint16 type, const QString &basis) override;
     void setZaplacona(bool unpaid) override { m_zaplacona = unpaid; }
+    void setZaplaconaKept(bool kept) override { m_zaplaconaKept = kept; }
+    bool zaplaconaKept() const override { return m_zaplaconaKept; }
     void setPaid(double amount) override { m_paid = amount; }
     void setRemaining(double amount) override { m_remaining = amount; }
     void setLoadedFromDocuments(bool loaded) override { m_loadedFromDocuments = loaded; }
@@ -80,6 +82,7 @@ private:
     double m_remaining = 0;
     double m_discountForAll = 0;
     bool m_zaplacona = false;
+    bool m_zaplaconaKept = false;
     bool m_loadedFromDocuments = false;
     qint16 m_exemptionType = 0;
     QString m_exemptionBasis;

@@ -94,6 +94,12 @@ public:
     virtual QString exemptionBasis() const = 0;
     virtual void setExemption(qint16 type, const QString &basis) = 0;
     virtual void setZaplacona(bool unpaid) = 0;
+    // A stored document's mark kept as it was loaded (a register's paid box, a
+    // cash receipt): while it is kept, the ZAPLACONA value is the one set with
+    // setZaplacona, whatever remains; the mark follows the amounts again once
+    // they change.
+    virtual void setZaplaconaKept(bool kept) = 0;
+    virtual bool zaplaconaKept() const = 0;
     virtual void setPaid(double amount) = 0;
     virtual void setRemaining(double amount) = 0;
     virtual void setLoadedFromDocuments(bool loaded) = 0;

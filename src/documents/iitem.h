@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 // One document line: what is sold, how much, at which unit prices and VAT
 // rate, with its net, VAT and gross values and discount fields. Lines live in
@@ -64,4 +65,10 @@ public:
     virtual void setWydano(double value) = 0;
     virtual void setKodTaryfy(const QString &value) = 0;
     virtual void setKraj(const QString &value) = 0;
+
+    // The row a line was read back from (a StoredLine), invalid for a line
+    // that was never stored. A save of the same document into the same table
+    // takes from it what the line's own values do not say.
+    virtual QVariant storedRow() const { return QVariant(); }
+    virtual void setStoredRow(const QVariant &row) { Q_UNUSED(row); }
 };

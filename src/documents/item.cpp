@@ -35,4 +35,5 @@ void copyItemValues(const Iitem &from, Iitem &to, bool withWydano)
     to.setOpis(from.getOpis());
     to.setKodTaryfy(from.getKodTaryfy());
     to.setKraj(from.getKraj());
+    to.setStoredRow(from.storedRow());
 }

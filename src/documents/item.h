@@ -53,6 +53,8 @@ public:
     void setWydano(double value) override { m_wydano = value; }
     void setKodTaryfy(const QString &value) override { m_kodTaryfy = value; }
     void setKraj(const QString &value) override { m_kraj = value; }
+    QVariant storedRow() const override { return m_storedRow; }
+    void setStoredRow(const QVariant &row) override { m_storedRow = row; }
 
 private:
     int m_lp = 0;
@@ -75,6 +77,7 @@ private:
     QString m_opis;
     QString m_kodTaryfy;
     QString m_kraj;
+    QVariant m_storedRow;
 };
 
 std::unique_ptr<Iitem> newItem();

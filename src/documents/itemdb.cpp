@@ -44,6 +44,19 @@ double itemDB::getWydano() const
     return number("Wydano");
 }
 
+QVariant itemDB::storedRow() const
+{
+    if (!m_store->hasColumn(QStringLiteral("STORED_ROW")))
+        return QVariant();
+    return m_store->value(m_row, QStringLiteral("STORED_ROW"));
+}
+
+void itemDB::setStoredRow(const QVariant &row)
+{
+    if (m_store->hasColumn(QStringLiteral("STORED_ROW")))
+        write("STORED_ROW", row);
+}
+
 std::unique_ptr<itemDB> newItemDB(RowStore *store, int row)
 {
     return std::make_unique<itemDB>(store, row);

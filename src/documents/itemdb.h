@@ -69,6 +69,9 @@ public:
     void setWydano(double value) override { write("WYDANO", value); }
     void setKodTaryfy(const QString &value) override { write("KodTaryfy", value); }
     void setKraj(const QString &value) override { write("Kraj", value); }
+    // Kept in the store's column STORED_ROW where it has one.
+    QVariant storedRow() const override;
+    void setStoredRow(const QVariant &row) override;
 
 private:
     QString text(const char *column) const;

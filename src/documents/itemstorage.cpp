@@ -4,6 +4,7 @@
 #include "idocumentitems.h"
 #include "iitem.h"
 #include "item.h"
+#include "storedline.h"
 
 #include <database/statementcolumns.h>
 #include <frame/amounts.h>
@@ -13,6 +14,7 @@
 #include <QSqlRecord>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -120,7 +122,9 @@ bool saveItems(IdocumentItems &list, QSqlDatabase db, const QString &table,
     const bool discount = classification && types.correctionTarget == 0;
     const bool description = kind != 11;
     const bool issueMark = writesIssueMark(types) && types.correctionTarget == 0;
-    const bool export_ = kind == 12;
+    // A pro forma keeps the customs columns of the lines whatever its kind.
+    const bool export_ =
+            kind == 12 || QLatin1String(target->name) == QLatin1String("WYST_POZYCJE_PROFORMA");
     if (classification)
         columns << QStringLiteral("PKWIU") << QStringLiteral("KLASA");
     if (discount)
@@ -131,6 +135,34 @@ bool saveItems(IdocumentItems &list, QSqlDatabase db, const QString &table,
         columns << QStringLiteral("WYDANO");
     if (export_)
         columns << QStringLiteral("KODTARYFY") << QStringLiteral("KRAJ");
+
+    // A line read back from this table under this number keeps the columns of
+    // its stored row that the list does not write (an issue mark, a column of
+    // another version) and, where it writes an empty text, the row's NULL or
+    // ''. The tab shows both alike, so an unchanged save would otherwise turn
+    // one into the other.
+    const QString ownNumberColumn = QString::fromLatin1(target->numberColumn);
+    const auto storedOf = [&](const Iitem &line) -> std::optional<StoredLine> {
+        const QVariant carried = line.storedRow();
+        if (!carried.canConvert<StoredLine>())
+            return std::nullopt;
+        StoredLine stored = carried.value<StoredLine>();
+        if (!stored.readFrom(QLatin1String(target->name), number))
+            return std::nullopt;
+        return stored;
+    };
+    const int written = columns.size();
+    for (Iitem *line = list.first(); line; line = list.next()) {
+        const std::optional<StoredLine> stored = storedOf(*line);
+        if (!stored)
+            continue;
+        for (int i = 0; i < stored->row.count(); ++i) {
+            const QString name = stored->row.fieldName(i).toUpper();
+            if (!columns.contains(name, Qt::CaseInsensitive)
+                && name.compare(ownNumberColumn, Qt::CaseInsensitive) != 0)
+                columns << name;
+        }
+    }
 
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
@@ -167,6 +199,30 @@ bool saveItems(IdocumentItems &list, QSqlDatabase db, const QString &table,
             values << int(std::trunc(line->getWydano()));
         if (export_)
             values << line->getKodTaryfy() << line->getKraj();
+        if (const std::optional<StoredLine> stored = storedOf(*line)) {
+            const QSqlRecord &row = stored->row;
+            for (int i = 2; i < written; ++i) {
+                const int at = row.indexOf(columns.at(i));
+                if (at < 0)
+                    continue;
+                const QVariant &value = values.at(i);
+                if (columns.at(i) == QLatin1String("WYDANO")) {
+                    // The tab does not hold the mark of goods issued.
+                    values[i] = row.value(at);
+                } else if (value.typeId() == QMetaType::QString && value.toString().isEmpty()) {
+                    // An emptied text is written as given.
+                    if (row.isNull(at))
+                        values[i] = QVariant(QMetaType::fromType<QString>());
+                    else if (row.value(at).toString().isEmpty())
+                        values[i] = QVariant(QStringLiteral(""));
+                }
+            }
+            for (int i = written; i < columns.size(); ++i)
+                values << row.value(columns.at(i));
+        } else {
+            for (int i = written; i < columns.size(); ++i)
+                values << QVariant();
+        }
         QString unfit;
         if (!valuesFitNumericColumns(values, &unfit)) {
             setError(error, QStringLiteral("saving line %1 of %2: %3")

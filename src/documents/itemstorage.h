@@ -16,7 +16,10 @@ bool isItemTable(const QString &table);
 
 // Appends every line of the list under the document number; the caller has
 // deleted the number's rows before. Which number column and which further
-// columns are written follows the list's kind descriptor. Runs inside the
+// columns are written follows the list's kind descriptor; a line read back
+// from this table under this number (its StoredLine) keeps the stored
+// columns the list does not write, its issue mark, and the NULL or '' of a
+// text it writes empty. Runs inside the
 // caller's transaction when one is open on db, else in one of its own; on
 // failure nothing of it stays, the answer is false and *error says why.
 bool saveItems(IdocumentItems &list, QSqlDatabase db, const QString &table,

@@ -121,6 +121,11 @@ void IssuingActions::setLoadedDocument(const QString &number)
     m_loadedNumber = number;
     m_partyVersions = StoredPartyVersions();
     getPrintSettings()->editingStored = !number.isEmpty();
+    // A stored document's additional text is its own, shown and kept: the box
+    // that prints it is ticked, or a save would drop the text it holds. The
+    // tab's own box comes back with "Nowy".
+    if (!number.isEmpty())
+        m_additionalTextOn = true;
     // Back to a new document: it shows the balance as the settings say now.
     if (number.isEmpty())
         m_showBalance = getPrintSettings()->saldo;

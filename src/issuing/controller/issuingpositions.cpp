@@ -239,6 +239,11 @@ bool IssuingTabController::editCell(int row, int column, const QString &text)
         showMessageText(MessageType::Warning, amountLimitText());
         return false;
     }
+    // The line's columns keep four places: a longer number is taken as they
+    // will hold it, before anything is computed from it, so that the line on
+    // screen is the line stored and read back.
+    if (def.numeric)
+        number = roundTo(number, 4);
     // A rate is stored as the rate list writes it ("23 %" as "23"); a text that names
     // no rate would be computed as 0 % and is refused. An emptied cell takes the
     // default rate when the line is computed.
@@ -582,7 +587,16 @@ void IssuingTabController::recalculatePayment()
             m_loadedPaidMark.reset();
     }
     m_items->setZaplacona(m_unpaid);
+    // Kept also where nothing remains: a document paid in full and unticked in
+    // its register stays unticked until its amounts change.
+    m_items->setZaplaconaKept(m_loadedPaidMark.has_value());
     announceStateChange();
+}
+
+void IssuingTabController::forgetLoadedPaidMark()
+{
+    m_loadedPaidMark.reset();
+    m_items->setZaplaconaKept(false);
 }
 
 void IssuingTabController::keepLoadedPaidMark(const QVariant &storedFlag, double storedPaid,
@@ -596,6 +610,7 @@ void IssuingTabController::keepLoadedPaidMark(const QVariant &storedFlag, double
     m_loadedPaidMark = LoadedPaidMark{unpaid, tenThousandths(storedPaid), remaining};
     m_unpaid = unpaid;
     m_items->setZaplacona(unpaid);
+    m_items->setZaplaconaKept(true);
 }
 
 void IssuingTabController::paidTextEdited(const QString &text)

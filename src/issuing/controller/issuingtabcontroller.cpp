@@ -22,11 +22,16 @@ using namespace IssuingTabInternal;
 
 namespace {
 
-// POZYCJE in memory: a new row starts with the table's column defaults.
+// POZYCJE in memory: a new row starts with the table's column defaults. A
+// line read back from a stored document carries that row (STORED_ROW, never
+// shown nor written to the scratch table) wherever it moves.
 class PositionsStore : public MemoryRowStore
 {
 public:
-    PositionsStore() : MemoryRowStore(MemoryRowStore::pozycjeColumns()) {}
+    PositionsStore()
+        : MemoryRowStore(MemoryRowStore::pozycjeColumns() << QStringLiteral("STORED_ROW"))
+    {
+    }
 
     int appendRow() override
     {

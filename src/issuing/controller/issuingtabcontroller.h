@@ -278,7 +278,7 @@ public:
     // changes the paid amount or the totals, the recalculation sets it.
     void keepLoadedPaidMark(const QVariant &storedFlag, double storedPaid,
                             std::optional<double> storedRemaining);
-    void forgetLoadedPaidMark() { m_loadedPaidMark.reset(); }
+    void forgetLoadedPaidMark();
     // The paid field's text as typed, and leaving it (or Enter).
     void paidTextEdited(const QString &text);
     void paidEditFinished();

@@ -252,7 +252,8 @@ void OrderLoader::copyPositions(const QString &number, bool inLpOrder, bool appe
         positions.clear();
     while (lines.next()) {
         const QSqlRecord &line = lines.record();
-        const int row = appendStoredPosition(m_tab, line, batch, maxPlaces);
+        const int row = appendStoredPosition(m_tab, line, batch, maxPlaces,
+                                             QStringLiteral("POZYCJE_ZLECENIA"), number);
         const double gross = line.value("BRUTTO").toDouble();
         const double quantity = line.value("ILOSC").toDouble();
         double unitGross = gross;

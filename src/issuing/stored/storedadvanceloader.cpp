@@ -55,8 +55,8 @@ bool StoredDocumentLoader::loadAdvance(const QString &number)
         panel.setEconomicEvent(row.text("ZDARZENIE"));
         panel.setTaxBookColumn(row.text("KOL"));
         panel.setOrderNumber(row.text("ZAMOWIENIE"));
-        loadLines(QStringLiteral("SELECT * FROM WYST_POZYCJE_ZAL WHERE NR_F_ZAL = ? ORDER BY LP"),
-                  number, LineColumns{true, false});
+        loadLines(QStringLiteral("WYST_POZYCJE_ZAL"), QStringLiteral("NR_F_ZAL"), number,
+                  LineColumns{false});
         m_tab.setPaidAmount(row.number("WPLACONO"));
 
         // What was paid on the invoices before this one; its own payment is

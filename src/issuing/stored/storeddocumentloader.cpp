@@ -13,6 +13,7 @@
 #include <documents/precision.h>
 #include <documents/printsettings.h>
 #include <documents/signature.h>
+#include <documents/storedline.h>
 #include <documents/storedrate.h>
 #include <frame/amounts.h>
 #include <frame/configuration.h>
@@ -385,8 +386,8 @@ bool StoredDocumentLoader::loadInvoice(const QString &number)
             m_tab.setPurchaserSignature(row.text("IN_NAB"), true);
             loadRemarksPicture(row);
 
-            loadLines(QStringLiteral("SELECT * FROM WYST_POZYCJE WHERE NR_FAKTURY = ? ORDER BY LP"),
-                      row.text("NR_FAKTURY"), LineColumns{true, false});
+            loadLines(QStringLiteral("WYST_POZYCJE"), QStringLiteral("NR_FAKTURY"), row.text("NR_FAKTURY"),
+                      LineColumns{false});
             m_tab.setPaidAmount(row.number("WPLACONO"));
             finishLoading(kind, row.text("TERMIN_PL"), row.date("DATA_WYST"), row.date("DATA_PL"),
                           &row);
@@ -422,9 +423,8 @@ bool StoredDocumentLoader::loadProForma(const QString &number)
             m_tab.setVendorSignature(row.text("IN_SPRZED"));
             m_tab.setPurchaserSignature(row.text("IN_NAB"), true);
             loadRemarksPicture(row);
-            loadLines(QStringLiteral("SELECT * FROM WYST_POZYCJE_PROFORMA WHERE NR_F_PROFORMA = ? "
-                                     "ORDER BY LP"),
-                      row.text("NR_F_PROFORMA"), LineColumns{true, true});
+            loadLines(QStringLiteral("WYST_POZYCJE_PROFORMA"), QStringLiteral("NR_F_PROFORMA"), row.text("NR_F_PROFORMA"),
+                      LineColumns{true});
             m_tab.setPaidAmount(row.number("WPLACONO"));
             finishLoading(kind, row.text("TERMIN_PL"), row.date("DATA_WYST"), row.date("DATA_PL"),
                           &row);
@@ -443,6 +443,10 @@ bool StoredDocumentLoader::loadPurchase(const QString &number, double paid, int 
             loadDateFields(row);
             m_tab.setHeaderNumber(row.text("NR_FAKTURY"));
             loadCurrencyFields(row);
+            // The rate's table and date as stored, not those of the tab's
+            // tables (nor of the document shown before).
+            items.getCurrency().setTable(row.text("KURSZ"));
+            items.getCurrency().setDate(row.text("KURS_DATA"));
             getPrintSettings()->miesiacDostawy = row.integer("MIES_SP") != 0;
             // The remarks text only: the remarks mode stays as it is.
             m_actions.remarksTextChanged(row.text("UWAGI"));
@@ -454,8 +458,8 @@ bool StoredDocumentLoader::loadPurchase(const QString &number, double paid, int 
             m_tab.kindPanel().setEconomicEvent(row.text("ZDARZENIE"));
             m_tab.kindPanel().setTaxBookColumn(row.text("KOL"));
             m_tab.kindPanel().setOrderNumber(row.text("ZAMOWIENIE"));
-            loadLines(QStringLiteral("SELECT * FROM POZYCJE_ZAK WHERE NR_FAKTURY = ? ORDER BY LP"),
-                      number, LineColumns{false, false});
+            loadLines(QStringLiteral("POZYCJE_ZAK"), QStringLiteral("NR_FAKTURY"), number,
+                      LineColumns{false});
             m_tab.setPaidAmount(paid);
             finishLoading(items.types().kind, row.text("TERMIN_PL"), row.date("DATA_WYST"),
                           row.date("DATA_PL"), &row);
@@ -484,9 +488,8 @@ bool StoredDocumentLoader::loadGoodsIssue(const QString &number)
             m_tab.kindPanel().setEconomicEvent(row.text("ZDARZENIE"));
             m_tab.kindPanel().setTaxBookColumn(row.text("KOL"));
             items.types().vatProcedure = qint16(row.integer("ITYP"));
-            loadLines(QStringLiteral("SELECT * FROM POZYCJE_ZBIORCZE WHERE NR_FAKTURY = ? "
-                                     "ORDER BY LP"),
-                      number, LineColumns{true, false});
+            loadLines(QStringLiteral("POZYCJE_ZBIORCZE"), QStringLiteral("NR_FAKTURY"), number,
+                      LineColumns{false});
             m_tab.setPaidAmount(row.number("WPLACONO"));
             finishLoading(16, row.text("TERMIN_PL"), row.date("DATA_WYST"), row.date("DATA_PL"),
                           &row);
@@ -534,9 +537,8 @@ bool StoredDocumentLoader::loadForeign(const QString &number)
             loadRemarksPicture(row);
             items.setCalculationBasis(isGrossBasis(row.text("LICZOD")) ? 1 : 0);
             loadRate(row);
-            loadLines(QStringLiteral("SELECT * FROM WYST_POZYCJE_ZAGR WHERE NR_FAKTURY = ? "
-                                     "ORDER BY LP"),
-                      row.text("NR_FAKTURY"), LineColumns{false, false});
+            loadLines(QStringLiteral("WYST_POZYCJE_ZAGR"), QStringLiteral("NR_FAKTURY"), row.text("NR_FAKTURY"),
+                      LineColumns{false});
             // Against the lines: set before them, it would be cut to nothing.
             m_tab.setPaidAmount(row.number("WPLACONO"));
             finishLoading(kind, row.text("TERMIN_PL"), row.date("DATA_WYST"), row.date("DATA_PL"),
@@ -545,7 +547,7 @@ bool StoredDocumentLoader::loadForeign(const QString &number)
 }
 
 int appendStoredPosition(IssuingTabController &tab, const QSqlRecord &line, bool raisePrecision,
-                         int &places)
+                         int &places, const QString &table, const QString &number)
 {
     static const char *const texts[] = {"NAZWA", "VAT", "JM", "PKWIU", "KLASA", "OPIS"};
     static const char *const numbers[] = {"ILOSC", "NETTO", "NETTO_JEDN", "KWOTAVAT",
@@ -565,28 +567,31 @@ int appendStoredPosition(IssuingTabController &tab, const QSqlRecord &line, bool
                                    processNumberText(line.value("KWOTAVAT").toDouble()), places);
     // The stored discount counts as applied already.
     positions.setValue(row, QStringLiteral("RABATOLD"), line.value("RABATPR").toDouble());
+    if (!table.isEmpty() && positions.hasColumn(QStringLiteral("STORED_ROW")))
+        positions.setValue(row, QStringLiteral("STORED_ROW"),
+                           QVariant::fromValue(StoredLine{table, number, line}));
     return row;
 }
 
 void StoredDocumentLoader::loadLines(const QString &number, const QString &table,
                                      const QString &numberColumn)
 {
-    loadLines(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY LP").arg(table, numberColumn),
-              number, LineColumns{true, false});
+    loadLines(table, numberColumn, number, LineColumns{false});
 }
 
-void StoredDocumentLoader::loadLines(const QString &sql, const QString &number,
-                                     LineColumns columns)
+void StoredDocumentLoader::loadLines(const QString &table, const QString &numberColumn,
+                                     const QString &number, LineColumns columns)
 {
     const bool batch = !m_actions.interactiveMode();
     int maxPlaces = 2;
-    StoredRows lines(sql, number);
+    StoredRows lines(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY LP")
+                             .arg(table, numberColumn),
+                     number);
     RowStore &positions = m_tab.positions();
+    // Every road shows the lines' descriptions: a save writes them back.
     while (lines.next()) {
         const QSqlRecord &line = lines.record();
-        const int row = appendStoredPosition(m_tab, line, batch, maxPlaces);
-        if (!columns.description)
-            positions.setValue(row, QStringLiteral("OPIS"), QString());
+        const int row = appendStoredPosition(m_tab, line, batch, maxPlaces, table, number);
         if (columns.exportColumns) {
             for (const char *column : {"KODTARYFY", "KRAJ"}) {
                 if (line.indexOf(QLatin1String(column)) >= 0)

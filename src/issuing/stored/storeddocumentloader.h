@@ -87,7 +87,6 @@ public:
 private:
     struct LineColumns
     {
-        bool description;   // OPIS
         bool exportColumns; // KODTARYFY, KRAJ
     };
 
@@ -114,8 +113,10 @@ private:
     // stored: the paid amount the road set and the stored POZOSTALO.
     void keepPaidMark(const HeaderRow &row);
     void reportFailure(const std::exception &e);
-    // Copies the stored lines the statement (one bound number) finds into the tab.
-    void loadLines(const QString &sql, const QString &number, LineColumns columns);
+    // Copies the stored lines of the number in the item table (keyed by the
+    // number column; both named in code) into the tab, in the order of LP.
+    void loadLines(const QString &table, const QString &numberColumn, const QString &number,
+                   LineColumns columns);
 
     IssuingTabController &m_tab;
     IssuingActions &m_actions;
@@ -178,6 +179,10 @@ private:
 // Appends a stored line (LP, texts, amounts, the discount as applied) to the
 // tab's positions and answers its row; with raisePrecision the line
 // precision is first raised to the places of its amounts (places carries the
-// largest seen). The unit gross price is the caller's.
+// largest seen). The unit gross price is the caller's. A line read back as
+// its document (table and number given, the document loaded under that
+// number) carries its stored row, so that saving it again keeps what the tab
+// does not hold; a line taken into another document carries none.
 int appendStoredPosition(IssuingTabController &tab, const QSqlRecord &line, bool raisePrecision,
-                         int &places);
+                         int &places, const QString &table = QString(),
+                         const QString &number = QString());

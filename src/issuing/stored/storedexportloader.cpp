@@ -39,9 +39,8 @@ bool StoredDocumentLoader::loadExport(const QString &number)
             m_tab.setVendorSignature(row.text("IN_SPRZED"));
             m_tab.setPurchaserSignature(row.text("IN_NAB"), true);
             m_actions.setAdditionalText(row.text("DODATKOWYTEKST"));
-            loadLines(QStringLiteral("SELECT * FROM WYST_POZYCJE_EXPO WHERE NR_F_EXPO = ? "
-                                     "ORDER BY LP"),
-                      number, LineColumns{true, true});
+            loadLines(QStringLiteral("WYST_POZYCJE_EXPO"), QStringLiteral("NR_F_EXPO"), number,
+                      LineColumns{true});
             finishLoading(kind, row.text("TERMIN_PL"), row.date("DATA_WYST"), row.date("DATA_PL"),
                           &row);
         });
