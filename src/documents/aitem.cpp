@@ -110,18 +110,19 @@ void Aitem::fillFromGoods(const QString &ident, bool limitToStock)
     setOpis(goods->description);
     setPkwiu(goods->pkwiu);
 
+    // The goods' numbers as the line's columns keep them (four places).
     if (limitToStock && goods->isStockKept() && goods->stock < 1)
-        setIlosc(goods->stock);
+        setIlosc(roundTo(goods->stock, 4));
     else
-        setIlosc(goods->packageCount);
+        setIlosc(roundTo(goods->packageCount, 4));
 
     setVat(getConfiguration()->editionType() == 1 ? QStringLiteral("0") : goods->vatRate);
 
     if (goods->packageContent == goods->ident) {
-        setNettoJedn(goods->netPrice);
-        setBruttoJedn(goods->grossPrice);
+        setNettoJedn(roundTo(goods->netPrice, 4));
+        setBruttoJedn(roundTo(goods->grossPrice, 4));
     } else if (const std::optional<GoodsRecord> content = source.find(goods->packageContent)) {
-        setNettoJedn(content->netPrice);
-        setBruttoJedn(content->grossPrice);
+        setNettoJedn(roundTo(content->netPrice, 4));
+        setBruttoJedn(roundTo(content->grossPrice, 4));
     }
 }

@@ -120,6 +120,64 @@ TEST_F(ResaveTest, AMarkedDocumentChangedByTheUserTakesTheRecalculatedMark)
     }
 }
 
+// A document paid in full, nothing remaining, whose "Zapłacona" (an order's
+// "Zrealizowane") the user then unticked in its register: loaded again and
+// saved unchanged it stays unticked, every column as it was. A change of its
+// lines marks it by its amounts again.
+TEST_F(ResaveTest, APaidDocumentUntickedInItsRegisterStaysUntickedThroughAnUnchangedSave)
+{
+    const struct
+    {
+        int edition;
+        const char *kind;
+    } cases[] = {{0, "faktura"}, {0, "paragon"}, {1, "rachunek"}, {1, "zlecenie"}};
+    for (const auto &c : cases) {
+        const QString kind = QString::fromUtf8(c.kind);
+        SCOPED_TRACE(QStringLiteral("edition %1, \"%2\"").arg(c.edition).arg(kind).toStdString());
+        const EditionConfiguration configuration(c.edition);
+        openTab(c.edition);
+        const Storage storage = storageOf(kind, false);
+        tab->kindPanel().selectDocumentKind(kind);
+        tab->setPurchaser(QStringLiteral("ACME"));
+        addLine(QStringLiteral("Usługa księgowa"), QStringLiteral("2"), QStringLiteral("150"));
+        tab->paymentFormChanged(QStringLiteral("zapłacono gotówką"));
+        const QString number = tab->header().number;
+        ASSERT_TRUE(actions->output(ActionSave)) << told().toStdString();
+        const auto mark = [&] {
+            return rowsOf(data.module()->mainDatabase(),
+                          QStringLiteral("SELECT ZAPLACONA, POZOSTALO FROM %1 WHERE %2 = ?")
+                                  .arg(QLatin1String(storage.table), QLatin1String(storage.key)),
+                          number)
+                    .value(0)
+                    .toStdString();
+        };
+        ASSERT_EQ(mark(), "ZAPLACONA='0'\tPOZOSTALO='0'");
+
+        {
+            std::unique_ptr<RegisterModel> model = registerOf(storage, number);
+            GridSelection grid(model.get());
+            grid.select(0);
+            ASSERT_TRUE(markCurrentRow(grid, QStringLiteral("ZAPLACONA"), 1));
+        }
+        ASSERT_EQ(mark(), "ZAPLACONA='1'\tPOZOSTALO='0'");
+        const QStringList before = stored(storage, number);
+
+        ASSERT_TRUE(load(storage, number)) << told().toStdString();
+        ASSERT_TRUE(actions->save(true)) << told().toStdString();
+        EXPECT_EQ(mark(), "ZAPLACONA='1'\tPOZOSTALO='0'");
+        EXPECT_EQ(changes(before, stored(storage, number)), "");
+        // Saved again from the saved tab, still unchanged.
+        ASSERT_TRUE(actions->save(true)) << told().toStdString();
+        EXPECT_EQ(mark(), "ZAPLACONA='1'\tPOZOSTALO='0'");
+
+        ASSERT_TRUE(load(storage, number)) << told().toStdString();
+        tab->editCell(0, positionColumnOf(QLatin1String("ILOSC")), QStringLiteral("3"));
+        tab->confirmItems();
+        ASSERT_TRUE(actions->save(true)) << told().toStdString();
+        EXPECT_EQ(mark(), "ZAPLACONA='0'\tPOZOSTALO='0'");
+    }
+}
+
 // The window hands an emptied text back as an empty text, where the tab read
 // none: a bill saved again keeps what its row held, NULL or ''.
 TEST_F(ResaveTest, AnEmptyTextHandedBackKeepsTheNullOrEmptyTextOfTheRow)

@@ -1,10 +1,14 @@
 #include "issuingwindowfixture.h"
 #include "wholevalues.h"
+#include "../printing/pdftext.h"
+
+#include <frame/amounts.h>
 
 #include <QAction>
 #include <QClipboard>
 #include <QMenu>
 #include <QMetaProperty>
+#include <QSqlRecord>
 
 namespace {
 
@@ -290,4 +294,102 @@ TEST_F(IssuingWindowTest, TheLargestAmountOfALoadedBillReadsWholeWhenScrolledInt
     ASSERT_EQ(grid->rowAt(grid->viewport()->height() - 1), 29);
     const QStringList cut = cutLineValues(grid);
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// A quantity typed with five decimals and a price with seven in the bills
+// edition: the cells take them as their columns keep them (four places)
+// before the lines are computed, so that what the tab shows after "Zapisz"
+// is what is stored, what "Popraw dokument" shows again and what the PDF
+// prints; an unchanged save afterwards changes nothing stored.
+TEST_F(IssuingWindowTest, LongDecimalsTypedIntoTheLinesAreShownStoredAndPrintedAlike)
+{
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("Usługa księgowa"), "1,23456", "10000,1234567");
+    addLine(QStringLiteral("Maszyna"), "2,00005", "10000");
+    QAbstractItemModel *grid = page->positionsGrid()->model();
+    ASSERT_EQ(grid->rowCount(), 2);
+    const auto shownCell = [grid](int row, const char *field) {
+        return grid->index(row, positionColumnOf(QLatin1String(field))).data().toString();
+    };
+    // The lines and totals as the tab shows them.
+    const auto screen = [&] {
+        QStringList state;
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            for (const char *field : {"ILOSC", "NETTO_JEDN", "NETTO", "BRUTTO"})
+                state << QLatin1String(field) + QLatin1Char('=') + shownCell(row, field);
+        }
+        for (const char *total : {"ED_Netto", "ED_Brutto"})
+            state << QLatin1String(total) + QLatin1Char('=') + shown(total);
+        return state;
+    };
+    // The stored lines and totals, written as the tab writes them.
+    const auto storedState = [&] {
+        QStringList state;
+        QSqlQuery lines(data.module()->mainDatabase());
+        EXPECT_TRUE(lines.exec(QStringLiteral("SELECT ILOSC, NETTO_JEDN, NETTO, BRUTTO "
+                                              "FROM WYST_POZYCJE ORDER BY LP")));
+        while (lines.next()) {
+            QString quantity = QString::number(lines.value(0).toDouble(), 'g', 15);
+            quantity.replace(QLatin1Char('.'), QLatin1Char(','));
+            state << QStringLiteral("ILOSC=") + quantity
+                  << QStringLiteral("NETTO_JEDN=") + formatAmount(lines.value(1).toDouble(), 2)
+                  << QStringLiteral("NETTO=") + formatAmount(lines.value(2).toDouble(), 2)
+                  << QStringLiteral("BRUTTO=") + formatAmount(lines.value(3).toDouble(), 2);
+        }
+        QSqlQuery header(data.module()->mainDatabase());
+        EXPECT_TRUE(header.exec(QStringLiteral("SELECT NETTO, BRUTTO FROM FAKTURY")) && header.next());
+        state << QStringLiteral("ED_Netto=") + formatAmount(header.value(0).toDouble(), 2)
+              << QStringLiteral("ED_Brutto=") + formatAmount(header.value(1).toDouble(), 2);
+        return state;
+    };
+    // Every column of the stored rows, for the unchanged save.
+    const auto storedRows = [&] {
+        QStringList rows;
+        for (const char *sql : {"SELECT * FROM FAKTURY", "SELECT * FROM WYST_POZYCJE ORDER BY LP"}) {
+            QSqlQuery query(data.module()->mainDatabase());
+            EXPECT_TRUE(query.exec(QLatin1String(sql)));
+            while (query.next()) {
+                QStringList values;
+                for (int i = 0; i < query.record().count(); ++i)
+                    values << query.record().fieldName(i) + QLatin1Char('=')
+                                      + (query.isNull(i) ? QStringLiteral("<NULL>")
+                                                         : query.value(i).toString());
+                rows << values.join(QLatin1Char(' '));
+            }
+        }
+        return rows;
+    };
+    // The quantity cells hold what the column keeps.
+    EXPECT_EQ(shownCell(0, "ILOSC"), QStringLiteral("1,2346"));
+    const QStringList typed = screen();
+
+    press("btnZapisz");
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1)
+            << env.presenter().last().text.toStdString();
+    EXPECT_EQ(storedState(), typed);
+
+    showPage(PageFaktury);
+    clickRow(find<QTableView>("dbgrdFaktury0"), 0);
+    clickTool("btnWczytajFakture");
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    EXPECT_EQ(screen(), typed);
+
+    // "PDF" saves the loaded bill unchanged before it prints it.
+    const QStringList rows = storedRows();
+    press("sbtnDrukujPDF");
+    EXPECT_EQ(storedRows(), rows);
+    const QStringList files =
+            QDir(env.root()).entryList({QStringLiteral("Rachunek_*.pdf")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1) << QDir(env.root()).entryList().join(' ').toStdString();
+    const QString printed = pdfText(env.path(files.first())).simplified().remove(QLatin1Char(' '));
+    for (const QString &entry : typed) {
+        const QString field = entry.section(QLatin1Char('='), 0, 0);
+        // The unit price prints to the places the bill is computed with.
+        if (field == QLatin1String("NETTO_JEDN"))
+            continue;
+        const QString value = entry.section(QLatin1Char('='), 1);
+        EXPECT_TRUE(printed.contains(value)) << entry.toStdString() << "\n"
+                                             << printed.toStdString();
+    }
+    EXPECT_EQ(env.presenter().count(), 0) << env.presenter().last().text.toStdString();
 }

@@ -139,8 +139,9 @@ void DocumentsFromStored::mergeLines(const QString &sql, const QString &number)
         }
         if (found >= 0) {
             positions.setValue(found, QStringLiteral("ILOSC"),
-                               positions.value(found, QStringLiteral("ILOSC")).toDouble()
-                                   + line.value(QStringLiteral("ILOSC")).toDouble());
+                               roundTo(positions.value(found, QStringLiteral("ILOSC")).toDouble()
+                                               + line.value(QStringLiteral("ILOSC")).toDouble(),
+                                       4));
             continue;
         }
         const int row = appendStoredPosition(m_tab, line, false, places);

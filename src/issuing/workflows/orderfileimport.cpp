@@ -183,9 +183,10 @@ void OrderFileImport::apply(const OrderFile &order)
         const int row = positions.appendRow();
         positions.setValue(row, QStringLiteral("LP"), positions.rowCount());
         positions.setValue(row, QStringLiteral("NAZWA"), line.name);
-        positions.setValue(row, QStringLiteral("ILOSC"), line.quantity);
+        // A file's numbers are taken as the line's columns keep them.
+        positions.setValue(row, QStringLiteral("ILOSC"), roundTo(line.quantity, 4));
         positions.setValue(row, QStringLiteral("JM"), line.unit);
-        positions.setValue(row, QStringLiteral("NETTO_JEDN"), line.netUnitPrice);
+        positions.setValue(row, QStringLiteral("NETTO_JEDN"), roundTo(line.netUnitPrice, 4));
         positions.setValue(row, QStringLiteral("VAT"), line.vat);
     }
     m_tab.confirmItems();
