@@ -257,6 +257,7 @@ protected:
                                          .arg(document.kind, document.proForma
                                                                      ? QStringLiteral(" pro forma")
                                                                      : QString());
+            // "Dodatkowy tekst" ticked and typed: the road stores it.
             actions->setAdditionalTextEnabled(true);
             actions->setAdditionalText(QStringLiteral("Tekst B"));
             const QString number = issue(document.kind, document.proForma, false);
@@ -286,7 +287,11 @@ protected:
                 ADD_FAILURE() << "no correction started: " << told().toStdString();
             }
         }
+        // The tab's own additional text unticked again, as on a desk that
+        // prints none: a loaded document shows its own.
         actions->newDocument();
+        actions->setAdditionalTextEnabled(false);
+        actions->setAdditionalText(QString());
         for (const Made &document : made) {
             fillEmptyColumns(document.storage.table, document.storage, document.number, fill,
                              serial);

@@ -360,24 +360,27 @@ TEST_F(IssuingWindowTest, LongDecimalsTypedIntoTheLinesAreShownStoredAndPrintedA
         return rows;
     };
     // The quantity cells hold what the column keeps.
-    EXPECT_EQ(shownCell(0, "ILOSC"), QStringLiteral("1,2346"));
+    EXPECT_EQ(shownCell(0, "ILOSC").toStdString(), "1,2346");
     const QStringList typed = screen();
+    const auto text = [](const QStringList &list) {
+        return list.join(QLatin1Char('\n')).toStdString();
+    };
 
     press("btnZapisz");
     ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1)
             << env.presenter().last().text.toStdString();
-    EXPECT_EQ(storedState(), typed);
+    EXPECT_EQ(text(storedState()), text(typed));
 
     showPage(PageFaktury);
     clickRow(find<QTableView>("dbgrdFaktury0"), 0);
     clickTool("btnWczytajFakture");
     ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
-    EXPECT_EQ(screen(), typed);
+    EXPECT_EQ(text(screen()), text(typed));
 
     // "PDF" saves the loaded bill unchanged before it prints it.
     const QStringList rows = storedRows();
     press("sbtnDrukujPDF");
-    EXPECT_EQ(storedRows(), rows);
+    EXPECT_EQ(text(storedRows()), text(rows));
     const QStringList files =
             QDir(env.root()).entryList({QStringLiteral("Rachunek_*.pdf")}, QDir::Files);
     ASSERT_EQ(files.size(), 1) << QDir(env.root()).entryList().join(' ').toStdString();
