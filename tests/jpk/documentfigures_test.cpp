@@ -8,7 +8,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <random>
 #include <sstream>
@@ -88,6 +90,9 @@ struct Doc
     std::vector<State> states;
     QString number;
     QStringList corrections;
+    // What an advance invoice says was paid on it (a final one with what is
+    // left to pay), as stored: the amount its register row spreads.
+    qint64 paid = 0;
 };
 
 QDate issuedOn(int state)
@@ -213,16 +218,37 @@ std::map<QString, std::pair<qint64, qint64>> rateFigures(const State &state, int
     return figures;
 }
 
-// An advance invoice paid whole: each rate's part is its gross, its VAT
-// taken out of it.
-std::map<QString, std::pair<qint64, qint64>> partFigures(const State &state, int basis)
+// What was paid on an advance invoice spread over the rates of its order as
+// the printed invoice spreads it: each rate its share of the order's gross
+// (rounded), the rate that comes last in the lines what is left; each part's
+// VAT taken out of it.
+std::map<QString, std::pair<qint64, qint64>> partFigures(const State &state, int basis,
+                                                        qint64 paid)
 {
+    const auto figures = rateFigures(state, basis);
+    std::vector<QString> order;
+    for (const Line &l : state.lines) {
+        if (std::find(order.begin(), order.end(), l.rate) == order.end())
+            order.push_back(l.rate);
+    }
+    qint64 total = 0;
+    for (const auto &[rate, figure] : figures)
+        total += figure.first + figure.second;
     std::map<QString, std::pair<qint64, qint64>> parts;
-    for (const auto &[rate, figure] : rateFigures(state, basis)) {
-        const qint64 gross = figure.first + figure.second;
-        const qint64 r = hundredths(rate);
-        const qint64 vat = divide(__int128(gross) * r, 10000 + r);
-        parts[rate] = {gross - vat, vat};
+    qint64 given = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const auto &figure = figures.at(order[i]);
+        qint64 part = paid - given;
+        if (i + 1 < order.size()) {
+            part = total > 0 ? std::llround(double(figure.first + figure.second) / 100
+                                            / (double(total) / 100) * (double(paid) / 100)
+                                            * 100)
+                             : 0;
+            given += part;
+        }
+        const qint64 r = hundredths(order[i]);
+        const qint64 vat = divide(__int128(part) * r, 10000 + r);
+        parts[order[i]] = {part - vat, vat};
     }
     return parts;
 }
@@ -307,7 +333,8 @@ Buckets registerRow(const Doc &doc, size_t k)
 {
     const bool advance = doc.kind == DocKind::Advance || doc.kind == DocKind::Final;
     if (k == 0 && advance)
-        return inZloty(buckets(partFigures(doc.states[0], doc.basis)), doc.states[0], *doc.money);
+        return inZloty(buckets(partFigures(doc.states[0], doc.basis, doc.paid)), doc.states[0],
+                       *doc.money);
     if (k == 0)
         return stateInZloty(doc, 0);
     return minus(stateInZloty(doc, k), stateInZloty(doc, k - 1));
@@ -350,7 +377,7 @@ FileFields fileRow(const Doc &doc, size_t k)
 {
     const bool advance = doc.kind == DocKind::Advance || doc.kind == DocKind::Final;
     if (k == 0 && advance)
-        return fileFields(partFigures(doc.states[0], doc.basis));
+        return fileFields(partFigures(doc.states[0], doc.basis, doc.paid));
     const FileFields after = fileFields(rateFigures(doc.states[k], doc.basis));
     if (k == 0)
         return after;
@@ -629,11 +656,21 @@ protected:
         return rows;
     }
 
-    void check(const std::vector<Doc> &docs);
+    void check(std::vector<Doc> &docs);
 };
 
-void DocumentFigures::check(const std::vector<Doc> &docs)
+void DocumentFigures::check(std::vector<Doc> &docs)
 {
+    for (Doc &doc : docs) {
+        if (doc.kind == DocKind::Advance || doc.kind == DocKind::Final)
+            doc.paid = ledger::cents(
+                    select(QStringLiteral("SELECT WPLACONO + CASE WHEN KONCOWA = 1 THEN POZOSTALO"
+                                          " ELSE 0 END FROM FAKTURY_ZAL WHERE NR_F_ZAL = ?"),
+                           {doc.number})
+                            .value(0)
+                            .value(0)
+                            .toDouble());
+    }
     const QVariantList month = {QStringLiteral("FIRMA"), QDate(2017, 1, 1), QDate(2017, 1, 31)};
     const QString period = QStringLiteral(" WHERE ID_SPRZEDAWCY = ? AND DATA_WYST BETWEEN ? AND ?");
     const QMap<QString, Row> sales = registerRows(
@@ -663,7 +700,7 @@ void DocumentFigures::check(const std::vector<Doc> &docs)
 
     JpkVat vatWriter;
     const QString vatPath = env.path(QStringLiteral("jpk_vat.xml"));
-    ASSERT_TRUE(writeMonth(vatWriter, vatPath, QStringLiteral("PLN")));
+    EXPECT_TRUE(writeMonth(vatWriter, vatPath, QStringLiteral("PLN")));
     EXPECT_EQ(validate(vatPath, QStringLiteral("Schemat_JPK_VAT(2)_v1-0.xsd")).toStdString(), "");
     QMap<QString, QString> salesControl;
     QMap<QString, QString> purchaseControl;
@@ -679,7 +716,7 @@ void DocumentFigures::check(const std::vector<Doc> &docs)
         const QString code = QLatin1String(money.code);
         JpkFa writer;
         const QString path = env.path(QStringLiteral("jpk_fa_%1.xml").arg(code));
-        ASSERT_TRUE(writeMonth(writer, path, code))
+        EXPECT_TRUE(writeMonth(writer, path, code))
                 << money.code << errorLines().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(validate(path, QStringLiteral("Schemat_JPK_FA(1)_v1-0.xsd")).toStdString(), "")
                 << money.code;
@@ -696,8 +733,19 @@ void DocumentFigures::check(const std::vector<Doc> &docs)
     QMap<QString, int> invoiceFileCount;
     int failures = 0;
     auto fail = [&](const Doc &doc, const std::string &what) {
-        if (++failures <= 20)
-            ADD_FAILURE() << describe(doc) << "\n  " << what;
+        if (++failures > 20)
+            return;
+        std::string stored;
+        if (doc.kind == DocKind::Advance || doc.kind == DocKind::Final) {
+            for (const QVariant &v : select(QStringLiteral("SELECT NETTO, WARTOSCVAT, BRUTTO,"
+                                                           " WPLACONO, POZOSTALO FROM FAKTURY_ZAL"
+                                                           " WHERE NR_F_ZAL = ?"),
+                                            {doc.number})
+                                             .value(0))
+                stored += ' ' + v.toString().toStdString();
+        }
+        ADD_FAILURE() << describe(doc) << "\n  " << what
+                      << (stored.empty() ? std::string() : "\n  stored" + stored);
     };
 
     for (const Doc &doc : docs) {
