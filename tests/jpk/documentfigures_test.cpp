@@ -7,6 +7,7 @@
 #include <issuing/kinds/foreigninvoicedocument.h>
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -462,11 +463,9 @@ struct Row
 
 } // namespace
 
-class DocumentFigures : public CorrectionLedgerTest, public ::testing::WithParamInterface<int>
+class DocumentFiguresTest : public CorrectionLedgerTest
 {
 protected:
-    static constexpr int s_perCase = 200;
-    static constexpr quint32 s_seed = 20170104;
 
     void fill(documentItems &items, const Doc &doc, size_t k, int kind)
     {
@@ -657,9 +656,22 @@ protected:
     }
 
     void check(std::vector<Doc> &docs);
+
+    // The files of the last check, kept for a closer look.
+    QMap<QString, Leaves> m_vatSales;
+    QMap<QString, QMap<QString, Leaves>> m_invoiceFiles;
+    QMap<QString, QMap<QString, QString>> m_invoiceControls;
+    QMap<QString, Row> m_sales;
 };
 
-void DocumentFigures::check(std::vector<Doc> &docs)
+class DocumentFigures : public DocumentFiguresTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    static constexpr int s_perCase = 200;
+    static constexpr quint32 s_seed = 20170104;
+};
+
+void DocumentFiguresTest::check(std::vector<Doc> &docs)
 {
     for (Doc &doc : docs) {
         if (doc.kind == DocKind::Advance || doc.kind == DocKind::Final)
@@ -712,8 +724,16 @@ void DocumentFigures::check(std::vector<Doc> &docs)
             "ZakupCtrl");
     QMap<QString, QMap<QString, Leaves>> invoiceFiles;
     QMap<QString, QMap<QString, QString>> invoiceControls;
+    // A file for each currency the sales were issued in.
+    QSet<QString> codes;
+    for (const Doc &doc : docs) {
+        if (doc.kind != DocKind::Rr && doc.kind != DocKind::Foreign)
+            codes.insert(QLatin1String(doc.money->code));
+    }
     for (const Money &money : s_monies) {
         const QString code = QLatin1String(money.code);
+        if (!codes.contains(code))
+            continue;
         JpkFa writer;
         const QString path = env.path(QStringLiteral("jpk_fa_%1.xml").arg(code));
         EXPECT_TRUE(writeMonth(writer, path, code))
@@ -864,10 +884,16 @@ void DocumentFigures::check(std::vector<Doc> &docs)
     }
     EXPECT_EQ(salesControl.value(QStringLiteral("PodatekNalezny")).toStdString(),
               text(outputTax).toStdString());
-    EXPECT_EQ(purchaseControl.value(QStringLiteral("PodatekNaliczony")).toStdString(),
-              text(inputTax).toStdString());
+    // A file without purchases has no purchase control.
+    if (vatPurchases.isEmpty())
+        EXPECT_TRUE(purchaseControl.isEmpty());
+    else
+        EXPECT_EQ(purchaseControl.value(QStringLiteral("PodatekNaliczony")).toStdString(),
+                  text(inputTax).toStdString());
     for (const Money &money : s_monies) {
         const QString code = QLatin1String(money.code);
+        if (!codes.contains(code))
+            continue;
         EXPECT_EQ(invoiceControls[code].value(QStringLiteral("WartoscFaktur")).toStdString(),
                   text(invoiceFileGross.value(code)).toStdString())
                 << money.code;
@@ -876,6 +902,10 @@ void DocumentFigures::check(std::vector<Doc> &docs)
                 << money.code;
     }
     EXPECT_EQ(failures, 0) << "documents whose figures differ (the first 20 shown above)";
+    m_vatSales = vatSales;
+    m_invoiceFiles = invoiceFiles;
+    m_invoiceControls = invoiceControls;
+    m_sales = sales;
 }
 
 TEST_P(DocumentFigures, everyViewPrintoutAndFileGivesEachDocumentsFiguresToTheGrosz)
@@ -891,3 +921,67 @@ TEST_P(DocumentFigures, everyViewPrintoutAndFileGivesEachDocumentsFiguresToTheGr
 
 // 2 000 documents in ten databases of 200, from seeds 20170104 onwards.
 INSTANTIATE_TEST_SUITE_P(Seeds, DocumentFigures, ::testing::Range(0, 10));
+
+namespace {
+
+Doc reported(const char *number, DocKind kind, const Money &money, int basis,
+             std::vector<State> states)
+{
+    Doc doc;
+    doc.seed = 0;
+    doc.kind = kind;
+    doc.money = &money;
+    doc.basis = basis;
+    doc.states = std::move(states);
+    doc.number = QLatin1String(number);
+    for (size_t k = 1; k < doc.states.size(); ++k)
+        doc.corrections << QStringLiteral("%1/K%2").arg(doc.number).arg(k);
+    return doc;
+}
+
+} // namespace
+
+// Three documents users met: a correction at 7 % filed in the invoice file,
+// a euro invoice whose rate columns add up to a grosz more than its
+// converted header, and a gross-based euro invoice corrected in its 8 % line
+// alone.
+TEST_F(DocumentFiguresTest, reportedDocumentsBookEveryRateOnceInEveryViewAndFile)
+{
+    const Money &zloty = s_monies[0];
+    const Money &euro = s_monies[1];
+    const auto line = [](const char *rate, qint64 price) {
+        return Line{QLatin1String(rate), 1, price};
+    };
+    std::vector<Doc> docs = {
+        reported("R/1/2017", DocKind::Invoice, zloty, 0,
+                 {{{line("23", 10000), line("7", 10000)}, 10000},
+                  {{line("23", 10000), line("7", 5000)}, 10000}}),
+        reported("R/2/2017", DocKind::Invoice, euro, 0,
+                 {{{line("23", 10002), line("8", 5005), line("5", 2003)}, 43012},
+                  {{line("23", 9002), line("8", 5005), line("5", 2003)}, 42000}}),
+        reported("R/3/2017", DocKind::Invoice, euro, 1,
+                 {{{line("23", 10002), line("8", 5000)}, 43012},
+                  {{line("23", 10002), line("8", 4000)}, 43012}}),
+    };
+    for (const Doc &doc : docs)
+        ASSERT_TRUE(store(doc)) << describe(doc);
+    check(docs);
+
+    // 100 at 7 % corrected to 50: -50,00 net and -3,50 VAT at the 7 % field.
+    const Leaves correction = m_invoiceFiles[QStringLiteral("PLN")].value(
+            QStringLiteral("R/1/2017/K1"));
+    EXPECT_EQ(correction.value(QStringLiteral("P_13_2")).toStdString(), "-50.00");
+    EXPECT_EQ(correction.value(QStringLiteral("P_14_2")).toStdString(), "-3.50");
+    EXPECT_EQ(correction.value(QStringLiteral("P_15")).toStdString(), "-53.50");
+    EXPECT_EQ(m_invoiceControls[QStringLiteral("PLN")]
+                      .value(QStringLiteral("WartoscFaktur"))
+                      .toStdString(),
+              "176.50");
+    // 430,21 + 215,28 + 86,15 net and 98,93 + 17,20 + 4,30 VAT.
+    EXPECT_EQ(m_sales.value(key(QStringLiteral("R/2/2017"), issuedOn(0))).gross, 85207);
+    // The 23 % line was not touched: nothing at 23 % in the correction.
+    const Row untouched = m_sales.value(key(QStringLiteral("R/3/2017/K1"), issuedOn(1)));
+    EXPECT_EQ(untouched.buckets[N23], 0);
+    EXPECT_EQ(untouched.buckets[V23], 0);
+    EXPECT_FALSE(m_vatSales.value(QStringLiteral("R/3/2017/K1")).contains(QStringLiteral("K_19")));
+}
