@@ -105,43 +105,78 @@ QString lineView(const QString &name, const QString &table, const QString &alias
                       select(values, QStringLiteral(" FROM %1 %2").arg(table, alias)));
 }
 
-QString documentView(const QString &name, const QString &lineViewName)
+QString rateHundredths(const QString &vat)
 {
-    QStringList values = {QStringLiteral("REJ.NR_FAKTURY")};
-    for (const QString &column : s_columns)
-        values << QStringLiteral("SUM(REJ.%1)").arg(column);
-    return createView(name, QStringList{QStringLiteral("NR_FAKTURY")} + s_columns,
-                      select(values, QStringLiteral(" FROM %1 REJ\n GROUP BY REJ.NR_FAKTURY")
-                                             .arg(lineViewName)));
+    return QStringLiteral("CASE WHEN TRIM(%1) SIMILAR TO '[0-9]+([.,][0-9]+)?'"
+                          " THEN CAST(CAST(REPLACE(TRIM(%1), ',', '.') AS NUMERIC(9,2)) * 100"
+                          " AS INTEGER) ELSE 0 END")
+            .arg(vat);
 }
 
-// The fourteen buckets per document (the values of documentView over a line
-// view) from the rows of source summed per document and rate first: a
-// document's lines of one rate take one pass through the buckets instead of
-// one each. The rate's bucket is found once per rate, as the smallest
-// bucketCode of its rows (the rows of one rate share it), and stored with the
-// sums, so the buckets compare numbers. Over the lines, the index on the
-// number and the rate hands the sums over in the number's order, so neither
-// grouping sorts.
-QString bucketsByRate(const QString &source, const QString &numberColumn)
+// The lines summed per document and rate text first: a document's lines of
+// one rate take one pass through the buckets instead of one each, and over a
+// line table the index on the number and the rate hands the sums over in the
+// number's order, so the grouping does not sort. The rate's bucket and value
+// are found once per rate.
+QString rateSums(const LineSource &source)
+{
+    const QString grouped =
+            QStringLiteral("(SELECT %1 AS NR_FAKTURY, VAT, SUM(NETTO) AS NETTO,"
+                           " SUM(KWOTAVAT) AS KWOTAVAT, SUM(BRUTTO) AS BRUTTO\n"
+                           " FROM %2 GROUP BY %1, VAT) L")
+                    .arg(source.numberColumn, source.table);
+    const QString rate = QStringLiteral("(") + rateHundredths(QStringLiteral("L.VAT"))
+                         + QLatin1Char(')');
+    // The VAT of the rate's net sum, and the VAT contained in its gross sum,
+    // each rounded to grosze once; the net of a gross sum is what is left.
+    const QString ofNet =
+            QStringLiteral("CAST(L.NETTO * %1 / 10000 AS NUMERIC(18,2))").arg(rate);
+    const QString ofGross =
+            QStringLiteral("CAST(L.BRUTTO * %1 / (10000 + %1) AS NUMERIC(18,2))").arg(rate);
+    QString net;
+    QString vat;
+    QString from = QStringLiteral(" FROM ") + grouped;
+    switch (source.basis) {
+    case Basis::AsStored:
+        net = QStringLiteral("L.NETTO");
+        vat = QStringLiteral("L.KWOTAVAT");
+        break;
+    case Basis::Net:
+        net = QStringLiteral("L.NETTO");
+        vat = ofNet;
+        break;
+    case Basis::OfHeader: {
+        const QString gross = QStringLiteral("H.LICZOD = 'brutto'");
+        net = caseWhen(gross, QStringLiteral("L.BRUTTO - ") + ofGross,
+                       QStringLiteral("L.NETTO"));
+        vat = caseWhen(gross, ofGross, ofNet);
+        from += QStringLiteral("\n LEFT JOIN %1 H ON H.%2 = L.NR_FAKTURY")
+                        .arg(source.header, source.headerKey);
+        break;
+    }
+    }
+    return select({QStringLiteral("L.NR_FAKTURY"), QStringLiteral("L.VAT"),
+                   bucketCode(QStringLiteral("L.VAT")) + QStringLiteral(" AS KOD_STAWKI"),
+                   rate + QStringLiteral(" AS STAWKA"), net + QStringLiteral(" AS NETTO"),
+                   vat + QStringLiteral(" AS KWOTAVAT"), QStringLiteral("L.BRUTTO")},
+                  from);
+}
+
+// The fourteen buckets per document (NR_FAKTURY and the buckets) from the
+// rates of source: each rate's net and VAT in the bucket of its rate.
+QString bucketsByRate(const LineSource &source)
 {
     QStringList values = {QStringLiteral("REJ.NR_FAKTURY")};
     for (const QString &bucket : codedBuckets(QStringLiteral("REJ")))
         values << QStringLiteral("SUM(%1)").arg(bucket);
-    return select(values,
-                  QStringLiteral(" FROM (SELECT %1 AS NR_FAKTURY, SUM(NETTO) AS NETTO, "
-                                 "SUM(KWOTAVAT) AS KWOTAVAT, SUM(BRUTTO) AS BRUTTO,\n"
-                                 " MIN(%3) AS KOD_STAWKI\n"
-                                 " FROM %2 GROUP BY %1, VAT) REJ\n"
-                                 " GROUP BY REJ.NR_FAKTURY")
-                          .arg(numberColumn, source, bucketCode(QStringLiteral("VAT"))));
+    return select(values, QStringLiteral(" FROM (\n%1\n) REJ\n GROUP BY REJ.NR_FAKTURY")
+                                  .arg(rateSums(source)));
 }
 
-QString documentByRateView(const QString &name, const QString &table,
-                           const QString &numberColumn)
+QString documentByRateView(const QString &name, const LineSource &source)
 {
     return createView(name, QStringList{QStringLiteral("NR_FAKTURY")} + s_columns,
-                      bucketsByRate(table, numberColumn));
+                      bucketsByRate(source));
 }
 
 } // namespace BucketViews

@@ -1,5 +1,7 @@
 #include "jpkviews.h"
 
+#include "bucketviews.h"
+
 #include <QStringList>
 
 namespace {
@@ -18,8 +20,9 @@ QString grossUnit(const QString &line, const QString &document)
     return QStringLiteral("CASE WHEN %1.BRUTTO = %1.NETTO THEN %1.NETTO_JEDN\n")
                    .arg(line)
            + byGross
-           + QStringLiteral(" ELSE %1.NETTO_JEDN / 100 * (100 + CAST(%1.VAT AS NUMERIC(18,2)))\n END")
-                     .arg(line);
+           // The rate read as the registers read it, so "6,5" is 6,5 %.
+           + QStringLiteral(" ELSE %1.NETTO_JEDN * (10000 + %2) / 10000\n END")
+                     .arg(line, BucketViews::rateHundredths(line + QLatin1String(".VAT")));
 }
 
 // The lines of one table of documents, with the kind of their document as
@@ -53,68 +56,68 @@ QString registerKind()
 
 // The amounts of the invoice file, in each document's own currency (a file
 // in another currency than the złoty states its invoices as they were
-// issued): the net and VAT of 23, 8 and 5 %, exempt, not subject and 0 %
-// net, and the gross, reckoned by the rules of the sales register at a rate
-// of one, so that a document in złoty has its register amounts.
-const int s_rates[] = {23, 8, 5};
+// issued), from the same rates of each document the registers convert: the
+// net and VAT of the basic rate (23 or 22 %), of the first reduced one (8 or
+// 7 %), of 5 % and of every other rate, the net of 0 %, exempt and not
+// subject, and the gross, their sum.
+const QStringList s_fields = {
+    QStringLiteral("N23"), QStringLiteral("V23"), QStringLiteral("N8"), QStringLiteral("V8"),
+    QStringLiteral("N5"),  QStringLiteral("V5"),  QStringLiteral("NX"), QStringLiteral("VX"),
+    QStringLiteral("NZW"), QStringLiteral("NNP"), QStringLiteral("N0")};
+
+// The columns of V_JPK_FA_KWOTY for the fields, in their order.
+const QStringList s_fieldColumns = {
+    QStringLiteral("KWOTA_NETTO_STAWKA_23"),   QStringLiteral("KWOTA_VAT_STAWKA_23"),
+    QStringLiteral("KWOTA_NETTO_STAWKA_8"),    QStringLiteral("KWOTA_VAT_STAWKA_8"),
+    QStringLiteral("KWOTA_NETTO_STAWKA_5"),    QStringLiteral("KWOTA_VAT_STAWKA_5"),
+    QStringLiteral("KWOTA_NETTO_STAWKA_INNA"), QStringLiteral("KWOTA_VAT_STAWKA_INNA"),
+    QStringLiteral("KWOTA_NETTO_ZWOLNIENIE"),  QStringLiteral("KWOTA_NETTO_NIEDOTYCZY"),
+    QStringLiteral("KWOTA_NETTO_STAWKA_0")};
 
 QString cast2(const QString &expression)
 {
     return QStringLiteral("CAST(") + expression + QStringLiteral(" AS NUMERIC(18,2))");
 }
 
-QString isGross(const QString &basis)
+// The fields of the file per document of one line source: each rate of the
+// document (BucketViews::rateSums) in the field of its rate.
+QString fieldsView(const QString &name, const BucketViews::LineSource &source)
 {
-    return QStringLiteral("%1.LICZOD = 'brutto'").arg(basis);
+    const QString basic = QStringLiteral("S.STAWKA IN (2300, 2200)");
+    const QString first = QStringLiteral("S.STAWKA IN (800, 700)");
+    const QString second = QStringLiteral("S.STAWKA = 500");
+    const QString other =
+            QStringLiteral("S.KOD_STAWKI = 7 AND S.STAWKA NOT IN (2300, 2200, 800, 700, 500)");
+    auto sum = [](const QString &test, const char *amount) {
+        return QStringLiteral("SUM(CASE WHEN %1 THEN S.%2 ELSE 0 END)")
+                .arg(test, QLatin1String(amount));
+    };
+    const QStringList values = {
+        QStringLiteral("S.NR_FAKTURY"),
+        sum(basic, "NETTO"), sum(basic, "KWOTAVAT"),
+        sum(first, "NETTO"), sum(first, "KWOTAVAT"),
+        sum(second, "NETTO"), sum(second, "KWOTAVAT"),
+        sum(other, "NETTO"), sum(other, "KWOTAVAT"),
+        sum(QStringLiteral("S.KOD_STAWKI = 5"), "NETTO"),
+        sum(QStringLiteral("S.KOD_STAWKI = 6"), "NETTO"),
+        sum(QStringLiteral("S.KOD_STAWKI = 4"), "NETTO")};
+    return QStringLiteral("CREATE VIEW %1 (NR_FAKTURY, %2)\n AS\n SELECT %3\n FROM (\n%4\n) S\n"
+                          " GROUP BY S.NR_FAKTURY\n;")
+            .arg(name, s_fields.join(QLatin1String(", ")),
+                 values.join(QLatin1String(",\n ")), BucketViews::rateSums(source));
 }
 
-QString vatOfGross(const QString &gross, int rate)
-{
-    return cast2(QStringLiteral("%1 * %2/%3").arg(gross).arg(rate).arg(100 + rate));
-}
-
-QString vatOfNet(const QString &net, int rate)
-{
-    return cast2(QStringLiteral("%1 * %2/100").arg(net).arg(rate));
-}
-
-// The nine bucket amounts of one document from its rate buckets (alias
-// `buckets`): a document on a gross basis (`basis` given) takes the VAT of
-// each rate out of its gross, any other adds it to its net.
-// `grossApart` rounds the gross and its VAT apart, as a correction does.
-QStringList bucketAmounts(const QString &buckets, const QString &basis, bool grossApart = false)
+// The fields of one document (alias), rounded, and their sum, the gross.
+QStringList documentFields(const QString &alias)
 {
     QStringList values;
-    for (int rate : s_rates) {
-        const QString net = QStringLiteral("%1.KWOTA_NETTO_STAWKA_%2").arg(buckets).arg(rate);
-        const QString gross = QStringLiteral("%1.KWOTA_BRUTTO_STAWKA_%2").arg(buckets).arg(rate);
-        if (basis.isEmpty()) {
-            values << cast2(net) << vatOfNet(net, rate);
-            continue;
-        }
-        const QString netOfGross =
-                grossApart ? cast2(gross) + QLatin1String(" - ") + vatOfGross(gross, rate)
-                           : cast2(gross + QLatin1String(" - ") + vatOfGross(gross, rate));
-        values << QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END")
-                          .arg(isGross(basis), netOfGross, cast2(net))
-               << QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END")
-                          .arg(isGross(basis), vatOfGross(gross, rate), vatOfNet(net, rate));
+    QStringList all;
+    for (const QString &field : s_fields) {
+        const QString value = QStringLiteral("COALESCE(%1.%2, 0)").arg(alias, field);
+        values << cast2(value);
+        all << value;
     }
-    for (const char *column : {"KWOTA_NETTO_ZWOLNIENIE", "KWOTA_NETTO_NIEDOTYCZY",
-                               "KWOTA_NETTO_STAWKA_0"})
-        values << cast2(buckets + QLatin1Char('.') + QLatin1String(column));
-    return values;
-}
-
-// The gross of a document from its stored totals (alias `document`).
-QString headerGross(const QString &document, bool withBasis)
-{
-    const QString fromNet = cast2(document + QLatin1String(".NETTO")) + QLatin1String(" + ")
-                            + cast2(document + QLatin1String(".WARTOSCVAT"));
-    if (!withBasis)
-        return fromNet;
-    return QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END")
-            .arg(isGross(document), cast2(document + QLatin1String(".BRUTTO")), fromNet);
+    return values << cast2(all.join(QLatin1String(" + ")));
 }
 
 QString amountsSelect(const QString &number, const QString &kind, const QStringList &amounts,
@@ -124,108 +127,104 @@ QString amountsSelect(const QString &number, const QString &kind, const QStringL
             .arg(number, kind, amounts.join(QLatin1String(",\n ")), from);
 }
 
-// The parts printed on an advance invoice summed into their buckets; the VAT
-// is the parts' own.
-QString advanceParts()
-{
-    auto sum = [](const QString &test, const char *column) {
-        return QStringLiteral("SUM(CASE WHEN %1 THEN S.%2 ELSE 0 END) AS %3")
-                .arg(test, QLatin1String(column));
-    };
-    QStringList sums = {QStringLiteral("S.NR_FAKTURY")};
-    for (int rate : s_rates) {
-        const QString test = QStringLiteral("S.VAT = '%1'").arg(rate);
-        sums << sum(test, "NETTO").arg(QStringLiteral("N%1").arg(rate))
-             << sum(test, "KWOTAVAT").arg(QStringLiteral("V%1").arg(rate));
-    }
-    sums << sum(QStringLiteral("S.VAT = 'zw.'"), "NETTO").arg(QStringLiteral("NZW"))
-         << sum(QStringLiteral("S.VAT = 'np.' OR S.VAT = 'nd.'"), "NETTO")
-                    .arg(QStringLiteral("NNP"))
-         << sum(QStringLiteral("S.VAT = '0'"), "NETTO").arg(QStringLiteral("N0"));
-    return QStringLiteral(" SELECT ") + sums.join(QLatin1String(", "))
-           + QStringLiteral(" FROM V_REJESTR_FAKTUR_ZAL_STAWKI S GROUP BY S.NR_FAKTURY");
-}
-
-// A correction holds the change: its corrected state less the amounts of
-// the document it corrects, a row of `documents` (alias D) whose rate
-// buckets are in `bucketView` (alias I); a correction made after another
-// one (alias PK, its buckets PB) less that one's corrected state. Its gross
-// is the sum of the changes, so that it is their net plus their VAT.
-QString correctionSelect(const QString &documents, const QString &bucketView,
+// A correction holds the change: its corrected state (B) less the state it
+// corrected, the document it corrects (a row of `documents`, alias D, its
+// fields in `documentFields`, alias I) or the correction it was made after
+// (PK, its fields PB). Its gross is the sum of the changes, so that it is
+// their net plus their VAT.
+QString correctionSelect(const QString &documents, const QString &documentFieldsView,
                          const QString &numberColumn, const QString &kindTest)
 {
-    const QString first = QStringLiteral("PK.NR_F_KORYG IS NULL");
-    const QStringList after = bucketAmounts(QStringLiteral("B"), QStringLiteral("K"), true);
-    const QStringList before = bucketAmounts(QStringLiteral("I"), QStringLiteral("D"));
-    const QStringList previous = bucketAmounts(QStringLiteral("PB"), QStringLiteral("PK"), true);
-    QStringList amounts;
-    QStringList names;
+    const QString firstCorrection = QStringLiteral("PK.NR_F_KORYG IS NULL");
     QStringList changes;
-    for (int i = 0; i < after.size(); ++i) {
-        amounts << QStringLiteral("COALESCE(%1, 0) - (CASE WHEN %2 THEN COALESCE(%3, 0)"
-                                  " ELSE COALESCE(%4, 0) END)")
-                           .arg(after.at(i), first, before.at(i), previous.at(i));
-        names << QStringLiteral("A%1").arg(i);
-        changes << QStringLiteral("X.A%1").arg(i);
+    QStringList all;
+    for (const QString &field : s_fields) {
+        const QString change =
+                QStringLiteral("COALESCE(B.%1, 0) - (CASE WHEN %2 THEN COALESCE(I.%1, 0)"
+                               " ELSE COALESCE(PB.%1, 0) END)")
+                        .arg(field, firstCorrection);
+        changes << cast2(change);
+        all << QStringLiteral("(%1)").arg(change);
     }
-    const QString inner =
-            QStringLiteral(" SELECT K.NR_F_KORYG,\n %1\n"
-                           " FROM FAKTURY_KORYG K\n"
-                           " JOIN %2 D ON D.%4 = K.NR_FAKTURY\n"
-                           " LEFT JOIN V_REJESTR_FKTR_KORYGUJACYCH_S B"
-                           " ON B.NR_FAKTURY = K.NR_F_KORYG\n"
-                           " LEFT JOIN %3 I ON I.NR_FAKTURY = D.%4\n"
+    changes << cast2(all.join(QLatin1String(" + ")));
+    return amountsSelect(
+            QStringLiteral("K.NR_F_KORYG"), QStringLiteral("KOREKTA"), changes,
+            QStringLiteral(" FROM FAKTURY_KORYG K\n"
+                           " JOIN %1 D ON D.%3 = K.NR_FAKTURY\n"
+                           " LEFT JOIN V_JPK_FA_STAWKI_KOREKTY B ON B.NR_FAKTURY = K.NR_F_KORYG\n"
+                           " LEFT JOIN %2 I ON I.NR_FAKTURY = D.%3\n"
                            " LEFT JOIN FAKTURY_KORYG PK ON PK.NR_F_KORYG = K.NR_KOREKTY_POPRZ\n"
-                           " LEFT JOIN V_REJESTR_FKTR_KORYGUJACYCH_S PB"
-                           " ON PB.NR_FAKTURY = PK.NR_F_KORYG\n WHERE %5")
-                    .arg(amounts.join(QLatin1String(",\n ")), documents, bucketView,
-                         numberColumn, kindTest);
-    return amountsSelect(QStringLiteral("X.NR"), QStringLiteral("KOREKTA"),
-                         changes + QStringList{changes.join(QLatin1String(" + "))},
-                         QStringLiteral(" FROM (\n%1\n) X (NR, %2)")
-                                 .arg(inner, names.join(QLatin1String(", "))));
+                           " LEFT JOIN V_JPK_FA_STAWKI_KOREKTY PB ON PB.NR_FAKTURY = "
+                           "PK.NR_F_KORYG\n WHERE %4")
+                    .arg(documents, documentFieldsView, numberColumn, kindTest));
 }
 
 } // namespace
 
+QString JpkViews::fields(const QString &name)
+{
+    using BucketViews::Basis;
+    auto source = [](const char *table, const char *number, Basis basis, const char *header) {
+        return BucketViews::LineSource{QLatin1String(table), QLatin1String(number), basis,
+                                       QLatin1String(header), QLatin1String(number)};
+    };
+    if (name == QLatin1String("V_JPK_FA_STAWKI_FAKTURY"))
+        return fieldsView(name, source("WYST_POZYCJE", "NR_FAKTURY", Basis::OfHeader, "FAKTURY"));
+    if (name == QLatin1String("V_JPK_FA_STAWKI_EKSPORT"))
+        return fieldsView(name, source("WYST_POZYCJE_EXPO", "NR_F_EXPO", Basis::Net, nullptr));
+    if (name == QLatin1String("V_JPK_FA_STAWKI_ZALICZKI"))
+        return fieldsView(name, source("V_REJESTR_FAKTUR_ZAL_STAWKI", "NR_FAKTURY",
+                                       Basis::AsStored, nullptr));
+    if (name == QLatin1String("V_JPK_FA_STAWKI_ZAMOWIENIA"))
+        return fieldsView(name, source("WYST_POZYCJE_ZAL", "NR_F_ZAL", Basis::OfHeader,
+                                       "FAKTURY_ZAL"));
+    if (name == QLatin1String("V_JPK_FA_STAWKI_KOREKTY"))
+        return fieldsView(name, source("WYST_POZYCJE_KORYG", "NR_F_KORYG", Basis::OfHeader,
+                                       "FAKTURY_KORYG"));
+    return QString();
+}
+
+const QStringList &JpkViews::fieldViews()
+{
+    static const QStringList names = {
+        QStringLiteral("V_JPK_FA_STAWKI_FAKTURY"), QStringLiteral("V_JPK_FA_STAWKI_EKSPORT"),
+        QStringLiteral("V_JPK_FA_STAWKI_ZALICZKI"), QStringLiteral("V_JPK_FA_STAWKI_ZAMOWIENIA"),
+        QStringLiteral("V_JPK_FA_STAWKI_KOREKTY")};
+    return names;
+}
+
 QString JpkViews::amounts()
 {
-    const QStringList invoiceAmounts =
-            bucketAmounts(QStringLiteral("B"), QStringLiteral("F"))
-            << headerGross(QStringLiteral("F"), true);
-    const QStringList exportAmounts =
-            bucketAmounts(QStringLiteral("B"), QString()) << headerGross(QStringLiteral("E"), false);
-    QStringList partAmounts;
-    for (const char *column : {"N23", "V23", "N8", "V8", "N5", "V5", "NZW", "NNP", "N0"})
-        partAmounts << cast2(QStringLiteral("P.") + QLatin1String(column));
-    partAmounts << cast2(QStringLiteral("D.WPLACONO"));
-    return QStringLiteral("CREATE VIEW V_JPK_FA_KWOTY (NR_FAKTURY, RODZAJ_FAKTURY,"
-                          " KWOTA_NETTO_STAWKA_23, KWOTA_VAT_STAWKA_23, KWOTA_NETTO_STAWKA_8,"
-                          " KWOTA_VAT_STAWKA_8, KWOTA_NETTO_STAWKA_5, KWOTA_VAT_STAWKA_5,"
-                          " KWOTA_NETTO_ZWOLNIENIE, KWOTA_NETTO_NIEDOTYCZY, KWOTA_NETTO_STAWKA_0,"
+    return QStringLiteral("CREATE VIEW V_JPK_FA_KWOTY (NR_FAKTURY, RODZAJ_FAKTURY, %1,"
                           " KWOTA_BRUTTO)\n AS\n")
-           + amountsSelect(QStringLiteral("F.NR_FAKTURY"), QStringLiteral("VAT"), invoiceAmounts,
-                           QStringLiteral(" FROM V_REJESTR_FAKTUR_VAT_S B\n"
+                   .arg(s_fieldColumns.join(QLatin1String(", ")))
+           + amountsSelect(QStringLiteral("F.NR_FAKTURY"), QStringLiteral("VAT"),
+                           documentFields(QStringLiteral("B")),
+                           QStringLiteral(" FROM V_JPK_FA_STAWKI_FAKTURY B\n"
                                           " JOIN FAKTURY F ON F.NR_FAKTURY = B.NR_FAKTURY"))
            + QStringLiteral("\n UNION ALL\n")
-           + amountsSelect(QStringLiteral("E.NR_F_EXPO"), QStringLiteral("EKSPORT"), exportAmounts,
-                           QStringLiteral(" FROM V_REJESTR_FAKTUR_EXP_S B\n"
+           + amountsSelect(QStringLiteral("E.NR_F_EXPO"), QStringLiteral("EKSPORT"),
+                           documentFields(QStringLiteral("B")),
+                           QStringLiteral(" FROM V_JPK_FA_STAWKI_EKSPORT B\n"
                                           " JOIN FAKTURY_EXPO E ON E.NR_F_EXPO = B.NR_FAKTURY"))
            + QStringLiteral("\n UNION ALL\n")
-           + amountsSelect(QStringLiteral("P.NR_FAKTURY"), QStringLiteral("ZAL"), partAmounts,
-                           QStringLiteral(" FROM (") + advanceParts()
-                                   + QStringLiteral(") P\n JOIN V_REJESTR_FAKTUR_ZAL_DANE D ON"
-                                                    " D.NR_F_ZAL = P.NR_FAKTURY"))
+           // An advance invoice states the parts of what was paid on it.
+           + amountsSelect(QStringLiteral("P.NR_FAKTURY"), QStringLiteral("ZAL"),
+                           documentFields(QStringLiteral("P")),
+                           QStringLiteral(" FROM V_JPK_FA_STAWKI_ZALICZKI P\n"
+                                          " JOIN V_REJESTR_FAKTUR_ZAL_DANE D ON"
+                                          " D.NR_F_ZAL = P.NR_FAKTURY"))
            + QStringLiteral("\n UNION ALL\n")
            // The corrected document's amounts: an invoice's as above, an
            // advance invoice's from its lines (what was paid on it is not
            // what its correction changes).
-           + correctionSelect(QStringLiteral("FAKTURY"), QStringLiteral("V_REJESTR_FAKTUR_VAT_S"),
+           + correctionSelect(QStringLiteral("FAKTURY"), QStringLiteral("V_JPK_FA_STAWKI_FAKTURY"),
                               QStringLiteral("NR_FAKTURY"),
                               QStringLiteral("K.RODZAJ_KOR IN ('F', 'False')"))
            + QStringLiteral("\n UNION ALL\n")
            + correctionSelect(QStringLiteral("FAKTURY_ZAL"),
-                              QStringLiteral("V_REJESTR_FAKTUR_ZAL_S"), QStringLiteral("NR_F_ZAL"),
+                              QStringLiteral("V_JPK_FA_STAWKI_ZAMOWIENIA"),
+                              QStringLiteral("NR_F_ZAL"),
                               QStringLiteral("K.RODZAJ_KOR IN ('T', 'True')"))
            + QStringLiteral("\n;");
 }
@@ -238,7 +237,8 @@ QString JpkViews::invoices()
             " KWOTA_NETTO_STAWKA_8, KWOTA_VAT_STAWKA_8, KWOTA_NETTO_STAWKA_5,"
             " KWOTA_VAT_STAWKA_5, KWOTA_NETTO_ZWOLNIENIE, KWOTA_NETTO_NIEDOTYCZY,"
             " KWOTA_NETTO_STAWKA_0, KWOTA_BRUTTO, WALUTA, TYP, DATA_SP, RODZAJ_FAKTURY,"
-            " PRZYCZYNA_KOREKTY, NR_KORYG, DATA_KORYG, ZAL_ZAPLATA, ZAL_PODATEK)\n"
+            " PRZYCZYNA_KOREKTY, NR_KORYG, DATA_KORYG, ZAL_ZAPLATA, ZAL_PODATEK,"
+            " KWOTA_NETTO_STAWKA_INNA, KWOTA_VAT_STAWKA_INNA)\n"
             " AS\n"
             " SELECT REJ.DATA_WYST, REJ.NR_FAKTURY, REJ.ID_SPRZEDAWCY, FKT.ID_SPRZEDAWCY2,"
             " REJ.IDENT_KONTRAHENTA, REJ.IDENT_KONTRAHENTA_DANE, AMT.KWOTA_NETTO_STAWKA_23,"
@@ -247,7 +247,8 @@ QString JpkViews::invoices()
             " AMT.KWOTA_NETTO_NIEDOTYCZY, AMT.KWOTA_NETTO_STAWKA_0, AMT.KWOTA_BRUTTO,"
             " FKT.WALUTA, FKT.TYP, FKT.DATA_SP, FKT.RODZAJ, KOR.PRZYCZ_KOR, KOR.NR_FAKTURY,"
             " CASE WHEN KOR.RODZAJ_KOR IN ('T', 'True') THEN COALESCE(KZ.DATA_WYST, KF.DATA_WYST)"
-            " ELSE COALESCE(KF.DATA_WYST, KZ.DATA_WYST) END, ZAL.WPLACONO, ZAL.WARTOSCVAT\n"
+            " ELSE COALESCE(KF.DATA_WYST, KZ.DATA_WYST) END, ZAL.WPLACONO, ZAL.WARTOSCVAT,"
+            " AMT.KWOTA_NETTO_STAWKA_INNA, AMT.KWOTA_VAT_STAWKA_INNA\n"
             " FROM V_REJESTR_FAKTUR_ALL_SUMAN REJ\n"
             " LEFT JOIN (\n"
             " SELECT WALUTA, ITYP AS TYP, NR_F_ZAL AS NR_FAKTURY, DATA_SP, ID_SPRZEDAWCY2,"

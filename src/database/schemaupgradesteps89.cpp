@@ -253,4 +253,9 @@ void appendStepsFrom89(UpgradeSteps &steps)
     // Version 143: the corrections of VAT RR invoices, their lines and the
     // purchases' lines found by number through indexes of their own.
     steps.push_back(step(141, 142, 142, {addIndexesUntil(143)}));
+    // Version 144 changes no table: a document's amounts in złoty come from
+    // its rates alone, each split into net and VAT by one rule and converted
+    // by one, for an invoice and each state of its corrections alike; the
+    // invoice file carries every rate. The views are made again with it.
+    steps.push_back(step(142, 143, 143, {}));
 }

@@ -4,8 +4,6 @@ namespace ViewAmounts {
 
 namespace {
 
-const int s_rates[] = {23, 8, 5};
-
 // The quote of the document under alias (KURS for a row stored before the
 // quote was kept) and the number of units it is quoted for.
 QString quoteOf(const QString &alias)
@@ -16,27 +14,6 @@ QString quoteOf(const QString &alias)
 QString unitsOf(const QString &alias)
 {
     return QStringLiteral("COALESCE(%1.PRZELICZNIK, 1)").arg(alias);
-}
-
-QString bucket(const QString &items, const char *kind, int rate)
-{
-    return QStringLiteral("%1.KWOTA_%2_STAWKA_%3").arg(items, QLatin1String(kind)).arg(rate);
-}
-
-// The corrected state of a correction (buckets `items`, header `basis`) in
-// złoty: as registerBuckets, except that the net of 23, 8 and 5 % of a
-// gross-based correction takes its converted gross and converted VAT apart.
-QStringList correctedState(const QString &items, const QString &basis)
-{
-    QStringList state = registerBuckets(items, basis, basis);
-    for (int i = 0; i < 3; ++i) {
-        const QString g = bucket(items, "BRUTTO", s_rates[i]);
-        state[i] = caseWhen(isGross(basis),
-                            inPln(g, basis) + QLatin1String(" - ")
-                                    + inPln(vatOfGross(g, s_rates[i]), basis),
-                            inPln(bucket(items, "NETTO", s_rates[i]), basis));
-    }
-    return state;
 }
 
 const QString s_firstCorrection = QStringLiteral("PREV.NR_F_KORYG IS NULL");
@@ -66,11 +43,6 @@ QString caseWhen(const QString &condition, const QString &then, const QString &o
             .arg(condition, then, otherwise);
 }
 
-QString isGross(const QString &alias)
-{
-    return QStringLiteral("%1.LICZOD = 'brutto'").arg(alias);
-}
-
 // amount = whole * units + rest, where whole is the amount over the units
 // cut to the amount's own places: whole * quote is exact and the size of the
 // złoty value, and rest * quote stays below units * quote. Both parts keep
@@ -94,31 +66,6 @@ QString converted(const QString &alias, const QString &column)
     return inPln(alias + QLatin1Char('.') + column, alias);
 }
 
-QString headerNet(const QString &alias)
-{
-    return caseWhen(isGross(alias),
-                    converted(alias, QStringLiteral("BRUTTO")) + QLatin1String(" - ")
-                            + converted(alias, QStringLiteral("WARTOSCVAT")),
-                    converted(alias, QStringLiteral("NETTO")));
-}
-
-QString headerGross(const QString &alias)
-{
-    return caseWhen(isGross(alias), converted(alias, QStringLiteral("BRUTTO")),
-                    converted(alias, QStringLiteral("NETTO")) + QLatin1String(" + ")
-                            + converted(alias, QStringLiteral("WARTOSCVAT")));
-}
-
-QString vatOfGross(const QString &grossColumn, int rate)
-{
-    return cast2(QStringLiteral("%1 * %2/%3").arg(grossColumn).arg(rate).arg(100 + rate));
-}
-
-QString vatOfNet(const QString &netColumn, int rate)
-{
-    return cast2(QStringLiteral("%1 * %2/100").arg(netColumn).arg(rate));
-}
-
 const QStringList &registerBucketColumns()
 {
     static const QStringList columns = {
@@ -132,44 +79,19 @@ const QStringList &registerBucketColumns()
     return columns;
 }
 
-QStringList registerBuckets(const QString &items, const QString &basisAlias,
-                            const QString &rateAlias)
+QStringList registerBuckets(const QString &items, const QString &rateAlias)
 {
     QStringList values;
-    for (int rate : s_rates) {
-        const QString net = inPln(bucket(items, "NETTO", rate), rateAlias);
-        if (basisAlias.isEmpty()) {
-            values << net;
-            continue;
-        }
-        const QString g = bucket(items, "BRUTTO", rate);
-        values << caseWhen(isGross(basisAlias),
-                           inPln(QStringLiteral("%1 - (%2)").arg(g, vatOfGross(g, rate)),
-                                 rateAlias),
-                           net);
-    }
-    for (const char *column : {"KWOTA_NETTO_STAWKA_0", "KWOTA_NETTO_ZWOLNIENIE",
-                               "KWOTA_NETTO_NIEDOTYCZY", "KWOTA_NETTO_STAWKA_X"})
-        values << inPln(items + QLatin1Char('.') + QLatin1String(column), rateAlias);
-    for (int rate : s_rates) {
-        const QString net = inPln(vatOfNet(bucket(items, "NETTO", rate), rate), rateAlias);
-        if (basisAlias.isEmpty()) {
-            values << net;
-            continue;
-        }
-        values << caseWhen(isGross(basisAlias),
-                           inPln(vatOfGross(bucket(items, "BRUTTO", rate), rate), rateAlias),
-                           net);
-    }
-    values << inPln(items + QLatin1String(".KWOTA_VAT_STAWKA_X"), rateAlias);
+    for (const QString &column : registerBucketColumns())
+        values << inPln(items + QLatin1Char('.') + column, rateAlias);
     return values;
 }
 
 QStringList correctionBuckets()
 {
-    const QStringList after = correctedState(QStringLiteral("AMD_ITEMS"), QStringLiteral("AMD"));
+    const QStringList after = registerBuckets(QStringLiteral("AMD_ITEMS"), QStringLiteral("AMD"));
     const QStringList previous =
-            correctedState(QStringLiteral("PREV_ITEMS"), QStringLiteral("PREV"));
+            registerBuckets(QStringLiteral("PREV_ITEMS"), QStringLiteral("PREV"));
     QStringList values;
     for (int i = 0; i < after.size(); ++i) {
         const QString document = QStringLiteral("INV_ITEMS.") + registerBucketColumns().at(i);
@@ -195,6 +117,41 @@ QString bucketVat(const QString &alias)
     for (int i = 7; i < registerBucketColumns().size(); ++i)
         terms << alias + QLatin1Char('.') + registerBucketColumns().at(i);
     return terms.join(QLatin1String(" + "));
+}
+
+QString bucketRowView(const QString &name, const QStringList &keys, const QStringList &totals,
+                      const QString &inner, bool missingAsZero)
+{
+    const QString r = QStringLiteral("R");
+    // The sum of some buckets of R: a bucket without amounts (lines stored
+    // without them) adds nothing when missingAsZero, else makes the sum NULL.
+    auto sum = [&](int from, int to) {
+        QStringList terms;
+        for (int i = from; i < to; ++i) {
+            const QString bucket = r + QLatin1Char('.') + registerBucketColumns().at(i);
+            terms << (missingAsZero ? QStringLiteral("COALESCE(%1, 0)").arg(bucket) : bucket);
+        }
+        return terms.join(QLatin1String(" + "));
+    };
+    const QString net = sum(0, 7);
+    const QString vat = sum(7, int(registerBucketColumns().size()));
+    QStringList values;
+    for (const QString &key : keys)
+        values << r + QLatin1Char('.') + key;
+    for (const QString &total : totals) {
+        if (total == QLatin1String("KWOTA_NETTO"))
+            values << cast2(net);
+        else if (total == QLatin1String("KWOTA_VAT"))
+            values << cast2(vat);
+        else
+            values << cast2(net + QLatin1String(" + ") + vat);
+    }
+    for (const QString &column : registerBucketColumns())
+        values << r + QLatin1Char('.') + column;
+    return createView(name, keys + totals + registerBucketColumns(),
+                      select(values, QStringLiteral(" FROM (\n%1\n) R (%2)")
+                                             .arg(inner, (keys + registerBucketColumns())
+                                                                 .join(QLatin1String(", ")))));
 }
 
 } // namespace ViewAmounts

@@ -19,9 +19,6 @@ QString createView(const QString &name, const QStringList &columns, const QStrin
 QString select(const QStringList &values, const QString &from);
 QString cast2(const QString &expression);
 QString caseWhen(const QString &condition, const QString &then, const QString &otherwise);
-// "<alias>.LICZOD = 'brutto'".
-QString isGross(const QString &alias);
-
 // amount (an SQL expression) times the rate of the document under alias.
 QString times(const QString &amount, const QString &alias);
 // An amount converted into złoty at alias's rate, rounded as a document
@@ -29,23 +26,13 @@ QString times(const QString &amount, const QString &alias);
 QString inPln(const QString &amount, const QString &alias);
 QString converted(const QString &alias, const QString &column);
 
-// Header totals in złoty: the stored total of the basis is converted, the
-// other one derived from two rounded amounts.
-QString headerNet(const QString &alias);
-QString headerGross(const QString &alias);
-
-// VAT of rate r contained in a gross amount and added to a net one, rounded.
-QString vatOfGross(const QString &grossColumn, int rate);
-QString vatOfNet(const QString &netColumn, int rate);
-
 // The eleven bucket columns of the register rows.
 const QStringList &registerBucketColumns();
-// The eleven register bucket values of one document: the per-document
-// buckets of alias `items`, converted at the rate of `rateAlias`; a
-// gross-based document (when basisAlias is given) recomputes the VAT of 23,
-// 8 and 5 % from the gross.
-QStringList registerBuckets(const QString &items, const QString &basisAlias,
-                            const QString &rateAlias);
+// The eleven register bucket values of one document: its rate buckets
+// (alias `items`, the document's net and VAT per rate in its currency),
+// each converted at the rate of `rateAlias`. Every state of a document, an
+// invoice and each state after one of its corrections alike, is valued so.
+QStringList registerBuckets(const QString &items, const QString &rateAlias);
 // The eleven bucket values of a correction (header alias AMD, buckets
 // AMD_ITEMS): its corrected state at its own rate less the state it
 // corrected as that was booked, which is the register row of the corrected
@@ -58,5 +45,14 @@ QStringList correctionBuckets();
 // seven net buckets, the four VAT ones, and the two added.
 QString bucketNet(const QString &alias);
 QString bucketVat(const QString &alias);
+// A view of rows with `keys` (names), then the totals named in `totals`
+// (KWOTA_NETTO, KWOTA_VAT, KWOTA_BRUTTO, in the order given) and the eleven
+// buckets, over `inner`, a SELECT (or a union of them) of the keys and the
+// eleven buckets: each row's totals are the sums of its buckets, so its
+// gross is its net plus its VAT. With missingAsZero a bucket without
+// amounts adds nothing to them; without, it leaves the totals without amounts
+// (a correction whose document is missing).
+QString bucketRowView(const QString &name, const QStringList &keys, const QStringList &totals,
+                      const QString &inner, bool missingAsZero);
 
 } // namespace ViewAmounts

@@ -39,17 +39,59 @@ QString purchaserVersion(const QString &alias)
                     alias + QLatin1String(".ID_KONTRAHENTA"));
 }
 
-const QStringList s_registerColumns = QStringList{
+// The columns of a register row before its totals and buckets.
+const QStringList s_registerKeys = {
     QStringLiteral("NR_FAKTURY"), QStringLiteral("RODZAJ"), QStringLiteral("ID_SPRZEDAWCY"),
     QStringLiteral("DATA_WYST"), QStringLiteral("DATA_SPRZEDAZY"),
-    QStringLiteral("IDENT_KONTRAHENTA"), QStringLiteral("IDENT_KONTRAHENTA_DANE"),
-    QStringLiteral("KWOTA_BRUTTO"), QStringLiteral("KWOTA_VAT")} + registerBucketColumns();
+    QStringLiteral("IDENT_KONTRAHENTA"), QStringLiteral("IDENT_KONTRAHENTA_DANE")};
 
-const QStringList s_purchaseRegisterColumns = QStringList{
+const QStringList s_purchaseRegisterKeys = {
     QStringLiteral("IDENT"), QStringLiteral("NR_FAKTURY"), QStringLiteral("ID_SPRZEDAWCY"),
     QStringLiteral("DATA_WYST"), QStringLiteral("IDENT_KONTRAHENTA"),
-    QStringLiteral("IDENT_KONTRAHENTA_DANE"), QStringLiteral("KWOTA_BRUTTO"),
-    QStringLiteral("KWOTA_VAT")} + registerBucketColumns();
+    QStringLiteral("IDENT_KONTRAHENTA_DANE")};
+
+// A register row's totals, after its keys: the gross and the VAT, both the
+// sums of its rate buckets.
+const QStringList s_registerTotals = {QStringLiteral("KWOTA_BRUTTO"),
+                                      QStringLiteral("KWOTA_VAT")};
+
+const QStringList s_registerColumns = s_registerKeys + s_registerTotals + registerBucketColumns();
+
+const QStringList s_purchaseRegisterColumns =
+        s_purchaseRegisterKeys + s_registerTotals + registerBucketColumns();
+
+// A register view: the keys' values and the eleven buckets (each already in
+// złoty) of each row of `from`; the totals are the buckets' sums.
+QString registerView(const QString &name, const QStringList &keys, const QStringList &keyValues,
+                     const QStringList &buckets, const QString &from)
+{
+    return bucketRowView(name, keys, s_registerTotals, select(keyValues + buckets, from), true);
+}
+
+// A document's totals in złoty as its register row (alias REJ, found by
+// `key`) holds them: the sums of its rate buckets. A document without lines
+// has no register row; its header's totals, converted, stand for it.
+struct Totals
+{
+    QString net;
+    QString vat;
+    QString gross;
+};
+
+Totals registerTotals(const QString &key, const QString &header)
+{
+    const QString missing = QStringLiteral("REJ.%1 IS NULL").arg(key);
+    const QString headerNet = caseWhen(
+            QStringLiteral("%1.LICZOD = 'brutto'").arg(header),
+            converted(header, QStringLiteral("BRUTTO")) + QLatin1String(" - ")
+                    + converted(header, QStringLiteral("WARTOSCVAT")),
+            converted(header, QStringLiteral("NETTO")));
+    const QString headerVat = converted(header, QStringLiteral("WARTOSCVAT"));
+    return {caseWhen(missing, headerNet, QStringLiteral("REJ.KWOTA_BRUTTO - REJ.KWOTA_VAT")),
+            caseWhen(missing, headerVat, QStringLiteral("REJ.KWOTA_VAT")),
+            caseWhen(missing, QStringLiteral("%1 + %2").arg(headerNet, headerVat),
+                     QStringLiteral("REJ.KWOTA_BRUTTO"))};
+}
 
 QString kindLine(int kind)
 {
@@ -58,37 +100,30 @@ QString kindLine(int kind)
 
 QString vatSumaN()
 {
-    const QStringList values = QStringList{
+    const QStringList values = {
         QStringLiteral("VRFV.NR_FAKTURY"), QStringLiteral("FKT.RODZAJ"),
         QStringLiteral("FKT.ID_SPRZEDAWCY"), QStringLiteral("FKT.DATA_WYST"),
         QStringLiteral("FKT.DATA_SP"), QStringLiteral("FKT.ID_KONTRAHENTA"),
-        purchaserVersion(QStringLiteral("FKT")), headerGross(QStringLiteral("FKT")),
-        converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT"))}
-        + registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT"),
-                          QStringLiteral("FKT"));
-    return createView(QStringLiteral("V_REJESTR_FAKTUR_VAT_SUMAN"), s_registerColumns,
-                      select(values, QStringLiteral(
-                                             " FROM V_REJESTR_FAKTUR_VAT_S VRFV\n"
-                                             " LEFT JOIN FAKTURY FKT ON VRFV.NR_FAKTURY = "
-                                             "FKT.NR_FAKTURY")));
+        purchaserVersion(QStringLiteral("FKT"))};
+    return registerView(QStringLiteral("V_REJESTR_FAKTUR_VAT_SUMAN"), s_registerKeys, values,
+                        registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT")),
+                        QStringLiteral(" FROM V_REJESTR_FAKTUR_VAT_S VRFV\n"
+                                       " LEFT JOIN FAKTURY FKT ON VRFV.NR_FAKTURY = "
+                                       "FKT.NR_FAKTURY"));
 }
 
 QString expSuma()
 {
-    const QStringList values = QStringList{
+    const QStringList values = {
         QStringLiteral("VRFV.NR_FAKTURY"), kindLine(12), QStringLiteral("FKT.ID_SPRZEDAWCY"),
         QStringLiteral("FKT.DATA_WYST"), QStringLiteral("FKT.DATA_SP"),
-        QStringLiteral("FKT.ID_KONTRAHENTA"), purchaserVersion(QStringLiteral("FKT")),
-        converted(QStringLiteral("FKT"), QStringLiteral("NETTO")) + QLatin1String(" + ")
-                + converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT")),
-        converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT"))}
-        + registerBuckets(QStringLiteral("VRFV"), QString(), QStringLiteral("FKT"));
-    return createView(QStringLiteral("V_REJESTR_FAKTUR_EXP_SUMA"), s_registerColumns,
-                      select(values, QStringLiteral(
-                                             " FROM V_REJESTR_FAKTUR_EXP_S VRFV\n"
-                                             " LEFT JOIN FAKTURY_EXPO FKT ON VRFV.NR_FAKTURY = "
-                                             "FKT.NR_F_EXPO\n"
-                                             " WHERE FKT.DATA_WYST >= '2017-01-01'")));
+        QStringLiteral("FKT.ID_KONTRAHENTA"), purchaserVersion(QStringLiteral("FKT"))};
+    return registerView(QStringLiteral("V_REJESTR_FAKTUR_EXP_SUMA"), s_registerKeys, values,
+                        registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT")),
+                        QStringLiteral(" FROM V_REJESTR_FAKTUR_EXP_S VRFV\n"
+                                       " LEFT JOIN FAKTURY_EXPO FKT ON VRFV.NR_FAKTURY = "
+                                       "FKT.NR_F_EXPO\n"
+                                       " WHERE FKT.DATA_WYST >= '2017-01-01'"));
 }
 
 QString zalDane()
@@ -171,50 +206,45 @@ QString zalSumaN()
     // the sums are the parts): the buckets then read stored sums rather than
     // the parts' own expressions again, which keeps the statements that read
     // this view quick to prepare.
-    const QString parts = bucketsByRate(QStringLiteral("V_REJESTR_FAKTUR_ZAL_STAWKI"),
-                                        QStringLiteral("NR_FAKTURY"));
+    const QString parts = bucketsByRate(
+            {QStringLiteral("V_REJESTR_FAKTUR_ZAL_STAWKI"), QStringLiteral("NR_FAKTURY"),
+             Basis::AsStored, QString(), QString()});
     const QString spread = QStringLiteral(" (%1) VRFV (NR_FAKTURY, %2)")
                                    .arg(parts, columns().join(QLatin1String(", ")));
     const QString fkt = QStringLiteral("FKT");
     auto convertedPart = [&](const QString &column) {
         return inPln(QStringLiteral("VRFV.") + column, fkt);
     };
-    QStringList values = QStringList{
+    const QStringList values = {
         QStringLiteral("VRFV.NR_FAKTURY"), kindLine(6), QStringLiteral("FKT.ID_SPRZEDAWCY"),
         QStringLiteral("FKT.DATA_WYST"), QStringLiteral("FKT.DATA_SPRZEDAZY"),
-        QStringLiteral("FKT.IDENT_KONTRAHENTA"), QStringLiteral("FKT.IDENT_KONTRAHENTA_DANE"),
-        converted(fkt, QStringLiteral("WPLACONO")),
-        inPln(QStringLiteral("VRFV.KWOTA_VAT_STAWKA_23 + VRFV.KWOTA_VAT_STAWKA_8"
-                             " + VRFV.KWOTA_VAT_STAWKA_5 + VRFV.KWOTA_VAT_STAWKA_X"),
-              fkt)};
+        QStringLiteral("FKT.IDENT_KONTRAHENTA"), QStringLiteral("FKT.IDENT_KONTRAHENTA_DANE")};
+    QStringList buckets;
     for (const QString &column : registerBucketColumns())
-        values << convertedPart(column);
-    return createView(QStringLiteral("V_REJESTR_FAKTUR_ZAL_SUMAN"), s_registerColumns,
-                      select(values, QStringLiteral(" FROM") + spread + QStringLiteral(
-                                             "\n LEFT JOIN V_REJESTR_FAKTUR_ZAL_DANE FKT ON "
-                                             "FKT.NR_F_ZAL = VRFV.NR_FAKTURY")));
+        buckets << convertedPart(column);
+    return registerView(QStringLiteral("V_REJESTR_FAKTUR_ZAL_SUMAN"), s_registerKeys, values,
+                        buckets,
+                        QStringLiteral(" FROM") + spread + QStringLiteral(
+                                "\n LEFT JOIN V_REJESTR_FAKTUR_ZAL_DANE FKT ON "
+                                "FKT.NR_F_ZAL = VRFV.NR_FAKTURY"));
 }
 
 QString zalSumaNDoc()
 {
-    QStringList columns = s_registerColumns;
-    columns.removeAll(QStringLiteral("RODZAJ"));
-    columns.removeAll(QStringLiteral("DATA_SPRZEDAZY"));
-    const QStringList values = QStringList{
+    QStringList keys = s_registerKeys;
+    keys.removeAll(QStringLiteral("RODZAJ"));
+    keys.removeAll(QStringLiteral("DATA_SPRZEDAZY"));
+    const QStringList values = {
         QStringLiteral("VRFV.NR_FAKTURY"), QStringLiteral("FKT.ID_SPRZEDAWCY"),
         QStringLiteral("FKT.DATA_WYST"), QStringLiteral("FKT.ID_KONTRAHENTA"),
-        purchaserVersion(QStringLiteral("FKT")),
-        // The whole invoice, as its buckets are: a correction of it changes
-        // its gross, not what was paid on it.
-        headerGross(QStringLiteral("FKT")),
-        converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT"))}
-        + registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT"),
-                          QStringLiteral("FKT"));
-    return createView(QStringLiteral("V_REJESTR_FAKTUR_ZAL_SUMAN_DOC"), columns,
-                      select(values, QStringLiteral(
-                                             " FROM V_REJESTR_FAKTUR_ZAL_S VRFV\n"
-                                             " LEFT JOIN FAKTURY_ZAL FKT ON FKT.NR_F_ZAL = "
-                                             "VRFV.NR_FAKTURY")));
+        purchaserVersion(QStringLiteral("FKT"))};
+    // The whole invoice, as its buckets are: a correction of it changes its
+    // gross, not what was paid on it.
+    return registerView(QStringLiteral("V_REJESTR_FAKTUR_ZAL_SUMAN_DOC"), keys, values,
+                        registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT")),
+                        QStringLiteral(" FROM V_REJESTR_FAKTUR_ZAL_S VRFV\n"
+                                       " LEFT JOIN FAKTURY_ZAL FKT ON FKT.NR_F_ZAL = "
+                                       "VRFV.NR_FAKTURY"));
 }
 
 // The correction a correction was made after (alias PREV, its buckets
@@ -236,23 +266,10 @@ QString previousCorrection(const QString &headerTable, const QString &bucketView
 // corrections add up to the state after the last one.
 QString changeView(const QString &name, const QStringList &keys, const QStringList &selects)
 {
-    const QString c = QStringLiteral("C");
-    QStringList values;
-    for (const QString &key : keys)
-        values << c + QLatin1Char('.') + key;
-    values << cast2(bucketNet(c)) << cast2(bucketVat(c))
-           << cast2(bucketNet(c) + QLatin1String(" + ") + bucketVat(c));
-    for (const QString &column : registerBucketColumns())
-        values << c + QLatin1Char('.') + column;
-    const QStringList columns = keys
-            + QStringList{QStringLiteral("KWOTA_NETTO"), QStringLiteral("KWOTA_VAT"),
-                          QStringLiteral("KWOTA_BRUTTO")}
-            + registerBucketColumns();
-    return createView(name, columns,
-                      select(values, QStringLiteral(" FROM (\n%1\n) C (%2)")
-                                             .arg(unionOf(selects),
-                                                  (keys + registerBucketColumns())
-                                                          .join(QLatin1String(", ")))));
+    return bucketRowView(name, keys,
+                         {QStringLiteral("KWOTA_NETTO"), QStringLiteral("KWOTA_VAT"),
+                          QStringLiteral("KWOTA_BRUTTO")},
+                         unionOf(selects), false);
 }
 
 const QStringList s_changeKeys = {
@@ -326,20 +343,16 @@ QString orderOrNumber(const QString &alias, const QString &numberColumn)
 
 QString zakSuma()
 {
-    const QStringList values = QStringList{
+    const QStringList values = {
         QStringLiteral("VRFV.NR_FAKTURY"),
         orderOrNumber(QStringLiteral("FKT"), QStringLiteral("VRFV.NR_FAKTURY")),
         QStringLiteral("FKT.ID_SPRZEDAWCY"), QStringLiteral("FKT.DATA_WYST"),
-        QStringLiteral("FKT.ID_KONTRAHENTA"), purchaserVersion(QStringLiteral("FKT")),
-        headerGross(QStringLiteral("FKT")),
-        converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT"))}
-        + registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT"),
-                          QStringLiteral("FKT"));
-    return createView(QStringLiteral("V_REJESTR_FAKTUR_ZAK_SUMA"), s_purchaseRegisterColumns,
-                      select(values, QStringLiteral(
-                                             " FROM V_REJESTR_FAKTUR_ZAK_S VRFV\n"
-                                             " LEFT JOIN ZAKUPOWE FKT ON VRFV.NR_FAKTURY = "
-                                             "FKT.NR_FAKTURY")));
+        QStringLiteral("FKT.ID_KONTRAHENTA"), purchaserVersion(QStringLiteral("FKT"))};
+    return registerView(QStringLiteral("V_REJESTR_FAKTUR_ZAK_SUMA"), s_purchaseRegisterKeys,
+                        values, registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT")),
+                        QStringLiteral(" FROM V_REJESTR_FAKTUR_ZAK_S VRFV\n"
+                                       " LEFT JOIN ZAKUPOWE FKT ON VRFV.NR_FAKTURY = "
+                                       "FKT.NR_FAKTURY"));
 }
 
 // The corrections of the VAT RR invoices kept with the purchases; the
@@ -403,12 +416,11 @@ const QStringList s_statementColumns = {
 
 QString zestawienieVat()
 {
+    const Totals invoice = registerTotals(QStringLiteral("NR_FAKTURY"), QStringLiteral("FKT"));
     const QStringList values = {
         QStringLiteral("FKT.NR_FAKTURY"), QStringLiteral("FKT.ID_SPRZEDAWCY"),
         QStringLiteral("FKT.DATA_WYST"), QStringLiteral("FKT.ID_KONTRAHENTA"),
-        purchaserVersion(QStringLiteral("FKT")), headerNet(QStringLiteral("FKT")),
-        headerGross(QStringLiteral("FKT")),
-        converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT")),
+        purchaserVersion(QStringLiteral("FKT")), invoice.net, invoice.gross, invoice.vat,
         QStringLiteral("FKT.ZAPLACONA"),
         caseWhen(QStringLiteral("WPLATY.SUMA IS NULL"),
                  converted(QStringLiteral("FKT"), QStringLiteral("POZOSTALO")),
@@ -420,6 +432,8 @@ QString zestawienieVat()
     return createView(QStringLiteral("V_ZESTAWIENIE_FAKTUR_VAT"), s_statementColumns,
                       select(values, QStringLiteral(
                                              " FROM FAKTURY FKT\n"
+                                             " LEFT JOIN V_REJESTR_FAKTUR_VAT_SUMAN REJ ON "
+                                             "REJ.NR_FAKTURY = FKT.NR_FAKTURY\n"
                                              " LEFT OUTER JOIN (SELECT FAKTURA, SUM(KWOTA) AS "
                                              "SUMA FROM KP GROUP BY FAKTURA) WPLATY ON "
                                              "FKT.NR_FAKTURY = WPLATY.FAKTURA")));
@@ -483,17 +497,20 @@ QString zestawienieZak()
     columns.removeAll(QStringLiteral("RODZAJ"));
     columns.insert(1, QStringLiteral("ZAMOWIENIE"));
     columns << QStringLiteral("ZDARZENIE");
-    const QString purchaseGross = headerGross(QStringLiteral("FKT"));
-    const QStringList purchases = {
+    // The amounts of a purchase are its register row's: the purchase
+    // register's (by its key, IDENT) or the sales one's for an RR invoice
+    // kept with the sales.
+    auto purchases = [](const QString &key) {
+        const Totals purchase = registerTotals(key, QStringLiteral("FKT"));
+        return QStringList{
         QStringLiteral("FKT.NR_FAKTURY"), QStringLiteral("FKT.ZAMOWIENIE"),
         QStringLiteral("FKT.ID_SPRZEDAWCY"), QStringLiteral("FKT.DATA_WYST"),
         QStringLiteral("FKT.ID_KONTRAHENTA"), purchaserVersion(QStringLiteral("FKT")),
-        headerNet(QStringLiteral("FKT")), purchaseGross,
-        converted(QStringLiteral("FKT"), QStringLiteral("WARTOSCVAT")),
-        QStringLiteral("FKT.ZAPLACONA"),
+        purchase.net, purchase.gross, purchase.vat, QStringLiteral("FKT.ZAPLACONA"),
         converted(QStringLiteral("FKT"), QStringLiteral("POZOSTALO")),
         QStringLiteral("FKT.FORMA_PL"), QStringLiteral("FKT.DATA_PL"),
         QStringLiteral("FKT.DATA_SP"), QStringLiteral("FKT.ZDARZENIE")};
+    };
     const QStringList corrections = {
         QStringLiteral("FKTKRG.NR_F_KORYG"), QStringLiteral("FKT.ZAMOWIENIE"),
         QStringLiteral("FKT.ID_SPRZEDAWCY"), QStringLiteral("FKTKRG.DATA_WYST"),
@@ -505,8 +522,15 @@ QString zestawienieZak()
         QStringLiteral("FKT.ZDARZENIE")};
     return createView(
             QStringLiteral("V_ZESTAWIENIE_FAKTUR_ZAK"), columns,
-            unionOf({select(purchases, QStringLiteral(" FROM ZAKUPOWE FKT")),
-                     select(purchases, QStringLiteral(" FROM FAKTURY FKT\n WHERE FKT.RODZAJ IN ")
+            unionOf({select(purchases(QStringLiteral("IDENT")),
+                            QStringLiteral(" FROM ZAKUPOWE FKT\n"
+                                                      " LEFT JOIN V_REJESTR_FAKTUR_ZAK_SUMA REJ"
+                                                      " ON REJ.IDENT = FKT.NR_FAKTURY")),
+                     select(purchases(QStringLiteral("NR_FAKTURY")),
+                            QStringLiteral(" FROM FAKTURY FKT\n"
+                                                      " LEFT JOIN V_REJESTR_FAKTUR_VAT_SUMAN REJ"
+                                                      " ON REJ.NR_FAKTURY = FKT.NR_FAKTURY\n"
+                                                      " WHERE FKT.RODZAJ IN ")
                                                + s_rrKinds),
                      select(corrections,
                             QStringLiteral(" FROM FAKTURY_KORYG_RR FKTKRG\n"
@@ -537,13 +561,19 @@ QString pkpir()
             " LEFT JOIN V_KOREKTY_ZMIANA Z ON Z.NR_F_KORYG = FKTK.NR_F_KORYG\n");
     const QString fktDate = QStringLiteral("FKT.DATA_WYST");
     const QString fktkDate = QStringLiteral("FKTK.DATA_WYST");
+    // A document's income is its register row's net.
+    const QString net = registerTotals(QStringLiteral("NR_FAKTURY"), QStringLiteral("FKT")).net;
+    const QString purchaseNet = registerTotals(QStringLiteral("IDENT"), QStringLiteral("FKT")).net;
     const QStringList selects = {
-        row(QStringLiteral("FKT.NR_FAKTURY"), fktDate, headerNet(QStringLiteral("FKT")),
-            QStringLiteral(" FROM FAKTURY FKT")),
+        row(QStringLiteral("FKT.NR_FAKTURY"), fktDate, net,
+            QStringLiteral(" FROM FAKTURY FKT\n LEFT JOIN V_REJESTR_FAKTUR_VAT_SUMAN REJ ON "
+                           "REJ.NR_FAKTURY = FKT.NR_FAKTURY")),
         row(QStringLiteral("FKT.NR_DOKUMENTU"), fktDate, QStringLiteral("FKT.KWOTA"),
             QStringLiteral(" FROM KSIEGA FKT")),
         row(orderOrNumber(QStringLiteral("FKT"), QStringLiteral("FKT.NR_FAKTURY")), fktDate,
-            headerNet(QStringLiteral("FKT")), QStringLiteral(" FROM ZAKUPOWE FKT")),
+            purchaseNet,
+            QStringLiteral(" FROM ZAKUPOWE FKT\n LEFT JOIN V_REJESTR_FAKTUR_ZAK_SUMA REJ ON "
+                           "REJ.IDENT = FKT.NR_FAKTURY")),
         row(QStringLiteral("FKTK.NR_F_KORYG"), fktkDate, change,
             QStringLiteral(" FROM FAKTURY_KORYG FKTK\n"
                            " LEFT JOIN FAKTURY FKT ON FKTK.NR_FAKTURY = FKT.NR_FAKTURY\n")
@@ -561,8 +591,9 @@ QString pkpir()
                            " LEFT JOIN ZAKUPOWE FKT ON FKTK.NR_FAKTURY = FKT.NR_FAKTURY\n"
                            " LEFT JOIN V_KOREKTY_RR_ZMIANA Z ON Z.NR_F_KORYG = "
                            "FKTK.NR_F_KORYG")),
-        row(QStringLiteral("FKT.NR_F_ZAL"), fktDate, headerNet(QStringLiteral("FKT")),
-            QStringLiteral(" FROM FAKTURY_ZAL FKT\n WHERE FKT.KONCOWA = 1")),
+        row(QStringLiteral("FKT.NR_F_ZAL"), fktDate, net,
+            QStringLiteral(" FROM FAKTURY_ZAL FKT\n LEFT JOIN V_REJESTR_FAKTUR_ZAL_SUMAN_DOC REJ"
+                           " ON REJ.NR_FAKTURY = FKT.NR_F_ZAL\n WHERE FKT.KONCOWA = 1")),
     };
     return createView(QStringLiteral("V_PKPIR"), columns, unionOf(selects));
 }
@@ -577,44 +608,51 @@ const std::vector<std::pair<QString, Builder>> &builders()
                                                   QLatin1String(alias), QLatin1String(number));
                               }));
     };
-    auto doc = [](const char *name, const char *lines) {
+    // The rate buckets of each document of a line table, its basis taken
+    // from its header (the table and number column given) or, without a
+    // header, always from the net.
+    auto byRate = [](const char *name, const char *table, const char *number,
+                     const char *header = nullptr) {
         return std::make_pair(QString::fromLatin1(name), Builder([=] {
-                                  return documentView(QLatin1String(name), QLatin1String(lines));
-                              }));
-    };
-    auto byRate = [](const char *name, const char *table, const char *number) {
-        return std::make_pair(QString::fromLatin1(name), Builder([=] {
-                                  return documentByRateView(QLatin1String(name),
-                                                            QLatin1String(table),
-                                                            QLatin1String(number));
+                                  const LineSource source = {
+                                      QLatin1String(table), QLatin1String(number),
+                                      header ? Basis::OfHeader : Basis::Net,
+                                      QLatin1String(header), QLatin1String(number)};
+                                  return documentByRateView(QLatin1String(name), source);
                               }));
     };
     auto view = [](const char *name, QString (*build)()) {
         return std::make_pair(QString::fromLatin1(name), Builder(build));
     };
-    static const std::vector<std::pair<QString, Builder>> s_builders = {
+    auto fields = [](const QString &name) {
+        return std::make_pair(name, Builder([=] { return JpkViews::fields(name); }));
+    };
+    static const std::vector<std::pair<QString, Builder>> s_builders = [&] {
+        std::vector<std::pair<QString, Builder>> list = {
         view("V_REJESTR_FAKTUR_ZAL_DANE", &zalDane),
         line("V_REJESTR_FAKTUR_VATN", "WYST_POZYCJE", "WSTPZC", "NR_FAKTURY"),
-        byRate("V_REJESTR_FAKTUR_VAT_S", "WYST_POZYCJE", "NR_FAKTURY"),
+        byRate("V_REJESTR_FAKTUR_VAT_S", "WYST_POZYCJE", "NR_FAKTURY", "FAKTURY"),
         view("V_REJESTR_FAKTUR_VAT_SUMAN", &vatSumaN),
         line("V_REJESTR_FAKTUR_EXP", "WYST_POZYCJE_EXPO", "WSTPZC", "NR_F_EXPO"),
-        doc("V_REJESTR_FAKTUR_EXP_S", "V_REJESTR_FAKTUR_EXP"),
+        byRate("V_REJESTR_FAKTUR_EXP_S", "WYST_POZYCJE_EXPO", "NR_F_EXPO"),
         view("V_REJESTR_FAKTUR_EXP_SUMA", &expSuma),
         line("V_REJESTR_FAKTUR_ZAL", "WYST_POZYCJE_ZAL", "WSTPZC", "NR_F_ZAL"),
-        doc("V_REJESTR_FAKTUR_ZAL_S", "V_REJESTR_FAKTUR_ZAL"),
+        byRate("V_REJESTR_FAKTUR_ZAL_S", "WYST_POZYCJE_ZAL", "NR_F_ZAL", "FAKTURY_ZAL"),
         view("V_REJESTR_FAKTUR_ZAL_SUMAN_DOC", &zalSumaNDoc),
         view("V_REJESTR_FAKTUR_ZAL_STAWKI", &zalStawki),
         view("V_REJESTR_FAKTUR_ZAL_SUMAN", &zalSumaN),
         line("V_REJESTR_FKTR_KORYGUJACYCHN", "WYST_POZYCJE_KORYG", "WSTPZCK", "NR_F_KORYG"),
-        doc("V_REJESTR_FKTR_KORYGUJACYCH_S", "V_REJESTR_FKTR_KORYGUJACYCHN"),
+        byRate("V_REJESTR_FKTR_KORYGUJACYCH_S", "WYST_POZYCJE_KORYG", "NR_F_KORYG",
+               "FAKTURY_KORYG"),
         view("V_KOREKTY_ZMIANA", &salesCorrectionChange),
         view("V_REJESTR_FKTR_KOR_SUMN", &korSumN),
         view("V_REJESTR_FAKTUR_ALL_SUMAN", &allSumaN),
         line("V_REJESTR_FAKTUR_ZAK", "POZYCJE_ZAK", "WSTPZC", "NR_FAKTURY"),
-        doc("V_REJESTR_FAKTUR_ZAK_S", "V_REJESTR_FAKTUR_ZAK"),
+        byRate("V_REJESTR_FAKTUR_ZAK_S", "POZYCJE_ZAK", "NR_FAKTURY", "ZAKUPOWE"),
         view("V_REJESTR_FAKTUR_ZAK_SUMA", &zakSuma),
         line("V_REJESTR_FKTR_ZAK_KOR", "WYST_POZYCJE_KORYG_RR", "WSTPZCK", "NR_F_KORYG"),
-        doc("V_REJESTR_FKTR_ZAK_KOR_S", "V_REJESTR_FKTR_ZAK_KOR"),
+        byRate("V_REJESTR_FKTR_ZAK_KOR_S", "WYST_POZYCJE_KORYG_RR", "NR_F_KORYG",
+               "FAKTURY_KORYG_RR"),
         view("V_KOREKTY_RR_ZMIANA", &rrCorrectionChange),
         view("V_REJESTR_FKTR_ZAK_KOR_SUM", &zakKorSum),
         view("V_REJESTR_FAKTUR_ZAK_ALL", &zakAll),
@@ -624,9 +662,13 @@ const std::vector<std::pair<QString, Builder>> &builders()
         view("V_ZESTAWIENIE_FAKTUR_ZAK", &zestawienieZak),
         view("V_PKPIR", &pkpir),
         view("V_JPK_FA_POSITIONS", &JpkViews::positions),
-        view("V_JPK_FA_KWOTY", &JpkViews::amounts),
-        view("V_JPK_FA", &JpkViews::invoices),
-    };
+        };
+        for (const QString &name : JpkViews::fieldViews())
+            list.push_back(fields(name));
+        list.push_back(view("V_JPK_FA_KWOTY", &JpkViews::amounts));
+        list.push_back(view("V_JPK_FA", &JpkViews::invoices));
+        return list;
+    }();
     return s_builders;
 }
 
@@ -651,9 +693,11 @@ QString Views::statement(const QString &viewName)
 
 QStringList Views::dropOrder()
 {
-    return {
+    QStringList names = {
         QStringLiteral("V_JPK_FA"),
-        QStringLiteral("V_JPK_FA_KWOTY"),
+        QStringLiteral("V_JPK_FA_KWOTY")};
+    names << JpkViews::fieldViews();
+    return names + QStringList{
         QStringLiteral("V_JPK_FA_POSITIONS"),
         QStringLiteral("V_PKPIR_ALL"),
         QStringLiteral("V_PKPIR"),

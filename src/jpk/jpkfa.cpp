@@ -9,6 +9,7 @@
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
 
+#include <cmath>
 #include <exception>
 
 namespace {
@@ -30,6 +31,20 @@ QString condition(bool zloty)
                                      " ('', 'PLN', 'pln', 'zł', 'ZŁ'))")
                     : QStringLiteral(" AND INV.WALUTA = ?"))
            + QStringLiteral(" AND INV.ID_SPRZEDAWCY = ? AND INV.RODZAJ_FAKTURY IS NOT NULL");
+}
+
+// The rate of a line as the schema's list names it ("zw." as "zw"); empty
+// for a rate the list does not hold.
+QString lineRate(const QString &stored)
+{
+    const QString rate = stored.trimmed();
+    if (rate == QLatin1String("zw.") || rate == QLatin1String("zw"))
+        return QStringLiteral("zw");
+    for (const char *known : {"23", "22", "8", "7", "5", "3", "0"}) {
+        if (rate == QLatin1String(known))
+            return rate;
+    }
+    return QString();
 }
 
 // "Polna 5/12, 00-950 Warszawa"
@@ -93,19 +108,20 @@ bool JpkFa::generateFaktura(const QString &sql, const QVariantList &values)
 {
     JpkRows rows(sql, values);
     int count = 0;
-    double grossSum = 0.0;
+    // In grosze, so that the total is the sum of the rows as written.
+    qint64 grossSum = 0;
     while (rows.next()) {
         ++count;
         JpkElement *invoice = rootElement()->appendChild(QStringLiteral("tns:Faktura"));
         invoice->setAttribute(QStringLiteral("typ"), QStringLiteral("G"));
-        grossSum += rows.amount(QStringLiteral("KWOTA_BRUTTO"));
+        grossSum += std::llround(rows.amount(QStringLiteral("KWOTA_BRUTTO")) * 100);
         writeInvoice(invoice, rows);
     }
     if (count == 0) {
         showMessage(86);
         return false;
     }
-    generateFakturaCtrl(count, grossSum);
+    generateFakturaCtrl(count, double(grossSum) / 100);
     return true;
 }
 
@@ -153,10 +169,13 @@ void JpkFa::writeInvoice(JpkElement *invoice, const JpkRows &rows)
         invoice->setChildText(QStringLiteral("P_14_2"), amount("KWOTA_VAT_STAWKA_8"));
         invoice->setChildText(QStringLiteral("P_13_3"), amount("KWOTA_NETTO_STAWKA_5"));
         invoice->setChildText(QStringLiteral("P_14_3"), amount("KWOTA_VAT_STAWKA_5"));
-        invoice->setChildText(QStringLiteral("P_13_4"), s_zero);
-        invoice->setChildText(QStringLiteral("P_14_4"), s_zero);
-        // The fourth reduced rate is a reserve: nothing is taxed at it.
-        // Supplies taxed outside the country have no field.
+        // 22 % stands with 23 % and 7 % with 8 %, as the fields name them;
+        // every other rate the program stores (4,8, 5,2, 6,5, 9, 13,5, 19,
+        // 20 %) is sold at the third reduced rate's field, the schema's
+        // reserve for a rate beside those. The fourth reduced rate is a
+        // reserve left empty; supplies taxed outside the country have no field.
+        invoice->setChildText(QStringLiteral("P_13_4"), amount("KWOTA_NETTO_STAWKA_INNA"));
+        invoice->setChildText(QStringLiteral("P_14_4"), amount("KWOTA_VAT_STAWKA_INNA"));
         invoice->setChildText(QStringLiteral("P_13_5"), s_zero);
         invoice->setChildText(QStringLiteral("P_14_5"), s_zero);
         addNode(invoice, QStringLiteral("P_13_6"), amount("KWOTA_NETTO_STAWKA_0"));
@@ -215,7 +234,7 @@ void JpkFa::writeInvoice(JpkElement *invoice, const JpkRows &rows)
         // The tax on the advance received, as its rows of rates hold it.
         double tax = 0.0;
         for (const char *column : {"KWOTA_VAT_STAWKA_23", "KWOTA_VAT_STAWKA_8",
-                                   "KWOTA_VAT_STAWKA_5"})
+                                   "KWOTA_VAT_STAWKA_5", "KWOTA_VAT_STAWKA_INNA"})
             tax += rows.amount(QLatin1String(column));
         invoice->setChildText(QStringLiteral("ZALPodatek"), amountText(tax));
     }
@@ -270,9 +289,11 @@ bool JpkFa::generateFakturaWiersz(const QString &sql, const QVariantList &values
         }
         line->setChildText(QStringLiteral("P_11A"), amountText(rows.amount(QStringLiteral("GROSS"))));
         if (!margin) {
-            const QString rate = rows.text(QStringLiteral("STAWKA_VAT")).left(2);
-            // Lines outside the tax carry no rate: the schema knows no empty one.
-            if (procedure != 7 && rate != QLatin1String("np") && rate != QLatin1String("nd"))
+            // The schema names a line's rate only among 23, 22, 8, 7, 5, 3, 0
+            // and exempt; a line outside the tax and a line at any other rate
+            // (6,5 or 19 %) carry none, as the field is optional.
+            const QString rate = lineRate(rows.text(QStringLiteral("STAWKA_VAT")));
+            if (procedure != 7)
                 addNode(line, QStringLiteral("P_12"), rate);
         }
     }

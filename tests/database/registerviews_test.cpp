@@ -7,6 +7,8 @@
 // of an unknown kind and one of a missing invoice), advance invoices (final,
 // not final, with gross 0) and export invoices on both sides of 2017. Every
 // value of every row is compared as the engine gives it, scale included.
+// A row's gross and VAT are the sums of its rate buckets, whatever its
+// header's totals hold (the headers here hold other figures on purpose).
 
 #include <scaffolding/temporarydatabase.h>
 
@@ -219,19 +221,19 @@ protected:
 TEST_F(RegisterViews, vatRegisterRowsOfEveryKind)
 {
     const QStringList expected = {
-        QStringLiteral("FV/1|0|FIRMA|2017-01-10|2017-01-09|Nowak|Nowak v2|1150.2700|150.2700|"
+        QStringLiteral("FV/1|0|FIRMA|2017-01-10|2017-01-09|Nowak|Nowak v2|484.6000|55.2900|"
                        "201.5200|55.5500|19.9900|10.0000|20.0000|70.0000|52.2500|46.3500|4.4400|1.0000|3.5000"),
-        QStringLiteral("FV/2|0|FIRMA|2017-01-10|2017-01-09|Nowak|Nowak|199.9900|27.6600|"
+        QStringLiteral("FV/2|0|FIRMA|2017-01-10|2017-01-09|Nowak|Nowak|199.9900|24.7800|"
                        "81.3000|46.3000|47.6100|0.0000|0.0000|0.0000|0.0000|18.7000|3.7000|2.3800|0.0000"),
-        QStringLiteral("FV/3|0|FIRMA|2017-01-10|2017-01-09|Nowak|Nowak|13.8900|2.6000|"
+        QStringLiteral("FV/3|0|FIRMA|2017-01-10|2017-01-09|Nowak|Nowak|13.9500|2.6000|"
                        "11.2900|0.0000|0.0000|0.0000|0.0600|0.0000|0.0000|2.6000|0.0000|0.0000|0.0000"),
-        QStringLiteral("FV/4|0|FIRMA|2017-01-10|2017-01-09|Nowak|Nowak|654.6900|122.4100|"
+        QStringLiteral("FV/4|0|FIRMA|2017-01-10|2017-01-09|Nowak|Nowak|688.1900|122.4100|"
                        "532.2800|0.0000|0.0000|0.0000|0.0000|33.5000|0.0000|122.4100|0.0000|0.0000|0.0000"),
         QStringLiteral("FV/5|0|FIRMA|2017-01-10|2017-01-09|Nowak|Nowak|465.6200|34.4900|"
                        "0.0000|431.1300|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|34.4900|0.0000|0.0000"),
         QStringLiteral("FV/7|0|FIRMA|2017-01-10|2017-01-09|Nowak|Nowak|0.0000|0.0000|"
                        "0.0000|-|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|-|0.0000|0.0000"),
-        QStringLiteral("FV/lost|-|-|-|-|-|-|-|-|-|-|-|-|-|-|-|-|-|-|-"),
+        QStringLiteral("FV/lost|-|-|-|-|-|-|0.0000|0.0000|-|-|-|-|-|-|-|-|-|-|-"),
         QStringLiteral("PAR/1|3|FIRMA|2017-01-10|2017-01-09|Nowak|Nowak|10.0000|1.8700|"
                        "8.1300|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|1.8700|0.0000|0.0000|0.0000"),
         QStringLiteral("RR/1|32|FIRMA|2017-01-10|2017-01-09|Nowak|Nowak|535.0000|35.0000|"
@@ -245,19 +247,19 @@ TEST_F(RegisterViews, salesRegisterRowsOfEveryKind)
     const QStringList expected = {
         QStringLiteral("EX/2|12|FIRMA|2017-01-02|2017-01-02|Smith|Smith|1055.3800|0.0000|"
                        "0.0000|0.0000|0.0000|842.6200|0.0000|212.7600|0.0000|0.0000|0.0000|0.0000|0.0000"),
-        QStringLiteral("FV/1|0|FIRMA|2017-01-10|2017-01-09|Nowak|Nowak v2|1150.2700|150.2700|"
+        QStringLiteral("FV/1|0|FIRMA|2017-01-10|2017-01-09|Nowak|Nowak v2|484.6000|55.2900|"
                        "201.5200|55.5500|19.9900|10.0000|20.0000|70.0000|52.2500|46.3500|4.4400|1.0000|3.5000"),
-        QStringLiteral("FV/2|0|FIRMA|2017-01-10|2017-01-09|Nowak|Nowak|199.9900|27.6600|"
+        QStringLiteral("FV/2|0|FIRMA|2017-01-10|2017-01-09|Nowak|Nowak|199.9900|24.7800|"
                        "81.3000|46.3000|47.6100|0.0000|0.0000|0.0000|0.0000|18.7000|3.7000|2.3800|0.0000"),
-        QStringLiteral("FV/3|0|FIRMA|2017-01-10|2017-01-09|Nowak|Nowak|13.8900|2.6000|"
+        QStringLiteral("FV/3|0|FIRMA|2017-01-10|2017-01-09|Nowak|Nowak|13.9500|2.6000|"
                        "11.2900|0.0000|0.0000|0.0000|0.0600|0.0000|0.0000|2.6000|0.0000|0.0000|0.0000"),
-        QStringLiteral("FV/4|0|FIRMA|2017-01-10|2017-01-09|Nowak|Nowak|654.6900|122.4100|"
+        QStringLiteral("FV/4|0|FIRMA|2017-01-10|2017-01-09|Nowak|Nowak|688.1900|122.4100|"
                        "532.2800|0.0000|0.0000|0.0000|0.0000|33.5000|0.0000|122.4100|0.0000|0.0000|0.0000"),
         QStringLiteral("FV/5|0|FIRMA|2017-01-10|2017-01-09|Nowak|Nowak|465.6200|34.4900|"
                        "0.0000|431.1300|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|34.4900|0.0000|0.0000"),
         QStringLiteral("FV/7|0|FIRMA|2017-01-10|2017-01-09|Nowak|Nowak|0.0000|0.0000|"
                        "0.0000|-|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|-|0.0000|0.0000"),
-        QStringLiteral("FV/lost|-|-|-|-|-|-|-|-|-|-|-|-|-|-|-|-|-|-|-"),
+        QStringLiteral("FV/lost|-|-|-|-|-|-|0.0000|0.0000|-|-|-|-|-|-|-|-|-|-|-"),
         QStringLiteral("KOR/1|254|FIRMA|2017-01-20|2017-01-20|Nowak|Nowak v2|-291.6000|-27.8500|"
                        "-101.5100|0.0000|-19.9900|-10.0000|-10.0000|-70.0000|-52.2500|-23.3500|0.0000|-1.0000|-3.5000"),
         QStringLiteral("KOR/2|254|FIRMA|2017-01-20|2017-01-20|Nowak|Nowak|13.8200|2.5900|"
@@ -279,7 +281,7 @@ TEST_F(RegisterViews, salesRegisterRowsOfEveryKind)
                        "100.0000|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|23.0000|0.0000|0.0000|0.0000"),
         // The tax of an advance invoice is that of its parts per rate, not
         // a share of its header's total.
-        QStringLiteral("ZAL/2|6|FIRMA|2017-01-05|2017-01-04|Kowalski|Kowalski v2|227.5100|40.1900|"
+        QStringLiteral("ZAL/2|6|FIRMA|2017-01-05|2017-01-04|Kowalski|Kowalski v2|227.5000|40.1900|"
                        "171.2600|0.0000|16.0500|0.0000|0.0000|0.0000|0.0000|39.3900|0.0000|0.8000|0.0000"),
         QStringLiteral("ZAL/3|6|FIRMA|2017-01-05|2017-01-04|Kowalski|Kowalski v2|0.0000|0.0000|"
                        "0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000"),

@@ -76,8 +76,14 @@ protected:
 
 TEST_F(ViewValues, statementConvertsAGrossBasedInvoice)
 {
+    // 100,00 gross at 23 % and 81,30 net at 23 %: the same rate column, 81,30
+    // and 18,70, each converted at 4,3.
     invoice(QStringLiteral("FV/1"), QStringLiteral("brutto"), 4.3, 81.30, 18.70, 100.00);
+    line("WYST_POZYCJE", "NR_FAKTURY", QStringLiteral("FV/1"), 1, QStringLiteral("23"), 81.30,
+         18.70);
     invoice(QStringLiteral("FV/2"), QStringLiteral("netto"), 4.3, 81.30, 18.70, 100.00);
+    line("WYST_POZYCJE", "NR_FAKTURY", QStringLiteral("FV/2"), 1, QStringLiteral("23"), 81.30,
+         18.70);
     const auto result = rows(QStringLiteral("SELECT * FROM V_ZESTAWIENIE_FAKTUR_VAT "
                                             "ORDER BY NR_FAKTURY"));
     ASSERT_EQ(result.size(), 2u);

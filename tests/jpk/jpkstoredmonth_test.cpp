@@ -1,7 +1,6 @@
 #include "jpkfixture.h"
 
 #include <auxdocs/rejestr.h>
-#include <database/views.h>
 #include <documents/advancedocumentitems.h>
 #include <documents/currency.h>
 #include <documents/documentheader.h>
@@ -30,76 +29,6 @@ namespace {
 
 const QString s_vatSchema = QStringLiteral("Schemat_JPK_VAT(2)_v1-0.xsd");
 const QString s_faSchema = QStringLiteral("Schemat_JPK_FA(1)_v1-0.xsd");
-
-// The two register views of schema 136 that schema 138 defines anew, as they
-// were: the rate buckets of the bills' lines and the advance invoices' rows.
-const char *const s_formerRateBuckets =
-    "SELECT REJ.NR_FAKTURY, SUM(CASE WHEN REJ.VAT = '23' THEN REJ.BRUTTO ELSE 0.0 END), "
-    "SUM(CASE WHEN REJ.VAT = '8' THEN REJ.BRUTTO ELSE 0.0 END), SUM(CASE WHEN REJ.VAT = '5' "
-    "THEN REJ.BRUTTO ELSE 0.0 END), SUM(CASE WHEN REJ.VAT = '23' THEN REJ.NETTO ELSE 0.0 "
-    "END), SUM(CASE WHEN REJ.VAT = '8' THEN REJ.NETTO ELSE 0.0 END), SUM(CASE WHEN REJ.VAT "
-    "= '5' THEN REJ.NETTO ELSE 0.0 END), SUM(CASE WHEN REJ.VAT = '0' THEN REJ.NETTO ELSE "
-    "0.0 END), SUM(CASE WHEN REJ.VAT = 'zw.' THEN REJ.NETTO ELSE 0.0 END), SUM(CASE WHEN "
-    "REJ.VAT = 'np.' OR REJ.VAT = 'nd.' THEN REJ.NETTO ELSE 0.0 END), SUM(CASE WHEN REJ.VAT "
-    "<> '23' AND REJ.VAT <> '8' AND REJ.VAT <> '5' AND REJ.VAT <> '0' AND REJ.VAT <> 'nd.' "
-    "AND REJ.VAT <> 'zw.' AND REJ.VAT <> 'np.' THEN REJ.NETTO ELSE 0.0 END), SUM(CASE WHEN "
-    "REJ.VAT = '23' THEN REJ.KWOTAVAT ELSE 0.0 END), SUM(CASE WHEN REJ.VAT = '8' THEN "
-    "REJ.KWOTAVAT ELSE 0.0 END), SUM(CASE WHEN REJ.VAT = '5' THEN REJ.KWOTAVAT ELSE 0.0 "
-    "END), SUM(CASE WHEN REJ.VAT <> '23' AND REJ.VAT <> '8' AND REJ.VAT <> '5' AND REJ.VAT "
-    "<> '0' AND REJ.VAT <> 'nd.' AND REJ.VAT <> 'zw.' AND REJ.VAT <> 'np.' THEN "
-    "REJ.KWOTAVAT ELSE 0.0 END) FROM (SELECT NR_FAKTURY AS NR_FAKTURY, VAT, SUM(NETTO) AS "
-    "NETTO, SUM(KWOTAVAT) AS KWOTAVAT, SUM(BRUTTO) AS BRUTTO FROM WYST_POZYCJE GROUP BY "
-    "NR_FAKTURY, VAT) REJ GROUP BY REJ.NR_FAKTURY ";
-
-const char *const s_formerAdvanceRegister =
-    "SELECT VRFV.NR_FAKTURY, 6, FKT.ID_SPRZEDAWCY, FKT.DATA_WYST, FKT.DATA_SPRZEDAZY, "
-    "FKT.IDENT_KONTRAHENTA, FKT.IDENT_KONTRAHENTA_DANE, CAST(CAST(FKT.WPLACONO * "
-    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
-    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)), CAST(CAST((VRFV.KWOTA_VAT_STAWKA_23 + "
-    "VRFV.KWOTA_VAT_STAWKA_8 + VRFV.KWOTA_VAT_STAWKA_5 + VRFV.KWOTA_VAT_STAWKA_X) * "
-    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
-    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)), CAST(CAST(VRFV.KWOTA_NETTO_STAWKA_23 * "
-    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
-    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)), CAST(CAST(VRFV.KWOTA_NETTO_STAWKA_8 * "
-    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
-    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)), CAST(CAST(VRFV.KWOTA_NETTO_STAWKA_5 * "
-    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
-    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)), CAST(CAST(VRFV.KWOTA_NETTO_STAWKA_0 * "
-    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
-    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)), CAST(CAST(VRFV.KWOTA_NETTO_ZWOLNIENIE * "
-    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
-    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)), CAST(CAST(VRFV.KWOTA_NETTO_NIEDOTYCZY * "
-    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
-    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)), CAST(CAST(VRFV.KWOTA_NETTO_STAWKA_X * "
-    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
-    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)), CAST(CAST(VRFV.KWOTA_VAT_STAWKA_23 * "
-    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
-    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)), CAST(CAST(VRFV.KWOTA_VAT_STAWKA_8 * "
-    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
-    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)), CAST(CAST(VRFV.KWOTA_VAT_STAWKA_5 * "
-    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
-    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)), CAST(CAST(VRFV.KWOTA_VAT_STAWKA_X * "
-    "COALESCE(CAST(FKT.KURS_WALUTY AS NUMERIC(18,4)), FKT.KURS) / COALESCE(FKT.PRZELICZNIK, "
-    "1) AS NUMERIC(18,4)) AS NUMERIC(18,2)) FROM (SELECT S.NR_FAKTURY, SUM(CASE WHEN S.VAT "
-    "= '23' THEN S.BRUTTO ELSE 0.0 END), SUM(CASE WHEN S.VAT = '8' THEN S.BRUTTO ELSE 0.0 "
-    "END), SUM(CASE WHEN S.VAT = '5' THEN S.BRUTTO ELSE 0.0 END), SUM(CASE WHEN S.VAT = "
-    "'23' THEN S.NETTO ELSE 0.0 END), SUM(CASE WHEN S.VAT = '8' THEN S.NETTO ELSE 0.0 END), "
-    "SUM(CASE WHEN S.VAT = '5' THEN S.NETTO ELSE 0.0 END), SUM(CASE WHEN S.VAT = '0' THEN "
-    "S.NETTO ELSE 0.0 END), SUM(CASE WHEN S.VAT = 'zw.' THEN S.NETTO ELSE 0.0 END), "
-    "SUM(CASE WHEN S.VAT = 'np.' OR S.VAT = 'nd.' THEN S.NETTO ELSE 0.0 END), SUM(CASE WHEN "
-    "S.VAT <> '23' AND S.VAT <> '8' AND S.VAT <> '5' AND S.VAT <> '0' AND S.VAT <> 'nd.' "
-    "AND S.VAT <> 'zw.' AND S.VAT <> 'np.' THEN S.NETTO ELSE 0.0 END), SUM(CASE WHEN S.VAT "
-    "= '23' THEN S.KWOTAVAT ELSE 0.0 END), SUM(CASE WHEN S.VAT = '8' THEN S.KWOTAVAT ELSE "
-    "0.0 END), SUM(CASE WHEN S.VAT = '5' THEN S.KWOTAVAT ELSE 0.0 END), SUM(CASE WHEN S.VAT "
-    "<> '23' AND S.VAT <> '8' AND S.VAT <> '5' AND S.VAT <> '0' AND S.VAT <> 'nd.' AND "
-    "S.VAT <> 'zw.' AND S.VAT <> 'np.' THEN S.KWOTAVAT ELSE 0.0 END) FROM "
-    "V_REJESTR_FAKTUR_ZAL_STAWKI S GROUP BY S.NR_FAKTURY) VRFV (NR_FAKTURY, "
-    "KWOTA_BRUTTO_STAWKA_23, KWOTA_BRUTTO_STAWKA_8, KWOTA_BRUTTO_STAWKA_5, "
-    "KWOTA_NETTO_STAWKA_23, KWOTA_NETTO_STAWKA_8, KWOTA_NETTO_STAWKA_5, "
-    "KWOTA_NETTO_STAWKA_0, KWOTA_NETTO_ZWOLNIENIE, KWOTA_NETTO_NIEDOTYCZY, "
-    "KWOTA_NETTO_STAWKA_X, KWOTA_VAT_STAWKA_23, KWOTA_VAT_STAWKA_8, KWOTA_VAT_STAWKA_5, "
-    "KWOTA_VAT_STAWKA_X) LEFT JOIN V_REJESTR_FAKTUR_ZAL_DANE FKT ON FKT.NR_F_ZAL = "
-    "VRFV.NR_FAKTURY ";
 
 class StoredInvoice : public IFaktura
 {
@@ -421,69 +350,6 @@ protected:
         }
         rows.sort();
         return rows;
-    }
-
-    // The columns of a view as the engine declares them.
-    QStringList columnsOf(const QString &view)
-    {
-        QStringList columns;
-        for (const QVariantList &row : select(
-                     QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
-                                    "F.RDB$FIELD_SCALE, F.RDB$FIELD_PRECISION, "
-                                    "F.RDB$FIELD_LENGTH FROM RDB$RELATION_FIELDS RF JOIN "
-                                    "RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-                                    "WHERE RF.RDB$RELATION_NAME = ? ORDER BY "
-                                    "RF.RDB$FIELD_POSITION"),
-                     {view})) {
-            QStringList parts;
-            for (const QVariant &value : row)
-                parts << value.toString();
-            columns << parts.join(QLatin1Char(' '));
-        }
-        return columns;
-    }
-
-    // The view's statement of now, renamed, reading the renamed views given.
-    QString formerStatement(const char *view, const char *former,
-                            std::initializer_list<std::pair<const char *, const char *>> reads)
-    {
-        QString text = Views::statement(QLatin1String(view));
-        text.replace(QStringLiteral("CREATE VIEW %1 ").arg(QLatin1String(view)),
-                     QStringLiteral("CREATE VIEW %1 ").arg(QLatin1String(former)));
-        for (const auto &[name, renamed] : reads) {
-            EXPECT_TRUE(text.contains(QLatin1String(name))) << view << " reads no " << name;
-            text.replace(QLatin1String(name), QLatin1String(renamed));
-        }
-        text.chop(1); // the closing ';'
-        return text;
-    }
-
-    // The sales register views of schema 136 beside those of now, under
-    // FORMER_ names: the two defined anew as they were, the others with
-    // their unchanged statements reading the former ones.
-    void createFormerViews()
-    {
-        exec(QStringLiteral("CREATE VIEW FORMER_VAT_S (NR_FAKTURY, KWOTA_BRUTTO_STAWKA_23, "
-                            "KWOTA_BRUTTO_STAWKA_8, KWOTA_BRUTTO_STAWKA_5, KWOTA_NETTO_STAWKA_23, "
-                            "KWOTA_NETTO_STAWKA_8, KWOTA_NETTO_STAWKA_5, KWOTA_NETTO_STAWKA_0, "
-                            "KWOTA_NETTO_ZWOLNIENIE, KWOTA_NETTO_NIEDOTYCZY, KWOTA_NETTO_STAWKA_X, "
-                            "KWOTA_VAT_STAWKA_23, KWOTA_VAT_STAWKA_8, KWOTA_VAT_STAWKA_5, "
-                            "KWOTA_VAT_STAWKA_X) AS ")
-             + QLatin1String(s_formerRateBuckets));
-        exec(formerStatement("V_REJESTR_FAKTUR_VAT_SUMAN", "FORMER_VAT_SUMAN",
-                             {{"V_REJESTR_FAKTUR_VAT_S VRFV", "FORMER_VAT_S VRFV"}}));
-        QString advances = formerStatement("V_REJESTR_FAKTUR_ZAL_SUMAN", "FORMER_ZAL_SUMAN", {});
-        advances.truncate(advances.indexOf(QLatin1String(" AS\n")) + 4);
-        exec(advances + QLatin1String(s_formerAdvanceRegister));
-        exec(formerStatement("V_KOREKTY_ZMIANA", "FORMER_KOREKTY_ZMIANA",
-                             {{"V_REJESTR_FAKTUR_VAT_SUMAN INV_ITEMS",
-                               "FORMER_VAT_SUMAN INV_ITEMS"}}));
-        exec(formerStatement("V_REJESTR_FKTR_KOR_SUMN", "FORMER_KOR_SUMN",
-                             {{"V_KOREKTY_ZMIANA Z", "FORMER_KOREKTY_ZMIANA Z"}}));
-        exec(formerStatement("V_REJESTR_FAKTUR_ALL_SUMAN", "FORMER_ALL_SUMAN",
-                             {{"V_REJESTR_FAKTUR_VAT_SUMAN", "FORMER_VAT_SUMAN"},
-                              {"V_REJESTR_FKTR_KOR_SUMN", "FORMER_KOR_SUMN"},
-                              {"V_REJESTR_FAKTUR_ZAL_SUMAN", "FORMER_ZAL_SUMAN"}}));
     }
 
     // The rows of a VAT register printout, column by name.
@@ -929,34 +795,35 @@ TEST_F(JpkStoredMonthTest, forintDocumentsAreDeclaredInZlotyAsTheyWereIssued)
     EXPECT_TRUE(errorLines().isEmpty()) << errorLines().join('\n').toStdString();
 }
 
-// The sales register views sum each document's lines per rate and tell the
-// rate's bucket by a number found once per rate: over a stored January and
-// February of every kind of sale (each rate, exempt and untaxed lines, "oo",
-// several lines of one rate, gross and net bases, forints and euro,
-// corrections up and down, advance invoices, an export, an RR invoice) they
-// give, column by column and row by row, what their former statements give.
-TEST_F(JpkStoredMonthTest, salesRegisterViewsGiveTheRowsOfTheirFormerStatements)
+// The sales register views over a stored January and February of every
+// kind of sale (each rate, exempt and untaxed lines, "oo", several lines of
+// one rate, gross and net bases, forints and euro, corrections up and down,
+// advance invoices, an export, an RR invoice): every row's gross is the sum
+// of its rate buckets and its VAT the sum of the VAT ones, whatever the
+// document's header says.
+TEST_F(JpkStoredMonthTest, salesRegisterRowsAreTheSumsOfTheirRateBuckets)
 {
     storeMonth();
     storeForintMonth();
     storeFebruary();
-    createFormerViews();
 
-    const std::pair<const char *, const char *> views[] = {
-        {"V_REJESTR_FAKTUR_VAT_S", "FORMER_VAT_S"},
-        {"V_REJESTR_FAKTUR_VAT_SUMAN", "FORMER_VAT_SUMAN"},
-        {"V_REJESTR_FAKTUR_ZAL_SUMAN", "FORMER_ZAL_SUMAN"},
-        {"V_REJESTR_FKTR_KOR_SUMN", "FORMER_KOR_SUMN"},
-        {"V_REJESTR_FAKTUR_ALL_SUMAN", "FORMER_ALL_SUMAN"}};
-    for (const auto &[now, former] : views) {
-        const QStringList rows = rowsOf(QLatin1String(now));
-        EXPECT_EQ(rows.join(QLatin1Char('\n')).toStdString(),
-                  rowsOf(QLatin1String(former)).join(QLatin1Char('\n')).toStdString())
-                << now;
-        EXPECT_GE(rows.size(), 2) << now;
-        QStringList columns = columnsOf(QLatin1String(now));
-        ASSERT_FALSE(columns.isEmpty()) << now;
-        EXPECT_EQ(columns, columnsOf(QLatin1String(former))) << now;
+    const QString nets = QStringLiteral(
+            "KWOTA_NETTO_STAWKA_23 + KWOTA_NETTO_STAWKA_8 + KWOTA_NETTO_STAWKA_5"
+            " + KWOTA_NETTO_STAWKA_0 + KWOTA_NETTO_ZWOLNIENIE + KWOTA_NETTO_NIEDOTYCZY"
+            " + KWOTA_NETTO_STAWKA_X");
+    const QString vats = QStringLiteral("KWOTA_VAT_STAWKA_23 + KWOTA_VAT_STAWKA_8"
+                                        " + KWOTA_VAT_STAWKA_5 + KWOTA_VAT_STAWKA_X");
+    for (const char *view : {"V_REJESTR_FAKTUR_VAT_SUMAN", "V_REJESTR_FAKTUR_ZAL_SUMAN",
+                             "V_REJESTR_FKTR_KOR_SUMN", "V_REJESTR_FAKTUR_EXP_SUMA",
+                             "V_REJESTR_FAKTUR_ALL_SUMAN"}) {
+        SCOPED_TRACE(view);
+        EXPECT_GE(rowsOf(QLatin1String(view)).size(), 2);
+        const QList<QVariantList> wrong = select(
+                QStringLiteral("SELECT NR_FAKTURY, KWOTA_BRUTTO, KWOTA_VAT FROM %1"
+                               " WHERE KWOTA_BRUTTO <> %2 + %3 OR KWOTA_VAT <> %3")
+                        .arg(QLatin1String(view), nets, vats));
+        for (const QVariantList &row : wrong)
+            ADD_FAILURE() << row.value(0).toString().toStdString();
     }
 
     // The buckets that are easy to get wrong hold what the lines hold: the

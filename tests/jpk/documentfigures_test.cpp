@@ -1,0 +1,987 @@
+#include "correctionledgerfixture.h"
+
+#include <frame/amounts.h>
+#include <frame/vatratetexts.h>
+#include <issuing/controller/positionscolumns.h>
+#include <issuing/kinds/eudocuments.h>
+#include <issuing/kinds/foreigninvoicedocument.h>
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <random>
+#include <sstream>
+
+// Documents generated from fixed seeds, of every kind the program issues,
+// at every rate its rate list and its VAT cell offer, in złoty and in three
+// foreign currencies (the forint and the yen quoted per 100), on the net and
+// on the gross basis, each with a chain of up to three corrections at
+// changed quotes (lines set to zero and back, lines and rates added and
+// removed), all stored through the document classes the issuing tab saves
+// with. Every figure is then computed here, by the rules a document follows
+// (the VAT of each rate from its sum, each rate's net and VAT converted
+// apart at the quote over its units, to four places and then to grosze),
+// and every view, printout and audit file must give it: each row's gross is
+// its net plus its VAT, a document with its corrections adds up to its last
+// state, the printout, the statements and the tax book book the register's
+// figures, JPK_VAT files the register's rate columns and JPK_FA the same
+// rates in the document's currency, every rate in a field of its own.
+
+namespace {
+
+using ledger::Parts;
+using ledger::StoredCorrection;
+using ledger::StoredInvoice;
+using ledger::StoredRrCorrection;
+using ledger::StoredRrInvoice;
+
+enum class DocKind { Invoice, Bill, Eu, Export, Advance, Final, Rr, Foreign };
+
+const char *kindName(DocKind kind)
+{
+    switch (kind) {
+    case DocKind::Invoice: return "invoice";
+    case DocKind::Bill: return "bill";
+    case DocKind::Eu: return "EU invoice";
+    case DocKind::Export: return "export invoice";
+    case DocKind::Advance: return "advance invoice";
+    case DocKind::Final: return "final invoice";
+    case DocKind::Rr: return "RR invoice";
+    case DocKind::Foreign: return "foreign invoice";
+    }
+    return "?";
+}
+
+struct Money
+{
+    const char *code;
+    int units;
+    qint64 lowQuote;  // in ten-thousandths
+    qint64 highQuote;
+};
+
+const Money s_monies[] = {{"PLN", 1, 10000, 10000},
+                          {"EUR", 1, 40000, 46000},
+                          {"HUF", 100, 12500, 14500},
+                          {"JPY", 100, 34000, 39000}};
+
+struct Line
+{
+    QString rate;
+    int quantity;
+    qint64 price; // grosze of the document's currency, net or gross by the basis
+};
+
+struct State
+{
+    std::vector<Line> lines;
+    qint64 quote; // ten-thousandths
+};
+
+struct Doc
+{
+    quint32 seed;
+    DocKind kind;
+    const Money *money;
+    int basis;
+    std::vector<State> states;
+    QString number;
+    QStringList corrections;
+    // What an advance invoice says was paid on it (a final one with what is
+    // left to pay), as stored: the amount its register row spreads.
+    qint64 paid = 0;
+};
+
+QDate issuedOn(int state)
+{
+    return QDate(2017, 1, 2 + 5 * state);
+}
+
+bool correctable(DocKind kind)
+{
+    return kind != DocKind::Export && kind != DocKind::Foreign;
+}
+
+// Every rate the program stores a line at: the rate list's, the VAT cell's
+// and 22 %, which rate lists of earlier years hold.
+QStringList everyRate()
+{
+    QStringList rates = knownVatRates();
+    for (const QString &rate : vatPickList() + QStringList{QStringLiteral("22")}) {
+        if (!rates.contains(rate))
+            rates << rate;
+    }
+    return rates;
+}
+
+Doc generate(quint32 seed, int index)
+{
+    std::mt19937 rng(seed);
+    auto pick = [&](int n) { return int(rng() % quint32(n)); };
+    Doc doc;
+    doc.seed = seed;
+    doc.kind = DocKind(pick(8));
+    doc.money = &s_monies[pick(4)];
+    doc.basis = doc.kind == DocKind::Export ? 0 : pick(2);
+    // Intra-EU and export supplies carry no Polish rate.
+    const QStringList rates = doc.kind == DocKind::Eu || doc.kind == DocKind::Export
+            ? QStringList{QStringLiteral("0"), QStringLiteral("np.")}
+            : everyRate();
+    auto quote = [&] {
+        return doc.money->lowQuote
+               + qint64(rng() % quint32(doc.money->highQuote - doc.money->lowQuote + 1));
+    };
+    auto line = [&] {
+        return Line{rates.at(pick(int(rates.size()))), 1 + pick(3), 1 + qint64(rng() % 500000)};
+    };
+    State first;
+    first.quote = quote();
+    for (int i = 0, n = 1 + pick(4); i < n; ++i)
+        first.lines.push_back(line());
+    doc.states.push_back(first);
+    const int chain = correctable(doc.kind) ? pick(4) : 0;
+    for (int k = 1; k <= chain; ++k) {
+        State next = doc.states.back();
+        next.quote = quote();
+        for (Line &l : next.lines) {
+            const int what = pick(10);
+            if (what < 3)
+                l.price = 1 + qint64(rng() % 500000);
+            else if (what < 5)
+                l.quantity = l.quantity == 0 ? 1 + pick(3) : 0;
+        }
+        if (pick(10) < 3)
+            next.lines.push_back(line());
+        if (next.lines.size() > 1 && pick(10) < 2)
+            next.lines.erase(next.lines.begin() + pick(int(next.lines.size())));
+        doc.states.push_back(next);
+    }
+    doc.number = QStringLiteral("D%1/2017").arg(index);
+    for (int k = 1; k <= chain; ++k)
+        doc.corrections << QStringLiteral("K%1/%2/2017").arg(k).arg(index);
+    return doc;
+}
+
+std::string describe(const Doc &doc)
+{
+    std::ostringstream out;
+    out << "seed " << doc.seed << ": " << kindName(doc.kind) << ' ' << doc.number.toStdString()
+        << " in " << doc.money->code << (doc.basis ? " gross" : " net") << " basis,";
+    for (size_t k = 0; k < doc.states.size(); ++k) {
+        out << (k == 0 ? " issued at " : "; correction at ") << doc.states[k].quote << ':';
+        for (const Line &l : doc.states[k].lines)
+            out << ' ' << l.quantity << " x " << l.price << " at " << l.rate.toStdString();
+    }
+    return out.str();
+}
+
+// ---- The oracle: every figure by the rules, in whole grosze.
+
+// n / d rounded half away from zero.
+qint64 divide(__int128 n, __int128 d)
+{
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    return qint64(n >= 0 ? (2 * n + d) / (2 * d) : -((-2 * n + d) / (2 * d)));
+}
+
+// A rate text's rate in hundredths of a percent; 0 for "zw.", "np.", "nd.".
+qint64 hundredths(const QString &rate)
+{
+    static const QRegularExpression number(QStringLiteral("^([0-9]+)(?:,([0-9]{1,2}))?$"));
+    const QRegularExpressionMatch m = number.match(rate);
+    if (!m.hasMatch())
+        return 0;
+    return m.captured(1).toLongLong() * 100
+           + m.captured(2).leftJustified(2, QLatin1Char('0')).toLongLong();
+}
+
+// Each rate's net and VAT in the document's currency: the VAT of the rate's
+// net sum added to it, or the VAT contained in its gross sum taken out.
+std::map<QString, std::pair<qint64, qint64>> rateFigures(const State &state, int basis)
+{
+    std::map<QString, qint64> sums;
+    for (const Line &l : state.lines)
+        sums[l.rate] += l.quantity * l.price;
+    std::map<QString, std::pair<qint64, qint64>> figures;
+    for (const auto &[rate, sum] : sums) {
+        const qint64 r = hundredths(rate);
+        const qint64 vat = basis == 0 ? divide(__int128(sum) * r, 10000)
+                                      : divide(__int128(sum) * r, 10000 + r);
+        figures[rate] = {basis == 0 ? sum : sum - vat, vat};
+    }
+    return figures;
+}
+
+// What was paid on an advance invoice spread over the rates of its order as
+// the printed invoice spreads it: each rate its share of the order's gross
+// (rounded), the rate that comes last in the lines what is left; each part's
+// VAT taken out of it.
+std::map<QString, std::pair<qint64, qint64>> partFigures(const State &state, int basis,
+                                                        qint64 paid)
+{
+    const auto figures = rateFigures(state, basis);
+    std::vector<QString> order;
+    for (const Line &l : state.lines) {
+        if (std::find(order.begin(), order.end(), l.rate) == order.end())
+            order.push_back(l.rate);
+    }
+    qint64 total = 0;
+    for (const auto &[rate, figure] : figures)
+        total += figure.first + figure.second;
+    std::map<QString, std::pair<qint64, qint64>> parts;
+    qint64 given = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const auto &figure = figures.at(order[i]);
+        qint64 part = paid - given;
+        if (i + 1 < order.size()) {
+            part = total > 0 ? std::llround(double(figure.first + figure.second) / 100
+                                            / (double(total) / 100) * (double(paid) / 100)
+                                            * 100)
+                             : 0;
+            given += part;
+        }
+        const qint64 r = hundredths(order[i]);
+        const qint64 vat = divide(__int128(part) * r, 10000 + r);
+        parts[order[i]] = {part - vat, vat};
+    }
+    return parts;
+}
+
+// The eleven register columns, in the order the views name them.
+enum Column { N23, N8, N5, N0, NZW, NNP, NX, V23, V8, V5, VX, Columns };
+using Buckets = std::array<qint64, Columns>;
+
+Buckets buckets(const std::map<QString, std::pair<qint64, qint64>> &figures)
+{
+    Buckets b{};
+    for (const auto &[rate, figure] : figures) {
+        const auto [net, vat] = figure;
+        if (rate == QLatin1String("23")) {
+            b[N23] += net;
+            b[V23] += vat;
+        } else if (rate == QLatin1String("8")) {
+            b[N8] += net;
+            b[V8] += vat;
+        } else if (rate == QLatin1String("5")) {
+            b[N5] += net;
+            b[V5] += vat;
+        } else if (rate == QLatin1String("0")) {
+            b[N0] += net;
+        } else if (rate == QLatin1String("zw.")) {
+            b[NZW] += net;
+        } else if (rate == QLatin1String("np.") || rate == QLatin1String("nd.")) {
+            b[NNP] += net;
+        } else {
+            b[NX] += net;
+            b[VX] += vat;
+        }
+    }
+    return b;
+}
+
+// An amount at a quote over its units: to four places (the engine cuts the
+// product at eight), then to grosze.
+qint64 inZloty(qint64 amount, qint64 quote, int units)
+{
+    const __int128 product = __int128(amount) * 100 * quote / units;
+    return divide(divide(product, 10000), 100);
+}
+
+Buckets inZloty(const Buckets &b, const State &state, const Money &money)
+{
+    Buckets z{};
+    for (int i = 0; i < Columns; ++i)
+        z[size_t(i)] = inZloty(b[size_t(i)], state.quote, money.units);
+    return z;
+}
+
+Buckets minus(const Buckets &a, const Buckets &b)
+{
+    Buckets d{};
+    for (int i = 0; i < Columns; ++i)
+        d[size_t(i)] = a[size_t(i)] - b[size_t(i)];
+    return d;
+}
+
+qint64 netOf(const Buckets &b)
+{
+    return b[N23] + b[N8] + b[N5] + b[N0] + b[NZW] + b[NNP] + b[NX];
+}
+
+qint64 vatOf(const Buckets &b)
+{
+    return b[V23] + b[V8] + b[V5] + b[VX];
+}
+
+// A state's register columns in złoty at its own quote.
+Buckets stateInZloty(const Doc &doc, size_t k)
+{
+    return inZloty(buckets(rateFigures(doc.states[k], doc.basis)), doc.states[k], *doc.money);
+}
+
+// The register row of the document (k = 0) or of its k-th correction: the
+// document's state, an advance invoice's parts; a correction's change is its
+// state less the state before it as that was booked (an advance invoice's
+// corrections are measured against its whole order).
+Buckets registerRow(const Doc &doc, size_t k)
+{
+    const bool advance = doc.kind == DocKind::Advance || doc.kind == DocKind::Final;
+    if (k == 0 && advance)
+        return inZloty(buckets(partFigures(doc.states[0], doc.basis, doc.paid)), doc.states[0],
+                       *doc.money);
+    if (k == 0)
+        return stateInZloty(doc, 0);
+    return minus(stateInZloty(doc, k), stateInZloty(doc, k - 1));
+}
+
+// The invoice file's fields in the document's currency: 23 and 22 %, 8 and
+// 7 %, 5 %, every other rate, then 0 %, exempt, not subject.
+enum Field { F1N, F1V, F2N, F2V, F3N, F3V, F4N, F4V, F0, FZW, FNP, Fields };
+using FileFields = std::array<qint64, Fields>;
+
+FileFields fileFields(const std::map<QString, std::pair<qint64, qint64>> &figures)
+{
+    FileFields f{};
+    for (const auto &[rate, figure] : figures) {
+        const auto [net, vat] = figure;
+        const qint64 r = hundredths(rate);
+        auto add = [&](Field n, Field v) {
+            f[n] += net;
+            f[v] += vat;
+        };
+        if (rate == QLatin1String("0"))
+            f[F0] += net;
+        else if (rate == QLatin1String("zw."))
+            f[FZW] += net;
+        else if (rate == QLatin1String("np.") || rate == QLatin1String("nd."))
+            f[FNP] += net;
+        else if (r == 2300 || r == 2200)
+            add(F1N, F1V);
+        else if (r == 800 || r == 700)
+            add(F2N, F2V);
+        else if (r == 500)
+            add(F3N, F3V);
+        else
+            add(F4N, F4V);
+    }
+    return f;
+}
+
+FileFields fileRow(const Doc &doc, size_t k)
+{
+    const bool advance = doc.kind == DocKind::Advance || doc.kind == DocKind::Final;
+    if (k == 0 && advance)
+        return fileFields(partFigures(doc.states[0], doc.basis, doc.paid));
+    const FileFields after = fileFields(rateFigures(doc.states[k], doc.basis));
+    if (k == 0)
+        return after;
+    const FileFields before = fileFields(rateFigures(doc.states[k - 1], doc.basis));
+    FileFields d{};
+    for (int i = 0; i < Fields; ++i)
+        d[size_t(i)] = after[size_t(i)] - before[size_t(i)];
+    return d;
+}
+
+QString text(qint64 grosze)
+{
+    return formatAmountDot(double(grosze) / 100, 2);
+}
+
+// The leaves a file row must hold, by name, as the writers write them.
+using Leaves = QMap<QString, QString>;
+
+Leaves invoiceFileLeaves(const FileFields &f)
+{
+    Leaves leaves;
+    const char *names[] = {"P_13_1", "P_14_1", "P_13_2", "P_14_2", "P_13_3",
+                           "P_14_3", "P_13_4", "P_14_4"};
+    qint64 gross = 0;
+    for (int i = 0; i < 8; ++i) {
+        leaves.insert(QLatin1String(names[i]), text(f[size_t(i)]));
+        gross += f[size_t(i)];
+    }
+    leaves.insert(QStringLiteral("P_13_5"), text(0));
+    leaves.insert(QStringLiteral("P_14_5"), text(0));
+    if (f[F0] != 0)
+        leaves.insert(QStringLiteral("P_13_6"), text(f[F0]));
+    if (f[FZW] != 0)
+        leaves.insert(QStringLiteral("P_13_7"), text(f[FZW]));
+    leaves.insert(QStringLiteral("P_15"), text(gross + f[F0] + f[FZW] + f[FNP]));
+    return leaves;
+}
+
+// The K fields of a sales row of JPK_VAT: an intra-EU supply (kind 8) and an
+// export (12) in their own field, the rest by rate.
+Leaves vatFileLeaves(const Buckets &b, int kind)
+{
+    Leaves leaves;
+    auto node = [&](const char *name, qint64 value) {
+        if (value != 0)
+            leaves.insert(QLatin1String(name), text(value));
+    };
+    auto pair = [&](const char *net, const char *vat, Column n, Column v) {
+        if (b[n] != 0 || b[v] != 0) {
+            leaves.insert(QLatin1String(net), text(b[n]));
+            leaves.insert(QLatin1String(vat), text(b[v]));
+        }
+    };
+    node("K_10", b[NZW]);
+    node("K_11", b[NNP]);
+    if (kind == 8 || kind == 12) {
+        node(kind == 8 ? "K_21" : "K_22", b[N0] + b[N5] + b[N8] + b[N23] + b[NX]);
+        return leaves;
+    }
+    node("K_13", b[N0]);
+    pair("K_15", "K_16", N5, V5);
+    pair("K_17", "K_18", N8, V8);
+    pair("K_19", "K_20", N23, V23);
+    return leaves;
+}
+
+std::string show(const Buckets &b)
+{
+    std::ostringstream out;
+    for (qint64 v : b)
+        out << v << ' ';
+    return out.str();
+}
+
+// A register row as read: its eleven columns and its gross and VAT.
+struct Row
+{
+    Buckets buckets{};
+    qint64 gross = 0;
+    qint64 vat = 0;
+};
+
+} // namespace
+
+class DocumentFiguresTest : public CorrectionLedgerTest
+{
+protected:
+
+    void fill(documentItems &items, const Doc &doc, size_t k, int kind)
+    {
+        items.types().kind = qint16(kind);
+        items.types().printLanguage = 1;
+        items.setCalculationBasis(doc.basis);
+        currency &money = items.getCurrency();
+        money.setCode(QLatin1String(doc.money->code));
+        money.setRate(double(doc.states[k].quote) / 10000);
+        money.setMultiplier(doc.money->units);
+        for (const Line &l : doc.states[k].lines) {
+            Iitem *item = items.newLine();
+            item->setNazwa(QStringLiteral("Towar"));
+            item->setJm(QStringLiteral("szt."));
+            item->setIlosc(l.quantity);
+            if (doc.basis == 0)
+                item->setNettoJedn(double(l.price) / 100);
+            else
+                item->setBruttoJedn(double(l.price) / 100);
+            item->setVat(l.rate);
+            items.addLine(item);
+        }
+        items.buildVatRates(false);
+    }
+
+    static int kindCode(DocKind kind)
+    {
+        switch (kind) {
+        case DocKind::Bill: return 4;
+        case DocKind::Eu: return 8;
+        case DocKind::Export: return 12;
+        case DocKind::Advance:
+        case DocKind::Final: return 6;
+        case DocKind::Rr: return 32;
+        case DocKind::Foreign: return 31;
+        default: return 0;
+        }
+    }
+
+    bool store(const Doc &doc)
+    {
+        const QString party = doc.kind == DocKind::Rr ? QStringLiteral("ROLNIK")
+                                                   : QStringLiteral("ACME");
+        {
+            Parts parts(party, issuedOn(0));
+            documentItems items;
+            fill(items, doc, 0, kindCode(doc.kind));
+            bool saved = false;
+            switch (doc.kind) {
+            case DocKind::Invoice:
+            case DocKind::Bill:
+            case DocKind::Eu: {
+                items.setRemaining(items.grossTotal(false));
+                StoredInvoice document(doc.number, &items, parts.seller, parts.buyer, parts.sign,
+                                       parts.header, nullptr, false);
+                saved = document.save(false);
+                break;
+            }
+            case DocKind::Export: {
+                ExportInvoiceDocument document(doc.number, &items, parts.seller, parts.buyer,
+                                               parts.sign, parts.header, nullptr, QString(),
+                                               QString());
+                saved = document.save(false);
+                break;
+            }
+            case DocKind::Foreign: {
+                ForeignInvoiceDocument document(doc.number, &items, parts.seller, parts.buyer,
+                                                parts.sign, parts.header);
+                saved = document.save(false);
+                break;
+            }
+            case DocKind::Rr: {
+                items.setRemaining(items.grossTotal(false));
+                StoredRrInvoice document(doc.number, &items, parts.seller, parts.buyer,
+                                         parts.header);
+                saved = document.save(false);
+                break;
+            }
+            case DocKind::Advance:
+            case DocKind::Final: {
+                const bool final = doc.kind == DocKind::Final;
+                items.types().advanceStage = final ? 2 : 0;
+                items.setPaid(final ? 0 : items.grossTotal(false));
+                items.setRemaining(final ? items.grossTotal(false) : 0);
+                advanceDocumentItems holder(&items, 0);
+                fakturaZal document(doc.number, &holder, parts.seller, parts.buyer, parts.sign,
+                                    parts.header, nullptr, QString());
+                saved = document.save(false);
+                break;
+            }
+            }
+            if (!saved)
+                return false;
+        }
+        const bool advance = doc.kind == DocKind::Advance || doc.kind == DocKind::Final;
+        const int target = doc.kind == DocKind::Rr ? 3 : advance ? 2 : 1;
+        const int kind = advance ? 0 : kindCode(doc.kind);
+        for (size_t k = 1; k < doc.states.size(); ++k) {
+            Parts parts(party, issuedOn(int(k)));
+            documentItems after;
+            documentItems before;
+            fill(after, doc, k, kind);
+            fill(before, doc, k - 1, kind);
+            for (documentItems *items : {&after, &before})
+                items->types().correctionTarget = qint16(target);
+            const QString &number = doc.corrections.at(int(k) - 1);
+            bool saved = false;
+            if (doc.kind == DocKind::Rr) {
+                StoredRrCorrection correction(number, doc.number, &after, &before, parts.header,
+                                              parts.seller, parts.buyer, nullptr, parts.sign,
+                                              QStringLiteral("Zmiana ceny"));
+                saved = correction.save(false);
+            } else {
+                StoredCorrection correction(number, doc.number, &after, &before, parts.header,
+                                            parts.seller, parts.buyer, nullptr, parts.sign,
+                                            QStringLiteral("Zmiana ceny"));
+                saved = correction.save(false);
+            }
+            if (!saved)
+                return false;
+        }
+        return true;
+    }
+
+    QMap<QString, Row> registerRows(const QString &sql, const QVariantList &values,
+                                    const char *numberColumn)
+    {
+        static const QStringList columns = {
+            QStringLiteral("KWOTA_NETTO_STAWKA_23"), QStringLiteral("KWOTA_NETTO_STAWKA_8"),
+            QStringLiteral("KWOTA_NETTO_STAWKA_5"),  QStringLiteral("KWOTA_NETTO_STAWKA_0"),
+            QStringLiteral("KWOTA_NETTO_ZWOLNIENIE"), QStringLiteral("KWOTA_NETTO_NIEDOTYCZY"),
+            QStringLiteral("KWOTA_NETTO_STAWKA_X"),  QStringLiteral("KWOTA_VAT_STAWKA_23"),
+            QStringLiteral("KWOTA_VAT_STAWKA_8"),    QStringLiteral("KWOTA_VAT_STAWKA_5"),
+            QStringLiteral("KWOTA_VAT_STAWKA_X")};
+        QMap<QString, Row> rows;
+        QSqlQuery q(data.module()->mainDatabase());
+        EXPECT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        const QSqlRecord record = q.record();
+        std::vector<int> at;
+        for (const QString &column : columns)
+            at.push_back(record.indexOf(column));
+        const int number = record.indexOf(QLatin1String(numberColumn));
+        const int date = record.indexOf(QStringLiteral("DATA_WYST"));
+        const int gross = record.indexOf(QStringLiteral("KWOTA_BRUTTO"));
+        const int vat = record.indexOf(QStringLiteral("KWOTA_VAT"));
+        while (q.next()) {
+            Row &row = rows[key(q.value(number).toString(), q.value(date).toDate())];
+            for (int i = 0; i < Columns; ++i)
+                row.buckets[size_t(i)] += ledger::cents(q.value(at[size_t(i)]).toDouble());
+            row.gross += ledger::cents(q.value(gross).toDouble());
+            row.vat += ledger::cents(q.value(vat).toDouble());
+        }
+        return rows;
+    }
+
+    // Net, VAT and gross of each row of a statement or of the tax book.
+    QMap<QString, ledger::Amounts> totals(const QString &sql, const QVariantList &values)
+    {
+        return rowsOf(sql, values, &ofTotals);
+    }
+
+    // Each row element of a written file by its number leaf: its leaves.
+    QMap<QString, Leaves> fileRows(const QString &path, const char *element, const char *number,
+                                   const QStringList &prefixes, QMap<QString, QString> *control,
+                                   const char *controlElement)
+    {
+        QMap<QString, Leaves> rows;
+        for (const JpkFileElement &e : readFile(path)) {
+            if (e.name == QLatin1String(controlElement))
+                *control = e.leaves;
+            if (e.name != QLatin1String(element))
+                continue;
+            Leaves leaves;
+            for (auto it = e.leaves.constBegin(); it != e.leaves.constEnd(); ++it) {
+                for (const QString &prefix : prefixes) {
+                    if (it.key().startsWith(prefix))
+                        leaves.insert(it.key(), it.value());
+                }
+            }
+            const QString n = e.leaves.value(QLatin1String(number));
+            EXPECT_FALSE(rows.contains(n)) << n.toStdString();
+            rows.insert(n, leaves);
+        }
+        return rows;
+    }
+
+    void check(std::vector<Doc> &docs);
+
+    // The files of the last check, kept for a closer look.
+    QMap<QString, Leaves> m_vatSales;
+    QMap<QString, QMap<QString, Leaves>> m_invoiceFiles;
+    QMap<QString, QMap<QString, QString>> m_invoiceControls;
+    QMap<QString, Row> m_sales;
+};
+
+class DocumentFigures : public DocumentFiguresTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    static constexpr int s_perCase = 200;
+    static constexpr quint32 s_seed = 20170104;
+};
+
+void DocumentFiguresTest::check(std::vector<Doc> &docs)
+{
+    for (Doc &doc : docs) {
+        if (doc.kind == DocKind::Advance || doc.kind == DocKind::Final)
+            doc.paid = ledger::cents(
+                    select(QStringLiteral("SELECT WPLACONO + CASE WHEN KONCOWA = 1 THEN POZOSTALO"
+                                          " ELSE 0 END FROM FAKTURY_ZAL WHERE NR_F_ZAL = ?"),
+                           {doc.number})
+                            .value(0)
+                            .value(0)
+                            .toDouble());
+    }
+    const QVariantList month = {QStringLiteral("FIRMA"), QDate(2017, 1, 1), QDate(2017, 1, 31)};
+    const QString period = QStringLiteral(" WHERE ID_SPRZEDAWCY = ? AND DATA_WYST BETWEEN ? AND ?");
+    const QMap<QString, Row> sales = registerRows(
+            QStringLiteral("SELECT * FROM V_REJESTR_FAKTUR_ALL_SUMAN") + period, month,
+            "NR_FAKTURY");
+    const QMap<QString, Row> purchases = registerRows(
+            QStringLiteral("SELECT * FROM V_REJESTR_FAKTUR_ZAK_ALL") + period, month, "IDENT");
+    rejestr salesPrintout(0, QDate(2017, 1, 1), QDate(2017, 1, 31), QStringLiteral("FIRMA"),
+                          QString());
+    const QMap<QString, Row> salesPrinted =
+            registerRows(salesPrintout.statement(), salesPrintout.values(), "NR_FAKTURY");
+    rejestr purchasePrintout(1, QDate(2017, 1, 1), QDate(2017, 1, 31), QStringLiteral("FIRMA"),
+                             QString());
+    const QMap<QString, Row> purchasesPrinted =
+            registerRows(purchasePrintout.statement(), purchasePrintout.values(), "IDENT");
+    const QMap<QString, ledger::Amounts> salesStatement =
+            totals(QStringLiteral("SELECT * FROM V_ZESTAWIENIE_FAKTUR_ALL") + period, month);
+    const QMap<QString, ledger::Amounts> purchaseStatement =
+            totals(QStringLiteral("SELECT * FROM V_ZESTAWIENIE_FAKTUR_ZAK") + period, month);
+    const QMap<QString, ledger::Amounts> taxBook = rowsOf(
+            QStringLiteral("SELECT * FROM V_PKPIR WHERE IDENT_SPRZEDAWCY = ? AND "
+                           "DATA_WYSTAWIENIA BETWEEN ? AND ?"),
+            month, [](const QVariantMap &row) {
+                return ledger::Amounts{
+                        ledger::cents(row.value(QStringLiteral("KWOTA_NETTO")).toDouble()), 0, 0};
+            });
+
+    JpkVat vatWriter;
+    const QString vatPath = env.path(QStringLiteral("jpk_vat.xml"));
+    EXPECT_TRUE(writeMonth(vatWriter, vatPath, QStringLiteral("PLN")));
+    EXPECT_EQ(validate(vatPath, QStringLiteral("Schemat_JPK_VAT(2)_v1-0.xsd")).toStdString(), "");
+    QMap<QString, QString> salesControl;
+    QMap<QString, QString> purchaseControl;
+    const QMap<QString, Leaves> vatSales = fileRows(vatPath, "SprzedazWiersz", "DowodSprzedazy",
+                                                    {QStringLiteral("K_")}, &salesControl,
+                                                    "SprzedazCtrl");
+    const QMap<QString, Leaves> vatPurchases = fileRows(
+            vatPath, "ZakupWiersz", "DowodZakupu", {QStringLiteral("K_")}, &purchaseControl,
+            "ZakupCtrl");
+    QMap<QString, QMap<QString, Leaves>> invoiceFiles;
+    QMap<QString, QMap<QString, QString>> invoiceControls;
+    // A file for each currency the sales were issued in.
+    QSet<QString> codes;
+    for (const Doc &doc : docs) {
+        if (doc.kind != DocKind::Rr && doc.kind != DocKind::Foreign)
+            codes.insert(QLatin1String(doc.money->code));
+    }
+    for (const Money &money : s_monies) {
+        const QString code = QLatin1String(money.code);
+        if (!codes.contains(code))
+            continue;
+        JpkFa writer;
+        const QString path = env.path(QStringLiteral("jpk_fa_%1.xml").arg(code));
+        EXPECT_TRUE(writeMonth(writer, path, code))
+                << money.code << errorLines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(validate(path, QStringLiteral("Schemat_JPK_FA(1)_v1-0.xsd")).toStdString(), "")
+                << money.code;
+        invoiceFiles.insert(code, fileRows(path, "Faktura", "P_2A",
+                                           {QStringLiteral("P_13_"), QStringLiteral("P_14_"),
+                                            QStringLiteral("P_15")},
+                                           &invoiceControls[code], "FakturaCtrl"));
+    }
+
+    // The expected rows of the files, summed up for their controls.
+    qint64 outputTax = 0;
+    qint64 inputTax = 0;
+    QMap<QString, qint64> invoiceFileGross;
+    QMap<QString, int> invoiceFileCount;
+    int failures = 0;
+    auto fail = [&](const Doc &doc, const std::string &what) {
+        if (++failures > 20)
+            return;
+        std::string stored;
+        if (doc.kind == DocKind::Advance || doc.kind == DocKind::Final) {
+            for (const QVariant &v : select(QStringLiteral("SELECT NETTO, WARTOSCVAT, BRUTTO,"
+                                                           " WPLACONO, POZOSTALO FROM FAKTURY_ZAL"
+                                                           " WHERE NR_F_ZAL = ?"),
+                                            {doc.number})
+                                             .value(0))
+                stored += ' ' + v.toString().toStdString();
+        }
+        ADD_FAILURE() << describe(doc) << "\n  " << what
+                      << (stored.empty() ? std::string() : "\n  stored" + stored);
+    };
+
+    for (const Doc &doc : docs) {
+        const bool rr = doc.kind == DocKind::Rr;
+        const bool advance = doc.kind == DocKind::Advance || doc.kind == DocKind::Final;
+        const bool foreign = doc.kind == DocKind::Foreign;
+        const QString code = QLatin1String(doc.money->code);
+        const QMap<QString, Row> &reg = rr ? purchases : sales;
+        const QMap<QString, Row> &printed = rr ? purchasesPrinted : salesPrinted;
+        Buckets chain{};
+        for (size_t k = 0; k < doc.states.size(); ++k) {
+            const QString number = k == 0 ? doc.number : doc.corrections.at(int(k) - 1);
+            const QString at = key(rr ? doc.number : number, issuedOn(int(k)));
+            const QString byNumber = key(number, issuedOn(int(k)));
+            const std::string where = number.toStdString() + ": ";
+            if (foreign) {
+                // Kept apart from the sales: in no register, statement, book or file.
+                if (sales.contains(at) || salesStatement.contains(byNumber)
+                    || taxBook.contains(byNumber) || vatSales.contains(number)
+                    || invoiceFiles[code].contains(number))
+                    fail(doc, where + "a foreign invoice is booked");
+                continue;
+            }
+            const Buckets expected = registerRow(doc, k);
+            for (int i = 0; i < Columns; ++i)
+                chain[size_t(i)] += expected[size_t(i)];
+            const ledger::Amounts total{netOf(expected), vatOf(expected),
+                                        netOf(expected) + vatOf(expected)};
+            if (!reg.contains(at)) {
+                fail(doc, where + "no register row");
+                continue;
+            }
+            const Row row = reg.value(at);
+            if (row.buckets != expected)
+                fail(doc, where + "register " + show(row.buckets) + "expected " + show(expected));
+            if (row.gross != netOf(row.buckets) + vatOf(row.buckets) || row.vat != vatOf(row.buckets))
+                fail(doc, where + "register gross " + std::to_string(row.gross) + " VAT "
+                                  + std::to_string(row.vat) + " beside its columns "
+                                  + show(row.buckets));
+            const Row print = printed.value(at);
+            if (print.buckets != row.buckets || print.gross != row.gross || print.vat != row.vat)
+                fail(doc, where + "printout " + show(print.buckets) + "beside the register");
+
+            // The statements: invoices, bills, EU invoices and their
+            // corrections among the sales, RR invoices among the purchases.
+            const bool inSalesStatement = doc.kind == DocKind::Invoice || doc.kind == DocKind::Bill
+                    || doc.kind == DocKind::Eu;
+            if (inSalesStatement || rr) {
+                const ledger::Amounts stated =
+                        (rr ? purchaseStatement : salesStatement).value(byNumber);
+                if (!(stated == total))
+                    fail(doc, where + "statement net " + std::to_string(stated.net) + " VAT "
+                                      + std::to_string(stated.vat) + " gross "
+                                      + std::to_string(stated.gross) + ", register net "
+                                      + std::to_string(total.net) + " VAT "
+                                      + std::to_string(total.vat));
+            }
+            // The tax book: every document but an advance invoice before its
+            // final one and an export; a final invoice at its order's net.
+            if (doc.kind != DocKind::Advance && doc.kind != DocKind::Export) {
+                const qint64 income = k == 0 && doc.kind == DocKind::Final
+                        ? netOf(stateInZloty(doc, 0))
+                        : total.net;
+                if (taxBook.value(byNumber).net != income)
+                    fail(doc, where + "tax book " + std::to_string(taxBook.value(byNumber).net)
+                                      + " expected " + std::to_string(income));
+            }
+            // JPK_VAT.
+            if (rr) {
+                Leaves wanted = {{QStringLiteral("K_45"), text(total.net)},
+                                 {QStringLiteral("K_46"), text(total.vat)}};
+                inputTax += total.vat;
+                if (vatPurchases.value(number) != wanted)
+                    fail(doc, where + "JPK_VAT purchase row differs");
+            } else {
+                const int kind = doc.kind == DocKind::Eu ? 8 : doc.kind == DocKind::Export ? 12 : 0;
+                const Leaves wanted = vatFileLeaves(expected, kind);
+                if (kind == 0) {
+                    for (const char *tax : {"K_16", "K_18", "K_20"})
+                        outputTax += ledger::cents(wanted.value(QLatin1String(tax)).toDouble());
+                }
+                const Leaves filed = vatSales.value(number);
+                if (filed != wanted) {
+                    std::string got;
+                    for (auto it = filed.constBegin(); it != filed.constEnd(); ++it)
+                        got += (it.key() + QLatin1Char('=') + it.value() + QLatin1Char(' '))
+                                       .toStdString();
+                    fail(doc, where + "JPK_VAT " + got);
+                }
+                // JPK_FA, in the document's currency.
+                const FileFields fields = fileRow(doc, k);
+                const Leaves invoiceWanted = invoiceFileLeaves(fields);
+                const Leaves invoiceFiled = invoiceFiles[code].value(number);
+                invoiceFileGross[code] += ledger::cents(
+                        invoiceWanted.value(QStringLiteral("P_15")).toDouble());
+                invoiceFileCount[code] += 1;
+                if (invoiceFiled != invoiceWanted) {
+                    std::string got;
+                    for (auto it = invoiceFiled.constBegin(); it != invoiceFiled.constEnd(); ++it)
+                        got += (it.key() + QLatin1Char('=') + it.value() + QLatin1Char(' '))
+                                       .toStdString();
+                    std::string want;
+                    for (auto it = invoiceWanted.constBegin(); it != invoiceWanted.constEnd();
+                         ++it)
+                        want += (it.key() + QLatin1Char('=') + it.value() + QLatin1Char(' '))
+                                        .toStdString();
+                    fail(doc, where + "JPK_FA " + got + "\n  expected " + want);
+                }
+            }
+        }
+        // A document and its corrections add up to its last state (an
+        // advance invoice's first row holds what was paid on it).
+        if (!foreign && !advance && chain != stateInZloty(doc, doc.states.size() - 1))
+            fail(doc, "the chain " + show(chain) + "is not its last state "
+                              + show(stateInZloty(doc, doc.states.size() - 1)));
+    }
+    EXPECT_EQ(salesControl.value(QStringLiteral("PodatekNalezny")).toStdString(),
+              text(outputTax).toStdString());
+    // A file without purchases has no purchase control.
+    if (vatPurchases.isEmpty())
+        EXPECT_TRUE(purchaseControl.isEmpty());
+    else
+        EXPECT_EQ(purchaseControl.value(QStringLiteral("PodatekNaliczony")).toStdString(),
+                  text(inputTax).toStdString());
+    for (const Money &money : s_monies) {
+        const QString code = QLatin1String(money.code);
+        if (!codes.contains(code))
+            continue;
+        EXPECT_EQ(invoiceControls[code].value(QStringLiteral("WartoscFaktur")).toStdString(),
+                  text(invoiceFileGross.value(code)).toStdString())
+                << money.code;
+        EXPECT_EQ(invoiceControls[code].value(QStringLiteral("LiczbaFaktur")).toInt(),
+                  invoiceFileCount.value(code))
+                << money.code;
+    }
+    EXPECT_EQ(failures, 0) << "documents whose figures differ (the first 20 shown above)";
+    m_vatSales = vatSales;
+    m_invoiceFiles = invoiceFiles;
+    m_invoiceControls = invoiceControls;
+    m_sales = sales;
+}
+
+TEST_P(DocumentFigures, everyViewPrintoutAndFileGivesEachDocumentsFiguresToTheGrosz)
+{
+    std::vector<Doc> docs;
+    for (int i = 0; i < s_perCase; ++i) {
+        const int index = GetParam() * s_perCase + i;
+        docs.push_back(generate(s_seed + quint32(index), index));
+        ASSERT_TRUE(store(docs.back())) << describe(docs.back());
+    }
+    check(docs);
+}
+
+// 2 000 documents in ten databases of 200, from seeds 20170104 onwards.
+INSTANTIATE_TEST_SUITE_P(Seeds, DocumentFigures, ::testing::Range(0, 10));
+
+namespace {
+
+Doc reported(const char *number, DocKind kind, const Money &money, int basis,
+             std::vector<State> states)
+{
+    Doc doc;
+    doc.seed = 0;
+    doc.kind = kind;
+    doc.money = &money;
+    doc.basis = basis;
+    doc.states = std::move(states);
+    doc.number = QLatin1String(number);
+    for (size_t k = 1; k < doc.states.size(); ++k)
+        doc.corrections << QStringLiteral("%1/K%2").arg(doc.number).arg(k);
+    return doc;
+}
+
+} // namespace
+
+// Three documents users met: a correction at 7 % filed in the invoice file,
+// a euro invoice whose rate columns add up to a grosz more than its
+// converted header, and a gross-based euro invoice corrected in its 8 % line
+// alone.
+TEST_F(DocumentFiguresTest, reportedDocumentsBookEveryRateOnceInEveryViewAndFile)
+{
+    const Money &zloty = s_monies[0];
+    const Money &euro = s_monies[1];
+    const auto line = [](const char *rate, qint64 price) {
+        return Line{QLatin1String(rate), 1, price};
+    };
+    std::vector<Doc> docs = {
+        reported("R/1/2017", DocKind::Invoice, zloty, 0,
+                 {{{line("23", 10000), line("7", 10000)}, 10000},
+                  {{line("23", 10000), line("7", 5000)}, 10000}}),
+        reported("R/2/2017", DocKind::Invoice, euro, 0,
+                 {{{line("23", 10002), line("8", 5005), line("5", 2003)}, 43012},
+                  {{line("23", 9002), line("8", 5005), line("5", 2003)}, 42000}}),
+        reported("R/3/2017", DocKind::Invoice, euro, 1,
+                 {{{line("23", 10002), line("8", 5000)}, 43012},
+                  {{line("23", 10002), line("8", 4000)}, 43012}}),
+    };
+    for (const Doc &doc : docs)
+        ASSERT_TRUE(store(doc)) << describe(doc);
+    check(docs);
+
+    // 100 at 7 % corrected to 50: -50,00 net and -3,50 VAT at the 7 % field.
+    const Leaves correction = m_invoiceFiles[QStringLiteral("PLN")].value(
+            QStringLiteral("R/1/2017/K1"));
+    EXPECT_EQ(correction.value(QStringLiteral("P_13_2")).toStdString(), "-50.00");
+    EXPECT_EQ(correction.value(QStringLiteral("P_14_2")).toStdString(), "-3.50");
+    EXPECT_EQ(correction.value(QStringLiteral("P_15")).toStdString(), "-53.50");
+    EXPECT_EQ(m_invoiceControls[QStringLiteral("PLN")]
+                      .value(QStringLiteral("WartoscFaktur"))
+                      .toStdString(),
+              "176.50");
+    // 430,21 + 215,28 + 86,15 net and 98,93 + 17,20 + 4,30 VAT.
+    EXPECT_EQ(m_sales.value(key(QStringLiteral("R/2/2017"), issuedOn(0))).gross, 85207);
+    // The 23 % line was not touched: nothing at 23 % in the correction.
+    const Row untouched = m_sales.value(key(QStringLiteral("R/3/2017/K1"), issuedOn(1)));
+    EXPECT_EQ(untouched.buckets[N23], 0);
+    EXPECT_EQ(untouched.buckets[V23], 0);
+    EXPECT_FALSE(m_vatSales.value(QStringLiteral("R/3/2017/K1")).contains(QStringLiteral("K_19")));
+}
