@@ -31,6 +31,11 @@ QString currency::getCode(bool localSymbol) const
     return m_code;
 }
 
+bool currency::isZloty() const
+{
+    return m_code == QLatin1String("PLN") || m_code == QStringLiteral("zł");
+}
+
 void currency::setRate(double rate)
 {
     m_rate = rate > 0 ? rate : 1.0;

@@ -20,6 +20,9 @@ public:
     void setTable(const QString &tableNo);
     // The code; "zł" for exactly "PLN" when the local symbol is asked for.
     QString getCode(bool localSymbol = false) const;
+    // Whether the code is the zloty's ("PLN", or "zł" as stored documents
+    // write it): such a document is always at rate 1.
+    bool isZloty() const;
     void setCode(const QString &code) { m_code = code; }
     int getMultiplier() const { return m_multiplier; }
     void setMultiplier(int multiplier) { m_multiplier = multiplier; }

@@ -14,6 +14,9 @@ const QString s_multiplier = QStringLiteral("PRZELICZNIK");
 
 HeaderColumns storedRateColumns(const currency &money)
 {
+    // A złoty document is stored at rate 1 whatever rate its list was given.
+    if (money.isZloty())
+        return {{s_rate, storedAmount(1.0)}, {s_quotedRate, 1.0}, {s_multiplier, 1}};
     return {
         {s_rate, storedAmount(money.unitRate())},
         {s_quotedRate, money.getRate()},
@@ -39,7 +42,8 @@ StoredRate storedRate(const QSqlRecord &row)
 
 void restoreStoredRate(currency &money, const QSqlRecord &row)
 {
-    const StoredRate stored = storedRate(row);
+    // A złoty document is at rate 1 whatever its row holds.
+    const StoredRate stored = money.isZloty() ? StoredRate() : storedRate(row);
     money.setRate(stored.rate);
     money.setMultiplier(stored.multiplier);
 }

@@ -9,7 +9,8 @@ class currency;
 // rounded to 4 places, for everything that converts stored amounts in SQL
 // (registers, balances, views). KURS_WALUTY and PRZELICZNIK keep the rate as
 // the document gave it (for PRZELICZNIK units, unrounded), so a document
-// read back converts and prints exactly as it did when it was issued.
+// read back converts and prints exactly as it did when it was issued. A zloty
+// document is stored at rate 1 for one unit, whatever rate its list holds.
 HeaderColumns storedRateColumns(const currency &money);
 
 struct StoredRate
@@ -25,7 +26,8 @@ struct StoredRate
 // rate was kept (or a table without those columns) gives KURS for one unit.
 StoredRate storedRate(const QSqlRecord &row);
 
-// Puts the stored rate and its multiplier into money.
+// Puts the stored rate and its multiplier into money; money of the zloty (its
+// code set first) gets rate 1 for one unit whatever the row holds.
 void restoreStoredRate(currency &money, const QSqlRecord &row);
 
 // A rate as the rate field shows it: the shortest general form with the

@@ -740,3 +740,46 @@ TEST_F(AdvanceWindowTest, TheGoodsOfAnAdvanceInvoiceAreIssuedFromItsRegister)
     // The issuing tab is not touched.
     EXPECT_EQ(form->mainPages()->currentIndex(), PageFaktury);
 }
+
+// A złoty document is at rate 1 whatever is typed into the rate field: the
+// final invoice composed from its advance invoice as much as any other. The
+// window the chooser leaves behind holds no focus, so Tab does not end the
+// typed rate here, as when "Zapisz" comes while the field is still being typed
+// into: the save takes the field's text by the same rule.
+TEST_F(AdvanceWindowTest, AZlotyFinalInvoiceStaysAtRateOneWhateverIsTyped)
+{
+    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("Projekt"), "1", "1000");
+    typePaid("600");
+    const QString first = shown("edtWystawNumerDokumentu");
+    press("btnZapisz");
+    press("btnNowa");
+    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+    whenChooserShows([first](TFormZaliczkowa *dialog) { pick(dialog, first); });
+    pickFromPopup("cbbWystawZaliczkowaType", QStringLiteral("końcowa"));
+    const QString last = shown("edtWystawNumerDokumentu");
+
+    typeInto("ED_Kurs", QStringLiteral("4,2"));
+    QTest::keyClick(find<QLineEdit>("ED_Kurs"), Qt::Key_Tab);
+    env.presenter().clear();
+    press("btnZapisz");
+    EXPECT_TRUE(env.presenter().requests().isEmpty());
+    EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("1"));
+    EXPECT_EQ(storedRow(last), QStringLiteral("pod=") + first
+                                       + QStringLiteral(" koncowa=1 wplacono=630 pozostalo=0 "
+                                                        "brutto=1230"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_ZAL WHERE NR_F_ZAL = ? AND "
+                                   "KURS = 1 AND KURS_WALUTY = 1 AND PRZELICZNIK = 1"),
+                    {last}),
+              1);
+    // The register books the final invoice's 630,00 in złoty, not 4,2 times that.
+    QSqlQuery query(data.module()->mainDatabase());
+    query.prepare(QStringLiteral("SELECT CAST(KWOTA_BRUTTO AS VARCHAR(24)), "
+                                 "CAST(KWOTA_VAT AS VARCHAR(24)) FROM "
+                                 "V_REJESTR_FAKTUR_ALL_SUMAN WHERE NR_FAKTURY = ?"));
+    query.addBindValue(last);
+    ASSERT_TRUE(query.exec() && query.next()) << query.lastError().text().toStdString();
+    EXPECT_EQ(query.value(0).toString(), QStringLiteral("630.00"));
+    EXPECT_EQ(query.value(1).toString(), QStringLiteral("117.80"));
+}

@@ -24,6 +24,17 @@ double rateValue(const QString &text)
     return ok ? value : 0.0;
 }
 
+// The rate a typed text gives the document: the text cleaned as a number, or
+// "1" when it holds no rate above 0, and always "1" for a złoty document.
+QString acceptedRate(const QString &text, const currency &money)
+{
+    const QString cleaned = sanitizeNumber(text, true);
+    const double value = rateValue(cleaned);
+    if (text.trimmed().isEmpty() || value <= 0 || (money.isZloty() && value != 1.0))
+        return QStringLiteral("1");
+    return cleaned;
+}
+
 } // namespace
 
 void IssuingCurrency::announceChange()
@@ -115,12 +126,8 @@ void IssuingCurrency::bankChanged(bool ecb)
 
 void IssuingCurrency::rateLeft(const QString &text)
 {
-    QString cleaned = sanitizeNumber(text, true);
-    const double value = rateValue(cleaned);
     currency &money = m_tab.items().getCurrency();
-    if (text.trimmed().isEmpty() || value <= 0
-        || (money.getCode() == s_pln && value != 1.0))
-        cleaned = QStringLiteral("1");
+    const QString cleaned = acceptedRate(text, money);
     m_tab.setRateText(cleaned);
     money.setRate(rateValue(cleaned));
     announceChange();
@@ -173,8 +180,13 @@ void IssuingCurrency::printTableClicked(bool checked)
 
 void IssuingCurrency::takeRateIntoLines(bool storedDocumentLoaded)
 {
+    // The field's text as it stands: a rate typed and never left is taken by
+    // the same rule as one left.
     currency &money = m_tab.items().getCurrency();
-    money.setRate(rateValue(sanitizeNumber(m_tab.rateText(), true)));
+    const QString accepted = acceptedRate(m_tab.rateText(), money);
+    if (accepted != m_tab.rateText())
+        m_tab.setRateText(accepted);
+    money.setRate(rateValue(accepted));
     if (!storedDocumentLoaded && m_loaded)
         money.setDate(m_tables->tableDate());
 }

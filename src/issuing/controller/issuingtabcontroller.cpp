@@ -274,8 +274,10 @@ void IssuingTabController::setCurrency(const QString &code, const QString &rateT
     }
     m_currencyCode = own;
     currencyChanged(m_currencyCode);
-    m_rateText = rateText;
-    QString number = rateText.trimmed();
+    // A złoty document is at rate 1, whatever rate the row it comes from holds.
+    const QString taken = own == QLatin1String("PLN") ? QStringLiteral("1") : rateText;
+    m_rateText = taken;
+    QString number = taken.trimmed();
     number.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double rate = number.toDouble(&ok);
@@ -283,7 +285,7 @@ void IssuingTabController::setCurrency(const QString &code, const QString &rateT
         m_items->getCurrency().setRate(rate);
     else
         logFailure("setCurrency", __LINE__,
-                   QStringLiteral("'%1' is not a valid floating point value").arg(rateText));
+                   QStringLiteral("'%1' is not a valid floating point value").arg(taken));
     announceStateChange();
 }
 

@@ -220,7 +220,8 @@ void StoredDocumentLoader::loadRate(const HeaderRow &row)
 void setStoredRate(IssuingTabController &tab, const QString &code, const StoredRate &stored)
 {
     tab.setCurrency(code, rateFieldText(stored.rate));
-    tab.items().getCurrency().setMultiplier(stored.multiplier);
+    currency &money = tab.items().getCurrency();
+    money.setMultiplier(money.isZloty() ? 1 : stored.multiplier);
 }
 
 StoredPartyVersions storedPartyVersions(const QSqlRecord &row)
