@@ -4,6 +4,7 @@
 #include "registermodel.h"
 
 #include <database/connectionfailures.h>
+#include <database/serverroad.h>
 #include <database/tformdatabase.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
@@ -93,6 +94,10 @@ bool markCurrentRow(GridSelection &grid, const QString &field, int value)
     if (model->rowCount() == 0 || model->currentRow() < 0)
         return false;
     const int row = model->currentRow();
+    // A silent server would hold the write without end; a connection lost
+    // while the server was away is opened again first (both told once).
+    if (!serverAnswersForRoad(model->database()))
+        return false;
     if (model->setValue(row, field, value))
         return true;
     const QSqlDatabase database = model->database();

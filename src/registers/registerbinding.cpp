@@ -2,6 +2,7 @@
 
 #include "registermodel.h"
 
+#include <database/serverroad.h>
 #include <database/tformdatabase.h>
 #include <frame/amounts.h>
 
@@ -107,7 +108,10 @@ void RegisterBinding::onCurrentRowChanged(int row)
     if (!m_attached)
         return;
     const auto found = rules().constFind(m_queryName);
-    if (found != rules().constEnd() && row >= 0 && formDatabase()) {
+    // The item preview reads the row's lines: a silent server is told once, and
+    // while it stays silent the next rows go without a box and without lines.
+    if (found != rules().constEnd() && row >= 0 && formDatabase()
+        && serverAnswersTellingOnce(m_model->database(), &m_silenceTold)) {
         formDatabase()->loadDocumentItems(found->linesTable, found->keyColumn,
                                           m_model->value(row, found->valueField));
     }

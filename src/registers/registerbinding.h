@@ -79,4 +79,6 @@ private:
     QString m_queryName;
     RegisterModel *m_model;
     bool m_attached = true;
+    // The item preview found the server silent and told it (see onCurrentRowChanged).
+    bool m_silenceTold = false;
 };

@@ -4,6 +4,8 @@
 #include "tformkasa.h"
 #include "tformwezwanie.h"
 
+#include <database/connectionfailures.h>
+#include <database/serverroad.h>
 #include <database/tformdatabase.h>
 #include <frame/configuration.h>
 #include <frame/logging.h>
@@ -20,6 +22,7 @@
 #include <registers/ui/registergrid.h>
 
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
 
@@ -115,12 +118,27 @@ void CashReceiptActions::cashReceiptClicked()
         if (row < 0)
             return;
         const QString number = valueOf(model, row, "NR_FAKTURY").toString();
-        QSqlQuery invoice(formDatabase() ? formDatabase()->mainDatabase() : QSqlDatabase());
-        invoice.prepare(QStringLiteral(
-            "SELECT ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, MIEJSCE_WYST, DATA_WYST, BRUTTO, "
-            "WALUTA FROM FAKTURY WHERE NR_FAKTURY = ?"));
-        invoice.addBindValue(number);
-        if (!invoice.exec() || !invoice.next())
+        // A silent server or a connection that stays lost is told, and nothing opens.
+        if (!mainServerAnswersForRoad())
+            return;
+        const QSqlDatabase database =
+                formDatabase() ? formDatabase()->mainDatabase() : QSqlDatabase();
+        QSqlQuery invoice(database);
+        const bool read = invoice.prepare(QStringLiteral(
+                                  "SELECT ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, MIEJSCE_WYST, "
+                                  "DATA_WYST, BRUTTO, WALUTA FROM FAKTURY WHERE NR_FAKTURY = ?"))
+                && (invoice.addBindValue(number), invoice.exec());
+        const bool found = read && invoice.next();
+        if (!found && (!read || invoice.lastError().isValid() || !database.isOpen())) {
+            // A read that failed is no invoice missing: it is told as what it is.
+            if (isConnectionLost(database.isOpen() ? invoice.lastError()
+                                                   : closedConnectionError()))
+                tellLostConnection();
+            else
+                showNotice(16);
+            return;
+        }
+        if (!found)
             return;
         const RegisterRowState state = RegisterBinding(QStringLiteral("Q_Faktury"), &model)
                                                .rowState(row);
@@ -157,6 +175,10 @@ void CashReceiptActions::paymentDemandClicked()
             showNotice(39);
             return;
         }
+        // The demand reads the invoices' parties and payments: a silent server or a
+        // connection that stays lost is told first, once.
+        if (!mainServerAnswersForRoad())
+            return;
         RegisterModel &model = *m_basic->model();
         RegisterBinding binding(QStringLiteral("Q_Faktury"), &model);
         QList<DemandSource> documents;

@@ -7,6 +7,7 @@
 #include "tformnotaksiegowa.h"
 
 #include <auxdocs/notakorygujaca.h>
+#include <database/serverroad.h>
 #include <frame/logging.h>
 #include <frame/notices.h>
 #include <masterdata/purchaser.h>
@@ -53,7 +54,9 @@ std::pair<VendorRef, PurchaserRef> rowParties(const RegisterModel &model, int ro
 {
     VendorRef seller(new Vendor, [](Vendor *v) { v->release(); });
     PurchaserRef buyer(new Purchaser, [](Purchaser *p) { p->release(); });
-    if (!seller->load(model.value(row, QStringLiteral("ID_SPRZEDAWCY")).toString(), true)
+    // A silent server or a lost connection is told (once), and no party is read.
+    if (!mainServerAnswersForRoad()
+        || !seller->load(model.value(row, QStringLiteral("ID_SPRZEDAWCY")).toString(), true)
         || !buyer->load(model.value(row, QStringLiteral("ID_KONTRAHENTA")).toString(), true)) {
         seller.reset();
         buyer.reset();
@@ -164,6 +167,9 @@ void NoteActions::newAccountingNote()
 void NoteActions::accountingArchive()
 {
     try {
+        // The archive reads the notes as it opens.
+        if (!mainServerAnswersForRoad())
+            return;
         TFormArchiwumNot window(m_window);
         window.exec();
     } catch (const std::exception &e) {

@@ -10,6 +10,7 @@
 #include <auxdocs/zestawieniemagazyn.h>
 #include <auxdocs/zestawieniesprzedawca.h>
 #include <auxdocs/zestawienietowar.h>
+#include <database/serverroad.h>
 #include <frame/logging.h>
 #include <masterdata/groupsettings.h>
 #include <masterdata/towar.h>
@@ -28,6 +29,10 @@ namespace {
 template <typename Summary>
 void preview(Summary &&summary, const char *handler)
 {
+    // A summary reads its documents: a silent server or a lost connection is
+    // told first, once, and nothing is prepared.
+    if (!mainServerAnswersForRoad())
+        return;
     try {
         summary.prepare(0);
     } catch (const std::exception &e) {

@@ -760,6 +760,10 @@ void TFormVendor::btnOKClick()
         return;
     if (!hasRequiredData() && m_iniFile)
         showAnnouncement(this, 1, m_iniFile);
+    // A silent server would hold the save without end: it is told, nothing is
+    // written and the editor stays open for another "OK".
+    if (!mainServerAnswersForRoad())
+        return;
     Vendor edited = buildEdited();
     if (m_backgroundChanged && !writeBackground())
         return;

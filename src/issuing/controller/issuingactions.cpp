@@ -569,6 +569,10 @@ void IssuingActions::proposeDocumentNumber(IssuingTabController &tab, bool scan)
     const QString numerationId = tab.currentVendor().getNumerationId();
     if (tab.currentVendor().getIdent().isEmpty() || numerationId.isEmpty())
         return;
+    // The proposal reads the numbering and the stored numbers: a silent server
+    // is told (once for the action) and the number shown stays.
+    if (!tab.serverAnswers())
+        return;
     if (m_savedNumeration && m_savedNumeration->getIdent() == numerationId)
         m_numeration = *m_savedNumeration;
     else if (!m_numeration.load(numerationId))

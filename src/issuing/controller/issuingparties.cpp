@@ -277,15 +277,9 @@ void IssuingTabController::reloadWares(const QString &ident)
 
 bool IssuingTabController::connectionReady() const
 {
-    const QSqlDatabase database = m_context.database();
-    TFormDatabase *module = formDatabase();
-    // The embedded engine loses no connection.
-    if (!module || (database.hostName().isEmpty() && !module->connectionLost()))
-        return true;
-    if (reopenIfLost(database))
-        return true;
-    tellLostConnection();
-    return false;
+    // The server is asked within the limit, and a connection found lost is
+    // opened again once; a silence or a loss is told.
+    return serverAnswersAnew(m_context.database());
 }
 
 void IssuingTabController::refillIssuingCombos(bool keepPartyLists)

@@ -335,8 +335,9 @@ public:
     // The last refill could not read the lists for a lost connection: the
     // next "Nowy", "Zapisz" or entry into the tab reads them again.
     bool listsUnread() const { return m_listsUnread; }
-    // Whether the main connection can be read over, opened again once when a
-    // server restart or a cut lost it; false with the user told when not.
+    // Whether the main connection can be read over: the server asked within
+    // the limit, and the connection opened again once when a server restart or
+    // a cut lost it; false with the user told (silence or loss) when not.
     bool connectionReady() const;
     void fillRegistrationNumbers();
 

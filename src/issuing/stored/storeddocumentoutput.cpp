@@ -155,6 +155,10 @@ void StoredDocumentOutput::mailBatch(GridSelection &grid, const QList<int> &rows
     IMailService *service = m_mailService ? m_mailService : m_actions.mailService();
     if (!dialog || !dialog(sender, differentPurchasers, purchaser.getEmail2()))
         return;
+    // The server may have stopped while the user wrote the mail: it is asked
+    // again before the documents are read, and a silence is told with nothing sent.
+    if (!mainServerAnswersForRoad())
+        return;
     const bool attach = mailKind == 0;
     MailSendReport report;
     for (int row : rows) {

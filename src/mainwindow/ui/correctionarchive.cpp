@@ -1,5 +1,6 @@
 #include "correctionarchive.h"
 
+#include <database/serverroad.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
 #include <issuing/workflows/correctionworkflow.h>
@@ -57,6 +58,10 @@ CorrectionArchive::~CorrectionArchive() = default;
 void CorrectionArchive::startCorrection()
 {
     try {
+        // The correction reads the stored invoice: a silent server or a lost
+        // connection is told first, once.
+        if (!mainServerAnswersForRoad())
+            return;
         if (m_workflow->startCorrection(m_archive->basicRegister()->selection()))
             m_mainPages->setCurrentIndex(PageWystaw);
     } catch (const std::exception &e) {

@@ -1,5 +1,6 @@
 #include "envelopeactions.h"
 
+#include <database/serverroad.h>
 #include <frame/logging.h>
 #include <frame/notices.h>
 #include <mainwindow/mainpages.h>
@@ -94,6 +95,9 @@ void EnvelopeActions::printEnvelopesForSelection(RegisterGrid *grid)
         showNotice(40);
         return;
     }
+    // The envelopes read the documents' parties.
+    if (!mainServerAnswersForRoad())
+        return;
     // A correction's envelope goes to the parties of the document it corrects.
     CorrectedTables corrected;
     if (grid->objectName() == QLatin1String("dbgrdFaktury4"))

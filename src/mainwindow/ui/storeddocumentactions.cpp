@@ -3,6 +3,7 @@
 #include "tformmain.h"
 
 #include <auxdocs/ui/tformwydanie.h>
+#include <database/serverroad.h>
 #include <frame/configuration.h>
 #include <frame/notices.h>
 #include <frame/ui/tformnewdocument.h>
@@ -131,7 +132,7 @@ void StoredDocumentActions::issueAsNewClicked()
     }
     const int choice = showNewDocument(m_window, editionOf(m_window), count,
                                        subTab == s_purchaseSubTab);
-    if (choice == NewDocumentCancelled)
+    if (choice == NewDocumentCancelled || !mainServerAnswersForRoad())
         return;
     m_documents.issueAsNew(*grid, road, choice);
     if (choice == NewDocumentLoad) {
@@ -160,12 +161,17 @@ void StoredDocumentActions::issueInvoiceClicked()
         m_window->issuingActions()->newDocument();
         return;
     }
+    if (!mainServerAnswersForRoad())
+        return;
     if (m_documents.issueInvoice(page->selection(), road))
         showIssuingPage();
 }
 
 void StoredDocumentActions::duplicateClicked()
 {
+    // The duplicate reads the stored document.
+    if (!mainServerAnswersForRoad())
+        return;
     InvoiceRegisterPage *basic = m_window->archivePage()->basicRegister();
     GridSelection &grid = basic->selection();
     if (StoredDocumentLoader::selectedNumber(grid, QStringLiteral("NR_FAKTURY"),
@@ -188,6 +194,9 @@ void StoredDocumentActions::goodsIssueClicked()
         showNotice(39);
         return;
     }
+    // The goods-issue note reads the stored invoice and its lines.
+    if (!mainServerAnswersForRoad())
+        return;
     RegisterModel &model = *basic->model();
     const int row = model.currentRow() >= 0 ? model.currentRow() : grid.selectedRows().first();
     openGoodsIssue(model.value(row, QStringLiteral("NR_FAKTURY")).toString(), 0);

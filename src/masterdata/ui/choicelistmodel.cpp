@@ -177,7 +177,9 @@ QStringList ChoiceListModel::startingWith(const QString &prefix, int count)
         if (found.size() < count && entry.startsWith(prefix, Qt::CaseInsensitive))
             found << entry;
     }
-    if (m_source && found.size() < count)
+    // The look-up reads the source: a silent server is told once (while it stays
+    // silent, later texts ask again without a box) and only the lead is offered.
+    if (m_source && found.size() < count && sourceAnswers())
         found += m_source->startingWith(prefix, count - int(found.size()));
     return found;
 }

@@ -6,6 +6,7 @@
 #include "fieldevents.h"
 #include "memotext.h"
 
+#include <database/serverroad.h>
 #include <frame/configuration.h>
 #include <frame/messages.h>
 #include <frame/shellhelpers.h>
@@ -436,6 +437,10 @@ void TFormPurchaser::btnOkClick()
     if (!identifierGiven())
         return;
     edtDiscountExit();
+    // A silent server would hold the save without end: it is told, nothing is
+    // written and the editor stays open for another "OK".
+    if (!mainServerAnswersForRoad())
+        return;
     Purchaser edited = buildEdited();
     if (!saveEdited(edited, *m_loaded, m_loaded->differs(edited)))
         return;

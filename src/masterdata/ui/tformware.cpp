@@ -5,6 +5,7 @@
 #include "fieldevents.h"
 #include "memotext.h"
 
+#include <database/serverroad.h>
 #include <frame/configurablelist.h>
 #include <frame/configuration.h>
 #include <frame/textconversions.h>
@@ -408,6 +409,9 @@ void TFormWare::btnOkClick()
             return;
         count = edtPackageContentQuantity->text().toInt();
         content = cbbPackageContent->currentText();
+        // The contents' price is read: a silent server is told, and the editor stays.
+        if (!mainServerAnswersForRoad())
+            return;
         towar contained;
         if (contained.load(content, false)) {
             const double unitPrice =
@@ -433,6 +437,10 @@ void TFormWare::btnOkClick()
         reject();
         return;
     }
+    // A silent server would hold the save without end: it is told, nothing is
+    // written and the editor stays open for another "OK".
+    if (!mainServerAnswersForRoad())
+        return;
     towar saved = edited;
     // Only what the user changed here is written; a field another desk
     // changed meanwhile is told, never written over.
