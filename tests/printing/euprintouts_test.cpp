@@ -535,7 +535,8 @@ int itemsWith(const PreparedPages &pages, const QString &text)
 
 } // namespace
 
-// An EU invoice and its correction printed in Polish say each caption once:
+// An EU invoice, its correction and an export invoice printed in Polish say
+// each caption once:
 // no caption with its own translation beside it, the procedure note, the
 // reverse-charge statement and the amount in words once.
 TEST_F(EuPrintouts, inPolishEachCaptionPrintsOnce)
@@ -560,15 +561,30 @@ TEST_F(EuPrintouts, inPolishEachCaptionPrintsOnce)
              "czterysta siedemdziesiąt sześć", true},
             {"correction", [this] { prepareCorrection(ReportPreview, 0, 8); },
              "siedemdziesiąt siedem", false},
+            {"export",
+             [this] {
+                 world.items->types().kind = 12;
+                 world.items->types().printLanguage = 0;
+                 world.items->types().vatProcedure = 8;
+                 fakturaEPrintout(world.data(QStringLiteral("6/03/2017"),
+                                             QStringLiteral("Durand SARL")),
+                                  {QStringLiteral("12 kg"), QStringLiteral("FCA Gdynia")})
+                         .prepare(ReportPreview);
+             },
+             "", true},
     };
     for (const auto &printout : printouts) {
         SCOPED_TRACE(printout.name);
         const PreparedPages pages = previewOf(printout.prepare);
         EXPECT_EQ(listed(captionsSaidTwice(pages)), "") << reportTextDump(pages).toStdString();
-        EXPECT_EQ(itemsWith(pages, QStringLiteral("Metoda kasowa")), 1);
+        if (std::string(printout.name) != "export") {
+            EXPECT_EQ(itemsWith(pages, QStringLiteral("Metoda kasowa")), 1);
+        }
         EXPECT_EQ(itemsWith(pages, QStringLiteral("Podatek od wartości dodanej")),
                   printout.statement ? 1 : 0);
-        EXPECT_EQ(itemsWith(pages, QString::fromUtf8(printout.inWords)), 1);
+        if (*printout.inWords) {
+            EXPECT_EQ(itemsWith(pages, QString::fromUtf8(printout.inWords)), 1);
+        }
         EXPECT_EQ(itemsWith(pages, QStringLiteral("Sprzedawca")), 1);
         EXPECT_EQ(listed(overlappingTexts(pages)), "");
     }
