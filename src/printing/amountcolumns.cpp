@@ -31,58 +31,91 @@ AmountColumns::AmountColumns(ReportBuilder &builder)
 }
 
 // A column narrower than its amounts, its page sums or a word of its
-// caption need takes the room from the elastic (name) column, which keeps
-// a readable width: first for what is printed, the widest first (a sums
-// column before the columns it adds up), then for the words of the
-// captions, last for the widest amount the column is laid out for. What is
-// printed may take room from the other wide columns of words too (the
-// address and description of the tax book), down to the same width.
+// captions need takes the room from the elastic (name) column and then from
+// the other wide columns of words (the address and description of the tax
+// book), which keep a readable width and take more lines. What is printed
+// comes first, shared fairly: every amount column gets the room for its
+// amounts at the smallest size, then each the same share of what it lacks
+// for the readable size, so that no column is left smaller than the others.
+// Then come the words of the captions and last the widest amount the column
+// is laid out for, from the elastic column alone. A column never gets
+// narrower than designed.
 void AmountColumns::widenColumns(const QStringList &members, const QString &elasticName,
                                  qreal hidden)
 {
     measure();
     auto &columns = m_builder.m_columns;
     ReportBuilder::Column &elastic = columns[elasticName];
+    // A column of words keeps a readable width, and room for the longest word
+    // of its captions at the smallest size.
+    const auto least = [this](const QString &name) {
+        return qMax(s_smallestElasticWidth, m_captionLeast.value(name));
+    };
     QStringList donors;
     for (const QString &name : members) {
         if (name != elasticName && columns[name].visible && !m_amountWidths.contains(name)
-            && columns[name].width > s_smallestElasticWidth)
+            && columns[name].width > least(name))
             donors << name;
     }
-    const auto give = [&](const QString &name, qreal needed, bool printed) {
-        ReportBuilder::Column &column = columns[name];
-        if (!column.visible || name == elasticName || needed <= column.width)
-            return;
-        const qreal room = elastic.width + hidden - s_smallestElasticWidth;
-        const qreal take = qMin(needed - column.width, qMax<qreal>(0, room));
-        column.width += take;
-        elastic.width -= take;
-        for (const QString &donor : donors) {
-            if (!printed || needed <= column.width + 0.01 || name == donor)
-                return;
-            ReportBuilder::Column &other = columns[donor];
-            const qreal more = qMin(needed - column.width,
-                                    qMax<qreal>(0, other.width - s_smallestElasticWidth));
-            column.width += more;
-            other.width -= more;
-        }
+    QStringList amounts;
+    for (const QString &name : members) {
+        if (name != elasticName && columns[name].visible && !donors.contains(name))
+            amounts << name;
+    }
+    const auto elasticRoom = [&] {
+        return qMax<qreal>(0, elastic.width + hidden - least(elasticName));
     };
-    QStringList widestFirst = members;
-    std::stable_sort(widestFirst.begin(), widestFirst.end(),
-                     [this](const QString &a, const QString &b) {
-                         return m_amountNeeds.value(a) > m_amountNeeds.value(b);
-                     });
-    for (const QString &name : widestFirst)
-        give(name, m_amountNeeds.value(name), true);
+    const auto room = [&] {
+        qreal all = elasticRoom();
+        for (const QString &donor : donors)
+            all += qMax<qreal>(0, columns[donor].width - least(donor));
+        return all;
+    };
+    // Takes up to `wanted` from the elastic column, then from the other columns
+    // of words when `printed`; answers what it took.
+    const auto take = [&](qreal wanted, bool printed) {
+        qreal taken = qMin(wanted, elasticRoom());
+        elastic.width -= taken;
+        for (const QString &donor : donors) {
+            if (!printed || taken >= wanted - 0.001)
+                break;
+            ReportBuilder::Column &other = columns[donor];
+            const qreal more = qMin(wanted - taken, qMax<qreal>(0, other.width - least(donor)));
+            other.width -= more;
+            taken += more;
+        }
+        return taken;
+    };
+    // Each column's lack of `needs`, given in the same share of the room.
+    const auto share = [&](const QHash<QString, qreal> &needs) {
+        qreal lack = 0;
+        for (const QString &name : amounts)
+            lack += qMax<qreal>(0, needs.value(name) - columns[name].width);
+        if (lack <= 0.001)
+            return qreal(0);
+        const qreal part = qMin<qreal>(1, room() / lack);
+        for (const QString &name : amounts) {
+            const qreal wanted = qMax<qreal>(0, needs.value(name) - columns[name].width) * part;
+            columns[name].width += take(wanted, true);
+        }
+        return lack * (1 - part);
+    };
+    m_lacking = qMax(m_lacking, share(m_smallestNeeds));
+    share(m_amountNeeds);
+    const auto give = [&](const QString &name, qreal needed) {
+        ReportBuilder::Column &column = columns[name];
+        if (column.visible && name != elasticName && needed > column.width)
+            column.width += take(needed - column.width, false);
+    };
     for (const QString &name : members) {
         const ReportObject *object = m_builder.m_template.findObject(name);
         qreal needed = m_captionNeeds.value(name);
         if (object->wordWrap && columns[name].visible)
             needed = qMax(needed, captionWordWidth(*object));
-        give(name, needed, false);
+        give(name, needed);
     }
     for (const QString &name : members)
-        give(name, m_amountWidths.value(name), false);
+        give(name, m_amountWidths.value(name));
 }
 
 // The widest text an object prints over the rows of its dataset; the row the
@@ -127,12 +160,16 @@ void AmountColumns::measure()
             qreal needed = PrintFontMetrics(font)
                                    .horizontalAdvance(TextFit::widestAmount());
             qreal printed = 0;
+            qreal smallest = 0;
             if (data) {
                 QFont readable = font;
                 readable.setPointSizeF(qMin(TextFit::readableSize, font.pointSizeF()));
                 printed = widestValue(object, band.dataset,
                                       PrintFontMetrics(readable));
                 needed = qMax(needed, printed);
+                QFont small = font;
+                small.setPointSizeF(qMin(TextFit::smallestSize, font.pointSizeF()));
+                smallest = widestValue(object, band.dataset, PrintFontMetrics(small));
             }
             // The frame's rule and a hair for the printer's metrics.
             needed += 2 * object.gapX + 2;
@@ -141,6 +178,8 @@ void AmountColumns::measure()
             if (data) {
                 qreal &need = m_amountNeeds[object.follows];
                 need = qMax(need, printed + 2 * object.gapX + 2);
+                qreal &least = m_smallestNeeds[object.follows];
+                least = qMax(least, smallest + 2 * object.gapX + 2);
             }
         }
     }
@@ -155,6 +194,20 @@ void AmountColumns::measure()
                 continue;
             qreal &need = m_captionNeeds[object.follows];
             need = qMax(need, captionWordWidth(object));
+        }
+        // A column's own caption and those under it, at the smallest size: the
+        // least a column of words gives its room down to.
+        for (const ReportObject &object : band.objects) {
+            const QString column = object.follows.isEmpty() ? object.name : object.follows;
+            bool member = false;
+            for (const ReportColumnSet &set : m_builder.m_template.columnSets)
+                member = member || set.columns.contains(column);
+            if (object.kind != ReportObjectKind::Text || !member || !m_builder.isShown(object))
+                continue;
+            QFont font = m_builder.objectFont(object);
+            font.setPointSizeF(qMin(TextFit::smallestSize, font.pointSizeF()));
+            qreal &least = m_captionLeast[column];
+            least = qMax(least, widestWord(m_builder.substitute(object), font) + 2 * object.gapX + 2);
         }
     }
     // A page sum under a column is at most the sum of the column's values, whatever
@@ -178,18 +231,23 @@ void AmountColumns::measure()
                 total += qAbs(value);
                 negative = negative || value < 0;
             }
-            QFont font = m_builder.objectFont(object);
-            font.setPointSizeF(qMin(TextFit::readableSize, font.pointSizeF()));
+            const QFont font = m_builder.objectFont(object);
             const QString sum = formatReportNumber(negative ? -total : total, object.format);
             const QString text = QString(object.text).replace(QLatin1String("[Sum#]"), sum);
             // A blank's width more: sums stand side by side without rules between.
-            const PrintFontMetrics metrics(font);
-            const qreal needed =
-                    metrics.horizontalAdvance(QLatin1Char(' ') + text) + 2 * object.gapX + 2;
+            const auto neededAt = [&](qreal size) {
+                QFont sized = font;
+                sized.setPointSizeF(qMin(size, font.pointSizeF()));
+                return PrintFontMetrics(sized).horizontalAdvance(QLatin1Char(' ') + text)
+                        + 2 * object.gapX + 2;
+            };
+            const qreal needed = neededAt(TextFit::readableSize);
             for (QHash<QString, qreal> *widths : {&m_amountNeeds, &m_amountWidths}) {
                 qreal &width = (*widths)[object.follows];
                 width = qMax(width, needed);
             }
+            qreal &least = m_smallestNeeds[object.follows];
+            least = qMax(least, neededAt(TextFit::smallestSize));
         }
     }
 }

@@ -27,6 +27,10 @@ public:
     void widenBlocks();
     // The widest word of a wrapping column caption, with the frame's rule and a hair.
     qreal captionWordWidth(const ReportObject &caption) const;
+    // The width the printed amounts of a column set lacked at the smallest size
+    // after every column of words gave its room, the most over the sets: more
+    // than nothing means that the page has no room for them.
+    qreal lacking() const { return m_lacking; }
 
     // The width each amount column needs, by column name.
     const QHash<QString, qreal> &widths() const { return m_amountWidths; }
@@ -42,9 +46,15 @@ private:
 
     ReportBuilder &m_builder;
     QHash<QString, qreal> m_amountWidths;
+    // The width each column's printed amounts need at the readable size, and at
+    // the smallest size.
     QHash<QString, qreal> m_amountNeeds;
+    QHash<QString, qreal> m_smallestNeeds;
+    qreal m_lacking = 0;
     // The widest word of each column's wrapping captions.
     QHash<QString, qreal> m_captionNeeds;
+    // The widest word of each column's captions at the smallest size.
+    QHash<QString, qreal> m_captionLeast;
     bool m_amountWidthsMeasured = false;
     // The widest caption word of each wrapping caption, for the text and font it
     // was measured in: the columns are laid out again for every band printed.

@@ -205,12 +205,11 @@ void installFakturaKuHooks(Report &report)
         setRemarksAndNameCell(r);
         const int procedure = r.variable(QStringLiteral("iTypFaktury")).toInt();
         // The simplified invoice's title band is a little taller; the procedure
-        // note in the print language takes a line under the Polish one.
-        const bool translatedNote =
-                !unquoteReportText(r.variableText(QStringLiteral("sPodtypTranslate"))).isEmpty();
+        // note (with its translation under it abroad) takes a line more.
+        const bool note =
+                !unquoteReportText(r.variableText(QStringLiteral("sPodtyp"))).isEmpty();
         if (ReportBand *band = r.findBand(QStringLiteral("Tytul")))
-            band->height = (procedure == s_simplified ? 210 : titleHeight)
-                    + (translatedNote ? 16 : 0);
+            band->height = (procedure == s_simplified ? 210 : titleHeight) + (note ? 16 : 0);
         // The amount in words of the print language: wider for Slovak, and further
         // right for French, whose caption is longer.
         const int language = r.variable(QStringLiteral("iJezyk")).toInt();

@@ -29,9 +29,9 @@ public:
 
     const ForeignPrintoutTexts &texts() const { return m_texts; }
 
-    // A VAT rate as the English and German lines print it: "zw." and "np." (and
-    // "nd.") in the words of the print language ("exempt", "out of scope"), any
-    // other rate as stored.
+    // A VAT rate as the English and German lines print it: "zw.", "np." and "nd."
+    // in the words of the print language ("exempt", "out of scope", "not
+    // applicable"), any other rate as stored.
     static QString printedRate(const QString &rate, int language);
 
 protected:

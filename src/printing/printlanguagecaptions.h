@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <initializer_list>
@@ -20,9 +21,14 @@ struct CaptionTerm
 // caption of term 41 ("Wpłacono") is sWplaconoT.
 void setCaptionVariables(Report &report, std::initializer_list<CaptionTerm> captions,
                          int language);
+// The captions of a bilingual template printed in Polish: each Polish caption
+// once, without the translation variables beside it (which would repeat it).
+// Setting the caption variables for Polish does this itself.
+void printCaptionsOnce(Report &report, const QStringList &translations);
 
 // The procedure notes of a VAT procedure: sPodtyp in Polish and
-// sPodtypTranslate in the print language; both empty for procedures 0 and 2.
+// sPodtypTranslate in the print language (empty for Polish); both empty for
+// procedures 0 and 2.
 void setProcedureNotes(Report &report, int procedure, int language);
 
 // The gross value, gross price and VAT rate columns of the bilingual invoice
@@ -32,10 +38,14 @@ void setAmountColumnWidths(Report &report, int language);
 // The VAT rate of an exempt supply as an invoice of the print language (0 Polish
 // ... 5 Slovak) prints it: "zw.", "exempt", "steuerfrei", "osv.", "exonéré", "oslob.".
 QString exemptRateText(int language);
-// The VAT rate of a supply outside the tax ("np."; "nd." abroad too) as an invoice
-// of the print language words it: "np.", "out of scope", "nicht steuerbar",
-// "nepodléhá", "non soumis", "nepodlieha".
+// The VAT rate of a supply outside the tax ("np.") as an invoice of the print
+// language words it: "np.", "out of scope", "nicht steuerbar", "nepodléhá",
+// "non soumis", "nepodlieha".
 QString notSubjectRateText(int language);
+// The VAT rate "nd." (no rate applies to the line) as an invoice of the print
+// language words it, unlike a supply outside the tax: "nd.", "not applicable",
+// "entfällt", "netýká se", "sans objet", "netýka sa".
+QString notApplicableRateText(int language);
 // The word a line's rate column prints for an exempt or not-subject rate in the
 // print language (Polish keeps "zw.", "np." and "nd."); null for a rate that is a
 // number, which prints as a number: a word never reads as a 0 % rate.

@@ -93,7 +93,14 @@ bool Report::prepare(bool clearPrevious)
 {
     if (m_startHook)
         m_startHook(*this);
-    PreparedPages pages = ReportBuilder(*this, 0).run();
+    PreparedPages pages;
+    for (;;) {
+        ReportBuilder builder(*this, 0);
+        pages = builder.run();
+        // Amounts that have no room even at the smallest size get a wider page.
+        if (builder.lackingWidth() <= 0.5 || !m_template.widenPage())
+            break;
+    }
     // Second pass: "[TotalPages#]" now knows the count of the first.
     if (mentionsTotalPages(m_template))
         pages = ReportBuilder(*this, static_cast<int>(pages.size())).run();

@@ -27,6 +27,8 @@ public:
     ReportBuilder(Report &report, int totalPages);
 
     PreparedPages run();
+    // The width the printed amounts lacked at the smallest size (see AmountColumns).
+    qreal lackingWidth() const { return m_amounts.lacking(); }
 
     // The left edge and width of every shown column of a column set as the
     // layout will place them (hidden columns closed up, amount columns as wide

@@ -291,3 +291,63 @@ std::optional<ReportTemplate> ReportTemplate::load(const QString &path, QString 
     }
     return fromJson(file.readAll(), error);
 }
+
+bool ReportTemplate::widenPage()
+{
+    // A3 in 1/96 inch: the long side of A4's twice.
+    static constexpr qreal s_a3Long = 1587.4;
+    std::vector<ReportObject *> elastics;
+    for (const ReportColumnSet &set : columnSets) {
+        if (ReportObject *elastic = findObject(set.elastic))
+            elastics.push_back(elastic);
+    }
+    if (elastics.empty())
+        return false;
+    qreal width = page.width;
+    qreal height = page.height;
+    if (!page.landscape) {
+        std::swap(width, height);
+    } else if (page.width < s_a3Long - 1) {
+        width = s_a3Long;
+        height = page.width;
+    } else {
+        return false;
+    }
+    const qreal added = width - page.width;
+    page.width = width;
+    page.height = height;
+    page.landscape = true;
+    // The right edge of each column set: what stands right of it moves right
+    // with it, what reaches it from the left (a title, a rule) widens with it.
+    QList<qreal> edges;
+    QStringList columns;
+    for (const ReportColumnSet &set : columnSets) {
+        qreal edge = 0;
+        for (const QString &name : set.columns) {
+            if (const ReportObject *column = findObject(name))
+                edge = qMax(edge, column->left + column->width);
+        }
+        edges << edge;
+        columns << set.columns;
+    }
+    for (ReportObject *elastic : elastics)
+        elastic->width += added;
+    for (ReportBand &band : bands) {
+        for (ReportObject &object : band.objects) {
+            // The columns and the cells under them are placed by their column set.
+            if (columns.contains(object.name) || columns.contains(object.follows))
+                continue;
+            for (qreal edge : edges) {
+                if (object.left >= edge - 0.5) {
+                    object.left += added;
+                    break;
+                }
+                if (object.left + object.width >= edge - 0.5) {
+                    object.width += added;
+                    break;
+                }
+            }
+        }
+    }
+    return true;
+}

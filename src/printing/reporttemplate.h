@@ -51,4 +51,12 @@ public:
 
     ReportBand *findBand(const QString &bandName);
     ReportObject *findObject(const QString &objectName);
+
+    // Lays the template out on the next wider paper: a portrait page turns to
+    // landscape, a landscape A4 page becomes A3. The added width goes to the
+    // elastic column of each column set: what stands right of the set moves
+    // right, what reaches the set's right edge from the left (a title, a rule)
+    // widens. False when the page is as wide as it gets, or the template has no
+    // elastic column to widen.
+    bool widenPage();
 };

@@ -9,9 +9,6 @@
 #include <algorithm>
 
 static constexpr QChar s_noBreakSpace(0x00A0);
-// The last resort of a caption's word that finds no room at the readable size:
-// smaller letters read better than a word broken in two.
-static constexpr qreal s_smallestCaption = 4;
 
 QString TextFit::widestAmount()
 {
@@ -240,22 +237,24 @@ QStringList TextFit::fit(const ReportObject &object, const QString &text, qreal 
                          QFont &font)
 {
     const qreal readable = qMin(readableSize, font.pointSizeF());
+    // Nothing goes below the smallest size: what finds no room there takes
+    // another line (the layout gives amounts their room before).
+    const qreal smallest = qMin(smallestSize, font.pointSizeF());
     // A text in words keeps its size and breaks between words, a word too long
     // for the line between its components.
     if (object.breakWords)
         return wrapWords(text, font, width);
     // A wrapping text shrinks a word wider than the cell down to the readable
-    // size and breaks it there. A bank account or a tax number is never broken:
-    // below the readable size it gets smaller still.
+    // size and breaks it there; a word of a caption (no digits) and a bank
+    // account or a tax number go smaller, down to the smallest size, rather
+    // than break, and break only where that is not enough.
     if (object.wordWrap) {
         shrinkUntil(font, wordsOf(text), width, readable);
         if (!hasDigit(text))
-            shrinkUntil(font, wordsOf(text), width, s_smallestCaption);
+            shrinkUntil(font, wordsOf(text), width, smallest);
         const QStringList identifiers = identifiersOf(text);
-        if (!identifiers.isEmpty()) {
-            shrinkUntil(font, identifiers, width, readable);
-            shrinkUntil(font, identifiers, width, 2);
-        }
+        if (!identifiers.isEmpty())
+            shrinkUntil(font, identifiers, width, smallest);
         return wrap(keepDigitRunsWhole(text), font, width, true);
     }
     // One line stays one line: a value that must not be broken gets a smaller
@@ -266,12 +265,12 @@ QStringList TextFit::fit(const ReportObject &object, const QString &text, qreal 
         return lines;
     // An amount never breaks inside itself: a text of several figures and words
     // breaks between them at the readable size, and a figure wider than its
-    // cell goes smaller, down to the smallest size of amounts.
+    // cell goes smaller, down to the smallest size.
     if (isAmountFormat(object.format)) {
         const QString whole = keepRunsWhole(text, groupedFigure());
         const QStringList pieces = wordsOf(whole);
         if (widestLine(font, pieces) > width)
-            shrinkUntil(font, pieces, width, qMin(smallestAmountSize, font.pointSizeF()));
+            shrinkUntil(font, pieces, width, smallest);
         if (widestLine(font, pieces) <= width) {
             if (widestLine(font, lines) <= width)
                 return lines;
@@ -281,10 +280,13 @@ QStringList TextFit::fit(const ReportObject &object, const QString &text, qreal 
     // A caption keeps the readable size and takes another line; a word of it
     // wider than the cell goes smaller rather than break.
     if (isCaption(text)) {
-        shrinkUntil(font, wordsOf(text), width, s_smallestCaption);
+        shrinkUntil(font, wordsOf(text), width, smallest);
         return wrap(text, font, width, true);
     }
-    // Anything else goes smaller still, as a clipped value would be worse.
-    shrinkUntil(font, lines, width, 2);
-    return lines;
+    // Anything else goes smaller, down to the smallest size; what has no room
+    // even there takes more lines rather than be clipped.
+    shrinkUntil(font, lines, width, smallest);
+    if (widestLine(font, lines) <= width)
+        return lines;
+    return wrap(text, font, width, true);
 }

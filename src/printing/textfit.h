@@ -14,10 +14,12 @@ public:
     // Below this size a printed page is no longer comfortably readable: texts
     // take another line instead of going smaller.
     static constexpr qreal readableSize = 7;
-    // An amount is never broken inside itself: where its cell has no room for it
-    // at the readable size it goes smaller, down to this size (that of the tax
-    // book's column captions).
-    static constexpr qreal smallestAmountSize = 5;
+    // No text prints smaller than this (the size of the tax book's column
+    // captions). An amount is never broken inside itself: where its cell has no
+    // room for it at the readable size it goes smaller, down to this size, and
+    // the layout gives its column the room for it at this size.
+    static constexpr qreal smallestSize = 5;
+    static constexpr qreal smallestAmountSize = smallestSize;
     // The widest amount a column is laid out for at the cell's own size.
     static QString widestAmount();
 

@@ -582,3 +582,62 @@ TEST_F(VatRegisterTest, everyAmountAndRateCountPrintsWithoutOverlapsOrBrokenCapt
         }
     }
 }
+
+// Both registers of a month of invoices of 9 999 999 999,99 at every rate to a
+// party with a long name and a long address, measured as the PDF sets the text:
+// no text prints under the smallest size (the name and address take more lines),
+// no amount column is narrower than designed, every figure prints whole.
+TEST_F(VatRegisterTest, tenBillionsAtEveryRateForALongNamedPartyPrintNoTextUnderTheSmallestSize)
+{
+    const QString name = QStringLiteral(
+            "Przedsiębiorstwo Produkcyjno-Handlowo-Usługowe „Wielkopolska” Kowalski i "
+            "Wspólnicy Spółka komandytowo-akcyjna");
+    Purchaser *party = new Purchaser(
+            QStringLiteral("DLUGI"), QStringLiteral("PL 123 456 32 18"),
+            Address(QStringLiteral("Marszałka Józefa Piłsudskiego-Konstantynowskiego"),
+                    QStringLiteral("123A"), QStringLiteral("45/7"), QStringLiteral("00-950"),
+                    QStringLiteral("Warszawa-Śródmieście Północne"), QStringLiteral("Polska"),
+                    QStringLiteral("PL")),
+            IdentityCard(), QStringLiteral("Jan Kowalski"), name, QString(), QString(),
+            QStringLiteral("biuro@example.pl"), QString(), QString(), QString(), 0, QString(),
+            QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+            QString(), QString(), QStringLiteral("dlugi@example.pl"), QString(), QString(),
+            QString());
+    ASSERT_TRUE(party->insert());
+    party->release();
+    const std::vector<Line> lines{{23, 9999999999.99}, {8, 9999999999.99}, {5, 9999999999.99},
+                                  {7, 9999999999.99}, {0, 9999999999.99}};
+    for (int i = 1; i <= 30; ++i) {
+        const QDate day(2017, 9, 1 + i % 28);
+        invoice(QStringLiteral("%1/09/2017").arg(i), day, lines, QStringLiteral("netto"),
+                QStringLiteral("DLUGI"));
+        document("ZAKUPOWE", "POZYCJE_ZAK", QStringLiteral("Z/%1/09/2017").arg(i), day,
+                 QStringLiteral("FIRMA"), QStringLiteral("DLUGI"), QStringLiteral("netto"), lines);
+    }
+    const auto layout = host.getReport(TFormReports::templateIndex(QStringLiteral("RejestrFaktur")));
+    ASSERT_TRUE(layout);
+    const QHash<QString, qreal> designed = designedAmountColumns(*layout);
+    for (int kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        previewed.clear();
+        rejestr(kind, QDate(2017, 9, 1), QDate(2017, 9, 30), QStringLiteral("FIRMA"), QString())
+                .prepare(0);
+        ASSERT_EQ(previewed.size(), 1u);
+        const PreparedPages &pages = previewed.back();
+        EXPECT_TRUE(itemTexts(pages, QStringLiteral("mBrutto")).contains(
+                QStringLiteral("54 299 999 999,95")));
+        EXPECT_EQ(listed(textsUnder(pages, TextFit::smallestSize)), "");
+        EXPECT_EQ(listed(columnsNarrowed(pages, designed)), "");
+        EXPECT_EQ(listed(textsOutsideTheirCells(pages)), "");
+        EXPECT_EQ(listed(splitAmounts(pages)), "");
+        EXPECT_EQ(listed(overlappingTexts(pages)), "");
+        if (qEnvironmentVariableIsSet("KORTUM_KEEP_SAMPLE")) {
+            const auto [written, path] = rejestr(kind, QDate(2017, 9, 1), QDate(2017, 9, 30),
+                                                 QStringLiteral("FIRMA"), QString())
+                                                 .prepare(2);
+            EXPECT_TRUE(written);
+            QFile::copy(path, qEnvironmentVariable("KORTUM_KEEP_SAMPLE")
+                                      + QStringLiteral("/rejestr-%1.pdf").arg(kind));
+        }
+    }
+}

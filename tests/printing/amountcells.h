@@ -1,6 +1,8 @@
 #pragma once
 
 #include <printing/preparedpage.h>
+#include <printing/report.h>
+#include <printing/textfit.h>
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -8,6 +10,7 @@
 #include <QPdfWriter>
 #include <QRectF>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -324,6 +327,63 @@ inline QStringList wordsBrokenInside(const PreparedPages &pages)
         }
     }
     return found;
+}
+
+// The text items of the pages printed under `smallest` points, as
+// "page:name=text@size".
+inline QStringList textsUnder(const PreparedPages &pages, qreal smallest)
+{
+    QStringList found;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        for (const PreparedItem &item : pages[p].items) {
+            if (item.kind == ReportObjectKind::Text && !item.text().trimmed().isEmpty()
+                && item.font.pointSizeF() < smallest - 1e-6)
+                found << QStringLiteral("%1:%2=%3@%4")
+                                 .arg(p)
+                                 .arg(item.name, item.lines.join(QLatin1Char('|')).left(40))
+                                 .arg(item.font.pointSizeF());
+        }
+    }
+    return found;
+}
+
+// The amount columns whose captions print narrower than designed, as
+// "page:name=width<designed".
+inline QStringList columnsNarrowed(const PreparedPages &pages, const QHash<QString, qreal> &designed)
+{
+    QStringList found;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        for (const PreparedItem &item : pages[p].items) {
+            const auto it = designed.constFind(item.name);
+            if (it != designed.cend() && item.rect.width() < *it - 0.01)
+                found << QStringLiteral("%1:%2=%3<%4").arg(p).arg(item.name).arg(
+                                 item.rect.width()).arg(*it);
+        }
+    }
+    return found;
+}
+
+// The amount columns of each column set, with the width the template (as its
+// printout's hooks set it up) gives each: columns whose cells print amounts.
+inline QHash<QString, qreal> designedAmountColumns(Report &report)
+{
+    QSet<QString> members;
+    for (const ReportColumnSet &set : report.layout().columnSets) {
+        for (const QString &name : set.columns) {
+            if (name != set.elastic)
+                members.insert(name);
+        }
+    }
+    QHash<QString, qreal> designed;
+    for (const ReportBand &band : report.layout().bands) {
+        for (const ReportObject &object : band.objects) {
+            if (members.contains(object.follows) && TextFit::isAmountFormat(object.format)) {
+                if (const ReportObject *caption = report.findObject(object.follows))
+                    designed.insert(caption->name, caption->width);
+            }
+        }
+    }
+    return designed;
 }
 
 // A list of findings as one readable text for a test's expectation ("" when none).

@@ -486,3 +486,106 @@ TEST_F(EuPrintouts, captionsKeepAReadableSizeInEveryLanguage)
         EXPECT_EQ(listed(overlappingTexts(correction)), "");
     }
 }
+
+namespace {
+
+// The captions of the pages that say one thing twice ("Sprzedawca
+// (Sprzedawca)", "Ilość / Ilość"): the parts of a text without digits,
+// between line ends, brackets and slashes, compared without case and colons.
+QStringList captionsSaidTwice(const PreparedPages &pages)
+{
+    static const QRegularExpression digit(QStringLiteral("\\d"));
+    static const QRegularExpression parts(QStringLiteral("[\\n()/]"));
+    QStringList found;
+    for (const PreparedPage &page : pages) {
+        for (const PreparedItem &item : page.items) {
+            const QString text = item.source;
+            if (item.kind != ReportObjectKind::Text || text.contains(digit))
+                continue;
+            QStringList seen;
+            for (QString part : text.split(parts, Qt::SkipEmptyParts)) {
+                part = part.remove(QLatin1Char(':')).simplified().toLower();
+                if (part.isEmpty())
+                    continue;
+                if (seen.contains(part)) {
+                    found << item.name + QLatin1Char('=') + text;
+                    break;
+                }
+                seen << part;
+            }
+        }
+    }
+    return found;
+}
+
+// How many text items of the pages print `text`, in any case.
+int itemsWith(const PreparedPages &pages, const QString &text)
+{
+    int count = 0;
+    for (const PreparedPage &page : pages) {
+        for (const PreparedItem &item : page.items) {
+            if (item.kind == ReportObjectKind::Text
+                && item.lines.join(QLatin1Char(' ')).simplified().contains(text,
+                                                                        Qt::CaseInsensitive))
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+// An EU invoice, its correction and an export invoice printed in Polish say
+// each caption once:
+// no caption with its own translation beside it, the procedure note, the
+// reverse-charge statement and the amount in words once.
+TEST_F(EuPrintouts, inPolishEachCaptionPrintsOnce)
+{
+    getPrintSettings()->podatekOdWartoscDodanej = true;
+    getPrintSettings()->wplacono = true;
+    const struct
+    {
+        const char *name;
+        std::function<void()> prepare;
+        const char *inWords;
+        // The correction has no reverse-charge statement.
+        bool statement;
+    } printouts[] = {
+            {"invoice",
+             [this] {
+                 world.items->types().printLanguage = 0;
+                 world.items->types().vatProcedure = 8;
+                 fakturaU(world.data(QStringLiteral("5/03/2017"), QStringLiteral("Durand SARL")))
+                         .prepare(ReportPreview);
+             },
+             "czterysta siedemdziesiąt sześć", true},
+            {"correction", [this] { prepareCorrection(ReportPreview, 0, 8); },
+             "siedemdziesiąt siedem", false},
+            {"export",
+             [this] {
+                 world.items->types().kind = 12;
+                 world.items->types().printLanguage = 0;
+                 world.items->types().vatProcedure = 8;
+                 fakturaEPrintout(world.data(QStringLiteral("6/03/2017"),
+                                             QStringLiteral("Durand SARL")),
+                                  {QStringLiteral("12 kg"), QStringLiteral("FCA Gdynia")})
+                         .prepare(ReportPreview);
+             },
+             "", true},
+    };
+    for (const auto &printout : printouts) {
+        SCOPED_TRACE(printout.name);
+        const PreparedPages pages = previewOf(printout.prepare);
+        EXPECT_EQ(listed(captionsSaidTwice(pages)), "") << reportTextDump(pages).toStdString();
+        if (std::string(printout.name) != "export") {
+            EXPECT_EQ(itemsWith(pages, QStringLiteral("Metoda kasowa")), 1);
+        }
+        EXPECT_EQ(itemsWith(pages, QStringLiteral("Podatek od wartości dodanej")),
+                  printout.statement ? 1 : 0);
+        if (*printout.inWords) {
+            EXPECT_EQ(itemsWith(pages, QString::fromUtf8(printout.inWords)), 1);
+        }
+        EXPECT_EQ(itemsWith(pages, QStringLiteral("Sprzedawca")), 1);
+        EXPECT_EQ(listed(overlappingTexts(pages)), "");
+    }
+}

@@ -14,27 +14,34 @@
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
 #include <documents/iitem.h>
+#include <frame/textconversions.h>
+#include <frame/vatratetexts.h>
+#include <printing/printlanguagecaptions.h>
+
+#include <QHash>
 
 #include <functional>
 
 #include <gtest/gtest.h>
 
-// A foreign or EU invoice with an exempt (zw.), a not-subject (np.), a 0 % and a
-// 23 % line: the rate column, and the VAT summary where the template has one,
-// say what the exempt and not-subject supplies are in the print language, so
-// that only the 0 % line reads as a zero rate.
+// A foreign or EU invoice with an exempt (zw.), a not-subject (np.), a
+// not-applicable (nd.), a 0 % and a 23 % line: the rate column, and the VAT
+// summary where the template has one, say what the exempt, not-subject and
+// not-applicable supplies are in the print language, each in words of its own,
+// so that only the 0 % line reads as a zero rate and no two summary rows read
+// alike.
 
 namespace {
 
-const QStringList s_rates = {QStringLiteral("zw."), QStringLiteral("np."), QStringLiteral("0"),
-                             QStringLiteral("23")};
+const QStringList s_rates = {QStringLiteral("zw."), QStringLiteral("np."), QStringLiteral("nd."),
+                             QStringLiteral("0"), QStringLiteral("23")};
 
 struct RateWords
 {
     const char *name;
     int kind;
     int language;
-    // What the rate cells print for the four rates above, in their order.
+    // What the rate cells print for the five rates above, in their order.
     std::vector<const char *> printed;
     // The rate cells of the lines (the lines after a correction first) and the
     // summary's rate cell ("" without a summary of rates).
@@ -64,23 +71,23 @@ void fillLines(IdocumentItems &list, double quantity)
 }
 
 const std::vector<const char *> s_percent[] = {
-        {"zw.", "np.", "0%", "23%"},
-        {"exempt", "out of scope", "0%", "23%"},
-        {"steuerfrei", "nicht steuerbar", "0%", "23%"},
-        {"osv.", "nepodléhá", "0%", "23%"},
-        {"exonéré", "non soumis", "0%", "23%"},
-        {"oslob.", "nepodlieha", "0%", "23%"},
+        {"zw.", "np.", "nd.", "0%", "23%"},
+        {"exempt", "out of scope", "not applicable", "0%", "23%"},
+        {"steuerfrei", "nicht steuerbar", "entfällt", "0%", "23%"},
+        {"osv.", "nepodléhá", "netýká se", "0%", "23%"},
+        {"exonéré", "non soumis", "sans objet", "0%", "23%"},
+        {"oslob.", "nepodlieha", "netýka sa", "0%", "23%"},
 };
 
 std::vector<RateWords> cases()
 {
     std::vector<RateWords> all = {
-        {"invoiceGb", 31, 1, {"exempt", "out of scope", "0", "23"}, {"cStawka"}, "",
+        {"invoiceGb", 31, 1, {"exempt", "out of scope", "not applicable", "0", "23"}, {"cStawka"}, "",
          [](PrintoutWorld &w, IdocumentItems &) {
              w.items->types().vatVariant = 1;
              invoiceGb(dataOf(w), PrintoutWorld::foreignTexts()).prepare(ReportPreview);
          }},
-        {"invoiceIe", 31, 1, {"exempt", "out of scope", "0", "23"}, {"cStawka"}, "",
+        {"invoiceIe", 31, 1, {"exempt", "out of scope", "not applicable", "0", "23"}, {"cStawka"}, "",
          [](PrintoutWorld &w, IdocumentItems &) {
              invoiceIe(dataOf(w), PrintoutWorld::foreignTexts()).prepare(ReportPreview);
          }},
@@ -211,3 +218,22 @@ static std::string rateWordsName(const ::testing::TestParamInfo<int> &info)
 
 INSTANTIATE_TEST_SUITE_P(ForeignTemplates, ExemptAndNotSubjectRates,
                          ::testing::Range(0, int(cases().size())), rateWordsName);
+
+// Every rate text the program knows prints in every print language as a text
+// of its own: no two rates (a word and a number, or two words) read alike.
+TEST(RateWords, everyKnownRateReadsDifferentlyInEveryPrintLanguage)
+{
+    for (int language = 0; language <= 5; ++language) {
+        QHash<QString, QString> rateOf;
+        for (const QString &rate : knownVatRates()) {
+            const QString word = rateWord(rate, language);
+            const QString printed = word.isNull() ? vatRateText(rate) : word;
+            EXPECT_FALSE(printed.isEmpty()) << rate.toStdString();
+            const QString other = rateOf.value(printed);
+            EXPECT_TRUE(other.isNull())
+                    << "language " << language << ": " << rate.toStdString() << " and "
+                    << other.toStdString() << " both print " << printed.toStdString();
+            rateOf.insert(printed, rate);
+        }
+    }
+}

@@ -280,3 +280,46 @@ TEST_F(KsiegaTest, everyAmountPrintsWithoutOverlapsOrBrokenCaptions)
             EXPECT_FALSE(entry.contains(QLatin1Char('\n'))) << entry.toStdString();
     }
 }
+
+// A month of 9 999 999 999,99 in every column of the book at once (sales, other
+// revenue, purchases of goods, side costs, advertising, wages and other costs),
+// measured as the PDF sets the text: every sum of hundreds of billions prints
+// whole at the smallest size or larger, no amount column is narrower than
+// designed, and the book stays in line without a text over another.
+TEST_F(KsiegaTest, tenBillionsInEveryColumnPrintNoTextUnderTheSmallestSize)
+{
+    const QStringList columns{"07", "08", "10", "11", "12", "13", "14"};
+    int number = 0;
+    for (const QString &kol : columns) {
+        for (int i = 0; i < 10; ++i) {
+            ++number;
+            const bool revenue = kol == QLatin1String("07") || kol == QLatin1String("08");
+            document(revenue ? "FAKTURY" : "ZAKUPOWE", QStringLiteral("%1/07/2017").arg(number),
+                     QDate(2017, 7, 1 + number % 28), 9999999999.99, kol);
+        }
+    }
+    ksiega(QStringLiteral("FIRMA"), QDate(2017, 7, 1), QDate(2017, 7, 31), false).prepare(0);
+    ASSERT_EQ(previewed.size(), 1u);
+    const PreparedPages &pages = previewed.front();
+    const auto layout = host.getReport(TFormReports::templateIndex(QStringLiteral("Ksiega")));
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(listed(textsUnder(pages, TextFit::smallestSize)), "");
+    EXPECT_EQ(listed(columnsNarrowed(pages, designedAmountColumns(*layout))), "");
+    EXPECT_EQ(listed(textsOutsideTheirCells(pages)), "");
+    EXPECT_EQ(listed(splitAmounts(pages)), "");
+    EXPECT_EQ(listed(overlappingTexts(pages)), "");
+    EXPECT_EQ(listed(crossedTexts(pages)), "");
+    QStringList total{"lblRazem"};
+    for (const char *kol : {"07", "08", "09", "10", "11", "12", "13", "14", "15"})
+        total << QStringLiteral("sRazemK") + QLatin1String(kol);
+    EXPECT_EQ(listed(misalignedRows(pages, total, total)), "");
+    EXPECT_EQ(column(pages, "sRazemK09").last(), QStringLiteral("199 999 999 999,80"));
+    EXPECT_EQ(column(pages, "sRazemK15").last(), QStringLiteral("299 999 999 999,70"));
+    if (qEnvironmentVariableIsSet("KORTUM_KEEP_SAMPLE")) {
+        const auto [written, path] =
+                ksiega(QStringLiteral("FIRMA"), QDate(2017, 7, 1), QDate(2017, 7, 31), false)
+                        .prepare(2);
+        EXPECT_TRUE(written);
+        QFile::copy(path, qEnvironmentVariable("KORTUM_KEEP_SAMPLE") + "/ksiega-all.pdf");
+    }
+}
