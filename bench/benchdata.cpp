@@ -14,7 +14,7 @@
 QString BenchDataSize::key() const
 {
     // Made over the fresh schema of this version, by this mix of the generator.
-    QString key = QStringLiteral("v%1-mix3-b%2-p%3-g%4-s%5")
+    QString key = QStringLiteral("v%1-mix4-b%2-p%3-g%4-s%5")
         .arg(MainSchema::currentVersion)
         .arg(bills)
         .arg(purchasers)
@@ -308,9 +308,9 @@ bool fillBenchDatabase(QSqlDatabase db, const BenchDataSize &size, QString *erro
                    error)
         && prepare(correctionLine,
                    QStringLiteral("INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, NAZWA, ILOSC, "
-                                  "VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO, NR_FAKTURY) "
-                                  "VALUES (%1)")
-                       .arg(marks(11)),
+                                  "VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, BRUTTO, PKWIU, KLASA, "
+                                  "OPIS) VALUES (%1)")
+                       .arg(marks(13)),
                    error);
     if (!prepared) {
         db.rollback();
@@ -406,22 +406,50 @@ bool fillBenchDatabase(QSqlDatabase db, const BenchDataSize &size, QString *erro
             return false;
         }
         // About one bill in fifty is corrected a few days later: its first
-        // line's quantity lowered by one (the correction holds the change).
+        // line's quantity lowered by one. As the program stores a correction,
+        // its lines are the bill's lines after it (every line, in the program's
+        // row shape) and its header holds the change of the totals.
         if (pick(50) != 0)
             continue;
         const QString correction = QStringLiteral("K%1/%2").arg(++corrections).arg(number);
-        const QVariantList &changed = stored.first();
-        const double quantity = changed.at(3).toDouble();
-        const double lineNet = -round2(changed.at(6).toDouble() / quantity);
-        const double lineVat = -round2(changed.at(8).toDouble() / quantity);
-        const double lineGross = -round2(changed.at(9).toDouble() / quantity);
-        if (!exec(correctionLine,
-                  {correction, 1, changed.at(2), -1.0, changed.at(4), changed.at(5),
-                   changed.at(7), lineNet, lineVat, lineGross, number},
-                  error)
+        double changeNet = 0;
+        double changeVat = 0;
+        double changeGross = 0;
+        bool written = true;
+        for (int lp = 0; lp < stored.size() && written; ++lp) {
+            const QVariantList &before = stored.at(lp);
+            double quantity = before.at(3).toDouble();
+            double lineNet = before.at(6).toDouble();
+            double lineVat = before.at(8).toDouble();
+            double lineGross = before.at(9).toDouble();
+            if (lp == 0) {
+                quantity -= 1;
+                const double price = before.at(7).toDouble();
+                const int percent = before.at(4).toString().toInt();
+                if (mix.grossBased) {
+                    lineGross = round2(quantity * price);
+                    lineVat = round2(lineGross * percent / (100 + percent));
+                    lineNet = round2(lineGross - lineVat);
+                } else {
+                    lineNet = round2(quantity * price);
+                    lineVat = round2(lineNet * percent / 100);
+                    lineGross = round2(lineNet + lineVat);
+                }
+                changeNet = lineNet - before.at(6).toDouble();
+                changeVat = lineVat - before.at(8).toDouble();
+                changeGross = lineGross - before.at(9).toDouble();
+            }
+            written = exec(correctionLine,
+                           {correction, lp + 1, before.at(2), quantity, before.at(4),
+                            before.at(5), lineNet, before.at(7), lineVat, lineGross, QString(),
+                            QString(), QString()},
+                           error);
+        }
+        if (!written
             || !exec(correctionHeader,
                      {correction, issued.addDays(3), issued.addDays(17),
-                      QStringLiteral("przelewem"), lineNet, lineVat, lineGross,
+                      QStringLiteral("przelewem"), round2(changeNet), round2(changeVat),
+                      round2(changeGross),
                       QStringLiteral("False"), QStringLiteral("Zwrot towaru"), number,
                       mix.grossBased ? QStringLiteral("brutto") : QStringLiteral("netto"),
                       mix.currency, mix.rate, mix.procedure, issued.addDays(3), mix.quote,

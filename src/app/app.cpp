@@ -4,10 +4,12 @@
 
 #include <frame/commonprintsettings.h>
 #include <frame/configuration.h>
+#include <frame/datafoldercheck.h>
 #include <frame/inifile.h>
 #include <frame/ipassword.h>
 #include <frame/logging.h>
 #include <frame/mailservice.h>
+#include <frame/messages.h>
 #include <frame/password.h>
 #include <frame/settings.h>
 #include <frame/ui/colors.h>
@@ -21,6 +23,7 @@
 #include <QFileInfo>
 #include <QObject>
 
+#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -72,6 +75,8 @@ bool App::run()
     TerminationSignals::install();
     QObject::connect(TerminationSignals::instance(), &TerminationSignals::terminationRequested,
                      m_mutex, &closeOnTermination);
+    if (!checkDataFolder())
+        return false;
     removeLeftoversOfKilledRuns(*m_configuration);
 
     initLogging();
@@ -111,6 +116,20 @@ void App::initLogging()
     const int errorLevel = ini.getInt(QStringLiteral("Debug"), QStringLiteral("ErrorLogin"), 1);
     const int debugLevel = ini.getInt(QStringLiteral("Debug"), QStringLiteral("DebugLogin"), 0);
     ::initLogging(m_configuration->logFilePath(), errorLevel, debugLevel);
+}
+
+// Everything the program keeps lives in the data folder, the log too: a folder it cannot
+// use ends the start with a box that names the folder, the cause and the remedy.
+bool App::checkDataFolder()
+{
+    const QString problem = dataFolderProblem(*m_configuration);
+    if (problem.isEmpty())
+        return true;
+    m_startFailed = true;
+    // Also for whoever started the program from a terminal or a script.
+    fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());
+    showMessageText(MessageType::Error, problem);
+    return false;
 }
 
 bool App::checkPassword()

@@ -42,12 +42,16 @@ public:
     ISettings *settings() const { return m_settings; }
     IMailService *mailService() const { return m_mailService; }
     CommonPrintSettings *printSettings() const { return m_printSettings; }
+    // Whether run() ended because the program could not start (its data folder cannot be
+    // used), as against another instance running or the password not given.
+    bool startFailed() const { return m_startFailed; }
 
 private:
     ~App() override = default;
 
     void initLogging();
     bool checkPassword();
+    bool checkDataFolder();
     void copyEmptyDatabase();
 
     Mutex *m_mutex = nullptr;
@@ -59,6 +63,7 @@ private:
     IMailService *m_mailService = nullptr;
     CommonPrintSettings *m_printSettings = nullptr;
     bool m_windowsCreated = false;
+    bool m_startFailed = false;
 };
 
 // Creates the application object and makes it the global one.

@@ -14,11 +14,15 @@
 int programEntry()
 {
     try {
-        IApp *app = newApp(KORTUM_EDITION, programVersion(),
-                           QCoreApplication::applicationFilePath());
+        auto *app = static_cast<App *>(newApp(KORTUM_EDITION, programVersion(),
+                                              QCoreApplication::applicationFilePath()));
         const bool ran = app->run();
+        const bool failed = app->startFailed();
         app->release();
-        return ran ? 0 : 1;
+        if (ran)
+            return 0;
+        // A start that failed must not look like a second instance's.
+        return failed ? 2 : 1;
     } catch (const std::exception &e) {
         getLogging().error(QStringLiteral("Kortum wWinMain ") + QString::fromUtf8(e.what()));
         showMessage(1);

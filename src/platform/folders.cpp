@@ -29,6 +29,15 @@ QString publicFolder()
     return withSlash(QDir::homePath());
 }
 
+QString publicFolderVariable()
+{
+    for (const char *name : {"PUBLIC", "ALLUSERSPROFILE", "HOME"}) {
+        if (!qEnvironmentVariable(name).isEmpty())
+            return QLatin1String(name);
+    }
+    return QString();
+}
+
 QString temporaryFolder()
 {
     const QString value = qEnvironmentVariable("TEMP");

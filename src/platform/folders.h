@@ -10,6 +10,9 @@ class QTemporaryDir;
 
 // The base of the data folder: $PUBLIC, else $ALLUSERSPROFILE, else $HOME.
 QString publicFolder();
+// The variable publicFolder() took its answer from ("PUBLIC", "ALLUSERSPROFILE" or
+// "HOME"); "" when it fell back to the home folder of the user's record.
+QString publicFolderVariable();
 // $TEMP, else the system's temporary folder.
 QString temporaryFolder();
 // This run's own folder inside the temporary folder, which other users may share: made
