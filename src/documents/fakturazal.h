@@ -77,6 +77,12 @@ public:
     // What a continuation of the number takes as earlier advances: its own
     // WPLACONO and those of all invoices before it; silent.
     static double chainPaid(const QString &number);
+    // What the registers hold for the chain ending at the number: the
+    // WPLACONO of it and of every invoice before it, plus the change (BRUTTO)
+    // each correction of those invoices booked; with ownCorrections false
+    // the number's own corrections are left out. Silent; a failed read is
+    // logged and what was summed until then answered.
+    static double chainBooked(const QString &number, bool ownCorrections = true);
 
     // Follows the chain from the previous number: chainNumbers (nearest
     // first) and earlierAdvances (oldest first, by date, then shorter

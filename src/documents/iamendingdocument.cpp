@@ -4,6 +4,7 @@
 #include "documentheader.h"
 #include "documentsql.h"
 #include "documenttypes.h"
+#include "fakturazal.h"
 #include "idocumentitems.h"
 #include "iitem.h"
 #include "itemstorage.h"
@@ -21,9 +22,14 @@
 #include <masterdata/towar.h>
 #include <masterdata/vendor.h>
 
+#include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <array>
 
 const QString IAmendingDocument::toPayLabel = QStringLiteral("Do doplaty:");
 const QString IAmendingDocument::refundLabel = QStringLiteral("Do zwrotu:");
@@ -158,7 +164,116 @@ bool sameStoredAmounts(QSqlDatabase db, const QString &headerTable, const QStrin
     return true;
 }
 
+// A document's lines summed by VAT rate: net, VAT and gross.
+using RateSums = QMap<QString, std::array<double, 3>>;
+
+bool sameSums(const RateSums &a, const RateSums &b)
+{
+    QSet<QString> rates;
+    for (auto it = a.cbegin(); it != a.cend(); ++it)
+        rates.insert(it.key());
+    for (auto it = b.cbegin(); it != b.cend(); ++it)
+        rates.insert(it.key());
+    for (const QString &rate : rates) {
+        const std::array<double, 3> x = a.value(rate, {0, 0, 0});
+        const std::array<double, 3> y = b.value(rate, {0, 0, 0});
+        for (int i = 0; i < 3; ++i) {
+            if (qAbs(x[i] - y[i]) >= 0.005)
+                return false;
+        }
+    }
+    return true;
+}
+
+void addSums(RateSums *to, const RateSums &what, double sign)
+{
+    for (auto it = what.cbegin(); it != what.cend(); ++it) {
+        std::array<double, 3> &sums = (*to)[it.key()];
+        for (int i = 0; i < 3; ++i)
+            sums[i] += sign * it.value()[i];
+    }
+}
+
+// Reads "key, VAT, net, VAT amount, gross" rows into sums per key and rate.
+bool readSums(const QString &sql, const QString &number, QHash<QString, RateSums> *sums)
+{
+    QSqlQuery query(documentDatabase());
+    query.setForwardOnly(true);
+    QString error;
+    if (!runStatement(query, sql, {number}, &error)) {
+        logFailure("IAmendingDocument::latestCorrection", error);
+        return false;
+    }
+    while (query.next()) {
+        std::array<double, 3> &line =
+                (*sums)[query.value(0).toString()][query.value(1).toString().trimmed()];
+        for (int i = 0; i < 3; ++i)
+            line[i] += query.value(2 + i).toDouble();
+    }
+    return true;
+}
+
 } // namespace
+
+// Of the corrections no later one was made after (heads), the one whose
+// lines are the state the registers book for the corrected document: its
+// lines plus, for every correction, its lines less those of the one it was
+// made after (or of the document, for one that names none). Empty when none
+// is, or the lines cannot be read.
+QString IAmendingDocument::bookedCorrection(const QString &headerTable,
+                                            const QString &correctedNumber, int target,
+                                            const QStringList &heads)
+{
+    const OriginalTable *original = originalTable(target);
+    if (!original)
+        return QString();
+    static const char *const documentLines[] = {"WYST_POZYCJE", "WYST_POZYCJE_ZAL",
+                                                "POZYCJE_ZAK"};
+    const bool purchase = headerTable == QLatin1String("FAKTURY_KORYG_RR");
+    const QString itemTable =
+            purchase ? QStringLiteral("WYST_POZYCJE_KORYG_RR") : QStringLiteral("WYST_POZYCJE_KORYG");
+    QString kindFilter;
+    if (!purchase)
+        kindFilter = target == 2 ? QStringLiteral(" AND K.RODZAJ_KOR IN ('T', 'True')")
+                                 : QStringLiteral(" AND K.RODZAJ_KOR IN ('F', 'False')");
+    QHash<QString, RateSums> document;
+    QHash<QString, RateSums> corrections;
+    if (!readSums(QStringLiteral("SELECT L.%2, L.VAT, SUM(L.NETTO), SUM(L.KWOTAVAT), "
+                                 "SUM(L.BRUTTO) FROM %1 L WHERE L.%2 = ? GROUP BY L.%2, L.VAT")
+                          .arg(QLatin1String(documentLines[target - 1]),
+                               QLatin1String(original->numberColumn)),
+                  correctedNumber, &document)
+        || !readSums(QStringLiteral("SELECT L.NR_F_KORYG, L.VAT, SUM(L.NETTO), SUM(L.KWOTAVAT), "
+                                    "SUM(L.BRUTTO) FROM %1 L JOIN %2 K ON K.NR_F_KORYG = "
+                                    "L.NR_F_KORYG WHERE K.NR_FAKTURY = ?%3 "
+                                    "GROUP BY L.NR_F_KORYG, L.VAT")
+                             .arg(itemTable, headerTable, kindFilter),
+                     correctedNumber, &corrections))
+        return QString();
+    QSqlQuery links(documentDatabase());
+    links.setForwardOnly(true);
+    QString error;
+    if (!runStatement(links,
+                      QStringLiteral("SELECT K.NR_F_KORYG, K.NR_KOREKTY_POPRZ FROM %1 K "
+                                     "WHERE K.NR_FAKTURY = ?%2")
+                              .arg(headerTable, kindFilter),
+                      {correctedNumber}, &error)) {
+        logFailure("IAmendingDocument::latestCorrection", error);
+        return QString();
+    }
+    const RateSums start = document.value(correctedNumber);
+    RateSums booked = start;
+    while (links.next()) {
+        const QString previous = links.value(1).toString();
+        addSums(&booked, corrections.value(links.value(0).toString()), 1);
+        addSums(&booked, previous.isEmpty() ? start : corrections.value(previous), -1);
+    }
+    for (const QString &head : heads) {
+        if (sameSums(corrections.value(head), booked))
+            return head;
+    }
+    return QString();
+}
 
 IAmendingDocument::IAmendingDocument(const QString &number, const QString &correctedNumber,
                                      IdocumentItems *itemsAfter, IdocumentItems *itemsBefore,
@@ -265,16 +380,25 @@ QString IAmendingDocument::latestCorrection(const QString &headerTable,
     }
     QString latest;
     QDate latestIssued;
+    QStringList heads;
     for (const Row &row : rows) {
         if (followed.contains(row.number))
             continue;
+        heads.append(row.number);
         if (latest.isEmpty() || row.issued > latestIssued
             || (row.issued == latestIssued && numberIsLater(row.number, latest))) {
             latest = row.number;
             latestIssued = row.issued;
         }
     }
-    return latest;
+    if (heads.size() < 2)
+        return latest;
+    // Corrections stored before they named the one they were made after:
+    // the registers measure each such one against the corrected document, so
+    // what they book for it is the corrected document plus every change. The
+    // latest is the one whose state that is; the last issued where none is.
+    const QString booked = bookedCorrection(headerTable, correctedNumber, target, heads);
+    return booked.isEmpty() ? latest : booked;
 }
 
 bool IAmendingDocument::locateOriginal(const QString &correctedNumber)
@@ -328,6 +452,22 @@ double IAmendingDocument::advanceChainPaid() const
     return paid;
 }
 
+// What the chain of the corrected advance invoice settled before this
+// correction: what the registers hold for it without the corrected invoice's
+// own corrections, and the change from the corrected invoice's stored value
+// (net or gross) to the value the correction starts from.
+double IAmendingDocument::settledBefore(bool net, double valueBefore) const
+{
+    double settled = fakturaZal::chainBooked(m_correctedNumber, false);
+    const std::optional<QSqlRecord> corrected = fakturaZal::locateRow(m_correctedNumber, false);
+    const QVariant stored =
+            corrected ? corrected->value(net ? QStringLiteral("NETTO") : QStringLiteral("BRUTTO"))
+                      : QVariant();
+    if (!stored.isNull())
+        settled += valueBefore - stored.toDouble();
+    return settled;
+}
+
 void IAmendingDocument::computeSettlement()
 {
     IdocumentItems *after = items();
@@ -353,11 +493,18 @@ void IAmendingDocument::computeSettlement()
         break;
     }
     case 2: {
+        // What the correction leaves to pay or to refund: the state after it
+        // less what the chain has settled before it, that is what was paid
+        // along the chain and what the earlier corrections of the chain
+        // booked (those of the corrected invoice are the way from its stored
+        // value to the state this correction starts from).
         m_paidBefore = advanceChainPaid();
-        const double difference = reverseCharge ? dNet : dGross;
-        double amount = (reverseCharge ? after->netTotal(false) : after->grossTotal(false))
-                        - m_paidBefore;
-        if (difference < 0 && amount < 0) {
+        const double valueBefore = reverseCharge ? netBefore : grossBefore;
+        double amount = roundTo((reverseCharge ? after->netTotal(false)
+                                               : after->grossTotal(false))
+                                        - settledBefore(reverseCharge, valueBefore),
+                                2);
+        if (amount < 0) {
             amount = -amount;
             m_settlementLabel = refundLabel;
         }

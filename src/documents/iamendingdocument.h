@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QStringList>
 
 // A correction of a stored document: the lines after the correction (the
 // document's own item list), the lines of the corrected document as they
@@ -49,10 +50,12 @@ public:
 
     // The number of the latest correction of the corrected document in the
     // header table (for FAKTURY_KORYG, of the target's kind: 1 an invoice, 2
-    // an advance invoice): the one no later correction was made after, the
-    // last issued of those (by issue date, then by the number's counter read
-    // as a number: "10/…" after "9/…"); empty when it has none or the lookup
-    // fails.
+    // an advance invoice): the one no later correction was made after. Where
+    // several are (corrections stored before they named the one before
+    // them), the one whose lines are the state the registers book for the
+    // document, and where none is, the last issued (by issue date, then by
+    // the number's counter read as a number: "10/…" after "9/…"); empty when
+    // it has none or the lookup fails.
     static QString latestCorrection(const QString &headerTable, const QString &correctedNumber,
                                     int target);
 
@@ -93,7 +96,10 @@ protected:
 private:
     bool post(QSqlDatabase &db, const QString &headerTable, const QString &itemTable,
               bool inserting, QString *error);
+    static QString bookedCorrection(const QString &headerTable, const QString &correctedNumber,
+                                    int target, const QStringList &heads);
     double advanceChainPaid() const;
+    double settledBefore(bool net, double valueBefore) const;
 
     double m_settlementAmount = 0;
     double m_paidBefore = 0;

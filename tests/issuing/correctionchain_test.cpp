@@ -353,3 +353,61 @@ TEST_F(CorrectionChainTest, CorrectionsOfAnEarlierVersionAreTakenInTheOrderOfThe
             << chain().join('|').toStdString();
     EXPECT_DOUBLE_EQ(registerNet(), 130);
 }
+
+// Corrections stored before a correction named the one it was made after are
+// each measured by the registers against the bill. Here: the first takes a
+// piece of A off (140,00 net), the second puts it back from there (150,00),
+// and its link is then cleared in SQL, the state such an earlier version left
+// (no road of this program stores a later correction without its link). The
+// register books the bill, −10,00 and 0,00: 140,00, the first one's state, not
+// the second one's, though the second is the last issued. A new correction
+// starts at those 140,00 and, saved, leaves the register, the tax book and the
+// statement of invoices at its own lines.
+TEST_F(CorrectionChainTest, ANewCorrectionAfterUnlinkedOnesStartsAtWhatTheRegisterBooks)
+{
+    const QString bill = saveBill();
+    const auto [first, fromBill] = correct(bill, QStringLiteral("4"));
+    const auto [second, fromFirst] = correct(bill, QStringLiteral("5"));
+    ASSERT_DOUBLE_EQ(fromFirst, 140);
+    run(QStringLiteral("UPDATE FAKTURY_KORYG SET NR_KOREKTY_POPRZ = NULL"), {});
+    ASSERT_DOUBLE_EQ(registerNet(), 140);
+
+    // A column summed over the bill and its corrections, as the view gives it.
+    const auto sum = [&](const char *column, const char *view, const QStringList &numbers) {
+        QSqlQuery query(data.module()->mainDatabase());
+        query.prepare(QStringLiteral("SELECT CAST(SUM(%1) AS VARCHAR(24)) FROM %2 WHERE "
+                                     "NR_FAKTURY IN (?, ?, ?, ?)")
+                              .arg(QLatin1String(column), QLatin1String(view)));
+        for (const QString &number : numbers)
+            query.addBindValue(number);
+        return query.exec() && query.next() ? query.value(0).toString()
+                                            : QStringLiteral("<failed>");
+    };
+
+    // The new one starts at the register's 140,00 and takes another piece of A off.
+    EXPECT_TRUE(sortRefresh(0, *model, grid.get()));
+    grid->clear();
+    const int row = model->locate(QStringLiteral("NR_FAKTURY"), bill);
+    grid->select(row);
+    model->setCurrentRow(row);
+    ASSERT_TRUE(corrections->startCorrection(*grid));
+    EXPECT_DOUBLE_EQ(tab->originalItems().netTotal(false), 140);
+    EXPECT_DOUBLE_EQ(tab->items().netTotal(false), 140);
+    setQuantity(0, QStringLiteral("3"));
+    const QString third = tab->header().number;
+    env.presenter().clear();
+    ASSERT_TRUE(actions->output(ActionSave));
+    EXPECT_TRUE(toldTexts().isEmpty()) << toldTexts().join('|').toStdString();
+    EXPECT_TRUE(chain().contains(third + QStringLiteral(" -10/-12.3 after ") + first))
+            << chain().join('|').toStdString();
+
+    // The register, the tax book and the statement of invoices hold its lines
+    // after: 130,00 net, 159,90 gross.
+    EXPECT_DOUBLE_EQ(registerNet(), 130);
+    const QStringList documents = {bill, first, second, third};
+    EXPECT_EQ(sum("KWOTA_BRUTTO", "V_REJESTR_FAKTUR_ALL_SUMAN", documents),
+              QStringLiteral("159.90"));
+    EXPECT_EQ(sum("KWOTA_NETTO", "V_PKPIR", documents).toDouble(), 130);
+    EXPECT_EQ(sum("KWOTA_NETTO", "V_ZESTAWIENIE_FAKTUR_ALL", documents), QStringLiteral("130.00"));
+    EXPECT_EQ(sum("KWOTA_BRUTTO", "V_ZESTAWIENIE_FAKTUR_ALL", documents), QStringLiteral("159.90"));
+}

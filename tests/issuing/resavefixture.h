@@ -202,7 +202,9 @@ protected:
 
     // Issues a document of the kind to ACME through the tab, two lines, a part
     // of it paid when asked; answers its number (empty when it was refused).
-    QString issue(const QString &kind, bool proForma, bool partlyPaid)
+    // typedRate: a text typed into the rate field and not left before the save.
+    QString issue(const QString &kind, bool proForma, bool partlyPaid,
+                  const QString &typedRate = QString())
     {
         actions->newDocument();
         tab->kindPanel().selectDocumentKind(kind);
@@ -217,6 +219,8 @@ protected:
         // An advance invoice is saved with its advance ("Kwota zaliczki").
         if (partlyPaid || kind == QLatin1String("faktura zaliczkowa"))
             typePaid(partlyPaid ? QStringLiteral("100") : QStringLiteral("399,50"));
+        if (!typedRate.isEmpty())
+            tab->setRateText(typedRate);
         const QString number = tab->header().number;
         if (!actions->output(ActionSave))
             return QString();

@@ -255,6 +255,36 @@ TEST_F(ResaveTest, AStoredCorrectionSavedUnchangedKeepsItsRows)
     }
 }
 
+// A złoty document of every kind of every edition, with 4,2 typed into the
+// rate field and "Zapisz" pressed before the field was left, is stored at rate
+// 1: its rate columns, where its table keeps them, and the field shows 1.
+TEST_F(ResaveTest, AZlotyDocumentOfEveryKindIsStoredAtRateOne)
+{
+    for (int edition = 0; edition < 6; ++edition) {
+        const EditionConfiguration configuration(edition);
+        openTab(edition);
+        for (const QString &kind : editionKinds(edition)) {
+            SCOPED_TRACE(QStringLiteral("edition %1, \"%2\"").arg(edition).arg(kind).toStdString());
+            env.presenter().clear();
+            const QString number = issue(kind, false, false, QStringLiteral("4,2"));
+            ASSERT_FALSE(number.isEmpty()) << told().toStdString();
+            EXPECT_EQ(tab->rateText(), QStringLiteral("1"));
+            const Storage storage = storageOf(kind, false);
+            QSqlQuery query(data.module()->mainDatabase());
+            query.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                  .arg(QLatin1String(storage.table), QLatin1String(storage.key)));
+            query.addBindValue(number);
+            ASSERT_TRUE(query.exec() && query.next());
+            const QSqlRecord row = query.record();
+            for (const char *column : {"KURS", "KURS_WALUTY", "PRZELICZNIK"}) {
+                if (row.indexOf(QLatin1String(column)) >= 0) {
+                    EXPECT_DOUBLE_EQ(row.value(QLatin1String(column)).toDouble(), 1) << column;
+                }
+            }
+        }
+    }
+}
+
 namespace {
 
 // The central bank's table a desk has cached in its data folder: "PLN" and the

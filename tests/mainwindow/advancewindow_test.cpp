@@ -157,9 +157,9 @@ protected:
             .arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
                  query.value(3).toString(), query.value(4).toString());
     }
-    QString pdfOf(const QString &number)
+    QString pdfOf(const QString &number, const QString &kind = QStringLiteral("Faktura_"))
     {
-        QString prefix = QStringLiteral("Faktura_") + number;
+        QString prefix = kind + number;
         prefix.replace(QLatin1Char('/'), QLatin1Char('_'));
         const QStringList files =
             QDir(env.root()).entryList({prefix + QStringLiteral("_*.pdf")}, QDir::Files);
@@ -782,4 +782,58 @@ TEST_F(AdvanceWindowTest, AZlotyFinalInvoiceStaysAtRateOneWhateverIsTyped)
     ASSERT_TRUE(query.exec() && query.next()) << query.lastError().text().toStdString();
     EXPECT_EQ(query.value(0).toString(), QStringLiteral("630.00"));
     EXPECT_EQ(query.value(1).toString(), QStringLiteral("117.80"));
+}
+
+// An order of 1 000,00 (at 0 %, so net and gross agree) paid 600,00 with its
+// advance invoice and 400,00 with its final invoice, then corrected three
+// times from the final invoice: to 800, to 700 and to 900. Each printout says
+// what that correction leaves to refund or to pay after the ones before it.
+TEST_F(AdvanceWindowTest, EachCorrectionOfAFinalInvoiceSettlesWhatTheOnesBeforeItLeft)
+{
+    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("Projekt"), "1", "1000");
+    typeIntoVatCell(0, QStringLiteral("0"));
+    typePaid("600");
+    const QString first = shown("edtWystawNumerDokumentu");
+    press("btnZapisz");
+    press("btnNowa");
+    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+    whenChooserShows([first](TFormZaliczkowa *dialog) { pick(dialog, first); });
+    pickFromPopup("cbbWystawZaliczkowaType", QStringLiteral("końcowa"));
+    const QString last = shown("edtWystawNumerDokumentu");
+    press("btnZapisz");
+    ASSERT_EQ(storedRow(last), QStringLiteral("pod=") + first
+                                       + QStringLiteral(" koncowa=1 wplacono=400 pozostalo=0 "
+                                                        "brutto=1000"));
+
+    const struct
+    {
+        const char *price;
+        const char *settlement;
+    } corrections[] = {
+        {"800", "Do zwrotu:\\s+200,00 zł"},
+        {"700", "Do zwrotu:\\s+100,00 zł"},
+        {"900", "Do doplaty:\\s+200,00 zł"},
+    };
+    int stored = 0;
+    for (const auto &c : corrections) {
+        SCOPED_TRACE(c.price);
+        const QString number = startCorrection(last);
+        typeIntoCell(0, "NETTO_JEDN", QLatin1String(c.price));
+        QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
+        reason->setFocus();
+        QTest::keyClicks(reason, QStringLiteral("Zmiana"));
+        env.presenter().clear();
+        press("sbtnDrukujPDF");
+        EXPECT_TRUE(env.presenter().requests().isEmpty());
+        ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_KORYG")), ++stored);
+        const QString text = pdfOf(number, QStringLiteral("FakturaK_"));
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_TRUE(matches(text, QString::fromUtf8(c.settlement))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("minus"))) << text.toStdString();
+        EXPECT_FALSE(matches(text, QStringLiteral("Do (doplaty|zwrotu):\\s+-")))
+            << text.toStdString();
+        press("btnNowa");
+    }
 }

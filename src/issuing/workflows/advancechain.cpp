@@ -20,42 +20,9 @@
 #include <masterdata/vendor.h>
 #include <platform/clock.h>
 
-#include <QSet>
 #include <QSqlRecord>
 
 #include <exception>
-
-namespace {
-
-// What the registers hold for the advance invoices of the chain ending at the
-// number: what was paid on each (as chainPaid answers), plus the change each
-// correction of one of them booked (its whole gross). A final invoice settles
-// the order's state against that, so the chain adds up to the order's state.
-// A chain that comes back to an invoice already counted stops there.
-double chainBooked(const QString &number)
-{
-    double booked = fakturaZal::chainPaid(number);
-    QSet<QString> seen;
-    QString current = number;
-    try {
-        while (!current.isEmpty() && !seen.contains(current)) {
-            seen.insert(current);
-            StoredRows corrections(QStringLiteral("SELECT BRUTTO FROM FAKTURY_KORYG WHERE "
-                                                  "NR_FAKTURY = ? AND RODZAJ_KOR IN ('T', 'True')"),
-                                   current);
-            while (corrections.next())
-                booked += corrections.record().value(0).toDouble();
-            const std::optional<QSqlRecord> row = fakturaZal::locateRow(current, false);
-            current = row ? row->value(QStringLiteral("NR_POD")).toString() : QString();
-        }
-    } catch (const std::exception &e) {
-        getLogging().error(QStringLiteral("BrindelCode\\Zaliczkowa chainBooked ")
-                           + QString::fromUtf8(e.what()));
-    }
-    return booked;
-}
-
-} // namespace
 
 AdvanceChain::AdvanceChain(IssuingTabController &tab, IssuingActions &actions)
     : m_tab(tab)
@@ -170,6 +137,8 @@ void AdvanceChain::takeOver(const QString &number)
     }
 
     m_tab.setPaidAmount(row.value(QStringLiteral("POZOSTALO")).toDouble());
-    m_tab.setPreviousAdvances(chainBooked(number));
+    // What the registers hold for the chain: a final invoice settles the
+    // order's state against it, so the chain adds up to that state.
+    m_tab.setPreviousAdvances(fakturaZal::chainBooked(number));
     m_tab.confirmItems();
 }
