@@ -167,9 +167,9 @@ void AmountColumns::measure()
                 printed = widestValue(object, band.dataset,
                                       PrintFontMetrics(readable));
                 needed = qMax(needed, printed);
-                QFont small = font;
-                small.setPointSizeF(qMin(TextFit::smallestSize, font.pointSizeF()));
-                smallest = widestValue(object, band.dataset, PrintFontMetrics(small));
+                // Unhinted text narrows with its size: measured once, at the readable one.
+                smallest = printed * qMin(TextFit::smallestSize, font.pointSizeF())
+                        / readable.pointSizeF();
             }
             // The frame's rule and a hair for the printer's metrics.
             needed += 2 * object.gapX + 2;

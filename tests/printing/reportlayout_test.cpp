@@ -633,3 +633,46 @@ TEST(ReportLayout, aPrinterThatSetsTextWiderKeepsItInItsCell)
         text.rect.setWidth(text.rect.width() + 100);
     EXPECT_EQ(inkBeyond(roomy), 0);
 }
+
+// Texts of every kind in cells far too narrow for them: none goes under the
+// smallest size (a text designed smaller keeps its own size), and every line
+// fits its cell as the PDF sets it; what has no room takes more lines.
+TEST(TextFitFloor, noTextGoesUnderTheSmallestSizeAndEveryLineFits)
+{
+    const struct
+    {
+        const char *name;
+        const char *text;
+        const char *format;
+        bool wordWrap;
+        qreal size;
+    } cases[] = {
+            {"amount", "299 999 999 999,70", "%2.2n", false, 7},
+            {"amountWithCurrency", "9 999 999 999,99 zł", "#,##0.00", false, 9},
+            {"caption", "Koszty uboczne zakupu", "", false, 7},
+            {"captionWord", "Wynagrodzenia", "", true, 7},
+            {"value", "FV/2017/03/000123/KOREKTA", "", false, 8},
+            {"identifier", "PL 61 1090 1014 0000 0712 1981 2874", "", true, 8},
+            {"address", "Marszałka Józefa Piłsudskiego-Konstantynowskiego 123A/45/7", "", true, 7},
+            {"designedSmaller", "Reprezentacja i reklama", "", true, 4},
+    };
+    for (const auto &c : cases) {
+        for (qreal width : {20.0, 40.0}) {
+            SCOPED_TRACE(std::string(c.name) + " in " + std::to_string(int(width)));
+            ReportObject object;
+            object.format = QLatin1String(c.format);
+            object.wordWrap = c.wordWrap;
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPointSizeF(c.size);
+            font.setHintingPreference(QFont::PreferNoHinting);
+            font.setStyleStrategy(QFont::PreferNoShaping);
+            const QStringList lines = TextFit::fit(object, QString::fromUtf8(c.text), width, font);
+            EXPECT_GE(font.pointSizeF(), qMin(c.size, TextFit::smallestSize) - 1e-6);
+            const PdfMetrics metrics(font);
+            for (const QString &line : lines)
+                EXPECT_LE(metrics.advance(line), width + 0.5) << line.toStdString();
+            EXPECT_EQ(lines.join(QString()).remove(QLatin1Char(' ')),
+                      QString::fromUtf8(c.text).remove(QLatin1Char(' ')));
+        }
+    }
+}
