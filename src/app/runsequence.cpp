@@ -1,5 +1,6 @@
 #include "runsequence.h"
 
+#include <database/schemaupgrade.h>
 #include <database/tformdatabase.h>
 #include <frame/configuration.h>
 #include <frame/logging.h>
@@ -66,7 +67,14 @@ void runApplication(IConfiguration *configuration, IPostCodes *postCodes, ISetti
 
     FormDatabase = new TFormDatabase;
     FormDatabase->setup(configuration, iniFile, log);
+    // An upgrade that finishes one a stop cut short says so while it runs.
+    TFormSplashScreen *shown = splash.get();
+    setUpgradeNoticeShower([shown](const QString &text) {
+        shown->showNotice(text);
+        paintNow(shown);
+    });
     connectFromSettings();
+    setUpgradeNoticeShower({});
     // The first connection loads the engine, which puts its own signal handlers over
     // ours: a signal during the rest of the start-up must reach the program, not shut
     // the engine down under the window being built.

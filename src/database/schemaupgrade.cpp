@@ -11,6 +11,7 @@
 #include <frame/inifile.h>
 #include <frame/logging.h>
 #include <frame/startuperrorstate.h>
+#include <platform/terminationsignals.h>
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -24,6 +25,8 @@ namespace {
 const QString s_source = QStringLiteral("CommonCode\\database\\UpdateDatabaseF updateDatabase");
 const QString s_migrationTable = QStringLiteral("MIGRACJE");
 QString s_lastStop;
+bool s_stoppedOnRequest = false;
+std::function<void(const QString &)> s_noticeShower;
 
 bool containsIgnoringCase(const QStringList &names, const QString &name)
 {
@@ -277,6 +280,16 @@ int runUpgradeChain(SchemaUpgrade &upgrade, int version, const UpgradeSteps &ste
     for (const UpgradeStep &step : steps) {
         if (version < step.fromLow || version > step.fromHigh)
             continue;
+        // Between two steps the database is whole at the version reached: the next
+        // connect goes on from here.
+        if (upgrade.stopAsked()) {
+            upgrade.setStoppedOnRequest();
+            upgrade.setStopReason(
+                    QStringLiteral("zatrzymanie programu (wersja %1)").arg(version));
+            break;
+        }
+        upgrade.connection().log().debug(
+                s_source + QStringLiteral(" step from version ") + QString::number(version));
         const int failuresBefore = upgrade.connection().failures();
         if (step.actions(upgrade)) {
             version = step.sets;
@@ -315,18 +328,20 @@ static int readVersion(SchemaConnection &connection)
 
 bool updateDatabase(const QSqlDatabase &database, ILogging &log,
                     const IConfiguration *configuration, IIniFile *iniFile,
-                    const UpgradeSteps &steps)
+                    const UpgradeSteps &steps, const std::function<bool()> &stopAsked)
 {
     SchemaConnection connection(database, log);
-    return updateDatabase(connection, configuration, iniFile, steps);
+    return updateDatabase(connection, configuration, iniFile, steps, stopAsked);
 }
 
 bool updateDatabase(SchemaConnection &connection, const IConfiguration *configuration,
-                    IIniFile *iniFile, const UpgradeSteps &steps)
+                    IIniFile *iniFile, const UpgradeSteps &steps,
+                    const std::function<bool()> &stopAsked)
 {
     ILogging &log = connection.log();
     log.debug(s_source);
     s_lastStop.clear();
+    s_stoppedOnRequest = false;
     QSqlDatabase db = connection.database();
     QString message;
     if (!openWithRetry(db, &message)) {
@@ -335,6 +350,7 @@ bool updateDatabase(SchemaConnection &connection, const IConfiguration *configur
         return false;
     }
     SchemaUpgrade upgrade(connection, iniFile, configuration);
+    upgrade.setStopCheck(stopAsked);
 
     const int edition = configuration ? configuration->editionType() : -1;
     if (edition == 3) {
@@ -362,11 +378,15 @@ bool updateDatabase(SchemaConnection &connection, const IConfiguration *configur
     }
     if (!done.isEmpty())
         upgrade.recordApplied(done);
-    if (version < current) {
+    if (version < current && upgrade.stopAsked()) {
+        // Asked to end before anything changed: the database stays as it was.
+        upgrade.setStoppedOnRequest();
+        upgrade.setStopReason(QStringLiteral("zatrzymanie programu (wersja %1)").arg(version));
+    } else if (version < current) {
         dropAllViews(connection);
         connection.reconnect();
         version = runUpgradeChain(upgrade, version, steps);
-        if (version == current - 2 || version == current - 1) {
+        if (!upgrade.stoppedOnRequest() && (version == current - 2 || version == current - 1)) {
             // The views go in one transaction; those made before a failure are
             // kept, as the next connect drops them all again anyway.
             const int failuresBefore = connection.failures();
@@ -380,12 +400,13 @@ bool updateDatabase(SchemaConnection &connection, const IConfiguration *configur
             else
                 upgrade.setStopReason(QStringLiteral("utworzenie widoków raportów"));
         }
-        if (version < current) {
-            setError(4, version);
-            s_lastStop = upgrade.stopReason().isEmpty()
-                    ? QStringLiteral("krok uaktualnienia (wersja %1)").arg(version)
-                    : upgrade.stopReason();
-        }
+    }
+    if (version < current) {
+        setError(4, version);
+        s_lastStop = upgrade.stopReason().isEmpty()
+                ? QStringLiteral("krok uaktualnienia (wersja %1)").arg(version)
+                : upgrade.stopReason();
+        s_stoppedOnRequest = upgrade.stoppedOnRequest();
     }
     if (start != current) {
         connection.useDynamic(QStringLiteral("UPDATE VERSION SET VERSION=%1").arg(version), false,
@@ -399,6 +420,11 @@ bool updateDatabase(SchemaConnection &connection, const IConfiguration *configur
 QString lastUpgradeStop()
 {
     return s_lastStop;
+}
+
+bool upgradeStoppedOnRequest()
+{
+    return s_stoppedOnRequest;
 }
 
 QString describeSchemaStatement(const QString &sql)
@@ -451,9 +477,76 @@ QString describeSchemaStatement(const QString &sql)
                                                                           : QString());
 }
 
+void setUpgradeNoticeShower(std::function<void(const QString &)> show)
+{
+    s_noticeShower = std::move(show);
+}
+
+namespace {
+
+const QString s_connectionSection = QStringLiteral("Connection");
+const QString s_interruptedKey = QStringLiteral("PrzerwaneUaktualnienie");
+
+// The note is the ini file's: a failed write of it changes nothing in the database.
+void noteInterruptedUpgrade(IIniFile *ini, const QString &database)
+{
+    if (!ini)
+        return;
+    try {
+        ini->setString(s_connectionSection, s_interruptedKey, database);
+    } catch (const std::exception &e) {
+        getLogging().error(s_source + QStringLiteral(" ") + QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
+
 void runSchemaUpgrade(TFormDatabase &module)
 {
-    updateDatabase(module.mainDatabase(), getLogging(), getConfiguration(), getIniFile());
+    QSqlDatabase db = module.mainDatabase();
+    // The first open loads the engine, which takes SIGTERM and SIGINT over to shut itself
+    // down: the program's handlers go back in place first, so that a stop asked for
+    // during the upgrade ends it between two steps instead of under a statement.
+    if (!db.isOpen())
+        db.open();
+    TerminationSignals::install();
+
+    IIniFile *ini = getIniFile();
+    Logging &log = getLogging();
+    const QString database = db.databaseName();
+    // Said only where there is something left to finish: another program may have
+    // upgraded the database since.
+    bool resumed = false;
+    if (ini && !database.isEmpty() && db.isOpen()
+        && ini->getString(s_connectionSection, s_interruptedKey, QString()) == database) {
+        QSqlQuery q(db);
+        resumed = !q.exec(QStringLiteral("SELECT VERSION FROM VERSION")) || !q.next()
+                || q.value(0).toInt() < MainSchema::currentVersion;
+        if (!resumed)
+            noteInterruptedUpgrade(ini, QString());
+    }
+    if (resumed) {
+        const QString notice = QStringLiteral(
+                "Dokończenie uaktualnienia bazy danych przerwanego przy zamykaniu programu…");
+        log.info(s_source + QStringLiteral(" ") + notice + QStringLiteral(" ") + database);
+        if (s_noticeShower)
+            s_noticeShower(notice);
+    }
+    updateDatabase(db, log, getConfiguration(), ini, upgradeSteps(), &TerminationSignals::arrived);
+    if (upgradeStoppedOnRequest()) {
+        log.info(s_source + QStringLiteral(" Uaktualnienie bazy danych ") + database
+                 + QStringLiteral(" przerwane: ") + lastUpgradeStop()
+                 + QStringLiteral(" przed wersją ") + QString::number(MainSchema::currentVersion)
+                 + QStringLiteral("; następne uruchomienie programu je dokończy."));
+        noteInterruptedUpgrade(ini, database);
+    } else if (resumed && lastUpgradeStop().isEmpty()) {
+        log.info(s_source + QStringLiteral(" Uaktualnienie bazy danych ") + database
+                 + QStringLiteral(" dokończone: wersja ")
+                 + QString::number(MainSchema::currentVersion) + QLatin1Char('.'));
+        noteInterruptedUpgrade(ini, QString());
+    }
+    if (s_noticeShower)
+        s_noticeShower(QString());
 }
 
 const UpgradeSteps &upgradeSteps()

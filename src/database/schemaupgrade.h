@@ -62,6 +62,13 @@ public:
     QString stopReason() const { return m_stopReason; }
     void setStopReason(const QString &reason) { m_stopReason = reason; }
 
+    // Asked before each step: true ends the chain there (the program was asked to end),
+    // with the steps done so far kept.
+    void setStopCheck(std::function<bool()> check) { m_stopCheck = std::move(check); }
+    bool stopAsked() const { return m_stopCheck && m_stopCheck(); }
+    bool stoppedOnRequest() const { return m_stoppedOnRequest; }
+    void setStoppedOnRequest() { m_stoppedOnRequest = true; }
+
 private:
     bool run(const QString &sql);
     bool tookEffect(const QString &sql, bool effectSeen);
@@ -73,6 +80,8 @@ private:
     IIniFile *m_iniFile;
     const IConfiguration *m_configuration;
     QString m_stopReason;
+    std::function<bool()> m_stopCheck;
+    bool m_stoppedOnRequest = false;
 };
 
 // One numbered block of the upgrade: entered when the working version is
@@ -96,33 +105,50 @@ using UpgradeSteps = std::vector<UpgradeStep>;
 const UpgradeSteps &upgradeSteps();
 
 // Runs the chain from version and answers the version reached. A step that
-// fails leaves its reason in upgrade.stopReason().
+// fails leaves its reason in upgrade.stopReason(); a stop asked for ends the
+// chain before the next step (upgrade.stoppedOnRequest()).
 int runUpgradeChain(SchemaUpgrade &upgrade, int version, const UpgradeSteps &steps);
 
 // Brings the main database to the current schema version (the upgrade driver).
 // A stopped upgrade records start-up error kind 4 with the version reached and
 // writes that version to VERSION; a database at the current version runs no
-// step and changes nothing. True when the error state is still "no error" and
-// no table is near the server's limit of record formats.
+// step and changes nothing. stopAsked, when given, is asked before each step:
+// true stops the upgrade there as a failed step would (the next connect goes
+// on from there), told by upgradeStoppedOnRequest(). True when the error state
+// is still "no error" and no table is near the server's limit of record
+// formats.
 bool updateDatabase(const QSqlDatabase &db, ILogging &log, const IConfiguration *configuration,
-                    IIniFile *iniFile, const UpgradeSteps &steps = upgradeSteps());
+                    IIniFile *iniFile, const UpgradeSteps &steps = upgradeSteps(),
+                    const std::function<bool()> &stopAsked = {});
 
 // The same over a given statement runner, which keeps what was run.
 bool updateDatabase(SchemaConnection &connection, const IConfiguration *configuration,
-                    IIniFile *iniFile, const UpgradeSteps &steps = upgradeSteps());
+                    IIniFile *iniFile, const UpgradeSteps &steps = upgradeSteps(),
+                    const std::function<bool()> &stopAsked = {});
 
 // Why the last updateDatabase stopped below the current version, in the
 // user's words ("usunięcie kolumny CALYNUMER z tabeli FAKTURY_NOTY (wersja
 // 104): <the engine's message>"); empty when it reached it.
 QString lastUpgradeStop();
+// Whether the last updateDatabase stopped below the current version because a
+// stop was asked for, not because a step failed.
+bool upgradeStoppedOnRequest();
 
 // What a schema statement does, in the user's words:
 // "ALTER TABLE FAKTURY DROP UWAGI;" -> "usunięcie kolumny UWAGI z tabeli FAKTURY".
 QString describeSchemaStatement(const QString &sql);
 
 // The data module's hook (TFormDatabase::setSchemaUpgrade): upgrades its main
-// connection with the program's configuration, ini file and log.
+// connection with the program's configuration, ini file and log. A signal that
+// ends the program (SIGTERM, SIGINT, SIGHUP) during the upgrade stops it
+// between two steps; the stop is logged as such and noted in the ini file, and
+// the next upgrade of that database tells (through the notice shower) and logs
+// that it finishes the upgrade.
 void runSchemaUpgrade(TFormDatabase &module);
+
+// Shows the user a line while a long upgrade runs (the splash window's); none
+// by default.
+void setUpgradeNoticeShower(std::function<void(const QString &)> show);
 
 // The name a database created at the current version is recorded under in
 // MIGRACJE: every one-time rewrite counts as applied there.

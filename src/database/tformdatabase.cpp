@@ -5,6 +5,7 @@
 #include "databasetransaction.h"
 #include "displayformat.h"
 #include "opencursors.h"
+#include "schemaupgrade.h"
 #include "serveranswer.h"
 
 #include <frame/amounts.h>
@@ -273,6 +274,10 @@ bool TFormDatabase::connectDatabase(const QString &server, const QString &path)
         s_schemaUpgrade(*this);
     else
         openMainAndCheckVersion();
+    // An upgrade stopped because the program is ending left the tables between two
+    // versions: they are not opened, and the next start goes on with the upgrade.
+    if (getErrorKind() == 4 && upgradeStoppedOnRequest())
+        return false;
     return openDatabase();
 }
 

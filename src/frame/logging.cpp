@@ -22,6 +22,12 @@ void Logging::debug(const QString &text)
     log(m_debugLevel, "DEBUG", text);
 }
 
+void Logging::info(const QString &text)
+{
+    if (m_errorLevel == 1 || m_errorLevel == 2)
+        writeLine("INFO", text);
+}
+
 void Logging::log(int level, const char *word, const QString &text)
 {
     if (level != 1 && level != 2)

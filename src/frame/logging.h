@@ -20,6 +20,10 @@ public:
 
     void error(const QString &text) override;
     void debug(const QString &text) override;
+    // What the program did on its own that a reader of the log must know of though
+    // nothing failed (an upgrade stopped because the program was asked to end): an
+    // "INFO" line wherever error lines are written, never a box.
+    void info(const QString &text);
 
     QString path() const { return m_path; }
     int errorLevel() const { return m_errorLevel; }

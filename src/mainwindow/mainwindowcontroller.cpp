@@ -2,6 +2,7 @@
 
 #include "mainpages.h"
 
+#include <database/schemaupgrade.h>
 #include <frame/configuration.h>
 #include <frame/inifile.h>
 #include <frame/startuperrorstate.h>
@@ -63,7 +64,10 @@ ProgramState MainWindowController::programState()
     ProgramState state;
     state.usable = isDatabaseUsable();
     state.page = state.usable ? PageWystaw : PageUstawienia;
-    state.showStartupMessage = !state.usable && getErrorKind() != 7;
+    // An upgrade stopped because the program is ending is no failure: the program closes,
+    // and its next start finishes the upgrade.
+    const bool stoppedOnRequest = getErrorKind() == 4 && upgradeStoppedOnRequest();
+    state.showStartupMessage = !state.usable && getErrorKind() != 7 && !stoppedOnRequest;
     return state;
 }
 

@@ -41,6 +41,13 @@ TFormSplashScreen::TFormSplashScreen(QWidget *owner, int edition)
     ProgressBar->setProgress(0);
     ProgressBar->raise();
 
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("lblNotice"));
+    m_notice->setAlignment(Qt::AlignCenter);
+    m_notice->setWordWrap(true);
+    m_notice->setStyleSheet(QStringLiteral("color: white; background: rgba(0, 0, 0, 90);"));
+    m_notice->hide();
+
     selectPicture(edition);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -88,6 +95,20 @@ void TFormSplashScreen::selectPicture(int edition)
 void TFormSplashScreen::stepProgress()
 {
     ProgressBar->addProgress(1);
+}
+
+void TFormSplashScreen::showNotice(const QString &text)
+{
+    m_notice->setText(text);
+    const int height = m_notice->heightForWidth(width() - 20);
+    m_notice->setGeometry(0, this->height() - height - 30, width(), height + 20);
+    m_notice->setVisible(!text.isEmpty());
+    m_notice->raise();
+}
+
+QString TFormSplashScreen::notice() const
+{
+    return m_notice->isVisible() ? m_notice->text() : QString();
 }
 
 QLabel *TFormSplashScreen::shownPicture() const

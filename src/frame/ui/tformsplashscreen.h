@@ -17,6 +17,9 @@ public:
     // Shows the edition's picture (1..5); any other number shows the general one.
     void selectPicture(int edition);
     void stepProgress();
+    // A line under the picture saying what takes long now ("" hides it).
+    void showNotice(const QString &text);
+    QString notice() const;
 
     PieGauge *progressBar() const { return ProgressBar; }
     // The picture that is shown, or nullptr.
@@ -32,4 +35,5 @@ private:
     QLabel *imgQuenlar = nullptr;
     QLabel *imgPelgrin = nullptr;
     PieGauge *ProgressBar = nullptr;
+    QLabel *m_notice = nullptr;
 };
