@@ -15,6 +15,7 @@
 #include <frame/logging.h>
 #include <frame/notices.h>
 #include <frame/ui/tformmemobox.h>
+#include <frame/ui/wholefield.h>
 #include <masterdata/ui/choicelistmodel.h>
 #include <masterdata/ui/combochoicelist.h>
 #include <masterdata/vendor.h>
@@ -129,8 +130,12 @@ InvoiceRegisterPage::InvoiceRegisterPage(int edition, QWidget *parent)
     m_remaining = new QLineEdit(panel);
     m_remaining->setObjectName(QStringLiteral("edtPozostalo"));
     m_remaining->setEnabled(false);
-    for (QLineEdit *amount : {m_paidAmount, m_remaining})
-        amount->setMaximumWidth(110);
+    // Room for the largest amount a document holds, at any font and scale; a wider
+    // value widens its field when shown.
+    for (QLineEdit *amount : {m_paidAmount, m_remaining}) {
+        amount->setMinimumWidth(wholeFieldWidth(amount, QStringLiteral("-9 999 999 999,99")));
+        amount->setSizePolicy(QSizePolicy::Minimum, amount->sizePolicy().verticalPolicy());
+    }
     paidRow->addWidget(new QLabel(QStringLiteral("Wpłacono"), panel));
     paidRow->addWidget(m_paidAmount);
     paidRow->addWidget(new QLabel(QStringLiteral("Pozostało"), panel));
@@ -388,6 +393,6 @@ void InvoiceRegisterPage::showRowState(const RegisterRowState &state)
 {
     const QSignalBlocker blocker(m_paid);
     m_paid->setChecked(state.paid.value_or(false));
-    m_paidAmount->setText(state.paidText);
-    m_remaining->setText(state.remainingText);
+    showWhole(m_paidAmount, state.paidText);
+    showWhole(m_remaining, state.remainingText);
 }

@@ -1,6 +1,7 @@
 #include "registergrid.h"
 
 #include <frame/ui/plaincelldelegate.h>
+#include <frame/ui/valuelinesdelegate.h>
 
 #include <registers/gridhelpers.h>
 #include <registers/gridselection.h>
@@ -134,9 +135,12 @@ static bool keepsValuesWhole(const RegisterColumn &column)
 // of columns comes with its design widths.
 void RegisterGrid::applyColumnWidths()
 {
+    // Another list: its values are measured anew, on one line first.
+    showValueLines(1);
     const auto &columns = m_model->columns();
-    // Another list: its values are measured anew.
     m_valueWidths = QList<int>(columns.size(), 0);
+    for (QList<int> &floors : m_lineWidths)
+        floors = QList<int>(columns.size(), 0);
     QStringList fields;
     for (const RegisterColumn &column : columns)
         fields << column.field;
@@ -176,6 +180,7 @@ void RegisterGrid::applyColumnWidths()
 bool RegisterGrid::measureShownValues()
 {
     if (!isVisible() || m_valueWidths.size() != m_model->columnCount()
+        || m_lineWidths[0].size() != m_model->columnCount()
         || m_wholeValues.size() != m_model->columnCount() || m_model->rowCount() == 0)
         return false;
     const int first = std::max(0, rowAt(0));
@@ -191,14 +196,23 @@ bool RegisterGrid::measureShownValues()
         if (!m_wholeValues.at(column) || isColumnHidden(column))
             continue;
         int widest = m_valueWidths.at(column);
+        int inLines[2] = {m_lineWidths[0].at(column), m_lineWidths[1].at(column)};
         for (int row = first; row <= last; ++row) {
             const QString text = m_model->index(row, column).data(Qt::DisplayRole).toString();
-            if (!text.isEmpty() && !text.contains(QLatin1Char('\n')))
-                widest = std::max(widest, int(std::ceil(metrics.horizontalAdvance(text)))
-                                                  + margins + 1);
+            if (text.isEmpty() || text.contains(QLatin1Char('\n')))
+                continue;
+            widest = std::max(widest, int(std::ceil(metrics.horizontalAdvance(text))) + margins + 1);
+            for (int lines = 2; lines <= 3; ++lines)
+                inLines[lines - 2] = std::max(
+                        inLines[lines - 2],
+                        int(std::ceil(ValueLinesDelegate::linesWidth(text, metrics, lines)))
+                                + margins + 1);
         }
-        if (widest > m_valueWidths.at(column)) {
+        if (widest > m_valueWidths.at(column) || inLines[0] > m_lineWidths[0].at(column)
+            || inLines[1] > m_lineWidths[1].at(column)) {
             m_valueWidths[column] = widest;
+            m_lineWidths[0][column] = inLines[0];
+            m_lineWidths[1][column] = inLines[1];
             grown = true;
         }
     }
@@ -262,11 +276,69 @@ void RegisterGrid::fitDesignWidths()
                 widths[i] += int(double(extra) * widths.at(i) / textDesign);
         }
     }
+    fitValueLines(widths);
     m_fitting = true;
     for (int i = 0; i < count; ++i)
         setColumnWidth(i, widths.at(i));
     m_fitting = false;
     fitTitleHeight();
+}
+
+void RegisterGrid::fitValueLines(QList<int> &widths)
+{
+    const int count = m_model->columnCount();
+    const int room = viewport()->width();
+    if (!isVisible() || room <= 0 || m_lineWidths[0].size() != count) {
+        showValueLines(1);
+        return;
+    }
+    const auto total = [&] {
+        int sum = 0;
+        for (int i = 0; i < count; ++i)
+            sum += isColumnHidden(i) ? 0 : widths.at(i);
+        return sum;
+    };
+    int lines = 1;
+    while (lines < 3 && total() > room) {
+        ++lines;
+        const QList<int> &inLines = m_lineWidths[lines - 2];
+        int slack = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!isColumnHidden(i) && m_wholeValues.at(i))
+                slack += std::max(0, widths.at(i) - std::max(m_titleWidths.at(i), inLines.at(i)));
+        }
+        if (slack <= 0)
+            continue;
+        const double share = std::min(1.0, double(total() - room) / double(slack));
+        for (int i = 0; i < count; ++i) {
+            if (isColumnHidden(i) || !m_wholeValues.at(i))
+                continue;
+            const int floor = std::max(m_titleWidths.at(i), inLines.at(i));
+            widths[i] -= int(std::ceil(std::max(0, widths.at(i) - floor) * share));
+        }
+    }
+    showValueLines(lines);
+}
+
+void RegisterGrid::showValueLines(int lines)
+{
+    if (lines == m_valueLines)
+        return;
+    const bool wasBroken = m_valueLines > 1;
+    m_valueLines = lines;
+    verticalHeader()->setDefaultSectionSize(lines * fontMetrics().height() + 6);
+    if (wasBroken == (lines > 1))
+        return;
+    // Numbers, dates and amounts broken after a separator; the texts wrap their words.
+    for (int i = 0; i < m_wholeValues.size(); ++i) {
+        if (QAbstractItemDelegate *old = itemDelegateForColumn(i)) {
+            setItemDelegateForColumn(i, nullptr);
+            old->deleteLater();
+        }
+        if (lines > 1 && m_wholeValues.at(i))
+            setItemDelegateForColumn(i, new ValueLinesDelegate(this));
+    }
+    setWordWrap(lines > 1);
 }
 
 void RegisterGrid::arrangeColumn(int column, int width)
@@ -320,6 +392,7 @@ void RegisterGrid::fitArrangedWidths()
                         + int((widths.at(i) - m_titleWidths.at(i)) * share);
         }
     }
+    fitValueLines(widths);
     m_fitting = true;
     for (int i = 0; i < count; ++i) {
         if (!isColumnHidden(i) && columnWidth(i) != widths.at(i))
