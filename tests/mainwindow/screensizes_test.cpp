@@ -6,6 +6,8 @@
 
 #include <QDialog>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 
 #include <tuple>
@@ -70,6 +72,17 @@ protected:
         }
         return cut;
     }
+    // A page wider than the window (a small screen at a large scale) scrolls sideways:
+    // its registers are read by scrolling, and are not held to their page's width.
+    static bool scrollsSideways(QWidget *grid)
+    {
+        for (QWidget *up = grid->parentWidget(); up; up = up->parentWidget()) {
+            auto *scroll = qobject_cast<QScrollArea *>(up);
+            if (scroll && scroll->horizontalScrollBar()->isVisible())
+                return true;
+        }
+        return false;
+    }
     // Every shown register of every page and sub-tab, by mouse, each value checked.
     void checkEveryRegister(QStringList &cut)
     {
@@ -78,7 +91,7 @@ protected:
             for (int i = 0; i < 3; ++i)
                 QCoreApplication::processEvents();
             for (RegisterGrid *grid : form->findChildren<RegisterGrid *>()) {
-                if (!grid->isVisible())
+                if (!grid->isVisible() || scrollsSideways(grid))
                     continue;
                 for (const QString &clip : registerValuesCutByView(grid))
                     cut << place + QStringLiteral(": ") + clip;
@@ -105,6 +118,15 @@ protected:
         }
     }
 };
+
+// Set KORTUM_SCREENSHOT_DIR to look at the windows as the checks leave them.
+void keepPicture(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("KORTUM_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        window->grab().save(QDir(folder).filePath(
+                QStringLiteral("%1-%2.png").arg(qEnvironmentVariable(s_screenVariable), name)));
+}
 
 // A button the user can reach: shown whole inside its window, its window on the screen.
 QString outOfReach(QWidget *button)
@@ -190,6 +212,7 @@ TEST_P(OnThisScreen, TheRegisterFieldsTheDemandTheCashWindowAndEveryRegisterShow
                 demand << QStringLiteral("the interest box did not tick");
             demand << offScreen(window);
             demand << valuesCutByView(grid);
+            keepPicture(window, QStringLiteral("demand-edition%1").arg(GetParam()));
         }
         window->reject();
     });
@@ -222,6 +245,7 @@ TEST_P(OnThisScreen, TheRegisterFieldsTheDemandTheCashWindowAndEveryRegisterShow
         // What the program shows after the amount typed (the typed fields scroll as typed).
         cash << cutFields(window, {"edtReszta", "edtPozostalo"});
         cash << offScreen(window);
+        keepPicture(window, QStringLiteral("cash-edition%1").arg(GetParam()));
         QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("btnZapisz")),
                           Qt::LeftButton);
     });
@@ -240,6 +264,7 @@ TEST_P(OnThisScreen, TheRegisterFieldsTheDemandTheCashWindowAndEveryRegisterShow
     QCoreApplication::processEvents();
     EXPECT_EQ(shown("edtWplacono").remove(QLatin1Char(' ')), s_largestAmount);
     cut << cutFields(form.get(), {"edtWplacono", "edtPozostalo"});
+    keepPicture(form.get(), QStringLiteral("register-edition%1").arg(GetParam()));
     checkEveryRegister(cut);
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("\n  ")).toStdString();
 }

@@ -104,7 +104,7 @@ InvoiceRegisterPage::InvoiceRegisterPage(int edition, QWidget *parent)
     panel->setObjectName(QStringLiteral("Panel12"));
     auto *panelLayout = new QHBoxLayout(panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-    // The navigation and the paid state in one row above the filter and search
+    // The navigation buttons, under them the paid state, above the filter and search
     // groups, which then have the page's whole width.
     auto *topRow = new QHBoxLayout;
     auto *buttons = new QHBoxLayout;
@@ -114,7 +114,7 @@ InvoiceRegisterPage::InvoiceRegisterPage(int edition, QWidget *parent)
                                     QStringLiteral("Notatka do faktury"), panel);
     buttons->addWidget(note);
     topRow->addLayout(buttons);
-    topRow->addSpacing(24);
+    topRow->addStretch();
 
     auto *paidRow = new QHBoxLayout;
     paidRow->addWidget(addPaidBox(edition == 1 ? QStringLiteral(" Zapłacony - ")
@@ -130,19 +130,19 @@ InvoiceRegisterPage::InvoiceRegisterPage(int edition, QWidget *parent)
     m_remaining = new QLineEdit(panel);
     m_remaining->setObjectName(QStringLiteral("edtPozostalo"));
     m_remaining->setEnabled(false);
-    // Room for the largest amount a document holds, at any font and scale; a wider
-    // value widens its field when shown.
+    // Room for the largest amount a document holds, as the register writes it, at any
+    // font and scale; a wider value widens its field when shown.
     for (QLineEdit *amount : {m_paidAmount, m_remaining}) {
-        amount->setMinimumWidth(wholeFieldWidth(amount, QStringLiteral("-9 999 999 999,99")));
+        amount->setMinimumWidth(wholeFieldWidth(amount, QStringLiteral("-9999999999,99")));
         amount->setSizePolicy(QSizePolicy::Minimum, amount->sizePolicy().verticalPolicy());
     }
     paidRow->addWidget(new QLabel(QStringLiteral("Wpłacono"), panel));
     paidRow->addWidget(m_paidAmount);
     paidRow->addWidget(new QLabel(QStringLiteral("Pozostało"), panel));
     paidRow->addWidget(m_remaining);
-    topRow->addLayout(paidRow);
-    topRow->addStretch();
+    paidRow->addStretch();
     layout->addLayout(topRow);
+    layout->addLayout(paidRow);
     buildFilterGroup(panel);
     buildSearchGroup(panel);
     layout->addWidget(panel);

@@ -155,6 +155,7 @@ void RegisterGrid::applyColumnWidths()
     const QFontMetrics titleMetrics(horizontalHeader()->font());
     m_designWidths.clear();
     m_titleWidths.clear();
+    m_titleWordWidths.clear();
     m_wholeValues.clear();
     for (int i = 0; i < columns.size(); ++i) {
         const RegisterColumn &column = columns.at(i);
@@ -170,6 +171,10 @@ void RegisterGrid::applyColumnWidths()
         for (qsizetype split = 1; split < words.size(); ++split)
             twoLines = std::min(twoLines, std::max(line(0, split), line(split, -1)));
         m_titleWidths << (column.isNoteColumn() ? column.width : twoLines + 14);
+        int word = 0;
+        for (const QString &part : words)
+            word = std::max(word, titleMetrics.horizontalAdvance(part));
+        m_titleWordWidths << (column.isNoteColumn() ? column.width : word + 14);
         m_designWidths << std::max(width, titleMetrics.horizontalAdvance(title) + 14);
         m_wholeValues << (!column.isNoteColumn() && keepsValuesWhole(column));
     }
@@ -288,7 +293,8 @@ void RegisterGrid::fitValueLines(QList<int> &widths)
 {
     const int count = m_model->columnCount();
     const int room = viewport()->width();
-    if (!isVisible() || room <= 0 || m_lineWidths[0].size() != count) {
+    if (!isVisible() || room <= 0 || m_lineWidths[0].size() != count
+        || m_titleWordWidths.size() != count) {
         showValueLines(1);
         return;
     }
@@ -302,10 +308,12 @@ void RegisterGrid::fitValueLines(QList<int> &widths)
     while (lines < 3 && total() > room) {
         ++lines;
         const QList<int> &inLines = m_lineWidths[lines - 2];
+        // On three lines the titles of the values go on to three lines as well.
+        const QList<int> &titles = lines == 3 ? m_titleWordWidths : m_titleWidths;
         int slack = 0;
         for (int i = 0; i < count; ++i) {
             if (!isColumnHidden(i) && m_wholeValues.at(i))
-                slack += std::max(0, widths.at(i) - std::max(m_titleWidths.at(i), inLines.at(i)));
+                slack += std::max(0, widths.at(i) - std::max(titles.at(i), inLines.at(i)));
         }
         if (slack <= 0)
             continue;
@@ -313,7 +321,7 @@ void RegisterGrid::fitValueLines(QList<int> &widths)
         for (int i = 0; i < count; ++i) {
             if (isColumnHidden(i) || !m_wholeValues.at(i))
                 continue;
-            const int floor = std::max(m_titleWidths.at(i), inLines.at(i));
+            const int floor = std::max(titles.at(i), inLines.at(i));
             widths[i] -= int(std::ceil(std::max(0, widths.at(i) - floor) * share));
         }
     }
@@ -414,7 +422,7 @@ void RegisterGrid::fitTitleHeight()
         const QString title = m_model->headerData(i, Qt::Horizontal).toString().trimmed();
         wraps = metrics.horizontalAdvance(title) + 14 > columnWidth(i);
     }
-    const int height = wraps ? 2 * metrics.height() + 8 : -1;
+    const int height = wraps ? (m_valueLines >= 3 ? 3 : 2) * metrics.height() + 8 : -1;
     if (height == m_titleHeight)
         return;
     m_titleHeight = height;

@@ -95,6 +95,8 @@ private:
     // The design widths and the least (title) widths.
     QList<int> m_designWidths;
     QList<int> m_titleWidths;
+    // The widest word of each title: the least width of a title on three lines.
+    QList<int> m_titleWordWidths;
     // The widths the user or a stored layout gave, 0 for a column no one sized; empty
     // while the design widths hold.
     QList<int> m_arrangedWidths;
