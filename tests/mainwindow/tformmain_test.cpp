@@ -321,7 +321,8 @@ TEST_F(FormMainTest, TabContentFillsItsPage)
     QLabel stray;
     form->setPageContent(MainPageCount, &stray); // no such page: ignored
     EXPECT_EQ(stray.parentWidget(), nullptr);
-    EXPECT_EQ(issuing->parentWidget(), form->page(PageWystaw));
+    // In the page, scrolled where the window is smaller than what the page needs.
+    EXPECT_TRUE(form->page(PageWystaw)->isAncestorOf(issuing));
     EXPECT_EQ(form->page(PageWystaw), form->mainPages()->widget(PageWystaw));
     EXPECT_EQ(form->page(-1), nullptr);
 }

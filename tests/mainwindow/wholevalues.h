@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -13,6 +14,10 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTableView>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
 
 // What the user reads of a window's values, measured with the fonts the widgets draw
 // with: a value is whole when its text fits its cell or field and the style would not
@@ -153,4 +158,126 @@ inline QStringList cutLineValues(QTableView *grid)
         }
     }
     return cut;
+}
+
+// The part of a widget its window shows (a widget scrolled out of its page or hidden
+// behind its window's edge shows nothing).
+inline QRect shownArea(QWidget *widget)
+{
+    return widget->isVisible() ? widget->visibleRegion().boundingRect() : QRect();
+}
+
+// A value shown on several lines in a narrow cell, as it is broken: after a separator
+// ("/", "-", ".", ",", a blank) only, as many pieces on a line as fit.
+inline QStringList brokenValue(const QString &text, const QFontMetricsF &metrics, qreal width)
+{
+    static const QRegularExpression piece(QStringLiteral("[^/\\-., ]*[/\\-., ]*"));
+    QStringList lines;
+    QString line;
+    auto it = piece.globalMatch(text);
+    while (it.hasNext()) {
+        const QString next = it.next().captured(0);
+        if (next.isEmpty())
+            continue;
+        if (!line.isEmpty() && metrics.horizontalAdvance((line + next).trimmed()) > width) {
+            lines << line.trimmed();
+            line.clear();
+        }
+        line += next;
+    }
+    if (!line.isEmpty())
+        lines << line.trimmed();
+    return lines;
+}
+
+// The number, date and amount cells of a grid that the user cannot read whole in the
+// grid's visible area, as "grid row n "text" …": the cell must lie inside the viewport (a
+// value reaching past its edge is cut there, whatever its column's width), and its text
+// fit the cell on one line or, where the grid wraps its values, on as many lines as the
+// cell's height holds.
+// A register names its value columns in its catalogue (`isValue`); another grid's values
+// are known by what they read as.
+inline QStringList valuesCutByView(QTableView *grid,
+                                   const std::function<bool(int column)> &isValue = {})
+{
+    QStringList cut;
+    const QRect shown = grid->viewport()->rect();
+    const int margins = cellMargins(grid);
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        if (grid->isRowHidden(row))
+            continue;
+        for (int column = 0; column < grid->model()->columnCount(); ++column) {
+            const QModelIndex index = grid->model()->index(row, column);
+            const QString text = index.data().toString();
+            if (grid->isColumnHidden(column) || text.trimmed().isEmpty()
+                || (isValue ? !isValue(column) : !readsAsNumber(text)))
+                continue;
+            const QRect cell = grid->visualRect(index);
+            // Rows below the grid's bottom are scrolled to, not cut.
+            if (cell.top() >= grid->viewport()->height())
+                break;
+            const QVariant font = index.data(Qt::FontRole);
+            const QFontMetricsF metrics(font.isValid() ? font.value<QFont>() : grid->font());
+            const qreal room = cell.width() - margins;
+            const QStringList lines = metrics.horizontalAdvance(text) <= room || !grid->wordWrap()
+                    ? QStringList{text}
+                    : brokenValue(text, metrics, room);
+            qreal widest = 0;
+            for (const QString &line : lines)
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+            const bool fits = widest <= room && lines.size() * metrics.height() <= cell.height();
+            const bool inSight = shown.left() <= cell.left() && cell.right() <= shown.right();
+            if (!fits || !inSight)
+                cut << QStringLiteral("%1 row %2 \"%3\" needs %4 px on %5 line(s), has %6 x %7 "
+                                      "at %8..%9 of the viewport's %10..%11")
+                               .arg(grid->objectName())
+                               .arg(row)
+                               .arg(text)
+                               .arg(std::ceil(widest))
+                               .arg(lines.size())
+                               .arg(room)
+                               .arg(cell.height())
+                               .arg(cell.left())
+                               .arg(cell.right())
+                               .arg(shown.left())
+                               .arg(shown.right());
+        }
+    }
+    return cut;
+}
+
+// A field whose text the user cannot read whole, as "name "text" needs n px, has m": the
+// text must fit the field's contents inside its frame, less its text margins and the two
+// pixels the field keeps on either side.
+inline QString valueCutByField(QLineEdit *field)
+{
+    // The field's contents inside its frame, as the style lays them out.
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = field->contentsRect();
+    option.lineWidth = field->hasFrame()
+        ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field)
+        : 0;
+    const QMargins margins = field->textMargins();
+    const QRect room = field->style()
+            ->subElementRect(QStyle::SE_LineEditContents, &option, field)
+            .adjusted(margins.left() + 2, 0, -margins.right() - 2, 0);
+    const int needed = int(std::ceil(QFontMetricsF(field->font()).horizontalAdvance(field->text())));
+    if (needed <= room.width())
+        return {};
+    return QStringLiteral("%1 \"%2\" needs %3 px, has %4")
+            .arg(field->objectName(), field->text())
+            .arg(needed)
+            .arg(room.width());
+}
+
+// The numbers, dates and amounts of a register (the columns its catalogue keeps whole)
+// that the user cannot read whole in the grid's visible area.
+inline QStringList registerValuesCutByView(RegisterGrid *grid)
+{
+    const RegisterModel *model = grid->registerModel();
+    return valuesCutByView(grid, [model](int column) {
+        const RegisterColumn &shown = model->columns().at(column);
+        return !shown.isNoteColumn() && shown.kind != RegisterColumn::Kind::Text;
+    });
 }

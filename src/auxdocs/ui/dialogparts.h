@@ -1,5 +1,7 @@
 #pragma once
 
+#include <frame/ui/wholefield.h>
+
 #include <QString>
 
 class QDateEdit;
@@ -13,7 +15,3 @@ class QWidget;
 QDateEdit *datePicker(const char *name, QWidget *parent);
 // A button that Enter in a field never presses.
 QPushButton *dialogButton(const char *name, const QString &text, QWidget *parent);
-// Shows a number or an amount whole: the field is at least as wide as its text, shows it
-// from its first character and holds it whole in its tip. Cut from the left, "6/SKLEP" or
-// "999999990,00" would read as another number.
-void showWhole(QLineEdit *field, const QString &text);

@@ -8,6 +8,7 @@
 #include <documents/numeration.h>
 #include <frame/logging.h>
 #include <frame/notices.h>
+#include <frame/ui/screenfit.h>
 #include <registers/gridhelpers.h>
 #include <registers/gridselection.h>
 #include <registers/registermodel.h>
@@ -52,6 +53,8 @@ TFormArchiwumNot::TFormArchiwumNot(QWidget *owner)
     setWindowTitle(QStringLiteral("Archiwum: noty księgowe"));
     setMinimumSize(850, 200);
     resize(880, 420);
+    // Whole on a screen smaller than the designed size.
+    new ScreenFit(this);
     m_model->setColumns(noteColumns());
     m_model->setUpdateRule({QStringLiteral("NOTYKSG"), QStringLiteral("NR_NK"), {}});
     m_grid = new RegisterGrid(m_model, this);

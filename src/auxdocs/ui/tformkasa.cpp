@@ -12,6 +12,7 @@
 #include <frame/logging.h>
 #include <frame/questions.h>
 #include <frame/ui/formhelpers.h>
+#include <frame/ui/screenfit.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/ui/combochoicelist.h>
 #include <masterdata/vendor.h>
@@ -81,6 +82,7 @@ TFormKasa::TFormKasa(QWidget *owner, bool invoicePaid, const QString &remainingT
                    | Qt::WindowCloseButtonHint);
     // The designed size; the window grows with the numbers and amounts it shows.
     resize(357, 344);
+    new ScreenFit(this);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("PageControl1"));
@@ -249,9 +251,7 @@ void TFormKasa::growToFields()
 {
     if (layout())
         layout()->activate();
-    const QSize needed = size().expandedTo(minimumSizeHint());
-    if (needed != size())
-        resize(needed);
+    growWithinScreen(this, minimumSizeHint());
 }
 
 void TFormKasa::secondAmountLeft()

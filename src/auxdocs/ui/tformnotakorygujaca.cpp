@@ -9,6 +9,7 @@
 #include <documents/numeration.h>
 #include <documents/printsettings.h>
 #include <frame/logging.h>
+#include <frame/ui/screenfit.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
 #include <platform/clock.h>
@@ -79,6 +80,8 @@ TFormNotaKorygujaca::TFormNotaKorygujaca(QWidget *owner, notaKorygujaca *note)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     resize(520, 520);
+    // Whole on a screen smaller than the designed size.
+    new ScreenFit(this);
 
     m_number = new QLineEdit(this);
     m_number->setObjectName(QStringLiteral("edtNumerNoty"));

@@ -9,6 +9,7 @@
 #include <documents/numeration.h>
 #include <frame/amounts.h>
 #include <frame/logging.h>
+#include <frame/ui/screenfit.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/ui/combochoicelist.h>
 #include <masterdata/vendor.h>
@@ -99,6 +100,8 @@ void TFormNotaKsiegowa::build()
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     resize(640, 560);
+    // Whole on a screen smaller than the designed size.
+    new ScreenFit(this);
 
     m_number = new QLineEdit(this);
     m_number->setObjectName(QStringLiteral("edtNumer"));

@@ -3,6 +3,8 @@
 #include "dialogparts.h"
 
 #include <frame/ui/colors.h>
+#include <frame/ui/screenfit.h>
+#include <frame/ui/valuelinesdelegate.h>
 #include <frame/ui/windowfocuscolours.h>
 #include <auxdocs/repwezwanie.h>
 #include <frame/amounts.h>
@@ -36,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <memory>
 
@@ -88,6 +91,8 @@ TFormWezwanie::TFormWezwanie(QWidget *owner, const QString &place, IIniFile *ini
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     resize(574, 586);
+    // Whole on a screen smaller than the designed size, the frame's height included.
+    new ScreenFit(this);
     QFont bold = font();
     bold.setBold(true);
 
@@ -116,7 +121,14 @@ TFormWezwanie::TFormWezwanie(QWidget *owner, const QString &place, IIniFile *ini
     boldHeader.setBold(true);
     for (int column : {int(ColRemaining), int(ColInterest)})
         m_grid->horizontalHeaderItem(column)->setFont(boldHeader);
-    fitColumnsToTitles();
+    // A title wider than its column goes on to a second line; a number or an amount
+    // wider than its column on to further lines, never cut.
+    for (int column = 0; column < ColumnCount; ++column)
+        m_grid->horizontalHeaderItem(column)->setData(
+                Qt::TextAlignmentRole, int(Qt::AlignCenter | Qt::TextWordWrap));
+    m_grid->setItemDelegate(new ValueLinesDelegate(m_grid));
+    m_grid->setWordWrap(true);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     basicLayout->addWidget(m_grid, 2, 0, 1, 2);
     m_deadline = datePicker("DataPlatnosci", basic);
     m_total = new QLineEdit(basic);
@@ -197,19 +209,158 @@ TFormWezwanie::TFormWezwanie(QWidget *owner, const QString &place, IIniFile *ini
     connect(pdf, &QPushButton::clicked, this, [this] { output(2); });
     connect(email, &QPushButton::clicked, this, &TFormWezwanie::mail);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    fitColumns();
 }
 
 TFormWezwanie::~TFormWezwanie() = default;
 
-void TFormWezwanie::fitColumnsToTitles()
+// The font a cell is drawn in: its own (the bold amounts) or the grid's.
+QFont TFormWezwanie::cellFont(const QTableWidgetItem *item) const
 {
-    // At least 80 wide, and never narrower than the whole title.
+    const QVariant font = item->data(Qt::FontRole);
+    return font.isValid() ? font.value<QFont>() : m_grid->font();
+}
+
+// The designed widths: at least 80, never narrower than the whole title; the remaining
+// amount takes the interest's room while the interest is not shown.
+QList<int> TFormWezwanie::designWidths() const
+{
+    QList<int> widths;
     for (int column = 0; column < ColumnCount; ++column) {
         const QTableWidgetItem *title = m_grid->horizontalHeaderItem(column);
         const QFontMetrics metrics(title->font());
-        m_grid->setColumnWidth(column,
-                               qMax(80, metrics.horizontalAdvance(title->text()) + 16));
+        widths << qMax(80, metrics.horizontalAdvance(title->text()) + 16);
     }
+    if (!m_showInterest->isChecked())
+        widths[ColRemaining] = qMax(widths.at(ColRemaining), 160);
+    return widths;
+}
+
+// The window grows to show every column whole, as far as its screen allows.
+void TFormWezwanie::growToValues()
+{
+    const QList<int> design = designWidths();
+    const int margins = 2 * ValueLinesDelegate::textMargin(m_grid) + 1;
+    int wanted = 0;
+    for (int column = 0; column < ColumnCount; ++column) {
+        if (m_grid->isColumnHidden(column))
+            continue;
+        int width = design.at(column);
+        for (int row = 0; row < m_grid->rowCount(); ++row) {
+            if (const QTableWidgetItem *item = m_grid->item(row, column))
+                width = std::max(width, int(std::ceil(QFontMetricsF(cellFont(item))
+                                                              .horizontalAdvance(item->text())))
+                                                + margins);
+        }
+        wanted += width;
+    }
+    const int chrome = width() - m_grid->viewport()->width();
+    growWithinScreen(this, QSize(chrome + wanted, height()));
+}
+
+// The columns at the width of their whole values and titles. Where the grid is narrower
+// than that, the titles go on to two lines first, then the document number on to further
+// lines after its separators, then the dates and amounts; a value is never cut.
+void TFormWezwanie::fitColumns()
+{
+    if (m_fitting)
+        return;
+    m_fitting = true;
+    const int margins = 2 * ValueLinesDelegate::textMargin(m_grid) + 1;
+    const QList<int> design = designWidths();
+    QList<int> widths(ColumnCount, 0);
+    QList<int> titleFloor(ColumnCount, 0);
+    QList<int> wholeFloor(ColumnCount, 0);
+    QList<int> narrowest(ColumnCount, 0);
+    for (int column = 0; column < ColumnCount; ++column) {
+        const QTableWidgetItem *title = m_grid->horizontalHeaderItem(column);
+        const QFontMetrics titleMetrics(title->font());
+        // The narrowest split of the title's words into two lines.
+        const QStringList words = title->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        int twoLines = titleMetrics.horizontalAdvance(title->text());
+        for (qsizetype split = 1; split < words.size(); ++split)
+            twoLines = std::min(
+                    twoLines,
+                    std::max(titleMetrics.horizontalAdvance(words.mid(0, split).join(QLatin1Char(' '))),
+                             titleMetrics.horizontalAdvance(words.mid(split).join(QLatin1Char(' ')))));
+        titleFloor[column] = twoLines + 16;
+        for (int row = 0; row < m_grid->rowCount(); ++row) {
+            const QTableWidgetItem *item = m_grid->item(row, column);
+            if (!item)
+                continue;
+            const QFontMetricsF metrics(cellFont(item));
+            wholeFloor[column] = std::max(
+                    wholeFloor.at(column),
+                    int(std::ceil(metrics.horizontalAdvance(item->text()))) + margins);
+            narrowest[column] = std::max(
+                    narrowest.at(column),
+                    int(std::ceil(ValueLinesDelegate::narrowestWidth(item->text(), metrics)))
+                            + margins);
+        }
+        widths[column] = std::max(design.at(column), wholeFloor.at(column));
+    }
+    const auto total = [&] {
+        int sum = 0;
+        for (int column = 0; column < ColumnCount; ++column)
+            sum += m_grid->isColumnHidden(column) ? 0 : widths.at(column);
+        return sum;
+    };
+    const int room = m_grid->viewport()->width();
+    // Narrows the columns towards their floors, in proportion to what each can give.
+    const auto giveWay = [&](std::initializer_list<int> columns, const QList<int> &floors) {
+        const int excess = total() - room;
+        int slack = 0;
+        for (int column : columns)
+            slack += m_grid->isColumnHidden(column) ? 0 : std::max(0, widths.at(column) - floors.at(column));
+        if (excess <= 0 || slack <= 0)
+            return;
+        const double share = std::min(1.0, double(excess) / double(slack));
+        for (int column : columns) {
+            const int give = std::max(0, widths.at(column) - floors.at(column));
+            widths[column] -= int(std::ceil(give * share));
+        }
+    };
+    if (m_grid->isVisible() && room > 0) {
+        QList<int> titlesGo(ColumnCount, 0);
+        QList<int> linesGo(ColumnCount, 0);
+        for (int column = 0; column < ColumnCount; ++column) {
+            titlesGo[column] = std::max(titleFloor.at(column), wholeFloor.at(column));
+            linesGo[column] = std::max(titleFloor.at(column), narrowest.at(column));
+        }
+        const std::initializer_list<int> all = {ColNumber, ColDate, ColNet, ColGross,
+                                                ColRemaining, ColInterest};
+        giveWay(all, titlesGo);
+        giveWay({ColNumber}, linesGo);
+        giveWay(all, linesGo);
+    }
+    bool twoLineTitles = false;
+    for (int column = 0; column < ColumnCount; ++column) {
+        m_grid->setColumnWidth(column, widths.at(column));
+        const QTableWidgetItem *title = m_grid->horizontalHeaderItem(column);
+        if (!m_grid->isColumnHidden(column)
+            && QFontMetrics(title->font()).horizontalAdvance(title->text()) + 16 > widths.at(column))
+            twoLineTitles = true;
+    }
+    QHeaderView *header = m_grid->horizontalHeader();
+    if (twoLineTitles)
+        header->setFixedHeight(2 * header->fontMetrics().height() + 8);
+    else
+        header->setFixedHeight(header->sizeHint().height());
+    m_grid->resizeRowsToContents();
+    m_fitting = false;
+}
+
+void TFormWezwanie::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    growToValues();
+    fitColumns();
+}
+
+void TFormWezwanie::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    fitColumns();
 }
 
 bool TFormWezwanie::loadInvoices(const QList<DemandSource> &documents)
@@ -222,7 +373,6 @@ bool TFormWezwanie::loadInvoices(const QList<DemandSource> &documents)
     if (bills) {
         m_grid->horizontalHeaderItem(ColNumber)->setText(QStringLiteral("Numer rachunku"));
         m_grid->horizontalHeaderItem(ColNet)->setText(QStringLiteral("Wartość"));
-        fitColumnsToTitles();
         m_grid->setColumnHidden(ColGross, true);
         reminderDefault = QStringLiteral(
             "Przypominamy o zaległych rachunkach. Prosimy o jak najszybszą wpłatę.");
@@ -254,7 +404,6 @@ void TFormWezwanie::showInterestClicked()
 {
     const bool shown = m_showInterest->isChecked();
     m_grid->setColumnHidden(ColInterest, !shown);
-    m_grid->setColumnWidth(ColRemaining, shown ? 80 : 160);
     calculateInterest();
 }
 
@@ -308,13 +457,10 @@ void TFormWezwanie::showRows()
             m_grid->setItem(row, column, item);
         }
     }
-    // A number or an amount cut reads as another one: its column widens to the widest.
-    const QAbstractItemView *view = m_grid;
-    for (int column = 0; column < ColumnCount; ++column) {
-        if (!m_grid->isColumnHidden(column))
-            m_grid->setColumnWidth(column, std::max(m_grid->columnWidth(column),
-                                                    view->sizeHintForColumn(column)));
-    }
+    // A number or an amount cut reads as another one: the window grows to the widest.
+    if (isVisible())
+        growToValues();
+    fitColumns();
 }
 
 repWezwanie *TFormWezwanie::createReport() const

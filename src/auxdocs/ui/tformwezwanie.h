@@ -3,6 +3,7 @@
 #include <auxdocs/paymentdemand.h>
 
 #include <QDialog>
+#include <QFont>
 #include <QList>
 
 #include <functional>
@@ -17,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTableWidget;
+class QTableWidgetItem;
 class QTabWidget;
 class repWezwanie;
 struct MailServiceSenderData;
@@ -52,9 +54,14 @@ public:
 
 protected:
     void done(int result) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void fitColumnsToTitles();
+    QFont cellFont(const QTableWidgetItem *item) const;
+    QList<int> designWidths() const;
+    void growToValues();
+    void fitColumns();
     void showInterestClicked();
     void rateEdited();
     void output(int mode);
@@ -69,6 +76,7 @@ private:
     IMailService *m_mailService;
     MailDialog m_mailDialog;
     bool m_closed = false;
+    bool m_fitting = false;
 
     QLabel *m_creditor;
     QLabel *m_debtor;

@@ -18,6 +18,7 @@
 #include <frame/settings.h>
 #include <frame/ui/colors.h>
 #include <frame/ui/windowfocuscolours.h>
+#include <frame/ui/screenfit.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
 #include <platform/clock.h>
@@ -140,6 +141,8 @@ TFormWydanie::TFormWydanie(QWidget *owner, const QDate &invoiceDate, const QStri
     layout->addWidget(remarks);
     layout->addLayout(buttons);
     resize(620, 560);
+    // Whole on a screen smaller than the designed size.
+    new ScreenFit(this);
 
     m_document = std::make_unique<wydanie>(invoiceNumber, invoiceDate, currentDate(), QString(),
                                            cbbNaglowek->currentText(), 0, items, seller, buyer,

@@ -32,6 +32,10 @@ IssuingButtons::IssuingButtons(IssuingActions *actions, QWidget *parent)
         button->setAutoDefault(true);
         // Taking the focus ends an open cell editor of the grid before the click runs.
         button->setFocusPolicy(Qt::StrongFocus);
+        // A narrow window (a small screen, a large scale) narrows the buttons down to
+        // their captions and the focus frame's padding, so that the row stays in sight.
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(text) + 24);
+        button->setSizePolicy(QSizePolicy::Preferred, button->sizePolicy().verticalPolicy());
         connect(button, &QPushButton::clicked, this,
                 [this, handler, action] { run(handler, action); });
         layout->addWidget(button);
@@ -62,7 +66,7 @@ IssuingButtons::IssuingButtons(IssuingActions *actions, QWidget *parent)
     layout->addStretch(1);
     // The platform's thin focus line is easily missed: the focused button is framed.
     setStyleSheet(QStringLiteral("QPushButton:focus { border: 2px solid palette(highlight); "
-                                 "border-radius: 3px; padding: 3px 12px; "
+                                 "border-radius: 3px; padding: 3px 8px; "
                                  "background: palette(button); }"));
 }
 

@@ -6,11 +6,26 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+// A button of the panel that asks for its designed height and takes less where the
+// panel has less.
+class PanelButton : public QToolButton
+{
+public:
+    QSize sizeHint() const override
+    {
+        return QSize(maximumWidth() < QWIDGETSIZE_MAX ? maximumWidth() : QToolButton::sizeHint().width(),
+                     maximumHeight() < QWIDGETSIZE_MAX ? maximumHeight()
+                                                       : QToolButton::sizeHint().height());
+    }
+};
 
 QToolButton *makeToolButton(const char *name, const QString &caption, const QString &hint)
 {
-    auto *button = new QToolButton;
+    auto *button = new PanelButton;
     button->setObjectName(QLatin1String(name));
     button->setText(caption);
     button->setToolTip(hint);
@@ -69,7 +84,13 @@ QToolButton *MainToolbar::addButton(const char *name, const QString &caption,
                                     const QString &hint, int width, int height)
 {
     QToolButton *button = makeToolButton(name, caption, hint);
-    button->setFixedSize(width, height);
+    // The designed height where the window has it; a lower window (a small screen, a
+    // large scale) lowers the buttons to their caption's line, so that "Wyjście" at the
+    // bottom stays in sight.
+    button->setFixedWidth(width);
+    button->setMaximumHeight(height);
+    button->setMinimumHeight(std::min(height, button->fontMetrics().height() + 10));
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     button->setAutoRaise(false);
     layout()->addWidget(button);
     return button;

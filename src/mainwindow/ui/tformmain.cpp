@@ -28,6 +28,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -103,6 +104,16 @@ void TFormMain::setPageContent(int index, QWidget *content)
     QWidget *host = page(index);
     if (!host || !content)
         return;
+    // A window smaller than what the page needs (a small screen, a large scale) scrolls
+    // the page instead of squeezing it; a page that scrolls on its own is taken as it is.
+    if (!qobject_cast<QAbstractScrollArea *>(content)) {
+        auto *scroll = new QScrollArea;
+        scroll->setObjectName(host->objectName() + QStringLiteral("Scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(content);
+        content = scroll;
+    }
     host->layout()->addWidget(content);
 }
 

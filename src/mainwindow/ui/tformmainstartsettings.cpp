@@ -1,7 +1,6 @@
 #include "tformmain.h"
 
 #include "orderimportbutton.h"
-#include "screenfit.h"
 #include "settingstabcontroller.h"
 
 #include <database/tformdatabase.h>
@@ -11,6 +10,7 @@
 #include <frame/configurablelist.h>
 #include <frame/configuration.h>
 #include <frame/inifile.h>
+#include <frame/ui/screenfit.h>
 #include <frame/startuperrorstate.h>
 #include <issuing/controller/editionsetup.h>
 #include <issuing/controller/issuingactions.h>
@@ -45,7 +45,12 @@ void TFormMain::loadWindowSize()
     resize(placement.size);
     // Centred, and whole on the screen: a larger stored size shrinks to it.
     auto *fit = findChild<ScreenFit *>(QString(), Qt::FindDirectChildrenOnly);
-    (fit ? fit : new ScreenFit(this))->centre();
+    if (!fit) {
+        fit = new ScreenFit(this);
+        fit->setLeastSize(QSize(MainWindowController::minimumWidth,
+                                MainWindowController::minimumHeight));
+    }
+    fit->centre();
     if (placement.maximised)
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
     else

@@ -15,6 +15,7 @@
 #include <frame/logging.h>
 #include <frame/notices.h>
 #include <frame/ui/tformmemobox.h>
+#include <frame/ui/wholefield.h>
 #include <masterdata/ui/choicelistmodel.h>
 #include <masterdata/ui/combochoicelist.h>
 #include <masterdata/vendor.h>
@@ -103,7 +104,7 @@ InvoiceRegisterPage::InvoiceRegisterPage(int edition, QWidget *parent)
     panel->setObjectName(QStringLiteral("Panel12"));
     auto *panelLayout = new QHBoxLayout(panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-    // The navigation and the paid state in one row above the filter and search
+    // The navigation buttons, under them the paid state, above the filter and search
     // groups, which then have the page's whole width.
     auto *topRow = new QHBoxLayout;
     auto *buttons = new QHBoxLayout;
@@ -113,7 +114,7 @@ InvoiceRegisterPage::InvoiceRegisterPage(int edition, QWidget *parent)
                                     QStringLiteral("Notatka do faktury"), panel);
     buttons->addWidget(note);
     topRow->addLayout(buttons);
-    topRow->addSpacing(24);
+    topRow->addStretch();
 
     auto *paidRow = new QHBoxLayout;
     paidRow->addWidget(addPaidBox(edition == 1 ? QStringLiteral(" Zapłacony - ")
@@ -129,15 +130,19 @@ InvoiceRegisterPage::InvoiceRegisterPage(int edition, QWidget *parent)
     m_remaining = new QLineEdit(panel);
     m_remaining->setObjectName(QStringLiteral("edtPozostalo"));
     m_remaining->setEnabled(false);
-    for (QLineEdit *amount : {m_paidAmount, m_remaining})
-        amount->setMaximumWidth(110);
+    // Room for the largest amount a document holds, as the register writes it, at any
+    // font and scale; a wider value widens its field when shown.
+    for (QLineEdit *amount : {m_paidAmount, m_remaining}) {
+        amount->setMinimumWidth(wholeFieldWidth(amount, QStringLiteral("-9999999999,99")));
+        amount->setSizePolicy(QSizePolicy::Minimum, amount->sizePolicy().verticalPolicy());
+    }
     paidRow->addWidget(new QLabel(QStringLiteral("Wpłacono"), panel));
     paidRow->addWidget(m_paidAmount);
     paidRow->addWidget(new QLabel(QStringLiteral("Pozostało"), panel));
     paidRow->addWidget(m_remaining);
-    topRow->addLayout(paidRow);
-    topRow->addStretch();
+    paidRow->addStretch();
     layout->addLayout(topRow);
+    layout->addLayout(paidRow);
     buildFilterGroup(panel);
     buildSearchGroup(panel);
     layout->addWidget(panel);
@@ -388,6 +393,6 @@ void InvoiceRegisterPage::showRowState(const RegisterRowState &state)
 {
     const QSignalBlocker blocker(m_paid);
     m_paid->setChecked(state.paid.value_or(false));
-    m_paidAmount->setText(state.paidText);
-    m_remaining->setText(state.remainingText);
+    showWhole(m_paidAmount, state.paidText);
+    showWhole(m_remaining, state.remainingText);
 }

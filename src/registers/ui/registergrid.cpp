@@ -1,6 +1,7 @@
 #include "registergrid.h"
 
 #include <frame/ui/plaincelldelegate.h>
+#include <frame/ui/valuelinesdelegate.h>
 
 #include <registers/gridhelpers.h>
 #include <registers/gridselection.h>
@@ -134,9 +135,12 @@ static bool keepsValuesWhole(const RegisterColumn &column)
 // of columns comes with its design widths.
 void RegisterGrid::applyColumnWidths()
 {
+    // Another list: its values are measured anew, on one line first.
+    showValueLines(1);
     const auto &columns = m_model->columns();
-    // Another list: its values are measured anew.
     m_valueWidths = QList<int>(columns.size(), 0);
+    for (QList<int> &floors : m_lineWidths)
+        floors = QList<int>(columns.size(), 0);
     QStringList fields;
     for (const RegisterColumn &column : columns)
         fields << column.field;
@@ -151,6 +155,7 @@ void RegisterGrid::applyColumnWidths()
     const QFontMetrics titleMetrics(horizontalHeader()->font());
     m_designWidths.clear();
     m_titleWidths.clear();
+    m_titleWordWidths.clear();
     m_wholeValues.clear();
     for (int i = 0; i < columns.size(); ++i) {
         const RegisterColumn &column = columns.at(i);
@@ -166,6 +171,10 @@ void RegisterGrid::applyColumnWidths()
         for (qsizetype split = 1; split < words.size(); ++split)
             twoLines = std::min(twoLines, std::max(line(0, split), line(split, -1)));
         m_titleWidths << (column.isNoteColumn() ? column.width : twoLines + 14);
+        int word = 0;
+        for (const QString &part : words)
+            word = std::max(word, titleMetrics.horizontalAdvance(part));
+        m_titleWordWidths << (column.isNoteColumn() ? column.width : word + 14);
         m_designWidths << std::max(width, titleMetrics.horizontalAdvance(title) + 14);
         m_wholeValues << (!column.isNoteColumn() && keepsValuesWhole(column));
     }
@@ -176,6 +185,7 @@ void RegisterGrid::applyColumnWidths()
 bool RegisterGrid::measureShownValues()
 {
     if (!isVisible() || m_valueWidths.size() != m_model->columnCount()
+        || m_lineWidths[0].size() != m_model->columnCount()
         || m_wholeValues.size() != m_model->columnCount() || m_model->rowCount() == 0)
         return false;
     const int first = std::max(0, rowAt(0));
@@ -191,14 +201,23 @@ bool RegisterGrid::measureShownValues()
         if (!m_wholeValues.at(column) || isColumnHidden(column))
             continue;
         int widest = m_valueWidths.at(column);
+        int inLines[2] = {m_lineWidths[0].at(column), m_lineWidths[1].at(column)};
         for (int row = first; row <= last; ++row) {
             const QString text = m_model->index(row, column).data(Qt::DisplayRole).toString();
-            if (!text.isEmpty() && !text.contains(QLatin1Char('\n')))
-                widest = std::max(widest, int(std::ceil(metrics.horizontalAdvance(text)))
-                                                  + margins + 1);
+            if (text.isEmpty() || text.contains(QLatin1Char('\n')))
+                continue;
+            widest = std::max(widest, int(std::ceil(metrics.horizontalAdvance(text))) + margins + 1);
+            for (int lines = 2; lines <= 3; ++lines)
+                inLines[lines - 2] = std::max(
+                        inLines[lines - 2],
+                        int(std::ceil(ValueLinesDelegate::linesWidth(text, metrics, lines)))
+                                + margins + 1);
         }
-        if (widest > m_valueWidths.at(column)) {
+        if (widest > m_valueWidths.at(column) || inLines[0] > m_lineWidths[0].at(column)
+            || inLines[1] > m_lineWidths[1].at(column)) {
             m_valueWidths[column] = widest;
+            m_lineWidths[0][column] = inLines[0];
+            m_lineWidths[1][column] = inLines[1];
             grown = true;
         }
     }
@@ -262,11 +281,72 @@ void RegisterGrid::fitDesignWidths()
                 widths[i] += int(double(extra) * widths.at(i) / textDesign);
         }
     }
+    fitValueLines(widths);
     m_fitting = true;
     for (int i = 0; i < count; ++i)
         setColumnWidth(i, widths.at(i));
     m_fitting = false;
     fitTitleHeight();
+}
+
+void RegisterGrid::fitValueLines(QList<int> &widths)
+{
+    const int count = m_model->columnCount();
+    const int room = viewport()->width();
+    if (!isVisible() || room <= 0 || m_lineWidths[0].size() != count
+        || m_titleWordWidths.size() != count) {
+        showValueLines(1);
+        return;
+    }
+    const auto total = [&] {
+        int sum = 0;
+        for (int i = 0; i < count; ++i)
+            sum += isColumnHidden(i) ? 0 : widths.at(i);
+        return sum;
+    };
+    int lines = 1;
+    while (lines < 3 && total() > room) {
+        ++lines;
+        const QList<int> &inLines = m_lineWidths[lines - 2];
+        // On three lines the titles of the values go on to three lines as well.
+        const QList<int> &titles = lines == 3 ? m_titleWordWidths : m_titleWidths;
+        int slack = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!isColumnHidden(i) && m_wholeValues.at(i))
+                slack += std::max(0, widths.at(i) - std::max(titles.at(i), inLines.at(i)));
+        }
+        if (slack <= 0)
+            continue;
+        const double share = std::min(1.0, double(total() - room) / double(slack));
+        for (int i = 0; i < count; ++i) {
+            if (isColumnHidden(i) || !m_wholeValues.at(i))
+                continue;
+            const int floor = std::max(titles.at(i), inLines.at(i));
+            widths[i] -= int(std::ceil(std::max(0, widths.at(i) - floor) * share));
+        }
+    }
+    showValueLines(lines);
+}
+
+void RegisterGrid::showValueLines(int lines)
+{
+    if (lines == m_valueLines)
+        return;
+    const bool wasBroken = m_valueLines > 1;
+    m_valueLines = lines;
+    verticalHeader()->setDefaultSectionSize(lines * fontMetrics().height() + 6);
+    if (wasBroken == (lines > 1))
+        return;
+    // Numbers, dates and amounts broken after a separator; the texts wrap their words.
+    for (int i = 0; i < m_wholeValues.size(); ++i) {
+        if (QAbstractItemDelegate *old = itemDelegateForColumn(i)) {
+            setItemDelegateForColumn(i, nullptr);
+            old->deleteLater();
+        }
+        if (lines > 1 && m_wholeValues.at(i))
+            setItemDelegateForColumn(i, new ValueLinesDelegate(this));
+    }
+    setWordWrap(lines > 1);
 }
 
 void RegisterGrid::arrangeColumn(int column, int width)
@@ -320,6 +400,7 @@ void RegisterGrid::fitArrangedWidths()
                         + int((widths.at(i) - m_titleWidths.at(i)) * share);
         }
     }
+    fitValueLines(widths);
     m_fitting = true;
     for (int i = 0; i < count; ++i) {
         if (!isColumnHidden(i) && columnWidth(i) != widths.at(i))
@@ -341,7 +422,7 @@ void RegisterGrid::fitTitleHeight()
         const QString title = m_model->headerData(i, Qt::Horizontal).toString().trimmed();
         wraps = metrics.horizontalAdvance(title) + 14 > columnWidth(i);
     }
-    const int height = wraps ? 2 * metrics.height() + 8 : -1;
+    const int height = wraps ? (m_valueLines >= 3 ? 3 : 2) * metrics.height() + 8 : -1;
     if (height == m_titleHeight)
         return;
     m_titleHeight = height;

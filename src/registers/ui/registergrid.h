@@ -82,6 +82,11 @@ private:
     // a column narrower than they are, and the text columns make room for them.
     void fitArrangedWidths();
     void arrangeColumn(int column, int width);
+    // Where the values cannot all be whole on one line even with the text columns at
+    // their titles, the values go on to two lines (three where two are not enough):
+    // their columns narrow down to what the lines hold, and every row is as high.
+    void fitValueLines(QList<int> &widths);
+    void showValueLines(int lines);
 
     RegisterModel *m_model;
     GridSelection *m_selection;
@@ -90,6 +95,8 @@ private:
     // The design widths and the least (title) widths.
     QList<int> m_designWidths;
     QList<int> m_titleWidths;
+    // The widest word of each title: the least width of a title on three lines.
+    QList<int> m_titleWordWidths;
     // The widths the user or a stored layout gave, 0 for a column no one sized; empty
     // while the design widths hold.
     QList<int> m_arrangedWidths;
@@ -97,6 +104,9 @@ private:
     // widest of its values shown since the list was opened, with the cell's margins.
     QList<bool> m_wholeValues;
     QList<int> m_valueWidths;
+    // The same for the values on two and on three lines, broken after a separator.
+    QList<int> m_lineWidths[2];
+    int m_valueLines = 1;
     // The titles' fixed height while they wrap, else -1.
     int m_titleHeight = -1;
     bool m_fitting = false;

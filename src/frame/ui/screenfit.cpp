@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 QRect centredFrameOnScreen(const QSize &size, const QMargins &margins, const QRect &area,
                            const QSize &minimum)
 {
@@ -19,7 +21,7 @@ QRect centredFrameOnScreen(const QSize &size, const QMargins &margins, const QRe
     return frame;
 }
 
-static QRect freeArea(const QWidget *window)
+QRect freeScreenArea(const QWidget *window)
 {
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
@@ -33,6 +35,32 @@ static QMargins frameMargins(const QWidget *window)
                     frame.right() - inner.right(), frame.bottom() - inner.bottom());
 }
 
+void growWithinScreen(QWidget *window, const QSize &wanted)
+{
+    const QRect area = freeScreenArea(window);
+    QSize grown = window->size().expandedTo(wanted);
+    if (!area.isEmpty()) {
+        const QMargins margins = frameMargins(window);
+        grown = grown.boundedTo(area.size().shrunkBy(margins)).expandedTo(window->size());
+        if (grown == window->size())
+            return;
+        window->resize(grown);
+        // A shown window stays whole on the area: it moves back by what it grew past
+        // its edge. One not shown yet is placed when it is shown.
+        if (!window->isVisible())
+            return;
+        QRect frame = window->frameGeometry();
+        frame.moveRight(std::min(frame.right(), area.right()));
+        frame.moveBottom(std::min(frame.bottom(), area.bottom()));
+        frame.moveLeft(std::max(frame.left(), area.left()));
+        frame.moveTop(std::max(frame.top(), area.top()));
+        window->move(frame.topLeft());
+        return;
+    }
+    if (grown != window->size())
+        window->resize(grown);
+}
+
 ScreenFit::ScreenFit(QWidget *window)
     : QObject(window)
     , m_window(window)
@@ -40,9 +68,27 @@ ScreenFit::ScreenFit(QWidget *window)
     window->installEventFilter(this);
 }
 
+void ScreenFit::setLeastSize(const QSize &size)
+{
+    m_leastSize = size;
+    applyLeastSize(freeScreenArea(m_window));
+}
+
+void ScreenFit::applyLeastSize(const QRect &area)
+{
+    if (!m_leastSize.isValid())
+        return;
+    const QSize least = area.isEmpty()
+            ? m_leastSize
+            : m_leastSize.boundedTo(area.size().shrunkBy(frameMargins(m_window)));
+    if (m_window->minimumSize() != least)
+        m_window->setMinimumSize(least);
+}
+
 void ScreenFit::centre()
 {
-    const QRect area = freeArea(m_window);
+    const QRect area = freeScreenArea(m_window);
+    applyLeastSize(area);
     if (area.isEmpty())
         return;
     const QMargins margins = frameMargins(m_window);
@@ -54,7 +100,8 @@ void ScreenFit::centre()
 
 void ScreenFit::fitFrame()
 {
-    const QRect area = freeArea(m_window);
+    const QRect area = freeScreenArea(m_window);
+    applyLeastSize(area);
     if (area.isEmpty() || m_window->isMaximized() || m_window->isFullScreen()
         || area.contains(m_window->frameGeometry()))
         return;
