@@ -208,7 +208,11 @@ protected:
                 if (lines)
                     current.addBindValue(key);
                 ASSERT_TRUE(current.exec() && current.next()) << table << " " << column.name;
-                if (!current.isNull(0))
+                // A text the road left empty is filled as well, where values go.
+                const bool emptyText = column.type == ColumnType::Varchar
+                                       && !current.isNull(0)
+                                       && current.value(0).toString().isEmpty();
+                if (!current.isNull(0) && !(emptyText && fill == Fill::Values))
                     continue;
                 QVariant value = generatedValue(column, ++serial);
                 if (const std::optional<QVariant> meant = meaningfulValue(name)) {
