@@ -113,21 +113,18 @@ Numeration::Numeration()
     clear();
 }
 
-Numeration::Numeration(const QString &ident, const QString &format,
-                       const QString &previousIdent)
+Numeration::Numeration(const QString &ident, const QString &format)
 {
     clear();
     m_ident = ident;
     m_format = format;
-    m_previousIdent = previousIdent;
 }
 
 Numeration::Numeration(const QString &ident, const QString &format,
-                       const QString &previousIdent, const int (&counters)[CounterCount],
-                       bool monthlyRestart, bool sharedEuNumbering)
+                       const int (&counters)[CounterCount], bool monthlyRestart,
+                       bool sharedEuNumbering)
     : m_ident(ident)
     , m_format(format)
-    , m_previousIdent(previousIdent)
     , m_monthlyRestart(monthlyRestart)
     , m_sharedEuNumbering(sharedEuNumbering)
 {

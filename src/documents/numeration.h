@@ -44,11 +44,13 @@ public:
     static constexpr int CounterCount = 17;
 
     Numeration();
-    Numeration(const QString &ident, const QString &format, const QString &previousIdent);
+    // A scheme not stored yet: save() inserts it. A stored scheme is changed
+    // only through the copy load() read, so that its update knows what the
+    // user saw.
+    Numeration(const QString &ident, const QString &format);
     // Counters in the order of CounterFamily (Invoice .. RrCorrection).
-    Numeration(const QString &ident, const QString &format, const QString &previousIdent,
-               const int (&counters)[CounterCount], bool monthlyRestart,
-               bool sharedEuNumbering);
+    Numeration(const QString &ident, const QString &format, const int (&counters)[CounterCount],
+               bool monthlyRestart, bool sharedEuNumbering);
 
     static QString defaultFormat() { return QStringLiteral("#N/#MM/#YYYY"); }
 

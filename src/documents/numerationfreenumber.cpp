@@ -226,7 +226,7 @@ QString Numeration::nextNumber(const documentTypes &types, const QDate &issueDat
         return work.firstFreeNumber(types, issueDate, purchaserIdent);
     }
 
-    Numeration work(QString(), m_format, QString());
+    Numeration work(QString(), m_format);
     work.m_sharedEuNumbering = m_sharedEuNumbering;
     work.counterFor(types) = 1;
     // The month's numbers from the last one back: the first that the template makes

@@ -112,13 +112,13 @@ bool Bank::read(const QString &id, const DbContext &context)
     return true;
 }
 
-bool Bank::save(const DbContext &context)
+bool Bank::save(const Bank &read, const DbContext &context)
 {
     if (m_id.isEmpty()) {
         showMessage(IdentifierEmpty);
         return false;
     }
-    return m_loadedId.isEmpty() ? insert(context) : update(context);
+    return m_loadedId.isEmpty() ? insert(context) : update(read, context);
 }
 
 bool Bank::insert(const DbContext &context)
@@ -137,11 +137,6 @@ bool Bank::insert(const DbContext &context)
     return true;
 }
 
-void Bank::setReadFrom(const Bank &loaded)
-{
-    m_read = loaded.rowValues().values();
-}
-
 RowValues Bank::rowValues() const
 {
     RowValues row;
@@ -153,7 +148,7 @@ RowValues Bank::rowValues() const
     return row;
 }
 
-bool Bank::update(const DbContext &context)
+bool Bank::update(const Bank &read, const DbContext &context)
 {
     if (m_id != m_loadedId && exists(m_id, false, context)) {
         showMessage(IdentifierTaken);
@@ -172,7 +167,11 @@ bool Bank::update(const DbContext &context)
     update.alongside = [this](const DbContext &joined, QString *) {
         return updateReferences(joined);
     };
-    return update.save(context, &m_read, rowValues());
+    // Only the stored account's row as read may stand for what the user saw.
+    QVariantList readRow;
+    if (read.m_loadedId == m_loadedId)
+        readRow = read.rowValues().values();
+    return update.save(context, &readRow, rowValues());
 }
 
 bool Bank::updateReferences(const DbContext &context) const

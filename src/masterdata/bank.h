@@ -48,13 +48,13 @@ public:
     // Inserts a new account or updates the stored one; an update that renames
     // the account carries the new identifier into every seller and purchaser
     // reference in the same transaction. False when nothing was stored.
-    bool save(const DbContext &context = DbContext::main());
+    // `read` is the account as its editor read it (an empty account for a new
+    // one): an update writes only the fields that differ from it, tells the
+    // user of a field another desk changed to something else meanwhile, and
+    // writes nothing when `read` is not the stored account's row.
+    bool save(const Bank &read, const DbContext &context = DbContext::main());
+    // A new account; refused when the identifier is taken.
     bool insert(const DbContext &context = DbContext::main());
-    bool update(const DbContext &context = DbContext::main());
-    // The account as its editor read it: an update writes only the fields
-    // that differ from it, and tells the user of a field another desk changed
-    // to something else meanwhile.
-    void setReadFrom(const Bank &loaded);
     // Removes the stored account after question 10, unless a hidden seller
     // row (message 68) or another seller or a purchaser (message 69) uses it;
     // sellerId is the seller being edited, which may use it itself.
@@ -80,6 +80,7 @@ public:
     QString getShortText() const;
 
 private:
+    bool update(const Bank &read, const DbContext &context);
     bool updateReferences(const DbContext &context) const;
     RowValues rowValues() const;
 
@@ -89,6 +90,4 @@ private:
     QString m_swift;
     QString m_address;
     QString m_loadedId;
-    // The values as the editor read them, in the order of rowValues().
-    QVariantList m_read;
 };

@@ -88,13 +88,13 @@ bool Group::load(const QString &ident, bool showMissing)
     return true;
 }
 
-bool Group::save()
+bool Group::save(const GroupI &read)
 {
     if (m_ident.isEmpty()) {
         showMessage(IdentifierEmpty);
         return false;
     }
-    return m_storedIdent.isEmpty() ? insert() : update();
+    return m_storedIdent.isEmpty() ? insert() : update(read);
 }
 
 bool Group::insert()
@@ -115,12 +115,7 @@ bool Group::insert()
     return true;
 }
 
-void Group::setReadFrom(const GroupI &loaded)
-{
-    m_read = {loaded.getIdent(), loaded.getDescription()};
-}
-
-bool Group::update()
+bool Group::update(const GroupI &read)
 {
     const bool renamed = m_ident != m_storedIdent;
     if (renamed
@@ -148,7 +143,11 @@ bool Group::update()
                                        + QStringLiteral(" SET ID_GRUPY = ? WHERE ID_GRUPY = ?"),
                                {m_ident, m_storedIdent}, error);
         };
-    return update.save(m_context, &m_read, row);
+    // Only the stored group as read may stand for what the user saw.
+    QVariantList readRow;
+    if (read.getIdent() == m_storedIdent)
+        readRow = {read.getIdent(), read.getDescription()};
+    return update.save(m_context, &readRow, row);
 }
 
 bool Group::addMember(const QString &member)

@@ -16,7 +16,11 @@ public:
     // Both false (with the reason logged and shown) when nothing changed.
     virtual bool addMember(const QString &member) = 0;
     virtual bool removeMember(const QString &member) = 0;
-    virtual bool save() = 0;
+    // `read` is the group as its editor read it (an empty group for a new
+    // one): an update writes only what differs from it, tells the user of a
+    // field another desk changed to something else meanwhile, and writes
+    // nothing when `read` is not the stored group.
+    virtual bool save(const GroupI &read) = 0;
     virtual bool load(const QString &ident, bool showMissing) = 0;
     virtual bool equals(const GroupI &other) const = 0;
     virtual QString getIdent() const = 0;
@@ -35,17 +39,13 @@ public:
 
     bool addMember(const QString &member) override;
     bool removeMember(const QString &member) override;
-    bool save() override;
+    bool save(const GroupI &read) override;
     bool load(const QString &ident, bool showMissing) override;
     bool equals(const GroupI &other) const override;
     QString getIdent() const override { return m_ident; }
     QString getDescription() const override { return m_description; }
     QString getHint() const override { return m_description; }
     QString getStoredIdent() const { return m_storedIdent; }
-    // The group as its editor read it: an update writes only the fields that
-    // differ from it, and tells the user of a field another desk changed to
-    // something else meanwhile.
-    void setReadFrom(const GroupI &loaded);
 
     // Whether a group of the kind is stored under the identifier; message 64
     // when not and asked. An "all" label is never a group and is not reported.
@@ -65,7 +65,7 @@ public:
 
 private:
     bool insert();
-    bool update();
+    bool update(const GroupI &read);
     void clear();
 
     const GroupSettings *m_settings;
@@ -73,8 +73,6 @@ private:
     QString m_description;
     QString m_storedIdent;
     DbContext m_context;
-    // Identifier and description as the editor read them.
-    QVariantList m_read;
 };
 
 // The caller owns the group and deletes it.

@@ -185,11 +185,22 @@ void Party::readRow(const QSqlRecord &row, const DbContext &context)
     readColumns(row, context);
 }
 
-bool Party::save(int mode, const DbContext &context)
+bool Party::save(int mode, const Party &read, const DbContext &context)
 {
     if (m_ident.isEmpty()) {
         showMessage(IdentifierEmpty);
         return false;
+    }
+    // Only the stored row of the loaded identifier, as read, may stand for
+    // what the user saw; anything else leaves no row as read, and the update
+    // then writes nothing.
+    m_read.clear();
+    if (!m_loadedIdent.isEmpty() && read.m_kind == m_kind && read.m_ident == m_loadedIdent) {
+        try {
+            m_read = read.rowValues().values();
+        } catch (const std::exception &failure) {
+            logPartyFailure("save", QString::fromStdString(failure.what()));
+        }
     }
     // Another desk changing the same party at the same moment commits first;
     // the change is then tried again from the start: the stored row is read
@@ -228,12 +239,6 @@ QString Party::whose() const
                                                         : QStringLiteral("nabywcy");
 }
 
-void Party::setReadFrom(const Party &loaded)
-{
-    m_read = loaded.rowValues().values();
-    m_hasRead = true;
-}
-
 void Party::failWrite(const char *operation, const QString &error)
 {
     logPartyFailure(operation, error);
@@ -262,7 +267,7 @@ bool Party::insert(const DbContext &context)
         showMessage(m_kind->identifierTaken);
         return false;
     }
-    return post(true, context);
+    return post(context);
 }
 
 Party::StoredRow Party::readStored(const DbContext &context, RowValues *stored, QString *error)
@@ -322,9 +327,13 @@ bool Party::update(int mode, const DbContext &context)
     case StoredRow::Found:
         break;
     }
-    if (!m_hasRead) {
-        m_read = stored.values();
-        m_hasRead = true;
+    if (m_read.size() != stored.values().size()) {
+        // Without the row as the editor read it a stale copy would be
+        // written over another desk's change.
+        scope.rollback();
+        logPartyFailure("update", QStringLiteral("no row as read for ") + m_loadedIdent);
+        showMessage(SaveFailed);
+        return false;
     }
     const RowMerge::Result merge = RowMerge::merge(m_read, rowValues(), stored);
     if (!merge.clashes.isEmpty()) {
@@ -387,26 +396,13 @@ RowValues Party::rowValues() const
     return row;
 }
 
-bool Party::post(bool inserting, const DbContext &context)
+bool Party::post(const DbContext &context)
 {
     QString error;
     try {
         RowValues row = rowValues();
-        bool written = false;
-        if (inserting) {
-            row.set(QStringLiteral("USUNIETY"), 0);
-            written = context.exec(row.insertSql(m_kind->table), row.values(), &error);
-        } else {
-            QVariantList values = row.values();
-            values.append(m_loadedIdent);
-            int changed = 0;
-            written = context.exec(row.updateSql(m_kind->table, QStringLiteral("IDENT")), values,
-                                   &error, &changed)
-                      && changed == 1;
-            if (!written && error.isEmpty())
-                error = QStringLiteral("the %1 row is gone").arg(m_kind->noun);
-        }
-        if (!written)
+        row.set(QStringLiteral("USUNIETY"), 0);
+        if (!context.exec(row.insertSql(m_kind->table), row.values(), &error))
             throw std::runtime_error(error.toStdString());
     } catch (const std::exception &failure) {
         failWrite("post", QString::fromStdString(failure.what()));

@@ -65,15 +65,16 @@ public:
     enum class Removal { Deleted, Flagged, Failed };
 
     // Mode 1: a printed field changed, 2: only other fields. False when
-    // nothing was stored (and the user was told why).
-    bool save(int mode, const DbContext &context = DbContext::main());
+    // nothing was stored (and the user was told why). `read` is the record
+    // as its editor read it (an empty record for a new party): the save
+    // writes only the fields that differ from it, over the row as it is
+    // stored then, tells the user of a field another desk changed to
+    // something else meanwhile, and writes nothing when `read` is not the
+    // stored row of the record's loaded identifier.
+    bool save(int mode, const Party &read, const DbContext &context = DbContext::main());
+    // A new party's row; refused (with the kind's message) when the
+    // identifier is taken.
     bool insert(const DbContext &context = DbContext::main());
-    bool update(int mode, const DbContext &context = DbContext::main());
-    // The record as its editor read it: the save writes only the fields that
-    // differ from it, over the row as it is stored then, and tells the user
-    // of a field another desk changed to something else meanwhile. Without
-    // it the save compares with the row as it first reads it.
-    void setReadFrom(const Party &loaded);
 
     const Address *getAddress() const { return &m_address; }
     const IdentityCard *getIdentityCard() const { return &m_identityCard; }
@@ -116,11 +117,13 @@ protected:
     virtual bool storeChecked(int mode, const DbContext &context);
 
     bool store(int mode, const DbContext &context);
+    bool update(int mode, const DbContext &context);
     bool loadRow(const QString &ident, bool report, const DbContext &context);
     // The fields of a fetched row of the kind's table; a failure throws
     // std::runtime_error.
     void readRow(const QSqlRecord &row, const DbContext &context);
-    bool post(bool inserting, const DbContext &context);
+    // Inserts the record's row (USUNIETY 0).
+    bool post(const DbContext &context);
     // Every column the record writes, in order (USUNIETY aside).
     RowValues rowValues() const;
     PartyTexts::Fields textFields() const;
@@ -189,7 +192,7 @@ private:
     bool m_changedElsewhere = false;
     // The fields another desk changed to something else meanwhile.
     QStringList m_clashes;
-    // The record's values as its editor read them, in the order of rowValues().
+    // The record's values as its editor read them, in the order of
+    // rowValues(); set by save() only.
     QVariantList m_read;
-    bool m_hasRead = false;
 };

@@ -62,7 +62,9 @@ Result merge(const QVariantList &read, const RowValues &edited, const RowValues 
         const QString &column = columns.at(i);
         const QVariant &mine = values.at(i);
         const QVariant now = stored.value(column);
-        const QVariant before = i < read.size() ? read.at(i) : now;
+        // A column missing from the row as read counts as read empty: a
+        // stored value then stands against the user's, never under it.
+        const QVariant before = read.value(i);
         if (same(mine, before) || same(mine, now))
             continue;
         if (!same(now, before))
@@ -85,6 +87,14 @@ Outcome writeChanged(const DbContext &context, const QString &table, const QStri
                      QStringList *clashes, QString *error)
 {
     const QStringList columns = edited.columns();
+    if (read->size() != columns.size()) {
+        // Without the row as the editor read it a stale copy would be
+        // written over another desk's change.
+        *error = QStringLiteral("the row as read has %1 columns, the edited one %2")
+                         .arg(read->size())
+                         .arg(columns.size());
+        return Outcome::Failed;
+    }
     QSqlQuery query;
     // Fetching the row locks it until the transaction ends: a desk that
     // changed it after the transaction began makes the read fail as a
@@ -105,8 +115,6 @@ Outcome writeChanged(const DbContext &context, const QString &table, const QStri
     for (int i = 0; i < columns.size(); ++i)
         stored.set(columns.at(i), query.value(i));
     query.finish();
-    if (read->isEmpty())
-        *read = stored.values();
     const Result result = merge(*read, edited, stored);
     if (!result.clashes.isEmpty()) {
         *clashes = result.clashes;
@@ -177,6 +185,40 @@ QString caption(const QString &column)
             {QStringLiteral("MINIMUM"), QStringLiteral("Minimum")},
             {QStringLiteral("VAT"), QStringLiteral("Stawka VAT")},
             {QStringLiteral("OPIS"), QStringLiteral("Opis")},
+            // The seller's own columns, as its editor names them.
+            {QStringLiteral("ID_NUMERACJI"), QStringLiteral("ID Numeracji")},
+            {QStringLiteral("NAZWISKO2"), QStringLiteral("Imię i nazwisko 2")},
+            {QStringLiteral("NAZWISKO3"), QStringLiteral("Imię i nazwisko 3")},
+            {QStringLiteral("NAZWISKO4"), QStringLiteral("Imię i nazwisko 4")},
+            {QStringLiteral("GMINA"), QStringLiteral("Gmina")},
+            {QStringLiteral("POWIAT"), QStringLiteral("Powiat")},
+            {QStringLiteral("WOJEWODZTWO"), QStringLiteral("Województwo")},
+            {QStringLiteral("BALTERNATYWNAMIEJSCOWOSC"),
+             QStringLiteral("Alternatywne miejsce wystawienia")},
+            {QStringLiteral("SALTERNATYWNAMIEJSCOWOSC"),
+             QStringLiteral("Alternatywne miejsce wystawienia")},
+            {QStringLiteral("SERWER"), QStringLiteral("Serwer poczty wychodzącej")},
+            {QStringLiteral("PORT"), QStringLiteral("Port")},
+            {QStringLiteral("MNADAWCA"), QStringLiteral("Nadawca")},
+            {QStringLiteral("MTEMAT1"), QStringLiteral("Temat")},
+            {QStringLiteral("MTEMAT2"), QStringLiteral("Temat")},
+            {QStringLiteral("MTEMAT3"), QStringLiteral("Temat")},
+            {QStringLiteral("MTEMAT4"), QStringLiteral("Temat")},
+            {QStringLiteral("MTRESC1"), QStringLiteral("Treść")},
+            {QStringLiteral("MTRESC2"), QStringLiteral("Treść")},
+            {QStringLiteral("MTRESC3"), QStringLiteral("Treść")},
+            {QStringLiteral("MTRESC4"), QStringLiteral("Treść")},
+            {QStringLiteral("DOMYSLNY_DOKUMENT"), QStringLiteral("Domyślny rodzaj dokumentu")},
+            {QStringLiteral("ID_BANK_POD"), QStringLiteral("Konto domyślne")},
+            {QStringLiteral("ID_BANK_ZAG"), QStringLiteral("Konto dodatkowe")},
+            {QStringLiteral("KONTOW"),
+             QStringLiteral("Drukuj automatycznie konto dodatkowe na fakturach walutowych")},
+            {QStringLiteral("DWA_KONTA"), QStringLiteral("Drukuj konto dodatkowe na dokumentach")},
+            {QStringLiteral("D_LOGO"), QStringLiteral("Drukuj logo")},
+            {QStringLiteral("D_PODPIS"), QStringLiteral("Drukuj podpis")},
+            {QStringLiteral("D_TLO"), QStringLiteral("Drukuj tło")},
+            {QStringLiteral("LOGO"), QStringLiteral("Logo")},
+            {QStringLiteral("PODPIS"), QStringLiteral("Podpis")},
     };
     return captions.value(column, column);
 }

@@ -29,7 +29,8 @@ struct Result
     QStringList clashes;
 };
 
-// `read` holds the values of the row as read, in the order of edited's columns.
+// `read` holds the values of the row as read, in the order of edited's
+// columns; a value missing there counts as read empty.
 Result merge(const QVariantList &read, const RowValues &edited, const RowValues &stored);
 
 enum class Outcome { Written, Unchanged, Clash, Missing, Failed };
@@ -37,8 +38,8 @@ enum class Outcome { Written, Unchanged, Clash, Missing, Failed };
 // One attempt of a plain row's update inside the caller's transaction: the
 // row whose keyColumn holds key is read with a lock on it (as the columns of
 // `edited`, texts as they are stored), merged, and its changed columns
-// written. An empty *read takes the row as it is now (and keeps it for the
-// next attempt). Clash fills *clashes;
+// written. *read must hold a value for every column of `edited`: without it
+// nothing is written (Failed). Clash fills *clashes;
 // Failed says why in *error (a conflict with another desk among others).
 Outcome writeChanged(const DbContext &context, const QString &table, const QString &keyColumn,
                      const QVariant &key, QVariantList *read, const RowValues &edited,

@@ -191,13 +191,7 @@ bool towar::L_locate(const QString &ident, bool partial)
     return false;
 }
 
-void towar::setReadFrom(const towar &loaded)
-{
-    m_read = loaded.rowValues().values();
-    m_hasRead = true;
-}
-
-bool towar::save(const DbContext &context)
+bool towar::save(const towar &read, const DbContext &context)
 {
     if (m_ident.isEmpty()) {
         showMessage(identifierEmpty);
@@ -214,10 +208,15 @@ bool towar::save(const DbContext &context)
     // there is no starting anew.
     const bool own = !context.callerTransaction()
                      && !DatabaseTransaction::isOpenOn(context.database());
+    // Only the stored row of the loaded identifier, as read, may stand for
+    // what the user saw.
+    const QVariantList readRow = !inserting && read.m_loadedIdent == m_loadedIdent
+                                         ? read.rowValues().values()
+                                         : QVariantList();
     for (int attempt = 1;; ++attempt) {
         QString error;
         QStringList clashes;
-        const Written written = write(inserting, context, &error, &clashes);
+        const Written written = write(inserting, readRow, context, &error, &clashes);
         if (written == Written::Done) {
             if (!context.callerTransaction())
                 MasterLists::reopen(MasterLists::Goods, m_ident);
@@ -230,6 +229,12 @@ bool towar::save(const DbContext &context)
             showMessageText(MessageType::Warning,
                             RowMerge::changedElsewhereText(QStringLiteral("towaru"),
                                                            m_loadedIdent, clashes));
+            return false;
+        }
+        if (written == Written::Missing) {
+            // Removed meanwhile: nothing was written anywhere.
+            logFailure(QStringLiteral("towar::save "), QStringLiteral("no row ") + m_loadedIdent);
+            showNotice(NotFound);
             return false;
         }
         logFailure(QStringLiteral("towar::post "), error);
@@ -248,8 +253,8 @@ bool towar::save(const DbContext &context)
     }
 }
 
-towar::Written towar::write(bool inserting, const DbContext &context, QString *error,
-                            QStringList *clashes)
+towar::Written towar::write(bool inserting, const QVariantList &read,
+                            const DbContext &context, QString *error, QStringList *clashes)
 {
     // A changed identifier takes the packages and group links along.
     WriteScope scope(context);
@@ -275,7 +280,7 @@ towar::Written towar::write(bool inserting, const DbContext &context, QString *e
                 return Written::Failed;
             }
             // Removed meanwhile: nothing is written into another row.
-            return Written::Done;
+            return Written::Missing;
         }
         towar current;
         try {
@@ -286,11 +291,13 @@ towar::Written towar::write(bool inserting, const DbContext &context, QString *e
         }
         query.finish();
         const RowValues stored = current.rowValues();
-        if (!m_hasRead) {
-            m_read = stored.values();
-            m_hasRead = true;
+        if (read.size() != stored.values().size()) {
+            // Without the row as the editor read it a stale copy would be
+            // written over another desk's change.
+            *error = QStringLiteral("no row as read for ") + m_loadedIdent;
+            return Written::Failed;
         }
-        const RowMerge::Result merge = RowMerge::merge(m_read, rowValues(), stored);
+        const RowMerge::Result merge = RowMerge::merge(read, rowValues(), stored);
         if (!merge.clashes.isEmpty()) {
             *clashes = merge.clashes;
             return Written::Clash;

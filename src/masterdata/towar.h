@@ -70,14 +70,13 @@ public:
     // Makes the goods the current row of the goods list.
     static bool L_locate(const QString &ident, bool partial);
     // Inserts or updates the row. False (with the reason shown) when nothing
-    // was stored; an update of a row removed meanwhile writes nothing and
-    // answers true.
-    bool save(const DbContext &context = DbContext::main());
-    // The goods as the editor read them: the save writes only the fields that
-    // differ from them, over the row as it is stored then, and tells the user
-    // of a field another desk changed to something else meanwhile. Without
-    // it the save compares with the row as it first reads it.
-    void setReadFrom(const towar &loaded);
+    // was stored, also for goods removed meanwhile (notice 68). `read` is the
+    // goods as the editor read them (empty goods for new ones): the save
+    // writes only the fields that differ from them, over the row as it is
+    // stored then, tells the user of a field another desk changed to
+    // something else meanwhile, and writes nothing when `read` is not the
+    // stored row of the loaded identifier.
+    bool save(const towar &read, const DbContext &context = DbContext::main());
 
     // The quantity a document line may take from stock (boxes "Uwaga" when
     // the stock is short).
@@ -133,7 +132,7 @@ public:
                             const DbContext &context = DbContext::main());
 
 private:
-    enum class Written { Done, Clash, Failed };
+    enum class Written { Done, Clash, Missing, Failed };
 
     void clear();
     // The fields of a fetched TOWARY row; a missing column throws
@@ -141,8 +140,8 @@ private:
     void readRow(const QSqlRecord &row);
     RowValues rowValues() const;
     // One attempt of save() in a transaction of its own (or the caller's).
-    Written write(bool inserting, const DbContext &context, QString *error,
-                  QStringList *clashes);
+    Written write(bool inserting, const QVariantList &read, const DbContext &context,
+                  QString *error, QStringList *clashes);
     static bool renameReferences(const QString &newIdent, const QString &oldIdent,
                                  const DbContext &context, QString *error);
     static bool moveStock(const QList<StockLine> &lines, int mode, const DbContext &context);
@@ -163,7 +162,4 @@ private:
     QString m_ident2;
     QString m_loadedIdent;
     bool m_usuniety = false;
-    // The record's values as its editor read them, in the order of rowValues().
-    QVariantList m_read;
-    bool m_hasRead = false;
 };

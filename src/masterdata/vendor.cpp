@@ -288,18 +288,14 @@ bool Vendor::L_locate(const QString &ident, bool partial, bool report)
     return locate(kind(), ident, partial, report);
 }
 
-bool Vendor::setNumeration(const QString &ident, const QString &numerationId,
+bool Vendor::setNumeration(const Vendor &read, const QString &numerationId,
                            const DbContext &context)
 {
-    if (!exists(ident, false, context))
-        return false;
-    QString error;
-    if (!context.exec(QStringLiteral("UPDATE SPRZEDAWCY SET ID_NUMERACJI = ? WHERE IDENT = ?"),
-                      {numerationId, ident}, &error)) {
-        logFailure("Vendor::setNumeration", error);
-        return false;
-    }
-    return true;
+    Vendor edited(read);
+    edited.m_numerationId = numerationId;
+    edited.m_loadedIdent = read.m_ident;
+    const int mode = read.differs(edited);
+    return mode == 0 || edited.save(mode, read, context);
 }
 
 void Vendor::setDefault(const QString &ident)

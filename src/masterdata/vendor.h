@@ -53,7 +53,10 @@ public:
                        const DbContext &context = DbContext::main());
     static bool isUsed(const QString &ident, const DbContext &context = DbContext::main());
     static bool L_locate(const QString &ident, bool partial, bool report);
-    static bool setNumeration(const QString &ident, const QString &numerationId,
+    // Stores the seller `read` (as it was read before the scheme was chosen)
+    // with another numbering scheme, as its editor stores a change: a field
+    // another desk changed meanwhile stays, the same field is told.
+    static bool setNumeration(const Vendor &read, const QString &numerationId,
                               const DbContext &context = DbContext::main());
     // "standard": the numbering scheme a first or copied seller starts with.
     static QString standardNumeration();

@@ -208,7 +208,7 @@ bool Vendor::copyFromPurchaser(const Purchaser &purchaser, const DbContext &cont
             bankId = QStringLiteral("bank") + QString::number(n) + suffix;
         m_mainBank = Bank(bankId, purchaser.getBankName(), purchaser.getBankNumber(),
                           purchaser.getBankSwift(), purchaser.getBankAddress());
-        stored = m_mainBank.save(joined);
+        stored = m_mainBank.save(Bank(), joined);
         if (!stored)
             error = QStringLiteral("the main account could not be stored");
     }

@@ -44,7 +44,7 @@ TEST_P(FormatNumber, FamilyCounterAndSuffix)
     int counters[Numeration::CounterCount];
     for (int &counter : counters)
         counter = 7;
-    Numeration scheme(QStringLiteral("A"), QStringLiteral("#NNN/#YYYY"), QString(), counters,
+    Numeration scheme(QStringLiteral("A"), QStringLiteral("#NNN/#YYYY"), counters,
                       false, c.sharedEu);
     EXPECT_EQ(scheme.formatNumber(c.types, QDate(2017, 3, 5), QString()),
               QString::fromUtf8(c.expected));
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NumerationFormat, TemplateTokensAndLengthLimit)
 {
-    Numeration scheme(QStringLiteral("A"), QStringLiteral("#N/#MM/#YYYY"), QString());
+    Numeration scheme(QStringLiteral("A"), QStringLiteral("#N/#MM/#YYYY"));
     scheme.setCounter(CounterFamily::Invoice, 12);
     EXPECT_EQ(scheme.formatNumber(kindOf(0), QDate(2017, 3, 5), QString()),
               QStringLiteral("12/03/2017"));
@@ -189,7 +189,7 @@ protected:
 
     Numeration storedScheme(const QString &ident, const QString &format, bool monthly)
     {
-        Numeration scheme(ident, format, QString());
+        Numeration scheme(ident, format);
         scheme.setMonthlyRestart(monthly);
         EXPECT_TRUE(scheme.save());
         return scheme;
@@ -203,7 +203,7 @@ protected:
 
 TEST_F(NumerationStore, SaveLoadRenameAndDuplicates)
 {
-    Numeration scheme(QStringLiteral("A1"), QString(), QString());
+    Numeration scheme(QStringLiteral("A1"), QString());
     scheme.setCounter(CounterFamily::Receipt, 5);
     scheme.setSharedEuNumbering(true);
     ASSERT_TRUE(scheme.save());
@@ -217,7 +217,7 @@ TEST_F(NumerationStore, SaveLoadRenameAndDuplicates)
     EXPECT_TRUE(loaded.isSharedEuNumbering());
     EXPECT_EQ(loaded.getPreviousIdent(), QStringLiteral("A1"));
 
-    Numeration twin(QStringLiteral("A1"), QString(), QString());
+    Numeration twin(QStringLiteral("A1"), QString());
     EXPECT_FALSE(twin.save());
     EXPECT_TRUE(m_world.env.presenter().last().text.contains(
         QString::fromUtf8("Numeracja o takim identyfikatorze już istnieje!")));
@@ -250,7 +250,7 @@ TEST_F(NumerationStore, AdvanceWritesOnlyItsOwnCounter)
     EXPECT_TRUE(second.advance(kindOf(16), QDate(2017, 1, 10)));
     EXPECT_EQ(stored(QStringLiteral("A1"), QStringLiteral("AKTUALNY_NUMER")), 3);
 
-    Numeration gone(QStringLiteral("gone"), QString(), QString());
+    Numeration gone(QStringLiteral("gone"), QString());
     EXPECT_FALSE(gone.increment(kindOf(0)));
 }
 
@@ -361,7 +361,7 @@ TEST_F(NumerationStore, RewindStepsBackOverFreedNumbers)
     for (const Case &c : cases) {
         exec(QStringLiteral("DELETE FROM FAKTURY"));
         exec(QStringLiteral("DELETE FROM NUMERACJE"));
-        Numeration scheme(QStringLiteral("A"), QStringLiteral("#N/#MM/#YYYY"), QString());
+        Numeration scheme(QStringLiteral("A"), QStringLiteral("#N/#MM/#YYYY"));
         scheme.setCounter(CounterFamily::Invoice, 5);
         scheme.setCounter(CounterFamily::Receipt, 3);
         ASSERT_TRUE(scheme.save());
@@ -376,7 +376,7 @@ TEST_F(NumerationStore, RewindStepsBackOverFreedNumbers)
 
 TEST_F(NumerationStore, RewindGoesByFamily)
 {
-    Numeration scheme(QStringLiteral("A"), QStringLiteral("#N/#MM/#YYYY"), QString());
+    Numeration scheme(QStringLiteral("A"), QStringLiteral("#N/#MM/#YYYY"));
     scheme.setCounter(CounterFamily::Invoice, 3);
     scheme.setCounter(CounterFamily::ProForma, 3);
     ASSERT_TRUE(scheme.save());
@@ -390,11 +390,11 @@ TEST_F(NumerationStore, ResetFollowsTheChangeSinceThePreviousStart)
 {
     auto prepare = [this]() {
         exec(QStringLiteral("DELETE FROM NUMERACJE"));
-        Numeration monthly(QStringLiteral("M"), QStringLiteral("#N/#MM/#YYYY"), QString());
+        Numeration monthly(QStringLiteral("M"), QStringLiteral("#N/#MM/#YYYY"));
         monthly.setMonthlyRestart(true);
-        Numeration yearly(QStringLiteral("Y"), QStringLiteral("#N/#YYYY"), QString());
+        Numeration yearly(QStringLiteral("Y"), QStringLiteral("#N/#YYYY"));
         yearly.setMonthlyRestart(true);
-        Numeration plain(QStringLiteral("P"), QStringLiteral("#N/#MM/#YYYY"), QString());
+        Numeration plain(QStringLiteral("P"), QStringLiteral("#N/#MM/#YYYY"));
         for (Numeration *scheme : {&monthly, &yearly, &plain}) {
             scheme->setCounter(CounterFamily::Invoice, 9);
             scheme->setCounter(CounterFamily::Export, 4);
@@ -492,7 +492,7 @@ TEST_F(NumerationStore, AStoredNumberIsNeverProposed)
     EXPECT_EQ(stored(QStringLiteral("M"), QStringLiteral("AKTUALNY_NUMER")), 1);
 
     // A template without a counter token gives its one number.
-    Numeration fixed(QStringLiteral("F"), QStringLiteral("#MM/#YYYY"), QString());
+    Numeration fixed(QStringLiteral("F"), QStringLiteral("#MM/#YYYY"));
     addInvoice(QStringLiteral("03/2017"), QDate(2017, 3, 1));
     EXPECT_EQ(fixed.nextNumber(kindOf(0), QDate(2017, 3, 1), QString(), seller, false),
               QStringLiteral("03/2017"));
@@ -516,7 +516,7 @@ TEST_F(NumerationStore, ALongRunOfStoredNumbersIsSteppedOverToTheFirstGap)
     EXPECT_EQ(scheme.nextNumber(kindOf(0), QDate(2017, 3, 1), QString(), seller, false),
               QStringLiteral("71/03/2017"));
     // A number ending in blanks is the number without them.
-    Numeration padded(QStringLiteral("P"), QStringLiteral("#N/#MM/#YYYY "), QString());
+    Numeration padded(QStringLiteral("P"), QStringLiteral("#N/#MM/#YYYY "));
     padded.setCounter(CounterFamily::Invoice, 69);
     EXPECT_EQ(padded.nextNumber(kindOf(0), QDate(2017, 3, 1), QString(), seller, false),
               QStringLiteral("71/03/2017 "));

@@ -30,7 +30,7 @@ inline bool seedSchemeAndVendor()
     int counters[Numeration::CounterCount];
     for (int &counter : counters)
         counter = 1;
-    Numeration scheme(QStringLiteral("standard"), QStringLiteral("#N/#MM/#YYYY"), QString(),
+    Numeration scheme(QStringLiteral("standard"), QStringLiteral("#N/#MM/#YYYY"),
                       counters, false, false);
     if (!scheme.save())
         return false;

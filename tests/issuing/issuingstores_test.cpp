@@ -45,7 +45,7 @@ TEST_F(IssuingStoresTest, ProposalFollowsTheCounterAndTheLockKeepsDates)
     for (int &counter : counters)
         counter = 1;
     counters[int(CounterFamily::Invoice)] = 5;
-    Numeration scheme(QStringLiteral("mój"), QStringLiteral("#N/#MM/#YYYY"), QString(), counters,
+    Numeration scheme(QStringLiteral("mój"), QStringLiteral("#N/#MM/#YYYY"), counters,
                       false, false);
     ASSERT_TRUE(scheme.save());
 
@@ -164,9 +164,9 @@ TEST_F(IssuingStoresTest, ARemarksPictureAnotherDeskStoredMeanwhileIsKeptAndTold
     red.fill(Qt::red);
     QImage blue(4, 4, QImage::Format_RGB32);
     blue.fill(Qt::blue);
-    ASSERT_TRUE(RemarksStore::savePicture(red, &there));
+    ASSERT_TRUE(RemarksStore::savePicture(red, there));
 
-    EXPECT_FALSE(RemarksStore::savePicture(blue, &here));
+    EXPECT_FALSE(RemarksStore::savePicture(blue, here));
     ASSERT_EQ(env.presenter().count(), 1);
     EXPECT_TRUE(env.presenter().last().text.contains(QStringLiteral("(pole „Obraz”)")))
             << env.presenter().last().text.toStdString();
@@ -175,8 +175,8 @@ TEST_F(IssuingStoresTest, ARemarksPictureAnotherDeskStoredMeanwhileIsKeptAndTold
     // Read again, the desk's picture is taken; the same picture at the other desk is no
     // clash.
     RemarksStore::loadPicture(&here);
-    EXPECT_TRUE(RemarksStore::savePicture(blue, &here));
-    EXPECT_TRUE(RemarksStore::savePicture(blue, &there));
+    EXPECT_TRUE(RemarksStore::savePicture(blue, here));
+    EXPECT_TRUE(RemarksStore::savePicture(blue, there));
     EXPECT_EQ(env.presenter().count(), 1);
     EXPECT_EQ(RemarksStore::loadPicture().pixelColor(0, 0), QColor(Qt::blue));
 }
@@ -196,8 +196,9 @@ TEST_F(IssuingStoresTest, RemarksTextsAndPictureRoundTrip)
     EXPECT_TRUE(RemarksStore::loadPicture().isNull());
     QImage picture(25, 9, QImage::Format_RGB32);
     picture.fill(Qt::red);
-    ASSERT_TRUE(RemarksStore::savePicture(picture));
-    ASSERT_TRUE(RemarksStore::savePicture(picture));
+    QByteArray pictureRead;
+    ASSERT_TRUE(RemarksStore::savePicture(picture, pictureRead));
+    ASSERT_TRUE(RemarksStore::savePicture(picture, pictureRead));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM UWAGI_OBRAZ")), 1);
     const QImage stored = RemarksStore::loadPicture();
     EXPECT_EQ(stored.size(), picture.size());

@@ -188,6 +188,14 @@ TEST_F(JpkGeneratorTest, dataTheSchemaWouldRefuseIsNamedAndNoFileIsWritten)
         {"office not in the table", 1, "1234563218", "0000", "Wybierz urząd skarbowy z listy"},
         {"unknown office code", 0, "1234563218", "9999", "Wybierz urząd skarbowy z listy"},
     };
+    // Stored as the seller editor stores it: against the seller as read.
+    const auto store = [](Vendor *vendor) {
+        Vendor read;
+        if (!read.load(vendor->getIdent(), true))
+            return false;
+        const int mode = read.differs(*vendor);
+        return mode == 0 || vendor->save(mode, read);
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         // The seller edited in place, as the seller editor stores it.
@@ -195,7 +203,7 @@ TEST_F(JpkGeneratorTest, dataTheSchemaWouldRefuseIsNamedAndNoFileIsWritten)
         broken.loadedIdent = broken.ident;
         broken.nip = QString::fromUtf8(c.nip);
         Vendor *vendor = broken.build();
-        ASSERT_TRUE(vendor->update(0));
+        ASSERT_TRUE(store(vendor));
         vendor->release();
         {
             QFile old(path);
@@ -217,7 +225,7 @@ TEST_F(JpkGeneratorTest, dataTheSchemaWouldRefuseIsNamedAndNoFileIsWritten)
         // Mended: a NIP of ten digits, an office of the list.
         broken.nip = QStringLiteral("PL 123-456-32-18");
         vendor = broken.build();
-        ASSERT_TRUE(vendor->update(0));
+        ASSERT_TRUE(store(vendor));
         vendor->release();
         r.taxOfficeCode = QStringLiteral("1471");
         env.presenter().clear();

@@ -40,7 +40,7 @@ protected:
                        QStringLiteral("szt."), QString(), QString(), 10, 0, goods.second,
                        goods.second, QStringLiteral("0"), QString(), 0, QString(), QString(),
                        false);
-            ASSERT_TRUE(ware.save());
+            ASSERT_TRUE(ware.save(towar()));
         }
         openWindow(1);
         // The window takes the mode from its settings, where it is off.

@@ -39,7 +39,7 @@ protected:
                        QStringLiteral("szt."), QString(), QString(), 10, 0, goods.second,
                        goods.second, QStringLiteral("23"), QString(), 0, QString(), QString(),
                        false);
-            ASSERT_TRUE(ware.save());
+            ASSERT_TRUE(ware.save(towar()));
         }
         QSqlQuery copy(data.module()->mainDatabase());
         ASSERT_TRUE(copy.exec(QStringLiteral(

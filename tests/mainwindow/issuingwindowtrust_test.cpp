@@ -33,7 +33,7 @@ protected:
             towar ware(name, name, QString(),
                        QStringLiteral("szt."), QString(), QString(), 0, 0, price, price,
                        QStringLiteral("0"), QString(), 0, QString(), QString(), false);
-            ASSERT_TRUE(ware.save());
+            ASSERT_TRUE(ware.save(towar()));
         }
         openWindow(1);
     }
@@ -158,7 +158,7 @@ TEST_F(IssuingWindowTrustTest, TabFromTheQuantityOfACompleteLineLeavesTheGrid)
         const QString name = QString::fromLatin1(ident);
         towar ware(name, name, QString(), QStringLiteral("szt."), QString(), QString(), 0, 0,
                    price, price, QStringLiteral("0"), QString(), 0, name, QString(), false);
-        ASSERT_TRUE(ware.save());
+        ASSERT_TRUE(ware.save(towar()));
     }
     const int quantity = positionColumnOf(QStringLiteral("ILOSC"));
     for (const int edition : {1, 0}) {

@@ -63,7 +63,7 @@ protected:
         int counters[Numeration::CounterCount];
         for (int &counter : counters)
             counter = 7;
-        Numeration scheme(QStringLiteral("standard"), QStringLiteral("#N/#MM/#YYYY"), QString(),
+        Numeration scheme(QStringLiteral("standard"), QStringLiteral("#N/#MM/#YYYY"),
                           counters, GetParam().monthly, false);
         ASSERT_TRUE(scheme.save());
         Vendor *vendor = VendorBuilder().build();

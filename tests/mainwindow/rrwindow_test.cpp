@@ -30,7 +30,7 @@ protected:
         towar grain(QStringLiteral("PSZENICA"), QStringLiteral("Pszenica"), QString(),
                     QStringLiteral("t"), QString(), QString(), 0, 0, 700, 700,
                     QStringLiteral("7"), QString(), 0, QString(), QString(), false);
-        ASSERT_TRUE(grain.save());
+        ASSERT_TRUE(grain.save(towar()));
         openWindow(0);
         // The window takes the mode from its settings, where it is off.
         towar::setWarehouseMode(true);

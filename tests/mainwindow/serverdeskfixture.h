@@ -272,8 +272,8 @@ protected:
         Vendor storedSeller;
         // Saved as the editor saves it: against the seller it read.
         const bool sellerSaved = storedSeller.load(QStringLiteral("FIRMA"), true)
-                                 && (editedSeller->setReadFrom(storedSeller), true)
-                                 && editedSeller->save(storedSeller.differs(*editedSeller));
+                                 && editedSeller->save(storedSeller.differs(*editedSeller),
+                                                       storedSeller);
         editedSeller->release();
         return sellerSaved;
     }
@@ -291,8 +291,8 @@ protected:
                 QStringLiteral("faktury@acme.pl"), QString(), QString(), QStringLiteral("ACME"));
         Purchaser storedBuyer;
         const bool buyerSaved = storedBuyer.load(QStringLiteral("ACME"), true)
-                                && (editedBuyer->setReadFrom(storedBuyer), true)
-                                && editedBuyer->save(storedBuyer.differs(*editedBuyer));
+                                && editedBuyer->save(storedBuyer.differs(*editedBuyer),
+                                                     storedBuyer);
         editedBuyer->release();
         return buyerSaved;
     }

@@ -113,10 +113,7 @@ std::function<bool()> editRecord(Kind kind, int field, const QString &value)
                 p.getBankAddress(), p.getWww(), p.getSkype(), p.getPaymentForm(),
                 p.getPaymentTerm(), p.getDocumentKind(), p.getCurrency(), p.getPesel(),
                 p.getEmail2(), p.getNote(), p.getDefaultAccount(), p.getLoadedIdent()));
-        return [read, edited] {
-            edited->setReadFrom(*read);
-            return edited->save(read->differs(*edited));
-        };
+        return [read, edited] { return edited->save(read->differs(*edited), *read); };
     }
     case Kind::Seller: {
         auto read = shared(new Vendor);
@@ -126,10 +123,7 @@ std::function<bool()> editRecord(Kind kind, int field, const QString &value)
         builder.company = field == 0 ? value : read->getCompany();
         builder.nip = field == 1 ? value : read->getNip();
         auto edited = shared(builder.build());
-        return [read, edited] {
-            edited->setReadFrom(*read);
-            return edited->save(read->differs(*edited));
-        };
+        return [read, edited] { return edited->save(read->differs(*edited), *read); };
     }
     case Kind::Goods: {
         towar read;
@@ -141,8 +135,7 @@ std::function<bool()> editRecord(Kind kind, int field, const QString &value)
                 read.getGrossPrice(), read.getVatRate(), read.getDescription(),
                 read.getPackageCount(), read.getPackageContent(), read.getLoadedIdent(),
                 read.isDeleted());
-        edited->setReadFrom(read);
-        return [edited] { return edited->save(); };
+        return [edited, read] { return edited->save(read); };
     }
     case Kind::BankAccount: {
         Bank read;
@@ -151,16 +144,14 @@ std::function<bool()> editRecord(Kind kind, int field, const QString &value)
                                              field == 1 ? value : read.getNumber(),
                                              read.getSwift(), read.getAddress(),
                                              read.getLoadedId());
-        edited->setReadFrom(read);
-        return [edited] { return edited->save(); };
+        return [edited, read] { return edited->save(read); };
     }
     case Kind::Group: {
-        std::unique_ptr<Group> read(createEmptyGroup(PurchaserGroups));
+        std::shared_ptr<Group> read(createEmptyGroup(PurchaserGroups));
         read->load(QStringLiteral("STALI"), true);
         std::shared_ptr<Group> edited(
                 createGroup(PurchaserGroups, read->getIdent(), value, read->getIdent()));
-        edited->setReadFrom(*read);
-        return [edited] { return edited->save(); };
+        return [edited, read] { return edited->save(*read); };
     }
     }
     return [] { return false; };
@@ -266,17 +257,18 @@ TEST_F(ServerDeskTest, TwoDesksChangingOneRecordKeepBothFieldsOrTellTheSameOne)
                      QString(), QString(), 0, QString(), QString(), QString(), QString(),
                      QString(), QString(), QString(), QString(), QString(), QString(),
                      QString(), QString(), QString(), QString(), QString());
-    ASSERT_TRUE(unused.save(2));
+    ASSERT_TRUE(unused.save(2, Purchaser()));
     towar goods(QStringLiteral("USLUGA"), QStringLiteral("Usługa"), QString(),
                 QStringLiteral("szt."), QString(), QString(), 0, -1, 10, 12.3,
                 QStringLiteral("23"), QString(), 1, QStringLiteral("USLUGA"), QString(), false);
-    ASSERT_TRUE(goods.save());
+    ASSERT_TRUE(goods.save(towar()));
     Bank bank(QStringLiteral("K9"), QStringLiteral("PKO"), QStringLiteral("111"), QString(),
               QString(), QString());
-    ASSERT_TRUE(bank.save());
+    ASSERT_TRUE(bank.save(Bank()));
     std::unique_ptr<Group> group(createGroup(PurchaserGroups, QStringLiteral("STALI"),
                                              QStringLiteral("stali"), QString()));
-    ASSERT_TRUE(group->save());
+    std::unique_ptr<Group> none(createEmptyGroup(PurchaserGroups));
+    ASSERT_TRUE(group->save(*none));
     ASSERT_EQ(env.presenter().count(), 0) << boxTexts().join('|').toStdString();
 
     const int rounds = int(std::size(recordCases));

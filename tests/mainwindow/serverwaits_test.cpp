@@ -235,7 +235,7 @@ TEST_F(ServerWaitsTest, EveryRoadOnAStoppedServerIsToldOnceAndGoesThroughAfter)
                     QStringLiteral("szt."), QString(), QString(), 0, -1, 10, 12.3,
                     QStringLiteral("23"), QString(), 1, QStringLiteral("USLUGA"), QString(),
                     false);
-        ASSERT_TRUE(goods.save());
+        ASSERT_TRUE(goods.save(towar()));
     }
     const QMap<QString, QString> stored{
             {QStringLiteral("1/01/2017"), QStringLiteral("A doradztwo|A usługa")},

@@ -24,7 +24,7 @@ protected:
         towar kettle(QStringLiteral("CZAJNIK"), QStringLiteral("Czajnik elektryczny"),
                      QString(), QStringLiteral("szt."), QString(), QString(), 0, 0, 80, 80,
                      QStringLiteral("23"), QString(), 0, QString(), QString(), false);
-        ASSERT_TRUE(kettle.save());
+        ASSERT_TRUE(kettle.save(towar()));
         openWindow(1);
         host.setPrinterFactory([this] {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);

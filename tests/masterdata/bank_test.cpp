@@ -86,14 +86,14 @@ TEST_F(BankTest, savesLoadsAndRefusesATakenIdentifier)
 {
     Bank bank(QStringLiteral("K1"), QStringLiteral("PKO"), QStringLiteral("PL 12 34"),
               QStringLiteral("BPKOPLPW"), QStringLiteral("Puławska 15"));
-    ASSERT_TRUE(bank.save(context()));
+    ASSERT_TRUE(bank.save(Bank(), context()));
     Bank loaded;
     ASSERT_TRUE(loaded.load(QStringLiteral("K1"), true, context()));
     EXPECT_TRUE(loaded.equals(bank));
     EXPECT_EQ(loaded.getLoadedId(), QStringLiteral("K1"));
 
     Bank again(QStringLiteral("K1"), QStringLiteral("Inny"), QString(), QString(), QString());
-    EXPECT_FALSE(again.save(context()));
+    EXPECT_FALSE(again.save(Bank(), context()));
     EXPECT_TRUE(messageShown(70));
     EXPECT_EQ(scalar(QStringLiteral("SELECT NAZWA FROM KONTO_BANKOWE WHERE ID_BANKU = 'K1'")),
               QStringLiteral("PKO"));
@@ -116,8 +116,9 @@ TEST_F(BankTest, renameCarriesTheIdentifierIntoEveryReference)
 
     Bank bank;
     ASSERT_TRUE(bank.load(QStringLiteral("K1"), false, context()));
+    const Bank read = bank;
     bank.setId(QStringLiteral("K2"));
-    ASSERT_TRUE(bank.save(context()));
+    ASSERT_TRUE(bank.save(read, context()));
 
     EXPECT_EQ(sellerColumn(QStringLiteral("S1"), QStringLiteral("ID_BANK_POD")),
               QStringLiteral("K2"));
@@ -144,8 +145,9 @@ TEST_F(BankTest, aRefusedRenameChangesNoReference)
     addSeller(QStringLiteral("S1"), QStringLiteral("K1"), QString());
     Bank bank;
     ASSERT_TRUE(bank.load(QStringLiteral("K1"), false, context()));
+    const Bank read = bank;
     bank.setId(QStringLiteral("K1-an-identifier-far-too-long"));
-    EXPECT_FALSE(bank.save(context()));
+    EXPECT_FALSE(bank.save(read, context()));
     EXPECT_TRUE(messageShown(71));
     EXPECT_EQ(sellerColumn(QStringLiteral("S1"), QStringLiteral("ID_BANK_POD")),
               QStringLiteral("K1"));
@@ -154,7 +156,8 @@ TEST_F(BankTest, aRefusedRenameChangesNoReference)
     // An account removed meanwhile is not recreated under another name.
     ASSERT_TRUE(run(QStringLiteral("DELETE FROM KONTO_BANKOWE")));
     bank.setId(QStringLiteral("K2"));
-    EXPECT_FALSE(bank.save(context()));
+    EXPECT_FALSE(bank.save(read, context()));
+    EXPECT_TRUE(messageShown(67));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM KONTO_BANKOWE")).toInt(), 0);
     EXPECT_EQ(sellerColumn(QStringLiteral("S1"), QStringLiteral("ID_BANK_POD")),
               QStringLiteral("K1"));
@@ -205,13 +208,14 @@ TEST_F(BankTest, anApostropheInTheIdentifierIsJustText)
 {
     Bank bank(QStringLiteral("O'Neil"), QStringLiteral("Bank O'Neil"), QStringLiteral("1"),
               QString(), QString());
-    ASSERT_TRUE(bank.save(context()));
+    ASSERT_TRUE(bank.save(Bank(), context()));
     addSeller(QStringLiteral("S1"), QStringLiteral("O'Neil"), QString());
 
     Bank loaded;
     ASSERT_TRUE(loaded.load(QStringLiteral("O'Neil"), false, context()));
+    const Bank read = loaded;
     loaded.setId(QStringLiteral("O'Neil 2"));
-    ASSERT_TRUE(loaded.save(context()));
+    ASSERT_TRUE(loaded.save(read, context()));
     EXPECT_EQ(sellerColumn(QStringLiteral("S1"), QStringLiteral("ID_BANK_POD")),
               QStringLiteral("O'Neil 2"));
 

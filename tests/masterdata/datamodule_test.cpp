@@ -22,7 +22,7 @@ TEST(MasterDataOnTheDataModule, aSaveReopensAndPositionsTheRegisterList)
                             QString(), QString(), 0, QString(), QString(), QString(), QString(),
                             QString(), QString(), QString(), QString(), QString(), QString(),
                             QString(), QString(), QString(), QString(), QString());
-        ASSERT_TRUE(purchaser.save(2));
+        ASSERT_TRUE(purchaser.save(2, Purchaser()));
         EXPECT_EQ(list->value(list->currentRow(), QStringLiteral("IDENT")).toString(),
                   QString::fromLatin1(ident));
     }

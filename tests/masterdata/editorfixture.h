@@ -61,7 +61,7 @@ protected:
     // A numbering scheme with every counter at 1.
     void addScheme(const QString &ident)
     {
-        Numeration scheme(ident, QStringLiteral("#N/#MM/#YYYY"), QString());
+        Numeration scheme(ident, QStringLiteral("#N/#MM/#YYYY"));
         ASSERT_TRUE(scheme.save()) << shownTexts().join('\n').toStdString();
     }
     QSqlDatabase database() const { return m_data.module()->mainDatabase(); }

@@ -49,7 +49,9 @@ TEST_F(GroupTest, renamingAGroupMovesEveryMemberLink)
     std::unique_ptr<Group> group(createGroup(PurchaserGroups, QStringLiteral("G2"),
                                              QStringLiteral("nowy opis"),
                                              QStringLiteral("G1")));
-    ASSERT_TRUE(group->save());
+    std::unique_ptr<Group> read(createEmptyGroup(PurchaserGroups));
+    ASSERT_TRUE(read->load(QStringLiteral("G1"), true));
+    ASSERT_TRUE(group->save(*read));
 
     const QString links = QStringLiteral("SELECT ID_GRUPY || '|' || ID_KONTRAHENTA "
                                          "FROM GRUPY_KONTR ORDER BY 1");
@@ -63,7 +65,7 @@ TEST_F(GroupTest, renamingAGroupMovesEveryMemberLink)
     // A rename onto a taken identifier changes nothing.
     std::unique_ptr<Group> clash(createGroup(PurchaserGroups, QStringLiteral("other"),
                                              QString(), QStringLiteral("G2")));
-    EXPECT_FALSE(clash->save());
+    EXPECT_FALSE(clash->save(*group));
     EXPECT_TRUE(messageShown(66));
     EXPECT_EQ(column(links), expected);
 }
@@ -75,7 +77,8 @@ TEST_F(GroupTest, allLabelsAreNeverGroups)
             forgetBoxes();
             std::unique_ptr<Group> group(
                 createGroup(kind, QString::fromUtf8(label), QString(), QString()));
-            EXPECT_FALSE(group->save()) << label << kind;
+            std::unique_ptr<Group> none(createEmptyGroup(kind));
+            EXPECT_FALSE(group->save(*none)) << label << kind;
             EXPECT_TRUE(messageShown(66));
             EXPECT_FALSE(group->load(QString::fromUtf8(label), true));
             EXPECT_FALSE(messageShown(64));
@@ -145,8 +148,9 @@ TEST_F(GroupTest, loadSaveAndCompare)
 {
     std::unique_ptr<Group> created(createGroup(GoodsGroups, QStringLiteral("G"),
                                                QStringLiteral("opis"), QString()));
-    ASSERT_TRUE(created->save());
-    EXPECT_FALSE(created->save());
+    std::unique_ptr<Group> none(createEmptyGroup(GoodsGroups));
+    ASSERT_TRUE(created->save(*none));
+    EXPECT_FALSE(created->save(*none));
     EXPECT_TRUE(messageShown(66));
 
     std::unique_ptr<Group> loaded(createEmptyGroup(GoodsGroups));
@@ -166,6 +170,8 @@ TEST_F(GroupTest, loadSaveAndCompare)
     run(QStringLiteral("DELETE FROM GRUPYT"));
     std::unique_ptr<Group> stale(createGroup(GoodsGroups, QStringLiteral("G"),
                                              QStringLiteral("nowy"), QStringLiteral("G")));
-    EXPECT_FALSE(stale->save());
+    forgetBoxes();
+    EXPECT_FALSE(stale->save(*loaded));
+    EXPECT_TRUE(messageShown(64));
     EXPECT_EQ(column(QStringLiteral("SELECT IDENT FROM GRUPYT")), QStringList());
 }

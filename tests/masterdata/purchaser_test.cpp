@@ -35,7 +35,7 @@ class PurchaserTest : public MasterDataTest
 TEST_F(PurchaserTest, roundTripKeepsEveryField)
 {
     Purchaser *purchaser = makePurchaser(QStringLiteral("ACME"));
-    ASSERT_TRUE(purchaser->save(2, context()));
+    ASSERT_TRUE(purchaser->save(2, Purchaser(), context()));
 
     Purchaser loaded;
     ASSERT_TRUE(loaded.load(QStringLiteral("ACME"), true, context()));
@@ -109,22 +109,24 @@ TEST_F(PurchaserTest, aTakenIdentifierIsRefused)
     ASSERT_TRUE(run(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, WIDOCZNY) "
                                    "VALUES ('A2017-01-31 14:05:09', 0)")));
     Purchaser *hidden = makePurchaser(QStringLiteral("A2017-01-31 14:05:09"));
-    EXPECT_FALSE(hidden->save(2, context()));
+    EXPECT_FALSE(hidden->save(2, Purchaser(), context()));
     EXPECT_TRUE(messageShown(81));
     hidden->release();
 
     Purchaser *b = makePurchaser(QStringLiteral("B"));
-    ASSERT_TRUE(b->save(2, context()));
+    ASSERT_TRUE(b->save(2, Purchaser(), context()));
     b->release();
     Purchaser *c = makePurchaser(QStringLiteral("C"));
-    ASSERT_TRUE(c->save(2, context()));
+    ASSERT_TRUE(c->save(2, Purchaser(), context()));
     c->release();
 
     forgetBoxes();
     Purchaser *renamed = makePurchaser(QStringLiteral("B"), QStringLiteral("1"),
                                        QStringLiteral("x"), QStringLiteral("ACME"),
                                        QStringLiteral("C"));
-    EXPECT_FALSE(renamed->save(1, context()));
+    Purchaser readC;
+    ASSERT_TRUE(readC.load(QStringLiteral("C"), true, context()));
+    EXPECT_FALSE(renamed->save(1, readC, context()));
     EXPECT_TRUE(messageShown(81));
     EXPECT_EQ(scalar(QStringLiteral("SELECT TELEFON FROM KONTRAHENCI WHERE IDENT = 'C'")),
               QStringLiteral("22 111"));
@@ -132,7 +134,7 @@ TEST_F(PurchaserTest, aTakenIdentifierIsRefused)
 
     Purchaser empty;
     forgetBoxes();
-    EXPECT_FALSE(empty.save(2, context()));
+    EXPECT_FALSE(empty.save(2, Purchaser(), context()));
     EXPECT_TRUE(messageShown(44));
 }
 
@@ -141,19 +143,22 @@ TEST_F(PurchaserTest, aRefusedWriteIsNoSuccess)
     // 251 characters do not fit FIRMA: the database refuses the row.
     Purchaser *tooLong = makePurchaser(QStringLiteral("LONG"), QStringLiteral("1"),
                                        QStringLiteral("x"), QString(251, QLatin1Char('x')));
-    EXPECT_FALSE(tooLong->save(2, context()));
+    EXPECT_FALSE(tooLong->save(2, Purchaser(), context()));
     EXPECT_TRUE(messageShown(71));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM KONTRAHENCI")).toInt(), 0);
     tooLong->release();
 
     // An update of a purchaser removed meanwhile writes into no other row.
     Purchaser *other = makePurchaser(QStringLiteral("OTHER"));
-    ASSERT_TRUE(other->save(2, context()));
+    ASSERT_TRUE(other->save(2, Purchaser(), context()));
     other->release();
     Purchaser *gone = makePurchaser(QStringLiteral("GONE"), QStringLiteral("9"),
                                     QStringLiteral("x"), QStringLiteral("ACME"),
                                     QStringLiteral("GONE"));
-    EXPECT_FALSE(gone->save(2, context()));
+    Purchaser *goneRead = makePurchaser(QStringLiteral("GONE"));
+    EXPECT_FALSE(gone->save(2, *goneRead, context()));
+    goneRead->release();
+    EXPECT_TRUE(messageShown(78));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM KONTRAHENCI")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT TELEFON FROM KONTRAHENCI")), QStringLiteral("22 111"));
     gone->release();
@@ -162,12 +167,14 @@ TEST_F(PurchaserTest, aRefusedWriteIsNoSuccess)
 TEST_F(PurchaserTest, renamingAnUnusedPurchaserChangesItsRow)
 {
     Purchaser *a = makePurchaser(QStringLiteral("A"));
-    ASSERT_TRUE(a->save(2, context()));
+    ASSERT_TRUE(a->save(2, Purchaser(), context()));
     a->release();
     Purchaser *renamed = makePurchaser(QStringLiteral("O'Neil"), QStringLiteral("22 999"),
                                        QStringLiteral("x"), QStringLiteral("ACME"),
                                        QStringLiteral("A"));
-    ASSERT_TRUE(renamed->save(1, context()));
+    Purchaser readA;
+    ASSERT_TRUE(readA.load(QStringLiteral("A"), true, context()));
+    ASSERT_TRUE(renamed->save(1, readA, context()));
     renamed->release();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM KONTRAHENCI")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT TELEFON FROM KONTRAHENCI WHERE IDENT = ?"),

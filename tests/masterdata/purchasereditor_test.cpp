@@ -26,7 +26,7 @@ protected:
                             QString(), QString(), QString(), QString(), QString(), QString(),
                             QString(), QStringLiteral("faktura"), QString(), QString(),
                             QString(), QStringLiteral("notatka"), QString(), QString());
-        ASSERT_TRUE(purchaser.save(2));
+        ASSERT_TRUE(purchaser.save(2, Purchaser()));
     }
     QString column(const QString &name, const QString &ident)
     {

@@ -219,7 +219,7 @@ TEST_F(PurchaserListsTest, copyingASellerTakesTheFirstFreeIdentifier)
     EXPECT_EQ(copy->getBankSwift(), QStringLiteral("BPKOPLPW"));
     EXPECT_EQ(copy->getPesel(), seller->getPesel());
     EXPECT_EQ(copy->getNote(), QStringLiteral("notatka"));
-    ASSERT_TRUE(copy->save(2));
+    ASSERT_TRUE(copy->save(2, Purchaser()));
     EXPECT_EQ(scalar(QStringLiteral("SELECT NIP FROM KONTRAHENCI WHERE IDENT = 'ABC_2'")),
               seller->getNip());
     copy->release();

@@ -44,7 +44,7 @@ protected:
         EXPECT_TRUE(before.load(loaded, true));
         Purchaser *edited = purchaser(ident, loaded, phone, note);
         const int mode = before.differs(*edited);
-        const bool saved = mode != 0 && edited->save(mode);
+        const bool saved = mode != 0 && edited->save(mode, before);
         edited->release();
         return saved;
     }

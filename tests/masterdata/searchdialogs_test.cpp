@@ -35,13 +35,13 @@ protected:
                             QString(), QString(), QString(), QString(), QString(), QString(),
                             QString(), QString(), QString(), QString(), QString(), QString(),
                             QString());
-        ASSERT_TRUE(purchaser.save(2));
+        ASSERT_TRUE(purchaser.save(2, Purchaser()));
     }
     void storeGoods(const QString &ident, const QString &name)
     {
         towar goods(ident, name, QString(), QStringLiteral("szt."), QString(), QString(), 0, -1,
                     10, 12.3, QStringLiteral("23"), QString(), 1, ident, QString(), false);
-        ASSERT_TRUE(goods.save());
+        ASSERT_TRUE(goods.save(towar()));
     }
     static void type(QLineEdit *edit, const QString &text)
     {

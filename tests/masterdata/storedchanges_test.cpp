@@ -15,9 +15,9 @@ protected:
         MasterDataTest::SetUp();
         m_other = QSqlDatabase::cloneDatabase(m_db.database(), QStringLiteral("otherDesk"));
         ASSERT_TRUE(m_other.open()) << m_other.lastError().text().toStdString();
-        ASSERT_TRUE(goods(QStringLiteral("Usługa"), 10).save(context()));
+        ASSERT_TRUE(goods(QStringLiteral("Usługa"), 10).save(towar(), context()));
         ASSERT_TRUE(purchaser(QStringLiteral("Beta"), QStringLiteral("Leśna"), QString())
-                            .save(2, context()));
+                            .save(2, Purchaser(), context()));
     }
     void TearDown() override
     {
@@ -49,8 +49,7 @@ protected:
     // Saves the edited purchaser as the editor does, against what it read.
     static bool savePurchaser(Purchaser &edited, const Purchaser &read, const DbContext &desk)
     {
-        edited.setReadFrom(read);
-        return edited.save(read.differs(edited), desk);
+        return edited.save(read.differs(edited), read, desk);
     }
 
     QSqlDatabase m_other;
@@ -64,8 +63,7 @@ TEST_F(StoredChangesTest, goodsKeepAnotherDesksPriceAndTheStockDocumentsMoved)
     towar theirs;
     ASSERT_TRUE(theirs.load(QStringLiteral("USLUGA"), true, otherDesk()));
     towar priced = goods(QStringLiteral("Usługa"), 20, QStringLiteral("USLUGA"));
-    priced.setReadFrom(theirs);
-    ASSERT_TRUE(priced.save(otherDesk()));
+    ASSERT_TRUE(priced.save(theirs, otherDesk()));
     towar::setWarehouseMode(true);
     const bool moved = towar::updateStock({{QStringLiteral("USLUGA"), QString(), 2}}, 1,
                                           otherDesk());
@@ -74,8 +72,7 @@ TEST_F(StoredChangesTest, goodsKeepAnotherDesksPriceAndTheStockDocumentsMoved)
 
     // This desk changes the name only.
     towar renamed = goods(QStringLiteral("Usługa serwisowa"), 10, QStringLiteral("USLUGA"));
-    renamed.setReadFrom(read);
-    ASSERT_TRUE(renamed.save(context())) << shownTexts().join('|').toStdString();
+    ASSERT_TRUE(renamed.save(read, context())) << shownTexts().join('|').toStdString();
     EXPECT_EQ(boxCount(), 0);
 
     towar stored;
@@ -92,12 +89,10 @@ TEST_F(StoredChangesTest, theSameFieldChangedAtAnotherDeskIsToldAndKept)
     towar theirs;
     ASSERT_TRUE(theirs.load(QStringLiteral("USLUGA"), true, otherDesk()));
     towar priced = goods(QStringLiteral("Usługa"), 20, QStringLiteral("USLUGA"));
-    priced.setReadFrom(theirs);
-    ASSERT_TRUE(priced.save(otherDesk()));
+    ASSERT_TRUE(priced.save(theirs, otherDesk()));
 
     towar mine = goods(QStringLiteral("Usługa"), 30, QStringLiteral("USLUGA"));
-    mine.setReadFrom(read);
-    EXPECT_FALSE(mine.save(context()));
+    EXPECT_FALSE(mine.save(read, context()));
     ASSERT_EQ(boxCount(), 1);
     // Both prices were changed at both desks.
     EXPECT_EQ(shownTexts().first().toStdString(),
@@ -113,8 +108,7 @@ TEST_F(StoredChangesTest, theSameFieldChangedAtAnotherDeskIsToldAndKept)
     // The same value typed at both desks is no clash.
     forgetBoxes();
     towar same = goods(QStringLiteral("Usługa"), 20, QStringLiteral("USLUGA"));
-    same.setReadFrom(read);
-    EXPECT_TRUE(same.save(context()));
+    EXPECT_TRUE(same.save(read, context()));
     EXPECT_EQ(boxCount(), 0);
 }
 

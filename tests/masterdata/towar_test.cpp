@@ -22,7 +22,7 @@ protected:
 
     void store(towar *record)
     {
-        EXPECT_TRUE(record->save(context()));
+        EXPECT_TRUE(record->save(towar(), context()));
         record->release();
     }
     double stockOf(const QString &ident)
@@ -122,7 +122,7 @@ TEST_F(TowarTest, locateLoadAndSave)
 {
     store(goods(QStringLiteral("ABC"), QStringLiteral("Kabel HDMI"), 1, 0));
     towar *lower = goods(QStringLiteral("abc"), QStringLiteral("x"), 0, -1);
-    EXPECT_FALSE(lower->save(context()));
+    EXPECT_FALSE(lower->save(towar(), context()));
     EXPECT_TRUE(noticeShown(66));
     lower->release();
 
@@ -142,8 +142,9 @@ TEST_F(TowarTest, locateLoadAndSave)
     EXPECT_EQ(loaded.getPackageCount(), 1);
 
     ASSERT_TRUE(loaded.load(QStringLiteral("ABC"), false, context()));
+    const towar read = loaded;
     loaded.setIdent(QStringLiteral("XYZ"));
-    ASSERT_TRUE(loaded.save(context()));
+    ASSERT_TRUE(loaded.save(read, context()));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TOWARY")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT IDENT FROM TOWARY")), QStringLiteral("XYZ"));
 

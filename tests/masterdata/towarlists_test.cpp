@@ -126,8 +126,9 @@ TEST_F(TowarListsTest, renamedGoodsKeepTheirPackagesAndGroups)
 
     towar goods;
     ASSERT_TRUE(goods.load(QStringLiteral("single"), true));
+    const towar read = goods;
     goods.setIdent(QStringLiteral("renamed"));
-    ASSERT_TRUE(goods.save());
+    ASSERT_TRUE(goods.save(read));
 
     EXPECT_EQ(column(QStringLiteral("SELECT IDENT || '|' || IDENT2 FROM TOWARY ORDER BY IDENT")),
               QStringList({QStringLiteral("box|renamed"), QStringLiteral("renamed|renamed")}));

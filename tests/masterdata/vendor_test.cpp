@@ -23,7 +23,7 @@ protected:
         MasterDataTest::SetUp();
         for (const Bank &bank : {VendorBuilder().mainBank, VendorBuilder().foreignBank}) {
             Bank stored = bank;
-            ASSERT_TRUE(stored.save(context()));
+            ASSERT_TRUE(stored.save(Bank(), context()));
         }
     }
 };
@@ -36,7 +36,7 @@ TEST_F(VendorTest, roundTripKeepsEveryFieldAndThePicturesByteForByte)
     Vendor *vendor = builder.build();
     ASSERT_FALSE(vendor->getLogo().isEmpty());
     ASSERT_TRUE(vendor->getLogo().startsWith("BM"));
-    ASSERT_TRUE(vendor->save(2, context()));
+    ASSERT_TRUE(vendor->save(2, Vendor(), context()));
 
     Vendor loaded;
     ASSERT_TRUE(loaded.load(QStringLiteral("FIRMA"), true, context()));
@@ -61,7 +61,7 @@ TEST_F(VendorTest, emptyPeselAndPicturesAreStoredAsNull)
     VendorBuilder builder;
     builder.pesel.clear();
     Vendor *vendor = builder.build();
-    ASSERT_TRUE(vendor->save(2, context()));
+    ASSERT_TRUE(vendor->save(2, Vendor(), context()));
     vendor->release();
     EXPECT_TRUE(scalar(QStringLiteral("SELECT PESEL FROM SPRZEDAWCY")).isNull());
     EXPECT_TRUE(scalar(QStringLiteral("SELECT LOGO FROM SPRZEDAWCY")).isNull());
@@ -75,7 +75,7 @@ TEST_F(VendorTest, emptyPeselAndPicturesAreStoredAsNull)
     builder.ident = QStringLiteral("ZLY");
     builder.pesel = QStringLiteral("abc");
     Vendor *bad = builder.build();
-    EXPECT_FALSE(bad->save(2, context()));
+    EXPECT_FALSE(bad->save(2, Vendor(), context()));
     EXPECT_TRUE(messageShown(71));
     EXPECT_FALSE(Vendor::exists(QStringLiteral("ZLY"), false, context()));
     bad->release();
@@ -86,7 +86,7 @@ TEST_F(VendorTest, saveChecksAndRename)
     VendorBuilder builder;
     builder.ident.clear();
     Vendor *noIdent = builder.build();
-    EXPECT_FALSE(noIdent->save(2, context()));
+    EXPECT_FALSE(noIdent->save(2, Vendor(), context()));
     EXPECT_TRUE(messageShown(44));
     EXPECT_FALSE(messageShown(52));
     noIdent->release();
@@ -95,18 +95,20 @@ TEST_F(VendorTest, saveChecksAndRename)
                                    "VALUES ('FIRMA2017-01-31 14:05:09', 0)")));
     builder.ident = QStringLiteral("FIRMA2017-01-31 14:05:09");
     Vendor *hidden = builder.build();
-    EXPECT_FALSE(hidden->save(2, context()));
+    EXPECT_FALSE(hidden->save(2, Vendor(), context()));
     EXPECT_TRUE(messageShown(77));
     hidden->release();
 
     builder.ident = QStringLiteral("FIRMA");
     Vendor *first = builder.build();
-    ASSERT_TRUE(first->save(2, context()));
+    ASSERT_TRUE(first->save(2, Vendor(), context()));
     first->release();
     builder.ident = QStringLiteral("NOWA");
     builder.loadedIdent = QStringLiteral("FIRMA");
     Vendor *renamed = builder.build();
-    ASSERT_TRUE(renamed->save(2, context()));
+    Vendor read;
+    ASSERT_TRUE(read.load(QStringLiteral("FIRMA"), true, context()));
+    ASSERT_TRUE(renamed->save(2, read, context()));
     renamed->release();
     EXPECT_FALSE(Vendor::exists(QStringLiteral("FIRMA"), false, context()));
     EXPECT_TRUE(Vendor::exists(QStringLiteral("NOWA"), false, context()));
@@ -118,8 +120,9 @@ TEST_F(VendorTest, saveChecksAndRename)
     EXPECT_FALSE(nobody.load(QStringLiteral("NIKT"), true, context()));
     EXPECT_TRUE(messageShown(74));
 
-    ASSERT_TRUE(Vendor::setNumeration(QStringLiteral("NOWA"), QStringLiteral("roczna"),
-                                      context()));
+    Vendor beforeScheme;
+    ASSERT_TRUE(beforeScheme.load(QStringLiteral("NOWA"), true, context()));
+    ASSERT_TRUE(Vendor::setNumeration(beforeScheme, QStringLiteral("roczna"), context()));
     EXPECT_EQ(scalar(QStringLiteral("SELECT ID_NUMERACJI FROM SPRZEDAWCY WHERE IDENT = 'NOWA'")),
               QStringLiteral("roczna"));
     ASSERT_TRUE(Vendor::clearImage(QStringLiteral("NOWA"), QStringLiteral("LOGO"), context()));
@@ -192,14 +195,14 @@ TEST_F(VendorTest, aMissingStandardSchemeIsStoredWithTheSellerOrNotAtAll)
     VendorBuilder builder;
     builder.ident = QStringLiteral("ZAJETY");
     Vendor *refused = builder.build();
-    EXPECT_FALSE(refused->save(2, context()));
+    EXPECT_FALSE(refused->save(2, Vendor(), context()));
     refused->release();
     EXPECT_TRUE(messageShown(77));
     EXPECT_EQ(scalar(schemeCount).toInt(), 0);
 
     builder.ident = QStringLiteral("FIRMA");
     Vendor *first = builder.build();
-    ASSERT_TRUE(first->save(2, context()));
+    ASSERT_TRUE(first->save(2, Vendor(), context()));
     first->release();
     EXPECT_EQ(scalar(schemeCount).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT FORMAT FROM NUMERACJE "

@@ -57,7 +57,7 @@ inline bool storeSellers(std::initializer_list<const char *> idents)
     int counters[Numeration::CounterCount];
     for (int &counter : counters)
         counter = 1;
-    Numeration scheme(QStringLiteral("standard"), QStringLiteral("#N/#MM/#YYYY"), QString(),
+    Numeration scheme(QStringLiteral("standard"), QStringLiteral("#N/#MM/#YYYY"),
                       counters, false, false);
     Bank account = VendorBuilder().mainBank;
     if (!scheme.save() || !account.insert())

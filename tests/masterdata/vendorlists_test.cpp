@@ -35,7 +35,7 @@ protected:
     void addUsedSeller()
     {
         Vendor *seller = VendorBuilder().build();
-        ASSERT_TRUE(seller->save(2));
+        ASSERT_TRUE(seller->save(2, Vendor()));
         seller->release();
         run(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY) "
                            "VALUES ('F1', 'FIRMA')"));
@@ -53,7 +53,8 @@ protected:
         builder.loadedIdent = QStringLiteral("FIRMA");
         builder.company = QStringLiteral("Nowa Firma");
         Vendor *edited = builder.build();
-        const bool saved = edited->save(1);
+        Vendor read;
+        const bool saved = read.load(QStringLiteral("FIRMA"), true) && edited->save(1, read);
         edited->release();
         return saved;
     }
@@ -92,7 +93,8 @@ TEST_F(VendorListsTest, twoChangesOfAUsedSellerWithinOneSecondKeepBothVersions)
         builder.loadedIdent = QStringLiteral("FIRMA");
         builder.company = company;
         Vendor *edited = builder.build();
-        const bool saved = edited->save(1);
+        Vendor read;
+        const bool saved = read.load(QStringLiteral("FIRMA"), true) && edited->save(1, read);
         edited->release();
         return saved;
     };
@@ -127,7 +129,7 @@ TEST_F(VendorListsTest, otherEditionsCarryEveryDocumentTable)
 TEST_F(VendorListsTest, anUnusedSellerIsRenamedInPlaceWithItsNotes)
 {
     Vendor *seller = VendorBuilder().build();
-    ASSERT_TRUE(seller->save(2));
+    ASSERT_TRUE(seller->save(2, Vendor()));
     seller->release();
     run(QStringLiteral("INSERT INTO NOTYKSG (NR_NK, WYSTAWCA) VALUES ('N1', 'FIRMA')"));
 
@@ -247,7 +249,7 @@ TEST_F(VendorListsTest, copyingAPurchaserStoresItsSchemeAndAccount)
     EXPECT_EQ(scalar(QStringLiteral("SELECT NUMER FROM KONTO_BANKOWE WHERE ID_BANKU = ?"),
                      {QStringLiteral("bank1_ABC_2")}),
               QStringLiteral("12345678901234567890123456"));
-    ASSERT_TRUE(copy->save(2));
+    ASSERT_TRUE(copy->save(2, Vendor()));
     EXPECT_EQ(scalar(QStringLiteral("SELECT ID_BANK_POD FROM SPRZEDAWCY WHERE IDENT = 'ABC_2'")),
               QStringLiteral("bank1_ABC_2"));
     copy->release();

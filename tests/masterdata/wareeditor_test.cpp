@@ -1,5 +1,6 @@
 #include "editorfixture.h"
 
+#include <frame/amounts.h>
 #include <frame/configurablelist.h>
 #include <masterdata/towar.h>
 #include <masterdata/ui/tformware.h>
@@ -41,7 +42,7 @@ protected:
         towar goods(ident, QStringLiteral("Młotek"), QString(), QStringLiteral("szt."),
                     QString(), QString(), stock, minimum, 10, 12.3, QStringLiteral("23"),
                     QString(), 1, ident, QString(), false);
-        ASSERT_TRUE(goods.save());
+        ASSERT_TRUE(goods.save(towar()));
     }
     // Picks a rate from the list as the user does.
     static void chooseRate(TFormWare *form, const QString &rate)
@@ -154,4 +155,57 @@ TEST_F(WareEditorTest, withStockKeepingOffTheStoredStockIsKept)
     ASSERT_EQ(kept->result(), QDialog::Accepted);
     EXPECT_EQ(column(QStringLiteral("MAGAZYN"), QStringLiteral("M1")).toDouble(), 0);
     EXPECT_EQ(column(QStringLiteral("MINIMUM"), QStringLiteral("M1")).toDouble(), -1);
+}
+
+// A rate the rate list does not offer (a former rate, or one the user switched
+// off in "Ustawienia stawek VAT") is shown and stays stored through an OK that
+// changes other fields, the gross price following it; only the user's own
+// choice of another rate replaces it.
+TEST_F(WareEditorTest, aStoredRateTheListDoesNotOfferIsShownAndKept)
+{
+    QList<ConfigurableEntry> checks = m_vatRates->entries();
+    for (ConfigurableEntry &entry : checks) {
+        if (entry.text == QLatin1String("8"))
+            entry.enabled = false;
+    }
+    ASSERT_TRUE(m_vatRates->saveChecks(checks));
+    m_vatRates.reset(newConfigurableList(int(ConfigurableListKind::VatRate),
+                                         m_configuration->settingsFolder()));
+    QStringList rates = {QStringLiteral("22"), QStringLiteral("3")};
+    for (const ConfigurableEntry &entry : m_vatRates->entries()) {
+        if (!entry.enabled)
+            rates.append(entry.text);
+    }
+    ASSERT_TRUE(rates.contains(QStringLiteral("8")));
+
+    for (const QString &rate : rates) {
+        SCOPED_TRACE(rate.toStdString());
+        ASSERT_FALSE(m_vatRates->enabledTexts().contains(rate));
+        const double percent = QString(rate).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        const QString ident = QStringLiteral("R") + rate;
+        towar goods(ident, QStringLiteral("Młotek"), QString(), QStringLiteral("szt."), QString(),
+                    QString(), 0, -1, 10, roundTo(10 * (1 + percent / 100), 2), rate, QString(),
+                    1, ident, QString(), false);
+        ASSERT_TRUE(goods.save(towar()));
+
+        auto form = makeForm(m_invoices, 0);
+        ASSERT_TRUE(form->loadGoods(ident));
+        EXPECT_EQ(form->cbbVatRate->currentText().toStdString(), rate.toStdString());
+        form->edtName->setPlainText(QStringLiteral("Młotek duży"));
+        form->edtNet->setText(QStringLiteral("20"));
+        form->btnOk->click();
+        ASSERT_EQ(form->result(), QDialog::Accepted) << shownTexts().join('\n').toStdString();
+        EXPECT_EQ(column(QStringLiteral("VAT"), ident).toString().toStdString(),
+                  rate.toStdString());
+        EXPECT_DOUBLE_EQ(column(QStringLiteral("BRUTTO"), ident).toDouble(),
+                         roundTo(20 * (1 + percent / 100), 2));
+
+        auto chosen = makeForm(m_invoices, 0);
+        ASSERT_TRUE(chosen->loadGoods(ident));
+        chooseRate(chosen.get(), QStringLiteral("23"));
+        chosen->btnOk->click();
+        ASSERT_EQ(chosen->result(), QDialog::Accepted);
+        EXPECT_EQ(column(QStringLiteral("VAT"), ident).toString(), QStringLiteral("23"));
+        EXPECT_DOUBLE_EQ(column(QStringLiteral("BRUTTO"), ident).toDouble(), 24.6);
+    }
 }

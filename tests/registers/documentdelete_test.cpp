@@ -22,7 +22,7 @@ protected:
         for (int &counter : counters)
             counter = 1;
         counters[int(CounterFamily::Invoice)] = 6;
-        Numeration scheme(QStringLiteral("standard"), QStringLiteral("#N/#MM/#YYYY"), QString(),
+        Numeration scheme(QStringLiteral("standard"), QStringLiteral("#N/#MM/#YYYY"),
                           counters, false, false);
         ASSERT_TRUE(scheme.save());
         for (int i = 1; i <= 5; ++i) {

@@ -343,9 +343,13 @@ void TFormNumeration::btnOKClick()
     const QString ident = cbbIdent->currentText();
     // Only what differs from the scheme as shown is written: a counter that
     // another desk's documents advanced meanwhile stays where they left it.
-    Numeration scheme = m_loaded.getPreviousIdent() == ident
-                                ? m_loaded
-                                : Numeration(ident, QString(), ident);
+    if (m_loaded.getPreviousIdent() != ident) {
+        // The scheme shown could not be read: nothing stands for what the
+        // user saw, so nothing is written.
+        showMessage(90);
+        return;
+    }
+    Numeration scheme = m_loaded;
     scheme.setFormat(edtFormat->text());
     for (int i = 0; i < CounterCount; ++i)
         scheme.setCounter(CounterFamily(i), counterValue(counterEdits[i]));
@@ -361,7 +365,7 @@ bool saveNumerationScheme(const QString &ident, const QString &format,
                           const QString &previousIdent)
 {
     if (previousIdent.isEmpty()) {
-        Numeration scheme(ident, format, QString());
+        Numeration scheme(ident, format);
         return scheme.save();
     }
     if (!askQuestion(7))

@@ -659,7 +659,7 @@ bool IssuingActions::loadRemarksPicture(const QString &path)
         showMessage(28);
         return false;
     }
-    if (!RemarksStore::savePicture(picture, &m_remarksPictureRead)) {
+    if (!RemarksStore::savePicture(picture, m_remarksPictureRead)) {
         logFailure("btnUwagiObrazClick", __LINE__, QStringLiteral("the picture was not stored"));
         return false;
     }
@@ -670,11 +670,10 @@ bool IssuingActions::loadRemarksPicture(const QString &path)
 
 void IssuingActions::showRemarksPicture(const QImage &picture)
 {
-    // The stored document's picture is the one wanted, whatever the row held.
-    if (!RemarksStore::savePicture(picture))
+    // The stored document's picture is shown; it replaces the shared one only
+    // where that is still what this desk read.
+    if (!RemarksStore::savePicture(picture, m_remarksPictureRead))
         logFailure("loadRemarksPicture", __LINE__, QStringLiteral("the picture was not stored"));
-    else
-        RemarksStore::loadPicture(&m_remarksPictureRead);
     m_remarksPicture = picture;
     if (m_remarksMode == 2)
         setRemarksMode(2);

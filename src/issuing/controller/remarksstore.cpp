@@ -110,7 +110,7 @@ QImage RemarksStore::loadPicture(QByteArray *bytes)
     return QImage::fromData(query.value(0).toByteArray());
 }
 
-bool RemarksStore::savePicture(const QImage &picture, QByteArray *read)
+bool RemarksStore::savePicture(const QImage &picture, QByteArray &read)
 {
     if (!databaseReady() || picture.isNull())
         return false;
@@ -130,21 +130,19 @@ bool RemarksStore::savePicture(const QImage &picture, QByteArray *read)
     if (!transaction.isActive())
         return failed(db.lastError().text());
     QSqlQuery query(db);
-    if (read) {
-        // The stored picture, locked until the new one is in place.
-        if (!query.exec(QStringLiteral("SELECT OBRAZ FROM UWAGI_OBRAZ WHERE ID = 1 WITH LOCK")))
-            return failed(query.lastError().text());
-        const QByteArray stored = query.next() ? query.value(0).toByteArray() : QByteArray();
-        query.finish();
-        if (stored != *read && stored != bytes) {
-            getLogging().error(QString::fromLatin1(s_source)
-                               + QStringLiteral("savePicture changed at another desk meanwhile"));
-            showMessageText(MessageType::Warning,
-                            RowMerge::changedElsewhereText(QStringLiteral("ustawień"),
-                                                           QStringLiteral("wydruku"),
-                                                           {QStringLiteral("Obraz")}));
-            return false;
-        }
+    // The stored picture, locked until the new one is in place.
+    if (!query.exec(QStringLiteral("SELECT OBRAZ FROM UWAGI_OBRAZ WHERE ID = 1 WITH LOCK")))
+        return failed(query.lastError().text());
+    const QByteArray stored = query.next() ? query.value(0).toByteArray() : QByteArray();
+    query.finish();
+    if (stored != read && stored != bytes) {
+        getLogging().error(QString::fromLatin1(s_source)
+                           + QStringLiteral("savePicture changed at another desk meanwhile"));
+        showMessageText(MessageType::Warning,
+                        RowMerge::changedElsewhereText(QStringLiteral("ustawień"),
+                                                       QStringLiteral("wydruku"),
+                                                       {QStringLiteral("Obraz")}));
+        return false;
     }
     if (!query.exec(QStringLiteral("DELETE FROM UWAGI_OBRAZ")))
         return failed(query.lastError().text());
@@ -154,8 +152,7 @@ bool RemarksStore::savePicture(const QImage &picture, QByteArray *read)
         return failed(query.lastError().text());
     if (!transaction.commit())
         return failed(db.lastError().text());
-    if (read)
-        *read = bytes;
+    read = bytes;
     return true;
 }
 

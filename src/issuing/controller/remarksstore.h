@@ -33,11 +33,11 @@ public:
     // when given, receives it as stored (empty for none).
     static QImage loadPicture(QByteArray *bytes = nullptr);
     // Replaces UWAGI_OBRAZ by one row ID 1 with the picture (PNG bytes), in
-    // one transaction. With `read`, the bytes this desk read (empty for
-    // none), the picture replaces only what this desk read: a picture another
-    // desk stored meanwhile is kept and the user told; on success `read`
+    // one transaction. `read` holds the bytes this desk read (empty for
+    // none): the picture replaces only what this desk read; a picture another
+    // desk stored meanwhile is kept and the user told. On success `read`
     // holds what was stored.
-    static bool savePicture(const QImage &picture, QByteArray *read = nullptr);
+    static bool savePicture(const QImage &picture, QByteArray &read);
 
     // The copies combo's text as a number of copies: cleaned as a number and
     // read whole; a text that is no whole number logs an error and counts as

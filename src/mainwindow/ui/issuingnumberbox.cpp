@@ -193,8 +193,10 @@ void IssuingNumberBox::editNumbering()
     dialog.setVendor(ident, vendor.getNumerationId());
     if (dialog.exec() != QDialog::Accepted || !m_controller->serverAnswers())
         return;
+    // A scheme that could not be stored was told; the tab goes on with the
+    // seller as stored.
     if (!dialog.chosenIdent().isEmpty() && dialog.chosenIdent() != vendor.getNumerationId())
-        Vendor::setNumeration(ident, dialog.chosenIdent());
+        Vendor::setNumeration(vendor, dialog.chosenIdent());
     m_controller->setNumberStillProposed(true);
     m_controller->vendorChanged(ident);
 }

@@ -312,13 +312,13 @@ void MasterRegisterPage::copyToOtherRegister()
             Purchaser copy;
             if (vendor.load(ident, false)) {
                 copy.copyFromVendor(vendor);
-                copied = copy.save(2);
+                copied = copy.save(2, Purchaser());
             }
         } else {
             Purchaser purchaser;
             Vendor copy;
             copied = purchaser.load(ident, false) && copy.copyFromPurchaser(purchaser)
-                     && copy.save(2);
+                     && copy.save(2, Vendor());
         }
         if (!copied) {
             showMessage(54, ident);

@@ -224,7 +224,9 @@ void SettingsTab::editVatRates()
             newConfigurableList(int(ConfigurableListKind::VatRate), m_settingsFolder));
     if (!list || !showCheckListBox(this, *list))
         return;
+    const QString current = m_vatRate->currentText();
     fillComboBox(*list, m_vatRate);
+    keepVatRate(current);
     emit vatRatesChanged(list->enabledTexts());
 }
 
@@ -235,6 +237,19 @@ void SettingsTab::showVatRates(const QStringList &rates)
     m_vatRate->clear();
     m_vatRate->addItems(rates);
     m_vatRate->setCurrentIndex(std::max(0, int(m_vatRate->findText(current))));
+    keepVatRate(current);
+}
+
+// The default rate the settings hold stays chosen, also when the rate list
+// no longer offers it: only the user's own choice replaces it.
+void SettingsTab::keepVatRate(const QString &rate)
+{
+    if (rate.isEmpty())
+        return;
+    const QSignalBlocker blocker(m_vatRate);
+    if (m_vatRate->findText(rate, Qt::MatchExactly) < 0)
+        m_vatRate->addItem(rate);
+    m_vatRate->setCurrentIndex(m_vatRate->findText(rate, Qt::MatchExactly));
 }
 
 QWidget *SettingsTab::createHighlightRow()

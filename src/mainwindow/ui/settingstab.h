@@ -35,6 +35,8 @@ public:
     // The VAT rates offered (the enabled items of the list), keeping the chosen rate
     // when it is still offered.
     void showVatRates(const QStringList &rates);
+    // Selects the rate, added to the list when the list does not offer it.
+    void keepVatRate(const QString &rate);
     // The folder where the VAT-rate list is kept.
     void setSettingsFolder(const QString &folder) { m_settingsFolder = folder; }
     // The program's name in the cloud-backup help.

@@ -88,9 +88,7 @@ void TFormBankAccount::btnOKClick()
         reject();
         return;
     }
-    if (!m_bank.getLoadedId().isEmpty())
-        edited.setReadFrom(m_bank);
-    if (!edited.save()) {
+    if (!edited.save(m_bank)) {
         focusControl(edtID);
         return;
     }

@@ -77,9 +77,7 @@ void TFormGroupData::btnOkClick()
         reject();
         return;
     }
-    if (!m_loaded->getIdent().isEmpty())
-        edited->setReadFrom(*m_loaded);
-    if (!edited->save()) {
+    if (!edited->save(*m_loaded)) {
         reject();
         return;
     }

@@ -114,9 +114,7 @@ bool TFormParty::saveEdited(Party &edited, const Party &loaded, int mode)
     }
     // Only what the user changed here is written; a field another desk
     // changed meanwhile is told, never written over.
-    if (!loaded.getLoadedIdent().isEmpty())
-        edited.setReadFrom(loaded);
-    if (!edited.save(mode)) {
+    if (!edited.save(mode, loaded)) {
         focusControl(edtIdent);
         return false;
     }

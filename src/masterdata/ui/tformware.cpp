@@ -272,6 +272,10 @@ void TFormWare::recalculatePrices()
 void TFormWare::selectVat(const QString &rate)
 {
     const QSignalBlocker blocker(cbbVatRate);
+    // A stored rate the list no longer offers is shown and kept as it is,
+    // never saved as an empty rate.
+    if (!rate.isEmpty() && cbbVatRate->findText(rate, Qt::MatchExactly) < 0)
+        cbbVatRate->addItem(rate);
     cbbVatRate->setCurrentIndex(cbbVatRate->findText(rate, Qt::MatchExactly));
 }
 
@@ -444,9 +448,7 @@ void TFormWare::btnOkClick()
     towar saved = edited;
     // Only what the user changed here is written; a field another desk
     // changed meanwhile is told, never written over.
-    if (!m_goods->getIdent().isEmpty())
-        saved.setReadFrom(*m_goods);
-    if (!saved.save()) {
+    if (!saved.save(*m_goods)) {
         focusControl(edtIdent);
         return;
     }

@@ -1,0 +1,763 @@
+#include "serverdeskfixture.h"
+
+#include <documents/numeration.h>
+#include <documents/ui/tformnumeration.h>
+#include <documents/ui/tformvendor.h>
+#include <masterdata/bank.h>
+#include <masterdata/group.h>
+#include <masterdata/groupsettings.h>
+#include <masterdata/purchaser.h>
+#include <masterdata/towar.h>
+#include <masterdata/ui/tformbankaccount.h>
+#include <masterdata/ui/tformgroupdata.h>
+#include <masterdata/ui/tformpurchaser.h>
+#include <masterdata/ui/tformware.h>
+#include <masterdata/vendor.h>
+
+#include <QAbstractButton>
+#include <QDirIterator>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+
+#include <functional>
+#include <memory>
+
+// Every road of the program that changes a record several desks share, run by
+// two desks at once or one after the other, each desk a program of its own on
+// one Firebird server: a change of another field is kept beside this desk's,
+// the same field is never written over (the later desk is told the field by
+// its caption), and a record removed meanwhile is told and not written again.
+// The roads are the program's editors and dialogs, driven through their
+// widgets; the scan below finds every statement of src/ that writes such a
+// table and holds it to a writer of this catalogue.
+
+namespace {
+
+// The tables that several desks share and change through editors.
+const QStringList sharedTables = {
+        QStringLiteral("KONTRAHENCI"), QStringLiteral("SPRZEDAWCY"),
+        QStringLiteral("TOWARY"),      QStringLiteral("KONTO_BANKOWE"),
+        QStringLiteral("GRUPYK"),      QStringLiteral("GRUPYT"),
+        QStringLiteral("NUMERACJE"),   QStringLiteral("UWAGI"),
+        QStringLiteral("UWAGI_OBRAZ"), QStringLiteral("WARUNKI_SERWISU"),
+};
+
+// The roads of the two-desk table below.
+const char *const sellerRoad = "seller editor";
+const char *const sellerSchemeRoad = "seller editor's numbering scheme";
+const char *const tabSchemeRoad = "issuing tab's numbering scheme";
+const char *const purchaserRoad = "purchaser editor";
+const char *const goodsRoad = "goods editor";
+const char *const bankRoad = "bank account dialog";
+const char *const groupRoad = "group dialog";
+const char *const schemeRoad = "numbering scheme dialog";
+
+// The statements of one source file that write a shared table (`table`, or
+// "*" for a statement whose table is named by the code around it), how many,
+// and what they are: the roads of the table that go through them, or why no
+// editor's stale copy can reach them.
+struct Writer
+{
+    const char *file;
+    const char *table;
+    int statements;
+    QStringList roads;
+    const char *why;
+};
+
+const QList<Writer> &writers()
+{
+    static const QList<Writer> list = {
+            {"masterdata/party.cpp", "*", 4,
+             {sellerRoad, sellerSchemeRoad, tabSchemeRoad, purchaserRoad},
+             "a party's merged save (changed columns, its version row, a new party) and the "
+             "deleted flag of a removal"},
+            {"masterdata/partyversions.cpp", "*", 3,
+             {sellerRoad, sellerSchemeRoad, tabSchemeRoad, purchaserRoad},
+             "the version row and the documents' version columns, inside a party's save"},
+            {"masterdata/towar.cpp", "*", 2, {goodsRoad}, "the goods' merged save"},
+            {"masterdata/towar.cpp", "TOWARY", 1, {},
+             "a document's stock move, inside the document's transaction"},
+            {"masterdata/towarlists.cpp", "TOWARY", 1, {goodsRoad},
+             "packages follow a goods' new identifier, inside its save"},
+            {"masterdata/bank.cpp", "*", 1, {bankRoad}, "a new account"},
+            {"masterdata/bank.cpp", "SPRZEDAWCY", 2, {bankRoad},
+             "sellers follow an account's new identifier, inside its merged save"},
+            {"masterdata/bank.cpp", "KONTRAHENCI", 1, {bankRoad},
+             "purchasers follow an account's new identifier, inside its merged save"},
+            {"masterdata/rowmerge.cpp", "*", 1, {bankRoad, groupRoad, schemeRoad},
+             "the merged save of the changed columns"},
+            {"masterdata/rowvalues.cpp", "*", 2, {}, "the statement builders of the saves"},
+            {"masterdata/group.cpp", "*", 4, {groupRoad},
+             "a new group, its links following its new identifier, member links"},
+            {"masterdata/vendor.cpp", "SPRZEDAWCY", 2, {},
+             "a stored picture that cannot be read is dropped while the seller loads"},
+            {"masterdata/vendorlists.cpp", "NUMERACJE", 1, {},
+             "the scheme \"standard\" stored when a first seller needs it"},
+            {"masterdata/service.cpp", "*", 2, {}, "repairs and vehicles, no table of the list"},
+            {"documents/numeration.cpp", "NUMERACJE", 3, {schemeRoad},
+             "a new scheme; a document's counter step and the counters' new year, as one "
+             "UPDATE each over the stored value"},
+            {"documents/numeration.cpp", "SPRZEDAWCY", 1, {schemeRoad},
+             "sellers follow a scheme's new identifier, inside its merged save"},
+            {"documents/numerationfreenumber.cpp", "NUMERACJE", 1, {},
+             "a document's counter set to the number it takes, inside its save"},
+            {"documents/documentsql.cpp", "*", 2, {}, "documents, no table of the list"},
+            {"documents/itemstorage.cpp", "*", 1, {}, "document lines, no table of the list"},
+            {"documents/printtables.cpp", "*", 1, {}, "scratch tables of printouts"},
+            {"auxdocs/wydanie.cpp", "*", 1, {}, "document lines, no table of the list"},
+            {"issuing/controller/remarksstore.cpp", "UWAGI", 2, {},
+             "a print text written only where the row still holds the text read"},
+            {"issuing/controller/remarksstore.cpp", "UWAGI_OBRAZ", 1, {},
+             "the remarks picture, replaced only where the row holds the picture read"},
+            {"issuing/controller/serviceterms.cpp", "WARUNKI_SERWISU", 2, {},
+             "a service term written only where the row still holds the text read"},
+            {"database/listquery.cpp", "*", 2, {},
+             "a list's cell and new key: only the scratch lines' go through them"},
+            {"registers/registermodelwrites.cpp", "*", 1, {},
+             "a register's cell (a note, the deleted flag) by its key alone: not merged yet"},
+            {"database/databasecreator.cpp", "UWAGI", 1, {}, "the rows of a new database"},
+            {"database/databasecreator.cpp", "WARUNKI_SERWISU", 1, {},
+             "the rows of a new database"},
+            {"database/tablecreators.cpp", "WARUNKI_SERWISU", 1, {},
+             "the row of a table the upgrade creates"},
+            {"database/schemaupgrade.cpp", "*", 1, {}, "the schema upgrade, before any desk"},
+            {"database/schemaupgrademigrations.cpp", "*", 2, {},
+             "the schema upgrade, before any desk"},
+            {"database/schemaupgrademigrations.cpp", "KONTO_BANKOWE", 1, {},
+             "the schema upgrade, before any desk"},
+            {"database/schemaupgrademigrations.cpp", "KONTRAHENCI", 1, {},
+             "the schema upgrade, before any desk"},
+            {"database/schemaupgrademigrations.cpp", "SPRZEDAWCY", 1, {},
+             "the schema upgrade, before any desk"},
+            {"database/schemaupgradesteps0.cpp", "KONTRAHENCI", 1, {},
+             "the schema upgrade, before any desk"},
+            {"database/schemaupgradesteps0.cpp", "NUMERACJE", 7, {},
+             "the schema upgrade, before any desk"},
+            {"database/schemaupgradesteps0.cpp", "SPRZEDAWCY", 7, {},
+             "the schema upgrade, before any desk"},
+            {"database/schemaupgradesteps0.cpp", "UWAGI", 1, {},
+             "the schema upgrade, before any desk"},
+            {"database/schemaupgradesteps30.cpp", "SPRZEDAWCY", 2, {},
+             "the schema upgrade, before any desk"},
+            {"database/schemaupgradesteps30.cpp", "TOWARY", 1, {},
+             "the schema upgrade, before any desk"},
+            {"database/schemaupgradesteps57.cpp", "KONTRAHENCI", 1, {},
+             "the schema upgrade, before any desk"},
+            {"database/schemaupgradesteps57.cpp", "NUMERACJE", 3, {},
+             "the schema upgrade, before any desk"},
+            {"database/schemaupgradesteps57.cpp", "SPRZEDAWCY", 3, {},
+             "the schema upgrade, before any desk"},
+            {"database/schemaupgradesteps57.cpp", "TOWARY", 2, {},
+             "the schema upgrade, before any desk"},
+    };
+    return list;
+}
+
+// "file|table" -> the statements of src/ that write it: a statement naming a
+// shared table, or one whose table the code around it names.
+QMap<QString, int> writingStatements(const QString &sourceFolder)
+{
+    static const QRegularExpression named(
+            QStringLiteral(R"(\b(?:UPDATE\s+OR\s+INSERT\s+INTO|UPDATE|INSERT\s+INTO|MERGE\s+INTO)\s+(\w+))"),
+            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression built(
+            QStringLiteral(R"(\.(?:updateSql|insertSql)\(|"(?:UPDATE|INSERT INTO|UPDATE OR INSERT INTO)\s*"\s*\)?\s*\+|"(?:UPDATE|INSERT INTO|UPDATE OR INSERT INTO) %1)"),
+            QRegularExpression::CaseInsensitiveOption);
+    QMap<QString, int> found;
+    QDirIterator files(sourceFolder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    const QDir root(sourceFolder);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << path.toStdString();
+            continue;
+        }
+        const QString name = root.relativeFilePath(path);
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        for (const QString &line : lines) {
+            for (auto m = named.globalMatch(line); m.hasNext();) {
+                const QString table = m.next().captured(1).toUpper();
+                if (sharedTables.contains(table))
+                    ++found[name + QLatin1Char('|') + table];
+            }
+            for (auto m = built.globalMatch(line); m.hasNext(); m.next())
+                ++found[name + QStringLiteral("|*")];
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// A statement that writes a shared table somewhere new fails this until it is
+// catalogued above, with the road that goes through it or why none can.
+TEST(SharedRecordWriters, EveryStatementWritingASharedTableIsCatalogued)
+{
+    const QMap<QString, int> found = writingStatements(QStringLiteral(KORTUM_SOURCE_DIR));
+    ASSERT_FALSE(found.isEmpty());
+    QMap<QString, int> catalogued;
+    for (const Writer &writer : writers())
+        catalogued[QLatin1String(writer.file) + QLatin1Char('|') + QLatin1String(writer.table)] +=
+                writer.statements;
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        EXPECT_EQ(catalogued.value(it.key()), it.value())
+                << it.key().toStdString() << ": a writer of a shared table not catalogued";
+    for (auto it = catalogued.cbegin(); it != catalogued.cend(); ++it)
+        EXPECT_TRUE(found.contains(it.key())) << it.key().toStdString() << ": no longer there";
+}
+
+namespace {
+
+enum class Case { OtherFields, SameField, Removed };
+
+struct Round
+{
+    int road;
+    Case kind;
+    bool atOnce;
+};
+
+// One desk's program: its presenter, a button of its main window, and the
+// services its windows open dialogs with.
+struct Desk
+{
+    RecordingPresenter *presenter;
+    std::function<QAbstractButton *(const char *)> button;
+    IColors *colors;
+    IConfiguration *configuration;
+};
+
+struct Road
+{
+    const char *name;
+    const char *table;
+    const char *ident;
+    // Caption of the field a desk changes for the same-field cases.
+    const char *caption;
+    bool twoFields;
+    const char *missing;
+    // The value a desk types into field 0 or 1 in a round.
+    std::function<QString(bool deskA, int round, int field)> value;
+    // Opens the editor of field 0 or 1, types the value and runs `meanwhile`
+    // (the meeting of the desks) before OK; true when the editor stored it.
+    std::function<bool(Desk &desk, int field, const QString &value,
+                       const std::function<void()> &meanwhile)>
+            change;
+    std::function<QString(int field)> stored;
+    // Removes the record through its own road, as the user at a desk does.
+    std::function<bool(Desk &desk)> remove;
+    std::function<bool()> exists;
+};
+
+void setPlainText(QPlainTextEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    edit->insertPlainText(text);
+}
+
+// Presses OK on the dialog once the desks met; a dialog that stays open (its
+// save refused) is closed as the user would close it.
+template <typename Dialog>
+bool pressOk(Dialog *dialog, QPushButton *ok, const std::function<void()> &meanwhile)
+{
+    meanwhile();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    const bool stored = dialog->result() == QDialog::Accepted && !dialog->isVisible();
+    if (dialog->isVisible())
+        dialog->reject();
+    return stored;
+}
+
+// Runs `open` (which shows a modal dialog of the type) and `edit` on the dialog.
+template <typename Dialog>
+bool throughDialog(const std::function<bool()> &open, const std::function<bool(Dialog *)> &edit)
+{
+    bool stored = false;
+    bool shown = false;
+    whenModal<Dialog>([&](Dialog *dialog) {
+        shown = true;
+        stored = edit(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    const bool accepted = open();
+    EXPECT_TRUE(shown);
+    return stored && accepted;
+}
+
+bool sellerEditor(Desk &desk, const char *ident, int field, const QString &value,
+                  const std::function<void()> &meanwhile)
+{
+    QString identifier = QLatin1String(ident);
+    return throughDialog<TFormVendor>(
+            [&] {
+                return showVendorEditDialog(nullptr, desk.colors, desk.configuration, nullptr,
+                                            nullptr, identifier);
+            },
+            [&](TFormVendor *form) {
+                if (field == 0)
+                    setPlainText(form->edtFirma, value);
+                else if (field == 1)
+                    retype(form->edtUlica, value);
+                else
+                    form->cbbNumeracja->setCurrentIndex(
+                            form->cbbNumeracja->findText(value, Qt::MatchExactly));
+                return pressOk(form, form->btnOK, meanwhile);
+            });
+}
+
+QString sellerField(const char *ident, int field)
+{
+    Vendor seller;
+    if (!seller.load(QLatin1String(ident), false))
+        return QStringLiteral("<none>");
+    return field == 0 ? seller.getCompany()
+                      : (field == 1 ? seller.getAddress()->getStreet() : seller.getNumerationId());
+}
+
+// The scheme a desk picks in a round: stored beforehand for every round.
+QString schemeOf(bool deskA, int round)
+{
+    return QStringLiteral("%1%2").arg(deskA ? QLatin1Char('A') : QLatin1Char('B')).arg(round);
+}
+
+QString textOf(bool deskA, int round)
+{
+    return QStringLiteral("%1 %2").arg(deskA ? QLatin1Char('A') : QLatin1Char('B')).arg(round);
+}
+
+const QList<Road> &roads()
+{
+    static const QList<Road> list = {
+            {sellerRoad, "SPRZEDAWCY", "DRUGA", "„Firma”", true, "Nie znaleziono sprzedawcy.",
+             [](bool deskA, int round, int) { return textOf(deskA, round); },
+             [](Desk &desk, int field, const QString &value, const std::function<void()> &m) {
+                 return sellerEditor(desk, "DRUGA", field, value, m);
+             },
+             [](int field) { return sellerField("DRUGA", field); },
+             [](Desk &) {
+                 return Vendor::removeIdent(QStringLiteral("DRUGA")) == Party::Removal::Deleted;
+             },
+             [] { return Vendor::exists(QStringLiteral("DRUGA"), false); }},
+            // The scheme is picked in the seller editor (field 0); the other
+            // field is the street.
+            {sellerSchemeRoad, "SPRZEDAWCY", "TRZECIA", "„ID Numeracji”", true,
+             "Nie znaleziono sprzedawcy.",
+             [](bool deskA, int round, int field) {
+                 return field == 0 ? schemeOf(deskA, round) : textOf(deskA, round);
+             },
+             [](Desk &desk, int field, const QString &value, const std::function<void()> &m) {
+                 return sellerEditor(desk, "TRZECIA", field == 0 ? 2 : 1, value, m);
+             },
+             [](int field) { return sellerField("TRZECIA", field == 0 ? 2 : 1); },
+             [](Desk &) {
+                 return Vendor::removeIdent(QStringLiteral("TRZECIA")) == Party::Removal::Deleted;
+             },
+             [] { return Vendor::exists(QStringLiteral("TRZECIA"), false); }},
+            {purchaserRoad, "KONTRAHENCI", "NOWY", "„Firma”", true, "Nie znaleziono nabywcy.",
+             [](bool deskA, int round, int) { return textOf(deskA, round); },
+             [](Desk &desk, int field, const QString &value, const std::function<void()> &m) {
+                 QString identifier = QStringLiteral("NOWY");
+                 return throughDialog<TFormPurchaser>(
+                         [&] {
+                             return showPurchaserEditDialog(nullptr, desk.colors,
+                                                            desk.configuration, nullptr,
+                                                            identifier);
+                         },
+                         [&](TFormPurchaser *form) {
+                             if (field == 0)
+                                 setPlainText(form->edtCompany, value);
+                             else
+                                 retype(form->edtStreet, value);
+                             return pressOk(form, form->btnOk, m);
+                         });
+             },
+             [](int field) {
+                 Purchaser purchaser;
+                 if (!purchaser.load(QStringLiteral("NOWY"), false))
+                     return QStringLiteral("<none>");
+                 return field == 0 ? purchaser.getCompany()
+                                   : purchaser.getAddress()->getStreet();
+             },
+             [](Desk &) {
+                 return Purchaser::removeIdent(QStringLiteral("NOWY"))
+                        == Party::Removal::Deleted;
+             },
+             [] { return Purchaser::exists(QStringLiteral("NOWY"), false); }},
+            {goodsRoad, "TOWARY", "USLUGA", "„Nazwa”", true, "Nie znaleziono towaru.",
+             [](bool deskA, int round, int field) {
+                 return field == 1 ? QString::number((deskA ? 100 : 200) + round)
+                                   : textOf(deskA, round);
+             },
+             [](Desk &desk, int field, const QString &value, const std::function<void()> &m) {
+                 QString identifier = QStringLiteral("USLUGA");
+                 return throughDialog<TFormWare>(
+                         [&] {
+                             return showWareEditDialog(nullptr, desk.colors, desk.configuration,
+                                                       0, identifier);
+                         },
+                         [&](TFormWare *form) {
+                             if (field == 0)
+                                 setPlainText(form->edtName, value);
+                             else
+                                 retype(form->edtNet, value);
+                             return pressOk(form, form->btnOk, m);
+                         });
+             },
+             [](int field) {
+                 towar goods;
+                 if (!goods.load(QStringLiteral("USLUGA"), false))
+                     return QStringLiteral("<none>");
+                 return field == 0 ? goods.getName() : QString::number(goods.getNetPrice());
+             },
+             [](Desk &) { return towar::removeIdent(QStringLiteral("USLUGA")); },
+             [] { return !towar::locate(QStringLiteral("USLUGA"), QString(), false).isEmpty(); }},
+            {bankRoad, "KONTO_BANKOWE", "K9", "„Nazwa”", true, "Nie znaleziono konta bankowego",
+             [](bool deskA, int round, int field) {
+                 return field == 1 ? QString::number((deskA ? 1000 : 2000) + round)
+                                   : textOf(deskA, round);
+             },
+             [](Desk &, int field, const QString &value, const std::function<void()> &m) {
+                 Bank account;
+                 account.load(QStringLiteral("K9"), true);
+                 QString identifier;
+                 return throughDialog<TFormBankAccount>(
+                         [&] { return showBankAccountEditDialog(nullptr, account, identifier); },
+                         [&](TFormBankAccount *form) {
+                             if (field == 0)
+                                 retype(form->edtBankName, value);
+                             else
+                                 setPlainText(form->edtAccountNumber, value);
+                             return pressOk(form, form->btnOK, m);
+                         });
+             },
+             [](int field) {
+                 Bank account;
+                 if (!account.load(QStringLiteral("K9"), false))
+                     return QStringLiteral("<none>");
+                 return field == 0 ? account.getName() : account.getNumber();
+             },
+             [](Desk &desk) {
+                 Bank account;
+                 desk.presenter->queueAnswer(MessageAnswer::Yes);
+                 return account.load(QStringLiteral("K9"), false) && account.remove(QString());
+             },
+             [] { return Bank::exists(QStringLiteral("K9"), false); }},
+            // A group has one field beside its identifier.
+            {groupRoad, "GRUPYK", "STALI", "„Opis”", false, "Nie znaleziono grupy.",
+             [](bool deskA, int round, int) { return textOf(deskA, round); },
+             [](Desk &desk, int, const QString &value, const std::function<void()> &m) {
+                 QString identifier = QStringLiteral("STALI");
+                 return throughDialog<TFormGroupData>(
+                         [&] {
+                             return showEditGroupDialog(nullptr, desk.colors, PurchaserGroups,
+                                                        identifier);
+                         },
+                         [&](TFormGroupData *form) {
+                             retype(form->edtInfo, value);
+                             return pressOk(form, form->btnOk, m);
+                         });
+             },
+             [](int) {
+                 std::unique_ptr<Group> group(createEmptyGroup(PurchaserGroups));
+                 return group->load(QStringLiteral("STALI"), false) ? group->getDescription()
+                                                                    : QStringLiteral("<none>");
+             },
+             [](Desk &desk) {
+                 desk.presenter->queueAnswer(MessageAnswer::Yes);
+                 return removeGroup(PurchaserGroups, QStringLiteral("STALI"));
+             },
+             [] {
+                 return Group::exists(QStringLiteral("STALI"), false,
+                                      *getGroupSettings(PurchaserGroups));
+             }},
+            // The numbering dialog as the seller editor opens it ("…"): the
+            // format (field 0) and the invoices' counter (field 1).
+            {schemeRoad, "NUMERACJE", "wolna", "„Format”", true, "Nie znaleziono numeracji.",
+             [](bool deskA, int round, int field) {
+                 return field == 1 ? QString::number((deskA ? 100 : 200) + round)
+                                   : QStringLiteral("#N/%1%2/#YYYY")
+                                             .arg(deskA ? QLatin1Char('A') : QLatin1Char('B'))
+                                             .arg(round);
+             },
+             [](Desk &desk, int field, const QString &value, const std::function<void()> &m) {
+                 TFormNumeration dialog(nullptr, true, QStringLiteral("FIRMA"),
+                                        desk.configuration->editionType(), desk.colors);
+                 dialog.setVendor(QStringLiteral("FIRMA"), QStringLiteral("wolna"));
+                 dialog.show();
+                 if (dialog.cbbIdent->currentText() != QLatin1String("wolna"))
+                     return false;
+                 retype(field == 0 ? dialog.edtFormat : dialog.counterEdits[0], value);
+                 return pressOk(&dialog, dialog.btnOK, m);
+             },
+             [](int field) {
+                 Numeration scheme;
+                 if (!scheme.load(QStringLiteral("wolna")))
+                     return QStringLiteral("<none>");
+                 return field == 0 ? scheme.getFormat()
+                                   : QString::number(scheme.counter(CounterFamily::Invoice));
+             },
+             [](Desk &desk) {
+                 desk.presenter->queueAnswer(MessageAnswer::Yes);
+                 return Numeration::remove(QStringLiteral("wolna"), QString());
+             },
+             [] { return Numeration::locate(QStringLiteral("wolna"), false); }},
+            // The issuing tab's "#" beside the number: the scheme picked for
+            // the tab's seller (field 0); the other field is the seller's
+            // street, typed in the seller editor. Last: its removal takes the
+            // tab's seller.
+            {tabSchemeRoad, "SPRZEDAWCY", "FIRMA", "„ID Numeracji”", true,
+             "Nie znaleziono sprzedawcy.",
+             [](bool deskA, int round, int field) {
+                 return field == 0 ? schemeOf(deskA, round) : textOf(deskA, round);
+             },
+             [](Desk &desk, int field, const QString &value, const std::function<void()> &m) {
+                 if (field == 1)
+                     return sellerEditor(desk, "FIRMA", 1, value, m);
+                 bool chosen = false;
+                 whenModal<TFormNumeration>([&](TFormNumeration *dialog) {
+                     dialog->cbbIdent->setCurrentIndex(
+                             dialog->cbbIdent->findText(value, Qt::MatchExactly));
+                     dialog->cbbIdentChange();
+                     chosen = dialog->cbbIdent->currentText() == value;
+                     m();
+                     QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                     if (dialog->isVisible())
+                         dialog->reject();
+                 });
+                 const int boxes = desk.presenter->count();
+                 QTest::mouseClick(desk.button("btnEdytujNumeracjeWystaw"), Qt::LeftButton);
+                 // The tab tells a refused change itself; stored when nothing was told.
+                 return chosen && desk.presenter->count() == boxes;
+             },
+             [](int field) { return sellerField("FIRMA", field == 0 ? 2 : 1); },
+             [](Desk &) {
+                 return Vendor::removeIdent(QStringLiteral("FIRMA")) == Party::Removal::Deleted;
+             },
+             [] { return Vendor::exists(QStringLiteral("FIRMA"), false); }},
+    };
+    return list;
+}
+
+QList<Round> rounds()
+{
+    QList<Round> list;
+    for (int road = 0; road < roads().size(); ++road) {
+        for (bool atOnce : {true, false}) {
+            if (roads().at(road).twoFields)
+                list.append({road, Case::OtherFields, atOnce});
+            list.append({road, Case::SameField, atOnce});
+        }
+        list.append({road, Case::Removed, false});
+    }
+    return list;
+}
+
+QString roundFile(const QString &folder, const char *name, int round)
+{
+    return QDir(folder).filePath(QStringLiteral("%1-%2").arg(QLatin1String(name)).arg(round));
+}
+
+const char *const roadsWriter = "SharedRecordRoadWriter.ChangesEveryRoad";
+
+} // namespace
+
+class SharedRecordRoadsTest : public ServerDeskTest
+{
+protected:
+    Desk desk()
+    {
+        return {&env.presenter(),
+                [this](const char *name) {
+                    return form->findChild<QAbstractButton *>(QLatin1String(name));
+                },
+                colors, configuration.get()};
+    }
+};
+
+// Desk B of the table: reads a round's record once desk A has read it, then
+// saves when told (or, in the removed case, removes it through its own road),
+// and says whether it stored the change and which boxes came.
+TEST(SharedRecordRoadWriter, ChangesEveryRoad)
+{
+    const WriterOrder order = WriterDesk::order();
+    if (order.bills == 0)
+        GTEST_SKIP() << "a writer desk of the server tests; they start it themselves";
+    class Writer : public WriterDesk
+    {
+    protected:
+        void work(const WriterOrder &order) override
+        {
+            connectThroughWindow(order.server, order.path, order.password);
+            const QList<Round> table = rounds();
+            for (int n = 0; n < table.size() && !HasFatalFailure(); ++n) {
+                const Round &round = table.at(n);
+                const Road &road = roads().at(round.road);
+                ASSERT_TRUE(waitForFile(roundFile(order.folder, "a-read", n)));
+                env.presenter().clear();
+                bool stored = false;
+                Desk me{&env.presenter(),
+                        [this](const char *name) {
+                            return form->findChild<QAbstractButton *>(QLatin1String(name));
+                        },
+                        colors, configuration.get()};
+                if (round.kind == Case::Removed) {
+                    stored = road.remove(me);
+                    ASSERT_TRUE(writeFile(roundFile(order.folder, "b-read", n),
+                                          QStringLiteral("1")));
+                    ASSERT_TRUE(waitForFile(roundFile(order.folder, "go", n)));
+                } else {
+                    const int field = round.kind == Case::SameField ? 0 : 1;
+                    stored = road.change(me, field, road.value(false, n, field), [&] {
+                        ASSERT_TRUE(writeFile(roundFile(order.folder, "b-read", n),
+                                              QStringLiteral("1")));
+                        ASSERT_TRUE(waitForFile(roundFile(order.folder, "go", n)));
+                    });
+                }
+                ASSERT_TRUE(writeFile(roundFile(order.folder, "b-done", n),
+                                      (stored ? QStringLiteral("saved")
+                                              : QStringLiteral("refused"))
+                                              + QLatin1Char('\x1f')
+                                              + boxTexts().join(QLatin1Char('\x1f'))));
+            }
+        }
+    } writer;
+    writer.serve(order);
+}
+
+TEST_F(SharedRecordRoadsTest, TwoDesksOnEveryRoadKeepBothFieldsTellTheSameOneAndARemovedRecord)
+{
+    // Every catalogued writer that an editor's road goes through is in the table.
+    QStringList tableRoads;
+    for (const Road &road : roads())
+        tableRoads.append(QLatin1String(road.name));
+    for (const Writer &writer : writers()) {
+        for (const QString &road : writer.roads)
+            EXPECT_TRUE(tableRoads.contains(road)) << writer.file << ": " << road.toStdString();
+    }
+    if (!startServer())
+        GTEST_SKIP() << reason().toStdString();
+    connectThroughWindow(server->server(), data.mainPath(), server->password());
+
+    // The records of the roads, stored through the program's own saves; the
+    // schemes the desks pick, one pair a round.
+    const QList<Round> table = rounds();
+    for (int n = 0; n < table.size(); ++n) {
+        for (bool deskA : {true, false}) {
+            Numeration scheme(schemeOf(deskA, n), QStringLiteral("#N/#MM/#YYYY"));
+            ASSERT_TRUE(scheme.save());
+        }
+    }
+    ASSERT_TRUE(Numeration(QStringLiteral("wolna"), QStringLiteral("#N/#YYYY")).save());
+    for (const char *ident : {"DRUGA", "TRZECIA"}) {
+        VendorBuilder builder;
+        builder.ident = QLatin1String(ident);
+        std::unique_ptr<Vendor, void (*)(Vendor *)> seller(builder.build(),
+                                                           [](Vendor *v) { v->release(); });
+        ASSERT_TRUE(seller->save(2, Vendor()));
+    }
+    Purchaser purchaser(QStringLiteral("NOWY"), QString(), Address(), IdentityCard(), QString(),
+                        QStringLiteral("Nowy"), QString(), QString(), QString(), QString(),
+                        QString(), QString(), 0, QString(), QString(), QString(), QString(),
+                        QString(), QString(), QString(), QString(), QString(), QString(),
+                        QString(), QString(), QString(), QString(), QString());
+    ASSERT_TRUE(purchaser.save(2, Purchaser()));
+    towar goods(QStringLiteral("USLUGA"), QStringLiteral("Usługa"), QString(),
+                QStringLiteral("szt."), QString(), QString(), 0, -1, 10, 10,
+                QStringLiteral("0"), QString(), 1, QStringLiteral("USLUGA"), QString(), false);
+    ASSERT_TRUE(goods.save(towar()));
+    Bank bank(QStringLiteral("K9"), QStringLiteral("PKO"), QStringLiteral("111"), QString(),
+              QString(), QString());
+    ASSERT_TRUE(bank.save(Bank()));
+    std::unique_ptr<Group> group(createGroup(PurchaserGroups, QStringLiteral("STALI"),
+                                             QStringLiteral("stali"), QString()));
+    std::unique_ptr<Group> none(createEmptyGroup(PurchaserGroups));
+    ASSERT_TRUE(group->save(*none));
+    ASSERT_EQ(env.presenter().count(), 0) << boxTexts().join('|').toStdString();
+
+    const QString folder = env.path(QString());
+    Writers deskB = startWriters({order("B", int(table.size()))}, roadsWriter);
+    Desk me = desk();
+    for (int n = 0; n < table.size() && !HasFatalFailure(); ++n) {
+        const Round &round = table.at(n);
+        const Road &road = roads().at(round.road);
+        const char *kind = round.kind == Case::Removed
+                                   ? "removed"
+                                   : (round.kind == Case::SameField ? "same field"
+                                                                    : "other fields");
+        SCOPED_TRACE(QStringLiteral("%1, %2, %3")
+                             .arg(QLatin1String(road.name), QLatin1String(kind),
+                                  round.atOnce ? QStringLiteral("at once")
+                                               : QStringLiteral("one after the other"))
+                             .toStdString());
+        env.presenter().clear();
+        const QString mine = road.value(true, n, 0);
+        bool stored = road.change(me, 0, mine, [&] {
+            ASSERT_TRUE(writeFile(roundFile(folder, "a-read", n), QStringLiteral("1")));
+            ASSERT_TRUE(waitForFile(roundFile(folder, "b-read", n)));
+            if (round.atOnce) {
+                ASSERT_TRUE(writeFile(roundFile(folder, "go", n), QStringLiteral("1")));
+            }
+        });
+        if (!round.atOnce) {
+            ASSERT_TRUE(writeFile(roundFile(folder, "go", n), QStringLiteral("1")));
+        }
+        const QStringList myBoxes = boxTexts();
+        const QString done = roundFile(folder, "b-done", n);
+        ASSERT_TRUE(waitForFile(done));
+        QFile report(done);
+        ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+        QStringList theirBoxes = QString::fromUtf8(report.readAll()).split(QLatin1Char('\x1f'));
+        const bool theyStored = theirBoxes.takeFirst() == QStringLiteral("saved");
+        theirBoxes.removeAll(QString());
+
+        switch (round.kind) {
+        case Case::Removed:
+            // Removed at the other desk: told in the kind's words, nothing written.
+            EXPECT_TRUE(theyStored) << theirBoxes.join('|').toStdString();
+            EXPECT_FALSE(stored);
+            EXPECT_EQ(myBoxes, QStringList{QString::fromUtf8(road.missing)})
+                    << myBoxes.join(QLatin1Char('|')).toStdString();
+            EXPECT_FALSE(road.exists());
+            break;
+        case Case::OtherFields:
+            // Both changes end in the row, nobody told anything.
+            EXPECT_TRUE(stored) << myBoxes.join('|').toStdString();
+            EXPECT_TRUE(theyStored) << theirBoxes.join('|').toStdString();
+            EXPECT_EQ(road.stored(0).toStdString(), mine.toStdString());
+            EXPECT_EQ(road.stored(1).toStdString(), road.value(false, n, 1).toStdString());
+            EXPECT_TRUE(myBoxes.isEmpty()) << myBoxes.join('|').toStdString();
+            EXPECT_TRUE(theirBoxes.isEmpty()) << theirBoxes.join('|').toStdString();
+            break;
+        case Case::SameField: {
+            // One change kept, the other desk told the field by its caption.
+            EXPECT_NE(stored, theyStored) << myBoxes.join('|').toStdString() << " / "
+                                          << theirBoxes.join('|').toStdString();
+            if (stored == theyStored)
+                break;
+            if (!round.atOnce) {
+                EXPECT_TRUE(stored);
+            }
+            EXPECT_EQ(road.stored(0).toStdString(),
+                      (stored ? mine : road.value(false, n, 0)).toStdString());
+            const QStringList &kept = stored ? myBoxes : theirBoxes;
+            const QStringList &told = stored ? theirBoxes : myBoxes;
+            EXPECT_TRUE(kept.isEmpty()) << kept.join('|').toStdString();
+            EXPECT_EQ(told.size(), 1) << told.join('|').toStdString();
+            if (told.isEmpty())
+                break;
+            EXPECT_TRUE(told.first().contains(QStringLiteral("zmienione na innym stanowisku")))
+                    << told.first().toStdString();
+            EXPECT_TRUE(told.first().contains(QString::fromUtf8(road.caption)))
+                    << told.first().toStdString();
+            break;
+        }
+        }
+    }
+    QString output;
+    ASSERT_TRUE(waitForWriters(deskB, &output)) << output.toStdString();
+}
