@@ -117,16 +117,18 @@ QString rateHundredths(const QString &vat)
 // one rate take one pass through the buckets instead of one each, and over a
 // line table the index on the number and the rate hands the sums over in the
 // number's order, so the grouping does not sort. The rate's bucket and value
-// are found once per rate.
+// are found in the grouping, once per rate: the engine would reckon them again
+// at every reference to a column of a derived table that does not group.
 QString rateSums(const LineSource &source)
 {
     const QString grouped =
-            QStringLiteral("(SELECT %1 AS NR_FAKTURY, VAT, SUM(NETTO) AS NETTO,"
-                           " SUM(KWOTAVAT) AS KWOTAVAT, SUM(BRUTTO) AS BRUTTO\n"
+            QStringLiteral("(SELECT %1 AS NR_FAKTURY, VAT, %3 AS KOD_STAWKI, %4 AS STAWKA,"
+                           " SUM(NETTO) AS NETTO, SUM(KWOTAVAT) AS KWOTAVAT,"
+                           " SUM(BRUTTO) AS BRUTTO\n"
                            " FROM %2 GROUP BY %1, VAT) L")
-                    .arg(source.numberColumn, source.table);
-    const QString rate = QStringLiteral("(") + rateHundredths(QStringLiteral("L.VAT"))
-                         + QLatin1Char(')');
+                    .arg(source.numberColumn, source.table, bucketCode(QStringLiteral("VAT")),
+                         rateHundredths(QStringLiteral("VAT")));
+    const QString rate = QStringLiteral("L.STAWKA");
     // The VAT of the rate's net sum, and the VAT contained in its gross sum,
     // each rounded to grosze once; the net of a gross sum is what is left.
     const QString ofNet =
@@ -156,8 +158,7 @@ QString rateSums(const LineSource &source)
     }
     }
     return select({QStringLiteral("L.NR_FAKTURY"), QStringLiteral("L.VAT"),
-                   bucketCode(QStringLiteral("L.VAT")) + QStringLiteral(" AS KOD_STAWKI"),
-                   rate + QStringLiteral(" AS STAWKA"), net + QStringLiteral(" AS NETTO"),
+                   QStringLiteral("L.KOD_STAWKI"), rate, net + QStringLiteral(" AS NETTO"),
                    vat + QStringLiteral(" AS KWOTAVAT"), QStringLiteral("L.BRUTTO")},
                   from);
 }

@@ -119,6 +119,15 @@ QString bucketVat(const QString &alias)
     return terms.join(QLatin1String(" + "));
 }
 
+QString evaluatedOnce(const QString &inner, int columns)
+{
+    QStringList nothing;
+    for (int i = 0; i < columns; ++i)
+        nothing << QStringLiteral("NULL");
+    return inner + QStringLiteral("\n UNION ALL\n SELECT ") + nothing.join(QLatin1String(", "))
+           + QStringLiteral(" FROM RDB$DATABASE WHERE 1 = 0");
+}
+
 QString bucketRowView(const QString &name, const QStringList &keys, const QStringList &totals,
                       const QString &inner, bool missingAsZero)
 {
@@ -148,10 +157,11 @@ QString bucketRowView(const QString &name, const QStringList &keys, const QStrin
     }
     for (const QString &column : registerBucketColumns())
         values << r + QLatin1Char('.') + column;
+    const QStringList innerColumns = keys + registerBucketColumns();
     return createView(name, keys + totals + registerBucketColumns(),
                       select(values, QStringLiteral(" FROM (\n%1\n) R (%2)")
-                                             .arg(inner, (keys + registerBucketColumns())
-                                                                 .join(QLatin1String(", ")))));
+                                             .arg(evaluatedOnce(inner, int(innerColumns.size())),
+                                                  innerColumns.join(QLatin1String(", ")))));
 }
 
 } // namespace ViewAmounts

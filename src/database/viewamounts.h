@@ -54,5 +54,12 @@ QString bucketVat(const QString &alias);
 // (a correction whose document is missing).
 QString bucketRowView(const QString &name, const QStringList &keys, const QStringList &totals,
                       const QString &inner, bool missingAsZero);
+// `inner` (a SELECT of `columns` values, or a union of them) as a derived
+// table whose values are worked out once a row. The engine puts a derived
+// table's expressions in place of each reference to its columns, so a column
+// read several times (a bucket and the totals that add it up) would be
+// reckoned again each time; a union's rows are copied out once, and the empty
+// second branch makes one of any SELECT without changing its rows or types.
+QString evaluatedOnce(const QString &inner, int columns);
 
 } // namespace ViewAmounts
