@@ -73,6 +73,29 @@ inline bool readsAsNumber(const QString &text)
     return !value.isEmpty() && (word.match(value).hasMatch() || amount.match(value).hasMatch());
 }
 
+// A value shown on several lines in a narrow cell, as it is broken: after a separator
+// ("/", "-", ".", ",", a blank) only, as many pieces on a line as fit.
+inline QStringList brokenValue(const QString &text, const QFontMetricsF &metrics, qreal width)
+{
+    static const QRegularExpression piece(QStringLiteral("[^/\\-., ]*[/\\-., ]*"));
+    QStringList lines;
+    QString line;
+    auto it = piece.globalMatch(text);
+    while (it.hasNext()) {
+        const QString next = it.next().captured(0);
+        if (next.isEmpty())
+            continue;
+        if (!line.isEmpty() && metrics.horizontalAdvance((line + next).trimmed()) > width) {
+            lines << line.trimmed();
+            line.clear();
+        }
+        line += next;
+    }
+    if (!line.isEmpty())
+        lines << line.trimmed();
+    return lines;
+}
+
 // The cell's text as "grid row field "text" needs n px, has m" when it is cut.
 inline QString cutCell(const QTableView *grid, int row, int column, const QString &field)
 {
@@ -83,6 +106,18 @@ inline QString cutCell(const QTableView *grid, int row, int column, const QStrin
     if (metrics.horizontalAdvance(text) <= room
         && metrics.elidedText(text, Qt::ElideRight, room) == text)
         return {};
+    // A grid that wraps its values shows a value too wide for its column on further
+    // lines, broken after its separators: whole when every line fits and the row holds
+    // them all.
+    if (grid->wordWrap()) {
+        const QFontMetricsF fractions(grid->font());
+        const QStringList lines = brokenValue(text, fractions, room);
+        qreal widest = 0;
+        for (const QString &line : lines)
+            widest = std::max(widest, fractions.horizontalAdvance(line));
+        if (widest <= room && lines.size() * fractions.height() <= grid->rowHeight(row))
+            return {};
+    }
     return QStringLiteral("%1 row %2 %3 \"%4\" needs %5 px, has %6")
             .arg(grid->objectName())
             .arg(row)
@@ -165,29 +200,6 @@ inline QStringList cutLineValues(QTableView *grid)
 inline QRect shownArea(QWidget *widget)
 {
     return widget->isVisible() ? widget->visibleRegion().boundingRect() : QRect();
-}
-
-// A value shown on several lines in a narrow cell, as it is broken: after a separator
-// ("/", "-", ".", ",", a blank) only, as many pieces on a line as fit.
-inline QStringList brokenValue(const QString &text, const QFontMetricsF &metrics, qreal width)
-{
-    static const QRegularExpression piece(QStringLiteral("[^/\\-., ]*[/\\-., ]*"));
-    QStringList lines;
-    QString line;
-    auto it = piece.globalMatch(text);
-    while (it.hasNext()) {
-        const QString next = it.next().captured(0);
-        if (next.isEmpty())
-            continue;
-        if (!line.isEmpty() && metrics.horizontalAdvance((line + next).trimmed()) > width) {
-            lines << line.trimmed();
-            line.clear();
-        }
-        line += next;
-    }
-    if (!line.isEmpty())
-        lines << line.trimmed();
-    return lines;
 }
 
 // The number, date and amount cells of a grid that the user cannot read whole in the

@@ -400,7 +400,9 @@ void RegisterGrid::fitArrangedWidths()
                         + int((widths.at(i) - m_titleWidths.at(i)) * share);
         }
     }
-    fitValueLines(widths);
+    // The user's widths keep every value on one line; the grid scrolls where they are
+    // wider than it.
+    showValueLines(1);
     m_fitting = true;
     for (int i = 0; i < count; ++i) {
         if (!isColumnHidden(i) && columnWidth(i) != widths.at(i))
