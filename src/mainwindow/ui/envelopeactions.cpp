@@ -76,6 +76,9 @@ void EnvelopeActions::printEnvelopesClicked()
             printEnvelopesForSelection(grid);
             return;
         }
+        // The envelope window reads the parties as it opens.
+        if (!mainServerAnswersForRoad())
+            return;
         showEnvelopeDialog(m_window, m_ini, comboText(m_window, "cbbWystawSprzedawca"),
                            comboText(m_window, "cbbWystawNabywca"),
                            comboText(m_window, "cbbWystawGrupyNabywcow"));

@@ -2,6 +2,7 @@
 
 #include <auxdocs/ui/summaryactions.h>
 #include <auxdocs/ui/tformgwarancja.h>
+#include <database/serverroad.h>
 #include <issuing/controller/issuingtabcontroller.h>
 #include <masterdata/ui/choicelistmodel.h>
 #include <registers/gridhelpers.h>
@@ -225,6 +226,9 @@ QWidget *MasterRegisterPage::buildActions()
     if (btnKartaGwarancyjna)
         connect(btnKartaGwarancyjna, &QPushButton::clicked, this, [this] {
             // No selection is needed: the current row names the goods, if any.
+            // The card reads the seller: a silent server is told first.
+            if (!mainServerAnswersForRoad())
+                return;
             const int row = m_register->model()->currentRow();
             showWarrantyCard(window(), row >= 0 ? m_register->model()
                                                       ->value(row, QStringLiteral("NAZWA"))

@@ -1,5 +1,6 @@
 #include "masterregisterpage.h"
 
+#include <database/serverroad.h>
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
 #include <documents/ui/tformvendor.h>
@@ -160,6 +161,10 @@ void MasterRegisterPage::addRecord()
 {
     if (!hasServices())
         return;
+    // The editor reads its lists and record as it opens: a silent server or a
+    // lost connection is told first, once.
+    if (!mainServerAnswersForRoad())
+        return;
     QString ident;
     bool saved = false;
     switch (m_kind) {
@@ -201,6 +206,10 @@ void MasterRegisterPage::editRecord()
 {
     if (!hasServices() || !requireSelection(false))
         return;
+    // The editor reads its lists and record as it opens: a silent server or a
+    // lost connection is told first, once.
+    if (!mainServerAnswersForRoad())
+        return;
     QString ident = m_register->currentIdent();
     bool saved = false;
     switch (m_kind) {
@@ -235,6 +244,10 @@ void MasterRegisterPage::cloneRecord()
 {
     if (!hasServices() || !requireSelection(false))
         return;
+    // The editor reads its lists and record as it opens: a silent server or a
+    // lost connection is told first, once.
+    if (!mainServerAnswersForRoad())
+        return;
     QString ident = m_register->currentIdent();
     if (!showWareCloneDialog(this, m_colors, m_configuration,
                              m_issuing ? m_issuing->items().calculationBasis() : 0, ident))
@@ -256,6 +269,9 @@ void MasterRegisterPage::loadRecord()
         return;
     }
     if (!requireSelection(false) || !m_issuing)
+        return;
+    // The party is read into the issuing tab.
+    if (!mainServerAnswersForRoad())
         return;
     const QString ident = m_register->currentIdent();
     if (m_kind == Kind::Sellers)
@@ -304,6 +320,9 @@ void MasterRegisterPage::copyToOtherRegister()
         showMessage(m_kind == Kind::Sellers ? 50 : 51);
         return;
     }
+    // The parties are read and written: a silent server or a lost connection is told first.
+    if (!mainServerAnswersForRoad())
+        return;
     bool allCopied = true;
     for (const QString &ident : idents) {
         bool copied = false;

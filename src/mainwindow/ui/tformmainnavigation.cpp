@@ -1,5 +1,6 @@
 #include "tformmain.h"
 
+#include <database/serverroad.h>
 #include <frame/configuration.h>
 #include <frame/messages.h>
 #include <frame/shellhelpers.h>
@@ -59,6 +60,9 @@ void TFormMain::connectToolbar()
     for (const char *name : {"btnMainNotes"})
         m_toolbar->button(name)->setEnabled(false);
     connectButton(m_corner->button("btnJpk"), [this] {
+        // The generator reads the sellers as it opens.
+        if (!mainServerAnswersForRoad())
+            return;
         showJpkDialog(this, m_colors, m_configuration, m_postCodes, m_iniFile);
     });
     connectFrameDialogs();

@@ -1,5 +1,6 @@
 #include "tformmain.h"
 
+#include <database/serverroad.h>
 #include <frame/configuration.h>
 #include <frame/logging.h>
 #include <frame/ui/tformmailserviceconfig.h>
@@ -47,7 +48,10 @@ void TFormMain::createOrderPages()
     setPageContent(PageZlecenia, m_ordersPage);
     OrdersRegisterPage *orders = m_ordersPage;
     // Each action reports its failure in the log; none crosses the event loop.
+    // Each reads the stored order: a silent server or a lost connection is told first, once.
     const auto guarded = [this](const char *method, const std::function<bool()> &action) {
+        if (!mainServerAnswersForRoad())
+            return;
         try {
             if (action())
                 ZakladkaMain->setCurrentIndex(PageWystaw);

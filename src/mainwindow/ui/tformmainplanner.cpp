@@ -3,6 +3,7 @@
 #include "maintoolbar.h"
 
 #include <auxdocs/ui/tformnotes.h>
+#include <database/serverroad.h>
 #include <frame/startuperrorstate.h>
 
 #include <QToolButton>
@@ -13,7 +14,8 @@ void TFormMain::connectPlanner()
     QToolButton *planner = m_toolbar->button("btnMainNotes");
     planner->setEnabled(true);
     connect(planner, &QToolButton::clicked, this, [this] {
-        if (!isDatabaseUsable())
+        // The planner reads its week as it opens.
+        if (!isDatabaseUsable() || !mainServerAnswersForRoad())
             return;
         TFormNotes window(this);
         window.exec();

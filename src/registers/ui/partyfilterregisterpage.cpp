@@ -5,6 +5,7 @@
 #include "registerwidgets.h"
 #include "releasecheckbox.h"
 
+#include <database/serverroad.h>
 #include <database/tformdatabase.h>
 #include <registers/gridhelpers.h>
 #include <registers/registerbinding.h>
@@ -46,7 +47,10 @@ GridSelection &PartyFilterRegisterPage::selection() const
 
 void PartyFilterRegisterPage::activate()
 {
-    fillPartyCombos();
+    // The party lists and the register read the server: it is asked first and a
+    // silence is told once (the register's read then gives up without a box).
+    if (mainServerAnswersForRoad())
+        fillPartyCombos();
     applyFilterSwitch();
     m_grid->setFocus();
 }

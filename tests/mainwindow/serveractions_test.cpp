@@ -1,0 +1,639 @@
+#include "serverdeskfixture.h"
+
+#include <database/connectionfailures.h>
+#include <documents/ui/tformvendor.h>
+#include <mainwindow/ui/maintoolbar.h>
+#include <masterdata/towar.h>
+#include <masterdata/ui/tformpurchaser.h>
+#include <masterdata/ui/tformware.h>
+#include <platform/messagepresenter.h>
+#include <registers/ui/registergrid.h>
+#include <support/firebirdtestserver.h>
+
+#include <QAction>
+#include <QCursor>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <thread>
+
+// Every action of the main window that reads or writes the database, taken
+// from the window itself (its buttons, its menu entries, its pages and the
+// archive's sub-tabs), so that a new one is a row as soon as it is there.
+// Each row is pressed three times on a desk whose database lies on a server:
+// with the server answering (what the action does), with the server stopped
+// where it is (SIGSTOP: a hung server or a dead network path) and with the
+// server killed, then started again. Stopped, the action gives up within the
+// limit, under the wait cursor, with one box and the window answering;
+// killed, it tells the loss at most once, and once the server is back the same
+// press does what it did before the server went away, without "Nowy" first.
+// No row stores a bill, and none leaves one twice or half.
+
+namespace {
+
+// The controls that reach no database, and why; every other control of the
+// kinds below is a row.
+QString withoutDatabase(const QString &name)
+{
+    static const std::map<QString, QString> controls{
+            {QStringLiteral("Image1"), QStringLiteral("opens the maker's web page")},
+            {QStringLiteral("Image2"), QStringLiteral("opens the maker's web page")},
+            {QStringLiteral("btnWeb"), QStringLiteral("opens the maker's web page")},
+            {QStringLiteral("btnSklep"), QStringLiteral("opens the maker's shop")},
+            {QStringLiteral("btnSugestie"), QStringLiteral("writes a mail to the maker")},
+            {QStringLiteral("btnMainPomoc"), QStringLiteral("opens the user's guide")},
+            {QStringLiteral("btnWyjscie"),
+             QStringLiteral("closes the window (its closing archive on a stopped server has "
+                            "a test of its own)")},
+    };
+    const auto found = controls.find(name);
+    if (found != controls.end())
+        return found->second;
+    // Whole families of controls.
+    if (name.startsWith(QLatin1String("Popup_Pozycje/")))
+        return QStringLiteral("shows or hides a column of the edited lines (kept in the ini file)");
+    if (name.startsWith(QLatin1String("btnPath")) || name.startsWith(QLatin1String("CSpinButton")))
+        return QStringLiteral("a folder or number of the settings (kept in the ini file)");
+    if (name == QLatin1String("ScrollLeftButton") || name == QLatin1String("ScrollRightButton"))
+        return QStringLiteral("scrolls a tab bar");
+    return QString();
+}
+
+// One action of the window.
+struct WindowAction
+{
+    QString name;
+    // The tab widgets and indexes that show it, outermost first.
+    QList<QPair<QPointer<QTabWidget>, int>> shownBy;
+    QPointer<QAbstractButton> button;
+    QPointer<QAction> action;
+    // A page or sub-tab switch: the tab widget and the index reached.
+    QPointer<QTabWidget> tabs;
+    int index = -1;
+};
+
+// What an action did, as the user sees it.
+struct Outcome
+{
+    QStringList boxes;
+    QStringList windows;
+    QList<int> gridRows;
+    int page = -1;
+
+    bool operator==(const Outcome &other) const
+    {
+        return boxes == other.boxes && windows == other.windows && gridRows == other.gridRows
+                && page == other.page;
+    }
+    std::string text() const
+    {
+        return QStringLiteral("boxes [%1] windows [%2] rows [%3] page %4")
+                .arg(boxes.join(QLatin1Char('|')), windows.join(QLatin1Char(',')))
+                .arg([this] {
+                    QStringList rows;
+                    for (int count : gridRows)
+                        rows << QString::number(count);
+                    return rows.join(QLatin1Char(','));
+                }())
+                .arg(page)
+                .toStdString();
+    }
+};
+
+// Closes every window and pop-up menu the action opens (a user who changes
+// nothing in them), and notes what they were.
+class WindowCloser
+{
+public:
+    explicit WindowCloser(QWidget *main)
+        : m_main(main)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { closeOpen(); });
+        m_timer.start(10);
+    }
+    QStringList opened() const { return m_opened; }
+
+private:
+    void closeOpen()
+    {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            m_opened << QString::fromLatin1(popup->metaObject()->className());
+            popup->close();
+            return;
+        }
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == m_main)
+            return;
+        m_opened << QString::fromLatin1(modal->metaObject()->className());
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+
+    QWidget *m_main;
+    QTimer m_timer;
+    QStringList m_opened;
+};
+
+// Hands the first window the action opens to `inside` (which leaves it open
+// or closes it); any later one is closed unchanged.
+class FirstWindow
+{
+public:
+    FirstWindow(QWidget *main, std::function<void(QDialog *)> inside)
+        : m_main(main)
+        , m_inside(std::move(inside))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { take(); });
+        m_timer.start(10);
+    }
+
+private:
+    void take()
+    {
+        if (m_busy)
+            return;
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog == m_main)
+            return;
+        m_busy = true;
+        if (m_inside)
+            std::exchange(m_inside, {})(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+        m_busy = false;
+    }
+
+    QWidget *m_main;
+    std::function<void(QDialog *)> m_inside;
+    QTimer m_timer;
+    bool m_busy = false;
+};
+
+// The user says "No" to every question: no row deletes or replaces anything.
+class NoToQuestions : public MessagePresenter
+{
+public:
+    explicit NoToQuestions(RecordingPresenter &recorder)
+        : m_recorder(recorder)
+    {
+        setMessagePresenter(this);
+    }
+    ~NoToQuestions() override { setMessagePresenter(&m_recorder); }
+    MessageAnswer present(const MessageRequest &request) override
+    {
+        const MessageAnswer answer = m_recorder.present(request);
+        switch (request.buttons) {
+        case MessageButtons::Ok:
+            return answer;
+        case MessageButtons::OkCancel:
+        case MessageButtons::YesNoCancel:
+            return MessageAnswer::Cancel;
+        case MessageButtons::YesNo:
+            return MessageAnswer::No;
+        }
+        return answer;
+    }
+
+private:
+    RecordingPresenter &m_recorder;
+};
+
+// What the window did while a road waited: whether the wait cursor was up and
+// how often its event loop ran a timer.
+class WaitWatch
+{
+public:
+    WaitWatch()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            ++m_ticks;
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            m_waitCursor = m_waitCursor || (cursor && cursor->shape() == Qt::WaitCursor);
+        });
+        m_timer.start(50);
+    }
+    int ticks() const { return m_ticks; }
+    bool waitCursorShown() const { return m_waitCursor; }
+
+private:
+    QTimer m_timer;
+    int m_ticks = 0;
+    bool m_waitCursor = false;
+};
+
+// How long a stopped server may hold a press: the limit of the question and a
+// margin for a loaded machine. A press held longer is let go (the server goes
+// on) and the row fails.
+constexpr int heldPressSeconds = serverAnswerSeconds + 10;
+
+} // namespace
+
+class ServerActionsTest : public ServerDeskTest
+{
+protected:
+    void TearDown() override
+    {
+        if (server)
+            server->resume();
+        ServerDeskTest::TearDown();
+    }
+
+    // The desk on the server with two bills stored.
+    bool prepareDesk()
+    {
+        if (!startServer())
+            return false;
+        connectThroughWindow(server->server(), data.mainPath(), server->password());
+        saveBill(QStringLiteral("A"));
+        saveBill(QStringLiteral("B"));
+        press("btnNowa");
+        bills = storedBills();
+        EXPECT_EQ(bills.size(), 2);
+        return !::testing::Test::HasFatalFailure();
+    }
+
+    // The tab widgets (and their indexes) between the control and the window.
+    QList<QPair<QPointer<QTabWidget>, int>> tabsShowing(QWidget *control) const
+    {
+        QList<QPair<QPointer<QTabWidget>, int>> chain;
+        for (QWidget *up = control->parentWidget(); up && up != form.get();
+             up = up->parentWidget()) {
+            auto *tabs = qobject_cast<QTabWidget *>(up);
+            if (!tabs)
+                continue;
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (tabs->widget(i) == control || tabs->widget(i)->isAncestorOf(control))
+                    chain.prepend({tabs, i});
+            }
+        }
+        return chain;
+    }
+
+    // Every action of the window: its buttons, its menus' entries, its pages
+    // and every sub-tab of a page. Check boxes and radio buttons are states
+    // that the actions read, not actions.
+    QList<WindowAction> windowActions() const
+    {
+        QList<WindowAction> actions;
+        for (QAbstractButton *button : form->findChildren<QAbstractButton *>()) {
+            if (!qobject_cast<QPushButton *>(button) && !qobject_cast<QToolButton *>(button))
+                continue;
+            // A tab bar's scroll arrows and the like have no name.
+            if (button->objectName().isEmpty() || button->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            WindowAction action;
+            action.name = button->objectName();
+            action.shownBy = tabsShowing(button);
+            action.button = button;
+            actions << action;
+        }
+        for (QMenu *menu : form->findChildren<QMenu *>()) {
+            for (QAction *entry : menu->actions()) {
+                if (entry->isSeparator() || entry->menu())
+                    continue;
+                WindowAction action;
+                action.name = entry->objectName().isEmpty()
+                        ? menu->objectName() + QLatin1Char('/') + entry->text()
+                        : entry->objectName();
+                action.shownBy = menu->parentWidget() ? tabsShowing(menu->parentWidget())
+                                                      : decltype(action.shownBy)();
+                action.action = entry;
+                actions << action;
+            }
+        }
+        for (QTabWidget *tabs : form->findChildren<QTabWidget *>()) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                WindowAction action;
+                action.name = QStringLiteral("tab %1/%2").arg(tabs->objectName(),
+                                                             tabs->tabText(i));
+                action.shownBy = tabsShowing(tabs);
+                action.tabs = tabs;
+                action.index = i;
+                actions << action;
+            }
+        }
+        return actions;
+    }
+
+    // The row's page shown (a page switch starts from another page), its
+    // register's first row chosen; false when the user cannot reach it.
+    bool reach(const WindowAction &action)
+    {
+        for (const auto &[tabs, index] : action.shownBy) {
+            if (!tabs || !tabs->isTabVisible(index) || !tabs->isTabEnabled(index))
+                return false;
+            clickTab(tabs, index);
+        }
+        if (action.tabs) {
+            if (!action.tabs->isVisible() || !action.tabs->isTabVisible(action.index)
+                || !action.tabs->isTabEnabled(action.index))
+                return false;
+            // The switch starts from a page that reads nothing, or from the first.
+            int other = action.tabs == form->mainPages() ? int(PageUstawienia) : 0;
+            if (other == action.index)
+                other = action.tabs == form->mainPages() ? int(PageWystaw) : 1;
+            if (action.tabs->isTabVisible(other))
+                clickTab(action.tabs, other);
+        }
+        for (RegisterGrid *grid : form->findChildren<RegisterGrid *>()) {
+            if (grid->isVisible() && grid->model()->rowCount() > 0)
+                clickRow(grid, 0);
+        }
+        QCoreApplication::processEvents();
+        if (action.button)
+            return action.button->isVisible() && action.button->isEnabled();
+        if (action.action)
+            return action.action->isEnabled();
+        return true;
+    }
+
+    void trigger(const WindowAction &action)
+    {
+        if (action.button)
+            action.button->click();
+        else if (action.action)
+            action.action->trigger();
+        else if (action.tabs)
+            clickTab(action.tabs, action.index);
+    }
+
+    // The action pressed once; what the user saw. The user's steps before
+    // (the page shown, a row clicked) have ended: the window's event loop ran.
+    Outcome pressOnce(const WindowAction &action)
+    {
+        QCoreApplication::processEvents();
+        env.presenter().clear();
+        Outcome outcome;
+        {
+            const NoToQuestions user(env.presenter());
+            const WindowCloser closer(form.get());
+            trigger(action);
+            QCoreApplication::processEvents();
+            outcome.windows = closer.opened();
+        }
+        // A question is marked as such: it tells nothing.
+        for (const MessageRequest &request : env.presenter().requests())
+            outcome.boxes << (request.icon == MessageIcon::Question ? QStringLiteral("? ")
+                                                                    : QString())
+                                + request.text;
+        for (RegisterGrid *grid : form->findChildren<RegisterGrid *>()) {
+            if (grid->isVisible())
+                outcome.gridRows << grid->model()->rowCount();
+        }
+        outcome.page = form->mainPages()->currentIndex();
+        env.presenter().clear();
+        return outcome;
+    }
+
+    // The boxes that told something (the questions left out).
+    static QStringList told(const Outcome &outcome)
+    {
+        QStringList texts;
+        for (const QString &text : outcome.boxes) {
+            if (!text.startsWith(QLatin1String("? ")))
+                texts << text;
+        }
+        return texts;
+    }
+
+    // With the server answering: what the action does.
+    std::optional<Outcome> pressAnswering(const WindowAction &action)
+    {
+        // A row before may have left the connection lost without using it,
+        // or a stored bill on the issuing tab.
+        reopenIfLost(data.module()->mainDatabase());
+        press("btnNowa");
+        if (!reach(action))
+            return std::nullopt;
+        env.presenter().clear();
+        const Outcome outcome = pressOnce(action);
+        return outcome;
+    }
+
+    // Pressed with the server stopped; whether it reached the server (and told
+    // that it does not answer).
+    bool pressStopped(const WindowAction &action)
+    {
+        if (!reach(action))
+            return false;
+        return runStopped([&] { return pressOnce(action); });
+    }
+
+    // Runs the press with the server stopped: it gives up within the limit
+    // under the wait cursor, tells the silence once and the window answers
+    // meanwhile. Whether it reached the server.
+    bool runStopped(const std::function<Outcome()> &press)
+    {
+        server->stop();
+        std::atomic<bool> returned{false};
+        std::atomic<bool> letGo{false};
+        std::thread watchdog([&returned, &letGo, pid = server->processId()] {
+            for (int i = 0; i < heldPressSeconds * 10 && !returned; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!returned) {
+                letGo = true;
+                ::kill(pid_t(pid), SIGCONT);
+            }
+        });
+        const WaitWatch watch;
+        const Outcome outcome = press();
+        returned = true;
+        watchdog.join();
+        server->resume();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(letGo) << "the press waited for the stopped server";
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        const QStringList boxes = told(outcome);
+        const bool silenceTold = std::any_of(boxes.cbegin(), boxes.cend(), [](const QString &text) {
+            return text.contains(QLatin1String("nie odpowiada"));
+        });
+        if (silenceTold) {
+            // Told once, after the wait cursor and with the window answering.
+            EXPECT_EQ(boxes.size(), 1) << outcome.text();
+            EXPECT_TRUE(watch.waitCursorShown());
+            EXPECT_GT(watch.ticks(), 0);
+        }
+        // An action that did not reach the server waits for nothing.
+        return silenceTold || letGo;
+    }
+
+    // Pressed with the server killed (told at most once), then again once the
+    // server is started: the same as with the server answering.
+    void pressKilledAndBack(const WindowAction &action, const Outcome &answering)
+    {
+        if (!reach(action))
+            return;
+        server->kill();
+        const Outcome whileGone = pressOnce(action);
+        EXPECT_LE(told(whileGone).size(), 1) << whileGone.text();
+        ASSERT_TRUE(server->start()) << server->skipReason().toStdString();
+        // The window as the user left it: the same press again (a page switch
+        // from the page it starts from).
+        if (action.tabs && !reach(action))
+            return;
+        const Outcome back = pressOnce(action);
+        EXPECT_EQ(back.text(), answering.text());
+    }
+
+    // Every row of the actions whose names pass the filter, in the three ways.
+    void pressEvery(const std::function<bool(const WindowAction &)> &wanted)
+    {
+        int rows = 0;
+        for (const WindowAction &action : windowActions()) {
+            if (!wanted(action) || !withoutDatabase(action.name).isEmpty())
+                continue;
+            SCOPED_TRACE(action.name.toStdString());
+            const std::optional<Outcome> answering = pressAnswering(action);
+            if (!answering)
+                continue;
+            ++rows;
+            const bool reachesServer = pressStopped(action);
+            EXPECT_EQ(storedBills(), bills);
+            // An action that reads nothing from the server has no way back to find.
+            if (reachesServer) {
+                pressKilledAndBack(action, *answering);
+                // The test's own read: the connection may still be lost where the
+                // press after the restart did not need it.
+                reopenIfLost(data.module()->mainDatabase());
+                EXPECT_EQ(storedBills(), bills);
+            }
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+        EXPECT_GT(rows, 0);
+    }
+
+    // The main page that shows the action (-1: the toolbar, the corner buttons
+    // and the page switches).
+    int pageOf(const WindowAction &action) const
+    {
+        if (action.tabs == form->mainPages())
+            return -1;
+        for (const auto &[tabs, index] : action.shownBy) {
+            if (tabs == form->mainPages())
+                return index;
+        }
+        return -1;
+    }
+    QMap<QString, QString> bills;
+};
+
+TEST_F(ServerActionsTest, TheToolbarAndThePageSwitches)
+{
+    if (!prepareDesk())
+        GTEST_SKIP() << reason().toStdString();
+    pressEvery([this](const WindowAction &action) { return pageOf(action) < 0; });
+}
+
+TEST_F(ServerActionsTest, TheIssuingTab)
+{
+    if (!prepareDesk())
+        GTEST_SKIP() << reason().toStdString();
+    pressEvery([this](const WindowAction &action) { return pageOf(action) == PageWystaw; });
+}
+
+// The archive's sub-tabs show as their registers hold documents: those of a
+// desk with bills only are the bills register's rows, and the others join
+// once they show.
+TEST_F(ServerActionsTest, TheArchivePage)
+{
+    if (!prepareDesk())
+        GTEST_SKIP() << reason().toStdString();
+    pressEvery([this](const WindowAction &action) { return pageOf(action) == PageFaktury; });
+}
+
+TEST_F(ServerActionsTest, ThePartiesAndGoodsRegisters)
+{
+    if (!prepareDesk())
+        GTEST_SKIP() << reason().toStdString();
+    pressEvery([this](const WindowAction &action) {
+        return pageOf(action) >= PageSprzedawcy && pageOf(action) <= PageTowary;
+    });
+}
+
+TEST_F(ServerActionsTest, TheOrdersAndTheSettings)
+{
+    if (!prepareDesk())
+        GTEST_SKIP() << reason().toStdString();
+    pressEvery([this](const WindowAction &action) { return pageOf(action) > PageTowary; });
+}
+
+// The "OK" of every window that the issuing tab's buttons open (the seller,
+// purchaser and goods editors among them), pressed once the server has
+// stopped while the window stood open: told within the limit, the window
+// stays open with what was typed, and nothing is stored.
+TEST_F(ServerActionsTest, TheOkOfTheWindowsTheIssuingTabOpens)
+{
+    if (!prepareDesk())
+        GTEST_SKIP() << reason().toStdString();
+    // Goods, as their editor stores them; the purchaser and the goods are chosen
+    // in the tab for their editors.
+    towar goods(QStringLiteral("USLUGA"), QStringLiteral("Usługa"), QString(),
+                QStringLiteral("szt."), QString(), QString(), 0, -1, 10, 12.3,
+                QStringLiteral("23"), QString(), 1, QStringLiteral("USLUGA"), QString(), false);
+    ASSERT_TRUE(goods.save());
+    QStringList windows;
+    QStringList reachedServer;
+    for (const WindowAction &action : windowActions()) {
+        if (pageOf(action) != PageWystaw || !action.button
+            || !withoutDatabase(action.name).isEmpty())
+            continue;
+        press("btnNowa");
+        emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+        emit find<QComboBox>("cbbWystawTowary")->textActivated(QStringLiteral("USLUGA"));
+        if (!reach(action))
+            continue;
+        SCOPED_TRACE(action.name.toStdString());
+        const FirstWindow opened(form.get(), [&](QDialog *dialog) {
+            QPushButton *ok = nullptr;
+            for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+                if (button->text() == QLatin1String("OK") && button->isVisible()
+                    && button->isEnabled())
+                    ok = button;
+            }
+            if (!ok)
+                return;
+            windows << (dynamic_cast<TFormVendor *>(dialog)      ? QStringLiteral("TFormVendor")
+                        : dynamic_cast<TFormPurchaser *>(dialog) ? QStringLiteral("TFormPurchaser")
+                        : dynamic_cast<TFormWare *>(dialog)      ? QStringLiteral("TFormWare")
+                                                                  : dialog->windowTitle());
+            QCoreApplication::processEvents();
+            const bool reached = runStopped([&] {
+                Outcome outcome;
+                env.presenter().clear();
+                {
+                    const NoToQuestions user(env.presenter());
+                    ok->click();
+                }
+                for (const MessageRequest &request : env.presenter().requests())
+                    outcome.boxes << request.text;
+                env.presenter().clear();
+                return outcome;
+            });
+            // Told, the window stays for another "OK".
+            if (reached) {
+                reachedServer << windows.last();
+                EXPECT_TRUE(dialog->isVisible());
+            }
+        });
+        const NoToQuestions user(env.presenter());
+        trigger(action);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(storedBills(), bills);
+    }
+    // The editors' "OK" of a stored record writes it.
+    for (const char *editor : {"TFormVendor", "TFormPurchaser", "TFormWare"})
+        EXPECT_TRUE(reachedServer.contains(QLatin1String(editor)))
+                << reachedServer.join(QLatin1Char(',')).toStdString();
+}
