@@ -582,7 +582,7 @@ TEST_F(ServerActionsTest, TheOkOfTheWindowsTheIssuingTabOpens)
     towar goods(QStringLiteral("USLUGA"), QStringLiteral("Usługa"), QString(),
                 QStringLiteral("szt."), QString(), QString(), 0, -1, 10, 12.3,
                 QStringLiteral("23"), QString(), 1, QStringLiteral("USLUGA"), QString(), false);
-    ASSERT_TRUE(goods.save());
+    ASSERT_TRUE(goods.save(towar()));
     QStringList windows;
     QStringList reachedServer;
     for (const WindowAction &action : windowActions()) {
