@@ -545,12 +545,26 @@ TEST_F(ServerActionsTest, TheIssuingTab)
 
 // The archive's sub-tabs show as their registers hold documents: those of a
 // desk with bills only are the bills register's rows, and the others join
-// once they show.
-TEST_F(ServerActionsTest, TheArchivePage)
+// once they show. The page has the most actions of all, so its rows are
+// dealt in turn to two cases, which ctest runs side by side.
+TEST_F(ServerActionsTest, TheArchivePageFirstPart)
 {
     if (!prepareDesk())
         GTEST_SKIP() << reason().toStdString();
-    pressEvery([this](const WindowAction &action) { return pageOf(action) == PageFaktury; });
+    int row = 0;
+    pressEvery([this, &row](const WindowAction &action) {
+        return pageOf(action) == PageFaktury && row++ % 2 == 0;
+    });
+}
+
+TEST_F(ServerActionsTest, TheArchivePageSecondPart)
+{
+    if (!prepareDesk())
+        GTEST_SKIP() << reason().toStdString();
+    int row = 0;
+    pressEvery([this, &row](const WindowAction &action) {
+        return pageOf(action) == PageFaktury && row++ % 2 == 1;
+    });
 }
 
 TEST_F(ServerActionsTest, ThePartiesAndGoodsRegisters)
