@@ -31,9 +31,16 @@ QString currency::getCode(bool localSymbol) const
     return m_code;
 }
 
+bool isZlotyCode(const QString &code)
+{
+    const QString trimmed = code.trimmed();
+    return trimmed.isEmpty() || trimmed.compare(QLatin1String("PLN"), Qt::CaseInsensitive) == 0
+           || trimmed.compare(QStringLiteral("zł"), Qt::CaseInsensitive) == 0;
+}
+
 bool currency::isZloty() const
 {
-    return m_code == QLatin1String("PLN") || m_code == QStringLiteral("zł");
+    return isZlotyCode(m_code);
 }
 
 void currency::setRate(double rate)

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+// Whether a currency code names the zloty: empty, "PLN" or "zł" (as stored
+// documents write it), in any case and with blanks around it.
+bool isZlotyCode(const QString &code);
+
 // One exchange rate of a foreign currency against the zloty: the entries of the
 // rate tables, the rate of every item list and what the printouts read.
 class currency
@@ -20,8 +24,8 @@ public:
     void setTable(const QString &tableNo);
     // The code; "zł" for exactly "PLN" when the local symbol is asked for.
     QString getCode(bool localSymbol = false) const;
-    // Whether the code is the zloty's ("PLN", or "zł" as stored documents
-    // write it): such a document is always at rate 1.
+    // Whether the code is the zloty's (see isZlotyCode): such a document is
+    // always at rate 1.
     bool isZloty() const;
     void setCode(const QString &code) { m_code = code; }
     int getMultiplier() const { return m_multiplier; }

@@ -4,6 +4,7 @@
 #include "jpkfilecheck.h"
 #include "jpkvat.h"
 
+#include <documents/currency.h>
 #include <frame/dateconversions.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
@@ -58,9 +59,7 @@ JpkTaxId jpkTaxId(const QString &number, const QString &countryCode)
 
 bool jpkIsZloty(const QString &code)
 {
-    const QString trimmed = code.trimmed();
-    return trimmed.isEmpty() || trimmed.compare(QLatin1String("PLN"), Qt::CaseInsensitive) == 0
-           || trimmed.compare(QStringLiteral("zł"), Qt::CaseInsensitive) == 0;
+    return isZlotyCode(code);
 }
 
 IJpkDocument *newJpkDocument(int kind)
