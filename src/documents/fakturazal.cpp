@@ -277,34 +277,6 @@ double fakturaZal::chainPaid(const QString &number)
     return row->value(QStringLiteral("WPLACONO")).toDouble() + sumEarlierPaid(number, false);
 }
 
-double fakturaZal::chainBooked(const QString &number, bool ownCorrections)
-{
-    const std::optional<QSqlRecord> row = locateRow(number, false);
-    if (!row)
-        return 0;
-    QList<QSqlRecord> chain = {*row};
-    chain += walkBack(*row, false, {});
-    double booked = 0;
-    QSqlQuery corrections(documentDatabase());
-    corrections.setForwardOnly(true);
-    for (int i = 0; i < chain.size(); ++i) {
-        booked += chain.at(i).value(QStringLiteral("WPLACONO")).toDouble();
-        if (i == 0 && !ownCorrections)
-            continue;
-        QString error;
-        if (!runStatement(corrections,
-                          QStringLiteral("SELECT BRUTTO FROM FAKTURY_KORYG WHERE NR_FAKTURY = ? "
-                                         "AND RODZAJ_KOR IN ('T', 'True')"),
-                          {text(chain.at(i), "NR_F_ZAL")}, &error)) {
-            logFailure("chainBooked", error);
-            break;
-        }
-        while (corrections.next())
-            booked += corrections.value(0).toDouble();
-    }
-    return booked;
-}
-
 bool fakturaZal::openAdvances()
 {
     m_chainNumbers.clear();

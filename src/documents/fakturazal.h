@@ -74,15 +74,11 @@ public:
     static double sumEarlierPaid(const QString &number, bool ask = true);
     // The same from the number's stored header row (as locateRow answers it).
     static double sumEarlierPaid(const QSqlRecord &row, bool ask);
-    // What a continuation of the number takes as earlier advances: its own
-    // WPLACONO and those of all invoices before it; silent.
+    // What a continuation or the final invoice of the number takes as earlier
+    // advances: the money received, its own WPLACONO and those of all
+    // invoices before it. A correction of an advance invoice changes the
+    // order's value, never what was received, so none counts here. Silent.
     static double chainPaid(const QString &number);
-    // What the registers hold for the chain ending at the number: the
-    // WPLACONO of it and of every invoice before it, plus the change (BRUTTO)
-    // each correction of those invoices booked; with ownCorrections false
-    // the number's own corrections are left out. Silent; a failed read is
-    // logged and what was summed until then answered.
-    static double chainBooked(const QString &number, bool ownCorrections = true);
 
     // Follows the chain from the previous number: chainNumbers (nearest
     // first) and earlierAdvances (oldest first, by date, then shorter

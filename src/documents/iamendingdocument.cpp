@@ -14,6 +14,7 @@
 #include "storedrate.h"
 
 #include <database/databasetransaction.h>
+#include <database/statementcolumns.h>
 #include <database/tformdatabase.h>
 #include <frame/amounts.h>
 #include <frame/logging.h>
@@ -29,7 +30,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 const QString IAmendingDocument::toPayLabel = QStringLiteral("Do doplaty:");
 const QString IAmendingDocument::refundLabel = QStringLiteral("Do zwrotu:");
@@ -275,6 +278,157 @@ QString IAmendingDocument::bookedCorrection(const QString &headerTable,
     return QString();
 }
 
+namespace {
+
+// The stored lines of one document or correction by LP, in LP order.
+struct LineSet
+{
+    QList<int> order;
+    QHash<int, QSqlRecord> byLp;
+};
+
+bool readLines(const QString &sql, const QString &number, LineSet *set)
+{
+    QSqlDatabase db = documentDatabase();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    QString error;
+    if (!runStatement(query, sql, {number}, &error)) {
+        logFailure("IAmendingDocument::bookedLines", error);
+        return false;
+    }
+    QSqlRecord row;
+    bool described = false;
+    while (query.next()) {
+        if (!described) {
+            row = statementColumns(db, sql, query);
+            described = true;
+        }
+        takeCurrentRow(row, query);
+        const int lp = row.value(QStringLiteral("LP")).toInt();
+        if (!set->byLp.contains(lp))
+            set->order.append(lp);
+        set->byLp.insert(lp, row);
+    }
+    return true;
+}
+
+// The amounts of a line that a correction changes and the registers add up.
+const char *const changedAmounts[] = {"ILOSC", "NETTO_JEDN", "NETTO", "KWOTAVAT", "BRUTTO"};
+
+double amountOf(const LineSet &set, int lp, const char *column)
+{
+    const auto it = set.byLp.constFind(lp);
+    return it == set.byLp.cend() ? 0.0 : it->value(QLatin1String(column)).toDouble();
+}
+
+} // namespace
+
+std::optional<QList<QSqlRecord>> IAmendingDocument::bookedLines(const QString &headerTable,
+                                                                 const QString &correctedNumber,
+                                                                 int target)
+{
+    const OriginalTable *original = originalTable(target);
+    if (!isHeaderTable(headerTable) || !original)
+        return QList<QSqlRecord>();
+    static const char *const documentLines[] = {"WYST_POZYCJE", "WYST_POZYCJE_ZAL",
+                                                "POZYCJE_ZAK"};
+    const bool purchase = headerTable == QLatin1String("FAKTURY_KORYG_RR");
+    const QString itemTable =
+            purchase ? QStringLiteral("WYST_POZYCJE_KORYG_RR") : QStringLiteral("WYST_POZYCJE_KORYG");
+    QString sql = QStringLiteral("SELECT NR_F_KORYG, NR_KOREKTY_POPRZ, DATA_WYST FROM %1 "
+                                 "WHERE NR_FAKTURY = ?")
+                          .arg(headerTable);
+    if (!purchase)
+        sql += target == 2 ? QStringLiteral(" AND RODZAJ_KOR IN ('T', 'True')")
+                           : QStringLiteral(" AND RODZAJ_KOR IN ('F', 'False')");
+    struct Correction
+    {
+        QString number;
+        QString previous;
+        QDate issued;
+    };
+    QList<Correction> corrections;
+    {
+        QSqlQuery query(documentDatabase());
+        query.setForwardOnly(true);
+        QString error;
+        if (!runStatement(query, sql, {correctedNumber}, &error)) {
+            logFailure("IAmendingDocument::bookedLines", error);
+            return std::nullopt;
+        }
+        while (query.next())
+            corrections.append({query.value(0).toString(), query.value(1).toString(),
+                                query.value(2).toDate()});
+    }
+    if (corrections.isEmpty())
+        return QList<QSqlRecord>();
+    // In the order they were issued: the latest that holds a line gives its
+    // texts (name, rate, unit).
+    std::sort(corrections.begin(), corrections.end(),
+              [](const Correction &a, const Correction &b) {
+                  if (a.issued != b.issued)
+                      return a.issued < b.issued;
+                  return numberIsLater(b.number, a.number);
+              });
+
+    LineSet document;
+    if (!readLines(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY LP")
+                           .arg(QLatin1String(documentLines[target - 1]),
+                                QLatin1String(original->numberColumn)),
+                   correctedNumber, &document))
+        return std::nullopt;
+    QHash<QString, LineSet> lines;
+    for (const Correction &correction : std::as_const(corrections)) {
+        if (!readLines(QStringLiteral("SELECT * FROM %1 WHERE NR_F_KORYG = ? ORDER BY LP")
+                               .arg(itemTable),
+                       correction.number, &lines[correction.number]))
+            return std::nullopt;
+    }
+
+    // The document's lines plus each correction's own change: its lines less
+    // those of the correction it names as the one before it, or less the
+    // document's where it names none the document has.
+    QList<int> order = document.order;
+    QHash<int, QSqlRecord> shape = document.byLp;
+    QHash<int, std::array<double, std::size(changedAmounts)>> amounts;
+    for (const int lp : std::as_const(document.order)) {
+        for (std::size_t i = 0; i < std::size(changedAmounts); ++i)
+            amounts[lp][i] = amountOf(document, lp, changedAmounts[i]);
+    }
+    for (const Correction &correction : std::as_const(corrections)) {
+        const LineSet &after = lines.value(correction.number);
+        const LineSet &before = lines.contains(correction.previous)
+                                        ? lines[correction.previous]
+                                        : document;
+        QList<int> touched = after.order;
+        for (const int lp : before.order) {
+            if (!touched.contains(lp))
+                touched.append(lp);
+        }
+        for (const int lp : std::as_const(touched)) {
+            if (!amounts.contains(lp)) {
+                order.append(lp);
+                amounts[lp].fill(0.0);
+            }
+            for (std::size_t i = 0; i < std::size(changedAmounts); ++i)
+                amounts[lp][i] += amountOf(after, lp, changedAmounts[i])
+                                  - amountOf(before, lp, changedAmounts[i]);
+            if (after.byLp.contains(lp))
+                shape.insert(lp, after.byLp.value(lp));
+        }
+    }
+    std::sort(order.begin(), order.end());
+    QList<QSqlRecord> booked;
+    for (const int lp : std::as_const(order)) {
+        QSqlRecord line = shape.value(lp);
+        for (std::size_t i = 0; i < std::size(changedAmounts); ++i)
+            line.setValue(QLatin1String(changedAmounts[i]), roundTo(amounts[lp][i], 4));
+        booked.append(line);
+    }
+    return booked;
+}
+
 IAmendingDocument::IAmendingDocument(const QString &number, const QString &correctedNumber,
                                      IdocumentItems *itemsAfter, IdocumentItems *itemsBefore,
                                      documentHeader *header, Vendor *seller, Purchaser *buyer,
@@ -452,17 +606,23 @@ double IAmendingDocument::advanceChainPaid() const
     return paid;
 }
 
-// What the chain of the corrected advance invoice settled before this
-// correction: what the registers hold for it without the corrected invoice's
-// own corrections, and the change from the corrected invoice's stored value
-// (net or gross) to the value the correction starts from.
+// What the buyer has settled on the chain of the corrected advance invoice
+// before this correction. A correction of an advance invoice that is not the
+// final one changes the order's value: it leaves to pay (or to refund) the
+// order as corrected less the money received along the chain, whatever
+// earlier corrections of that invoice said. The final invoice settled the
+// whole order, so each of its corrections settles by the money: what was
+// received along the chain and what its earlier corrections left to pay or
+// refund, that is the way from its stored value (net or gross) to the value
+// this correction starts from.
 double IAmendingDocument::settledBefore(bool net, double valueBefore) const
 {
-    double settled = fakturaZal::chainBooked(m_correctedNumber, false);
+    double settled = advanceChainPaid();
     const std::optional<QSqlRecord> corrected = fakturaZal::locateRow(m_correctedNumber, false);
+    if (!corrected || corrected->value(QStringLiteral("KONCOWA")).toInt() == 0)
+        return settled;
     const QVariant stored =
-            corrected ? corrected->value(net ? QStringLiteral("NETTO") : QStringLiteral("BRUTTO"))
-                      : QVariant();
+            corrected->value(net ? QStringLiteral("NETTO") : QStringLiteral("BRUTTO"));
     if (!stored.isNull())
         settled += valueBefore - stored.toDouble();
     return settled;
@@ -494,10 +654,7 @@ void IAmendingDocument::computeSettlement()
     }
     case 2: {
         // What the correction leaves to pay or to refund: the state after it
-        // less what the chain has settled before it, that is what was paid
-        // along the chain and what the earlier corrections of the chain
-        // booked (those of the corrected invoice are the way from its stored
-        // value to the state this correction starts from).
+        // less what the buyer has settled on the chain before it.
         m_paidBefore = advanceChainPaid();
         const double valueBefore = reverseCharge ? netBefore : grossBefore;
         double amount = roundTo((reverseCharge ? after->netTotal(false)

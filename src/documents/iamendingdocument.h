@@ -3,8 +3,12 @@
 #include "imaindocument.h"
 
 #include <QDate>
+#include <QList>
+#include <QSqlRecord>
 #include <QSqlDatabase>
 #include <QStringList>
+
+#include <optional>
 
 // A correction of a stored document: the lines after the correction (the
 // document's own item list), the lines of the corrected document as they
@@ -58,6 +62,16 @@ public:
     // it has none or the lookup fails.
     static QString latestCorrection(const QString &headerTable, const QString &correctedNumber,
                                     int target);
+    // The lines of the corrected document as the registers book them: its
+    // stored lines plus, line by line (LP), every stored correction's own
+    // change (its lines less those of the correction it names as the one
+    // before it, or less the document's where it names none), whatever links
+    // are stored. The texts of a line are those of the latest correction
+    // holding it. An empty list when the document has no correction (its own
+    // lines are the state), none when a read failed (logged).
+    static std::optional<QList<QSqlRecord>> bookedLines(const QString &headerTable,
+                                                        const QString &correctedNumber,
+                                                        int target);
 
     // Whether the corrected document is stored where the target says; message
     // 61 when not. Target 0 or another value finds nothing and says nothing.

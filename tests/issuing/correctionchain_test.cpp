@@ -4,6 +4,7 @@
 #include <scaffolding/temporarydatamodule.h>
 #include <database/schemaupgrade.h>
 #include <documents/idocumentitems.h>
+#include <documents/iitem.h>
 #include <documents/precision.h>
 #include <documents/printsettings.h>
 #include <frame/commonprintsettings.h>
@@ -23,6 +24,8 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -410,4 +413,120 @@ TEST_F(CorrectionChainTest, ANewCorrectionAfterUnlinkedOnesStartsAtWhatTheRegist
     EXPECT_EQ(sum("KWOTA_NETTO", "V_PKPIR", documents).toDouble(), 130);
     EXPECT_EQ(sum("KWOTA_NETTO", "V_ZESTAWIENIE_FAKTUR_ALL", documents), QStringLiteral("130.00"));
     EXPECT_EQ(sum("KWOTA_BRUTTO", "V_ZESTAWIENIE_FAKTUR_ALL", documents), QStringLiteral("159.90"));
+}
+
+// A bill of 2 × "Kubek" at 50,00 and 1 × "Talerz" at 30,00 (130,00 net at
+// 23 %) with two corrections stored in two shapes. In both the first leaves
+// one mug (Kubek 1, Talerz 1: 80,00) and the register books 50,00 for the
+// bill after both:
+// - linked: the second was made after the first and takes the plate off
+//   (Kubek 1, Talerz 0); the register books 130 − 50 − 30 = 50,00;
+// - unlinked: the second, its link cleared in SQL and its header change set
+//   as an earlier version measured it against the bill (no road of this
+//   program stores that), removes the plate from the bill (Kubek 2,
+//   Talerz 0: 100,00, a change of −30,00); the register books the bill less
+//   both changes, 130 − 50 − 30 = 50,00, though neither correction's lines
+//   say so.
+// A new correction opens line by line at what the register books, Kubek 1
+// and Talerz 0 (50,00 net), whatever links are stored, and saved as it
+// opened changes nothing: its stored change is 0,00.
+TEST_F(CorrectionChainTest, ANewCorrectionOpensAtTheBookedStateWithAndWithoutLinks)
+{
+    // Sets the quantities of the lines in the tab, line by line.
+    const auto setQuantities = [&](const QStringList &quantities) {
+        for (int row = 0; row < quantities.size(); ++row)
+            setQuantity(row, quantities.at(row));
+    };
+    const auto startOn = [&](const QString &bill) {
+        EXPECT_TRUE(sortRefresh(0, *model, grid.get()));
+        grid->clear();
+        const int row = model->locate(QStringLiteral("NR_FAKTURY"), bill);
+        grid->select(row);
+        model->setCurrentRow(row);
+        return corrections->startCorrection(*grid);
+    };
+    // The quantities of the lines the tab holds, "name quantity" each.
+    const auto lines = [&](IdocumentItems &items) {
+        QStringList shown;
+        for (Iitem *line = items.first(); line; line = items.next())
+            shown.append(QStringLiteral("%1 %2").arg(line->getNazwa()).arg(line->getIlosc()));
+        return shown;
+    };
+
+    for (const bool linked : {true, false}) {
+        SCOPED_TRACE(linked ? "linked" : "unlinked");
+        for (const char *table : {"WYST_POZYCJE_KORYG", "FAKTURY_KORYG", "WYST_POZYCJE",
+                                  "FAKTURY"})
+            run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)), {});
+        tab->setPurchaser(QStringLiteral("ACME"));
+        for (const auto &[name, quantity, price] :
+             {std::tuple<const char *, const char *, const char *>{"Kubek", "2", "50"},
+              std::tuple<const char *, const char *, const char *>{"Talerz", "1", "30"}}) {
+            tab->addPosition();
+            const int row = tab->positions().rowCount() - 1;
+            tab->editCell(row, positionColumnOf(QLatin1String("NAZWA")), QLatin1String(name));
+            tab->editCell(row, positionColumnOf(QLatin1String("ILOSC")), QLatin1String(quantity));
+            tab->editCell(row, positionColumnOf(QLatin1String("NETTO_JEDN")),
+                          QLatin1String(price));
+            tab->confirmItems();
+        }
+        const QString bill = tab->header().number;
+        ASSERT_TRUE(actions->output(ActionSave));
+        actions->newDocument();
+
+        ASSERT_TRUE(startOn(bill));
+        setQuantities({QStringLiteral("1"), QStringLiteral("1")});
+        const QString first = tab->header().number;
+        ASSERT_TRUE(actions->output(ActionSave));
+        actions->newDocument();
+        ASSERT_TRUE(startOn(bill));
+        setQuantities(linked ? QStringList{QStringLiteral("1"), QStringLiteral("0")}
+                             : QStringList{QStringLiteral("2"), QStringLiteral("0")});
+        const QString second = tab->header().number;
+        ASSERT_TRUE(actions->output(ActionSave));
+        actions->newDocument();
+        if (!linked) {
+            run(QStringLiteral("UPDATE FAKTURY_KORYG SET NR_KOREKTY_POPRZ = NULL"), {});
+            run(QStringLiteral("UPDATE FAKTURY_KORYG SET NETTO = -30, WARTOSCVAT = -6.9, "
+                               "BRUTTO = -36.9 WHERE NR_F_KORYG = ?"),
+                {second});
+        }
+        ASSERT_DOUBLE_EQ(registerNet(), 50);
+
+        env.presenter().clear();
+        ASSERT_TRUE(startOn(bill));
+        EXPECT_TRUE(toldTexts().isEmpty()) << toldTexts().join('|').toStdString();
+        EXPECT_EQ(lines(tab->originalItems()),
+                  (QStringList{QStringLiteral("Kubek 1"), QStringLiteral("Talerz 0")}));
+        EXPECT_EQ(lines(tab->items()),
+                  (QStringList{QStringLiteral("Kubek 1"), QStringLiteral("Talerz 0")}));
+        EXPECT_DOUBLE_EQ(tab->originalItems().netTotal(false), 50);
+        EXPECT_DOUBLE_EQ(tab->originalItems().grossTotal(false), 61.5);
+        const QString third = tab->header().number;
+        ASSERT_TRUE(actions->output(ActionSave));
+        EXPECT_TRUE(toldTexts().isEmpty()) << toldTexts().join('|').toStdString();
+        EXPECT_EQ(chain().filter(third + QLatin1Char(' ')).value(0).section(' ', 1, 1),
+                  QStringLiteral("0/0"))
+                << chain().join('|').toStdString();
+        if (linked) {
+            // The chain's links are those the registers follow: the register,
+            // the tax book and the statement of invoices stay at its lines.
+            const QStringList documents = {bill, first, second, third};
+            EXPECT_DOUBLE_EQ(registerNet(), 50);
+            QSqlQuery query(data.module()->mainDatabase());
+            for (const auto &[column, view, expected] :
+                 {std::tuple<const char *, const char *, double>{"KWOTA_NETTO", "V_PKPIR", 50},
+                  std::tuple<const char *, const char *, double>{
+                          "KWOTA_BRUTTO", "V_ZESTAWIENIE_FAKTUR_ALL", 61.5}}) {
+                query.prepare(QStringLiteral("SELECT SUM(%1) FROM %2 WHERE NR_FAKTURY IN "
+                                             "(?, ?, ?, ?)")
+                                      .arg(QLatin1String(column), QLatin1String(view)));
+                for (const QString &number : documents)
+                    query.addBindValue(number);
+                ASSERT_TRUE(query.exec() && query.next()) << view;
+                EXPECT_DOUBLE_EQ(query.value(0).toDouble(), expected) << view;
+            }
+        }
+        actions->newDocument();
+    }
 }

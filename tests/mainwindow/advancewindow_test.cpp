@@ -3,6 +3,7 @@
 #include "../printing/pdftext.h"
 
 #include <auxdocs/rejestr.h>
+#include <documents/currency.h>
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
 #include <issuing/controller/issuingkindpanel.h>
@@ -27,10 +28,14 @@
 
 namespace {
 
+struct CorrectedChain;
+
 // The invoicing edition's window; advance invoices are kind "faktura zaliczkowa".
 class AdvanceWindowTest : public IssuingWindowTest
 {
 protected:
+    // An advance chain whose first invoice is corrected before it goes on.
+    void runCorrectedChain(const CorrectedChain &chain);
     void SetUp() override
     {
         sortReset();
@@ -627,9 +632,14 @@ TEST_F(AdvanceWindowTest, ACorrectionOfAFinalInvoiceLowersTheGrossItsLinesLower)
 // An advance of 1 000 net at 23 % paid 500 whose order was cut to 900 net by a
 // correction before the final invoice; the final invoice and its correction to
 // 800 net follow. The final invoice is made from the corrected order and
-// settles it against what the register holds for the advance (500 paid, 123
-// corrected off), its correction starts at 900, and the register, JPK_VAT and
-// the tax book end at the order's last state: 800 net, 184 VAT, 984 gross.
+// collects what remains of it after the money received: 1 107 − 500 = 607
+// (the correction changed the order, not what was paid). Its correction
+// starts at 900, and the documents that book money — the advance (500), the
+// final invoice (607) and the final's correction (−123) — come in the
+// register, JPK_VAT and the tax book to the order's last state: 800 net,
+// 184 VAT, 984 gross. The advance invoice's own correction is left out of
+// those sums: it changes the order's value, and what the registers book for
+// it is the views' matter.
 TEST_F(AdvanceWindowTest, AnAdvanceInvoiceCorrectedBeforeTheFinalOneBelongsToTheChain)
 {
     choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
@@ -669,7 +679,7 @@ TEST_F(AdvanceWindowTest, AnAdvanceInvoiceCorrectedBeforeTheFinalOneBelongsToThe
     const QString last = shown("edtWystawNumerDokumentu");
     press("btnZapisz");
     EXPECT_EQ(storedRow(last), QStringLiteral("pod=") + first
-                                       + QStringLiteral(" koncowa=1 wplacono=730 pozostalo=0 "
+                                       + QStringLiteral(" koncowa=1 wplacono=607 pozostalo=0 "
                                                         "brutto=1107"));
 
     const QString correction = startCorrection(last);
@@ -681,11 +691,11 @@ TEST_F(AdvanceWindowTest, AnAdvanceInvoiceCorrectedBeforeTheFinalOneBelongsToThe
                     {correction}),
               1);
 
-    const QStringList chain = {first, advanceCorrection, last, correction};
+    const QStringList chain = {first, last, correction};
     const auto sum = [&](const char *column, const char *view) {
         QSqlQuery sums(data.module()->mainDatabase());
         sums.prepare(QStringLiteral("SELECT CAST(SUM(%1) AS VARCHAR(24)) FROM %2 "
-                                    "WHERE NR_FAKTURY IN (?, ?, ?, ?)")
+                                    "WHERE NR_FAKTURY IN (?, ?, ?)")
                              .arg(QLatin1String(column), QLatin1String(view)));
         for (const QString &number : chain)
             sums.addBindValue(number);
@@ -701,10 +711,17 @@ TEST_F(AdvanceWindowTest, AnAdvanceInvoiceCorrectedBeforeTheFinalOneBelongsToThe
     const QString xml = januaryFile(writer, env.path(QStringLiteral("jpk-vat.xml")));
     double net = 0;
     double vat = 0;
+    const QRegularExpression row(QStringLiteral("<tns:SprzedazWiersz[ >].*?</tns:SprzedazWiersz>"),
+                                 QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpression field(QStringLiteral("<tns:K_(19|20)>([-0-9.]+)<"));
-    for (auto it = field.globalMatch(xml); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        (match.captured(1) == QLatin1String("19") ? net : vat) += match.captured(2).toDouble();
+    for (auto rows = row.globalMatch(xml); rows.hasNext();) {
+        const QString element = rows.next().captured(0);
+        if (element.contains(QStringLiteral(">") + advanceCorrection + QStringLiteral("<")))
+            continue;
+        for (auto it = field.globalMatch(element); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            (match.captured(1) == QLatin1String("19") ? net : vat) += match.captured(2).toDouble();
+        }
     }
     EXPECT_DOUBLE_EQ(net, 800) << xml.toStdString();
     EXPECT_DOUBLE_EQ(vat, 184) << xml.toStdString();
@@ -836,4 +853,205 @@ TEST_F(AdvanceWindowTest, EachCorrectionOfAFinalInvoiceSettlesWhatTheOnesBeforeI
             << text.toStdString();
         press("btnNowa");
     }
+}
+
+// An order of 1 × 1 000,00 at 0 % (net and gross agree) paid 600,00 with its
+// first advance invoice, whose correction sets the price to 1 200,00 (raised)
+// or 900,00 (lowered) before the chain goes on; a continuation of the first
+// invoice is paid 100,00, the final invoice collects the rest, and a
+// correction of the final invoice takes 100,00 off the order. Worked out from
+// the money, every figure each printout must carry:
+// - the advance invoice's correction: the order is now 1 200 (900), the buyer
+//   has paid 600, so 600 remain to pay (1 200 − 600), or 300 (900 − 600);
+// - the continuation counts as earlier advances the 600 received (never the
+//   correction's change), is paid 100: "Suma zaliczek" 700 (600 + 100), and
+//   500 (1 200 − 700), or 200 (900 − 700), remain;
+// - the final invoice counts the 700 received and collects 500 (200), so the
+//   sum of advances is the corrected order, 1 200 (900), and nothing remains;
+// - the final's correction to 1 100 (800): the buyer has paid 600 + 100 + 500
+//   = 1 200 (600 + 100 + 200 = 900), 100 more than the order now holds, so
+//   100 are to be refunded in both cases.
+namespace {
+
+struct CorrectedChain
+{
+    const char *name;
+    const char *orderPrice;
+    const char *correctionSettles;
+    const char *continuationRemains;
+    const char *finalCollects;
+    const char *orderAsCorrected;
+    const char *finalCorrectionPrice;
+};
+
+} // namespace
+
+void AdvanceWindowTest::runCorrectedChain(const CorrectedChain &c)
+{
+    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("Projekt"), "1", "1000");
+    typeIntoVatCell(0, QStringLiteral("0"));
+    typePaid("600");
+    const QString first = shown("edtWystawNumerDokumentu");
+    press("btnZapisz");
+    ASSERT_EQ(storedRow(first),
+              QStringLiteral("pod= koncowa=0 wplacono=600 pozostalo=400 brutto=1000"));
+    press("btnNowa");
+
+    // The advance register offers "Faktura korygująca" for a final invoice
+    // only: the correction of the first invoice is written in SQL as an
+    // earlier version stored it (the order's line at the new price, its
+    // change in the header), and printed from the corrections register.
+    const QString advanceCorrection = QStringLiteral("KZ/%1").arg(QLatin1String(c.name));
+    const double price = QString::fromLatin1(c.orderPrice).toDouble();
+    QSqlQuery query(data.module()->mainDatabase());
+    ASSERT_TRUE(query.exec(
+            QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, "
+                           "DATA_SP, DATA_PL, FORMA_PL, WALUTA, KURS, KURS_WALUTY, "
+                           "PRZELICZNIK, LICZOD, ITYP, RODZAJ_KOR, NETTO, WARTOSCVAT, BRUTTO, "
+                           "PRZYCZ_KOR) SELECT '%1', NR_F_ZAL, DATA_WYST, DATA_SP, DATA_PL, "
+                           "FORMA_PL, WALUTA, KURS, KURS_WALUTY, PRZELICZNIK, LICZOD, ITYP, "
+                           "'True', %3, 0, %3, 'Zmiana zamówienia' FROM FAKTURY_ZAL "
+                           "WHERE NR_F_ZAL = '%2'")
+                    .arg(advanceCorrection, first, QString::number(price - 1000))))
+            << query.lastError().text().toStdString();
+    ASSERT_TRUE(query.exec(
+            QStringLiteral("INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, NAZWA, ILOSC, "
+                           "VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO) SELECT '%1', LP, "
+                           "NAZWA, ILOSC, VAT, JM, %3, %3, 0, %3 FROM WYST_POZYCJE_ZAL "
+                           "WHERE NR_F_ZAL = '%2'")
+                    .arg(advanceCorrection, first, QString::number(price))))
+            << query.lastError().text().toStdString();
+    query = QSqlQuery();
+
+    showPage(PageFaktury);
+    showSubTab(4);
+    RegisterGrid *corrections = find<RegisterGrid>("dbgrdFaktury4");
+    ASSERT_GE(rowOf(corrections, advanceCorrection), 0);
+    clickRow(corrections, rowOf(corrections, advanceCorrection));
+    QTest::mouseClick(find<QToolButton>("btnWczytajFakture"), Qt::LeftButton);
+    ASSERT_EQ(shown("edtWystawNumerDokumentu"), advanceCorrection);
+    env.presenter().clear();
+    press("sbtnDrukujPDF");
+    EXPECT_TRUE(env.presenter().requests().isEmpty());
+    const QString correctionText = pdfOf(advanceCorrection, QStringLiteral("FakturaK_"));
+    ASSERT_FALSE(correctionText.isEmpty());
+    EXPECT_TRUE(matches(correctionText, QString::fromUtf8(c.correctionSettles)))
+        << correctionText.toStdString();
+    press("btnNowa");
+
+    // The continuation of the first invoice: the order as corrected, the
+    // 600 received as earlier advances, 100 paid now.
+    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+    whenChooserShows([first](TFormZaliczkowa *dialog) { pick(dialog, first); });
+    pickFromPopup("cbbWystawZaliczkowaType", QStringLiteral("kontynuacja"));
+    EXPECT_DOUBLE_EQ(form->issuingItems()->grossTotal(false), price);
+    EXPECT_EQ(shown("edtWplaconoBefore"), QStringLiteral("600,00"));
+    typePaid("100");
+    const QString second = shown("edtWystawNumerDokumentu");
+    press("sbtnDrukujPDF");
+    const QString secondText = pdfOf(second);
+    ASSERT_FALSE(secondText.isEmpty());
+    EXPECT_TRUE(matches(secondText, QStringLiteral("Suma zaliczek:\\s+700,00 zł")))
+        << secondText.toStdString();
+    EXPECT_TRUE(matches(secondText, QStringLiteral("Pozostało do zapłaty:\\s+")
+                                        + QLatin1String(c.continuationRemains)
+                                        + QStringLiteral(" zł")))
+        << secondText.toStdString();
+    press("btnNowa");
+
+    // The final invoice collects what remains of the corrected order.
+    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+    whenChooserShows([second](TFormZaliczkowa *dialog) { pick(dialog, second); });
+    pickFromPopup("cbbWystawZaliczkowaType", QStringLiteral("końcowa"));
+    EXPECT_EQ(shown("edtWplaconoBefore"), QStringLiteral("700,00"));
+    EXPECT_EQ(shown("edtWystawWplacono"), QString::fromLatin1(c.finalCollects));
+    const QString last = shown("edtWystawNumerDokumentu");
+    press("sbtnDrukujPDF");
+    const QString lastText = pdfOf(last);
+    ASSERT_FALSE(lastText.isEmpty());
+    EXPECT_TRUE(matches(lastText, QStringLiteral("Suma zaliczek:\\s+")
+                                      + QLatin1String(c.orderAsCorrected)
+                                      + QStringLiteral(" zł")))
+        << lastText.toStdString();
+    EXPECT_TRUE(matches(lastText, QStringLiteral("Pozostało do zapłaty:\\s+0,00 zł")))
+        << lastText.toStdString();
+    press("btnNowa");
+
+    // The final invoice's correction takes 100 off the order: the buyer
+    // has paid the order before it, so 100 are refunded.
+    const QString number = startCorrection(last);
+    typeIntoCell(0, "NETTO_JEDN", QLatin1String(c.finalCorrectionPrice));
+    QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
+    reason->setFocus();
+    QTest::keyClicks(reason, QStringLiteral("Rabat"));
+    env.presenter().clear();
+    press("sbtnDrukujPDF");
+    EXPECT_TRUE(env.presenter().requests().isEmpty());
+    const QString finalCorrectionText = pdfOf(number, QStringLiteral("FakturaK_"));
+    ASSERT_FALSE(finalCorrectionText.isEmpty());
+    EXPECT_TRUE(matches(finalCorrectionText, QStringLiteral("Do zwrotu:\\s+100,00 zł")))
+        << finalCorrectionText.toStdString();
+}
+
+TEST_F(AdvanceWindowTest, AChainWhoseAdvanceInvoiceIsRaisedSettlesByTheMoneyReceived)
+{
+    runCorrectedChain({"raised", "1200", "Do doplaty:\\s+600,00 zł", "500,00", "500,00",
+                       "1 200,00", "1100"});
+}
+
+TEST_F(AdvanceWindowTest, AChainWhoseAdvanceInvoiceIsLoweredSettlesByTheMoneyReceived)
+{
+    runCorrectedChain({"lowered", "900", "Do doplaty:\\s+300,00 zł", "200,00", "200,00",
+                       "900,00", "800"});
+}
+
+// Whatever rate is typed into the field of a złoty document, the field shows 1
+// once Tab leaves it: on a new document of every kind the kind combo offers,
+// on the continuation and the final invoice of an advance chain (composed
+// while the window the chooser leaves behind holds no focus), and on the
+// final invoice's correction from the advance register.
+TEST_F(AdvanceWindowTest, TheRateFieldOfAZlotyDocumentShowsOneOnceLeftOnEveryRoad)
+{
+    const auto typeRate = [this](const QString &road) {
+        SCOPED_TRACE(road.toStdString());
+        ASSERT_TRUE(form->issuingItems()->getCurrency().isZloty());
+        typeInto("ED_Kurs", QStringLiteral("4,2"));
+        QTest::keyClick(find<QLineEdit>("ED_Kurs"), Qt::Key_Tab);
+        EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("1"));
+        EXPECT_DOUBLE_EQ(form->issuingItems()->getCurrency().getRate(), 1.0);
+    };
+    QComboBox *kinds = find<QComboBox>("comboRodzaj");
+    QStringList offered;
+    for (int i = 0; i < kinds->count(); ++i)
+        offered.append(kinds->itemText(i));
+    ASSERT_TRUE(offered.contains(QStringLiteral("faktura zaliczkowa")));
+    for (const QString &kind : std::as_const(offered)) {
+        press("btnNowa");
+        choose("comboRodzaj", kind);
+        typeRate(kind);
+    }
+
+    press("btnNowa");
+    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("Projekt"), "1", "1000");
+    typePaid("600");
+    const QString first = shown("edtWystawNumerDokumentu");
+    press("btnZapisz");
+    QString last;
+    for (const QString &stage : {QStringLiteral("kontynuacja"), QStringLiteral("końcowa")}) {
+        press("btnNowa");
+        choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+        whenChooserShows([first](TFormZaliczkowa *dialog) { pick(dialog, first); });
+        pickFromPopup("cbbWystawZaliczkowaType", stage);
+        ASSERT_EQ(form->issuingTab()->advanceBaseNumber(), first);
+        typeRate(stage);
+        last = shown("edtWystawNumerDokumentu");
+    }
+    press("btnZapisz");
+    startCorrection(last);
+    ASSERT_EQ(form->issuingItems()->types().correctionTarget, 2);
+    typeRate(QStringLiteral("korekta"));
 }

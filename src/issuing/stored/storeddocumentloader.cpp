@@ -580,6 +580,20 @@ void StoredDocumentLoader::loadLines(const QString &number, const QString &table
     loadLines(table, numberColumn, number, LineColumns{false});
 }
 
+void StoredDocumentLoader::appendLines(const QList<QSqlRecord> &lines)
+{
+    const bool batch = !m_actions.interactiveMode();
+    int maxPlaces = 2;
+    RowStore &positions = m_tab.positions();
+    for (const QSqlRecord &line : lines) {
+        const int row = appendStoredPosition(m_tab, line, batch, maxPlaces);
+        positions.setValue(row, QStringLiteral("BRUTTO_JEDN"),
+                           roundTo(safeDivide(line.value("BRUTTO").toDouble(),
+                                              line.value("ILOSC").toDouble()),
+                                   getPrecision()));
+    }
+}
+
 void StoredDocumentLoader::loadLines(const QString &table, const QString &numberColumn,
                                      const QString &number, LineColumns columns)
 {

@@ -56,6 +56,9 @@ public:
     // item table with a number column (both named in code).
     void loadLines(const QString &number, const QString &table = QStringLiteral("WYST_POZYCJE"),
                    const QString &numberColumn = QStringLiteral("NR_FAKTURY"));
+    // Appends lines read elsewhere (a state derived from stored lines) to the
+    // tab's positions, as lines taken into another document.
+    void appendLines(const QList<QSqlRecord> &lines);
 
     // A pro forma (FAKTURY_PROFORMA with WYST_POZYCJE_PROFORMA) of that number,
     // with "pro-forma" ticked and its own kind, weight and terms.

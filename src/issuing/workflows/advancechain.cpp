@@ -12,6 +12,7 @@
 #include <documents/storedrate.h>
 #include <frame/amounts.h>
 #include <frame/logging.h>
+#include <frame/messages.h>
 #include <issuing/controller/issuingactions.h>
 #include <issuing/controller/issuingkindpanel.h>
 #include <issuing/controller/issuingtabcontroller.h>
@@ -102,23 +103,29 @@ void AdvanceChain::takeOver(const QString &number)
     panel.setExemptionType(row.value(QStringLiteral("TYP_ZWOLNIENIA")).toInt());
     panel.setExemptionBasis(text("PODSTAWA_ZWOLNIENIA"));
 
-    // The lines of the order as the chosen invoice holds them, or as its
-    // latest correction left them.
-    const QString corrected =
-            IAmendingDocument::latestCorrection(QStringLiteral("FAKTURY_KORYG"), number, 2);
+    // The lines of the order as the registers book them: the chosen invoice's
+    // lines and every stored correction's own change.
+    const std::optional<QList<QSqlRecord>> booked =
+            IAmendingDocument::bookedLines(QStringLiteral("FAKTURY_KORYG"), number, 2);
+    if (!booked) {
+        // No chain is started on lines that could not be read.
+        showMessage(16);
+        m_tab.setAdvanceBaseNumber(QString());
+        return;
+    }
     RowStore &positions = m_tab.positions();
     positions.clear();
     try {
-        StoredRows lines(
-            corrected.isEmpty()
-                    ? QStringLiteral("SELECT * FROM WYST_POZYCJE_ZAL WHERE NR_F_ZAL = ? "
-                                     "ORDER BY LP")
-                    : QStringLiteral("SELECT * FROM WYST_POZYCJE_KORYG WHERE NR_F_KORYG = ? "
-                                     "ORDER BY LP"),
-            corrected.isEmpty() ? number : corrected);
+        QList<QSqlRecord> order = *booked;
+        if (order.isEmpty()) {
+            StoredRows lines(QStringLiteral("SELECT * FROM WYST_POZYCJE_ZAL WHERE NR_F_ZAL = ? "
+                                            "ORDER BY LP"),
+                             number);
+            while (lines.next())
+                order.append(lines.record());
+        }
         int places = 2;
-        while (lines.next()) {
-            const QSqlRecord &line = lines.record();
+        for (const QSqlRecord &line : std::as_const(order)) {
             const int added = appendStoredPosition(m_tab, line, false, places);
             const double quantity = line.value(QStringLiteral("ILOSC")).toDouble();
             const double gross = line.value(QStringLiteral("BRUTTO")).toDouble();
@@ -135,10 +142,19 @@ void AdvanceChain::takeOver(const QString &number)
         getLogging().error(QStringLiteral("BrindelCode\\Zaliczkowa TFormZaliczkowa::btnOkClick ")
                            + QString::fromUtf8(e.what()));
     }
-
     m_tab.setPaidAmount(row.value(QStringLiteral("POZOSTALO")).toDouble());
-    // What the registers hold for the chain: a final invoice settles the
-    // order's state against it, so the chain adds up to that state.
-    m_tab.setPreviousAdvances(fakturaZal::chainBooked(number));
+    // The money received along the chain: a correction of an advance invoice
+    // changes the order's value, not what the buyer has paid.
+    const double received = fakturaZal::chainPaid(number);
+    m_tab.setPreviousAdvances(received);
     m_tab.confirmItems();
+    if (!booked->isEmpty()) {
+        // The chosen invoice's remaining amount is that of the order before
+        // its correction: what remains is the corrected order less the money.
+        const IdocumentItems &items = m_tab.items();
+        const double order = items.types().vatProcedure == 7 ? items.netTotal(false)
+                                                              : items.grossTotal(false);
+        m_tab.setPaidAmount(roundTo(order - received, 2));
+        m_tab.confirmItems();
+    }
 }

@@ -81,8 +81,7 @@ bool CorrectionWorkflow::startCorrection(GridSelection &basicGrid)
     // A refused or failed load leaves nothing to correct.
     if (!m_loader.loadSelected(basicGrid))
         return false;
-    turnIntoCorrection(1, 9, dateLocked);
-    return true;
+    return turnIntoCorrection(1, 9, dateLocked);
 }
 
 bool CorrectionWorkflow::startRrCorrection(GridSelection &purchaseGrid)
@@ -90,30 +89,37 @@ bool CorrectionWorkflow::startRrCorrection(GridSelection &purchaseGrid)
     const bool dateLocked = m_actions.numberProposal().issueDateLocked();
     if (!m_loader.loadSelected(purchaseGrid, ArchiveRoad::Purchase))
         return false;
-    turnIntoCorrection(3, 33, dateLocked);
+    return turnIntoCorrection(3, 33, dateLocked);
+}
+
+bool CorrectionWorkflow::startFromBookedState(IssuingTabController &tab,
+                                              StoredDocumentLoader &loader,
+                                              const QString &corrected, int target)
+{
+    // The state the registers book for the document: its lines and every
+    // stored correction's own change, whatever links the corrections keep.
+    const std::optional<QList<QSqlRecord>> booked = IAmendingDocument::bookedLines(
+        target == 3 ? QStringLiteral("FAKTURY_KORYG_RR") : QStringLiteral("FAKTURY_KORYG"),
+        corrected, target);
+    if (!booked) {
+        showMessage(16);
+        return false;
+    }
+    if (booked->isEmpty())
+        return true;
+    tab.positions().clear();
+    loader.appendLines(*booked);
+    tab.confirmItems();
     return true;
 }
 
-void CorrectionWorkflow::startFromLatestCorrection(IssuingTabController &tab,
-                                                   StoredDocumentLoader &loader,
-                                                   const QString &corrected, int target)
-{
-    const bool purchase = target == 3;
-    const QString latest = IAmendingDocument::latestCorrection(
-        purchase ? QStringLiteral("FAKTURY_KORYG_RR") : QStringLiteral("FAKTURY_KORYG"),
-        corrected, target);
-    if (!latest.isEmpty())
-        takeLinesOf(tab, loader, latest,
-                    purchase ? QStringLiteral("WYST_POZYCJE_KORYG_RR")
-                             : QStringLiteral("WYST_POZYCJE_KORYG"));
-}
-
-void CorrectionWorkflow::turnIntoCorrection(int target, int fundKind, bool dateLocked)
+bool CorrectionWorkflow::turnIntoCorrection(int target, int fundKind, bool dateLocked)
 {
     m_actions.setIssueDateLock(dateLocked);
     IdocumentItems &items = m_tab.items();
     const QString corrected = m_tab.header().number;
-    startFromLatestCorrection(m_tab, m_loader, corrected, target);
+    if (!startFromBookedState(m_tab, m_loader, corrected, target))
+        return false;
     m_tab.originalItems().assign(items);
     const int kind = items.types().kind;
     IssuingKindPanel &panel = m_tab.kindPanel();
@@ -133,6 +139,7 @@ void CorrectionWorkflow::turnIntoCorrection(int target, int fundKind, bool dateL
     }
     panel.applyKindHandlers();
     m_tab.refreshTotals();
+    return true;
 }
 
 bool CorrectionWorkflow::loadSelected(GridSelection &correctionsGrid)

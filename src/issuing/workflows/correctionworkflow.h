@@ -48,16 +48,17 @@ public:
     bool loadRrCorrection(const QString &number);
 
     // A new correction of a document that already has corrections starts
-    // from the latest of them: the tab's lines, loaded from the corrected
-    // document, become that correction's lines after (target 1 and 2 sales
-    // corrections of an invoice or an advance invoice, 3 an RR correction).
-    static void startFromLatestCorrection(IssuingTabController &tab,
-                                          StoredDocumentLoader &loader,
-                                          const QString &corrected, int target);
+    // from the state the registers book for it: the tab's lines, loaded from
+    // the corrected document, become the document's lines plus every stored
+    // correction's own change (target 1 and 2 sales corrections of an invoice
+    // or an advance invoice, 3 an RR correction). False, after notice 16,
+    // when the stored lines could not be read: no correction starts then.
+    static bool startFromBookedState(IssuingTabController &tab, StoredDocumentLoader &loader,
+                                     const QString &corrected, int target);
 
 private:
     // The loaded document becomes a new correction of it.
-    void turnIntoCorrection(int target, int fundKind, bool dateLocked);
+    bool turnIntoCorrection(int target, int fundKind, bool dateLocked);
     // A stored correction made after another one was made against that
     // one's lines after: they replace the corrected document's lines.
     void takePreviousLines(const QSqlRecord &correction, const QString &itemTable);

@@ -113,7 +113,8 @@ void AdvanceArchive::startCorrection()
         m_actions.setIssueDateLock(dateLocked);
 
         IdocumentItems &items = m_tab.items();
-        CorrectionWorkflow::startFromLatestCorrection(m_tab, m_loader, number, 2);
+        if (!CorrectionWorkflow::startFromBookedState(m_tab, m_loader, number, 2))
+            return;
         m_tab.originalItems().assign(items);
         IssuingKindPanel &panel = m_tab.kindPanel();
         panel.setCorrectedNumber(number);

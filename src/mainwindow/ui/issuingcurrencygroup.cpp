@@ -15,6 +15,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,6 +95,9 @@ IssuingCurrencyGroup::IssuingCurrencyGroup(IssuingTabController *controller, QWi
     // Leaving the field and Enter in it both end the typed rate.
     connect(m_rate, &QLineEdit::editingFinished, this,
             [this] { m_currency->rateLeft(m_rate->text()); });
+    // Tab out of the field ends it too where no focus change is told: in a
+    // window that is not the active one (as just after a modal dialog closed).
+    m_rate->installEventFilter(this);
     connect(m_nbp, &QRadioButton::clicked, this, [this] { m_currency->bankChanged(false); });
     connect(m_ecb, &QRadioButton::clicked, this, [this] { m_currency->bankChanged(true); });
     connect(m_archival, &QCheckBox::clicked, m_currency, &IssuingCurrency::archivalClicked);
@@ -119,6 +123,18 @@ QWidget *IssuingCurrencyGroup::page(IssuingTabController *controller)
     layout->addWidget(new IssuingCurrencyGroup(controller), 0, Qt::AlignTop);
     layout->addStretch(1);
     return page;
+}
+
+bool IssuingCurrencyGroup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_rate && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            m_currency->rateLeft(m_rate->text());
+            showLineText(m_rate, m_controller->rateText());
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
 }
 
 void IssuingCurrencyGroup::sync()

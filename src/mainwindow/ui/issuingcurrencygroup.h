@@ -28,6 +28,9 @@ public:
 
     void sync();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     IssuingTabController *m_controller;
     IssuingCurrency *m_currency;
