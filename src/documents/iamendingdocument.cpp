@@ -795,8 +795,9 @@ bool IAmendingDocument::post(QSqlDatabase &db, const QString &headerTable,
     };
     columns += storedRateColumns(money);
     appendRemarks(columns, sign);
-    // A new correction names the latest one before it, from whose lines after
-    // it started; a stored one keeps what it named.
+    // A new correction names the latest one before it (its lines started from
+    // the state the registers book, which is that one's lines wherever the
+    // stored corrections are linked); a stored one keeps what it named.
     if (inserting) {
         const QString previous =
                 latestCorrection(headerTable, m_correctedNumber, types.correctionTarget);

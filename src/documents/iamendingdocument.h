@@ -52,7 +52,9 @@ public:
     // none or the lookup fails.
     static QString followingCorrection(const QString &headerTable, const QString &number);
 
-    // The number of the latest correction of the corrected document in the
+    // The correction a new correction of the document names as the one it
+    // was made after (its lines start from bookedLines, not from this one's):
+    // the latest correction of the corrected document in the
     // header table (for FAKTURY_KORYG, of the target's kind: 1 an invoice, 2
     // an advance invoice): the one no later correction was made after. Where
     // several are (corrections stored before they named the one before
