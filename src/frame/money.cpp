@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -43,10 +44,11 @@ bool isDigit(QChar c)
 
 } // namespace
 
-Money Money::invalid()
+Money Money::invalid(double approximate)
 {
     Money m;
     m.m_valid = false;
+    m.m_approximate = approximate;
     return m;
 }
 
@@ -60,7 +62,7 @@ Money Money::fromUnits(qint64 units)
 Money Money::fromInt(qint64 whole)
 {
     const Wide units = static_cast<Wide>(whole) * kUnit;
-    return fitsUnits(units) ? fromUnits(static_cast<qint64>(units)) : invalid();
+    return fitsUnits(units) ? fromUnits(static_cast<qint64>(units)) : outOfRange(units);
 }
 
 std::optional<Money> Money::parse(const QString &text, int places)
@@ -123,9 +125,9 @@ Money Money::fromText(const QString &text, int places)
 Money Money::fromDouble(double value, int places)
 {
     if (!std::isfinite(value))
-        return invalid();
+        return invalid(value);
     return parse(QString::number(value, 'f', QLocale::FloatingPointShortest), places)
-            .value_or(invalid());
+            .value_or(invalid(value));
 }
 
 Money Money::fromVariant(const QVariant &value, int places)
@@ -146,8 +148,15 @@ Money Money::fromVariant(const QVariant &value, int places)
     }
 }
 
+Money Money::outOfRange(__int128 units)
+{
+    return invalid(static_cast<double>(static_cast<long double>(units) / kUnit));
+}
+
 double Money::toDouble() const
 {
+    if (!m_valid)
+        return m_approximate;
     if (m_units == 0)
         return 0.0;
     // Through the decimal text, so the double is the one nearest the exact value.
@@ -179,39 +188,39 @@ Money Money::rounded(int places) const
         return *this;
     const qint64 step = kPowers[kPlaces - clampPlaces(places)];
     const Wide r = divideRounded(m_units, step) * step;
-    return fitsUnits(r) ? fromUnits(static_cast<qint64>(r)) : invalid();
+    return fitsUnits(r) ? fromUnits(static_cast<qint64>(r)) : outOfRange(r);
 }
 
 Money Money::product(const Money &a, const Money &b, int places)
 {
     if (!a.m_valid || !b.m_valid)
-        return invalid();
+        return invalid(a.toDouble() * b.toDouble());
     const int kept = clampPlaces(places);
     const Wide num = static_cast<Wide>(a.m_units) * b.m_units;
     const Wide r = divideRounded(num, static_cast<Wide>(kUnit) * kPowers[kPlaces - kept])
             * kPowers[kPlaces - kept];
-    return fitsUnits(r) ? fromUnits(static_cast<qint64>(r)) : invalid();
+    return fitsUnits(r) ? fromUnits(static_cast<qint64>(r)) : outOfRange(r);
 }
 
 Money Money::mulDiv(const Money &a, const Money &b, const Money &c, int places)
 {
     if (!a.m_valid || !b.m_valid || !c.m_valid || c.m_units == 0)
-        return invalid();
+        return invalid(std::numeric_limits<double>::quiet_NaN());
     const int kept = clampPlaces(places);
     const Wide num = static_cast<Wide>(a.m_units) * b.m_units;
     const Wide den = static_cast<Wide>(c.m_units) * kPowers[kPlaces - kept];
     const Wide r = divideRounded(num, den) * kPowers[kPlaces - kept];
-    return fitsUnits(r) ? fromUnits(static_cast<qint64>(r)) : invalid();
+    return fitsUnits(r) ? fromUnits(static_cast<qint64>(r)) : outOfRange(r);
 }
 
 Money Money::quotient(const Money &a, const Money &b, int places)
 {
     if (!a.m_valid || !b.m_valid || b.m_units == 0)
-        return invalid();
+        return invalid(std::numeric_limits<double>::quiet_NaN());
     const int kept = clampPlaces(places);
     const Wide num = static_cast<Wide>(a.m_units) * kPowers[kept];
     const Wide r = divideRounded(num, b.m_units) * kPowers[kPlaces - kept];
-    return fitsUnits(r) ? fromUnits(static_cast<qint64>(r)) : invalid();
+    return fitsUnits(r) ? fromUnits(static_cast<qint64>(r)) : outOfRange(r);
 }
 
 Money Money::operator-() const
@@ -224,8 +233,10 @@ Money Money::operator-() const
 Money &Money::operator+=(const Money &other)
 {
     const Wide sum = static_cast<Wide>(m_units) + other.m_units;
-    if (!m_valid || !other.m_valid || !fitsUnits(sum))
-        return *this = invalid();
+    if (!m_valid || !other.m_valid)
+        return *this = invalid(toDouble() + other.toDouble());
+    if (!fitsUnits(sum))
+        return *this = outOfRange(sum);
     m_units = static_cast<qint64>(sum);
     return *this;
 }

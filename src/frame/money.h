@@ -12,7 +12,9 @@ class QVariant;
 // where the caller names the places: an end below half of the last place is dropped,
 // from half up it carries (112,02496 -> 112,02; 2,00005 at four places -> 2,0001).
 // A value that leaves the range (about 9,2e10) or a division by zero makes the result
-// invalid; an invalid value stays invalid through every operation and reads as 0.
+// invalid; an invalid value stays invalid through every operation, reads as 0 in its
+// units and text, and as its approximate magnitude (NaN after a division by zero) in
+// toDouble(), so that a limit check on the double refuses it.
 class Money
 {
 public:
@@ -66,10 +68,12 @@ public:
     friend bool operator>=(const Money &a, const Money &b) { return !(a < b); }
 
 private:
-    static Money invalid();
+    static Money invalid(double approximate);
+    static Money outOfRange(__int128 units);
 
     qint64 m_units = 0;
     bool m_valid = true;
+    double m_approximate = 0;
 };
 
 // The VAT in a net amount at `rate` per cent, rounded once: net * rate / 100.
