@@ -9,6 +9,7 @@
 
 #include <database/tformdatabase.h>
 #include <frame/amounts.h>
+#include <frame/money.h>
 #include <frame/logging.h>
 
 #include <QSqlQuery>
@@ -82,30 +83,46 @@ void advanceDocumentItems::compute()
 
 double advanceDocumentItems::part(double value, bool convert)
 {
-    if (convert)
-        value *= m_items->getCurrency().unitRate();
-    return roundTo(value, 2);
+    if (!convert)
+        return roundMoney(value, 2);
+    return Money::product(Money::fromDouble(value, 4),
+                          Money::fromDouble(m_items->getCurrency().unitRate()), 2)
+            .toDouble();
+}
+
+// The spread's column summed over its rates, each rate's part converted and rounded
+// once to the grosz by itself, as the register converts a document's rates.
+double advanceDocumentItems::convertedSum(const QString &column)
+{
+    const Money factor = Money::fromDouble(m_items->getCurrency().unitRate());
+    Money sum;
+    for (int row = 0; row < m_spread.rowCount(); ++row)
+        sum += Money::product(Money::fromDouble(m_spread.value(row, column).toDouble(), 4),
+                              factor, 2);
+    return sum.toDouble();
 }
 
 double advanceDocumentItems::net(bool convert)
 {
     if (!m_computed)
         compute();
-    return part(m_net, convert);
+    return convert ? convertedSum(QStringLiteral("NETTO")) : part(m_net, false);
 }
 
 double advanceDocumentItems::vat(bool convert)
 {
     if (!m_computed)
         compute();
-    return part(m_vat, convert);
+    return convert ? convertedSum(QStringLiteral("KWOTAVAT")) : part(m_vat, false);
 }
 
 double advanceDocumentItems::gross(bool convert)
 {
     if (!m_computed)
         compute();
-    return part(m_gross, convert);
+    if (convert)
+        return (Money::fromDouble(net(true), 2) + Money::fromDouble(vat(true), 2)).toDouble();
+    return part(m_gross, false);
 }
 
 const RowStore &advanceDocumentItems::spread()

@@ -34,8 +34,8 @@ public:
     IdocumentItems *items() const { return m_items; }
 
     void compute();
-    // The part, computed first when needed; with convert multiplied by the
-    // PLN value of one currency unit; rounded to 2 places.
+    // The part, computed first when needed, rounded to 2 places; with convert in złoty,
+    // each rate's net and VAT converted apart and the gross their sum.
     double net(bool convert);
     double vat(bool convert);
     double gross(bool convert);
@@ -47,6 +47,7 @@ public:
 
 private:
     double part(double value, bool convert);
+    double convertedSum(const QString &column);
     void emptyScratchTable();
 
     std::unique_ptr<IdocumentItems> m_ownedItems;

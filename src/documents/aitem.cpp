@@ -4,19 +4,35 @@
 
 #include <frame/amounts.h>
 #include <frame/configuration.h>
+#include <frame/money.h>
 
 namespace {
 
-// The line value of the basis: the unit price times the quantity, unless the line
-// already holds a value from which that unit price was derived (a line value typed in,
-// or read back with the unit price stored to four places). That value is kept, so that
-// 1000,00 for 300 units does not turn into 300 x 3,3333 = 999,99 on the next
-// recalculation.
-double keptLineValue(double lineValue, double unitPrice, double quantity, int places)
+// The numbers a line carries hold four decimals at most.
+Money exact(double value)
 {
-    if (lineValue != 0 && roundTo(lineValue / quantity, 4) == roundTo(unitPrice, 4))
-        return roundTo(lineValue, places);
-    return roundTo(unitPrice * quantity, places);
+    return Money::fromDouble(value, 4);
+}
+
+// The line value of the basis: the unit price times the quantity, rounded once, unless
+// the line already holds a value from which that unit price was derived (a line value
+// typed in, or read back with the unit price stored to four places). That value is kept,
+// so that 1000,00 for 300 units does not turn into 300 x 3,3333 = 999,99 on the next
+// recalculation.
+Money keptLineValue(double lineValue, double unitPrice, const Money &quantity, int places)
+{
+    const Money value = exact(lineValue);
+    if (!value.isZero() && Money::quotient(value, quantity, 4) == exact(unitPrice).rounded(4))
+        return value.rounded(places);
+    return Money::product(exact(unitPrice), quantity, places);
+}
+
+// The gross unit price of a net unit price, rounded once: the price the line states,
+// not its value over its quantity (0,001 x 33,3333 is 33,33 a piece, not 30,00).
+Money grossUnitPrice(const Money &netUnit, const Money &rate, int places)
+{
+    const Money hundred = Money::fromInt(100);
+    return Money::mulDiv(netUnit, hundred + rate, hundred, places);
 }
 
 } // namespace
@@ -26,32 +42,38 @@ void Aitem::calculate(int basis, const QString &defaultVat)
     edit();
     if (getVat().isEmpty())
         setVat(defaultVat);
-    const double v = vatRateValue(getVat());
+    const Money rate = vatRateMoney(getVat());
     const int p = getPrecision();
-    const double quantity = getIlosc();
+    const Money quantity = exact(getIlosc());
 
-    if (quantity == 0) {
+    if (quantity.isZero()) {
         setNetto(0);
         setBrutto(0);
         setKwotaVat(0);
         if (basis == 1) {
             setNettoJedn(0);
-            setBruttoJedn(roundTo(getBruttoJedn(), p));
+            setBruttoJedn(exact(getBruttoJedn()).rounded(p).toDouble());
         } else {
-            setBruttoJedn(0);
-            setNettoJedn(roundTo(getNettoJedn(), p));
+            const Money unit = exact(getNettoJedn()).rounded(p);
+            setNettoJedn(unit.toDouble());
+            setBruttoJedn(grossUnitPrice(unit, rate, p).toDouble());
         }
     } else if (basis == 1) {
         // The line's gross is always rounded to 2 places, whatever the precision.
-        setBrutto(keptLineValue(getBrutto(), getBruttoJedn(), quantity, 2));
-        setKwotaVat(roundTo(getBrutto() * (v / (v + 100)), p));
-        setNetto(roundTo(getBrutto() - getKwotaVat(), p));
-        setNettoJedn(roundTo(getNetto() / quantity, p));
+        const Money gross = keptLineValue(getBrutto(), getBruttoJedn(), quantity, 2);
+        const Money vat = vatInGross(gross, rate, p);
+        const Money net = (gross - vat).rounded(p);
+        setBrutto(gross.toDouble());
+        setKwotaVat(vat.toDouble());
+        setNetto(net.toDouble());
+        setNettoJedn(Money::quotient(net, quantity, p).toDouble());
     } else {
-        setNetto(keptLineValue(getNetto(), getNettoJedn(), quantity, p));
-        setBrutto(roundTo(getNetto() * ((100 + v) * 0.01), p));
-        setKwotaVat(roundTo(getNetto() * v * 0.01, p));
-        setBruttoJedn(roundTo(getBrutto() / quantity, p));
+        const Money net = keptLineValue(getNetto(), getNettoJedn(), quantity, p);
+        const Money hundred = Money::fromInt(100);
+        setNetto(net.toDouble());
+        setBrutto(Money::mulDiv(net, hundred + rate, hundred, p).toDouble());
+        setKwotaVat(vatOfNet(net, rate, p).toDouble());
+        setBruttoJedn(grossUnitPrice(exact(getNettoJedn()), rate, p).toDouble());
     }
     post();
 }
@@ -112,17 +134,17 @@ void Aitem::fillFromGoods(const QString &ident, bool limitToStock)
 
     // The goods' numbers as the line's columns keep them (four places).
     if (limitToStock && goods->isStockKept() && goods->stock < 1)
-        setIlosc(roundTo(goods->stock, 4));
+        setIlosc(roundMoney(goods->stock, 4));
     else
-        setIlosc(roundTo(goods->packageCount, 4));
+        setIlosc(roundMoney(goods->packageCount, 4));
 
     setVat(getConfiguration()->editionType() == 1 ? QStringLiteral("0") : goods->vatRate);
 
     if (goods->packageContent == goods->ident) {
-        setNettoJedn(roundTo(goods->netPrice, 4));
-        setBruttoJedn(roundTo(goods->grossPrice, 4));
+        setNettoJedn(roundMoney(goods->netPrice, 4));
+        setBruttoJedn(roundMoney(goods->grossPrice, 4));
     } else if (const std::optional<GoodsRecord> content = source.find(goods->packageContent)) {
-        setNettoJedn(roundTo(content->netPrice, 4));
-        setBruttoJedn(roundTo(content->grossPrice, 4));
+        setNettoJedn(roundMoney(content->netPrice, 4));
+        setBruttoJedn(roundMoney(content->grossPrice, 4));
     }
 }

@@ -1,5 +1,7 @@
 #include "currency.h"
 
+#include <frame/money.h>
+
 #include <frame/dateconversions.h>
 
 currency::currency(const QString &code, int multiplier, double rate, const QString &date)
@@ -50,7 +52,12 @@ void currency::setRate(double rate)
 
 double currency::unitRate() const
 {
-    return m_multiplier > 1 ? m_rate / m_multiplier : m_rate;
+    if (m_multiplier <= 1)
+        return m_rate;
+    // In decimals: 1,2345 per 100 is exactly 0,012345 per unit.
+    return Money::quotient(Money::fromDouble(m_rate), Money::fromInt(m_multiplier),
+                           Money::kPlaces)
+            .toDouble();
 }
 
 QString currency::describe() const

@@ -12,6 +12,7 @@
 #include <database/listquery.h>
 #include <database/tformdatabase.h>
 #include <frame/amounts.h>
+#include <frame/money.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
 #include <masterdata/purchaser.h>
@@ -24,7 +25,7 @@
 
 QVariant storedAmount(double value)
 {
-    return roundTo(value, 4);
+    return roundMoney(value, 4);
 }
 
 HeaderColumns partyVersionColumns(const IMainDocument &document)

@@ -17,6 +17,7 @@
 #include <database/statementcolumns.h>
 #include <database/tformdatabase.h>
 #include <frame/amounts.h>
+#include <frame/money.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
 #include <masterdata/purchaser.h>
@@ -109,7 +110,7 @@ bool numberIsLater(const QString &a, const QString &b)
 
 bool sameAmount(const QVariant &stored, double value)
 {
-    return qAbs(stored.toDouble() - roundTo(value, 4)) < 0.00005;
+    return qAbs(stored.toDouble() - roundMoney(value, 4)) < 0.00005;
 }
 
 // Whether the stored correction's lines after, its currency and its rate are
@@ -767,9 +768,9 @@ bool IAmendingDocument::post(QSqlDatabase &db, const QString &headerTable,
     ColumnValues columns = {
         {QStringLiteral("NR_F_KORYG"), m_number},
         {QStringLiteral("NR_FAKTURY"), m_correctedNumber},
-        {QStringLiteral("NETTO"), roundTo(after.netTotal(false) - netBefore, 4)},
-        {QStringLiteral("WARTOSCVAT"), roundTo(after.vatTotal(false) - vatBefore, 4)},
-        {QStringLiteral("BRUTTO"), roundTo(after.grossTotal(false) - grossBefore, 4)},
+        {QStringLiteral("NETTO"), roundMoney(after.netTotal(false) - netBefore, 4)},
+        {QStringLiteral("WARTOSCVAT"), roundMoney(after.vatTotal(false) - vatBefore, 4)},
+        {QStringLiteral("BRUTTO"), roundMoney(after.grossTotal(false) - grossBefore, 4)},
         {QStringLiteral("LICZOD"), calculationBasisName(after.calculationBasis())},
         {QStringLiteral("ITYP"), int(types.vatProcedure)},
         {QStringLiteral("JEZYK"), types.printLanguage},

@@ -17,6 +17,7 @@
 #include <database/tformdatabase.h>
 #include <database/viewamounts.h>
 #include <frame/amounts.h>
+#include <frame/money.h>
 #include <frame/configuration.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
@@ -44,7 +45,7 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QStri
 
 QVariant amount(double value)
 {
-    return roundTo(value, 4);
+    return roundMoney(value, 4);
 }
 
 // The stored WPLACONO_KP of the invoice; 0 for none.

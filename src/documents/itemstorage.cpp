@@ -8,6 +8,7 @@
 
 #include <database/statementcolumns.h>
 #include <frame/amounts.h>
+#include <frame/money.h>
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -117,7 +118,7 @@ bool saveItems(IdocumentItems &list, QSqlDatabase db, const QString &table,
                            QStringLiteral("ILOSC"), QStringLiteral("VAT"),
                            QStringLiteral("JM"), QStringLiteral("NETTO"),
                            QStringLiteral("NETTO_JEDN"), QStringLiteral("KWOTAVAT"),
-                           QStringLiteral("BRUTTO")};
+                           QStringLiteral("BRUTTO"), QStringLiteral("BRUTTO_JEDN")};
     const bool classification = kind != 12;
     const bool discount = classification && types.correctionTarget == 0;
     const bool description = kind != 11;
@@ -182,17 +183,18 @@ bool saveItems(IdocumentItems &list, QSqlDatabase db, const QString &table,
         QVariantList values = {number,
                                line->getLp(),
                                line->getNazwa(),
-                               roundTo(line->getIlosc(), 4),
+                               roundMoney(line->getIlosc(), 4),
                                line->getVat(),
                                line->getJm(),
-                               roundTo(line->getNetto(), 4),
-                               roundTo(line->getNettoJedn(), 4),
-                               roundTo(line->getKwotaVat(), 4),
-                               roundTo(line->getBrutto(), 4)};
+                               roundMoney(line->getNetto(), 4),
+                               roundMoney(line->getNettoJedn(), 4),
+                               roundMoney(line->getKwotaVat(), 4),
+                               roundMoney(line->getBrutto(), 4),
+                               roundMoney(line->getBruttoJedn(), 4)};
         if (classification)
             values << line->getPkwiu() << line->getKlasa();
         if (discount)
-            values << roundTo(line->getRabatPr(), 4);
+            values << roundMoney(line->getRabatPr(), 4);
         if (description)
             values << line->getOpis();
         if (issueMark)
@@ -272,6 +274,12 @@ public:
         const int index = m_record.indexOf(QLatin1String(column));
         return index < 0 ? 0.0 : m_query.value(index).toDouble();
     }
+    // True also for a column the result lacks.
+    bool isNull(const char *column) const
+    {
+        const int index = m_record.indexOf(QLatin1String(column));
+        return index < 0 || m_query.isNull(index);
+    }
     int integer(const char *column) const
     {
         const int index = m_record.indexOf(QLatin1String(column));
@@ -321,8 +329,12 @@ bool loadItems(IdocumentItems &list, QSqlDatabase db, const QString &table,
         line->setNettoJedn(row.number("NETTO_JEDN"));
         line->setKwotaVat(row.number("KWOTAVAT"));
         line->setBrutto(row.number("BRUTTO"));
-        // A line without quantity has no unit price to derive.
-        line->setBruttoJedn(line->getIlosc() != 0 ? line->getBrutto() / line->getIlosc() : 0);
+        // The gross unit price as stored; a line stored without one gets it from its
+        // gross, and a line without quantity has none to derive.
+        if (row.isNull("BRUTTO_JEDN"))
+            line->setBruttoJedn(line->getIlosc() != 0 ? line->getBrutto() / line->getIlosc() : 0);
+        else
+            line->setBruttoJedn(row.number("BRUTTO_JEDN"));
         if (kind != 12) {
             line->setPkwiu(row.text("PKWIU"));
             line->setKlasa(row.text("KLASA"));

@@ -5,6 +5,7 @@
 
 #include <database/scratchschema.h>
 #include <frame/amounts.h>
+#include <frame/money.h>
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -83,7 +84,7 @@ bool replacePrintTable(QSqlDatabase scratch, const QString &table, const RowStor
             for (int i = 0; i < columns.size(); ++i) {
                 QVariant value = rows.value(row, storeColumns.at(i));
                 if (columns.at(i)->type == ColumnType::Numeric && !value.isNull())
-                    value = roundTo(value.toDouble(), 4);
+                    value = roundMoney(value.toDouble(), 4);
                 query.bindValue(i, value);
             }
             if (!query.exec())

@@ -1,6 +1,7 @@
 #include "ratetablereaders.h"
 
 #include <frame/amounts.h>
+#include <frame/money.h>
 
 #include <QSet>
 #include <QRegularExpression>
@@ -377,14 +378,14 @@ RateTableRead readEcbTable(const QByteArray &xml, const QString &date, const QDa
                       QStringLiteral("kurs PLN %1 za euro daje kurs %2 równy zero")
                               .arg(day->euroInZlotyText, code));
     };
-    const double euro = roundTo(day->euroInZloty, 4);
+    const double euro = roundMoney(day->euroInZloty, 4);
     if (euro <= 0)
         return zeroAfterConversion(QStringLiteral("EUR"));
     RateCollector collector;
     for (currency entry : day->perEuro) {
         if (entry.getCode() == QLatin1String("EUR"))
             continue; // the euro's own rate is the zloty's, set below
-        const double inZloty = roundTo(day->euroInZloty / entry.getRate(), 4);
+        const double inZloty = roundMoney(day->euroInZloty / entry.getRate(), 4);
         if (inZloty <= 0)
             return zeroAfterConversion(entry.getCode());
         entry.setRate(inZloty);

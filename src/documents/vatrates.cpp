@@ -2,6 +2,7 @@
 #include "rowstore.h"
 
 #include <frame/amounts.h>
+#include <frame/money.h>
 #include <frame/textconversions.h>
 
 #include <algorithm>
@@ -44,36 +45,56 @@ void VatRates::setFromSums(const VatRateSums &sums, int basis)
     }
 }
 
-double VatRates::netTotal(int basis, double factor) const
+namespace {
+
+// A rate's amounts hold four decimals at most.
+Money exact(double amount)
 {
-    double sum = 0;
-    for (const VatRate &rate : m_entries) {
-        if (basis != 0)
-            sum += roundTo(rate.getBrutto() * factor, 2) - roundTo(factor * rate.getKwotaVat(), 2);
-        else
-            sum += roundTo(factor * rate.getNetto(), 2);
-    }
-    return sum;
+    return Money::fromDouble(amount, 4);
 }
 
-double VatRates::grossTotal(int basis, double factor) const
+// A rate's amount in the currency of the totals: converted at factor and rounded once to
+// the grosz; at factor 1 the amount itself.
+Money convertedPart(double amount, const Money &factor)
 {
-    double sum = 0;
-    for (const VatRate &rate : m_entries) {
-        if (basis == 1)
-            sum += roundTo(factor * rate.getBrutto(), 2);
-        else
-            sum += roundTo(rate.getNetto() * factor, 2) + roundTo(factor * rate.getKwotaVat(), 2);
-    }
-    return sum;
+    return Money::product(exact(amount), factor, 2);
+}
+
+Money factorOf(double factor)
+{
+    return Money::fromDouble(factor);
+}
+
+} // namespace
+
+// Each rate's net and VAT are converted apart, each rounded once to the grosz; its gross
+// is their sum. Converting the gross and taking the net as a difference books another
+// net than the register's.
+double VatRates::netTotal(int, double factor) const
+{
+    const Money f = factorOf(factor);
+    Money sum;
+    for (const VatRate &rate : m_entries)
+        sum += convertedPart(rate.getNetto(), f);
+    return sum.toDouble();
+}
+
+double VatRates::grossTotal(int, double factor) const
+{
+    const Money f = factorOf(factor);
+    Money sum;
+    for (const VatRate &rate : m_entries)
+        sum += convertedPart(rate.getNetto(), f) + convertedPart(rate.getKwotaVat(), f);
+    return sum.toDouble();
 }
 
 double VatRates::vatTotal(double factor) const
 {
-    double sum = 0;
+    const Money f = factorOf(factor);
+    Money sum;
     for (const VatRate &rate : m_entries)
-        sum += roundTo(rate.getKwotaVat() * factor, 2);
-    return sum;
+        sum += convertedPart(rate.getKwotaVat(), f);
+    return sum.toDouble();
 }
 
 void VatRates::subtract(const VatRates &other)
@@ -108,23 +129,33 @@ void VatRates::spreadAmount(RowStore &table, double &vatSum, double &netSum,
                             double amount) const
 {
     table.clear();
-    const double total = grossTotal(1, 1);
-    double given = 0;
+    Money total;
+    for (const VatRate &rate : m_entries)
+        total += exact(rate.getBrutto());
+    const Money paid = exact(amount);
+    Money given;
+    Money vats;
+    Money nets;
     for (int i = 0; i < m_entries.size(); ++i) {
         const VatRate &rate = m_entries.at(i);
-        const double share = total > 0 ? rate.getBrutto() / total : 0;
         const bool last = i == m_entries.size() - 1;
-        const double gross = last ? amount - given : roundTo(share * amount, 2);
+        // The rate's share of the paid amount, rounded once to the grosz.
+        Money gross;
+        if (last)
+            gross = paid - given;
+        else if (total > Money())
+            gross = Money::mulDiv(paid, exact(rate.getBrutto()), total, 2);
         given += gross;
-        const double v = vatRateValue(rate.getVat());
-        const double vat = v == -100 ? 0.0 : roundTo(v * gross / (v + 100), 2);
-        const double net = gross - vat;
-        vatSum += vat;
-        netSum += net;
+        const Money vat = vatInGross(gross, vatRateMoney(rate.getVat()), 2);
+        const Money net = gross - vat;
+        vats += vat;
+        nets += net;
         const int row = table.appendRow();
         table.setValue(row, QStringLiteral("VAT"), vatRateText(rate.getVat()));
-        table.setValue(row, QStringLiteral("KWOTAVAT"), vat);
-        table.setValue(row, QStringLiteral("NETTO"), net);
-        table.setValue(row, QStringLiteral("BRUTTO"), gross);
+        table.setValue(row, QStringLiteral("KWOTAVAT"), vat.toDouble());
+        table.setValue(row, QStringLiteral("NETTO"), net.toDouble());
+        table.setValue(row, QStringLiteral("BRUTTO"), gross.toDouble());
     }
+    vatSum = (exact(vatSum) + vats).toDouble();
+    netSum = (exact(netSum) + nets).toDouble();
 }

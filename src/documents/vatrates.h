@@ -38,8 +38,9 @@ public:
     // by one.
     void setFromSums(const VatRateSums &sums, int basis);
 
-    // Totals converted by factor (1, or the exchange rate); each entry is
-    // converted and rounded to 2 places by itself, then the parts are added.
+    // Totals converted by factor (1, or the exchange rate per unit): each rate's net and
+    // VAT are converted apart and rounded once to 2 places, its gross is their sum, and
+    // the parts are added. The basis does not change the rule.
     double netTotal(int basis, double factor) const;
     double grossTotal(int basis, double factor) const;
     double vatTotal(double factor) const;

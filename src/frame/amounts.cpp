@@ -1,5 +1,6 @@
 #include "amounts.h"
 
+#include "money.h"
 #include "textconversions.h"
 
 #include <QLocale>
@@ -245,12 +246,18 @@ double netFromGross(double gross, double rate, int digits)
 {
     if (rate == -100)
         return 0;
-    return roundTo(gross * 100 / (rate + 100), digits);
+    const Money r = Money::fromDouble(rate, 4);
+    return Money::mulDiv(Money::fromDouble(gross), Money::fromInt(100), Money::fromInt(100) + r,
+                         placesOf(digits))
+            .toDouble();
 }
 
 double grossFromNet(double net, double rate, int digits)
 {
-    return roundTo((rate * 0.01 + 1) * net, digits);
+    const Money r = Money::fromDouble(rate, 4);
+    return Money::mulDiv(Money::fromDouble(net), Money::fromInt(100) + r, Money::fromInt(100),
+                         placesOf(digits))
+            .toDouble();
 }
 
 bool parseAmountText(const QString &text, double *value)
@@ -305,13 +312,19 @@ QString grossFromNetText(const QString &net, const QString &rate, int digits)
 void splitVat(int mode, const QString &rate, double &vat, double &net, double &gross,
               int digits)
 {
-    const double value = vatRateValue(rate);
+    // The amounts carried in doubles hold four decimals at most: their four-place value is
+    // exact, and the VAT is rounded from it once.
+    const Money value = vatRateMoney(rate);
     if (mode == 1) {
-        vat = value == -100 ? 0.0 : roundTo(gross * value / (value + 100), digits);
-        net = gross - vat;
+        const Money g = Money::fromDouble(gross, 4);
+        const Money v = vatInGross(g, value, placesOf(digits));
+        vat = v.toDouble();
+        net = (g - v).toDouble();
     } else {
-        vat = roundTo(net * value * 0.01, digits);
-        gross = net + vat;
+        const Money n = Money::fromDouble(net, 4);
+        const Money v = vatOfNet(n, value, placesOf(digits));
+        vat = v.toDouble();
+        gross = (n + v).toDouble();
     }
 }
 

@@ -16,8 +16,9 @@ public:
     explicit ConversionError(const QString &text);
 };
 
-// Rounds half away from zero to 0..4 decimal places (any other count means 2),
-// after first bringing the value to whole ten-thousandths (an exact half of a
+// For display and text formatting only; a document's amounts are computed with Money
+// (money.h), rounded once. Rounds half away from zero to 0..4 decimal places (any
+// other count means 2), after first bringing the value to whole ten-thousandths (an exact half of a
 // ten-thousandth going to the even neighbour): 2.675 -> 2.68, 1.005 -> 1.01,
 // -1.005 -> -1.01, 0.03125 at 4 places -> 0.0312. Never answers -0.0.
 // Values of 9.2e14 and more, and values that are not finite, come back as they
@@ -48,19 +49,21 @@ double safeDivide(double a, double b);
 // The rate of a VAT-rate text: "23" -> 23, "5,5" -> 5.5; 0 for "", "zw.",
 // "np.", "nd." and for anything that is not a number ("8%").
 double vatRateValue(const QString &rate);
-// roundTo(gross * 100 / (rate + 100), digits); 0 for the rate -100.
+// gross * 100 / (rate + 100) in exact decimals, rounded once (half away from zero) to
+// digits; 0 for the rate -100.
 double netFromGross(double gross, double rate, int digits);
-// roundTo((rate * 0.01 + 1) * net, digits).
+// net * (100 + rate) / 100 in exact decimals, rounded once to digits.
 double grossFromNet(double net, double rate, int digits);
 // The same on texts: the amount is read strictly (decimal comma, optional
 // sign, surrounding blanks) and ConversionError is raised when it is no
 // number ("12.50" with a dot, ""); the rate goes through vatRateValue.
 QString netFromGrossText(const QString &gross, const QString &rate, int digits);
 QString grossFromNetText(const QString &net, const QString &rate, int digits);
-// Completes the amounts of one VAT rate. Mode 1 (from gross):
-// vat = roundTo(gross * rate / (rate + 100)), net = gross - vat; any other
-// mode (from net): vat = roundTo(net * rate * 0.01), gross = net + vat.
-// Mode 1 with the rate -100 gives vat 0 and net = gross.
+// Completes the amounts of one VAT rate in exact decimals, the VAT rounded once (half
+// away from zero) to digits. Mode 1 (from gross): vat = gross * rate / (rate + 100),
+// net = gross - vat; any other mode (from net): vat = net * rate / 100, gross = net + vat.
+// Mode 1 with the rate -100 gives vat 0 and net = gross. 599,09 gross at 23 gives
+// VAT 112,02 (112,02496), not 112,03.
 void splitVat(int mode, const QString &rate, double &vat, double &net, double &gross,
               int digits);
 // dividend / divisor in the shortest general form with up to 15 significant

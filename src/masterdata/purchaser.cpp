@@ -4,6 +4,7 @@
 #include "rowvalues.h"
 
 #include <frame/amounts.h>
+#include <frame/money.h>
 #include <frame/messages.h>
 #include <frame/textconversions.h>
 
@@ -130,7 +131,7 @@ void Purchaser::writeColumns(RowValues &row) const
 {
     row.setText(QStringLiteral("BANK"), m_bank.getName());
     row.setText(QStringLiteral("NR_RKU3"), m_bank.getNumber());
-    row.set(QStringLiteral("RABAT"), roundTo(m_discount, 4));
+    row.set(QStringLiteral("RABAT"), roundMoney(m_discount, 4));
     row.setText(QStringLiteral("UWAGI"), m_comments);
     row.setText(QStringLiteral("NR_REJ"), m_registrationNumber);
     row.setText(QStringLiteral("SWIFT"), m_bank.getSwift());

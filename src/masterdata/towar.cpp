@@ -8,6 +8,7 @@
 #include <database/connectionfailures.h>
 #include <database/databasetransaction.h>
 #include <frame/amounts.h>
+#include <frame/money.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
 #include <frame/notices.h>
@@ -330,10 +331,10 @@ RowValues towar::rowValues() const
     row.setText(QStringLiteral("JM"), m_jm);
     row.setText(QStringLiteral("KLASA"), m_klasa);
     row.setText(QStringLiteral("PKWIU"), m_pkwiu);
-    row.set(QStringLiteral("MAGAZYN"), roundTo(m_magazyn, 4));
-    row.set(QStringLiteral("MINIMUM"), roundTo(m_minimum, 4));
-    row.set(QStringLiteral("NETTO"), roundTo(m_netto, 4));
-    row.set(QStringLiteral("BRUTTO"), roundTo(m_brutto, 4));
+    row.set(QStringLiteral("MAGAZYN"), roundMoney(m_magazyn, 4));
+    row.set(QStringLiteral("MINIMUM"), roundMoney(m_minimum, 4));
+    row.set(QStringLiteral("NETTO"), roundMoney(m_netto, 4));
+    row.set(QStringLiteral("BRUTTO"), roundMoney(m_brutto, 4));
     row.setText(QStringLiteral("VAT"), m_vat);
     row.setText(QStringLiteral("OPIS"), m_opis);
     row.set(QStringLiteral("ZESTAW"), m_zestaw);
@@ -382,7 +383,7 @@ bool towar::moveStock(const QList<StockLine> &lines, int mode, const DbContext &
         QString error;
         // Only the stock changes: the other fields stay as the row holds them.
         if (!context.exec(QStringLiteral("UPDATE TOWARY SET MAGAZYN = ? WHERE IDENT = ?"),
-                          {roundTo(goods.m_magazyn, 4), goods.m_loadedIdent}, &error)) {
+                          {roundMoney(goods.m_magazyn, 4), goods.m_loadedIdent}, &error)) {
             logFailure(QStringLiteral("towar::updateStock "), error);
             return false;
         }

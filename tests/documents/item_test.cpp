@@ -111,7 +111,7 @@ TEST_P(LineForms, EmptyVatTakesTheDefaultAndKeepsIt)
     EXPECT_EQ(line().getVat(), QStringLiteral("8"));
 }
 
-TEST_P(LineForms, QuantityZeroClearsValuesAndTheOtherUnitPrice)
+TEST_P(LineForms, QuantityZeroClearsValuesAndKeepsTheUnitPrices)
 {
     line().setVat(QStringLiteral("23"));
     line().setNetto(5);
@@ -123,7 +123,8 @@ TEST_P(LineForms, QuantityZeroClearsValuesAndTheOtherUnitPrice)
     EXPECT_DOUBLE_EQ(line().getNetto(), 0);
     EXPECT_DOUBLE_EQ(line().getBrutto(), 0);
     EXPECT_DOUBLE_EQ(line().getKwotaVat(), 0);
-    EXPECT_DOUBLE_EQ(line().getBruttoJedn(), 0);
+    // The unit prices stay what the line states: 10,01 net is 12,31 gross at 23 %.
+    EXPECT_DOUBLE_EQ(line().getBruttoJedn(), 12.31);
     EXPECT_DOUBLE_EQ(line().getNettoJedn(), 10.01);
 
     line().setBruttoJedn(12.345);

@@ -160,7 +160,8 @@ TEST_F(ItemStorage, LoadedLinesAreRenumberedInQueryOrderAndComputed)
     EXPECT_DOUBLE_EQ(a->getWydano(), 0);
     Iitem *b = loaded.next();
     EXPECT_EQ(b->getLp(), 2);
-    EXPECT_DOUBLE_EQ(b->getBruttoJedn(), 0);  // quantity 0
+    // Without a quantity the line keeps its stored unit price: 7,00 net is 8,61 gross.
+    EXPECT_DOUBLE_EQ(b->getBruttoJedn(), 8.61);
 }
 
 // Lines read for a correction carry their stored discount as the one already

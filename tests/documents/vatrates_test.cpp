@@ -153,3 +153,63 @@ TEST(VatRates, SpreadOverAZeroTotalGivesAllToTheLast)
     EXPECT_DOUBLE_EQ(table.value(1, QStringLiteral("BRUTTO")).toDouble(), 54);
     EXPECT_DOUBLE_EQ(table.value(1, QStringLiteral("KWOTAVAT")).toDouble(), 4);
 }
+
+// Each rate's VAT is rounded once, half away from zero, from its exact amount: 112,02496
+// is 112,02 (a rounding to four places first made it 112,03).
+TEST(VatRates, EachRatesVatIsRoundedOnceFromItsExactAmount)
+{
+    const struct
+    {
+        const char *name;
+        int basis;
+        const char *rate;
+        double amount;
+        double vat;
+        double other;
+    } cases[] = {
+        {"grossAt23", 1, "23", 599.09, 112.02, 487.07},
+        {"negativeGrossAt23", 1, "23", -599.09, -112.02, -487.07},
+        {"netAt6and5", 0, "6,5", 100.23, 6.51, 106.74},
+        {"netAt13and5", 0, "13,5", 201.37, 27.18, 228.55},
+        {"halfGroszUp", 0, "23", 0.50, 0.12, 0.62},
+    };
+    for (const auto &c : cases) {
+        const VatRates rates = summaryOf(c.basis, {{QLatin1String(c.rate), c.amount}});
+        ASSERT_EQ(rates.count(), 1);
+        EXPECT_DOUBLE_EQ(rates.at(0).getKwotaVat(), c.vat) << c.name;
+        EXPECT_DOUBLE_EQ(c.basis == 1 ? rates.at(0).getNetto() : rates.at(0).getBrutto(),
+                         c.other)
+                << c.name;
+    }
+}
+
+// A foreign document's totals in złoty: each rate's net and VAT converted apart and
+// rounded once to the grosz, its gross their sum, on both bases.
+TEST(VatRates, ConvertedTotalsConvertEachRatesNetAndVatApart)
+{
+    const VatRates rates = summaryOf(1, {{QStringLiteral("23"), 19.99},
+                                         {QStringLiteral("23"), 29.99},
+                                         {QStringLiteral("8"), 10.01},
+                                         {QStringLiteral("5"), 3.33},
+                                         {QStringLiteral("5"), 3.34}});
+    EXPECT_DOUBLE_EQ(rates.netTotal(1, 4.321), 243.06);
+    EXPECT_DOUBLE_EQ(rates.vatTotal(4.321), 44.98);
+    EXPECT_DOUBLE_EQ(rates.grossTotal(1, 4.321), 288.04);
+    // 100,01 at 4,4950 is 449,544950: 449,54.
+    const VatRates euro = summaryOf(0, {{QStringLiteral("23"), 100.01}});
+    EXPECT_DOUBLE_EQ(euro.netTotal(0, 4.495), 449.54);
+}
+
+TEST(VatRates, ASpreadAdvanceKeepsTheLawsVat)
+{
+    const VatRates rates = summaryOf(0, {{QStringLiteral("23"), 1000}});
+    MemoryRowStore table(MemoryRowStore::stawkiVatZaliczkaColumns());
+    double vat = 0;
+    double net = 0;
+    rates.spreadAmount(table, vat, net, 599.09);
+    ASSERT_EQ(table.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(table.value(0, QStringLiteral("KWOTAVAT")).toDouble(), 112.02);
+    EXPECT_DOUBLE_EQ(table.value(0, QStringLiteral("NETTO")).toDouble(), 487.07);
+    EXPECT_DOUBLE_EQ(vat, 112.02);
+    EXPECT_DOUBLE_EQ(net, 487.07);
+}

@@ -1055,3 +1055,20 @@ TEST_F(AdvanceWindowTest, TheRateFieldOfAZlotyDocumentShowsOneOnceLeftOnEveryRoa
     ASSERT_EQ(form->issuingItems()->types().correctionTarget, 2);
     typeRate(QStringLiteral("korekta"));
 }
+
+// An advance of 599,09 on an order of 1 230,00 gross at 23 % holds 112,02496 of VAT:
+// the advance invoice prints 112,02 and a net of 487,07.
+TEST_F(AdvanceWindowTest, TheVatOfAPaidAdvanceIsRoundedOnce)
+{
+    choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("Projekt"), "1", "1000");
+    typePaid("599,09");
+    const QString number = shown("edtWystawNumerDokumentu");
+    press("sbtnDrukujPDF");
+    const QString text = pdfOf(number);
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_TRUE(matches(text, QStringLiteral("Razem\\s+487,07\\s+112,02\\s+599,09")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("112,03"))) << text.toStdString();
+}

@@ -819,3 +819,70 @@ TEST_F(IssuingCurrencyTest, euroCorrectionOfAnEuInvoiceLoadsInItsOwnCurrencyAndL
     EXPECT_EQ(form->issuingTab()->items().types().printLanguage, 2);
     EXPECT_EQ(find<QLabel>("ED_BruttoWaluta")->text(), QStringLiteral("EUR"));
 }
+
+// A rate typed with more places than the conversion keeps is rounded, when the field is
+// left, to the four places it is stored and converted with: the bill prints that rate
+// and converts with it.
+TEST_F(IssuingCurrencyTest, ARateTypedWithSixPlacesIsKeptToFour)
+{
+    click("btnPobierzWaluty");
+    choose("CB_Waluta", QStringLiteral("EUR"));
+    typeRate(QStringLiteral("4,301249"));
+    EXPECT_EQ(shown("ED_Kurs"), QStringLiteral("4,3012"));
+    click("checkDrukujKurs");
+    compose();
+    // 399,50 EUR * 4,3012 = 1718,3294 -> 1718,33 PLN (at 4,301249: 1718,35)
+    const QString text = writePdf(QStringLiteral("Rachunek_1_01_2017*.pdf"));
+    for (const char *expected : {"Kurs: 4,3012 zł / 1 EUR", "Wartość po przeliczeniu (PLN) 1 718,33"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                               << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("4,301249"))) << text.toStdString();
+    EXPECT_DOUBLE_EQ(storedValue(QStringLiteral("1/01/2017"), "KURS_WALUTY").toDouble(), 4.3012);
+}
+
+// A euro invoice on the gross basis at 4,3210 with three rates: each rate's net and VAT
+// are converted apart and rounded once to the grosz, its gross their sum — the figures
+// the register books: 243,06 net, 44,98 VAT, 288,04 gross and to pay in złoty.
+TEST_F(IssuingCurrencyTest, AEuroInvoiceConvertsEachRatesNetAndVatApart)
+{
+    reopen(0);
+    showPage(PageUstawienia);
+    QCheckBox *inPln = find<QCheckBox>("checkDrukujWalutowePLN");
+    if (!inPln->isChecked())
+        QTest::mouseClick(inPln, Qt::LeftButton, {}, QPoint(4, inPln->height() / 2));
+    ASSERT_TRUE(inPln->isChecked());
+    showPage(PageWystaw);
+    auto *basis = find<QComboBox>("Liczod");
+    const int gross = basis->findText(QStringLiteral("brutto"));
+    ASSERT_GE(gross, 0);
+    basis->setCurrentIndex(gross);
+    emit basis->textActivated(basis->itemText(gross));
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    const struct
+    {
+        const char *price;
+        const char *rate;
+    } lines[] = {{"19,99", "23"}, {"29,99", "23"}, {"10,01", "8"}, {"3,33", "5"}, {"3,34", "5"}};
+    for (const auto &line : lines) {
+        find<QToolButton>("btnDodajPoz")->click();
+        const int row = page->positionsGrid()->model()->rowCount() - 1;
+        typeIntoCell(row, "NAZWA", QStringLiteral("Towar"));
+        typeIntoCell(row, "ILOSC", QStringLiteral("1"));
+        typeIntoVatCell(row, QLatin1String(line.rate));
+        typeIntoCell(row, "BRUTTO_JEDN", QLatin1String(line.price));
+    }
+    showCurrencyPage();
+    click("btnPobierzWaluty");
+    choose("CB_Waluta", QStringLiteral("EUR"));
+    typeRate(QStringLiteral("4,3210"));
+    click("checkDrukujKurs");
+    EXPECT_DOUBLE_EQ(form->issuingTab()->items().netTotal(true), 243.06);
+    EXPECT_DOUBLE_EQ(form->issuingTab()->items().grossTotal(true), 288.04);
+    const QString text = writePdf(QStringLiteral("Faktura_*.pdf"));
+    EXPECT_TRUE(text.contains(QRegularExpression(
+            QStringLiteral("Kwoty po przeliczeniu \\(PLN\\)\\s+243,06\\s+44,98\\s+288,04"))))
+            << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Do zapłaty:?\\s*288,04\\s*zł"))))
+            << text.toStdString();
+}
+

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMetaProperty>
+#include <QRegularExpression>
 #include <QSqlRecord>
 
 namespace {
@@ -359,8 +360,10 @@ TEST_F(IssuingWindowTest, LongDecimalsTypedIntoTheLinesAreShownStoredAndPrintedA
         }
         return rows;
     };
-    // The quantity cells hold what the column keeps.
+    // The quantity cells hold what the column keeps, rounded once from the typed text:
+    // half of the last place goes up.
     EXPECT_EQ(shownCell(0, "ILOSC").toStdString(), "1,2346");
+    EXPECT_EQ(shownCell(1, "ILOSC").toStdString(), "2,0001");
     const QStringList typed = screen();
     const auto text = [](const QStringList &list) {
         return list.join(QLatin1Char('\n')).toStdString();
@@ -386,13 +389,51 @@ TEST_F(IssuingWindowTest, LongDecimalsTypedIntoTheLinesAreShownStoredAndPrintedA
     ASSERT_EQ(files.size(), 1) << QDir(env.root()).entryList().join(' ').toStdString();
     const QString printed = pdfText(env.path(files.first())).simplified().remove(QLatin1Char(' '));
     for (const QString &entry : typed) {
-        const QString field = entry.section(QLatin1Char('='), 0, 0);
-        // The unit price prints to the places the bill is computed with.
-        if (field == QLatin1String("NETTO_JEDN"))
-            continue;
         const QString value = entry.section(QLatin1Char('='), 1);
         EXPECT_TRUE(printed.contains(value)) << entry.toStdString() << "\n"
                                              << printed.toStdString();
+    }
+    // Each line's unit price stands right before its value.
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const QString priceThenValue = shownCell(row, "NETTO_JEDN") + shownCell(row, "BRUTTO");
+        EXPECT_TRUE(printed.contains(priceThenValue)) << priceThenValue.toStdString() << "\n"
+                                                      << printed.toStdString();
+    }
+    EXPECT_EQ(env.presenter().count(), 0) << env.presenter().last().text.toStdString();
+}
+
+// The bill prints each line's unit price as the line states it, not its value over its
+// quantity: a thousandth of a piece, a negative quantity, a half piece and no piece at
+// all each keep their price.
+TEST_F(IssuingWindowTest, TheBillPrintsTheUnitPriceOfEachLineAsTheLineStatesIt)
+{
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    const struct
+    {
+        const char *name;
+        const char *quantity;
+        const char *price;
+        const char *printedPrice;
+        const char *printedValue;
+    } lines[] = {{"Alfa", "0,001", "33,3333", "33,33", "0,03"},
+                 {"Beta", "-2,5", "12,34567", "12,35", "-30,86"},
+                 {"Gamma", "1,5", "7,12345", "7,12", "10,69"},
+                 {"Delta", "0", "1000", "1000,00", "0,00"}};
+    for (const auto &line : lines)
+        addLine(QString::fromLatin1(line.name), line.quantity, line.price);
+    press("sbtnDrukujPDF");
+    const QStringList files =
+            QDir(env.root()).entryList({QStringLiteral("Rachunek_*.pdf")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1) << QDir(env.root()).entryList().join(' ').toStdString();
+    const QString printed = pdfText(env.path(files.first())).simplified().remove(QLatin1Char(' '));
+    for (const auto &line : lines) {
+        // The line's name, then its quantity and unit, then the price right before the value.
+        const QRegularExpression row(QRegularExpression::escape(QLatin1String(line.name))
+                                     + QStringLiteral(".{0,20}?")
+                                     + QRegularExpression::escape(QLatin1String(line.printedPrice)
+                                                                  + QLatin1String(line.printedValue)));
+        EXPECT_TRUE(row.match(printed).hasMatch()) << line.name << " " << line.printedPrice << "\n"
+                                                   << printed.toStdString();
     }
     EXPECT_EQ(env.presenter().count(), 0) << env.presenter().last().text.toStdString();
 }

@@ -8,6 +8,7 @@
 #include <documents/storedrate.h>
 #include <frame/amounts.h>
 #include <frame/inifile.h>
+#include <frame/money.h>
 #include <platform/clock.h>
 
 namespace {
@@ -24,15 +25,18 @@ double rateValue(const QString &text)
     return ok ? value : 0.0;
 }
 
-// The rate a typed text gives the document: the text cleaned as a number, or
-// "1" when it holds no rate above 0, and always "1" for a złoty document.
+// The rate a typed text gives the document: the text cleaned as a number and rounded
+// once to the four places the conversion works with (4,301249 -> 4,3012), or "1" when
+// it holds no rate above 0, and always "1" for a złoty document.
 QString acceptedRate(const QString &text, const currency &money)
 {
     const QString cleaned = sanitizeNumber(text, true);
-    const double value = rateValue(cleaned);
-    if (text.trimmed().isEmpty() || value <= 0 || (money.isZloty() && value != 1.0))
+    const Money rate = Money::fromText(cleaned, 4);
+    const double value = rate.toDouble();
+    if (text.trimmed().isEmpty() || !rate.isValid() || value <= 0
+            || (money.isZloty() && value != 1.0))
         return QStringLiteral("1");
-    return cleaned;
+    return rateFieldText(value);
 }
 
 } // namespace

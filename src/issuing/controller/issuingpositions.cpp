@@ -15,6 +15,7 @@
 #include <documents/precision.h>
 #include <frame/amounts.h>
 #include <frame/messages.h>
+#include <frame/money.h>
 #include <frame/notices.h>
 #include <frame/questions.h>
 #include <frame/startuperrorstate.h>
@@ -75,6 +76,14 @@ bool readCellNumber(const QString &text, bool percent, double *value)
             QStringLiteral("^[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)$"));
     if (!number.match(kept).hasMatch())
         return false;
+    // The line's columns keep four places: the number is rounded once from its text,
+    // before anything is computed from it (2,00005 pieces are 2,0001).
+    const std::optional<Money> read = Money::parse(kept, 4);
+    if (read && read->isValid()) {
+        *value = read->toDouble();
+        return true;
+    }
+    // Beyond the range of money: read as it is, so that the limit is told.
     kept.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     *value = kept.toDouble(&ok);
@@ -239,11 +248,6 @@ bool IssuingTabController::editCell(int row, int column, const QString &text)
         showMessageText(MessageType::Warning, amountLimitText());
         return false;
     }
-    // The line's columns keep four places: a longer number is taken as they
-    // will hold it, before anything is computed from it, so that the line on
-    // screen is the line stored and read back.
-    if (def.numeric)
-        number = roundTo(number, 4);
     // A rate is stored as the rate list writes it ("23 %" as "23"); a text that names
     // no rate would be computed as 0 % and is refused. An emptied cell takes the
     // default rate when the line is computed.

@@ -148,10 +148,12 @@ void DocumentsFromStored::mergeLines(const QString &sql, const QString &number)
         const double quantity = line.value(QStringLiteral("ILOSC")).toDouble();
         const double gross = line.value(QStringLiteral("BRUTTO")).toDouble();
         double unitGross = gross;
-        if (quantity == 0)
-            logMergeError(QStringLiteral("Division by zero"));
-        else
-            unitGross = roundTo(gross / quantity, getPrecision());
+        if (!storedGrossUnitPrice(line, &unitGross)) {
+            if (quantity == 0)
+                logMergeError(QStringLiteral("Division by zero"));
+            else
+                unitGross = roundTo(gross / quantity, getPrecision());
+        }
         positions.setValue(row, QStringLiteral("BRUTTO_JEDN"), unitGross);
     }
 }

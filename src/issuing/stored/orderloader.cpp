@@ -257,13 +257,15 @@ void OrderLoader::copyPositions(const QString &number, bool inLpOrder, bool appe
         const double gross = line.value("BRUTTO").toDouble();
         const double quantity = line.value("ILOSC").toDouble();
         double unitGross = gross;
-        if (quantity == 0.0)
-            getLogging().error(QLatin1String(s_logPrefix)
-                               + QStringLiteral("no quantity in line %1 of %2")
-                                         .arg(line.value("LP").toInt())
-                                         .arg(number));
-        else
-            unitGross = roundTo(gross / quantity, getPrecision());
+        if (!storedGrossUnitPrice(line, &unitGross)) {
+            if (quantity == 0.0)
+                getLogging().error(QLatin1String(s_logPrefix)
+                                   + QStringLiteral("no quantity in line %1 of %2")
+                                             .arg(line.value("LP").toInt())
+                                             .arg(number));
+            else
+                unitGross = roundTo(gross / quantity, getPrecision());
+        }
         positions.setValue(row, QStringLiteral("BRUTTO_JEDN"), unitGross);
     }
 }

@@ -547,6 +547,15 @@ bool StoredDocumentLoader::loadForeign(const QString &number)
         });
 }
 
+bool storedGrossUnitPrice(const QSqlRecord &line, double *price)
+{
+    const int column = line.indexOf(QStringLiteral("BRUTTO_JEDN"));
+    if (column < 0 || line.isNull(column))
+        return false;
+    *price = line.value(column).toDouble();
+    return true;
+}
+
 int appendStoredPosition(IssuingTabController &tab, const QSqlRecord &line, bool raisePrecision,
                          int &places, const QString &table, const QString &number)
 {
@@ -614,9 +623,13 @@ void StoredDocumentLoader::loadLines(const QString &table, const QString &number
                                        line.value(QLatin1String(column)).toString());
             }
         }
-        positions.setValue(row, QStringLiteral("BRUTTO_JEDN"),
-                           roundTo(safeDivide(line.value("BRUTTO").toDouble(),
-                                              line.value("ILOSC").toDouble()),
-                                   getPrecision()));
+        // The gross unit price as stored: the line is computed again from it to what was
+        // stored. A line stored without one derives it from its gross.
+        double price = 0;
+        if (!storedGrossUnitPrice(line, &price))
+            price = roundTo(safeDivide(line.value("BRUTTO").toDouble(),
+                                       line.value("ILOSC").toDouble()),
+                            getPrecision());
+        positions.setValue(row, QStringLiteral("BRUTTO_JEDN"), price);
     }
 }

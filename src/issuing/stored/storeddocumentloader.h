@@ -189,3 +189,6 @@ private:
 int appendStoredPosition(IssuingTabController &tab, const QSqlRecord &line, bool raisePrecision,
                          int &places, const QString &table = QString(),
                          const QString &number = QString());
+// The line's gross unit price as stored; false for a line stored without one, whose
+// caller derives it from its gross.
+bool storedGrossUnitPrice(const QSqlRecord &line, double *price);

@@ -129,7 +129,10 @@ void AdvanceChain::takeOver(const QString &number)
             const int added = appendStoredPosition(m_tab, line, false, places);
             const double quantity = line.value(QStringLiteral("ILOSC")).toDouble();
             const double gross = line.value(QStringLiteral("BRUTTO")).toDouble();
-            if (quantity == 0) {
+            double storedPrice = 0;
+            if (storedGrossUnitPrice(line, &storedPrice)) {
+                positions.setValue(added, QStringLiteral("BRUTTO_JEDN"), storedPrice);
+            } else if (quantity == 0) {
                 getLogging().error(QStringLiteral("BrindelCode\\Zaliczkowa "
                                                   "TFormZaliczkowa::btnOkClick division by zero"));
                 positions.setValue(added, QStringLiteral("BRUTTO_JEDN"), gross);

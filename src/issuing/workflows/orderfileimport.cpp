@@ -3,6 +3,7 @@
 #include <database/tformdatabase.h>
 #include <documents/rowstore.h>
 #include <frame/amounts.h>
+#include <frame/money.h>
 #include <frame/filehelpers.h>
 #include <frame/inifile.h>
 #include <frame/logging.h>
@@ -184,9 +185,9 @@ void OrderFileImport::apply(const OrderFile &order)
         positions.setValue(row, QStringLiteral("LP"), positions.rowCount());
         positions.setValue(row, QStringLiteral("NAZWA"), line.name);
         // A file's numbers are taken as the line's columns keep them.
-        positions.setValue(row, QStringLiteral("ILOSC"), roundTo(line.quantity, 4));
+        positions.setValue(row, QStringLiteral("ILOSC"), roundMoney(line.quantity, 4));
         positions.setValue(row, QStringLiteral("JM"), line.unit);
-        positions.setValue(row, QStringLiteral("NETTO_JEDN"), roundTo(line.netUnitPrice, 4));
+        positions.setValue(row, QStringLiteral("NETTO_JEDN"), roundMoney(line.netUnitPrice, 4));
         positions.setValue(row, QStringLiteral("VAT"), line.vat);
     }
     m_tab.confirmItems();
