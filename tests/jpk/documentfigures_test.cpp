@@ -12,15 +12,18 @@
 // foreign currencies (the forint and the yen quoted per 100), on the net and
 // on the gross basis, each with a chain of up to three corrections at
 // changed quotes (lines set to zero and back, lines and rates added and
-// removed), all stored through the document classes the issuing tab saves
-// with. Every figure is then computed here, by the rules a document follows
+// removed), intra-EU and export invoices with lines at Polish rates too,
+// issued in January or December and corrected in that month or the next,
+// all stored through the document classes the issuing tab saves with. Every
+// figure is then computed here, by the rules a document follows
 // (the VAT of each rate from its sum, each rate's net and VAT converted
 // apart at the quote over its units, to four places and then to grosze),
 // and every view, printout and audit file must give it: each row's gross is
 // its net plus its VAT, a document with its corrections adds up to its last
 // state, the printout, the statements and the tax book book the register's
 // figures, JPK_VAT files the register's rate columns and JPK_FA the same
-// rates in the document's currency, every rate in a field of its own.
+// rates in the document's currency, every rate in a field of its own,
+// month by month; JPK_VAT names the sales at a rate it has no field for.
 
 namespace {
 
@@ -237,7 +240,7 @@ protected:
 class DocumentFigures : public DocumentFiguresTest, public ::testing::WithParamInterface<int>
 {
 protected:
-    static constexpr int s_perCase = 200;
+    static constexpr int s_perCase = 100;
     static constexpr quint32 s_seed = 20170104;
 };
 
@@ -581,8 +584,9 @@ TEST_P(DocumentFigures, everyViewPrintoutAndFileGivesEachDocumentsFiguresToTheGr
     check(docs);
 }
 
-// 2 000 documents in ten databases of 200, from seeds 20170104 onwards.
-INSTANTIATE_TEST_SUITE_P(Seeds, DocumentFigures, ::testing::Range(0, 10));
+// 2 000 documents in twenty databases of 100, from seeds 20170104 onwards;
+// each database's months are read and filed one by one.
+INSTANTIATE_TEST_SUITE_P(Seeds, DocumentFigures, ::testing::Range(0, 20));
 
 namespace {
 

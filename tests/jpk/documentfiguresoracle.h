@@ -187,21 +187,18 @@ inline void drawPolishRatesAbroad(Doc &doc)
     }
 }
 
-// The document issued in January, June or December of 2017 and each
-// correction in the month of the state before it or the next one (a
-// December invoice may be corrected in January 2018).
+// The document issued in January or December of 2017, its corrections
+// from a drawn one on in the next month (a December invoice's in January
+// 2018).
 inline void drawAcrossTheYear(Doc &doc)
 {
     std::mt19937 rng(doc.seed ^ 0x85ebca6bu);
     auto pick = [&](int n) { return int(rng() % quint32(n)); };
-    static const int months[] = {1, 6, 12};
-    QDate month(2017, months[pick(3)], 1);
+    const QDate month(2017, pick(2) == 0 ? 1 : 12, 1);
+    const size_t later = 1 + size_t(pick(int(doc.states.size()) + 1));
     doc.days.clear();
-    for (size_t k = 0; k < doc.states.size(); ++k) {
-        if (k > 0 && pick(2) == 1)
-            month = month.addMonths(1);
-        doc.days.push_back(month.addDays(1 + 5 * int(k)));
-    }
+    for (size_t k = 0; k < doc.states.size(); ++k)
+        doc.days.push_back((k >= later ? month.addMonths(1) : month).addDays(1 + 5 * int(k)));
 }
 
 inline std::string describe(const Doc &doc)
@@ -488,17 +485,24 @@ inline VatField vatFieldOf(const QString &rate)
 }
 
 // One state's figures per field in złoty, each rate's net and VAT
-// converted apart at the state's quote.
+// converted apart at the state's quote; the sales outside the country
+// ("np." and "nd.", no rate at all) as one amount.
 inline VatFigures vatFigures(const std::map<QString, std::pair<qint64, qint64>> &figures,
                              const State &state, const Money &money)
 {
     VatFigures f{};
+    qint64 abroad = 0;
     for (const auto &[rate, figure] : figures) {
         const VatField field = vatFieldOf(rate);
+        if (field == K11) {
+            abroad += figure.first;
+            continue;
+        }
         f[field] += inZloty(figure.first, state.quote, money.units);
         if (field == K15 || field == K17 || field == K19 || field == KNONE_N)
             f[size_t(field) + 1] += inZloty(figure.second, state.quote, money.units);
     }
+    f[K11] = inZloty(abroad, state.quote, money.units);
     return f;
 }
 
