@@ -1,6 +1,7 @@
 #include "jpkviews.h"
 
 #include "bucketviews.h"
+#include "viewamounts.h"
 
 #include <QStringList>
 
@@ -35,12 +36,30 @@ QString positionsSelect(const QString &lines, const QString &line, const QString
     // Export invoices are standard sales: they keep no procedure or basis.
     const bool exported = kind == QLatin1String("EKSPORT");
     return QStringLiteral(" SELECT %2.%3, %2.NAZWA, %2.JM, %2.ILOSC, %2.NETTO_JEDN, %2.NETTO,"
-                          " %2.VAT,\n %7,\n %2.BRUTTO, %9, CAST('%8' AS VARCHAR(7))\n"
+                          " %2.VAT,\n %7,\n %2.BRUTTO, %9, CAST('%8' AS VARCHAR(7)), 1, %2.LP\n"
                           " FROM %1 %2\n LEFT JOIN %4 %5 ON %2.%3 = %5.%6")
             .arg(lines, line, number, documents, document, documentNumber,
                  grossUnit(line, exported ? QString() : document), kind,
                  exported ? QStringLiteral("0") : document + QLatin1String(".ITYP"));
 }
+
+// The lines a correction (alias K) states first, with their quantity and
+// values negated: the state it corrects, as its printout shows it "before
+// the correction". `from` joins that state's lines (alias P) and its header
+// (alias H, whose basis gives their gross unit price) to K.
+QString correctedLinesSelect(const QString &from)
+{
+    return QStringLiteral(" SELECT K.NR_F_KORYG, P.NAZWA, P.JM, -P.ILOSC, P.NETTO_JEDN, -P.NETTO,"
+                          " P.VAT,\n %1,\n -P.BRUTTO, K.ITYP, CAST('KOREKTA' AS VARCHAR(7)), 0, P.LP\n"
+                          " FROM FAKTURY_KORYG K\n")
+            .arg(grossUnit(QStringLiteral("P"), QStringLiteral("H")))
+           + from;
+}
+
+// A correction made after another one names it: it corrects that one's
+// state; else it corrects its document.
+const QString s_previousCorrection = QStringLiteral(
+        "EXISTS (SELECT 1 FROM FAKTURY_KORYG X WHERE X.NR_F_KORYG = K.NR_KOREKTY_POPRZ)");
 
 // The kind of a register row as the union of the invoice view names it: the
 // register marks advance invoices 6, corrections 254 and export invoices 12,
@@ -159,6 +178,130 @@ QString correctionSelect(const QString &documents, const QString &documentFields
                     .arg(documents, documentFieldsView, numberColumn, kindTest));
 }
 
+// The rates the sales registers book among "the other rates" (their X
+// columns), by the field JPK_VAT declares them in: 23 and 22 % (K_19/K_20),
+// 8 and 7 % (K_17/K_18), 5 % (K_15/K_16), reverse charge "oo" (K_31), and
+// the rates the file has no field for. Each as net and VAT per document,
+// in the document's currency, over the rate sums of source.
+const QStringList s_otherRateColumns = {
+    QStringLiteral("N19"), QStringLiteral("V19"), QStringLiteral("N17"), QStringLiteral("V17"),
+    QStringLiteral("N15"), QStringLiteral("V15"), QStringLiteral("N31"), QStringLiteral("NX"),
+    QStringLiteral("VX")};
+
+QString otherRateSums(const BucketViews::LineSource &source)
+{
+    const QString basic = QStringLiteral("S.STAWKA IN (2300, 2200)");
+    const QString first = QStringLiteral("S.STAWKA IN (800, 700)");
+    const QString second = QStringLiteral("S.STAWKA = 500");
+    const QString reverse = QStringLiteral("S.STAWKA = 0 AND UPPER(TRIM(S.VAT)) = 'OO'");
+    const QString none = QStringLiteral("NOT (%1 OR %2 OR %3 OR (%4))")
+                                 .arg(basic, first, second, reverse);
+    auto sum = [](const QString &test, const char *amount) {
+        return QStringLiteral("SUM(CASE WHEN %1 THEN S.%2 ELSE 0 END)")
+                .arg(test, QLatin1String(amount));
+    };
+    const QStringList sums = {
+        sum(basic, "NETTO"), sum(basic, "KWOTAVAT"),
+        sum(first, "NETTO"), sum(first, "KWOTAVAT"),
+        sum(second, "NETTO"), sum(second, "KWOTAVAT"),
+        sum(reverse, "NETTO"),
+        sum(none, "NETTO"), sum(none, "KWOTAVAT")};
+    QStringList values = {QStringLiteral("S.NR_FAKTURY AS NR_FAKTURY")};
+    for (int i = 0; i < sums.size(); ++i)
+        values << sums.at(i) + QLatin1String(" AS ") + s_otherRateColumns.at(i);
+    return QStringLiteral("(SELECT %1\n FROM (\n%2\n) S WHERE S.KOD_STAWKI = 7"
+                          " GROUP BY S.NR_FAKTURY)")
+            .arg(values.join(QLatin1String(", ")), BucketViews::rateSums(source));
+}
+
+BucketViews::LineSource lineSource(const char *table, const char *number,
+                                   BucketViews::Basis basis, const char *header)
+{
+    return BucketViews::LineSource{QLatin1String(table), QLatin1String(number), basis,
+                                   QLatin1String(header), QLatin1String(number)};
+}
+
+// One document family's rows: its number, family, issue date and the
+// sums of `items` converted into złoty at the rate of `rateAlias`, as the
+// registers convert each of their columns.
+QString otherRatesOfDocuments(const char *family, const QString &items,
+                              const QString &rateAlias, const QString &date,
+                              const QString &from)
+{
+    QStringList values = {items + QLatin1String(".NR_FAKTURY"),
+                          QStringLiteral("CAST('%1' AS VARCHAR(1))").arg(QLatin1String(family)),
+                          date};
+    for (const QString &column : s_otherRateColumns)
+        values << QStringLiteral("COALESCE(%1, 0)")
+                          .arg(ViewAmounts::inPln(items + QLatin1Char('.') + column, rateAlias));
+    return ViewAmounts::select(values, from);
+}
+
+// The other rates of every sales register row in złoty, by family: an
+// invoice (F), an export invoice (E), an advance invoice's parts of what
+// was paid (Z) and a correction's change (K): its state at its own rate
+// less the state it corrects as that was booked, the correction it was made
+// after or its document, as the registers measure it.
+QString otherRates()
+{
+    using BucketViews::Basis;
+    const QString invoices =
+            otherRateSums(lineSource("WYST_POZYCJE", "NR_FAKTURY", Basis::OfHeader, "FAKTURY"));
+    const QString corrections = otherRateSums(
+            lineSource("WYST_POZYCJE_KORYG", "NR_F_KORYG", Basis::OfHeader, "FAKTURY_KORYG"));
+    const QString orders = otherRateSums(
+            lineSource("WYST_POZYCJE_ZAL", "NR_F_ZAL", Basis::OfHeader, "FAKTURY_ZAL"));
+    QStringList changes = {QStringLiteral("K.NR_F_KORYG"), QStringLiteral("CAST('K' AS VARCHAR(1))"),
+                           QStringLiteral("K.DATA_WYST")};
+    for (const QString &column : s_otherRateColumns) {
+        auto pln = [&](const char *items, const char *rate) {
+            return ViewAmounts::inPln(QLatin1String(items) + QLatin1Char('.') + column,
+                                      QLatin1String(rate));
+        };
+        changes << QStringLiteral("COALESCE(%1, 0) - CASE WHEN PK.NR_F_KORYG IS NULL"
+                                  " THEN COALESCE(%2, %3, 0) ELSE COALESCE(%4, 0) END")
+                           .arg(pln("KI", "K"), pln("DI", "D"), pln("ZI", "Z"),
+                                pln("PI", "PK"));
+    }
+    const QString correctionRows = ViewAmounts::select(
+            changes,
+            QStringLiteral(" FROM FAKTURY_KORYG K\n"
+                           " LEFT JOIN %1 KI ON KI.NR_FAKTURY = K.NR_F_KORYG\n"
+                           " LEFT JOIN FAKTURY_KORYG PK ON PK.NR_F_KORYG = K.NR_KOREKTY_POPRZ\n"
+                           " LEFT JOIN %1 PI ON PI.NR_FAKTURY = PK.NR_F_KORYG\n"
+                           " LEFT JOIN FAKTURY D ON D.NR_FAKTURY = K.NR_FAKTURY"
+                           " AND K.RODZAJ_KOR IN ('F', 'False')\n"
+                           " LEFT JOIN %2 DI ON DI.NR_FAKTURY = D.NR_FAKTURY\n"
+                           " LEFT JOIN FAKTURY_ZAL Z ON Z.NR_F_ZAL = K.NR_FAKTURY"
+                           " AND K.RODZAJ_KOR IN ('T', 'True')\n"
+                           " LEFT JOIN %3 ZI ON ZI.NR_FAKTURY = Z.NR_F_ZAL")
+                    .arg(corrections, invoices, orders));
+    const QStringList selects = {
+        otherRatesOfDocuments("F", QStringLiteral("I"), QStringLiteral("H"),
+                              QStringLiteral("H.DATA_WYST"),
+                              QStringLiteral(" FROM %1 I\n JOIN FAKTURY H ON H.NR_FAKTURY ="
+                                             " I.NR_FAKTURY").arg(invoices)),
+        otherRatesOfDocuments(
+                "E", QStringLiteral("I"), QStringLiteral("H"), QStringLiteral("H.DATA_WYST"),
+                QStringLiteral(" FROM %1 I\n JOIN FAKTURY_EXPO H ON H.NR_F_EXPO = I.NR_FAKTURY")
+                        .arg(otherRateSums(lineSource("WYST_POZYCJE_EXPO", "NR_F_EXPO",
+                                                      Basis::Net, nullptr)))),
+        otherRatesOfDocuments(
+                "Z", QStringLiteral("I"), QStringLiteral("H"), QStringLiteral("H.DATA_WYST"),
+                QStringLiteral(" FROM %1 I\n JOIN V_REJESTR_FAKTUR_ZAL_DANE H ON H.NR_F_ZAL ="
+                               " I.NR_FAKTURY")
+                        .arg(otherRateSums(lineSource("V_REJESTR_FAKTUR_ZAL_STAWKI",
+                                                      "NR_FAKTURY", Basis::AsStored,
+                                                      nullptr)))),
+        correctionRows};
+    return ViewAmounts::createView(
+            QStringLiteral("V_JPK_VAT_STAWKI_INNE"),
+            QStringList{QStringLiteral("NR_FAKTURY"), QStringLiteral("RODZINA"),
+                        QStringLiteral("DATA_WYST")}
+                    + s_otherRateColumns,
+            selects.join(QLatin1String("\n UNION ALL\n")));
+}
+
 } // namespace
 
 QString JpkViews::fields(const QString &name)
@@ -178,6 +321,8 @@ QString JpkViews::fields(const QString &name)
     if (name == QLatin1String("V_JPK_FA_STAWKI_ZAMOWIENIA"))
         return fieldsView(name, source("WYST_POZYCJE_ZAL", "NR_F_ZAL", Basis::OfHeader,
                                        "FAKTURY_ZAL"));
+    if (name == QLatin1String("V_JPK_VAT_STAWKI_INNE"))
+        return otherRates();
     if (name == QLatin1String("V_JPK_FA_STAWKI_KOREKTY"))
         return fieldsView(name, source("WYST_POZYCJE_KORYG", "NR_F_KORYG", Basis::OfHeader,
                                        "FAKTURY_KORYG"));
@@ -189,7 +334,7 @@ const QStringList &JpkViews::fieldViews()
     static const QStringList names = {
         QStringLiteral("V_JPK_FA_STAWKI_FAKTURY"), QStringLiteral("V_JPK_FA_STAWKI_EKSPORT"),
         QStringLiteral("V_JPK_FA_STAWKI_ZALICZKI"), QStringLiteral("V_JPK_FA_STAWKI_ZAMOWIENIA"),
-        QStringLiteral("V_JPK_FA_STAWKI_KOREKTY")};
+        QStringLiteral("V_JPK_FA_STAWKI_KOREKTY"), QStringLiteral("V_JPK_VAT_STAWKI_INNE")};
     return names;
 }
 
@@ -273,9 +418,11 @@ QString JpkViews::invoices()
 
 QString JpkViews::positions()
 {
+    // KOLEJNOSC puts a correction's lines before it (0) ahead of its own (1),
+    // each part in the order of its lines (LP).
     return QStringLiteral("CREATE VIEW V_JPK_FA_POSITIONS (NR_FAKTURY, NAZWA_TOWARU, MIARA, "
                           "ILOSC, NET_UNIT, NET, STAWKA_VAT, GROSS_UNIT, GROSS, TYP, "
-                          "RODZAJ_FAKTURY)\n AS\n")
+                          "RODZAJ_FAKTURY, KOLEJNOSC, LP)\n AS\n")
             + positionsSelect(QStringLiteral("WYST_POZYCJE"), QStringLiteral("WP"),
                               QStringLiteral("NR_FAKTURY"), QStringLiteral("FAKTURY"),
                               QStringLiteral("F"), QStringLiteral("NR_FAKTURY"),
@@ -289,5 +436,28 @@ QString JpkViews::positions()
                               QStringLiteral("NR_F_EXPO"), QStringLiteral("FAKTURY_EXPO"),
                               QStringLiteral("E"), QStringLiteral("NR_F_EXPO"),
                               QStringLiteral("EKSPORT"))
+            + QStringLiteral("\n UNION ALL\n")
+            // A correction states the lines of the state it corrects, negated,
+            // and then its own: they add up to its change, as its row does.
+            + positionsSelect(QStringLiteral("WYST_POZYCJE_KORYG"), QStringLiteral("WPK"),
+                              QStringLiteral("NR_F_KORYG"), QStringLiteral("FAKTURY_KORYG"),
+                              QStringLiteral("KH"), QStringLiteral("NR_F_KORYG"),
+                              QStringLiteral("KOREKTA"))
+            + QStringLiteral("\n UNION ALL\n")
+            + correctedLinesSelect(QStringLiteral(
+                    " JOIN FAKTURY_KORYG H ON H.NR_F_KORYG = K.NR_KOREKTY_POPRZ\n"
+                    " JOIN WYST_POZYCJE_KORYG P ON P.NR_F_KORYG = H.NR_F_KORYG"))
+            + QStringLiteral("\n UNION ALL\n")
+            + correctedLinesSelect(QStringLiteral(
+                    " JOIN FAKTURY H ON H.NR_FAKTURY = K.NR_FAKTURY\n"
+                    " JOIN WYST_POZYCJE P ON P.NR_FAKTURY = H.NR_FAKTURY\n"
+                    " WHERE K.RODZAJ_KOR IN ('F', 'False') AND NOT ")
+                                   + s_previousCorrection)
+            + QStringLiteral("\n UNION ALL\n")
+            + correctedLinesSelect(QStringLiteral(
+                    " JOIN FAKTURY_ZAL H ON H.NR_F_ZAL = K.NR_FAKTURY\n"
+                    " JOIN WYST_POZYCJE_ZAL P ON P.NR_F_ZAL = H.NR_F_ZAL\n"
+                    " WHERE K.RODZAJ_KOR IN ('T', 'True') AND NOT ")
+                                   + s_previousCorrection)
             + QStringLiteral("\n;");
 }

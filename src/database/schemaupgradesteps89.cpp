@@ -258,4 +258,9 @@ void appendStepsFrom89(UpgradeSteps &steps)
     // by one, for an invoice and each state of its corrections alike; the
     // invoice file carries every rate. The views are made again with it.
     steps.push_back(step(142, 143, 143, {}));
+    // Version 145 changes no table: JPK_VAT finds the rates among a sales
+    // register row's other rates (V_JPK_VAT_STAWKI_INNE) and the invoice
+    // file's lines take the corrections' lines; the views are made again
+    // with it.
+    steps.push_back(step(143, 144, 144, {}));
 }

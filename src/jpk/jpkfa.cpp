@@ -95,8 +95,9 @@ bool JpkFa::generateContent(const QString &vendorIdent)
                                "LEFT JOIN V_JPK_FA INV ON POS.NR_FAKTURY = INV.NR_FAKTURY"
                                " AND POS.RODZAJ_FAKTURY = INV.RODZAJ_FAKTURY")
                         + where
+                        // A correction lists the state it corrects first.
                         + QStringLiteral(" ORDER BY INV.DATA_WYST, POS.NR_FAKTURY,"
-                                         " POS.RODZAJ_FAKTURY"),
+                                         " POS.RODZAJ_FAKTURY, POS.KOLEJNOSC, POS.LP"),
                 values);
     } catch (const std::exception &e) {
         logFailure("JpkFa::generateContent", QString::fromUtf8(e.what()));

@@ -11,6 +11,11 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
 #include <exception>
 #include <optional>
 
@@ -150,61 +155,215 @@ void JpkVat::fillPartyLeaves()
     m_partyLeaves.clear();
 }
 
+namespace {
+
+qint64 grosze(double amount)
+{
+    return std::llround(amount * 100);
+}
+
+QString groszeText(qint64 value)
+{
+    return formatAmountDot(double(value) / 100, 2);
+}
+
+// The family of documents a sales register row's kind stands for, as the
+// other-rates view names it: a correction, an advance invoice, an export
+// invoice or an invoice of FAKTURY.
+QString familyOf(int registerKind)
+{
+    switch (registerKind) {
+    case s_correctionKind:
+        return QStringLiteral("K");
+    case 6:
+        return QStringLiteral("Z");
+    case 12:
+        return QStringLiteral("E");
+    default:
+        return QStringLiteral("F");
+    }
+}
+
+// The register's other rates of one row split by the field they are
+// declared in: net and VAT of 23/22 %, 8/7 %, 5 %, the net of reverse
+// charge, and net and VAT of the rates the file has no field for.
+struct OtherRates
+{
+    enum { N19, V19, N17, V17, N15, V15, N31, NX, VX, Count };
+    std::array<qint64, Count> amounts{};
+};
+
+// Splits the register's other-rates net and VAT as the rates' own rows
+// give them, each rate converted apart. The register converts their sum
+// once: the grosz that gains or loses over the rates apart stays in the row,
+// with the rates without a field when there are any (the file is then not
+// written anyway), else with the largest part; amounts no row explains go to
+// the rates without a field, so that nothing the register books is lost.
+OtherRates splitOther(qint64 net, qint64 vat, const OtherRates *rates)
+{
+    OtherRates split;
+    if (rates)
+        split = *rates;
+    auto settle = [&](qint64 total, std::initializer_list<int> parts, int none) {
+        qint64 given = split.amounts[size_t(none)];
+        int largest = -1;
+        for (int part : parts) {
+            given += split.amounts[size_t(part)];
+            if (split.amounts[size_t(part)] != 0
+                && (largest < 0
+                    || std::llabs(split.amounts[size_t(part)])
+                               > std::llabs(split.amounts[size_t(largest)])))
+                largest = part;
+        }
+        const bool withoutField =
+                split.amounts[OtherRates::NX] != 0 || split.amounts[OtherRates::VX] != 0;
+        split.amounts[size_t(withoutField || largest < 0 ? none : largest)] += total - given;
+    };
+    settle(net, {OtherRates::N19, OtherRates::N17, OtherRates::N15, OtherRates::N31},
+           OtherRates::NX);
+    settle(vat, {OtherRates::V19, OtherRates::V17, OtherRates::V15}, OtherRates::VX);
+    return split;
+}
+
+// One sales row as the register books it, in grosze.
+struct SaleRow
+{
+    QString ident;
+    QString number;
+    QDate issued;
+    QDate sold;
+    int kind = 0;
+    int registerKind = 0;
+    qint64 net23 = 0, net8 = 0, net5 = 0, net0 = 0, exempt = 0, abroad = 0, netOther = 0;
+    qint64 vat23 = 0, vat8 = 0, vat5 = 0, vatOther = 0;
+};
+
+} // namespace
+
+QHash<QString, JpkVat::OtherRatesRow> JpkVat::otherRates() const
+{
+    QHash<QString, OtherRatesRow> rows;
+    JpkRows read(QStringLiteral("SELECT * FROM V_JPK_VAT_STAWKI_INNE"
+                                " WHERE DATA_WYST >= ? AND DATA_WYST <= ?"),
+                 {header().getDateFrom(), header().getDateTo()});
+    static const char *columns[] = {"N19", "V19", "N17", "V17", "N15", "V15", "N31", "NX", "VX"};
+    while (read.next()) {
+        OtherRatesRow row{};
+        for (size_t i = 0; i < row.size(); ++i)
+            row[i] = grosze(read.amount(QLatin1String(columns[i])));
+        rows.insert(read.text(QStringLiteral("RODZINA")) + QLatin1Char(' ')
+                            + read.text(QStringLiteral("NR_FAKTURY")).trimmed(),
+                    row);
+    }
+    return rows;
+}
+
 void JpkVat::generateSprzedazWiersz(JpkRows &rows)
 {
+    std::vector<SaleRow> sales;
+    bool anyOther = false;
+    while (rows.next()) {
+        SaleRow sale;
+        sale.ident = rows.text(QStringLiteral("IDENT_KONTRAHENTA_DANE"));
+        sale.number = rows.text(QStringLiteral("NR_FAKTURY"));
+        sale.issued = rows.date(QStringLiteral("DATA_WYST"));
+        sale.sold = rows.date(QStringLiteral("DATA_SPRZEDAZY"));
+        sale.registerKind = rows.integer(QStringLiteral("RODZAJ"));
+        auto amount = [&](const char *column) { return grosze(rows.amount(QLatin1String(column))); };
+        sale.net23 = amount("KWOTA_NETTO_STAWKA_23");
+        sale.net8 = amount("KWOTA_NETTO_STAWKA_8");
+        sale.net5 = amount("KWOTA_NETTO_STAWKA_5");
+        sale.net0 = amount("KWOTA_NETTO_STAWKA_0");
+        sale.exempt = amount("KWOTA_NETTO_ZWOLNIENIE");
+        sale.abroad = amount("KWOTA_NETTO_NIEDOTYCZY");
+        sale.netOther = amount("KWOTA_NETTO_STAWKA_X");
+        sale.vat23 = amount("KWOTA_VAT_STAWKA_23");
+        sale.vat8 = amount("KWOTA_VAT_STAWKA_8");
+        sale.vat5 = amount("KWOTA_VAT_STAWKA_5");
+        sale.vatOther = amount("KWOTA_VAT_STAWKA_X");
+        anyOther = anyOther || sale.netOther != 0 || sale.vatOther != 0;
+        sales.push_back(sale);
+    }
+    for (SaleRow &sale : sales) {
+        sale.kind = sale.registerKind == s_correctionKind ? correctedKind(sale.number)
+                                                          : sale.registerKind;
+    }
+    // The rates among the other rates are read only for a month that books any.
+    const QHash<QString, OtherRatesRow> other = anyOther ? otherRates()
+                                                         : QHash<QString, OtherRatesRow>();
+
     JpkElement *root = rootElement();
     int count = 0;
-    double outputTax = 0.0;
-    // A net amount and its tax go together or not at all.
-    auto pair = [&](JpkElement *row, const char *netLeaf, const char *taxLeaf, double net,
-                    double tax) {
-        const QString netText = amountText(net);
-        const QString taxText = amountText(tax);
-        if (netText == QLatin1String("0.00") && taxText == QLatin1String("0.00"))
-            return;
-        row->setChildText(QLatin1String(netLeaf), netText);
-        row->setChildText(QLatin1String(taxLeaf), taxText);
-        outputTax += tax;
-    };
-    while (rows.next()) {
+    qint64 outputTax = 0;
+    for (const SaleRow &sale : sales) {
         ++count;
         JpkElement *row = root->appendChild(QStringLiteral("tns:SprzedazWiersz"));
         row->setAttribute(QStringLiteral("typ"), QStringLiteral("G"));
         row->setChildText(QStringLiteral("LpSprzedazy"), QString::number(count));
-        addPartyLeaves(row, rows.text(QStringLiteral("IDENT_KONTRAHENTA_DANE")),
-                       "NrKontrahenta", "NazwaKontrahenta", "AdresKontrahenta");
-        row->setChildText(QStringLiteral("DowodSprzedazy"), rows.text(QStringLiteral("NR_FAKTURY")));
-        const QString issued = formatDateIso(rows.date(QStringLiteral("DATA_WYST")));
-        const QString sold = formatDateIso(rows.date(QStringLiteral("DATA_SPRZEDAZY")));
+        addPartyLeaves(row, sale.ident, "NrKontrahenta", "NazwaKontrahenta", "AdresKontrahenta");
+        row->setChildText(QStringLiteral("DowodSprzedazy"), sale.number);
+        const QString issued = formatDateIso(sale.issued);
+        const QString sold = formatDateIso(sale.sold);
         row->setChildText(QStringLiteral("DataWystawienia"), issued);
         addNode(row, QStringLiteral("DataSprzedazy"), sold != issued ? sold : QString());
 
-        const double net0 = rows.amount(QStringLiteral("KWOTA_NETTO_STAWKA_0"));
-        const double notSubject = rows.amount(QStringLiteral("KWOTA_NETTO_NIEDOTYCZY"));
-        const double net5 = rows.amount(QStringLiteral("KWOTA_NETTO_STAWKA_5"));
-        const double net8 = rows.amount(QStringLiteral("KWOTA_NETTO_STAWKA_8"));
-        const double net23 = rows.amount(QStringLiteral("KWOTA_NETTO_STAWKA_23"));
-        // A supply taxed outside the country is declared in K_11 whatever
-        // the document; everything else once, in the field of its procedure.
-        addNode(row, QStringLiteral("K_10"),
-                amountText(rows.amount(QStringLiteral("KWOTA_NETTO_ZWOLNIENIE"))));
-        addNode(row, QStringLiteral("K_11"), amountText(notSubject));
-        int kind = rows.integer(QStringLiteral("RODZAJ"));
-        if (kind == s_correctionKind)
-            kind = correctedKind(rows.text(QStringLiteral("NR_FAKTURY")));
-        if (kind == 8 || kind == 12) {
-            const double supply = net0 + net5 + net8 + net23
-                    + rows.amount(QStringLiteral("KWOTA_NETTO_STAWKA_X"));
-            addNode(row, kind == 8 ? QStringLiteral("K_21") : QStringLiteral("K_22"),
-                    amountText(supply));
-            continue;
+        const auto found = other.constFind(familyOf(sale.registerKind) + QLatin1Char(' ')
+                                           + sale.number.trimmed());
+        OtherRates given;
+        if (found != other.constEnd()) {
+            std::copy(found->begin(), found->end(), given.amounts.begin());
         }
-        addNode(row, QStringLiteral("K_13"), amountText(net0));
-        pair(row, "K_15", "K_16", net5, rows.amount(QStringLiteral("KWOTA_VAT_STAWKA_5")));
-        pair(row, "K_17", "K_18", net8, rows.amount(QStringLiteral("KWOTA_VAT_STAWKA_8")));
-        pair(row, "K_19", "K_20", net23, rows.amount(QStringLiteral("KWOTA_VAT_STAWKA_23")));
+        const OtherRates split = splitOther(sale.netOther, sale.vatOther,
+                                            found != other.constEnd() ? &given : nullptr);
+        auto part = [&](int which) { return split.amounts[size_t(which)]; };
+        if (part(OtherRates::NX) != 0 || part(OtherRates::VX) != 0)
+            m_withoutField << sale.number.trimmed();
+
+        // Each amount once, in the field of its rate and procedure: only the
+        // 0 % supply of an intra-EU or export invoice is that supply; a
+        // Polish rate on it is a domestic supply with its tax.
+        auto amountNode = [&](const char *leaf, qint64 value) {
+            addNode(row, QLatin1String(leaf), groszeText(value));
+        };
+        // A net amount and its tax go together or not at all.
+        auto pair = [&](const char *netLeaf, const char *taxLeaf, qint64 net, qint64 tax) {
+            if (net == 0 && tax == 0)
+                return;
+            row->setChildText(QLatin1String(netLeaf), groszeText(net));
+            row->setChildText(QLatin1String(taxLeaf), groszeText(tax));
+            outputTax += tax;
+        };
+        amountNode("K_10", sale.exempt);
+        amountNode("K_11", sale.abroad);
+        if (sale.kind != 8 && sale.kind != 12)
+            amountNode("K_13", sale.net0);
+        pair("K_15", "K_16", sale.net5 + part(OtherRates::N15),
+             sale.vat5 + part(OtherRates::V15));
+        pair("K_17", "K_18", sale.net8 + part(OtherRates::N17),
+             sale.vat8 + part(OtherRates::V17));
+        pair("K_19", "K_20", sale.net23 + part(OtherRates::N19),
+             sale.vat23 + part(OtherRates::V19));
+        if (sale.kind == 8)
+            amountNode("K_21", sale.net0);
+        if (sale.kind == 12)
+            amountNode("K_22", sale.net0);
+        amountNode("K_31", part(OtherRates::N31));
     }
-    generateSprzedazCtrl(count, outputTax);
+    generateSprzedazCtrl(count, double(outputTax) / 100);
+}
+
+QString JpkVat::contentProblem() const
+{
+    const QString problem = JpkDocument::contentProblem();
+    if (!problem.isEmpty() || m_withoutField.isEmpty())
+        return problem;
+    return QStringLiteral("Plik JPK_VAT nie ma pola na sprzedaż w tej stawce VAT (deklaruje "
+                          "stawki 23 i 22 %, 8 i 7 %, 5 %, 0 %, zwolnioną, poza krajem i "
+                          "odwrotne obciążenie). Popraw stawkę na %1: %2. Plik nie został "
+                          "zapisany.")
+            .arg(m_withoutField.size() == 1 ? QStringLiteral("dokumencie")
+                                            : QStringLiteral("dokumentach"),
+                 m_withoutField.join(QLatin1String(", ")));
 }
 
 void JpkVat::generateSprzedazCtrl(int count, double outputTax)

@@ -2,6 +2,10 @@
 
 #include "jpkdocument.h"
 
+#include <QHash>
+#include <QStringList>
+
+#include <array>
 #include <vector>
 
 class QSqlQuery;
@@ -15,6 +19,10 @@ public:
     JpkVat();
 
     bool generateContent(const QString &vendorIdent) override;
+    // Besides the rows' own problems, the documents whose sales stand at a
+    // rate the file has no field for: the file would declare less than the
+    // register books.
+    QString contentProblem() const override;
 
     static QString structureNamespace();
 
@@ -32,6 +40,10 @@ private:
         JpkElement *address = nullptr;
     };
 
+    // The other rates of each sales register row of the period in grosze, by
+    // family and number: N19, V19, N17, V17, N15, V15, N31, NX, VX.
+    using OtherRatesRow = std::array<qint64, 9>;
+    QHash<QString, OtherRatesRow> otherRates() const;
     void generateSprzedazWiersz(JpkRows &rows);
     void generateSprzedazCtrl(int count, double outputTax);
     void generateZakupWiersz(JpkRows &rows);
@@ -46,4 +58,6 @@ private:
     int correctedKind(const QString &correctionNumber) const;
 
     std::vector<PartyLeaves> m_partyLeaves;
+    // The documents with sales at a rate the file has no field for.
+    QStringList m_withoutField;
 };

@@ -60,9 +60,9 @@ bool hasStatementStarting(const QStringList &statements, const char *start)
 
 TEST_F(SchemaUpgradeTest, freshDatabaseHoldsEveryViewInOrder)
 {
-    EXPECT_EQ(viewCount(), 38);
-    EXPECT_EQ(Views::creationOrder().size(), 38);
-    EXPECT_EQ(Views::dropOrder().size(), 51);
+    EXPECT_EQ(viewCount(), 39);
+    EXPECT_EQ(Views::creationOrder().size(), 39);
+    EXPECT_EQ(Views::dropOrder().size(), 52);
     // Every created view is among the names dropped, each before the views it reads.
     const QStringList drop = Views::dropOrder();
     const QStringList create = Views::creationOrder();
@@ -95,7 +95,7 @@ TEST_F(SchemaUpgradeTest, dropAllViewsLeavesNoneAndIsQuietWithoutViews)
               tables);
 
     EXPECT_TRUE(createAllViews(connection));
-    EXPECT_EQ(viewCount(), 38);
+    EXPECT_EQ(viewCount(), 39);
 }
 
 TEST_F(SchemaUpgradeTest, createAllViewsStopsAtTheFirstFailure)
@@ -126,7 +126,7 @@ TEST_F(SchemaUpgradeTest, currentVersionRunsNoStepAndChangesNothing)
     EXPECT_FALSE(hasStatementStarting(connection.statements(), "INSERT"));
     EXPECT_EQ(connection.reconnects(), 0);
     EXPECT_EQ(version(), MainSchema::currentVersion);
-    EXPECT_EQ(viewCount(), 38);
+    EXPECT_EQ(viewCount(), 39);
     EXPECT_EQ(getErrorKind(), 7);
     ASSERT_FALSE(m_log.debugs.isEmpty());
     EXPECT_TRUE(m_log.debugs.last().endsWith(QStringLiteral("New version: %1").arg(MainSchema::currentVersion)));
@@ -136,7 +136,7 @@ TEST_F(SchemaUpgradeTest, currentVersionRunsNoStepAndChangesNothing)
 // was made gets the views that read it, whatever views it held.
 TEST_F(SchemaUpgradeTest, databasesOfTheLastVersionsGetTheViewsOfTheCorrectionsChange)
 {
-    for (const int start : {139, 140, 141, 142, 143}) {
+    for (const int start : {139, 140, 141, 142, 143, 144}) {
         SCOPED_TRACE(start);
         {
             SchemaConnection connection(m_db.database(), m_log);
@@ -147,7 +147,7 @@ TEST_F(SchemaUpgradeTest, databasesOfTheLastVersionsGetTheViewsOfTheCorrectionsC
         SchemaConnection connection(m_db.database(), m_log);
         EXPECT_TRUE(updateDatabase(connection, nullptr, nullptr, upgradeSteps()));
         EXPECT_EQ(version(), MainSchema::currentVersion);
-        EXPECT_EQ(viewCount(), 38);
+        EXPECT_EQ(viewCount(), 39);
         for (const char *reader : {"V_PKPIR", "V_REJESTR_FKTR_KOR_SUMN",
                                    "V_ZESTAWIENIE_FKTR_KORYGUJACYCH"})
             EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$DEPENDENCIES WHERE "
@@ -160,6 +160,11 @@ TEST_F(SchemaUpgradeTest, databasesOfTheLastVersionsGetTheViewsOfTheCorrectionsC
                                         "RDB$DEPENDENT_NAME = 'V_JPK_FA_KWOTY' AND "
                                         "RDB$DEPENDED_ON_NAME = 'V_JPK_FA_STAWKI_KOREKTY'")),
                   0);
+        // JPK_VAT reads the rates among each register row's other rates.
+        EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$DEPENDENCIES WHERE "
+                                        "RDB$DEPENDENT_NAME = 'V_JPK_VAT_STAWKI_INNE' AND "
+                                        "RDB$DEPENDED_ON_NAME = 'V_REJESTR_FAKTUR_ZAL_STAWKI'")),
+                  0);
     }
 }
 
@@ -170,7 +175,7 @@ TEST_F(SchemaUpgradeTest, laterVersionIsKeptWithoutError)
     EXPECT_TRUE(updateDatabase(connection, nullptr, nullptr, upgradeSteps()));
     EXPECT_EQ(version(), MainSchema::currentVersion + 1);
     EXPECT_EQ(getErrorKind(), 7);
-    EXPECT_EQ(viewCount(), 38);
+    EXPECT_EQ(viewCount(), 39);
     EXPECT_FALSE(hasStatementStarting(connection.statements(), "DROP"));
 }
 
@@ -211,7 +216,7 @@ TEST_F(SchemaUpgradeTest, failedStepKeepsItsEntryVersionAndIsRetried)
     EXPECT_TRUE(updateDatabase(connection, nullptr, nullptr, steps));
     EXPECT_EQ(version(), MainSchema::currentVersion);
     EXPECT_EQ(getErrorKind(), 7);
-    EXPECT_EQ(viewCount(), 38);
+    EXPECT_EQ(viewCount(), 39);
     SchemaUpgrade upgrade(connection);
     EXPECT_TRUE(upgrade.columnExists(QStringLiteral("FAKTURY"), QStringLiteral("TEST_B")));
     EXPECT_TRUE(upgrade.columnExists(QStringLiteral("FAKTURY"), QStringLiteral("TEST_C")));
@@ -239,7 +244,7 @@ TEST_F(SchemaUpgradeTest, stepsChainAndVersionRowIsSeededWhenMissing)
     EXPECT_EQ(entered, (std::vector<int>{0, 8}));
     EXPECT_EQ(version(), MainSchema::currentVersion);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM VERSION")), 1);
-    EXPECT_EQ(viewCount(), 38);
+    EXPECT_EQ(viewCount(), 39);
 }
 
 TEST_F(SchemaUpgradeTest, helpersAnswerAsTheStepsExpect)

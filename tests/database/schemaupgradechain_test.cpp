@@ -184,7 +184,7 @@ TEST_F(SchemaUpgradeChainTest, legacyDatabaseReachesTheCurrentSchemaWithItsDocum
     EXPECT_EQ(getErrorKind(), 7);
     EXPECT_EQ(columnValues(db.database(), "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$VIEW_BLR"
                                     " IS NOT NULL AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0"),
-              QStringList{"38"});
+              QStringList{"39"});
 
     TemporaryDatabase fresh;
     ASSERT_TRUE(fresh.isValid()) << fresh.error().toStdString();

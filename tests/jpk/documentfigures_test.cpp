@@ -12,15 +12,18 @@
 // foreign currencies (the forint and the yen quoted per 100), on the net and
 // on the gross basis, each with a chain of up to three corrections at
 // changed quotes (lines set to zero and back, lines and rates added and
-// removed), all stored through the document classes the issuing tab saves
-// with. Every figure is then computed here, by the rules a document follows
+// removed), intra-EU and export invoices with lines at Polish rates too,
+// issued in January or December and corrected in that month or the next,
+// all stored through the document classes the issuing tab saves with. Every
+// figure is then computed here, by the rules a document follows
 // (the VAT of each rate from its sum, each rate's net and VAT converted
 // apart at the quote over its units, to four places and then to grosze),
 // and every view, printout and audit file must give it: each row's gross is
 // its net plus its VAT, a document with its corrections adds up to its last
 // state, the printout, the statements and the tax book book the register's
 // figures, JPK_VAT files the register's rate columns and JPK_FA the same
-// rates in the document's currency, every rate in a field of its own.
+// rates in the document's currency, every rate in a field of its own,
+// month by month; JPK_VAT names the sales at a rate it has no field for.
 
 namespace {
 
@@ -80,7 +83,7 @@ protected:
         const QString party = doc.kind == DocKind::Rr ? QStringLiteral("ROLNIK")
                                                    : QStringLiteral("ACME");
         {
-            Parts parts(party, issuedOn(0));
+            Parts parts(party, doc.on(0));
             documentItems items;
             fill(items, doc, 0, kindCode(doc.kind));
             bool saved = false;
@@ -134,7 +137,7 @@ protected:
         const int target = doc.kind == DocKind::Rr ? 3 : advance ? 2 : 1;
         const int kind = advance ? 0 : kindCode(doc.kind);
         for (size_t k = 1; k < doc.states.size(); ++k) {
-            Parts parts(party, issuedOn(int(k)));
+            Parts parts(party, doc.on(k));
             documentItems after;
             documentItems before;
             fill(after, doc, k, kind);
@@ -237,9 +240,32 @@ protected:
 class DocumentFigures : public DocumentFiguresTest, public ::testing::WithParamInterface<int>
 {
 protected:
-    static constexpr int s_perCase = 200;
+    static constexpr int s_perCase = 100;
     static constexpr quint32 s_seed = 20170104;
 };
+
+namespace {
+
+QDate monthOf(const QDate &day)
+{
+    return QDate(day.year(), day.month(), 1);
+}
+
+// The documents a problem text names: the list after its colon.
+QStringList namedDocuments(const QString &problem)
+{
+    const int colon = problem.lastIndexOf(QLatin1String(": "));
+    if (colon < 0)
+        return {};
+    QString list = problem.mid(colon + 2);
+    list.truncate(list.indexOf(QLatin1String(". ")) < 0 ? list.size()
+                                                          : list.indexOf(QLatin1String(". ")));
+    QStringList names = list.split(QLatin1String(", "));
+    names.sort();
+    return names;
+}
+
+} // namespace
 
 void DocumentFiguresTest::check(std::vector<Doc> &docs)
 {
@@ -253,74 +279,116 @@ void DocumentFiguresTest::check(std::vector<Doc> &docs)
                             .value(0)
                             .toDouble());
     }
-    const QVariantList month = {QStringLiteral("FIRMA"), QDate(2017, 1, 1), QDate(2017, 1, 31)};
-    const QString period = QStringLiteral(" WHERE ID_SPRZEDAWCY = ? AND DATA_WYST BETWEEN ? AND ?");
-    const QMap<QString, Row> sales = registerRows(
-            QStringLiteral("SELECT * FROM V_REJESTR_FAKTUR_ALL_SUMAN") + period, month,
-            "NR_FAKTURY");
-    const QMap<QString, Row> purchases = registerRows(
-            QStringLiteral("SELECT * FROM V_REJESTR_FAKTUR_ZAK_ALL") + period, month, "IDENT");
-    rejestr salesPrintout(0, QDate(2017, 1, 1), QDate(2017, 1, 31), QStringLiteral("FIRMA"),
-                          QString());
-    const QMap<QString, Row> salesPrinted =
-            registerRows(salesPrintout.statement(), salesPrintout.values(), "NR_FAKTURY");
-    rejestr purchasePrintout(1, QDate(2017, 1, 1), QDate(2017, 1, 31), QStringLiteral("FIRMA"),
-                             QString());
-    const QMap<QString, Row> purchasesPrinted =
-            registerRows(purchasePrintout.statement(), purchasePrintout.values(), "IDENT");
-    const QMap<QString, ledger::Amounts> salesStatement =
-            totals(QStringLiteral("SELECT * FROM V_ZESTAWIENIE_FAKTUR_ALL") + period, month);
-    const QMap<QString, ledger::Amounts> purchaseStatement =
-            totals(QStringLiteral("SELECT * FROM V_ZESTAWIENIE_FAKTUR_ZAK") + period, month);
-    const QMap<QString, ledger::Amounts> taxBook = rowsOf(
-            QStringLiteral("SELECT * FROM V_PKPIR WHERE IDENT_SPRZEDAWCY = ? AND "
-                           "DATA_WYSTAWIENIA BETWEEN ? AND ?"),
-            month, [](const QVariantMap &row) {
-                return ledger::Amounts{
-                        ledger::cents(row.value(QStringLiteral("KWOTA_NETTO")).toDouble()), 0, 0};
-            });
-
-    JpkVat vatWriter;
-    const QString vatPath = env.path(QStringLiteral("jpk_vat.xml"));
-    EXPECT_TRUE(writeMonth(vatWriter, vatPath, QStringLiteral("PLN")));
-    EXPECT_EQ(validate(vatPath, QStringLiteral("Schemat_JPK_VAT(2)_v1-0.xsd")).toStdString(), "");
-    QMap<QString, QString> salesControl;
-    QMap<QString, QString> purchaseControl;
-    const QMap<QString, Leaves> vatSales = fileRows(vatPath, "SprzedazWiersz", "DowodSprzedazy",
-                                                    {QStringLiteral("K_")}, &salesControl,
-                                                    "SprzedazCtrl");
-    const QMap<QString, Leaves> vatPurchases = fileRows(
-            vatPath, "ZakupWiersz", "DowodZakupu", {QStringLiteral("K_")}, &purchaseControl,
-            "ZakupCtrl");
-    QMap<QString, QMap<QString, Leaves>> invoiceFiles;
-    QMap<QString, QMap<QString, QString>> invoiceControls;
-    // A file for each currency the sales were issued in.
-    QSet<QString> codes;
+    // Every month a document or a correction falls in is read and filed on
+    // its own; the currencies each month's sales were issued in.
+    QMap<QDate, QSet<QString>> months;
     for (const Doc &doc : docs) {
-        if (doc.kind != DocKind::Rr && doc.kind != DocKind::Foreign)
-            codes.insert(QLatin1String(doc.money->code));
+        for (size_t k = 0; k < doc.states.size(); ++k) {
+            QSet<QString> &codes = months[monthOf(doc.on(k))];
+            if (doc.kind != DocKind::Rr && doc.kind != DocKind::Foreign)
+                codes.insert(QLatin1String(doc.money->code));
+        }
     }
-    for (const Money &money : s_monies) {
-        const QString code = QLatin1String(money.code);
-        if (!codes.contains(code))
-            continue;
-        JpkFa writer;
-        const QString path = env.path(QStringLiteral("jpk_fa_%1.xml").arg(code));
-        EXPECT_TRUE(writeMonth(writer, path, code))
-                << money.code << errorLines().join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(validate(path, QStringLiteral("Schemat_JPK_FA(1)_v1-0.xsd")).toStdString(), "")
-                << money.code;
-        invoiceFiles.insert(code, fileRows(path, "Faktura", "P_2A",
-                                           {QStringLiteral("P_13_"), QStringLiteral("P_14_"),
-                                            QStringLiteral("P_15")},
-                                           &invoiceControls[code], "FakturaCtrl"));
+    const QString period = QStringLiteral(" WHERE ID_SPRZEDAWCY = ? AND DATA_WYST BETWEEN ? AND ?");
+    QMap<QString, Row> sales;
+    QMap<QString, Row> purchases;
+    QMap<QString, Row> salesPrinted;
+    QMap<QString, Row> purchasesPrinted;
+    QMap<QString, ledger::Amounts> salesStatement;
+    QMap<QString, ledger::Amounts> purchaseStatement;
+    QMap<QString, ledger::Amounts> taxBook;
+    QMap<QString, Leaves> vatSales;
+    QMap<QString, Leaves> vatPurchases;
+    QMap<QDate, QMap<QString, QString>> salesControls;
+    QMap<QDate, QMap<QString, QString>> purchaseControls;
+    QMap<QDate, QString> problems;
+    QMap<QDate, qint64> registerTax;
+    QMap<QString, QMap<QString, Leaves>> invoiceFiles;
+    QMap<QDate, QMap<QString, QMap<QString, QString>>> invoiceControls;
+    auto write = [&](IJpkDocument &writer, const QString &path, const QString &code,
+                     const QDate &from, const QDate &to, QString *problem) {
+        writer.generateHeader(from, to, QStringLiteral("1471"), code);
+        Vendor seller;
+        if (!seller.load(QStringLiteral("FIRMA"), true) || !writer.generateSubject(seller)
+            || !writer.generateContent(QStringLiteral("FIRMA")))
+            return false;
+        *problem = writer.contentProblem();
+        return writer.save(path);
+    };
+    for (auto month = months.constBegin(); month != months.constEnd(); ++month) {
+        const QDate from = month.key();
+        const QDate to = from.addMonths(1).addDays(-1);
+        const std::string when = from.toString(QStringLiteral("yyyy-MM")).toStdString();
+        const QVariantList values = {QStringLiteral("FIRMA"), from, to};
+        const QMap<QString, Row> monthSales = registerRows(
+                QStringLiteral("SELECT * FROM V_REJESTR_FAKTUR_ALL_SUMAN") + period, values,
+                "NR_FAKTURY");
+        for (const Row &row : monthSales)
+            registerTax[from] += row.vat;
+        sales.insert(monthSales);
+        purchases.insert(registerRows(
+                QStringLiteral("SELECT * FROM V_REJESTR_FAKTUR_ZAK_ALL") + period, values,
+                "IDENT"));
+        rejestr salesPrintout(0, from, to, QStringLiteral("FIRMA"), QString());
+        salesPrinted.insert(
+                registerRows(salesPrintout.statement(), salesPrintout.values(), "NR_FAKTURY"));
+        rejestr purchasePrintout(1, from, to, QStringLiteral("FIRMA"), QString());
+        purchasesPrinted.insert(
+                registerRows(purchasePrintout.statement(), purchasePrintout.values(), "IDENT"));
+        salesStatement.insert(
+                totals(QStringLiteral("SELECT * FROM V_ZESTAWIENIE_FAKTUR_ALL") + period, values));
+        purchaseStatement.insert(
+                totals(QStringLiteral("SELECT * FROM V_ZESTAWIENIE_FAKTUR_ZAK") + period, values));
+        taxBook.insert(rowsOf(
+                QStringLiteral("SELECT * FROM V_PKPIR WHERE IDENT_SPRZEDAWCY = ? AND "
+                               "DATA_WYSTAWIENIA BETWEEN ? AND ?"),
+                values, [](const QVariantMap &row) {
+                    return ledger::Amounts{
+                            ledger::cents(row.value(QStringLiteral("KWOTA_NETTO")).toDouble()), 0,
+                            0};
+                }));
+
+        JpkVat vatWriter;
+        const QString vatPath = env.path(QStringLiteral("jpk_vat.xml"));
+        EXPECT_TRUE(write(vatWriter, vatPath, QStringLiteral("PLN"), from, to, &problems[from]))
+                << when;
+        EXPECT_EQ(validate(vatPath, QStringLiteral("Schemat_JPK_VAT(2)_v1-0.xsd")).toStdString(),
+                  "")
+                << when;
+        vatSales.insert(fileRows(vatPath, "SprzedazWiersz", "DowodSprzedazy",
+                                 {QStringLiteral("K_")}, &salesControls[from], "SprzedazCtrl"));
+        vatPurchases.insert(fileRows(vatPath, "ZakupWiersz", "DowodZakupu",
+                                     {QStringLiteral("K_")}, &purchaseControls[from],
+                                     "ZakupCtrl"));
+        // A file for each currency the month's sales were issued in.
+        for (const Money &money : s_monies) {
+            const QString code = QLatin1String(money.code);
+            if (!month.value().contains(code))
+                continue;
+            JpkFa writer;
+            const QString path = env.path(QStringLiteral("jpk_fa_%1.xml").arg(code));
+            QString problem;
+            EXPECT_TRUE(write(writer, path, code, from, to, &problem))
+                    << when << ' ' << money.code
+                    << errorLines().join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(problem.toStdString(), "") << when << ' ' << money.code;
+            EXPECT_EQ(validate(path, QStringLiteral("Schemat_JPK_FA(1)_v1-0.xsd")).toStdString(),
+                      "")
+                    << when << ' ' << money.code;
+            invoiceFiles[code].insert(fileRows(path, "Faktura", "P_2A",
+                                               {QStringLiteral("P_13_"), QStringLiteral("P_14_"),
+                                                QStringLiteral("P_15")},
+                                               &invoiceControls[from][code], "FakturaCtrl"));
+        }
     }
 
-    // The expected rows of the files, summed up for their controls.
-    qint64 outputTax = 0;
-    qint64 inputTax = 0;
-    QMap<QString, qint64> invoiceFileGross;
-    QMap<QString, int> invoiceFileCount;
+    // The expected rows of the files, summed up for their controls, month
+    // by month.
+    QMap<QDate, qint64> outputTax;
+    QMap<QDate, qint64> inputTax;
+    QMap<QDate, QStringList> withoutFieldDocs;
+    QMap<QDate, QMap<QString, qint64>> invoiceFileGross;
+    QMap<QDate, QMap<QString, int>> invoiceFileCount;
     int failures = 0;
     auto fail = [&](const Doc &doc, const std::string &what) {
         if (++failures > 20)
@@ -348,8 +416,9 @@ void DocumentFiguresTest::check(std::vector<Doc> &docs)
         Buckets chain{};
         for (size_t k = 0; k < doc.states.size(); ++k) {
             const QString number = k == 0 ? doc.number : doc.corrections.at(int(k) - 1);
-            const QString at = key(rr ? doc.number : number, issuedOn(int(k)));
-            const QString byNumber = key(number, issuedOn(int(k)));
+            const QDate month = monthOf(doc.on(k));
+            const QString at = key(rr ? doc.number : number, doc.on(k));
+            const QString byNumber = key(number, doc.on(k));
             const std::string where = number.toStdString() + ": ";
             if (foreign) {
                 // Kept apart from the sales: in no register, statement, book or file.
@@ -407,31 +476,36 @@ void DocumentFiguresTest::check(std::vector<Doc> &docs)
             if (rr) {
                 Leaves wanted = {{QStringLiteral("K_45"), text(total.net)},
                                  {QStringLiteral("K_46"), text(total.vat)}};
-                inputTax += total.vat;
+                inputTax[month] += total.vat;
                 if (vatPurchases.value(number) != wanted)
                     fail(doc, where + "JPK_VAT purchase row differs");
             } else {
                 const int kind = doc.kind == DocKind::Eu ? 8 : doc.kind == DocKind::Export ? 12 : 0;
-                const Leaves wanted = vatFileLeaves(expected, kind);
-                if (kind == 0) {
-                    for (const char *tax : {"K_16", "K_18", "K_20"})
-                        outputTax += ledger::cents(wanted.value(QLatin1String(tax)).toDouble());
-                }
+                const VatFigures fields = vatRow(doc, k);
+                if (withoutField(fields))
+                    withoutFieldDocs[month] << number;
+                const Leaves wanted = vatFileLeaves(fields, kind);
+                for (const char *tax : {"K_16", "K_18", "K_20"})
+                    outputTax[month] += ledger::cents(wanted.value(QLatin1String(tax)).toDouble());
                 const Leaves filed = vatSales.value(number);
                 if (filed != wanted) {
                     std::string got;
                     for (auto it = filed.constBegin(); it != filed.constEnd(); ++it)
                         got += (it.key() + QLatin1Char('=') + it.value() + QLatin1Char(' '))
                                        .toStdString();
-                    fail(doc, where + "JPK_VAT " + got);
+                    std::string want;
+                    for (auto it = wanted.constBegin(); it != wanted.constEnd(); ++it)
+                        want += (it.key() + QLatin1Char('=') + it.value() + QLatin1Char(' '))
+                                        .toStdString();
+                    fail(doc, where + "JPK_VAT " + got + "\n  expected " + want);
                 }
                 // JPK_FA, in the document's currency.
-                const FileFields fields = fileRow(doc, k);
-                const Leaves invoiceWanted = invoiceFileLeaves(fields);
+                const FileFields invoiceFields = fileRow(doc, k);
+                const Leaves invoiceWanted = invoiceFileLeaves(invoiceFields);
                 const Leaves invoiceFiled = invoiceFiles[code].value(number);
-                invoiceFileGross[code] += ledger::cents(
+                invoiceFileGross[month][code] += ledger::cents(
                         invoiceWanted.value(QStringLiteral("P_15")).toDouble());
-                invoiceFileCount[code] += 1;
+                invoiceFileCount[month][code] += 1;
                 if (invoiceFiled != invoiceWanted) {
                     std::string got;
                     for (auto it = invoiceFiled.constBegin(); it != invoiceFiled.constEnd(); ++it)
@@ -452,29 +526,48 @@ void DocumentFiguresTest::check(std::vector<Doc> &docs)
             fail(doc, "the chain " + show(chain) + "is not its last state "
                               + show(stateInZloty(doc, doc.states.size() - 1)));
     }
-    EXPECT_EQ(salesControl.value(QStringLiteral("PodatekNalezny")).toStdString(),
-              text(outputTax).toStdString());
-    // A file without purchases has no purchase control.
-    if (vatPurchases.isEmpty())
-        EXPECT_TRUE(purchaseControl.isEmpty());
-    else
-        EXPECT_EQ(purchaseControl.value(QStringLiteral("PodatekNaliczony")).toStdString(),
-                  text(inputTax).toStdString());
-    for (const Money &money : s_monies) {
-        const QString code = QLatin1String(money.code);
-        if (!codes.contains(code))
-            continue;
-        EXPECT_EQ(invoiceControls[code].value(QStringLiteral("WartoscFaktur")).toStdString(),
-                  text(invoiceFileGross.value(code)).toStdString())
-                << money.code;
-        EXPECT_EQ(invoiceControls[code].value(QStringLiteral("LiczbaFaktur")).toInt(),
-                  invoiceFileCount.value(code))
-                << money.code;
+    for (auto month = months.constBegin(); month != months.constEnd(); ++month) {
+        const QDate from = month.key();
+        SCOPED_TRACE(from.toString(QStringLiteral("yyyy-MM")).toStdString());
+        const QString declared = salesControls[from].value(QStringLiteral("PodatekNalezny"));
+        if (salesControls[from].isEmpty()) {
+            EXPECT_EQ(outputTax.value(from), 0);
+        } else {
+            EXPECT_EQ(declared.toStdString(), text(outputTax.value(from)).toStdString());
+        }
+        // The sales at rates the file has no field for are named, and only
+        // they; a month without any declares the register's output tax.
+        QStringList withoutFieldHere = withoutFieldDocs.value(from);
+        withoutFieldHere.sort();
+        const QString problem = problems.value(from);
+        if (withoutFieldHere.isEmpty()) {
+            EXPECT_EQ(problem.toStdString(), "");
+            if (!salesControls[from].isEmpty()) {
+                EXPECT_EQ(declared.toStdString(), text(registerTax.value(from)).toStdString());
+            }
+        } else {
+            EXPECT_EQ(namedDocuments(problem), withoutFieldHere) << problem.toStdString();
+        }
+        // A file without purchases has no purchase control.
+        if (purchaseControls[from].isEmpty()) {
+            EXPECT_EQ(inputTax.value(from), 0);
+        } else {
+            EXPECT_EQ(purchaseControls[from].value(QStringLiteral("PodatekNaliczony")).toStdString(),
+                      text(inputTax.value(from)).toStdString());
+        }
+        for (const QString &code : month.value()) {
+            EXPECT_EQ(invoiceControls[from][code].value(QStringLiteral("WartoscFaktur")).toStdString(),
+                      text(invoiceFileGross[from].value(code)).toStdString())
+                    << code.toStdString();
+            EXPECT_EQ(invoiceControls[from][code].value(QStringLiteral("LiczbaFaktur")).toInt(),
+                      invoiceFileCount[from].value(code))
+                    << code.toStdString();
+        }
     }
     EXPECT_EQ(failures, 0) << "documents whose figures differ (the first 20 shown above)";
     m_vatSales = vatSales;
     m_invoiceFiles = invoiceFiles;
-    m_invoiceControls = invoiceControls;
+    m_invoiceControls = invoiceControls.value(QDate(2017, 1, 1));
     m_sales = sales;
 }
 
@@ -484,13 +577,16 @@ TEST_P(DocumentFigures, everyViewPrintoutAndFileGivesEachDocumentsFiguresToTheGr
     for (int i = 0; i < s_perCase; ++i) {
         const int index = GetParam() * s_perCase + i;
         docs.push_back(generate(s_seed + quint32(index), index));
+        drawPolishRatesAbroad(docs.back());
+        drawAcrossTheYear(docs.back());
         ASSERT_TRUE(store(docs.back())) << describe(docs.back());
     }
     check(docs);
 }
 
-// 2 000 documents in ten databases of 200, from seeds 20170104 onwards.
-INSTANTIATE_TEST_SUITE_P(Seeds, DocumentFigures, ::testing::Range(0, 10));
+// 2 000 documents in twenty databases of 100, from seeds 20170104 onwards;
+// each database's months are read and filed one by one.
+INSTANTIATE_TEST_SUITE_P(Seeds, DocumentFigures, ::testing::Range(0, 20));
 
 namespace {
 

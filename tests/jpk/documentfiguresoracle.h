@@ -82,11 +82,20 @@ struct Doc
     // What an advance invoice says was paid on it (a final one with what is
     // left to pay), as stored: the amount its register row spreads.
     qint64 paid = 0;
+    // The day of each state when drawn across the year; none: January.
+    std::vector<QDate> days;
+
+    QDate on(size_t state) const;
 };
 
 inline QDate issuedOn(int state)
 {
     return QDate(2017, 1, 2 + 5 * state);
+}
+
+inline QDate Doc::on(size_t state) const
+{
+    return state < days.size() ? days[state] : issuedOn(int(state));
 }
 
 inline bool correctable(DocKind kind)
@@ -154,13 +163,53 @@ inline Doc generate(quint32 seed, int index)
     return doc;
 }
 
+// ---- Further draws, each from its own generator seeded by the document's
+// seed, so that the draws above stay what they were.
+
+// An intra-EU or export invoice with Polish rates beside its 0 % supply: a
+// line of a rate of the rate table and the VAT cell put in place of some of
+// its lines, and sometimes one added.
+inline void drawPolishRatesAbroad(Doc &doc)
+{
+    if (doc.kind != DocKind::Eu && doc.kind != DocKind::Export)
+        return;
+    std::mt19937 rng(doc.seed ^ 0x9e3779b9u);
+    auto pick = [&](int n) { return int(rng() % quint32(n)); };
+    const QStringList rates = everyRate();
+    if (pick(3) == 0)
+        return;
+    const QString rate = rates.at(pick(int(rates.size())));
+    for (State &state : doc.states) {
+        if (state.lines.size() > 1)
+            state.lines[size_t(pick(int(state.lines.size())))].rate = rate;
+        else
+            state.lines.push_back(Line{rate, 1 + pick(3), 1 + qint64(rng() % 500000)});
+    }
+}
+
+// The document issued in January or December of 2017, its corrections
+// from a drawn one on in the next month (a December invoice's in January
+// 2018).
+inline void drawAcrossTheYear(Doc &doc)
+{
+    std::mt19937 rng(doc.seed ^ 0x85ebca6bu);
+    auto pick = [&](int n) { return int(rng() % quint32(n)); };
+    const QDate month(2017, pick(2) == 0 ? 1 : 12, 1);
+    const size_t later = 1 + size_t(pick(int(doc.states.size()) + 1));
+    doc.days.clear();
+    for (size_t k = 0; k < doc.states.size(); ++k)
+        doc.days.push_back((k >= later ? month.addMonths(1) : month).addDays(1 + 5 * int(k)));
+}
+
 inline std::string describe(const Doc &doc)
 {
     std::ostringstream out;
     out << "seed " << doc.seed << ": " << kindName(doc.kind) << ' ' << doc.number.toStdString()
         << " in " << doc.money->code << (doc.basis ? " gross" : " net") << " basis,";
     for (size_t k = 0; k < doc.states.size(); ++k) {
-        out << (k == 0 ? " issued at " : "; correction at ") << doc.states[k].quote << ':';
+        out << (k == 0 ? " issued " : "; correction ")
+            << doc.on(k).toString(Qt::ISODate).toStdString() << " at " << doc.states[k].quote
+            << ':';
         for (const Line &l : doc.states[k].lines)
             out << ' ' << l.quantity << " x " << l.price << " at " << l.rate.toStdString();
     }
@@ -405,31 +454,149 @@ inline Leaves invoiceFileLeaves(const FileFields &f)
     return leaves;
 }
 
-// The K fields of a sales row of JPK_VAT: an intra-EU supply (kind 8) and an
-// export (12) in their own field, the rest by rate.
-inline Leaves vatFileLeaves(const Buckets &b, int kind)
+// The sales fields of JPK_VAT by the schema's documentation of each: K_10
+// "na terytorium kraju, zwolnione od podatku"; K_11 "poza terytorium kraju";
+// K_13 "na terytorium kraju, opodatkowane stawką 0%"; K_15/K_16 "stawką 5%";
+// K_17/K_18 "stawką 7% albo 8%"; K_19/K_20 "stawką 22% albo 23%"; K_21
+// "Wewnątrzwspólnotowa dostawa towarów"; K_22 "Eksport towarów". A rate of
+// another number has no field. Only the 0 % supply of an intra-EU (8) or
+// export (12) invoice is that supply: a Polish rate on it is a sale in the
+// country, with its tax.
+enum VatField { K10, K11, K0, K15, K16, K17, K18, K19, K20, KNONE_N, KNONE_V, VatFields };
+using VatFigures = std::array<qint64, VatFields>;
+
+// The field of a rate text's net (the tax goes to the field after it);
+// KNONE_N for a rate the schema has no field for.
+inline VatField vatFieldOf(const QString &rate)
+{
+    if (rate == QLatin1String("zw."))
+        return K10;
+    if (rate == QLatin1String("np.") || rate == QLatin1String("nd."))
+        return K11;
+    switch (hundredths(rate)) {
+    case 0: return K0;
+    case 500: return K15;
+    case 700:
+    case 800: return K17;
+    case 2200:
+    case 2300: return K19;
+    default: return KNONE_N;
+    }
+}
+
+// One state's figures per field in złoty, each rate's net and VAT
+// converted apart at the state's quote; the sales outside the country
+// ("np." and "nd.", no rate at all) as one amount.
+inline VatFigures vatFigures(const std::map<QString, std::pair<qint64, qint64>> &figures,
+                             const State &state, const Money &money)
+{
+    VatFigures f{};
+    qint64 abroad = 0;
+    for (const auto &[rate, figure] : figures) {
+        const VatField field = vatFieldOf(rate);
+        if (field == K11) {
+            abroad += figure.first;
+            continue;
+        }
+        f[field] += inZloty(figure.first, state.quote, money.units);
+        if (field == K15 || field == K17 || field == K19 || field == KNONE_N)
+            f[size_t(field) + 1] += inZloty(figure.second, state.quote, money.units);
+    }
+    f[K11] = inZloty(abroad, state.quote, money.units);
+    return f;
+}
+
+// The fields of the document's row (k = 0) or of its k-th correction's (the
+// change from the state before). The file declares what the register books
+// (the schema: "Podatek należny wg ewidencji sprzedaży"), and the register
+// books the rates outside 23, 8, 5 and 0 % together, their sum converted
+// once (`registerRow`): the grosz that one conversion gains or loses over
+// the rates converted apart stays in the row, with the rates without a
+// field when there are any, else with the larger of the 7 and 22 % parts.
+inline VatFigures vatRow(const Doc &doc, size_t k)
+{
+    // An advance invoice's own row holds the parts of what was paid; its
+    // corrections are measured against its whole order.
+    const bool parts = k == 0 && (doc.kind == DocKind::Advance || doc.kind == DocKind::Final);
+    auto figuresOf = [&](size_t s) {
+        return parts ? partFigures(doc.states[0], doc.basis, doc.paid)
+                     : rateFigures(doc.states[s], doc.basis);
+    };
+    auto stateFigures = [&](size_t s) {
+        return vatFigures(figuresOf(s), doc.states[s], *doc.money);
+    };
+    VatFigures f = stateFigures(k);
+    // The 7 and 22 % parts, which the register holds among its other rates.
+    auto otherParts = [&](size_t s, qint64 *net7, qint64 *vat7, qint64 *net22, qint64 *vat22) {
+        for (const auto &[rate, figure] : figuresOf(s)) {
+            const qint64 r = hundredths(rate);
+            const qint64 n = inZloty(figure.first, doc.states[s].quote, doc.money->units);
+            const qint64 v = inZloty(figure.second, doc.states[s].quote, doc.money->units);
+            if (r == 700) {
+                *net7 += n;
+                *vat7 += v;
+            } else if (r == 2200) {
+                *net22 += n;
+                *vat22 += v;
+            }
+        }
+    };
+    qint64 net7 = 0, vat7 = 0, net22 = 0, vat22 = 0;
+    otherParts(k, &net7, &vat7, &net22, &vat22);
+    if (k > 0) {
+        const VatFigures before = stateFigures(k - 1);
+        for (int i = 0; i < VatFields; ++i)
+            f[size_t(i)] -= before[size_t(i)];
+        qint64 bn7 = 0, bv7 = 0, bn22 = 0, bv22 = 0;
+        otherParts(k - 1, &bn7, &bv7, &bn22, &bv22);
+        net7 -= bn7;
+        vat7 -= bv7;
+        net22 -= bn22;
+        vat22 -= bv22;
+    }
+    const Buckets booked = registerRow(doc, k);
+    auto settle = [&](qint64 rest, VatField none, VatField seven, VatField twentyTwo,
+                      qint64 part7, qint64 part22) {
+        if (rest == 0)
+            return;
+        if (f[KNONE_N] != 0 || f[KNONE_V] != 0 || (part7 == 0 && part22 == 0))
+            f[none] += rest;
+        else if (std::llabs(part22) >= std::llabs(part7))
+            f[twentyTwo] += rest;
+        else
+            f[seven] += rest;
+    };
+    settle(booked[NX] - (net7 + net22 + f[KNONE_N]), KNONE_N, K17, K19, net7, net22);
+    settle(booked[VX] - (vat7 + vat22 + f[KNONE_V]), KNONE_V, K18, K20, vat7, vat22);
+    return f;
+}
+
+// Whether the row holds a sale at a rate the file has no field for.
+inline bool withoutField(const VatFigures &f)
+{
+    return f[KNONE_N] != 0 || f[KNONE_V] != 0;
+}
+
+// The K fields of a sales row of JPK_VAT.
+inline Leaves vatFileLeaves(const VatFigures &f, int kind)
 {
     Leaves leaves;
     auto node = [&](const char *name, qint64 value) {
         if (value != 0)
             leaves.insert(QLatin1String(name), text(value));
     };
-    auto pair = [&](const char *net, const char *vat, Column n, Column v) {
-        if (b[n] != 0 || b[v] != 0) {
-            leaves.insert(QLatin1String(net), text(b[n]));
-            leaves.insert(QLatin1String(vat), text(b[v]));
+    auto pair = [&](const char *net, const char *vat, VatField n, VatField v) {
+        if (f[n] != 0 || f[v] != 0) {
+            leaves.insert(QLatin1String(net), text(f[n]));
+            leaves.insert(QLatin1String(vat), text(f[v]));
         }
     };
-    node("K_10", b[NZW]);
-    node("K_11", b[NNP]);
-    if (kind == 8 || kind == 12) {
-        node(kind == 8 ? "K_21" : "K_22", b[N0] + b[N5] + b[N8] + b[N23] + b[NX]);
-        return leaves;
-    }
-    node("K_13", b[N0]);
-    pair("K_15", "K_16", N5, V5);
-    pair("K_17", "K_18", N8, V8);
-    pair("K_19", "K_20", N23, V23);
+    node("K_10", f[K10]);
+    node("K_11", f[K11]);
+    node(kind == 8 ? "K_21" : kind == 12 ? "K_22" : "K_13", f[K0]);
+    pair("K_15", "K_16", K15, K16);
+    pair("K_17", "K_18", K17, K18);
+    pair("K_19", "K_20", K19, K20);
     return leaves;
 }
 

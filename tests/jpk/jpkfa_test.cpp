@@ -141,19 +141,20 @@ TEST_F(JpkFaTest, monthOfInvoicesValidatesWithItsControlSums)
     EXPECT_EQ(invoices.at(1).leaves.value(QStringLiteral("P_19")), QStringLiteral("true"));
 
     // Lines: the zero-quantity one is left out; reverse-charge and not-taxed
-    // lines carry no rate.
+    // lines carry no rate. The correction states the invoice's three lines
+    // negated and its own two.
     const QList<JpkFileElement> lines = named(file, "FakturaWiersz");
     const auto stored = select(QStringLiteral(
             "SELECT COUNT(*), SUM(P.NETTO) FROM WYST_POZYCJE P JOIN FAKTURY F ON "
             "F.NR_FAKTURY = P.NR_FAKTURY WHERE F.ID_SPRZEDAWCY = 'FIRMA' AND F.DATA_WYST "
             "BETWEEN ? AND ? AND P.ILOSC <> 0 AND P.NETTO_JEDN <> 0"),
             {QDate(2017, 1, 1), QDate(2017, 1, 31)});
-    EXPECT_EQ(lines.size(), stored[0][0].toInt() + 1);
+    EXPECT_EQ(lines.size(), stored[0][0].toInt() + 1 + 5);
     const JpkFileElement lineControl = named(file, "FakturaWierszCtrl").value(0);
     EXPECT_EQ(lineControl.leaves.value(QStringLiteral("LiczbaWierszyFaktur")),
               QString::number(lines.size()));
     EXPECT_EQ(lineControl.leaves.value(QStringLiteral("WartoscWierszyFaktur")),
-              QString::number(stored[0][1].toDouble() + 100, 'f', 2));
+              QString::number(stored[0][1].toDouble() + 100 - 10, 'f', 2));
     int withoutRate = 0;
     for (const JpkFileElement &l : lines)
         withoutRate += l.leaves.contains(QStringLiteral("P_12")) ? 0 : 1;
@@ -217,18 +218,23 @@ TEST_F(JpkFaTest, documentsOfOtherKindsOrSellersWithTheSameNumberKeepTheirOwnLin
     const QList<JpkFileElement> lines = named(file, "FakturaWiersz");
     QStringList found = rowsOf(lines, "P_2B", "P_7", "P_11");
     found.sort();
+    // The correction 7/01/2017 of 1/01/2017: that invoice's lines negated,
+    // then its own.
     EXPECT_EQ(found, (QStringList{"1/01/2017 Towar 1 100.00", "1/01/2017 Towar 2 50.00",
                                   "1/01/2017 Towar 3 30.30", "2/01/2017 Towar 1 200.00",
                                   "2/01/2017 Towar 2 40.00", "2/01/2017 Towar 3 30.00",
                                   "3/01/2017 Towar 1 0.08", "3/01/2017 Towar 2 200.00",
-                                  "4/01/2017 Towar 1 500.00", "7/01/2017 Towar 1 100.00",
-                                  "7/01/2017 Towar 2 50.00", "7/01/2017 Zaliczka A 100.00",
+                                  "4/01/2017 Towar 1 500.00", "7/01/2017 Towar 1 -100.00",
+                                  "7/01/2017 Towar 1 100.00", "7/01/2017 Towar 1 120.30",
+                                  "7/01/2017 Towar 2 -50.00", "7/01/2017 Towar 2 50.00",
+                                  "7/01/2017 Towar 2 50.00", "7/01/2017 Towar 3 -30.30",
+                                  "7/01/2017 Zaliczka A 100.00",
                                   "9/01/2017 Zaliczka B 200.00"}));
     const JpkFileElement lineControl = named(file, "FakturaWierszCtrl").value(0);
     EXPECT_EQ(lineControl.leaves.value(QStringLiteral("LiczbaWierszyFaktur")),
-              QStringLiteral("13"));
+              QStringLiteral("18"));
     EXPECT_EQ(lineControl.leaves.value(QStringLiteral("WartoscWierszyFaktur")),
-              QStringLiteral("1600.38"));
+              QStringLiteral("1590.38"));
 
     // The other seller's file holds its own invoice and line alone.
     const QString other = env.path(QStringLiteral("jpk_fa_inna.xml"));
