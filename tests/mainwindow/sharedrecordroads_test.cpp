@@ -489,17 +489,16 @@ bool remarksPicture(Desk &desk, const QString &colour, const std::function<void(
         }
     }
     bool chosen = false;
-    int boxes = 0;
     whenModal<QFileDialog>([&](QFileDialog *dialog) {
         // The hint before the file window is no answer to the change.
-        boxes = desk.presenter->count();
+        desk.presenter->clear();
         meanwhile();
         dialog->selectFile(path);
         static_cast<QDialog *>(dialog)->accept();
         chosen = true;
     });
     QTest::mouseClick(button, Qt::LeftButton);
-    return chosen && desk.presenter->count() == boxes;
+    return chosen && desk.presenter->count() == 0;
 }
 
 QString storedPicture()
@@ -917,6 +916,7 @@ TEST_F(SharedRecordRoadsTest, TwoDesksOnEveryRoadKeepBothFieldsTellTheSameOneAnd
 
     // The records of the roads, stored through the program's own saves; the
     // schemes the desks pick, one pair a round.
+    Desk me = desk();
     const QList<Round> table = rounds();
     for (int n = 0; n < table.size(); ++n) {
         for (bool deskA : {true, false}) {
@@ -963,11 +963,14 @@ TEST_F(SharedRecordRoadsTest, TwoDesksOnEveryRoadKeepBothFieldsTellTheSameOneAnd
                                              QStringLiteral("stali"), QString()));
     std::unique_ptr<Group> none(createEmptyGroup(PurchaserGroups));
     ASSERT_TRUE(group->save(*none));
+    // A first remarks picture, stored through this desk's tab before the other
+    // desk starts (and reads it).
+    ASSERT_TRUE(remarksPicture(me, QStringLiteral("#000000"), [] {}))
+            << boxTexts().join('|').toStdString();
     ASSERT_EQ(env.presenter().count(), 0) << boxTexts().join('|').toStdString();
 
     const QString folder = env.path(QString());
     Writers deskB = startWriters({order("B", int(table.size()))}, roadsWriter);
-    Desk me = desk();
     for (int n = 0; n < table.size() && !HasFatalFailure(); ++n) {
         const Round &round = table.at(n);
         const Road &road = roads().at(round.road);

@@ -177,7 +177,11 @@ bool RemarksStore::savePicture(const QImage &picture, QByteArray &read)
                 error = query.lastError();
             }
         }
-        if (!isWriteConflict(error) || attempt >= attempts)
+        // The first picture of a database stored at two desks at once meets
+        // the other's row as a key already taken.
+        const bool firstMet = error.text().contains(QLatin1String("PRIMARY or UNIQUE KEY"),
+                                                    Qt::CaseInsensitive);
+        if ((!isWriteConflict(error) && !firstMet) || attempt >= attempts)
             return failed(error.text());
     }
 }
