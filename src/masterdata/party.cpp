@@ -1,6 +1,7 @@
 #include "party.h"
 
 #include "liststatements.h"
+#include "recordupdate.h"
 #include "rowmerge.h"
 #include "rowvalues.h"
 #include "writescope.h"
@@ -26,9 +27,7 @@ namespace {
 
 enum Message { DeleteFailed = 40, IdentifierEmpty = 44, SaveFailed = 71 };
 
-// How often a change met by another desk's change of the same party is
-// written again after it.
-constexpr int writeAttempts = 5;
+const QString deletedFlag = QStringLiteral("USUNIETY");
 
 // A write's failure as the driver's text says it.
 QSqlError writeError(const QString &text)
@@ -182,6 +181,7 @@ void Party::readRow(const QSqlRecord &row, const DbContext &context)
     m_www = text(row, QStringLiteral("WWW"));
     m_note = text(row, QStringLiteral("NOTATKA"));
     m_visible = flag(row, QStringLiteral("WIDOCZNY"));
+    m_deleted = row.contains(deletedFlag) && flag(row, deletedFlag);
     readColumns(row, context);
 }
 
@@ -197,40 +197,12 @@ bool Party::save(int mode, const Party &read, const DbContext &context)
     m_read.clear();
     if (!m_loadedIdent.isEmpty() && read.m_kind == m_kind && read.m_ident == m_loadedIdent) {
         try {
-            m_read = read.rowValues().values();
+            m_read = read.editedRow().values();
         } catch (const std::exception &failure) {
             logPartyFailure("save", QString::fromStdString(failure.what()));
         }
     }
-    // Another desk changing the same party at the same moment commits first;
-    // the change is then tried again from the start: the stored row is read
-    // anew and only the fields this desk changed are written over it. Inside
-    // a caller's transaction there is no starting anew: the caller hears it.
-    const bool own = !context.callerTransaction()
-                     && !DatabaseTransaction::isOpenOn(context.database());
-    for (int attempt = 1;; ++attempt) {
-        m_changedElsewhere = false;
-        m_clashes.clear();
-        if (storeChecked(mode, context))
-            return true;
-        if (!m_clashes.isEmpty()) {
-            showMessageText(MessageType::Warning,
-                            RowMerge::changedElsewhereText(whose(), m_loadedIdent, m_clashes));
-            m_clashes.clear();
-            return false;
-        }
-        if (!m_changedElsewhere)
-            return false;
-        if (!own || attempt >= writeAttempts)
-            break;
-        logPartyFailure("save", QStringLiteral("changed at another desk meanwhile, read "
-                                               "again"));
-    }
-    m_changedElsewhere = false;
-    showMessageText(MessageType::Warning,
-                    RowMerge::changedElsewhereText(
-                            whose(), m_loadedIdent.isEmpty() ? m_ident : m_loadedIdent, {}));
-    return false;
+    return storeChecked(mode, context);
 }
 
 QString Party::whose() const
@@ -244,7 +216,8 @@ void Party::failWrite(const char *operation, const QString &error)
     logPartyFailure(operation, error);
     const QSqlError failure = writeError(error);
     if (isWriteConflict(failure))
-        m_changedElsewhere = true;
+        showMessageText(MessageType::Warning,
+                        RowMerge::changedElsewhereText(whose(), m_ident, {}));
     else if (isConnectionLost(failure))
         tellLostConnection();
     else
@@ -270,36 +243,37 @@ bool Party::insert(const DbContext &context)
     return post(context);
 }
 
-Party::StoredRow Party::readStored(const DbContext &context, RowValues *stored, QString *error)
+RowMerge::Stored Party::readStored(const DbContext &context, RowValues *stored, QString *error)
 {
     // Fetching the row locks it until the write ends: a desk that changed it
     // after this transaction began makes the read fail as a conflict, and the
-    // save then starts again, so nothing is written from an older copy. A
+    // save then starts again, so nothing is written from an older copy. The
+    // row is read as a load reads it, so the merge compares like with like. A
     // document save takes the same lock, so a document and a change of its
     // party never pass each other unseen.
     const QString sql = QStringLiteral("SELECT * FROM ") + m_kind->table
                         + QStringLiteral(" WHERE IDENT = ? WITH LOCK");
     QSqlQuery query;
     if (!context.exec(query, sql, {m_loadedIdent}, error))
-        return StoredRow::Failed;
+        return RowMerge::Stored::Failed;
     if (!query.next()) {
         if (query.lastError().isValid()) {
             *error = query.lastError().text();
-            return StoredRow::Failed;
+            return RowMerge::Stored::Failed;
         }
-        return StoredRow::Missing;
+        return RowMerge::Stored::Missing;
     }
     try {
         QSqlRecord row = statementColumns(context.database(), sql, query);
         takeCurrentRow(row, query);
         std::unique_ptr<Party> current(blank());
         current->readRow(row, context);
-        *stored = current->rowValues();
+        *stored = current->editedRow();
     } catch (const std::exception &failure) {
         *error = QString::fromStdString(failure.what());
-        return StoredRow::Failed;
+        return RowMerge::Stored::Failed;
     }
-    return StoredRow::Found;
+    return RowMerge::Stored::Found;
 }
 
 bool Party::update(int mode, const DbContext &context)
@@ -308,51 +282,33 @@ bool Party::update(int mode, const DbContext &context)
         showMessage(m_kind->identifierTaken);
         return false;
     }
-    WriteScope scope(context);
-    const DbContext joined(context.database(), true);
-    if (!scope.isActive()) {
-        failWrite("update", scope.errorText());
+    RecordUpdate update;
+    update.table = m_kind->table;
+    update.keyColumn = QStringLiteral("IDENT");
+    update.key = m_loadedIdent;
+    update.whose = whose();
+    update.missingMessage = m_kind->notFound;
+    update.failedMessage = SaveFailed;
+    update.log = [this](const QString &text) { logPartyFailure("update", text); };
+    update.hooks.deletedFlag = deletedFlag;
+    update.hooks.read = [this](const DbContext &joined, RowValues *stored, QString *error) {
+        return readStored(joined, stored, error);
+    };
+    // Where documents name the party and a printed field changed, the stored
+    // row stays as their version.
+    update.hooks.write = [this, mode](const DbContext &joined, const RowMerge::Result &merge,
+                                      QString *error) {
+        return mode == 1 && isUsed(*m_kind, m_loadedIdent, joined)
+                       ? writeVersioned(merge.merged, joined, error)
+                       : writeInPlace(merge.changed, joined, error);
+    };
+    // The editor builds the record from its fields: the flag is the one read.
+    RowValues edited = rowValues();
+    edited.setFlag(deletedFlag, !m_read.isEmpty() && m_read.last().toInt() != 0);
+    QVariantList read = m_read;
+    if (!update.save(context, &read, edited))
         return false;
-    }
-    RowValues stored;
-    QString error;
-    switch (readStored(joined, &stored, &error)) {
-    case StoredRow::Missing:
-        // Removed meanwhile: write into no other row.
-        showMessage(m_kind->notFound);
-        return false;
-    case StoredRow::Failed:
-        failWrite("update", error);
-        return false;
-    case StoredRow::Found:
-        break;
-    }
-    if (m_read.size() != stored.values().size()) {
-        // Without the row as the editor read it a stale copy would be
-        // written over another desk's change.
-        scope.rollback();
-        logPartyFailure("update", QStringLiteral("no row as read for ") + m_loadedIdent);
-        showMessage(SaveFailed);
-        return false;
-    }
-    const RowMerge::Result merge = RowMerge::merge(m_read, rowValues(), stored);
-    if (!merge.clashes.isEmpty()) {
-        m_clashes = merge.clashes;
-        logPartyFailure("update", QStringLiteral("changed at another desk meanwhile: ")
-                                          + merge.clashes.join(QStringLiteral(", ")));
-        return false;
-    }
-    if (merge.changed.isEmpty())
-        return true;
-    bool done = mode == 1 && isUsed(*m_kind, m_loadedIdent, joined)
-                        ? writeVersioned(merge.merged, joined, &error)
-                        : writeInPlace(merge.changed, joined, &error);
-    if (done)
-        done = scope.commit();
-    if (!done) {
-        failWrite("update", error.isEmpty() ? scope.errorText() : error);
-        return false;
-    }
+    m_read = read;
     if (!context.callerTransaction())
         MasterLists::reopen(m_kind->list, m_ident);
     return true;
@@ -396,6 +352,13 @@ RowValues Party::rowValues() const
     return row;
 }
 
+RowValues Party::editedRow() const
+{
+    RowValues row = rowValues();
+    row.setFlag(deletedFlag, m_deleted);
+    return row;
+}
+
 bool Party::post(const DbContext &context)
 {
     QString error;
@@ -422,7 +385,7 @@ bool Party::isUsed(const PartyKind &kind, const QString &ident, const DbContext 
     return used;
 }
 
-bool Party::writeVersioned(RowValues merged, const DbContext &context, QString *error)
+bool Party::writeVersioned(const RowValues &merged, const DbContext &context, QString *error)
 {
     const QString versionIdent = PartyVersions::freeVersionIdentifier(
             m_kind->table, m_kind->documents(true), m_loadedIdent, context, error);
@@ -438,8 +401,15 @@ bool Party::writeVersioned(RowValues merged, const DbContext &context, QString *
             *error = QStringLiteral("the %1 row is gone").arg(m_kind->noun);
         return false;
     }
-    merged.set(QStringLiteral("USUNIETY"), deleted ? 1 : 0);
-    return context.exec(merged.insertSql(m_kind->table), merged.values(), error)
+    RowValues row;
+    const QStringList columns = merged.columns();
+    const QVariantList values = merged.values();
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns.at(i) != deletedFlag)
+            row.set(columns.at(i), values.at(i));
+    }
+    row.set(deletedFlag, deleted ? 1 : 0);
+    return context.exec(row.insertSql(m_kind->table), row.values(), error)
            && updateReferences(versionIdent, context, error);
 }
 

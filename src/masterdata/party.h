@@ -18,6 +18,9 @@
 
 class ListQuery;
 class RowValues;
+namespace RowMerge {
+enum class Stored;
+}
 class QSqlRecord;
 
 // What tells purchasers and sellers apart in storage: the table and its
@@ -126,14 +129,15 @@ protected:
     bool post(const DbContext &context);
     // Every column the record writes, in order (USUNIETY aside).
     RowValues rowValues() const;
+    // rowValues() and the deleted flag as loaded: what a save merges.
+    RowValues editedRow() const;
     PartyTexts::Fields textFields() const;
     // The common fields of another party, under the first free identifier
     // of "ABC", "ABC_1", "ABC_2", ...
     void copyPartyFields(const Party &other, const DbContext &context);
     void logPartyFailure(const char *operation, const QString &text) const;
-    // A write that failed: another desk's change of the row met is only
-    // noted (the save writes again after it), a lost connection is told as
-    // such, anything else as a save that failed.
+    // A write that failed: another desk's change of the row met, a lost
+    // connection and anything else, each told as what it is.
     void failWrite(const char *operation, const QString &error);
 
     // Shared by the kinds' static operations.
@@ -171,28 +175,26 @@ protected:
     QString m_pesel;
     QString m_note;
     bool m_visible = true;
+    // Flagged USUNIETY (removed while documents name it) when loaded.
+    bool m_deleted = false;
 
 private:
-    enum class StoredRow { Found, Missing, Failed };
-    // The stored row of the loaded identifier, locked for the transaction.
-    StoredRow readStored(const DbContext &context, RowValues *stored, QString *error);
+    // The stored row of the loaded identifier, locked for the transaction,
+    // as editedRow() of a load.
+    RowMerge::Stored readStored(const DbContext &context, RowValues *stored, QString *error);
     // The changed columns written into the row; a changed identifier of a
     // party no document uses carries the records that name it along.
     bool writeInPlace(const RowValues &changed, const DbContext &context, QString *error);
     // The versioned update of a used party whose printed data changed: the
     // stored row becomes the version row, the merged row takes its place.
-    bool writeVersioned(RowValues merged, const DbContext &context, QString *error);
+    bool writeVersioned(const RowValues &merged, const DbContext &context, QString *error);
     // "nabywcy" or "sprzedawcy", as the messages name the kind.
     QString whose() const;
     bool updateReferences(const QString &versionIdent, const DbContext &context,
                           QString *error);
 
     const PartyKind *m_kind;
-    // Set by failWrite when another desk changed the row meanwhile.
-    bool m_changedElsewhere = false;
-    // The fields another desk changed to something else meanwhile.
-    QStringList m_clashes;
     // The record's values as its editor read them, in the order of
-    // rowValues(); set by save() only.
+    // editedRow(); set by save() only.
     QVariantList m_read;
 };

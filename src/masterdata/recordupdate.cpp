@@ -37,17 +37,22 @@ bool RecordUpdate::save(const DbContext &context, QVariantList *read,
             if (limitLockWait)
                 limit.emplace(context.database());
             outcome = RowMerge::writeChanged(joined, table, keyColumn, key, read, edited,
-                                             &clashes, &error);
+                                             &clashes, &error, hooks);
         }
         switch (outcome) {
         case RowMerge::Outcome::Missing:
             // Removed meanwhile: nothing else may be written.
             log(QStringLiteral("no row ") + key);
-            showMessage(missingMessage);
+            scope.rollback();
+            if (tellMissing)
+                tellMissing();
+            else
+                showMessage(missingMessage);
             return false;
         case RowMerge::Outcome::Clash: {
             log(QStringLiteral("changed at another desk meanwhile: ")
                 + clashes.join(QStringLiteral(", ")));
+            scope.rollback();
             QStringList captions;
             for (const QString &column : clashes)
                 captions.append(captionOf ? captionOf(column) : column);
@@ -72,6 +77,14 @@ bool RecordUpdate::save(const DbContext &context, QVariantList *read,
         scope.rollback(); // the row is let go before the box
         log(error);
         const QSqlError failure(QString(), error, QSqlError::StatementError);
+        if (failed && !isWriteConflict(failure)) {
+            failed(error);
+            return false;
+        }
+        if (isConnectionLost(failure)) {
+            tellLostConnection();
+            return false;
+        }
         if (!isWriteConflict(failure))
             break;
         if (!own || attempt >= writeAttempts) {

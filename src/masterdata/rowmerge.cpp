@@ -38,6 +38,31 @@ bool isBlank(const QVariant &value)
     return false;
 }
 
+Stored readLocked(const DbContext &context, const QString &table, const QString &keyColumn,
+                  const QVariant &key, const QStringList &columns, RowValues *stored,
+                  QString *error)
+{
+    QSqlQuery query;
+    // Fetching the row locks it until the transaction ends: a desk that
+    // changed it after the transaction began makes the read fail as a
+    // conflict, so nothing is written from an older copy.
+    if (!context.exec(query,
+                      QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? WITH LOCK")
+                              .arg(columns.join(QStringLiteral(", ")), table, keyColumn),
+                      {key}, error))
+        return Stored::Failed;
+    if (!query.next()) {
+        if (query.lastError().isValid()) {
+            *error = query.lastError().text();
+            return Stored::Failed;
+        }
+        return Stored::Missing;
+    }
+    for (int i = 0; i < columns.size(); ++i)
+        stored->set(columns.at(i), query.value(i));
+    return Stored::Found;
+}
+
 } // namespace
 
 bool same(const QVariant &left, const QVariant &right)
@@ -84,7 +109,7 @@ Result merge(const QVariantList &read, const RowValues &edited, const RowValues 
 
 Outcome writeChanged(const DbContext &context, const QString &table, const QString &keyColumn,
                      const QVariant &key, QVariantList *read, const RowValues &edited,
-                     QStringList *clashes, QString *error)
+                     QStringList *clashes, QString *error, const Hooks &hooks)
 {
     const QStringList columns = edited.columns();
     if (read->size() != columns.size()) {
@@ -95,33 +120,34 @@ Outcome writeChanged(const DbContext &context, const QString &table, const QStri
                          .arg(columns.size());
         return Outcome::Failed;
     }
-    QSqlQuery query;
-    // Fetching the row locks it until the transaction ends: a desk that
-    // changed it after the transaction began makes the read fail as a
-    // conflict, so nothing is written from an older copy.
-    if (!context.exec(query,
-                      QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? WITH LOCK")
-                              .arg(columns.join(QStringLiteral(", ")), table, keyColumn),
-                      {key}, error))
+    RowValues stored;
+    switch (hooks.read ? hooks.read(context, &stored, error)
+                       : readLocked(context, table, keyColumn, key, columns, &stored, error)) {
+    case Stored::Missing:
+        return Outcome::Missing;
+    case Stored::Failed:
         return Outcome::Failed;
-    if (!query.next()) {
-        if (query.lastError().isValid()) {
-            *error = query.lastError().text();
-            return Outcome::Failed;
-        }
+    case Stored::Found:
+        break;
+    }
+    const QString &deletedFlag = hooks.deletedFlag;
+    const int flagAt = deletedFlag.isEmpty() ? -1 : columns.indexOf(deletedFlag);
+    if (flagAt >= 0 && read->value(flagAt).toInt() == 0
+        && stored.value(deletedFlag).toInt() != 0
+        && same(edited.values().at(flagAt), read->value(flagAt))) {
+        // Flagged removed at another desk meanwhile: as good as gone.
         return Outcome::Missing;
     }
-    RowValues stored;
-    for (int i = 0; i < columns.size(); ++i)
-        stored.set(columns.at(i), query.value(i));
-    query.finish();
     const Result result = merge(*read, edited, stored);
     if (!result.clashes.isEmpty()) {
         *clashes = result.clashes;
+        *read = stored.values();
         return Outcome::Clash;
     }
     if (result.changed.isEmpty())
         return Outcome::Unchanged;
+    if (hooks.write)
+        return hooks.write(context, result, error) ? Outcome::Written : Outcome::Failed;
     QVariantList values = result.changed.values();
     values.append(key);
     int rows = 0;
@@ -157,6 +183,8 @@ QString caption(const QString &column)
             {QStringLiteral("SKYPE"), QStringLiteral("Skype")},
             {QStringLiteral("PESEL"), QStringLiteral("PESEL")},
             {QStringLiteral("NOTATKA"), QStringLiteral("Notatka")},
+            {QStringLiteral("USUNIETY"), QStringLiteral("Ukryty")},
+            {QStringLiteral("ZAPLACONA"), QStringLiteral("Zapłacona")},
             {QStringLiteral("UWAGI"), QStringLiteral("Uwagi")},
             {QStringLiteral("NR_REJ"), QStringLiteral("Nr rejestracyjny")},
             {QStringLiteral("FORMA"), QStringLiteral("Domyślna forma płatności")},

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
+
 // A record's write that keeps what other desks stored meanwhile: from the row
 // as the editor read it, the record as the user left it and the row as it is
 // stored now, the columns the user changed are written over the stored row;
@@ -35,15 +37,35 @@ Result merge(const QVariantList &read, const RowValues &edited, const RowValues 
 
 enum class Outcome { Written, Unchanged, Clash, Missing, Failed };
 
-// One attempt of a plain row's update inside the caller's transaction: the
-// row whose keyColumn holds key is read with a lock on it (as the columns of
+enum class Stored { Found, Missing, Failed };
+
+// What a record adds to the plain row update: the column that flags a row
+// removed while documents still name it (one of edited's columns; empty for
+// none), how it reads its stored row, and how it writes a merge.
+struct Hooks
+{
+    QString deletedFlag;
+    // Reads the stored row of the key, locked until the transaction ends, as
+    // the record reads it (the columns of edited, in their order); a SELECT
+    // of edited's columns without it.
+    std::function<Stored(const DbContext &, RowValues *, QString *)> read;
+    // Writes the merge in place of the update of its changed columns (a
+    // party's version row); false with *error set when it failed.
+    std::function<bool(const DbContext &, const Result &, QString *)> write;
+};
+
+// One attempt of a row's update inside the caller's transaction: the row
+// whose keyColumn holds key is read with a lock on it (as the columns of
 // `edited`, texts as they are stored), merged, and its changed columns
 // written. *read must hold a value for every column of `edited`: without it
-// nothing is written (Failed). Clash fills *clashes;
-// Failed says why in *error (a conflict with another desk among others).
+// nothing is written (Failed). A row whose deleted flag is set where the row
+// as read had it clear, and the user did not set it, was removed by another
+// desk: Missing. Clash fills *clashes and leaves the stored row in *read (what
+// the desk has now seen); Failed says why in *error (a conflict with another
+// desk among others).
 Outcome writeChanged(const DbContext &context, const QString &table, const QString &keyColumn,
                      const QVariant &key, QVariantList *read, const RowValues &edited,
-                     QStringList *clashes, QString *error);
+                     QStringList *clashes, QString *error, const Hooks &hooks = {});
 
 // The caption a user knows a column by ("FIRMA" -> "Firma"); the column's
 // own name for one without a caption.

@@ -1,6 +1,7 @@
 #include "towar.h"
 
 #include "masterlists.h"
+#include "recordupdate.h"
 #include "rowmerge.h"
 #include "rowvalues.h"
 #include "writescope.h"
@@ -23,9 +24,6 @@ const QString table = QStringLiteral("TOWARY");
 const QString source = QStringLiteral("BrindelCode\\class\\classTowar ");
 constexpr int identifierEmpty = 44;
 constexpr int saveFailed = 71;
-// How often a change met by another desk's change of the same goods is
-// tried again after it.
-constexpr int writeAttempts = 5;
 enum Notice : unsigned {
     LoadFailed = 18,
     IdentifierTaken = 66,
@@ -204,122 +202,80 @@ bool towar::save(const towar &read, const DbContext &context)
         showNotice(IdentifierTaken);
         return false;
     }
-    // Another desk's change met meanwhile: the row is read again and only the
-    // fields changed here are written over it. Inside a caller's transaction
-    // there is no starting anew.
-    const bool own = !context.callerTransaction()
-                     && !DatabaseTransaction::isOpenOn(context.database());
+    if (inserting)
+        return insert(context);
+    RecordUpdate update;
+    update.table = table;
+    update.keyColumn = QStringLiteral("IDENT");
+    update.key = m_loadedIdent;
+    update.whose = QStringLiteral("towaru");
+    update.tellMissing = [] { showNotice(NotFound); };
+    update.failedMessage = saveFailed;
+    update.log = [](const QString &text) { logFailure(QStringLiteral("towar::save "), text); };
+    update.hooks.deletedFlag = QStringLiteral("USUNIETY");
+    update.hooks.read = [this](const DbContext &joined, RowValues *stored, QString *error) {
+        return readStored(joined, stored, error);
+    };
+    // A changed identifier takes the packages and group links along.
+    update.alongside = [this](const DbContext &joined, QString *error) {
+        return m_ident == m_loadedIdent
+               || renameReferences(m_ident, m_loadedIdent, joined, error);
+    };
     // Only the stored row of the loaded identifier, as read, may stand for
     // what the user saw.
-    const QVariantList readRow = !inserting && read.m_loadedIdent == m_loadedIdent
-                                         ? read.rowValues().values()
-                                         : QVariantList();
-    for (int attempt = 1;; ++attempt) {
-        QString error;
-        QStringList clashes;
-        const Written written = write(inserting, readRow, context, &error, &clashes);
-        if (written == Written::Done) {
-            if (!context.callerTransaction())
-                MasterLists::reopen(MasterLists::Goods, m_ident);
-            return true;
-        }
-        if (written == Written::Clash) {
-            logFailure(QStringLiteral("towar::save "),
-                       QStringLiteral("changed at another desk meanwhile: ")
-                               + clashes.join(QStringLiteral(", ")));
-            showMessageText(MessageType::Warning,
-                            RowMerge::changedElsewhereText(QStringLiteral("towaru"),
-                                                           m_loadedIdent, clashes));
-            return false;
-        }
-        if (written == Written::Missing) {
-            // Removed meanwhile: nothing was written anywhere.
-            logFailure(QStringLiteral("towar::save "), QStringLiteral("no row ") + m_loadedIdent);
-            showNotice(NotFound);
-            return false;
-        }
+    QVariantList readRow;
+    if (read.m_loadedIdent == m_loadedIdent)
+        readRow = read.rowValues().values();
+    if (!update.save(context, &readRow, rowValues()))
+        return false;
+    if (!context.callerTransaction())
+        MasterLists::reopen(MasterLists::Goods, m_ident);
+    return true;
+}
+
+bool towar::insert(const DbContext &context)
+{
+    const RowValues row = rowValues();
+    QString error;
+    if (!context.exec(row.insertSql(table), row.values(), &error)) {
         logFailure(QStringLiteral("towar::post "), error);
-        const QSqlError failure(QString(), error, QSqlError::StatementError);
-        if (isWriteConflict(failure) && own && attempt < writeAttempts)
-            continue;
-        if (isWriteConflict(failure))
-            showMessageText(MessageType::Warning,
-                            RowMerge::changedElsewhereText(QStringLiteral("towaru"),
-                                                           m_loadedIdent, {}));
-        else if (isConnectionLost(failure))
+        if (isConnectionLost(QSqlError(QString(), error, QSqlError::StatementError)))
             tellLostConnection();
         else
             showMessage(saveFailed);
         return false;
     }
+    if (!context.callerTransaction())
+        MasterLists::reopen(MasterLists::Goods, m_ident);
+    return true;
 }
 
-towar::Written towar::write(bool inserting, const QVariantList &read,
-                            const DbContext &context, QString *error, QStringList *clashes)
+RowMerge::Stored towar::readStored(const DbContext &context, RowValues *stored,
+                                   QString *error) const
 {
-    // A changed identifier takes the packages and group links along.
-    WriteScope scope(context);
-    const DbContext joined(context.database(), true);
-    if (!scope.isActive()) {
-        *error = scope.errorText();
-        return Written::Failed;
+    // The stored row as a load reads it, locked until the write ends: a desk
+    // that changed it after this transaction began makes the read fail as a
+    // conflict.
+    QSqlQuery query;
+    if (!context.exec(query, QStringLiteral("SELECT * FROM TOWARY WHERE IDENT = ? WITH LOCK"),
+                      {m_loadedIdent}, error))
+        return RowMerge::Stored::Failed;
+    if (!query.next()) {
+        if (query.lastError().isValid()) {
+            *error = query.lastError().text();
+            return RowMerge::Stored::Failed;
+        }
+        return RowMerge::Stored::Missing;
     }
-    bool written = false;
-    if (inserting) {
-        RowValues row = rowValues();
-        written = joined.exec(row.insertSql(table), row.values(), error);
-    } else {
-        // The stored row, locked until the write ends: a desk that changed it
-        // after this transaction began makes the read fail as a conflict.
-        QSqlQuery query;
-        if (!joined.exec(query, QStringLiteral("SELECT * FROM TOWARY WHERE IDENT = ? WITH LOCK"),
-                         {m_loadedIdent}, error))
-            return Written::Failed;
-        if (!query.next()) {
-            if (query.lastError().isValid()) {
-                *error = query.lastError().text();
-                return Written::Failed;
-            }
-            // Removed meanwhile: nothing is written into another row.
-            return Written::Missing;
-        }
-        towar current;
-        try {
-            current.readRow(query.record());
-        } catch (const std::exception &failure) {
-            *error = QString::fromStdString(failure.what());
-            return Written::Failed;
-        }
-        query.finish();
-        const RowValues stored = current.rowValues();
-        if (read.size() != stored.values().size()) {
-            // Without the row as the editor read it a stale copy would be
-            // written over another desk's change.
-            *error = QStringLiteral("no row as read for ") + m_loadedIdent;
-            return Written::Failed;
-        }
-        const RowMerge::Result merge = RowMerge::merge(read, rowValues(), stored);
-        if (!merge.clashes.isEmpty()) {
-            *clashes = merge.clashes;
-            return Written::Clash;
-        }
-        if (merge.changed.isEmpty())
-            return Written::Done;
-        QVariantList values = merge.changed.values();
-        values.append(m_loadedIdent);
-        written = joined.exec(merge.changed.updateSql(table, QStringLiteral("IDENT")), values,
-                              error)
-                  && (m_ident == m_loadedIdent
-                      || renameReferences(m_ident, m_loadedIdent, joined, error));
+    towar current;
+    try {
+        current.readRow(query.record());
+    } catch (const std::exception &failure) {
+        *error = QString::fromStdString(failure.what());
+        return RowMerge::Stored::Failed;
     }
-    if (written)
-        written = scope.commit();
-    if (!written) {
-        if (error->isEmpty())
-            *error = scope.errorText();
-        return Written::Failed;
-    }
-    return Written::Done;
+    *stored = current.rowValues();
+    return RowMerge::Stored::Found;
 }
 
 RowValues towar::rowValues() const

@@ -12,6 +12,9 @@
 class IChoiceList;
 class ListQuery;
 class RowValues;
+namespace RowMerge {
+enum class Stored;
+}
 class QSqlRecord;
 
 // One line of a document as the stock moves see it.
@@ -132,16 +135,16 @@ public:
                             const DbContext &context = DbContext::main());
 
 private:
-    enum class Written { Done, Clash, Missing, Failed };
-
     void clear();
     // The fields of a fetched TOWARY row; a missing column throws
     // std::runtime_error.
     void readRow(const QSqlRecord &row);
     RowValues rowValues() const;
-    // One attempt of save() in a transaction of its own (or the caller's).
-    Written write(bool inserting, const QVariantList &read, const DbContext &context,
-                  QString *error, QStringList *clashes);
+    // A new goods' row (save() checked its identifier).
+    bool insert(const DbContext &context);
+    // The stored row of the loaded identifier, locked, as rowValues() of a load.
+    RowMerge::Stored readStored(const DbContext &context, RowValues *stored,
+                                QString *error) const;
     static bool renameReferences(const QString &newIdent, const QString &oldIdent,
                                  const DbContext &context, QString *error);
     static bool moveStock(const QList<StockLine> &lines, int mode, const DbContext &context);

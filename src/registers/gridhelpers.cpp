@@ -88,18 +88,16 @@ bool setIntegerField(GridSelection &grid, const QString &field, int value)
     return model->setValue(model->currentRow(), field, value);
 }
 
-bool markCurrentRow(GridSelection &grid, const QString &field, int value)
+// Writes the field of the rows, telling a failure the model did not tell: a
+// connection lost by a server restart is opened again once and the write run
+// then; one that stays lost is told as such, any other failure as a failed save.
+static bool writeTelling(RegisterModel *model, const QList<int> &rows, const QString &field,
+                         const std::function<QVariant(const QVariant &)> &newValue)
 {
-    RegisterModel *model = grid.model();
-    if (model->rowCount() == 0 || model->currentRow() < 0)
-        return false;
-    const int row = model->currentRow();
-    // A silent server would hold the write without end; a connection lost
-    // while the server was away is opened again first (both told once).
-    if (!serverAnswersForRoad(model->database()))
-        return false;
-    if (model->setValue(row, field, value))
+    if (model->setValues(rows, field, newValue))
         return true;
+    if (model->writeTold())
+        return false;
     const QSqlDatabase database = model->database();
     QSqlError error;
     const bool lost = database.isOpen() ? !connectionAnswers(database, &error)
@@ -109,10 +107,20 @@ bool markCurrentRow(GridSelection &grid, const QString &field, int value)
         showNotice(28);
         return false;
     }
-    if (reopenIfLost(database) && model->setValue(row, field, value))
+    if (reopenIfLost(database) && model->setValues(rows, field, newValue))
         return true;
-    tellLostConnection();
+    if (!model->writeTold())
+        tellLostConnection();
     return false;
+}
+
+bool markCurrentRow(GridSelection &grid, const QString &field, int value)
+{
+    RegisterModel *model = grid.model();
+    if (model->rowCount() == 0 || model->currentRow() < 0)
+        return false;
+    return writeTelling(model, {model->currentRow()}, field,
+                        [value](const QVariant &) { return QVariant(value); });
 }
 
 bool setStringField(GridSelection &grid, const QString &field, const QString &text)
@@ -120,7 +128,8 @@ bool setStringField(GridSelection &grid, const QString &field, const QString &te
     RegisterModel *model = grid.model();
     if (model->rowCount() == 0 || model->currentRow() < 0)
         return false;
-    return model->setValue(model->currentRow(), field, text);
+    return writeTelling(model, {model->currentRow()}, field,
+                        [text](const QVariant &) { return QVariant(text); });
 }
 
 bool toggleFieldOnSelected(GridSelection &grid, const QString &field)
@@ -128,7 +137,7 @@ bool toggleFieldOnSelected(GridSelection &grid, const QString &field)
     const QList<int> rows = grid.selectedRows();
     if (rows.isEmpty() || grid.model()->rowCount() == 0)
         return false;
-    return grid.model()->setValues(rows, field, [](const QVariant &old) {
+    return writeTelling(grid.model(), rows, field, [](const QVariant &old) {
         return QVariant(old.toInt() == 0 ? 1 : 0);
     });
 }

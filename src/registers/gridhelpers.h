@@ -30,13 +30,15 @@ int findColumnByCaption(const RegisterModel &model, const QString &caption);
 // Writes the field of the current row (nothing when the list has no rows).
 // False when the write failed; the list is read again after a write.
 bool setIntegerField(GridSelection &grid, const QString &field, int value);
-// The same for a mark the user sets (paid, done), which is told when it fails: a
-// connection lost by a server restart is opened again once and the mark written
-// then; one that stays lost is told as such, any other failure as a failed save.
+// The same for a mark the user sets (paid, done) and a text (a note), which
+// are told when they fail: a connection lost by a server restart is opened
+// again once and the field written then; one that stays lost is told as
+// such, any other failure as a failed save. A row another desk changed or
+// removed meanwhile is told by the model (RegisterModel::setValues).
 bool markCurrentRow(GridSelection &grid, const QString &field, int value);
 bool setStringField(GridSelection &grid, const QString &field, const QString &text);
 // Sets the integer field of every selected row to 1 where it is 0 and to 0
-// otherwise, in one transaction.
+// otherwise, in one transaction, told as setStringField tells.
 bool toggleFieldOnSelected(GridSelection &grid, const QString &field);
 
 // Deletes the selected rows after the delete question, all in one

@@ -2,6 +2,8 @@
 
 #include "gridselection.h"
 
+#include <frame/messages.h>
+#include <frame/notices.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/towar.h>
 #include <masterdata/vendor.h>
@@ -32,6 +34,23 @@ MasterRegister::MasterRegister(Kind kind, const QSqlDatabase &database, int edit
                                                      : QStringLiteral("TOWARY");
     m_model->setUpdateRule({table, QStringLiteral("IDENT"),
                             {QStringLiteral("USUNIETY"), QStringLiteral("NOTATKA")}});
+    RegisterModel::RowRecord record;
+    record.deletedFlag = QStringLiteral("USUNIETY");
+    switch (kind) {
+    case Kind::Sellers:
+        record.whose = QStringLiteral("sprzedawcy");
+        record.tellMissing = [] { showMessage(Vendor::kind().notFound); };
+        break;
+    case Kind::Purchasers:
+        record.whose = QStringLiteral("nabywcy");
+        record.tellMissing = [] { showMessage(Purchaser::kind().notFound); };
+        break;
+    case Kind::Goods:
+        record.whose = QStringLiteral("towaru");
+        record.tellMissing = [] { showNotice(68); };
+        break;
+    }
+    m_model->setRowRecord(record);
     m_model->setRowColor([this](const RegisterModel &, int row) { return rowColor(row); });
 }
 

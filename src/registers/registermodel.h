@@ -137,11 +137,34 @@ public:
     void setSortedColumn(int column);
     int sortedColumn() const { return m_sortedColumn; }
 
+    // How the cell writes name a row's record to the user: its kind in the
+    // genitive, how a row removed meanwhile is told (a message when not set),
+    // and the column that flags a row removed while documents name it (empty
+    // for none).
+    struct RowRecord
+    {
+        QString whose = QStringLiteral("dokumentu");
+        std::function<void()> tellMissing;
+        QString deletedFlag;
+    };
+    void setRowRecord(const RowRecord &record) { m_record = record; }
+    const RowRecord &rowRecord() const { return m_record; }
+
     // Sets an editable field of the rows in one transaction and reads the list
-    // again; false, with nothing changed, when any write fails.
+    // again; false, with nothing changed, when any write fails. The server is
+    // asked first (a silence is told). Each row's field is written only where
+    // the row still holds what the list read: a field that another desk
+    // changed meanwhile is told by its caption, a row removed (or flagged
+    // removed) meanwhile in the record's words, and the list is read again.
     bool setValues(const QList<int> &rows, const QString &field,
                    const std::function<QVariant(const QVariant &old)> &newValue);
     bool setValue(int row, const QString &field, const QVariant &value);
+    // Whether the last write that failed was told to the user already; a
+    // write failure that was not is the caller's to tell.
+    bool writeTold() const { return m_writeTold; }
+    // After a write refused because another desk stored the field of the row
+    // meanwhile: what it stored (invalid otherwise).
+    QVariant storedMeanwhile() const { return m_storedMeanwhile; }
     // Deletes the rows by their keys in one transaction and reads the list
     // again; false, with every row kept, when any delete fails.
     bool deleteRows(const QList<int> &rows);
@@ -237,6 +260,9 @@ private:
     mutable QVector<QVariant> m_keys;
     QVariantList m_values;
     ListQuery::UpdateRule m_rule;
+    RowRecord m_record;
+    bool m_writeTold = false;
+    QVariant m_storedMeanwhile;
     QList<RegisterColumn> m_columns;
     QVector<int> m_columnFields; // result field of each column, −1 for none
     QStringList m_fields;

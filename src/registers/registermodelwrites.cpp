@@ -4,8 +4,13 @@
 #include "registermodel.h"
 
 #include <database/databasetransaction.h>
+#include <database/serverroad.h>
+#include <frame/messages.h>
+#include <masterdata/recordupdate.h>
 
 #include <QSqlError>
+
+#include <optional>
 #include <QSqlQuery>
 
 QString RegisterModel::editableField(const QString &field) const
@@ -51,19 +56,98 @@ bool RegisterModel::write(const QList<QPair<QString, QVariantList>> &statements)
 bool RegisterModel::setValues(const QList<int> &rows, const QString &field,
                               const std::function<QVariant(const QVariant &old)> &newValue)
 {
+    m_writeTold = false;
+    m_storedMeanwhile = QVariant();
     const QString name = editableField(field);
     if (m_rule.table.isEmpty() || name.isEmpty() || rows.isEmpty())
         return false;
-    // Table and column names come from the rule written in code, never from input.
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                                .arg(m_rule.table, name, m_rule.keyColumn);
-    QList<QPair<QString, QVariantList>> statements;
     for (int row : rows) {
         if (row < 0 || row >= m_rowCount)
             return false;
-        statements.append({sql, {newValue(value(row, name)), value(row, m_rule.keyColumn)}});
     }
-    return write(statements);
+    // A stopped server would hold the write, and the window, without end.
+    if (!serverAnswersForRoad(m_database)) {
+        m_writeTold = true;
+        return false;
+    }
+    // Every row's current value and flag as the list read them, before the
+    // cursor that may hold them goes.
+    struct Cell
+    {
+        QVariant key;
+        RowValues edited;
+        QVariantList read;
+    };
+    const bool flagged = !m_record.deletedFlag.isEmpty()
+                         && name.compare(m_record.deletedFlag, Qt::CaseInsensitive) != 0;
+    QList<Cell> cells;
+    for (int row : rows) {
+        Cell cell;
+        cell.key = value(row, m_rule.keyColumn);
+        const QVariant old = value(row, name);
+        cell.edited.set(name, newValue(old));
+        cell.read.append(old);
+        if (flagged) {
+            // A row flagged removed at another desk is as good as gone.
+            const QVariant flag = value(row, m_record.deletedFlag);
+            cell.edited.set(m_record.deletedFlag, flag);
+            cell.read.append(flag);
+        }
+        cells.append(cell);
+    }
+    m_cursor.reset();
+    RecordUpdate update;
+    update.table = m_rule.table;
+    update.keyColumn = m_rule.keyColumn;
+    update.whose = m_record.whose;
+    update.missingMessage = 61;
+    update.tellMissing = m_record.tellMissing;
+    update.log = [this](const QString &text) { m_error = text; };
+    // A plain failure is the caller's to tell, as it tells its own.
+    update.failed = [this](const QString &text) {
+        fail(text);
+        m_writeTold = false;
+    };
+    if (flagged)
+        update.hooks.deletedFlag = m_record.deletedFlag;
+    bool written = true;
+    {
+        // One row's write is a transaction of its own (run again after another
+        // desk's change met); several go together or not at all.
+        std::optional<DatabaseTransaction> transaction;
+        if (cells.size() > 1) {
+            transaction.emplace(m_database);
+            if (!transaction->isActive()) {
+                fail(transaction->errorText());
+                return false;
+            }
+        }
+        const DbContext context(m_database, transaction.has_value());
+        for (Cell &cell : cells) {
+            update.key = cell.key.toString();
+            const QVariant before = cell.read.value(0);
+            m_writeTold = true;
+            if (!update.save(context, &cell.read, cell.edited)) {
+                if (!RowMerge::same(cell.read.value(0), before))
+                    m_storedMeanwhile = cell.read.value(0);
+                written = false;
+                break;
+            }
+        }
+        if (written && transaction && !transaction->commit()) {
+            fail(transaction->errorText());
+            m_writeTold = false;
+            written = false;
+        }
+    }
+    if (written)
+        m_writeTold = false;
+    // The list shows what is stored now, another desk's change or removal
+    // included; after a failure that was not told it stays as read (the
+    // caller may write again once the connection is back).
+    if (written || m_writeTold)
+        refresh();
+    return written;
 }
 
 bool RegisterModel::setValue(int row, const QString &field, const QVariant &value)

@@ -629,3 +629,147 @@ TEST_F(ServerActionsTest, TheOkOfTheWindowsTheIssuingTabOpens)
         EXPECT_TRUE(reachedServer.contains(QLatin1String(editor)))
                 << reachedServer.join(QLatin1Char(',')).toStdString();
 }
+
+// The "OK" of every window that the parties' and goods' registers open (the
+// editors, "Notatka", the groups), and their cells' writes: pressed with the
+// server answering, once the server has stopped while the window stood open
+// (told once within the limit, the window stays open with what was typed) and
+// once the server was killed and started again while it stood open (the same
+// as with the server answering).
+TEST_F(ServerActionsTest, TheOkOfTheWindowsTheRegistersOpen)
+{
+    if (!prepareDesk())
+        GTEST_SKIP() << reason().toStdString();
+    towar goods(QStringLiteral("USLUGA"), QStringLiteral("Usługa"), QString(),
+                QStringLiteral("szt."), QString(), QString(), 0, -1, 10, 12.3,
+                QStringLiteral("23"), QString(), 1, QStringLiteral("USLUGA"), QString(), false);
+    ASSERT_TRUE(goods.save(towar()));
+    // What one press of the window's "OK" did: the boxes told, and whether the
+    // window closed.
+    struct OkPress
+    {
+        QStringList boxes;
+        bool closed = false;
+        std::string text() const
+        {
+            return (boxes.join(QLatin1Char('|')) + (closed ? QStringLiteral(" / closed")
+                                                           : QStringLiteral(" / open")))
+                    .toStdString();
+        }
+    };
+    // Opens the button's window and presses its "OK" after `before` ran (the
+    // press itself run by `press`); the window's name, empty when the button
+    // opened no window with an "OK".
+    const auto throughWindow = [this](QAbstractButton *button,
+                                      const std::function<void()> &before,
+                                      const std::function<OkPress(QPushButton *)> &press,
+                                      OkPress *pressed) {
+        QString window;
+        const FirstWindow opened(form.get(), [&](QDialog *dialog) {
+            QPushButton *ok = nullptr;
+            for (QPushButton *candidate : dialog->findChildren<QPushButton *>()) {
+                if (candidate->text() == QLatin1String("OK") && candidate->isVisible()
+                    && candidate->isEnabled())
+                    ok = candidate;
+            }
+            if (!ok)
+                return;
+            window = QString::fromLatin1(dialog->metaObject()->className());
+            QCoreApplication::processEvents();
+            before();
+            *pressed = press(ok);
+            pressed->closed = !dialog->isVisible();
+        });
+        const NoToQuestions user(env.presenter());
+        button->click();
+        QCoreApplication::processEvents();
+        return window;
+    };
+    const auto pressOk = [this](QPushButton *ok) {
+        OkPress outcome;
+        env.presenter().clear();
+        {
+            const NoToQuestions user(env.presenter());
+            ok->click();
+        }
+        for (const MessageRequest &request : env.presenter().requests())
+            outcome.boxes << request.text;
+        env.presenter().clear();
+        return outcome;
+    };
+    QStringList reachedServer;
+    for (int page : {int(PageSprzedawcy), int(PageNabywcy), int(PageTowary)}) {
+        const QList<QAbstractButton *> buttons =
+                form->page(page)->findChildren<QAbstractButton *>();
+        for (QAbstractButton *button : buttons) {
+            if ((!qobject_cast<QPushButton *>(button) && !qobject_cast<QToolButton *>(button))
+                || button->text().isEmpty())
+                continue;
+            const std::string name = QStringLiteral("page %1, \"%2\"")
+                                             .arg(page)
+                                             .arg(button->text())
+                                             .toStdString();
+            SCOPED_TRACE(name);
+            const auto reachButton = [&] {
+                reopenIfLost(data.module()->mainDatabase());
+                clickTab(form->mainPages(), page);
+                for (RegisterGrid *grid : form->page(page)->findChildren<RegisterGrid *>()) {
+                    if (grid->isVisible() && grid->model()->rowCount() > 0)
+                        clickRow(grid, 0);
+                }
+                QCoreApplication::processEvents();
+                return button->isVisible() && button->isEnabled();
+            };
+            if (!reachButton())
+                continue;
+            OkPress answering;
+            const QString window = throughWindow(button, [] {}, pressOk, &answering);
+            if (window.isEmpty())
+                continue;
+            // Stopped: told once within the limit, the window stays open.
+            ASSERT_TRUE(reachButton());
+            OkPress stopped;
+            bool reached = false;
+            throughWindow(
+                    button, [] {},
+                    [&](QPushButton *ok) {
+                        OkPress outcome;
+                        reached = runStopped([&] {
+                            Outcome seen;
+                            seen.boxes = pressOk(ok).boxes;
+                            outcome.boxes = seen.boxes;
+                            return seen;
+                        });
+                        return outcome;
+                    },
+                    &stopped);
+            if (reached) {
+                reachedServer << window;
+                EXPECT_FALSE(stopped.closed) << stopped.text();
+            } else {
+                // A press that checks what was typed before it asks does the same.
+                EXPECT_EQ(stopped.text(), answering.text());
+            }
+            // Killed and started again while the window stood open: as with the
+            // server answering.
+            ASSERT_TRUE(reachButton());
+            OkPress back;
+            throughWindow(
+                    button,
+                    [this] {
+                        server->kill();
+                        ASSERT_TRUE(server->start()) << server->skipReason().toStdString();
+                    },
+                    pressOk, &back);
+            EXPECT_EQ(back.text(), answering.text());
+            reopenIfLost(data.module()->mainDatabase());
+            EXPECT_EQ(storedBills(), bills);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+    }
+    // The editors' and the note's "OK" ask the server.
+    for (const char *window : {"TFormVendor", "TFormPurchaser", "TFormWare", "TFormMemoBox"})
+        EXPECT_TRUE(reachedServer.contains(QLatin1String(window)))
+                << reachedServer.join(QLatin1Char(',')).toStdString();
+}

@@ -1,8 +1,13 @@
 #include "serverdeskfixture.h"
 
+#include <database/dataaccess.h>
 #include <documents/numeration.h>
 #include <documents/ui/tformnumeration.h>
 #include <documents/ui/tformvendor.h>
+#include <frame/ui/tformmemobox.h>
+#include <issuing/controller/remarksstore.h>
+#include <mainwindow/mainpages.h>
+#include <mainwindow/ui/masterregisterpage.h>
 #include <masterdata/bank.h>
 #include <masterdata/group.h>
 #include <masterdata/groupsettings.h>
@@ -16,6 +21,8 @@
 
 #include <QAbstractButton>
 #include <QDirIterator>
+#include <QFileDialog>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 
@@ -26,10 +33,12 @@
 // two desks at once or one after the other, each desk a program of its own on
 // one Firebird server: a change of another field is kept beside this desk's,
 // the same field is never written over (the later desk is told the field by
-// its caption), and a record removed meanwhile is told and not written again.
-// The roads are the program's editors and dialogs, driven through their
+// its caption, and its next change is taken), and a record removed or flagged
+// removed meanwhile is told and not written again. The roads are the
+// program's editors, dialogs and register cells, driven through their
 // widgets; the scan below finds every statement of src/ that writes such a
-// table and holds it to a writer of this catalogue.
+// table and holds it to a writer of this catalogue, and the table of rounds
+// is made from the roads the catalogue names.
 
 namespace {
 
@@ -51,6 +60,11 @@ const char *const goodsRoad = "goods editor";
 const char *const bankRoad = "bank account dialog";
 const char *const groupRoad = "group dialog";
 const char *const schemeRoad = "numbering scheme dialog";
+const char *const sellerNoteRoad = "sellers register's note";
+const char *const purchaserNoteRoad = "purchasers register's note";
+const char *const goodsNoteRoad = "goods register's note";
+const char *const purchaserFlagRoad = "purchasers register's show / hide";
+const char *const pictureRoad = "issuing tab's remarks picture";
 
 // The statements of one source file that write a shared table (`table`, or
 // "*" for a statement whose table is named by the code around it), how many,
@@ -75,7 +89,7 @@ const QList<Writer> &writers()
             {"masterdata/partyversions.cpp", "*", 3,
              {sellerRoad, sellerSchemeRoad, tabSchemeRoad, purchaserRoad},
              "the version row and the documents' version columns, inside a party's save"},
-            {"masterdata/towar.cpp", "*", 2, {goodsRoad}, "the goods' merged save"},
+            {"masterdata/towar.cpp", "*", 1, {goodsRoad}, "a new goods' row"},
             {"masterdata/towar.cpp", "TOWARY", 1, {},
              "a document's stock move, inside the document's transaction"},
             {"masterdata/towarlists.cpp", "TOWARY", 1, {goodsRoad},
@@ -85,8 +99,12 @@ const QList<Writer> &writers()
              "sellers follow an account's new identifier, inside its merged save"},
             {"masterdata/bank.cpp", "KONTRAHENCI", 1, {bankRoad},
              "purchasers follow an account's new identifier, inside its merged save"},
-            {"masterdata/rowmerge.cpp", "*", 1, {bankRoad, groupRoad, schemeRoad},
-             "the merged save of the changed columns"},
+            {"masterdata/rowmerge.cpp", "*", 1,
+             {sellerRoad, sellerSchemeRoad, tabSchemeRoad, purchaserRoad, goodsRoad, bankRoad,
+              groupRoad, schemeRoad, sellerNoteRoad, purchaserNoteRoad, goodsNoteRoad,
+              purchaserFlagRoad},
+             "the merged save of the changed columns, every record's and every register "
+             "cell's"},
             {"masterdata/rowvalues.cpp", "*", 2, {}, "the statement builders of the saves"},
             {"masterdata/group.cpp", "*", 4, {groupRoad},
              "a new group, its links following its new identifier, member links"},
@@ -108,14 +126,12 @@ const QList<Writer> &writers()
             {"auxdocs/wydanie.cpp", "*", 1, {}, "document lines, no table of the list"},
             {"issuing/controller/remarksstore.cpp", "UWAGI", 2, {},
              "a print text written only where the row still holds the text read"},
-            {"issuing/controller/remarksstore.cpp", "UWAGI_OBRAZ", 1, {},
+            {"issuing/controller/remarksstore.cpp", "UWAGI_OBRAZ", 1, {pictureRoad},
              "the remarks picture, replaced only where the row holds the picture read"},
             {"issuing/controller/serviceterms.cpp", "WARUNKI_SERWISU", 2, {},
              "a service term written only where the row still holds the text read"},
             {"database/listquery.cpp", "*", 2, {},
              "a list's cell and new key: only the scratch lines' go through them"},
-            {"registers/registermodelwrites.cpp", "*", 1, {},
-             "a register's cell (a note, the deleted flag) by its key alone: not merged yet"},
             {"database/databasecreator.cpp", "UWAGI", 1, {}, "the rows of a new database"},
             {"database/databasecreator.cpp", "WARUNKI_SERWISU", 1, {},
              "the rows of a new database"},
@@ -211,13 +227,16 @@ TEST(SharedRecordWriters, EveryStatementWritingASharedTableIsCatalogued)
 
 namespace {
 
-enum class Case { OtherFields, SameField, Removed };
+enum class Case { OtherFields, SameField, Flagged, Removed };
+
+// When the two desks press "OK" once both have read the record.
+enum class Order { AtOnce, MineFirst, TheirsFirst };
 
 struct Round
 {
     int road;
     Case kind;
-    bool atOnce;
+    Order order;
 };
 
 // One desk's program: its presenter, a button of its main window, and the
@@ -228,6 +247,9 @@ struct Desk
     std::function<QAbstractButton *(const char *)> button;
     IColors *colors;
     IConfiguration *configuration;
+    TFormMain *main;
+    // Where the desk keeps the picture files it chooses.
+    QString folder;
 };
 
 struct Road
@@ -247,9 +269,15 @@ struct Road
                        const std::function<void()> &meanwhile)>
             change;
     std::function<QString(int field)> stored;
-    // Removes the record through its own road, as the user at a desk does.
+    // Removes the record through its own road, as the user at a desk does;
+    // none for a record that cannot be removed.
     std::function<bool(Desk &desk)> remove;
     std::function<bool()> exists;
+    // Flags the record removed (the register's "Pokaż / ukryj"); none for a
+    // record without the flag.
+    std::function<bool(Desk &desk)> flag = {};
+    // Whether two desks can change the field differently.
+    bool sameField = true;
 };
 
 void setPlainText(QPlainTextEdit *edit, const QString &text)
@@ -319,6 +347,166 @@ QString sellerField(const char *ident, int field)
                       : (field == 1 ? seller.getAddress()->getStreet() : seller.getNumerationId());
 }
 
+QString purchaserField(const char *ident, int field)
+{
+    Purchaser purchaser;
+    if (!purchaser.load(QLatin1String(ident), false))
+        return QStringLiteral("<none>");
+    return field == 0 ? purchaser.getCompany() : purchaser.getAddress()->getStreet();
+}
+
+bool purchaserEditor(Desk &desk, const char *ident, int field, const QString &value,
+                     const std::function<void()> &meanwhile)
+{
+    QString identifier = QLatin1String(ident);
+    return throughDialog<TFormPurchaser>(
+            [&] {
+                return showPurchaserEditDialog(nullptr, desk.colors, desk.configuration, nullptr,
+                                               identifier);
+            },
+            [&](TFormPurchaser *form) {
+                if (field == 0)
+                    setPlainText(form->edtCompany, value);
+                else
+                    retype(form->edtStreet, value);
+                return pressOk(form, form->btnOk, meanwhile);
+            });
+}
+
+QString goodsField(const char *ident, int field)
+{
+    towar goods;
+    if (!goods.load(QLatin1String(ident), false))
+        return QStringLiteral("<none>");
+    return field == 0 ? goods.getName() : QString::number(goods.getNetPrice());
+}
+
+bool goodsEditor(Desk &desk, const char *ident, int field, const QString &value,
+                 const std::function<void()> &meanwhile)
+{
+    QString identifier = QLatin1String(ident);
+    return throughDialog<TFormWare>(
+            [&] {
+                return showWareEditDialog(nullptr, desk.colors, desk.configuration, 0,
+                                          identifier);
+            },
+            [&](TFormWare *form) {
+                if (field == 0)
+                    setPlainText(form->edtName, value);
+                else
+                    retype(form->edtNet, value);
+                return pressOk(form, form->btnOk, meanwhile);
+            });
+}
+
+// A column of a record's stored row, as the test reads it back.
+QString storedColumn(const char *table, const char *column, const char *ident)
+{
+    QSqlQuery query(DbContext::main().database());
+    query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE IDENT = ?")
+                          .arg(QLatin1String(column), QLatin1String(table)));
+    query.addBindValue(QLatin1String(ident));
+    if (!query.exec() || !query.next())
+        return QStringLiteral("<none>");
+    return query.value(0).toString();
+}
+
+// The register page shown at the desk, read anew, with the record's row
+// clicked; null when the row is not there.
+MasterRegisterPage *chooseRegisterRow(Desk &desk, int index, const char *ident)
+{
+    QTabBar *bar = desk.main->mainPages()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    auto *page = desk.main->page(index)->findChild<MasterRegisterPage *>();
+    if (!page)
+        return nullptr;
+    QTest::mouseClick(page->btnRefresh, Qt::LeftButton);
+    auto *model = static_cast<RegisterModel *>(page->grid->model());
+    const int row = model->locate(QStringLiteral("IDENT"), QLatin1String(ident));
+    if (row < 0)
+        return nullptr;
+    page->grid->scrollTo(model->index(row, 1));
+    const QRect rect = page->grid->visualRect(model->index(row, 1));
+    QTest::mouseClick(page->grid->viewport(), Qt::LeftButton, {}, rect.center());
+    return model->currentRow() == row ? page : nullptr;
+}
+
+// "Notatka" of the register's row: the note typed, OK pressed once the desks met.
+bool registerNote(Desk &desk, int index, const char *ident, const QString &value,
+                  const std::function<void()> &meanwhile)
+{
+    MasterRegisterPage *page = chooseRegisterRow(desk, index, ident);
+    if (!page)
+        return false;
+    bool stored = false;
+    bool shown = false;
+    whenModal<TFormMemoBox>([&](TFormMemoBox *box) {
+        shown = true;
+        setPlainText(box->memo(), value);
+        stored = pressOk(box, box->okButton(), meanwhile);
+    });
+    QTest::mouseClick(page->btnNote, Qt::LeftButton);
+    EXPECT_TRUE(shown);
+    return stored;
+}
+
+// "Pokaż / ukryj" of the register's row, pressed once the desks met; true
+// when it was stored without a word.
+bool registerShowHide(Desk &desk, int index, const char *ident,
+                      const std::function<void()> &meanwhile)
+{
+    MasterRegisterPage *page = chooseRegisterRow(desk, index, ident);
+    if (!page)
+        return false;
+    meanwhile();
+    const int boxes = desk.presenter->count();
+    QTest::mouseClick(page->btnShowHide, Qt::LeftButton);
+    return desk.presenter->count() == boxes;
+}
+
+// The issuing tab's remarks picture: a picture of the colour chosen in the
+// file window once the desks met; true when it was stored without a word.
+bool remarksPicture(Desk &desk, const QString &colour, const std::function<void()> &meanwhile)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(QColor(colour));
+    const QString path =
+            QDir(desk.folder).filePath(QStringLiteral("obraz-%1.bmp").arg(colour.mid(1)));
+    if (!image.save(path, "BMP"))
+        return false;
+    QAbstractButton *button = desk.button("btnUwagiObraz");
+    if (!button)
+        return false;
+    QTabBar *bar = desk.main->mainPages()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(PageWystaw).center());
+    for (QWidget *up = button->parentWidget(); up; up = up->parentWidget()) {
+        auto *tabs = qobject_cast<QTabWidget *>(up);
+        if (!tabs)
+            continue;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->widget(i)->isAncestorOf(button) && tabs->currentIndex() != i)
+                tabs->setCurrentIndex(i);
+        }
+    }
+    bool chosen = false;
+    whenModal<QFileDialog>([&](QFileDialog *dialog) {
+        // The hint before the file window is no answer to the change.
+        desk.presenter->clear();
+        meanwhile();
+        dialog->selectFile(path);
+        static_cast<QDialog *>(dialog)->accept();
+        chosen = true;
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    return chosen && desk.presenter->count() == 0;
+}
+
+QString storedPicture()
+{
+    const QImage picture = RemarksStore::loadPicture();
+    return picture.isNull() ? QStringLiteral("<none>") : picture.pixelColor(0, 0).name();
+}
+
 // The scheme a desk picks in a round: stored beforehand for every round.
 QString schemeOf(bool deskA, int round)
 {
@@ -342,7 +530,8 @@ const QList<Road> &roads()
              [](Desk &) {
                  return Vendor::removeIdent(QStringLiteral("DRUGA")) == Party::Removal::Deleted;
              },
-             [] { return Vendor::exists(QStringLiteral("DRUGA"), false); }},
+             [] { return Vendor::exists(QStringLiteral("DRUGA"), false); },
+             [](Desk &desk) { return registerShowHide(desk, PageSprzedawcy, "DRUGA", [] {}); }},
             // The scheme is picked in the seller editor (field 0); the other
             // field is the street.
             {sellerSchemeRoad, "SPRZEDAWCY", "TRZECIA", "„ID Numeracji”", true,
@@ -361,61 +550,105 @@ const QList<Road> &roads()
             {purchaserRoad, "KONTRAHENCI", "NOWY", "„Firma”", true, "Nie znaleziono nabywcy.",
              [](bool deskA, int round, int) { return textOf(deskA, round); },
              [](Desk &desk, int field, const QString &value, const std::function<void()> &m) {
-                 QString identifier = QStringLiteral("NOWY");
-                 return throughDialog<TFormPurchaser>(
-                         [&] {
-                             return showPurchaserEditDialog(nullptr, desk.colors,
-                                                            desk.configuration, nullptr,
-                                                            identifier);
-                         },
-                         [&](TFormPurchaser *form) {
-                             if (field == 0)
-                                 setPlainText(form->edtCompany, value);
-                             else
-                                 retype(form->edtStreet, value);
-                             return pressOk(form, form->btnOk, m);
-                         });
+                 return purchaserEditor(desk, "NOWY", field, value, m);
              },
-             [](int field) {
-                 Purchaser purchaser;
-                 if (!purchaser.load(QStringLiteral("NOWY"), false))
-                     return QStringLiteral("<none>");
-                 return field == 0 ? purchaser.getCompany()
-                                   : purchaser.getAddress()->getStreet();
-             },
+             [](int field) { return purchaserField("NOWY", field); },
              [](Desk &) {
                  return Purchaser::removeIdent(QStringLiteral("NOWY"))
                         == Party::Removal::Deleted;
              },
-             [] { return Purchaser::exists(QStringLiteral("NOWY"), false); }},
+             [] { return Purchaser::exists(QStringLiteral("NOWY"), false); },
+             [](Desk &desk) { return registerShowHide(desk, PageNabywcy, "NOWY", [] {}); }},
             {goodsRoad, "TOWARY", "USLUGA", "„Nazwa”", true, "Nie znaleziono towaru.",
              [](bool deskA, int round, int field) {
                  return field == 1 ? QString::number((deskA ? 100 : 200) + round)
                                    : textOf(deskA, round);
              },
              [](Desk &desk, int field, const QString &value, const std::function<void()> &m) {
-                 QString identifier = QStringLiteral("USLUGA");
-                 return throughDialog<TFormWare>(
-                         [&] {
-                             return showWareEditDialog(nullptr, desk.colors, desk.configuration,
-                                                       0, identifier);
-                         },
-                         [&](TFormWare *form) {
-                             if (field == 0)
-                                 setPlainText(form->edtName, value);
-                             else
-                                 retype(form->edtNet, value);
-                             return pressOk(form, form->btnOk, m);
-                         });
+                 return goodsEditor(desk, "USLUGA", field, value, m);
+             },
+             [](int field) { return goodsField("USLUGA", field); },
+             [](Desk &) { return towar::removeIdent(QStringLiteral("USLUGA")); },
+             [] { return !towar::locate(QStringLiteral("USLUGA"), QString(), false).isEmpty(); },
+             [](Desk &desk) { return registerShowHide(desk, PageTowary, "USLUGA", [] {}); }},
+            // The registers' "Notatka" (field 0) beside the editor's street or
+            // price (field 1).
+            {sellerNoteRoad, "SPRZEDAWCY", "CZWARTA", "„Notatka”", true,
+             "Nie znaleziono sprzedawcy.",
+             [](bool deskA, int round, int) { return textOf(deskA, round); },
+             [](Desk &desk, int field, const QString &value, const std::function<void()> &m) {
+                 return field == 0 ? registerNote(desk, PageSprzedawcy, "CZWARTA", value, m)
+                                   : sellerEditor(desk, "CZWARTA", 1, value, m);
              },
              [](int field) {
-                 towar goods;
-                 if (!goods.load(QStringLiteral("USLUGA"), false))
-                     return QStringLiteral("<none>");
-                 return field == 0 ? goods.getName() : QString::number(goods.getNetPrice());
+                 return field == 0 ? storedColumn("SPRZEDAWCY", "NOTATKA", "CZWARTA")
+                                   : sellerField("CZWARTA", 1);
              },
-             [](Desk &) { return towar::removeIdent(QStringLiteral("USLUGA")); },
-             [] { return !towar::locate(QStringLiteral("USLUGA"), QString(), false).isEmpty(); }},
+             [](Desk &) {
+                 return Vendor::removeIdent(QStringLiteral("CZWARTA")) == Party::Removal::Deleted;
+             },
+             [] { return Vendor::exists(QStringLiteral("CZWARTA"), false); },
+             [](Desk &desk) {
+                 return registerShowHide(desk, PageSprzedawcy, "CZWARTA", [] {});
+             }},
+            {purchaserNoteRoad, "KONTRAHENCI", "NOTA", "„Notatka”", true,
+             "Nie znaleziono nabywcy.",
+             [](bool deskA, int round, int) { return textOf(deskA, round); },
+             [](Desk &desk, int field, const QString &value, const std::function<void()> &m) {
+                 return field == 0 ? registerNote(desk, PageNabywcy, "NOTA", value, m)
+                                   : purchaserEditor(desk, "NOTA", 1, value, m);
+             },
+             [](int field) {
+                 return field == 0 ? storedColumn("KONTRAHENCI", "NOTATKA", "NOTA")
+                                   : purchaserField("NOTA", 1);
+             },
+             [](Desk &) {
+                 return Purchaser::removeIdent(QStringLiteral("NOTA"))
+                        == Party::Removal::Deleted;
+             },
+             [] { return Purchaser::exists(QStringLiteral("NOTA"), false); },
+             [](Desk &desk) { return registerShowHide(desk, PageNabywcy, "NOTA", [] {}); }},
+            {goodsNoteRoad, "TOWARY", "NOTOWANY", "„Notatka”", true, "Nie znaleziono towaru.",
+             [](bool deskA, int round, int field) {
+                 return field == 1 ? QString::number((deskA ? 100 : 200) + round)
+                                   : textOf(deskA, round);
+             },
+             [](Desk &desk, int field, const QString &value, const std::function<void()> &m) {
+                 return field == 0 ? registerNote(desk, PageTowary, "NOTOWANY", value, m)
+                                   : goodsEditor(desk, "NOTOWANY", 1, value, m);
+             },
+             [](int field) {
+                 return field == 0 ? storedColumn("TOWARY", "NOTATKA", "NOTOWANY")
+                                   : goodsField("NOTOWANY", 1);
+             },
+             [](Desk &) { return towar::removeIdent(QStringLiteral("NOTOWANY")); },
+             [] {
+                 return !towar::locate(QStringLiteral("NOTOWANY"), QString(), false).isEmpty();
+             },
+             [](Desk &desk) { return registerShowHide(desk, PageTowary, "NOTOWANY", [] {}); }},
+            // The register's "Pokaż / Ukryj nabywcę": the flag itself, pressed
+            // on a record removed meanwhile.
+            {purchaserFlagRoad, "KONTRAHENCI", "UKRYTY", "„Ukryty”", false,
+             "Nie znaleziono nabywcy.", [](bool, int, int) { return QStringLiteral("1"); },
+             [](Desk &desk, int, const QString &, const std::function<void()> &m) {
+                 return registerShowHide(desk, PageNabywcy, "UKRYTY", m);
+             },
+             [](int) { return storedColumn("KONTRAHENCI", "USUNIETY", "UKRYTY"); },
+             [](Desk &) {
+                 return Purchaser::removeIdent(QStringLiteral("UKRYTY"))
+                        == Party::Removal::Deleted;
+             },
+             [] { return Purchaser::exists(QStringLiteral("UKRYTY"), false); }, {}, false},
+            // The issuing tab's remarks picture ("Obraz"), one row for every
+            // desk: never removed.
+            {pictureRoad, "UWAGI_OBRAZ", "1", "„Obraz”", false, "",
+             [](bool deskA, int round, int) {
+                 return QColor::fromHsv((deskA ? 0 : 180) + (round * 7) % 180, 255, 200).name();
+             },
+             [](Desk &desk, int, const QString &value, const std::function<void()> &m) {
+                 return remarksPicture(desk, value, m);
+             },
+             [](int) { return storedPicture(); }, {}, [] { return true; }},
             {bankRoad, "KONTO_BANKOWE", "K9", "„Nazwa”", true, "Nie znaleziono konta bankowego",
              [](bool deskA, int round, int field) {
                  return field == 1 ? QString::number((deskA ? 1000 : 2000) + round)
@@ -543,18 +776,53 @@ const QList<Road> &roads()
     return list;
 }
 
+// The roads the catalogue of writers names.
+QSet<QString> cataloguedRoads()
+{
+    QSet<QString> named;
+    for (const Writer &writer : writers()) {
+        for (const QString &road : writer.roads)
+            named.insert(road);
+    }
+    return named;
+}
+
+// The rounds of every road the catalogue names, in the table's order (a
+// record's removal last).
 QList<Round> rounds()
 {
+    const QSet<QString> named = cataloguedRoads();
     QList<Round> list;
-    for (int road = 0; road < roads().size(); ++road) {
-        for (bool atOnce : {true, false}) {
-            if (roads().at(road).twoFields)
-                list.append({road, Case::OtherFields, atOnce});
-            list.append({road, Case::SameField, atOnce});
+    for (int index = 0; index < roads().size(); ++index) {
+        const Road &road = roads().at(index);
+        if (!named.contains(QLatin1String(road.name)))
+            continue;
+        for (Order order : {Order::AtOnce, Order::MineFirst}) {
+            if (road.twoFields)
+                list.append({index, Case::OtherFields, order});
+            if (road.sameField)
+                list.append({index, Case::SameField, order});
         }
-        list.append({road, Case::Removed, false});
+        if (road.sameField)
+            list.append({index, Case::SameField, Order::TheirsFirst});
+        if (road.flag)
+            list.append({index, Case::Flagged, Order::MineFirst});
+        if (road.remove)
+            list.append({index, Case::Removed, Order::MineFirst});
     }
     return list;
+}
+
+// A round's value of the change a desk makes again after it was told.
+constexpr int againRound = 1000;
+
+int rowsOf(const char *table)
+{
+    QSqlQuery query(DbContext::main().database());
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))
+        || !query.next())
+        return -1;
+    return query.value(0).toInt();
 }
 
 QString roundFile(const QString &folder, const char *name, int round)
@@ -575,7 +843,7 @@ protected:
                 [this](const char *name) {
                     return form->findChild<QAbstractButton *>(QLatin1String(name));
                 },
-                colors, configuration.get()};
+                colors, configuration.get(), form.get(), env.path(QString())};
     }
 };
 
@@ -604,9 +872,9 @@ TEST(SharedRecordRoadWriter, ChangesEveryRoad)
                         [this](const char *name) {
                             return form->findChild<QAbstractButton *>(QLatin1String(name));
                         },
-                        colors, configuration.get()};
-                if (round.kind == Case::Removed) {
-                    stored = road.remove(me);
+                        colors, configuration.get(), form.get(), order.folder};
+                if (round.kind == Case::Removed || round.kind == Case::Flagged) {
+                    stored = round.kind == Case::Removed ? road.remove(me) : road.flag(me);
                     ASSERT_TRUE(writeFile(roundFile(order.folder, "b-read", n),
                                           QStringLiteral("1")));
                     ASSERT_TRUE(waitForFile(roundFile(order.folder, "go", n)));
@@ -631,7 +899,8 @@ TEST(SharedRecordRoadWriter, ChangesEveryRoad)
 
 TEST_F(SharedRecordRoadsTest, TwoDesksOnEveryRoadKeepBothFieldsTellTheSameOneAndARemovedRecord)
 {
-    // Every catalogued writer that an editor's road goes through is in the table.
+    // Every catalogued writer that a road goes through is in the table, and
+    // every road of the table goes through a catalogued writer.
     QStringList tableRoads;
     for (const Road &road : roads())
         tableRoads.append(QLatin1String(road.name));
@@ -639,21 +908,28 @@ TEST_F(SharedRecordRoadsTest, TwoDesksOnEveryRoadKeepBothFieldsTellTheSameOneAnd
         for (const QString &road : writer.roads)
             EXPECT_TRUE(tableRoads.contains(road)) << writer.file << ": " << road.toStdString();
     }
+    for (const QString &road : tableRoads)
+        EXPECT_TRUE(cataloguedRoads().contains(road)) << road.toStdString();
     if (!startServer())
         GTEST_SKIP() << reason().toStdString();
     connectThroughWindow(server->server(), data.mainPath(), server->password());
 
     // The records of the roads, stored through the program's own saves; the
     // schemes the desks pick, one pair a round.
+    Desk me = desk();
     const QList<Round> table = rounds();
     for (int n = 0; n < table.size(); ++n) {
         for (bool deskA : {true, false}) {
             Numeration scheme(schemeOf(deskA, n), QStringLiteral("#N/#MM/#YYYY"));
             ASSERT_TRUE(scheme.save());
         }
+        if (table.at(n).order == Order::TheirsFirst) {
+            Numeration again(schemeOf(true, n + againRound), QStringLiteral("#N/#MM/#YYYY"));
+            ASSERT_TRUE(again.save());
+        }
     }
     ASSERT_TRUE(Numeration(QStringLiteral("wolna"), QStringLiteral("#N/#YYYY")).save());
-    for (const char *ident : {"DRUGA", "TRZECIA"}) {
+    for (const char *ident : {"DRUGA", "TRZECIA", "CZWARTA"}) {
         VendorBuilder builder;
         builder.ident = QLatin1String(ident);
         std::unique_ptr<Vendor, void (*)(Vendor *)> seller(builder.build(),
@@ -666,10 +942,20 @@ TEST_F(SharedRecordRoadsTest, TwoDesksOnEveryRoadKeepBothFieldsTellTheSameOneAnd
                         QString(), QString(), QString(), QString(), QString(), QString(),
                         QString(), QString(), QString(), QString(), QString());
     ASSERT_TRUE(purchaser.save(2, Purchaser()));
-    towar goods(QStringLiteral("USLUGA"), QStringLiteral("Usługa"), QString(),
-                QStringLiteral("szt."), QString(), QString(), 0, -1, 10, 10,
-                QStringLiteral("0"), QString(), 1, QStringLiteral("USLUGA"), QString(), false);
-    ASSERT_TRUE(goods.save(towar()));
+    for (const char *ident : {"NOTA", "UKRYTY"}) {
+        const QString name = QString::fromLatin1(ident);
+        Purchaser other(name, QString(), Address(), IdentityCard(), QString(), name, QString(),
+                        QString(), QString(), QString(), QString(), QString(), 0, QString(), QString(), QString(), QString(),
+                        QString(), QString(), QString(), QString(), QString(), QString(),
+                        QString(), QString(), QString(), QString(), QString());
+        ASSERT_TRUE(other.save(2, Purchaser()));
+    }
+    for (const char *ident : {"USLUGA", "NOTOWANY"}) {
+        towar goods(QLatin1String(ident), QStringLiteral("Usługa"), QString(),
+                    QStringLiteral("szt."), QString(), QString(), 0, -1, 10, 10,
+                    QStringLiteral("0"), QString(), 1, QLatin1String(ident), QString(), false);
+        ASSERT_TRUE(goods.save(towar()));
+    }
     Bank bank(QStringLiteral("K9"), QStringLiteral("PKO"), QStringLiteral("111"), QString(),
               QString(), QString());
     ASSERT_TRUE(bank.save(Bank()));
@@ -677,33 +963,39 @@ TEST_F(SharedRecordRoadsTest, TwoDesksOnEveryRoadKeepBothFieldsTellTheSameOneAnd
                                              QStringLiteral("stali"), QString()));
     std::unique_ptr<Group> none(createEmptyGroup(PurchaserGroups));
     ASSERT_TRUE(group->save(*none));
+    // A first remarks picture, stored through this desk's tab before the other
+    // desk starts (and reads it).
+    ASSERT_TRUE(remarksPicture(me, QStringLiteral("#000000"), [] {}))
+            << boxTexts().join('|').toStdString();
     ASSERT_EQ(env.presenter().count(), 0) << boxTexts().join('|').toStdString();
 
     const QString folder = env.path(QString());
     Writers deskB = startWriters({order("B", int(table.size()))}, roadsWriter);
-    Desk me = desk();
     for (int n = 0; n < table.size() && !HasFatalFailure(); ++n) {
         const Round &round = table.at(n);
         const Road &road = roads().at(round.road);
-        const char *kind = round.kind == Case::Removed
-                                   ? "removed"
-                                   : (round.kind == Case::SameField ? "same field"
-                                                                    : "other fields");
+        static const char *const kinds[] = {"other fields", "same field", "flagged",
+                                            "removed"};
+        static const char *const orders[] = {"at once", "this desk first",
+                                             "the other desk first"};
         SCOPED_TRACE(QStringLiteral("%1, %2, %3")
-                             .arg(QLatin1String(road.name), QLatin1String(kind),
-                                  round.atOnce ? QStringLiteral("at once")
-                                               : QStringLiteral("one after the other"))
+                             .arg(QLatin1String(road.name), QLatin1String(kinds[int(round.kind)]),
+                                  QLatin1String(orders[int(round.order)]))
                              .toStdString());
         env.presenter().clear();
+        const int rowsBefore = rowsOf(road.table);
         const QString mine = road.value(true, n, 0);
         bool stored = road.change(me, 0, mine, [&] {
             ASSERT_TRUE(writeFile(roundFile(folder, "a-read", n), QStringLiteral("1")));
             ASSERT_TRUE(waitForFile(roundFile(folder, "b-read", n)));
-            if (round.atOnce) {
+            if (round.order != Order::MineFirst) {
                 ASSERT_TRUE(writeFile(roundFile(folder, "go", n), QStringLiteral("1")));
             }
+            if (round.order == Order::TheirsFirst) {
+                ASSERT_TRUE(waitForFile(roundFile(folder, "b-done", n)));
+            }
         });
-        if (!round.atOnce) {
+        if (round.order == Order::MineFirst) {
             ASSERT_TRUE(writeFile(roundFile(folder, "go", n), QStringLiteral("1")));
         }
         const QStringList myBoxes = boxTexts();
@@ -716,6 +1008,17 @@ TEST_F(SharedRecordRoadsTest, TwoDesksOnEveryRoadKeepBothFieldsTellTheSameOneAnd
         theirBoxes.removeAll(QString());
 
         switch (round.kind) {
+        case Case::Flagged:
+            // Flagged removed at the other desk: told as removed, nothing
+            // written, no version row.
+            EXPECT_TRUE(theyStored) << theirBoxes.join('|').toStdString();
+            EXPECT_FALSE(stored);
+            EXPECT_EQ(myBoxes, QStringList{QString::fromUtf8(road.missing)})
+                    << myBoxes.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(road.exists());
+            EXPECT_NE(road.stored(0).toStdString(), mine.toStdString());
+            EXPECT_EQ(rowsOf(road.table), rowsBefore);
+            break;
         case Case::Removed:
             // Removed at the other desk: told in the kind's words, nothing written.
             EXPECT_TRUE(theyStored) << theirBoxes.join('|').toStdString();
@@ -723,6 +1026,7 @@ TEST_F(SharedRecordRoadsTest, TwoDesksOnEveryRoadKeepBothFieldsTellTheSameOneAnd
             EXPECT_EQ(myBoxes, QStringList{QString::fromUtf8(road.missing)})
                     << myBoxes.join(QLatin1Char('|')).toStdString();
             EXPECT_FALSE(road.exists());
+            EXPECT_EQ(rowsOf(road.table), rowsBefore - 1);
             break;
         case Case::OtherFields:
             // Both changes end in the row, nobody told anything.
@@ -739,8 +1043,8 @@ TEST_F(SharedRecordRoadsTest, TwoDesksOnEveryRoadKeepBothFieldsTellTheSameOneAnd
                                           << theirBoxes.join('|').toStdString();
             if (stored == theyStored)
                 break;
-            if (!round.atOnce) {
-                EXPECT_TRUE(stored);
+            if (round.order != Order::AtOnce) {
+                EXPECT_EQ(stored, round.order == Order::MineFirst);
             }
             EXPECT_EQ(road.stored(0).toStdString(),
                       (stored ? mine : road.value(false, n, 0)).toStdString());
@@ -754,6 +1058,16 @@ TEST_F(SharedRecordRoadsTest, TwoDesksOnEveryRoadKeepBothFieldsTellTheSameOneAnd
                     << told.first().toStdString();
             EXPECT_TRUE(told.first().contains(QString::fromUtf8(road.caption)))
                     << told.first().toStdString();
+            if (round.order == Order::TheirsFirst) {
+                // Told once, this desk has seen what is stored: its next
+                // change is taken.
+                env.presenter().clear();
+                const QString again = road.value(true, n + againRound, 0);
+                EXPECT_TRUE(road.change(me, 0, again, [] {}))
+                        << boxTexts().join('|').toStdString();
+                EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('|').toStdString();
+                EXPECT_EQ(road.stored(0).toStdString(), again.toStdString());
+            }
             break;
         }
         }

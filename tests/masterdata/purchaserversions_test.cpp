@@ -268,3 +268,26 @@ TEST_F(PurchaserVersionsTest, usageFollowsTheEditionAndAFailedTestCountsAsUse)
     // A test that cannot run counts as a use.
     EXPECT_TRUE(Purchaser::isUsed(QStringLiteral("free"), DbContext()));
 }
+
+// "Usuń" at another desk while this desk's editor stood open: documents name
+// the purchaser, so it is only flagged. The editor's save of a printed field
+// writes neither the field nor a version row, and tells the purchaser is gone.
+TEST_F(PurchaserVersionsTest, aPurchaserFlaggedMeanwhileGetsNoVersionRowAndIsToldAsRemoved)
+{
+    addUsedPurchaserA();
+    Purchaser before;
+    ASSERT_TRUE(before.load(QStringLiteral("A"), true));
+    ASSERT_EQ(Purchaser::removeIdent(QStringLiteral("A")), Party::Removal::Flagged);
+    forgetBoxes();
+
+    Purchaser *edited = purchaser(QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("222"));
+    ASSERT_EQ(before.differs(*edited), 1);
+    EXPECT_FALSE(edited->save(1, before));
+    edited->release();
+
+    EXPECT_EQ(shownTexts(), QStringList{messageOf(78).text});
+    EXPECT_EQ(column(QStringLiteral("SELECT IDENT || '|' || TELEFON || '|' || USUNIETY "
+                                    "FROM KONTRAHENCI")),
+              QStringList{QStringLiteral("A|111|1")});
+    EXPECT_EQ(invoice(QStringLiteral("F1")), QStringList({QStringLiteral("A|<null>|A|<null>")}));
+}

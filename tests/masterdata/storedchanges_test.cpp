@@ -143,3 +143,39 @@ TEST_F(StoredChangesTest, aPurchaserKeepsBothDesksFieldsAndRefusesTheSameFieldTw
     EXPECT_EQ(stored.getAddress()->getStreet(), QStringLiteral("Polna"));
     EXPECT_EQ(stored.getCompany(), QStringLiteral("Beta Handel"));
 }
+
+// A record flagged removed at another desk while this desk's editor stood
+// open (the register's "Pokaż / ukryj", or "Usuń" where documents name it):
+// the editor's save writes nothing and tells the record is gone, as for one
+// deleted outright. The other desk's register lies a layer above: its write of
+// the flag is raw SQL here.
+TEST_F(StoredChangesTest, aRecordFlaggedRemovedMeanwhileIsToldAsRemovedAndNotWritten)
+{
+    towar readGoods;
+    ASSERT_TRUE(readGoods.load(QStringLiteral("USLUGA"), true, context()));
+    Purchaser readPurchaser;
+    ASSERT_TRUE(readPurchaser.load(QStringLiteral("BETA"), true, context()));
+    for (const char *table : {"TOWARY", "KONTRAHENCI"}) {
+        QSqlQuery flag(m_other);
+        ASSERT_TRUE(flag.exec(QStringLiteral("UPDATE %1 SET USUNIETY = 1").arg(QLatin1String(table))));
+    }
+
+    towar renamed = goods(QStringLiteral("Usługa serwisowa"), 10, QStringLiteral("USLUGA"));
+    EXPECT_FALSE(renamed.save(readGoods, context()));
+    Purchaser moved = purchaser(QStringLiteral("Beta"), QStringLiteral("Polna"),
+                                QStringLiteral("BETA"));
+    EXPECT_FALSE(savePurchaser(moved, readPurchaser, context()));
+    EXPECT_EQ(shownTexts(), QStringList({noticeOf(68).text, messageOf(78).text}));
+    towar storedGoods;
+    ASSERT_TRUE(storedGoods.load(QStringLiteral("USLUGA"), true, context()));
+    EXPECT_EQ(storedGoods.getName(), QStringLiteral("Usługa"));
+    Purchaser storedPurchaser;
+    ASSERT_TRUE(storedPurchaser.load(QStringLiteral("BETA"), true, context()));
+    EXPECT_EQ(storedPurchaser.getAddress()->getStreet(), QStringLiteral("Leśna"));
+
+    // Read as flagged (a hidden record opened on purpose), it is saved.
+    forgetBoxes();
+    EXPECT_TRUE(moved.save(storedPurchaser.differs(moved), storedPurchaser, context()))
+            << shownTexts().join('|').toStdString();
+    EXPECT_EQ(boxCount(), 0);
+}

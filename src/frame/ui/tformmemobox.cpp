@@ -69,8 +69,16 @@ void TFormMemoBox::limitLength()
 
 void TFormMemoBox::btnOkClick()
 {
-    if (m_memoBox->save(memoText->toPlainText().trimmed()))
+    const QString typed = memoText->toPlainText().trimmed();
+    if (m_memoBox->save(typed)) {
         accept();
+        return;
+    }
+    // Another desk's text stored meanwhile is shown beside the typed one, so
+    // that the next "OK" keeps both.
+    const QString joined = m_memoBox->joinedText(typed);
+    if (!joined.isNull())
+        memoText->setPlainText(joined.left(m_maxLength));
 }
 
 void TFormMemoBox::btnDeleteClick()

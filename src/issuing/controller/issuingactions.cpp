@@ -659,8 +659,14 @@ bool IssuingActions::loadRemarksPicture(const QString &path)
         showMessage(28);
         return false;
     }
+    const QByteArray before = m_remarksPictureRead;
     if (!RemarksStore::savePicture(picture, m_remarksPictureRead)) {
         logFailure("btnUwagiObrazClick", __LINE__, QStringLiteral("the picture was not stored"));
+        // Another desk's picture, stored meanwhile, is shown as what is stored.
+        if (m_remarksPictureRead != before) {
+            m_remarksPicture = QImage::fromData(m_remarksPictureRead);
+            setRemarksMode(2);
+        }
         return false;
     }
     m_remarksPicture = picture;

@@ -1,5 +1,6 @@
 #include "remarksstore.h"
 
+#include <database/connectionfailures.h>
 #include <database/databasetransaction.h>
 #include <database/tformdatabase.h>
 #include <frame/amounts.h>
@@ -126,34 +127,63 @@ bool RemarksStore::savePicture(const QImage &picture, QByteArray &read)
     if (!picture.save(&buffer, "PNG"))
         return failed(QStringLiteral("the picture could not be written as PNG"));
     QSqlDatabase db = formDatabase()->mainDatabase();
-    DatabaseTransaction transaction(db);
-    if (!transaction.isActive())
-        return failed(db.lastError().text());
-    QSqlQuery query(db);
-    // The stored picture, locked until the new one is in place.
-    if (!query.exec(QStringLiteral("SELECT OBRAZ FROM UWAGI_OBRAZ WHERE ID = 1 WITH LOCK")))
-        return failed(query.lastError().text());
-    const QByteArray stored = query.next() ? query.value(0).toByteArray() : QByteArray();
-    query.finish();
-    if (stored != read && stored != bytes) {
-        getLogging().error(QString::fromLatin1(s_source)
-                           + QStringLiteral("savePicture changed at another desk meanwhile"));
-        showMessageText(MessageType::Warning,
-                        RowMerge::changedElsewhereText(QStringLiteral("ustawień"),
-                                                       QStringLiteral("wydruku"),
-                                                       {QStringLiteral("Obraz")}));
-        return false;
+    // Another desk storing its picture at the same moment commits first: the
+    // write then starts again and meets that picture as stored.
+    constexpr int attempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        QSqlError error;
+        {
+            DatabaseTransaction transaction(db);
+            if (!transaction.isActive())
+                return failed(db.lastError().text());
+            QSqlQuery query(db);
+            // The stored picture, locked until the new one is in place.
+            bool done = query.exec(
+                    QStringLiteral("SELECT OBRAZ FROM UWAGI_OBRAZ WHERE ID = 1 WITH LOCK"));
+            if (done) {
+                const QByteArray stored = query.next() ? query.value(0).toByteArray()
+                                                       : QByteArray();
+                query.finish();
+                if (stored != read && stored != bytes) {
+                    getLogging().error(QString::fromLatin1(s_source)
+                                       + QStringLiteral("savePicture changed at another desk "
+                                                        "meanwhile"));
+                    // The desk has now seen what is stored: the next picture
+                    // replaces it.
+                    transaction.rollback();
+                    read = stored;
+                    showMessageText(MessageType::Warning,
+                                    RowMerge::changedElsewhereText(QStringLiteral("ustawień"),
+                                                                   QStringLiteral("wydruku"),
+                                                                   {QStringLiteral("Obraz")}));
+                    return false;
+                }
+                done = query.exec(QStringLiteral("DELETE FROM UWAGI_OBRAZ"));
+                if (done) {
+                    query.prepare(
+                            QStringLiteral("insert into UWAGI_OBRAZ (ID, OBRAZ) values(1, ?)"));
+                    query.addBindValue(bytes);
+                    done = query.exec();
+                }
+            }
+            if (done) {
+                if (transaction.commit()) {
+                    read = bytes;
+                    return true;
+                }
+                error = QSqlError(QString(), transaction.errorText(),
+                                  QSqlError::TransactionError);
+            } else {
+                error = query.lastError();
+            }
+        }
+        // The first picture of a database stored at two desks at once meets
+        // the other's row as a key already taken.
+        const bool firstMet = error.text().contains(QLatin1String("PRIMARY or UNIQUE KEY"),
+                                                    Qt::CaseInsensitive);
+        if ((!isWriteConflict(error) && !firstMet) || attempt >= attempts)
+            return failed(error.text());
     }
-    if (!query.exec(QStringLiteral("DELETE FROM UWAGI_OBRAZ")))
-        return failed(query.lastError().text());
-    query.prepare(QStringLiteral("insert into UWAGI_OBRAZ (ID, OBRAZ) values(1, ?)"));
-    query.addBindValue(bytes);
-    if (!query.exec())
-        return failed(query.lastError().text());
-    if (!transaction.commit())
-        return failed(db.lastError().text());
-    read = bytes;
-    return true;
 }
 
 int RemarksStore::copiesFromText(const QString &text)

@@ -35,7 +35,8 @@ public:
     // Replaces UWAGI_OBRAZ by one row ID 1 with the picture (PNG bytes), in
     // one transaction. `read` holds the bytes this desk read (empty for
     // none): the picture replaces only what this desk read; a picture another
-    // desk stored meanwhile is kept and the user told. On success `read`
+    // desk stored meanwhile is kept and the user told, and `read` then holds
+    // that picture (the desk's new read, to be shown). On success `read`
     // holds what was stored.
     static bool savePicture(const QImage &picture, QByteArray &read);
 

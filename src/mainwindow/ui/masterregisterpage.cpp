@@ -208,6 +208,9 @@ QWidget *MasterRegisterPage::buildActions()
         btnKartaGwarancyjna->setObjectName(QStringLiteral("btnKartaGwarancyjna"));
         break;
     }
+    static const char *const showHideNames[] = {"btnPokazUkryjSprzedawce", "btnPokazUkryjNabywce",
+                                                "btnPokazUkryjTowar"};
+    btnShowHide->setObjectName(QLatin1String(showHideNames[int(m_kind)]));
     for (QPushButton *button :
          {btnAdd, btnEdit, btnClone, btnLoad, btnShowHide, btnGroups, btnKartaGwarancyjna}) {
         if (button)

@@ -8,6 +8,7 @@
 #include <registers/gridselection.h>
 #include <registers/registermodel.h>
 
+#include <frame/messages.h>
 #include <frame/notices.h>
 #include <frame/ui/tformmemobox.h>
 #include <masterdata/purchaser.h>
@@ -37,6 +38,8 @@ RegisterRowNote::RegisterRowNote(GridSelection &grid, const QString &numberColum
     , m_numberColumn(numberColumn)
     , m_kindWord(kindWord)
 {
+    const RegisterModel *model = grid.model();
+    m_key = model->value(model->currentRow(), model->keyField()).toString();
 }
 
 QString RegisterRowNote::value(const QString &column) const
@@ -58,7 +61,35 @@ QString RegisterRowNote::text() const
 
 bool RegisterRowNote::save(const QString &text)
 {
+    RegisterModel *model = m_grid.model();
+    // A refused write read the list again: the note's row is found by its key.
+    if (model->value(model->currentRow(), model->keyField()).toString() != m_key) {
+        const int row = model->locate(model->keyField(), m_key, model->currentRow());
+        if (row < 0) {
+            if (model->rowRecord().tellMissing)
+                model->rowRecord().tellMissing();
+            else
+                showMessage(61);
+            return false;
+        }
+        m_grid.clear();
+        model->setCurrentRow(row);
+        m_grid.selectCurrent();
+    }
     return setStringField(m_grid, QStringLiteral("NOTATKA"), text);
+}
+
+QString RegisterRowNote::joinedText(const QString &typed) const
+{
+    const QVariant stored = m_grid.model()->storedMeanwhile();
+    if (!stored.isValid())
+        return QString();
+    QStringList lines = stored.toString().split(QLatin1Char('\n'));
+    for (const QString &line : typed.split(QLatin1Char('\n'))) {
+        if (!lines.contains(line))
+            lines.append(line);
+    }
+    return lines.join(QLatin1Char('\n')).trimmed();
 }
 
 QToolButton *registerSpeedButton(const char *name, const QString &text, const QString &hint,

@@ -46,7 +46,12 @@ public:
     QString caption() const override;
     QString text() const override;
     int maxLength() const override { return 250; }
+    // Written only where the row still holds the note the list read; the
+    // register is read again after it, and its row is found again by key.
     bool save(const QString &text) override;
+    // After another desk stored a note meanwhile: that note, then the typed
+    // lines it does not hold.
+    QString joinedText(const QString &typed) const override;
 
 private:
     QString value(const QString &column) const;
@@ -54,6 +59,8 @@ private:
     GridSelection &m_grid;
     QString m_numberColumn;
     QString m_kindWord;
+    // The key of the row whose note this is.
+    QString m_key;
 };
 
 // Reloads the register and makes the row whose keyField held the current
