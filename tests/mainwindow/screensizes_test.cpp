@@ -271,6 +271,7 @@ QStringList windowFaults(QWidget *window)
         if (grid->isVisible())
             faults << valuesSplitIn(grid);
     }
+    keepPicture(window, QString::fromLatin1(typeid(*window).name()));
     return faults;
 }
 

@@ -17,6 +17,7 @@
 
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <exception>
@@ -92,6 +93,8 @@ void TFormMain::ZakladkaMainChange()
     }
     ZakladkaMain->update();
     growToCurrentPage();
+    // Once more when the page's registers have measured the values they show.
+    QTimer::singleShot(0, this, &TFormMain::growToCurrentPage);
 }
 
 void TFormMain::growToCurrentPage()
