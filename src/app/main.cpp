@@ -8,6 +8,7 @@
 #include <frame/configuration.h>
 #include <frame/inifile.h>
 #include <frame/logging.h>
+#include <frame/ui/screenfit.h>
 #include <platform/filemodes.h>
 #include <platform/ui/dialogpresenter.h>
 
@@ -19,6 +20,8 @@ int main(int argc, char **argv)
     denyOthersAccess();
     QApplication application(argc, argv);
     installQtTranslations(application);
+    // Every window and dialog, from the log-in on, opens within the screen.
+    fitEveryWindowToScreen();
     DialogPresenter presenter;
     setMessagePresenter(&presenter);
     setFirstRunDatabase([] {

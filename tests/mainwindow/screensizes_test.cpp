@@ -1,8 +1,14 @@
+#include "../frame/recordingopener.h"
 #include "issuingwindowfixture.h"
 #include "wholevalues.h"
 #include "whenmodal.h"
+#include "windowcrawl.h"
 
+#include <frame/ui/valuelinesdelegate.h>
+#include <platform/opener.h>
 #include <registers/ui/registergrid.h>
+
+#include <iostream>
 
 #include <QDialog>
 #include <QProcess>
@@ -26,6 +32,9 @@ const char s_screenVariable[] = "KORTUM_TEST_SCREEN";
 const QString s_widestNumber = QStringLiteral("WWWWWWWWWW/12/2026/MMMMMM");
 const QString s_widestReceiptNumber = QStringLiteral("WWWWWWWWWW/12/2026/MMMMMM/KP");
 const QString s_largestAmount = QStringLiteral("9999999999,99");
+
+QString outOfReach(QWidget *button);
+QStringList valuesSplitIn(QTableView *grid);
 
 // The main window as it opens at its default size on the screen, in an edition whose
 // invoice register pays a document through "Kasa / KP".
@@ -90,9 +99,40 @@ protected:
         const auto check = [&](const QString &place) {
             for (int i = 0; i < 3; ++i)
                 QCoreApplication::processEvents();
-            for (RegisterGrid *grid : form->findChildren<RegisterGrid *>()) {
-                if (!grid->isVisible() || scrollsSideways(grid))
+            // A page scrolls sideways only where the window has grown to the screen's
+            // width and is still narrower than the page; the page's buttons are whole
+            // (where it scrolls, once scrolled to).
+            const int room = freeArea().width() - (form->frameGeometry().width() - form->width());
+            for (QAbstractButton *button : WindowCrawl::buttonsOf(form.get())) {
+                if (!button->isVisible() || !pages->currentWidget()->isAncestorOf(button))
                     continue;
+                for (QWidget *up = button->parentWidget(); up; up = up->parentWidget()) {
+                    if (auto *scroll = qobject_cast<QScrollArea *>(up))
+                        scroll->ensureWidgetVisible(button, 0, 0);
+                }
+                QCoreApplication::processEvents();
+                if (const QString reach = outOfReach(button); !reach.isEmpty())
+                    cut << place + QStringLiteral(": button \"%1\" ").arg(button->text()) + reach;
+                auto *push = qobject_cast<QPushButton *>(button);
+                if (push && push->width() < push->minimumSizeHint().width())
+                    cut << place + QStringLiteral(": button \"%1\" is %2 px of the %3 its caption needs")
+                                           .arg(push->text())
+                                           .arg(push->width())
+                                           .arg(push->minimumSizeHint().width());
+            }
+            for (RegisterGrid *grid : form->findChildren<RegisterGrid *>()) {
+                if (!grid->isVisible())
+                    continue;
+                for (const QString &split : valuesSplitIn(grid))
+                    cut << place + QStringLiteral(": ") + split;
+                if (scrollsSideways(grid)) {
+                    if (form->width() < room)
+                        cut << place + QStringLiteral(": the page scrolls sideways in a window "
+                                                      "of %1 px, the screen has room for %2")
+                                               .arg(form->width())
+                                               .arg(room);
+                    continue;
+                }
                 for (const QString &clip : registerValuesCutByView(grid))
                     cut << place + QStringLiteral(": ") + clip;
             }
@@ -143,6 +183,96 @@ QString outOfReach(QWidget *button)
                 .arg(button->width())
                 .arg(button->height());
     return {};
+}
+
+// The places where a value drawn on several lines is broken, as offsets into its text, and
+// the places where it may be: between words and after a document number's "/" (see
+// brokenValue), never inside a number, an amount or a date.
+QString splitInside(const QString &text, const QStringList &drawn, const QFontMetricsF &metrics)
+{
+    if (drawn.size() < 2)
+        return {};
+    QSet<qsizetype> allowed;
+    qsizetype at = 0;
+    for (const QString &piece : brokenValue(text, metrics, 0)) {
+        at = text.indexOf(piece, at) + piece.size();
+        allowed.insert(at);
+    }
+    qsizetype end = 0;
+    for (int i = 0; i + 1 < drawn.size(); ++i) {
+        end = text.indexOf(drawn.at(i), end) + drawn.at(i).size();
+        if (!allowed.contains(end))
+            return QStringLiteral("\"%1\" is drawn as \"%2\"")
+                    .arg(text, drawn.join(QStringLiteral("\" | \"")));
+    }
+    return {};
+}
+
+// The values of a grid that draws them on several lines, split inside themselves.
+QStringList valuesSplitIn(QTableView *grid)
+{
+    QStringList split;
+    const int margin = ValueLinesDelegate::textMargin(grid);
+    for (int column = 0; column < grid->model()->columnCount(); ++column) {
+        const bool wraps =
+                qobject_cast<ValueLinesDelegate *>(grid->itemDelegateForColumn(column))
+                || (!grid->itemDelegateForColumn(column)
+                    && qobject_cast<ValueLinesDelegate *>(grid->itemDelegate()));
+        if (grid->isColumnHidden(column) || !wraps)
+            continue;
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            const QModelIndex index = grid->model()->index(row, column);
+            const QString text = index.data().toString();
+            const QVariant font = index.data(Qt::FontRole);
+            const QFontMetricsF metrics(font.isValid() ? font.value<QFont>() : grid->font());
+            const QStringList drawn = ValueLinesDelegate::lines(
+                    text, metrics, grid->columnWidth(column) - 2 * margin);
+            if (const QString fault = splitInside(text, drawn, metrics); !fault.isEmpty())
+                split << grid->objectName() + QStringLiteral(": ") + fault;
+        }
+    }
+    return split;
+}
+
+// What a user cannot have of a window: its frame past the screen's free area, a least size
+// larger than that area, a button not wholly in sight once its page is scrolled to it, a
+// value split inside itself.
+QStringList windowFaults(QWidget *window)
+{
+    QStringList faults;
+    const QRect area = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    if (!area.contains(frame))
+        faults << QStringLiteral("its frame %1,%2 %3x%4 is not on the screen's %5x%6")
+                          .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                          .arg(area.width()).arg(area.height());
+    const QMargins margins(window->geometry().left() - frame.left(),
+                           window->geometry().top() - frame.top(),
+                           frame.right() - window->geometry().right(),
+                           frame.bottom() - window->geometry().bottom());
+    const QSize least = window->minimumSize().grownBy(margins);
+    if (least.width() > area.width() || least.height() > area.height())
+        faults << QStringLiteral("its least size %1x%2 is larger than the screen's %3x%4")
+                          .arg(least.width()).arg(least.height())
+                          .arg(area.width()).arg(area.height());
+    for (QAbstractButton *button : WindowCrawl::buttonsOf(window)) {
+        if (!button->isVisible())
+            continue;
+        for (QWidget *up = button->parentWidget(); up && up != window; up = up->parentWidget()) {
+            if (auto *scroll = qobject_cast<QScrollArea *>(up))
+                scroll->ensureWidgetVisible(button, 0, 0);
+        }
+        QCoreApplication::processEvents();
+        const QString reach = outOfReach(button);
+        if (!reach.isEmpty())
+            faults << QStringLiteral("button \"%1\": %2").arg(button->text(), reach);
+    }
+    for (QTableView *grid : window->findChildren<QTableView *>()) {
+        if (grid->isVisible())
+            faults << valuesSplitIn(grid);
+    }
+    keepPicture(window, QString::fromLatin1(typeid(*window).name()));
+    return faults;
 }
 
 } // namespace
@@ -269,6 +399,68 @@ TEST_P(OnThisScreen, TheRegisterFieldsTheDemandTheCashWindowAndEveryRegisterShow
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("\n  ")).toStdString();
 }
 
+// Every window and dialog a user opens with a button, from each page and sub-tab of the
+// main window and from each window opened so, is whole on the screen with its buttons in
+// sight and its values unsplit. One document is stored first, so that the registers'
+// buttons have a row to act on.
+TEST_P(OnThisScreen, EveryWindowTheButtonsOpenFitsWithItsButtonsInSightAndItsValuesWhole)
+{
+    QList<QUrl> opened;
+    setOpener(std::make_unique<RecordingOpener>(&opened));
+    compose();
+    press("btnZapisz");
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1);
+
+    WindowCrawl crawl(&windowFaults);
+    // "Wyjście" ends the program; the database window's "Połącz" leaves this test's
+    // database for another; this window has no mail service to send with.
+    const QSet<QString> skipped = {QStringLiteral("btnWyjscie"), QStringLiteral("btnPolacz"),
+                                   QStringLiteral("sbtnMail")};
+    crawl.skipped = skipped;
+    QTabWidget *pages = form->mainPages();
+    for (int index = 0; index < pages->count(); ++index) {
+        if (!pages->isTabVisible(index) || !pages->isTabEnabled(index))
+            continue;
+        showPage(index);
+        QList<std::pair<QTabWidget *, int>> places = {{nullptr, -1}};
+        for (QTabWidget *tabs : pages->widget(index)->findChildren<QTabWidget *>()) {
+            for (int i = 0; tabs->isVisible() && i < tabs->count(); ++i) {
+                if (tabs->isTabVisible(i) && tabs->isTabEnabled(i))
+                    places.append({tabs, i});
+            }
+        }
+        for (const auto &[tabs, sub] : std::as_const(places)) {
+            const auto restore = [&, tabs = tabs, sub = sub] {
+                for (int i = 0; i < 3; ++i)
+                    QCoreApplication::processEvents();
+                if (pages->currentIndex() != index)
+                    showPage(index);
+                if (tabs && tabs->currentIndex() != sub)
+                    clickTab(tabs, sub);
+            };
+            restore();
+            crawl.pressEach(form.get(), 1, skipped, restore);
+        }
+    }
+    setOpener(nullptr);
+
+    QStringList faults;
+    for (auto it = crawl.windows().cbegin(); it != crawl.windows().cend(); ++it) {
+        std::cout << "    " << it.key().toStdString()
+                  << (it.value().isEmpty() ? " whole" : " NOT whole") << std::endl;
+        for (const QString &fault : it.value())
+            faults << it.key() + QStringLiteral(": ") + fault;
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n  ")).toStdString();
+    // The crawl reaches the windows users open from the pages: the seller and purchaser
+    // editors and the accounting notes' archive among them.
+    const QStringList reached = crawl.windows().keys();
+    for (const char *window : {"TFormVendor", "TFormPurchaser", "TFormArchiwumNot"})
+        EXPECT_TRUE(std::any_of(reached.cbegin(), reached.cend(), [window](const QString &name) {
+            return name.startsWith(QLatin1String(window));
+        })) << window << " was not opened";
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, OnThisScreen, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int> &info) {
                              return "Edition" + std::to_string(info.param);
@@ -295,12 +487,18 @@ TEST_P(ScreenSizes, TheWindowsFitAndShowEveryValueWhole)
     environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QLatin1String(std::get<1>(GetParam())));
     environment.remove(QStringLiteral("QT_SCREEN_SCALE_FACTORS"));
     environment.remove(QStringLiteral("QT_AUTO_SCREEN_SCALE_FACTOR"));
+    // The buttons pressed there reach no network: every address goes to a closed port.
+    for (const char *proxy : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY",
+                              "HTTPS_PROXY", "ALL_PROXY"})
+        environment.insert(QLatin1String(proxy), QStringLiteral("http://127.0.0.1:9"));
+    environment.remove(QStringLiteral("no_proxy"));
+    environment.remove(QStringLiteral("NO_PROXY"));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=Editions/OnThisScreen.*")});
     child.closeWriteChannel();
-    const bool ended = child.waitForFinished(280000);
+    const bool ended = child.waitForFinished(540000);
     if (!ended) {
         child.kill();
         child.waitForFinished();
@@ -310,7 +508,7 @@ TEST_P(ScreenSizes, TheWindowsFitAndShowEveryValueWhole)
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     // Every check ran; none was skipped.
-    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 4 tests"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 6 tests"))) << output.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

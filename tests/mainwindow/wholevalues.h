@@ -73,11 +73,17 @@ inline bool readsAsNumber(const QString &text)
     return !value.isEmpty() && (word.match(value).hasMatch() || amount.match(value).hasMatch());
 }
 
-// A value shown on several lines in a narrow cell, as it is broken: after a separator
-// ("/", "-", ".", ",", a blank) only, as many pieces on a line as fit.
+// A value shown on several lines in a narrow cell, as it may be broken: between words and
+// after the "/" of a document number only, as many pieces on a line as fit. A number, an
+// amount ("9 999 999 999,99": its blanks stand between digits) or a date is one piece:
+// broken inside, it reads as two values.
 inline QStringList brokenValue(const QString &text, const QFontMetricsF &metrics, qreal width)
 {
-    static const QRegularExpression piece(QStringLiteral("[^/\\-., ]*[/\\-., ]*"));
+    static const QRegularExpression date(QStringLiteral(
+            "^\\s*(\\d{4}[-./]\\d{1,2}[-./]\\d{1,2}|\\d{1,2}[-./]\\d{1,2}[-./]\\d{4})\\s*$"));
+    static const QRegularExpression piece(QStringLiteral("(?:[^/ ]|(?<=\\d) (?=\\d))*[/ ]*"));
+    if (date.match(text).hasMatch())
+        return {text.trimmed()};
     QStringList lines;
     QString line;
     auto it = piece.globalMatch(text);

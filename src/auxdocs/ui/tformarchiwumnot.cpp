@@ -51,10 +51,9 @@ TFormArchiwumNot::TFormArchiwumNot(QWidget *owner)
 {
     setObjectName(QStringLiteral("TFormArchiwumNot"));
     setWindowTitle(QStringLiteral("Archiwum: noty księgowe"));
-    setMinimumSize(850, 200);
     resize(880, 420);
-    // Whole on a screen smaller than the designed size.
-    new ScreenFit(this);
+    // Whole on a screen smaller than the designed size: there the grid scrolls sideways.
+    (new ScreenFit(this))->setLeastSize(QSize(850, 200));
     m_model->setColumns(noteColumns());
     m_model->setUpdateRule({QStringLiteral("NOTYKSG"), QStringLiteral("NR_NK"), {}});
     m_grid = new RegisterGrid(m_model, this);

@@ -12,6 +12,7 @@
 #include <frame/shellhelpers.h>
 #include <frame/textconversions.h>
 #include <frame/ui/colors.h>
+#include <frame/ui/contentscrollarea.h>
 #include <frame/ui/formhelpers.h>
 #include <frame/ui/tformannouncement.h>
 #include <frame/validation.h>
@@ -406,10 +407,16 @@ void TFormVendor::buildControls()
     for (QLayout *column : QList<QLayout *>{col1, col2, col3, col4})
         column->setSpacing(2);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
+    // The columns scroll on a screen too small for them; "OK" and "Anuluj" stay in sight.
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("VendorFields"));
+    content->setLayout(columns);
+    columns->setContentsMargins(0, 0, 0, 0);
+    const QMargins margins = layout->contentsMargins();
+    content->setMinimumWidth(1014 - margins.left() - margins.right());
+    layout->addWidget(new ContentScrollArea(content, this), 1);
     layout->addSpacing(6);
     layout->addLayout(buttons);
-    setFixedWidth(1014);
 }
 
 void TFormVendor::wireEvents()

@@ -1,7 +1,9 @@
 #include "screenfit.h"
 
 #include <QEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -85,6 +87,19 @@ void ScreenFit::applyLeastSize(const QRect &area)
         m_window->setMinimumSize(least);
 }
 
+// A window's least size, as its layout sets it, is no larger than the area less the frame:
+// the window must fit on the screen. The window's contents that cannot shrink that far are
+// the window's to scroll.
+void ScreenFit::boundLeastSize(const QRect &area)
+{
+    if (m_leastSize.isValid() || area.isEmpty())
+        return;
+    const QSize room = area.size().shrunkBy(frameMargins(m_window));
+    const QSize least = m_window->minimumSize();
+    if (least.width() > room.width() || least.height() > room.height())
+        m_window->setMinimumSize(least.boundedTo(room));
+}
+
 void ScreenFit::centre()
 {
     const QRect area = freeScreenArea(m_window);
@@ -102,6 +117,7 @@ void ScreenFit::fitFrame()
 {
     const QRect area = freeScreenArea(m_window);
     applyLeastSize(area);
+    boundLeastSize(area);
     if (area.isEmpty() || m_window->isMaximized() || m_window->isFullScreen()
         || area.contains(m_window->frameGeometry()))
         return;
@@ -147,4 +163,48 @@ bool ScreenFit::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+namespace {
+
+// Whether a top-level widget is a window the user moves and closes: a main window, a
+// dialog or a splash, not a menu, a completer's list or a tool tip.
+bool isUserWindow(const QWidget *widget)
+{
+    if (!widget->isWindow() || widget->testAttribute(Qt::WA_DontShowOnScreen))
+        return false;
+    const Qt::WindowType type = widget->windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool
+        || type == Qt::SplashScreen;
+}
+
+class EveryWindowFit : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto *window = static_cast<QWidget *>(watched);
+        // The window's own fit (made here now) sees this first show itself: the
+        // application's filters run before the window's.
+        if (isUserWindow(window)
+            && !window->findChild<ScreenFit *>(QString(), Qt::FindDirectChildrenOnly))
+            new ScreenFit(window);
+        return false;
+    }
+};
+
+} // namespace
+
+void fitEveryWindowToScreen()
+{
+    static QPointer<EveryWindowFit> installed;
+    if (installed || !qApp)
+        return;
+    installed = new EveryWindowFit(qApp);
+    qApp->installEventFilter(installed);
 }

@@ -20,6 +20,11 @@ QRect freeScreenArea(const QWidget *window);
 // the area's edge moves back onto it.
 void growWithinScreen(QWidget *window, const QSize &wanted);
 
+// Gives every top-level window and dialog the application shows from now on its ScreenFit
+// when it is first shown: each opens within the free area of its screen, its least size
+// bounded by that area. Installed once, on the running application; later calls do nothing.
+void fitEveryWindowToScreen();
+
 // Keeps a top-level window whole on the screen it is on: its size is shrunk to the
 // free area and its frame brought back onto it, at once, when the window is first
 // shown, and once more when the window manager first reports the frame's margins
@@ -43,6 +48,7 @@ protected:
 
 private:
     void applyLeastSize(const QRect &area);
+    void boundLeastSize(const QRect &area);
     void fitFrame();
     bool frameReported() const;
     void fitReportedFrame();

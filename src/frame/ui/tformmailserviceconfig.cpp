@@ -98,7 +98,7 @@ TFormMailServiceConfig::TFormMailServiceConfig(QWidget *owner, const QString &re
     , m_mailService(mailService)
     , m_configuration(configuration)
     , m_iniFile(iniFile)
-    , m_colors(colors)
+    , m_colors(colors ? colors : getColors())
     , m_logging(logging)
     , m_passwords(passwords)
     , m_recipientPerCall(recipientPerCall)
@@ -190,6 +190,7 @@ void TFormMailServiceConfig::buildControls()
     checkCopy = new QCheckBox(QStringLiteral("Wyślij kopię na e-mail sprzedawcy"), buttons);
     checkPrint = new QCheckBox(QStringLiteral("Wydrukuj po wysłaniu"), buttons);
     sbtnMail = new QPushButton(QStringLiteral("Wyślij"), buttons);
+    sbtnMail->setObjectName(QStringLiteral("sbtnMail"));
     btnAnuluj = new QPushButton(QStringLiteral("Anuluj"), buttons);
     // Enter in a field must not send.
     sbtnMail->setAutoDefault(false);

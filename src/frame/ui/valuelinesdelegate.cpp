@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyle>
 
 #include <algorithm>
@@ -10,20 +11,37 @@
 
 namespace {
 
-bool isSeparator(QChar character)
+// A date ("2026-12-16", "16.12.2026", "16/12/2026") is one word, however narrow its cell.
+bool isDate(const QString &text)
 {
-    return character == QLatin1Char('/') || character == QLatin1Char('-')
-        || character == QLatin1Char('.') || character == QLatin1Char(',')
-        || character.isSpace();
+    static const QRegularExpression date(QStringLiteral(
+            "^\\s*(\\d{4}[-./]\\d{1,2}[-./]\\d{1,2}|\\d{1,2}[-./]\\d{1,2}[-./]\\d{4})\\s*$"));
+    return date.match(text).hasMatch();
 }
 
-// The text cut after each separator: "12/2026/A" is "12/", "2026/", "A".
+// Whether a line may end after the character at `i`: after a blank between words and after
+// the "/" of a document number ("12/2026/A"), never inside a word, a number, an amount
+// ("9 999 999,00": its blanks stand between digits) or a date.
+bool breaksAfter(const QString &text, qsizetype i)
+{
+    const QChar character = text.at(i);
+    if (character.isSpace()) {
+        const bool digitBefore = i > 0 && text.at(i - 1).isDigit();
+        const bool digitAfter = i + 1 < text.size() && text.at(i + 1).isDigit();
+        return !(digitBefore && digitAfter);
+    }
+    return character == QLatin1Char('/');
+}
+
+// The text cut where a line may end: "12/2026/A" is "12/", "2026/", "A"; a date is whole.
 QStringList pieces(const QString &text)
 {
+    if (isDate(text))
+        return {text};
     QStringList result;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (isSeparator(text.at(i)) && i + 1 < text.size() && !isSeparator(text.at(i + 1))) {
+        if (breaksAfter(text, i) && i + 1 < text.size() && !text.at(i + 1).isSpace()) {
             result << text.mid(start, i + 1 - start);
             start = i + 1;
         }

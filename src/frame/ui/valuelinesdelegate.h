@@ -6,8 +6,8 @@
 class QFontMetricsF;
 
 // Draws a grid's numbers, dates and amounts whole: a value wider than its column goes on
-// to further lines, broken after a separator ("/", "-", ".", ",", a blank), never cut or
-// elided. The grid's rows take the height of their lines when the view wraps its items
+// to further lines, broken between words or after the "/" of a document number, never
+// inside a number, an amount or a date, never cut or elided. The grid's rows take the height of their lines when the view wraps its items
 // (QTableView::setWordWrap) and its rows are sized to their contents.
 class ValueLinesDelegate : public QStyledItemDelegate
 {

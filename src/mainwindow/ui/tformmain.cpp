@@ -13,6 +13,7 @@
 #include <frame/password.h>
 #include <frame/ui/colors.h>
 #include <frame/ui/pagetabwidget.h>
+#include <frame/ui/screenfit.h>
 #include <frame/ui/tformgreetings.h>
 #include <frame/ui/windowfocuscolours.h>
 #include <issuing/controller/issuingactions.h>
@@ -40,6 +41,8 @@ static const char s_unit[] = "BrindelCode\\Unit1 ";
 TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FormMain"));
+    // This window and every window and dialog opened from it open within the screen.
+    fitEveryWindowToScreen();
     setMinimumSize(MainWindowController::minimumWidth, MainWindowController::minimumHeight);
     resize(MainWindowController::defaultWidth, MainWindowController::defaultHeight);
     createPages();

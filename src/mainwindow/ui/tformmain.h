@@ -87,6 +87,8 @@ public:
     void setPageContent(int index, QWidget *content);
     // The page-change handling: the history gets the page, the page is prepared.
     void ZakladkaMainChange();
+    // Grows the window, where the screen has room, to the whole width of the shown page.
+    void growToCurrentPage();
     // "Wstecz" and "Dalej": the history's older or newer page, shown without the
     // page-change handling.
     void btnMainBackClick();

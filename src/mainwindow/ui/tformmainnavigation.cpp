@@ -5,6 +5,7 @@
 #include <frame/messages.h>
 #include <frame/shellhelpers.h>
 #include <frame/startuperrorstate.h>
+#include <frame/ui/screenfit.h>
 #include <jpk/ui/tformjpk.h>
 #include <mainwindow/ui/datasafety.h>
 #include <masterdata/ui/comboboxfill.h>
@@ -14,7 +15,9 @@
 #include <registers/archivetoolbar.h>
 #include <registers/ui/archivepage.h>
 
+#include <QScrollArea>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <exception>
@@ -89,6 +92,23 @@ void TFormMain::ZakladkaMainChange()
         showMessage(0);
     }
     ZakladkaMain->update();
+    growToCurrentPage();
+    // Once more when the page's registers have measured the values they show.
+    QTimer::singleShot(0, this, &TFormMain::growToCurrentPage);
+}
+
+void TFormMain::growToCurrentPage()
+{
+    QWidget *host = page(ZakladkaMain->currentIndex());
+    auto *scroll = host ? host->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly)
+                        : nullptr;
+    if (!scroll || !scroll->widget() || !isVisible() || isMaximized() || isFullScreen())
+        return;
+    // A page wider than the window would scroll sideways: where the screen has room, the
+    // window grows to show it whole.
+    const int missing = scroll->widget()->minimumSizeHint().width() - scroll->viewport()->width();
+    if (missing > 0)
+        growWithinScreen(this, size() + QSize(missing, 0));
 }
 
 void TFormMain::btnMainBackClick()

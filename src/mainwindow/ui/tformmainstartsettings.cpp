@@ -45,11 +45,9 @@ void TFormMain::loadWindowSize()
     resize(placement.size);
     // Centred, and whole on the screen: a larger stored size shrinks to it.
     auto *fit = findChild<ScreenFit *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!fit) {
+    if (!fit)
         fit = new ScreenFit(this);
-        fit->setLeastSize(QSize(MainWindowController::minimumWidth,
-                                MainWindowController::minimumHeight));
-    }
+    fit->setLeastSize(QSize(MainWindowController::minimumWidth, MainWindowController::minimumHeight));
     fit->centre();
     if (placement.maximised)
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);

@@ -8,6 +8,7 @@
 
 #include <database/serverroad.h>
 #include <frame/configuration.h>
+#include <frame/ui/contentscrollarea.h>
 #include <frame/messages.h>
 #include <frame/shellhelpers.h>
 #include <frame/textconversions.h>
@@ -250,10 +251,16 @@ void TFormPurchaser::buildControls()
         columns->addLayout(column, 1);
     }
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
+    // The columns scroll on a screen too small for them; "OK" and "Anuluj" stay in sight.
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("PurchaserFields"));
+    content->setLayout(columns);
+    columns->setContentsMargins(0, 0, 0, 0);
+    const QMargins margins = layout->contentsMargins();
+    content->setMinimumWidth(798 - margins.left() - margins.right());
+    layout->addWidget(new ContentScrollArea(content, this), 1);
     layout->addSpacing(8);
     layout->addLayout(buttons);
-    setFixedWidth(798);
 
     QList<QWidget *> order = {edtIdent, edtNip, edtName, edtCompany, edtStreet, edtHouseNumber,
                               edtFlatNumber, edtPostalCode, cbbPlace, edtRegon, edtPesel,

@@ -62,7 +62,7 @@ QList<RegisterColumn> correctionColumns(int edition)
 
 CorrectionRegisterSetup salesCorrectionRegister(int edition)
 {
-    return {4,
+    CorrectionRegisterSetup setup{4,
             QStringLiteral("ArchiwumKorygujace"),
             QStringLiteral("dbgrdFaktury4"),
             QStringLiteral("Q_Faktury_koryg"),
@@ -84,6 +84,10 @@ CorrectionRegisterSetup salesCorrectionRegister(int edition)
              QString(),
              {254},
              10}};
+    // The bills edition corrects bills.
+    if (edition == 1)
+        setup.filterCaption = QStringLiteral("      Filtruj rachunki");
+    return setup;
 }
 
 } // namespace
@@ -167,7 +171,7 @@ CorrectionRegisterPage::CorrectionRegisterPage(const CorrectionRegisterSetup &se
 
     // The filter: the switch and the period with its dates.
     const sortConfig &record = sortGetConfig(m_setup.listId);
-    auto *filter = new QGroupBox(QStringLiteral("      Filtruj faktury "), panel);
+    auto *filter = new QGroupBox(setup.filterCaption, panel);
     filter->setObjectName(setup.filterGroup);
     auto *filterGrid = new QGridLayout(filter);
     m_filterOn = new QCheckBox(filter);

@@ -36,6 +36,8 @@ struct CorrectionRegisterSetup
     QString searchSuffix;   // "Koryg": gbSearch..., rbNumber..., rbItem..., edtWanted...
     QList<RegisterColumn> columns;
     DocumentDeleteRules deleteRules;
+    // The filter group's caption (six leading blanks: the switch sits over its start).
+    QString filterCaption = QStringLiteral("      Filtruj faktury ");
 };
 
 // The register of RR corrections ("Korygujące RR", list 9 over

@@ -161,7 +161,8 @@ void InvoiceRegisterPage::addActionButton(QWidget *button)
 {
     auto *actions = static_cast<QVBoxLayout *>(m_actionPanel->layout());
     button->setParent(m_actionPanel);
-    button->setMinimumSize(120, 26);
+    // Never narrower than its caption: the page asks its window for the room.
+    button->setMinimumSize(std::max(120, button->sizeHint().width()), 26);
     actions->insertWidget(actions->count() - 1, button);
     m_actionPanel->setVisible(true);
 }

@@ -221,7 +221,34 @@ bool RegisterGrid::measureShownValues()
             grown = true;
         }
     }
+    if (grown)
+        updateGeometry();
     return grown;
+}
+
+QSize RegisterGrid::minimumSizeHint() const
+{
+    QSize hint = QTableView::minimumSizeHint();
+    const int count = m_model->columnCount();
+    if (m_titleWidths.size() != count || m_titleWordWidths.size() != count
+        || m_lineWidths[1].size() != count || m_wholeValues.size() != count
+        || m_designWidths.size() != count)
+        return hint;
+    int total = 0;
+    for (int i = 0; i < count; ++i) {
+        if (isColumnHidden(i))
+            continue;
+        if (m_model->columns().at(i).isNoteColumn())
+            total += m_designWidths.at(i);
+        else if (m_wholeValues.at(i))
+            total += std::max(m_titleWordWidths.at(i), m_lineWidths[1].at(i));
+        else
+            total += m_titleWidths.at(i);
+    }
+    total += 2 * frameWidth() + (verticalHeader()->isVisible() ? verticalHeader()->width() : 0)
+            + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    hint.setWidth(std::max(hint.width(), total));
+    return hint;
 }
 
 // The design widths fill the grid. Wider than the grid, the text columns narrow first,

@@ -56,6 +56,10 @@ signals:
 public:
     void keyboardSearch(const QString &search) override;
 
+    // At least the columns at their narrowest (values on three lines, titles broken into
+    // words): a page that holds the grid asks its window for that width.
+    QSize minimumSizeHint() const override;
+
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void keyPressEvent(QKeyEvent *event) override;
