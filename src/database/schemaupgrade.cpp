@@ -557,6 +557,7 @@ const UpgradeSteps &upgradeSteps()
         appendStepsFrom30(steps);
         appendStepsFrom57(steps);
         appendStepsFrom89(steps);
+        appendSaveMarkStep(steps);
         return steps;
     }();
     return s_steps;

@@ -88,3 +88,4 @@ void appendStepsFrom0(UpgradeSteps &steps);
 void appendStepsFrom30(UpgradeSteps &steps);
 void appendStepsFrom57(UpgradeSteps &steps);
 void appendStepsFrom89(UpgradeSteps &steps);
+void appendSaveMarkStep(UpgradeSteps &steps);
