@@ -153,6 +153,12 @@ QString ConnectionNotices::genericSilentText()
                           "a potem spróbuj ponownie.");
 }
 
+void ConnectionNotices::reword(QString lostText, QString silentText)
+{
+    m_lostText = std::move(lostText);
+    m_silentText = std::move(silentText);
+}
+
 void ConnectionNotices::tell(const QString &text)
 {
     if (told())

@@ -48,6 +48,8 @@ public:
     MessageAnswer present(const MessageRequest &request) override;
     // Whether the lost connection or the silent server was told in this scope.
     bool told() const { return !m_notice.isEmpty(); }
+    // New words for what is told from here on (a save stored meanwhile says so).
+    void reword(QString lostText, QString silentText);
 
     static ConnectionNotices *current();
     static QString genericLostText();

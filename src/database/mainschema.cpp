@@ -847,6 +847,13 @@ const std::vector<TableDefinition> &MainSchema::tables()
             numeric("BRUTTO"),
             numeric("RABAT"),
         }},
+        // The mark of each desk's last document save, written in the save's own
+        // transaction: a desk whose commit got no answer finds there whether it
+        // was stored.
+        {"ZNACZNIKI_ZAPISU", {"STANOWISKO"}, {
+            varchar("STANOWISKO", 32, NotNull),
+            varchar("ZNACZNIK", 32, NotNull),
+        }},
         // The program's own record of the one-time data rewrites of the upgrade.
         {"MIGRACJE", {"NAZWA"}, {
             varchar("NAZWA", 60, NotNull),

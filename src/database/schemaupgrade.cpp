@@ -558,6 +558,7 @@ const UpgradeSteps &upgradeSteps()
         appendStepsFrom57(steps);
         appendStepsFrom89(steps);
         appendStepsFrom144(steps);
+        appendSaveMarkStep(steps);
         return steps;
     }();
     return s_steps;

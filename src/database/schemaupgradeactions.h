@@ -89,3 +89,4 @@ void appendStepsFrom30(UpgradeSteps &steps);
 void appendStepsFrom57(UpgradeSteps &steps);
 void appendStepsFrom89(UpgradeSteps &steps);
 void appendStepsFrom144(UpgradeSteps &steps);
+void appendSaveMarkStep(UpgradeSteps &steps);

@@ -244,3 +244,11 @@ bool createWARUNKI_SERWISU(SchemaConnection &connection)
             terms);
     return ok && connection.reconnect();
 }
+
+bool createZNACZNIKI_ZAPISU(SchemaConnection &connection)
+{
+    return createTable(connection,
+                       "CREATE TABLE ZNACZNIKI_ZAPISU (STANOWISKO VARCHAR(32) NOT NULL,"
+                       " ZNACZNIK VARCHAR(32) NOT NULL,"
+                       " CONSTRAINT PK_ZNACZNIKI_ZAPISU PRIMARY KEY (STANOWISKO));");
+}

@@ -28,3 +28,4 @@ bool createWYST_POZYCJE_ZAGR(SchemaConnection &connection);
 bool createKONTO_BANKOWE(SchemaConnection &connection);
 bool createFAKTURY_KORYG_RR(SchemaConnection &connection);
 bool createWYST_POZYCJE_KORYG_RR(SchemaConnection &connection);
+bool createZNACZNIKI_ZAPISU(SchemaConnection &connection);

@@ -393,6 +393,8 @@ bool TFormDatabase::reconnect()
     QSqlDatabase main = mainDatabase();
     main.close();
     m_connectionLost = !main.open();
+    if (!m_connectionLost)
+        ++m_reopenings;
     return !m_connectionLost;
 }
 

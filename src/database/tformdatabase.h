@@ -59,6 +59,9 @@ public:
     // The last reconnect() could not open the main connection again (server
     // down, network cut): the next save tries once more.
     bool connectionLost() const { return m_connectionLost; }
+    // How often reconnect() opened the main connection again: what was read
+    // over it before a change of this number may be older than the server's rows.
+    int reopenings() const { return m_reopenings; }
     void commitDatabase();
     void commitTmpDatabase();
 
@@ -167,6 +170,7 @@ private:
     ILogging *m_logging = nullptr;
     bool m_positionsEventsOn = true;
     bool m_connectionLost = false;
+    int m_reopenings = 0;
 };
 
 // The one data module; tests install their own and reset it with nullptr.

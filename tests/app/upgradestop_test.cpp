@@ -106,9 +106,14 @@ TEST(UpgradeStop, ASignalDuringTheUpgradeStopsItAndTheNextStartFinishesIt)
     while (!ProgramFolder::read(world.log()).contains("updateDatabase step from version")
            && !deadline.hasExpired() && first.state() == QProcess::Running)
         QThread::msleep(2);
+    // Held where it is first, so that a busy machine cannot let the whole
+    // upgrade run between the line seen and the signal: the stop is taken
+    // when it goes on.
+    ::kill(pid_t(first.processId()), SIGSTOP);
     ASSERT_TRUE(ProgramFolder::read(world.log()).contains("updateDatabase step from version"))
             << first.readAllStandardError().toStdString();
     ::kill(pid_t(first.processId()), SIGTERM);
+    ::kill(pid_t(first.processId()), SIGCONT);
     ASSERT_TRUE(first.waitForFinished(120000));
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);

@@ -319,6 +319,9 @@ const ExpectedTable s_mainTables[] = {
      "ILOSC NUMERIC(18,4); VAT VARCHAR(5); JM VARCHAR(10); NETTO_JEDN NUMERIC(18,4); "
      "NETTO NUMERIC(18,4); KWOTAVAT NUMERIC(18,4); BRUTTO NUMERIC(18,4); "
      "RABAT NUMERIC(18,4)"},
+    // Not a designed table: each desk run's mark of its last save.
+    {"ZNACZNIKI_ZAPISU", "STANOWISKO",
+     "STANOWISKO VARCHAR(32) not null; ZNACZNIK VARCHAR(32) not null"},
     // Not a designed table: the record of the upgrade's one-time data rewrites.
     {"MIGRACJE", "NAZWA", "NAZWA VARCHAR(60) not null"},
 };

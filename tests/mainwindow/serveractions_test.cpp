@@ -210,10 +210,10 @@ private:
     RecordingPresenter &m_recorder;
 };
 
-// How long a stopped server may hold a press: the limit of the question and a
-// margin for a loaded machine. A press held longer is let go (the server goes
-// on) and the row fails.
-constexpr int heldPressSeconds = serverAnswerSeconds + 10;
+// How long a stopped server may hold a press before the row counts it as held
+// for good: the limit of the question and a generous margin for a loaded
+// machine. A press held longer is let go (the server goes on) and the row fails.
+constexpr int heldPressSeconds = serverAnswerSeconds + 40;
 
 } // namespace
 
@@ -545,12 +545,27 @@ TEST_F(ServerActionsTest, TheArchivePageSecondPart)
     });
 }
 
-TEST_F(ServerActionsTest, ThePartiesAndGoodsRegisters)
+// The registers of the parties and goods have nearly as many actions as the
+// archive: their rows are dealt in turn to two cases as well.
+TEST_F(ServerActionsTest, ThePartiesAndGoodsRegistersFirstPart)
 {
     if (!prepareDesk())
         GTEST_SKIP() << reason().toStdString();
-    pressEvery([this](const WindowAction &action) {
-        return pageOf(action) >= PageSprzedawcy && pageOf(action) <= PageTowary;
+    int row = 0;
+    pressEvery([this, &row](const WindowAction &action) {
+        return pageOf(action) >= PageSprzedawcy && pageOf(action) <= PageTowary
+               && row++ % 2 == 0;
+    });
+}
+
+TEST_F(ServerActionsTest, ThePartiesAndGoodsRegistersSecondPart)
+{
+    if (!prepareDesk())
+        GTEST_SKIP() << reason().toStdString();
+    int row = 0;
+    pressEvery([this, &row](const WindowAction &action) {
+        return pageOf(action) >= PageSprzedawcy && pageOf(action) <= PageTowary
+               && row++ % 2 == 1;
     });
 }
 

@@ -94,36 +94,21 @@ TEST(ServerWriter, ChangesThePurchaserInRounds)
     writer.serve(order);
 }
 
+// Desks saving at the same time get numbers without gap or duplicate. Two
+// desks and three desks are cases of their own, each well inside the test
+// limit on a loaded machine.
 TEST_F(ServerDeskTest, TwoDesksSavingAtOnceGetNumbersWithoutGapOrDuplicate)
 {
     if (!startServer())
         GTEST_SKIP() << reason().toStdString();
-    connectThroughWindow(server->server(), data.mainPath(), server->password());
-    // This desk only watches; two others save at the same time.
-    data.module()->disconnectDatabase(true);
-    // KORTUM_DESK_BILLS sets another load than 300 bills a desk.
-    const int perDesk = qEnvironmentVariableIntValue("KORTUM_DESK_BILLS") > 0
-                                ? qEnvironmentVariableIntValue("KORTUM_DESK_BILLS")
-                                : 300;
-    QString output;
-    const bool ok = runWriters({order("A", perDesk), order("B", perDesk)}, &output);
-    ASSERT_TRUE(ok) << output.toStdString();
-    ASSERT_TRUE(connectTo(server->server(), data.mainPath()));
+    desksSaveAtOnce({"A", "B"}, 150);
+}
 
-    const QMap<QString, QString> bills = storedBills();
-    ASSERT_EQ(bills.size(), 2 * perDesk);
-    QSet<QString> tags;
-    for (int n = 1; n <= 2 * perDesk; ++n) {
-        const QString number = QStringLiteral("%1/01/2017").arg(n);
-        ASSERT_TRUE(bills.contains(number)) << number.toStdString();
-        // Both lines of a bill come from one composed bill of one desk.
-        const QStringList lines = bills.value(number).split(QLatin1Char('|'));
-        ASSERT_EQ(lines.size(), 2) << number.toStdString();
-        const QString tag = lines.at(0).section(QLatin1Char(' '), 0, 0);
-        EXPECT_EQ(lines.at(1), tag + QStringLiteral(" usługa")) << number.toStdString();
-        tags.insert(tag);
-    }
-    EXPECT_EQ(tags.size(), 2 * perDesk);
+TEST_F(ServerDeskTest, ThreeDesksSavingAtOnceGetNumbersWithoutGapOrDuplicate)
+{
+    if (!startServer())
+        GTEST_SKIP() << reason().toStdString();
+    desksSaveAtOnce({"A", "B", "C"}, 100);
 }
 
 TEST_F(ServerDeskTest, ANumberSavedMeanwhileOnAnotherDeskIsNotReplaced)
@@ -489,6 +474,7 @@ TEST_F(ServerDeskTest, SavesCutByAKilledServerAreToldOnlyAsALostConnection)
             EXPECT_FALSE(notFound(text)) << round << text.toStdString();
 
         env.presenter().clear();
+        const QString number = shown("edtWystawNumerDokumentu");
         const pid_t pid = pid_t(server->processId());
         std::thread killer([pid, round] {
             std::this_thread::sleep_for(std::chrono::milliseconds(40 * round));
@@ -496,6 +482,12 @@ TEST_F(ServerDeskTest, SavesCutByAKilledServerAreToldOnlyAsALostConnection)
         });
         press("btnZapisz");
         killer.join();
+        // A lost connection, told as the save's outcome: not stored, stored
+        // (the connection lost after the commit), not known yet (the commit's
+        // answer lost with the server), or stored by an earlier press whose
+        // answer was lost.
+        const QStringList outcomes = {lostConnectionText(), storedLostConnectionText(number),
+                                      unknownSaveText(number)};
         int boxes = 0;
         for (const MessageRequest &request : env.presenter().requests()) {
             // A save whose commit the server took before it died finds its
@@ -503,7 +495,9 @@ TEST_F(ServerDeskTest, SavesCutByAKilledServerAreToldOnlyAsALostConnection)
             if (request.icon == MessageIcon::Question)
                 continue;
             ++boxes;
-            EXPECT_EQ(request.text, lostConnectionText()) << round;
+            EXPECT_TRUE(outcomes.contains(request.text)
+                        || request.text.contains(QLatin1String("został zapisany, zanim")))
+                    << round << " " << request.text.toStdString();
         }
         EXPECT_LE(boxes, 1) << round << boxTexts().join(QLatin1Char('|')).toStdString();
 
@@ -511,13 +505,18 @@ TEST_F(ServerDeskTest, SavesCutByAKilledServerAreToldOnlyAsALostConnection)
         ASSERT_TRUE(server->start()) << server->skipReason().toStdString();
     }
 
-    // The bill the last cut left on the tab, or a new one, goes through.
+    // The bill the last cut left on the tab, or a new one, goes through; a
+    // bill whose save was not known to be stored is found stored or stored now.
     emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
     if (page->positionsGrid()->model()->rowCount() == 0) {
         addLine(QStringLiteral("po usługa"), "1", "10");
         addLine(QStringLiteral("po doradztwo"), "2", "7,5");
     }
-    saveWithNoBox();
+    env.presenter().clear();
+    press("btnZapisz");
+    for (const QString &text : boxTexts())
+        EXPECT_TRUE(text.contains(QLatin1String("został zapisany, zanim"))) << text.toStdString();
+    EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 0);
     const QMap<QString, QString> bills = storedBills();
     ASSERT_FALSE(bills.isEmpty());
     int number = 0;

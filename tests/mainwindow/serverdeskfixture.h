@@ -250,6 +250,40 @@ protected:
         return ok;
     }
 
+    // Desks of the tags save their bills at the same time while this desk only
+    // watches; then every number from the first on holds one whole composed
+    // bill. KORTUM_DESK_BILLS sets another number of bills a desk.
+    void desksSaveAtOnce(const QList<const char *> &tags, int perDesk)
+    {
+        connectThroughWindow(server->server(), data.mainPath(), server->password());
+        data.module()->disconnectDatabase(true);
+        if (qEnvironmentVariableIntValue("KORTUM_DESK_BILLS") > 0)
+            perDesk = qEnvironmentVariableIntValue("KORTUM_DESK_BILLS");
+        QList<WriterOrder> orders;
+        for (const char *tag : tags)
+            orders << order(tag, perDesk);
+        QString output;
+        const bool ok = runWriters(orders, &output);
+        ASSERT_TRUE(ok) << output.toStdString();
+        ASSERT_TRUE(connectTo(server->server(), data.mainPath()));
+
+        const int total = int(tags.size()) * perDesk;
+        const QMap<QString, QString> bills = storedBills();
+        ASSERT_EQ(bills.size(), total);
+        QSet<QString> composed;
+        for (int n = 1; n <= total; ++n) {
+            const QString number = QStringLiteral("%1/01/2017").arg(n);
+            ASSERT_TRUE(bills.contains(number)) << number.toStdString();
+            // Both lines of a bill come from one composed bill of one desk.
+            const QStringList lines = bills.value(number).split(QLatin1Char('|'));
+            ASSERT_EQ(lines.size(), 2) << number.toStdString();
+            const QString tag = lines.at(0).section(QLatin1Char(' '), 0, 0);
+            EXPECT_EQ(lines.at(1), tag + QStringLiteral(" usługa")) << number.toStdString();
+            composed.insert(tag);
+        }
+        EXPECT_EQ(composed.size(), total);
+    }
+
     // Starts the test's own server; false when it cannot run here. A file of the
     // server that the set-up script installs and that is missing fails the test.
     bool startServer()

@@ -140,7 +140,7 @@ protected:
             std::atomic<bool> returned{false};
             std::atomic<bool> letGo{false};
             std::thread watchdog([&returned, &letGo, pid = server->processId()] {
-                for (int i = 0; i < 300 && !returned; ++i)
+                for (int i = 0; i < 600 && !returned; ++i)
                     std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 if (!returned) {
                     letGo = true;

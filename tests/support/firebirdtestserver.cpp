@@ -14,6 +14,8 @@
 #include <QThread>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 const QString serverProgram = QStringLiteral("/usr/sbin/firebird");
@@ -48,14 +50,11 @@ FirebirdTestServer::FirebirdTestServer()
         return;
     // The program's databases sort Polish texts with a collation of the WIN1250
     // character set; a server that cannot load it is of no use to the tests.
-    const QString probe = m_root.path() + QStringLiteral("/probe.fdb");
     if (!runIsql(QString(),
-                 QStringLiteral("CREATE DATABASE '%1:%2' USER '%3' PASSWORD '%4' "
-                                "DEFAULT CHARACTER SET WIN1250;\n"
+                 QStringLiteral("CONNECT '%1:%2' USER '%3' PASSWORD '%4';\n"
                                 "CREATE TABLE PROBE (NAME VARCHAR(10) COLLATE PXW_PLK);\n"
                                 "COMMIT;\n")
-                         .arg(QStringLiteral("127.0.0.1/%1").arg(m_port), probe, user(),
-                              m_password))) {
+                         .arg(server(), probePath(), user(), m_password))) {
         m_reason = QStringLiteral("the server started from a private folder cannot load the "
                                   "WIN1250 collations (\"CHARACTER SET WIN1250 is not "
                                   "installed\")");
@@ -140,7 +139,47 @@ bool FirebirdTestServer::prepareRoot()
         m_reason = QStringLiteral("the private security database could not be set up");
         return false;
     }
+    // The database whose attachment tells that the server is ready, made by
+    // the embedded engine before the server runs.
+    if (!runIsql(QString(), QStringLiteral("CREATE DATABASE '%1' DEFAULT CHARACTER SET WIN1250;\n"
+                                           "COMMIT;\n")
+                                    .arg(probePath()))) {
+        m_reason = QStringLiteral("the probe database could not be created");
+        return false;
+    }
     return true;
+}
+
+QString FirebirdTestServer::probePath() const
+{
+    return m_root.path() + QStringLiteral("/probe.fdb");
+}
+
+bool FirebirdTestServer::answersAttachment(int seconds)
+{
+    // One attachment through the server, by a process of its own: a server
+    // that takes the connection but does not answer it costs no more than
+    // the limit.
+    QProcess isql;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ISC_USER"), user());
+    environment.insert(QStringLiteral("ISC_PASSWORD"), m_password);
+    isql.setProcessEnvironment(environment);
+    isql.setProcessChannelMode(QProcess::MergedChannels);
+    isql.start(isqlProgram, {QStringLiteral("-q"), QStringLiteral("-bail"),
+                             server() + QLatin1Char(':') + probePath()});
+    if (!isql.waitForStarted(seconds * 1000))
+        return false;
+    isql.write("SELECT 1 FROM RDB$DATABASE;\nQUIT;\n");
+    isql.closeWriteChannel();
+    if (!isql.waitForFinished(seconds * 1000)) {
+        isql.kill();
+        isql.waitForFinished(10000);
+        m_lastAnswer = QStringLiteral("no answer within %1 s").arg(seconds);
+        return false;
+    }
+    m_lastAnswer = QString::fromLocal8Bit(isql.readAll()).trimmed();
+    return isql.exitStatus() == QProcess::NormalExit && isql.exitCode() == 0;
 }
 
 bool FirebirdTestServer::runIsql(const QString &database, const QString &script)
@@ -185,22 +224,24 @@ bool FirebirdTestServer::start()
         m_reason = QStringLiteral("%1 did not start: %2").arg(serverProgram, m_process.errorString());
         return false;
     }
-    // Listening is the sign of a server ready for connections.
-    QDeadlineTimer deadline(30000);
+    // A server is ready once it answers an attachment: listening comes
+    // earlier, and a desk's first question meanwhile would go unanswered. On a
+    // busy machine that takes a while; the limit is only for a server that
+    // never comes up.
+    QDeadlineTimer deadline(readySeconds * 1000);
     while (!deadline.hasExpired() && isRunning()) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, m_port);
-        if (socket.waitForConnected(500)) {
-            socket.abort();
+        const int left = int(std::max<qint64>(1, deadline.remainingTime() / 1000));
+        if (answersAttachment(std::min(left, 30))) {
             m_reason.clear();
             return true;
         }
         QThread::msleep(100);
     }
-    m_reason = QStringLiteral("%1 does not listen on port %2: %3")
+    m_reason = QStringLiteral("%1 on port %2 did not answer an attachment within %3 s: %4 %5")
                        .arg(serverProgram)
                        .arg(m_port)
-                       .arg(QString::fromLocal8Bit(m_process.readAll()));
+                       .arg(readySeconds)
+                       .arg(m_lastAnswer, QString::fromLocal8Bit(m_process.readAll()));
     kill();
     return false;
 }

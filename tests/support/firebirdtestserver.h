@@ -35,6 +35,7 @@ public:
     bool fileMissing() const { return m_fileMissing; }
     // "127.0.0.1/<port>", as the program's connection settings name a server.
     QString server() const;
+    quint16 port() const { return m_port; }
     QString password() const { return m_password; }
     static QString user() { return QStringLiteral("SYSDBA"); }
 
@@ -47,19 +48,26 @@ public:
     void resume();
     // The server process, for a kill from another thread (0 when none runs).
     qint64 processId() const { return m_process.processId(); }
-    // Starts it again on the same port; false (with skipReason) when it does not listen.
+    // Starts it again on the same port and waits until it answers an
+    // attachment (readySeconds at most); false, with skipReason, when it
+    // never does.
     bool start();
+    // Whether an attachment through the server is answered within the limit.
+    bool answersAttachment(int seconds);
+    static constexpr int readySeconds = 180;
 
 private:
     bool prepareRoot();
     // Runs the script with isql (embedded on the database, or through the
     // server when the script connects itself); true when it all went through.
     bool runIsql(const QString &database, const QString &script);
+    QString probePath() const;
 
     QTemporaryDir m_root;
     QProcess m_process;
     quint16 m_port = 0;
     QString m_password;
     QString m_reason;
+    QString m_lastAnswer;
     bool m_fileMissing = false;
 };

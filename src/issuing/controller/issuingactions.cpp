@@ -146,6 +146,28 @@ void IssuingActions::newDocument(bool afterSave)
         return;
     if (!databaseUsable())
         return;
+    // A save of the tab whose answer was lost is looked for before the tab is
+    // emptied: one not stored stays for the next "Zapisz".
+    if (!afterSave && m_unanswered) {
+        const QString number = m_unanswered->number;
+        const ConnectionNotices notices(ConnectionNotices::genericLostText(),
+                                        ConnectionNotices::genericSilentText());
+        switch (settleUnansweredSave(false)) {
+        case Settled::Stored:
+            m_savedNumbers.insert(number);
+            break;
+        case Settled::NotStored:
+            showMessageText(MessageType::Warning,
+                            QStringLiteral("Dokument %1 nie został zapisany: połączenie z bazą "
+                                           "danych zostało przerwane przed końcem zapisu.\n"
+                                           "Pozostaje na zakładce; zapisz go ponownie albo "
+                                           "naciśnij \"Nowy\" jeszcze raz.")
+                                    .arg(number));
+            return;
+        case Settled::Unknown:
+            return;
+        }
+    }
     restoreIssuingState();
     // The handlers below change the tab a dozen times: its widgets show the new
     // document once.
@@ -369,6 +391,8 @@ bool IssuingActions::runDocumentAction(int action)
 bool IssuingActions::save(bool validateFirst)
 {
     const ConnectionNotices notices(lostConnectionText(), serverSilentText());
+    if (!settleBeforeSave())
+        return false;
     // The checks ask the server themselves, after the tab's own.
     if (validateFirst ? !validate() : !checkConnection())
         return false;
@@ -516,6 +540,13 @@ bool IssuingActions::withSavedDocument(const std::function<bool()> &work)
 
 bool IssuingActions::output(int action)
 {
+    // A save of an earlier press whose answer was lost is settled first: the
+    // document is never stored twice.
+    if (m_unanswered && action != ActionPreview) {
+        const ConnectionNotices notices(lostConnectionText(), serverSilentText());
+        if (!settleBeforeSave())
+            return false;
+    }
     // "Zapisz" and then "Druk" or "PDF" with nothing changed between: the
     // document is out already and is printed, not issued a second time.
     if ((action == ActionPrint || action == ActionPdf) && m_interactive && !allPurchasers()
@@ -532,6 +563,8 @@ bool IssuingActions::output(int action)
     if (allPurchasers()) {
         const QStringList purchasers = m_tab.parties().purchaserChoices;
         for (int i = 1; i < purchasers.size(); ++i) {
+            // Each purchaser's document is told in words of its own.
+            const ConnectionNotices own(lostConnectionText(), serverSilentText());
             m_tab.setPurchaser(purchasers.at(i));
             const bool last = i == purchasers.size() - 1;
             if (!printIssued(action, !(refresh && last && result))) {
@@ -545,6 +578,7 @@ bool IssuingActions::output(int action)
         result = printIssued(action, !refresh);
     }
     if (result && refresh) {
+        SaveUnit::reach(SaveUnit::Stage::NextDocument);
         // The new document's look-ups read in one transaction.
         std::optional<DatabaseTransaction> reads;
         if (databaseUsable())

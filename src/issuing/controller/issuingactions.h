@@ -177,6 +177,16 @@ private:
     // overwrites after the usual question.
     bool offerFreeNumber(bool *nextFreeTaken);
     void removeMergedGoodsIssue();
+    // A save whose commit got no answer, looked for once the server answers:
+    // told as stored (with its number), as not stored, or as not known yet.
+    enum class Settled { Stored, NotStored, Unknown };
+    Settled settleUnansweredSave(bool tellNotStored);
+    // Before a press that saves: the save of an earlier press whose answer
+    // was lost is looked for first. False when the press ends there (the
+    // document turned out stored, or it is still not known).
+    bool settleBeforeSave();
+    // After a save found stored: the tab as after any successful save.
+    void finishSettledSave();
 
     IssuingTabController &m_tab;
     DocumentFactory &m_factory;
@@ -203,6 +213,15 @@ private:
     // whether to replace it.
     bool m_overwriteWanted = false;
     StoredPartyVersions m_partyVersions;
+    // A save whose commit's answer was lost: its mark, its number and what the
+    // tab said then.
+    struct UnansweredSave
+    {
+        QString mark;
+        QString number;
+        QString content;
+    };
+    std::optional<UnansweredSave> m_unanswered;
     QStringList m_mergedWz;
     QString m_remarksText;
     QString m_additionalText;

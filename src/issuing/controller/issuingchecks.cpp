@@ -32,6 +32,18 @@ bool IssuingActions::check(bool copyForPrintout)
         m_tab.refillIssuingCombos(true);
         if (m_tab.listsUnread())
             return false;
+    } else if (m_tab.listsStale() && !m_tab.readPartiesAgain()) {
+        // Read before the connection was opened again (a server restarted):
+        // the seller and the lists are read anew, the document kept as it is.
+        return false;
+    }
+    // The number proposed after this desk's last save could not be read then
+    // (the connection lost after the commit): the tab still shows the stored
+    // document's number, which is proposed anew now, never saved over.
+    if (!storedDocumentLoaded() && m_tab.numberStillProposed()
+        && m_savedNumbers.contains(header.number.trimmed())) {
+        m_savedNumeration.reset();
+        proposeDocumentNumber(m_tab, false);
     }
     if (header.kind.trimmed().isEmpty()) {
         showMessage(49);

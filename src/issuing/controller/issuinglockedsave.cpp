@@ -8,6 +8,7 @@
 #include "saveunit.h"
 
 #include <database/connectionfailures.h>
+#include <database/databasetransaction.h>
 #include <database/serveranswer.h>
 #include <database/tformdatabase.h>
 #include <frame/messages.h>
@@ -78,6 +79,7 @@ bool IssuingActions::saveChecked(bool partiesChecked)
             return false;
         bool ok = false;
         bool inUnit = false;
+        bool answerLost = false;
         {
             // The boxes of the locked span come up once the unit has let go.
             const DeferredMessages deferred;
@@ -99,14 +101,27 @@ bool IssuingActions::saveChecked(bool partiesChecked)
                     unit.reportLostConnection();
                 unit.rollback();
             } else if (inUnit && !unit.commit()) {
-                return false;
+                if (!unit.answerLost())
+                    return false;
+                m_unanswered = UnansweredSave{unit.mark(), m_tab.header().number.trimmed(),
+                                              m_tab.documentContent()};
+                answerLost = true;
             }
         }
+        // The server may have stored the document before its answer was lost:
+        // what it holds tells, once it answers again.
+        if (answerLost && settleUnansweredSave(true) != Settled::Stored)
+            return false;
         if (ok) {
-            m_savedNumbers.insert(m_tab.header().number.trimmed());
+            const QString number = m_tab.header().number.trimmed();
+            m_savedNumbers.insert(number);
             rememberSavedDocument();
-            if (inUnit)
+            if (inUnit && !answerLost)
                 m_savedNumeration = Numeration::takeLastIncremented();
+            // The document is stored: a connection lost from here on is told so.
+            if (ConnectionNotices *notices = ConnectionNotices::current())
+                notices->reword(storedLostConnectionText(number),
+                                storedServerSilentText(number));
             // The merged goods-issue documents are asked about once the bill is stored.
             removeMergedGoodsIssue();
             return true;
@@ -165,4 +180,87 @@ bool IssuingActions::offerFreeNumber(bool *nextFreeTaken)
         return false;
     *nextFreeTaken = true;
     return true;
+}
+
+IssuingActions::Settled IssuingActions::settleUnansweredSave(bool tellNotStored)
+{
+    if (!m_unanswered)
+        return Settled::NotStored;
+    const QString number = m_unanswered->number;
+    const QSqlDatabase database = formDatabase() ? formDatabase()->mainDatabase()
+                                                 : QSqlDatabase();
+    ConnectionNotices *notices = ConnectionNotices::current();
+    switch (SaveUnit::findMark(database, m_unanswered->mark)) {
+    case SaveUnit::MarkFound::Stored:
+        m_unanswered.reset();
+        if (notices && !tellNotStored) {
+            // An earlier press stored it; this one found the server back.
+            showMessageText(MessageType::Information,
+                            QStringLiteral("Dokument %1 został zapisany, zanim połączenie z "
+                                           "bazą danych zostało przerwane.\nNie zapisano go "
+                                           "drugi raz.")
+                                    .arg(number));
+        } else if (notices) {
+            notices->reword(storedLostConnectionText(number), storedServerSilentText(number));
+            tellLostConnection();
+        } else {
+            showMessageText(MessageType::Error, storedLostConnectionText(number));
+        }
+        return Settled::Stored;
+    case SaveUnit::MarkFound::NotStored:
+        m_unanswered.reset();
+        if (tellNotStored) {
+            if (notices)
+                notices->reword(lostConnectionText(), serverSilentText());
+            tellLostConnection();
+        }
+        return Settled::NotStored;
+    case SaveUnit::MarkFound::Unknown:
+        break;
+    }
+    if (notices) {
+        notices->reword(unknownSaveText(number), unknownSaveText(number));
+        tellLostConnection();
+    } else {
+        showMessageText(MessageType::Error, unknownSaveText(number));
+    }
+    return Settled::Unknown;
+}
+
+bool IssuingActions::settleBeforeSave()
+{
+    if (!m_unanswered)
+        return true;
+    const QString content = m_unanswered->content;
+    const QString number = m_unanswered->number;
+    switch (settleUnansweredSave(false)) {
+    case Settled::NotStored:
+        // Not stored: this press saves it.
+        return true;
+    case Settled::Unknown:
+        return false;
+    case Settled::Stored:
+        break;
+    }
+    m_savedNumbers.insert(number);
+    // The tab still shows what was stored: it goes on as after that save.
+    if (m_tab.header().number.trimmed() == number && m_tab.documentContent() == content)
+        finishSettledSave();
+    return false;
+}
+
+void IssuingActions::finishSettledSave()
+{
+    rememberSavedDocument();
+    m_savedNumeration.reset();
+    if (m_refreshAfterSave) {
+        std::optional<DatabaseTransaction> reads;
+        if (formDatabase() && formDatabase()->isConnected() && isDatabaseUsable())
+            reads.emplace(formDatabase()->mainDatabase());
+        newDocument(true);
+        if (reads)
+            reads->commit();
+    } else {
+        proposeNextAfterOutput();
+    }
 }

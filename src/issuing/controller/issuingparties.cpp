@@ -282,8 +282,78 @@ bool IssuingTabController::connectionReady() const
     return serverAnswersAnew(m_context.database());
 }
 
+namespace {
+
+int mainReopenings()
+{
+    return formDatabase() ? formDatabase()->reopenings() : 0;
+}
+
+} // namespace
+
+bool IssuingTabController::listsStale() const
+{
+    return m_listsReadAt >= 0 && m_listsReadAt != mainReopenings();
+}
+
+bool IssuingTabController::readPartiesAgain()
+{
+    if (!connectionReady()) {
+        m_listsUnread = true;
+        announceStateChange();
+        return false;
+    }
+    const int readAt = mainReopenings();
+    const QStringList vendors = IssuingLookups::vendorIdents(m_context);
+    QSqlError error;
+    if (vendors.isEmpty() && m_context.isOpen() && !connectionAnswers(m_context.database(), &error)
+        && isConnectionLost(error)) {
+        m_listsUnread = true;
+        tellLostConnection();
+        announceStateChange();
+        return false;
+    }
+    m_parties.vendorChoices = vendors;
+    if (m_parties.vendor.isEmpty() || !vendors.contains(m_parties.vendor)
+        || m_vendor->getIdent() != m_parties.vendor) {
+        // No seller shown: one is chosen as a refill chooses it.
+        const QString preferred = Vendor::getDefault();
+        m_parties.vendor = vendors.contains(m_parties.vendor) ? m_parties.vendor
+                : vendors.contains(preferred)                ? preferred
+                                                             : vendors.value(0);
+        vendorChanged(m_parties.vendor);
+    } else {
+        // The document keeps what the user chose for it; only the record is fresh.
+        Vendor loaded;
+        if (loaded.load(m_parties.vendor, false, m_context))
+            *m_vendor = loaded;
+    }
+    m_parties.purchaserGroupChoices = IssuingLookups::groupChoices(m_context, 1);
+    if (!m_parties.purchaserGroupChoices.contains(m_parties.purchaserGroup))
+        m_parties.purchaserGroup = m_parties.purchaserGroupChoices.value(0);
+    m_parties.purchaserChoices =
+        IssuingLookups::purchaserIdents(m_context, m_parties.purchaserGroup);
+    m_parties.recipientChoices = LazyIdentList::withLeadingEmpty(m_parties.purchaserChoices);
+    m_parties.goodsGroupChoices = IssuingLookups::groupChoices(m_context, 0);
+    if (!m_parties.goodsGroupChoices.contains(m_parties.goodsGroup))
+        m_parties.goodsGroup = m_parties.goodsGroupChoices.value(0);
+    m_parties.goodsChoices = IssuingLookups::goodsIdents(m_context, m_parties.goodsGroup);
+    if (!m_parties.purchaser.isEmpty() && m_purchaser->getIdent() == m_parties.purchaser) {
+        Purchaser loaded;
+        if (loaded.load(m_parties.purchaser, false, m_context))
+            *m_purchaser = loaded;
+    }
+    m_listsUnread = false;
+    m_listsReadAt = readAt;
+    announceStateChange();
+    return true;
+}
+
 void IssuingTabController::refillIssuingCombos(bool keepPartyLists)
 {
+    // Lists read before the connection was opened again are read anew whole.
+    if (listsStale())
+        keepPartyLists = false;
     // After a save the connection has just answered.
     if ((!keepPartyLists || m_listsUnread) && !connectionReady()) {
         m_listsUnread = true;
@@ -310,6 +380,7 @@ void IssuingTabController::refillIssuingCombos(bool keepPartyLists)
         }
     }
     m_listsUnread = false;
+    m_listsReadAt = mainReopenings();
     if (!m_parties.vendorChoices.contains(m_parties.vendor)) {
         const QString preferred = Vendor::getDefault();
         m_parties.vendor = m_parties.vendorChoices.contains(preferred)

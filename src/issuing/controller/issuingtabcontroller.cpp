@@ -171,6 +171,8 @@ void IssuingTabController::setTabActive(bool active)
     // Lists a lost connection left unread are read on the way back into the tab.
     if (active && m_listsUnread)
         refillIssuingCombos();
+    else if (active && listsStale())
+        readPartiesAgain();
     // Vehicles and devices may have been added on their pages meanwhile.
     if (active && (m_edition == 2 || m_edition == 3))
         fillRegistrationNumbers();

@@ -335,6 +335,14 @@ public:
     // The last refill could not read the lists for a lost connection: the
     // next "Nowy", "Zapisz" or entry into the tab reads them again.
     bool listsUnread() const { return m_listsUnread; }
+    // The connection was opened again since the lists were read: the server
+    // may have been restarted meanwhile (or the lists read over a connection
+    // already gone), and they are read again before the next save.
+    bool listsStale() const;
+    // The sellers, the groups and their lists read anew, the seller and the
+    // purchaser shown read again and kept as chosen (a seller only where none
+    // is shown). False, with the lost connection told, when it stays lost.
+    bool readPartiesAgain();
     // Whether the main connection can be read over: the server asked within
     // the limit, and the connection opened again once when a server restart or
     // a cut lost it; false with the user told (silence or loss) when not.
@@ -462,6 +470,8 @@ private:
     std::optional<LoadedPaidMark> m_loadedPaidMark;
     bool m_tabActive = true;
     bool m_listsUnread = false;
+    // The data module's reopenings when the lists were last read; -1 before.
+    int m_listsReadAt = -1;
     bool m_edited = false;
     int m_signalHolds = 0;
     bool m_stateChangeHeld = false;

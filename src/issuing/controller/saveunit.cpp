@@ -1,12 +1,14 @@
 #include "saveunit.h"
 
 #include <database/connectionfailures.h>
+#include <database/serveranswer.h>
 #include <database/tformdatabase.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 
 namespace {
 
@@ -22,6 +24,19 @@ bool reopenMain()
     return module && module->reconnect();
 }
 
+std::function<void(SaveUnit::Stage)> &stageHook()
+{
+    static std::function<void(SaveUnit::Stage)> s_hook;
+    return s_hook;
+}
+
+// This run of the program among the desks: its row of save marks.
+const QString &deskMark()
+{
+    static const QString s_desk = QUuid::createUuid().toString(QUuid::Id128);
+    return s_desk;
+}
+
 } // namespace
 
 QString lostConnectionText()
@@ -35,6 +50,41 @@ QString serverSilentText()
     return QStringLiteral("Serwer bazy danych nie odpowiada.\n"
                           "Dokument nie został zapisany. Sprawdź, czy serwer działa i czy sieć "
                           "jest sprawna, a potem zapisz go ponownie.");
+}
+
+QString storedLostConnectionText(const QString &number)
+{
+    return QStringLiteral("Utracono połączenie z bazą danych.\n"
+                          "Dokument %1 został zapisany. Sprawdź połączenie przed dalszą pracą.")
+            .arg(number);
+}
+
+QString storedServerSilentText(const QString &number)
+{
+    return QStringLiteral("Serwer bazy danych nie odpowiada.\n"
+                          "Dokument %1 został zapisany. Sprawdź, czy serwer działa i czy sieć "
+                          "jest sprawna.")
+            .arg(number);
+}
+
+QString unknownSaveText(const QString &number)
+{
+    return QStringLiteral("Utracono połączenie z bazą danych w chwili zapisu dokumentu %1.\n"
+                          "Nie wiadomo jeszcze, czy dokument został zapisany. Gdy serwer znów "
+                          "odpowie, naciśnij \"Zapisz\": program to sprawdzi i nie zapisze "
+                          "dokumentu drugi raz.")
+            .arg(number);
+}
+
+void SaveUnit::setStageHook(std::function<void(Stage)> hook)
+{
+    stageHook() = std::move(hook);
+}
+
+void SaveUnit::reach(Stage stage)
+{
+    if (stageHook())
+        stageHook()(stage);
 }
 
 SaveUnit::SaveUnit(const QSqlDatabase &database)
@@ -112,8 +162,11 @@ bool SaveUnit::begin(const QString &numerationId, const QList<PartyRow> &parties
     for (int attempt = 0; attempt < lockAttempts; ++attempt) {
         m_transaction.emplace(m_database);
         const Lock lock = lockScheme(numerationId, parties);
-        if (lock == Lock::Taken)
+        if (lock == Lock::Taken) {
+            m_joined = joined;
+            reach(Stage::Locked);
             return true;
+        }
         m_transaction.reset();
         if (lock == Lock::Failed) {
             showMessage(62);
@@ -145,17 +198,87 @@ bool SaveUnit::reconnectIfLost(const QSqlDatabase &database)
     return false;
 }
 
+bool SaveUnit::writeMark()
+{
+    // Only a server can take a commit and lose its answer; a local file needs no mark.
+    if (m_joined || m_database.hostName().isEmpty())
+        return true;
+    m_mark = QUuid::createUuid().toString(QUuid::Id128);
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    if (query.prepare(QStringLiteral("UPDATE OR INSERT INTO ZNACZNIKI_ZAPISU (STANOWISKO, "
+                                     "ZNACZNIK) VALUES (?, ?) MATCHING (STANOWISKO)"))) {
+        query.addBindValue(deskMark());
+        query.addBindValue(m_mark);
+        if (query.exec())
+            return true;
+    }
+    logFailure("writeMark", query.lastError().text());
+    m_mark.clear();
+    return false;
+}
+
 bool SaveUnit::commit()
 {
     if (!m_transaction)
         return true;
+    if (!writeMark()) {
+        m_transaction.reset();
+        if (!reportLostConnection())
+            showMessage(62);
+        return false;
+    }
+    reach(Stage::Committing);
     const bool ok = m_transaction->commit();
     m_transaction.reset();
-    if (ok)
+    if (ok) {
+        reach(Stage::Committed);
         return true;
+    }
+    // The commit went out: when the connection is gone with its answer, the
+    // server may have stored the document before it went.
+    QSqlError error;
+    if (!m_mark.isEmpty() && !connectionAnswers(m_database, &error) && isConnectionLost(error)) {
+        logFailure("commit", QStringLiteral("the commit's answer was lost: ") + error.text());
+        m_answerLost = true;
+        reach(Stage::AnswerLost);
+        return false;
+    }
     if (!reportLostConnection())
         showMessage(62);
     return false;
+}
+
+SaveUnit::MarkFound SaveUnit::findMark(const QSqlDatabase &database, const QString &mark)
+{
+    if (mark.isEmpty())
+        return MarkFound::Unknown;
+    if (askServer(database, serverAnswerSeconds) != ServerAnswer::Answers
+        || !reopenIfLost(database))
+        return MarkFound::Unknown;
+    QSqlDatabase db = database;
+    // The connection object may have been opened anew: the module's own.
+    if (TFormDatabase *module = formDatabase();
+        module && module->mainDatabase().connectionName() == database.connectionName())
+        db = module->mainDatabase();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT ZNACZNIK FROM ZNACZNIKI_ZAPISU "
+                                      "WHERE STANOWISKO = ?"))) {
+        logFailure("findMark", query.lastError().text());
+        return MarkFound::Unknown;
+    }
+    query.addBindValue(deskMark());
+    if (!query.exec()) {
+        logFailure("findMark", query.lastError().text());
+        return MarkFound::Unknown;
+    }
+    const bool stored = query.next() && query.value(0).toString() == mark;
+    if (query.lastError().isValid()) {
+        logFailure("findMark", query.lastError().text());
+        return MarkFound::Unknown;
+    }
+    return stored ? MarkFound::Stored : MarkFound::NotStored;
 }
 
 bool SaveUnit::reportLostConnection()

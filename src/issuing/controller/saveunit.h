@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The transaction of one save from the issuing tab. It begins by locking the
@@ -43,9 +44,33 @@ public:
     // or is committed before the document, which then names the new data.
     bool begin(const QString &numerationId, const QList<PartyRow> &parties = {});
     bool isActive() const { return m_transaction && m_transaction->isActive(); }
-    // False when the commit failed (rolled back; the user was told).
+    // False when the commit failed: rolled back and told, or, when the
+    // connection was lost on the commit itself, left unknown (answerLost()).
+    // On a server database the commit first writes this desk's save mark.
     bool commit();
     void rollback() { m_transaction.reset(); }
+    // The commit was sent and its answer lost with the connection: the server
+    // may have stored the document. Nothing was told; mark() is what to look
+    // for once the server answers (findMark).
+    bool answerLost() const { return m_answerLost; }
+    const QString &mark() const { return m_mark; }
+
+    // What a desk finds of the mark of a save whose commit got no answer.
+    enum class MarkFound { Stored, NotStored, Unknown };
+    // Asks the server (a few seconds at most) and, when it answers, opens the
+    // lost connection again and reads this desk's mark: Stored when it is the
+    // given one. Unknown while the server does not answer or the read fails.
+    // Tells nothing.
+    static MarkFound findMark(const QSqlDatabase &database, const QString &mark);
+
+    // The moments of a save, for tests that cut the connection at each: the
+    // rows locked (nothing written), the document and the mark written (the
+    // commit next), the commit answered, the commit's answer found lost (the
+    // mark is looked for next), and the reads of the next document after a
+    // save.
+    enum class Stage { Locked, Committing, Committed, AnswerLost, NextDocument };
+    static void setStageHook(std::function<void(Stage)> hook);
+    static void reach(Stage stage);
 
     // After a failed save: when the connection turns out to be lost, rolls
     // back, opens it again, tells the user the document was not saved and
@@ -68,11 +93,23 @@ private:
     Lock lockScheme(const QString &numerationId, const QList<PartyRow> &parties);
     Lock lockRow(const QString &sql, const QString &key);
 
+    bool writeMark();
+
     QSqlDatabase m_database;
     std::optional<DatabaseTransaction> m_transaction;
+    QString m_mark;
+    bool m_joined = false;
+    bool m_answerLost = false;
 };
 
 // "The connection was lost and the document was not saved."
 QString lostConnectionText();
 // "The server does not answer and the document was not saved", with what to do.
 QString serverSilentText();
+// The same two after the document was stored: the lost connection or the
+// silence came later, and the document's number is told as saved.
+QString storedLostConnectionText(const QString &number);
+QString storedServerSilentText(const QString &number);
+// The commit's answer was lost and the server has not answered since: whether
+// the document was stored is not known yet.
+QString unknownSaveText(const QString &number);

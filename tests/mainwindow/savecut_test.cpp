@@ -1,0 +1,241 @@
+#include "serverdeskfixture.h"
+
+#include <support/answercutproxy.h>
+
+// A save cut by a killed server at each of its moments: before anything is
+// written, just before the commit, with the commit done and its answer lost,
+// with the commit answered, and in the reads of the next document. Each press
+// tells "zapisany" exactly when its bill is stored and "nie został zapisany"
+// (or that it is not known yet) only when it is not; pressed again, nothing is
+// stored twice; and once the server is back the next document is saved
+// without "Nowy".
+
+namespace {
+
+struct CutMoment
+{
+    const char *name;
+    SaveUnit::Stage stage;
+    // The commit goes through and its answer is cut on the way back.
+    bool answerCut = false;
+};
+
+void PrintTo(const CutMoment &moment, std::ostream *out)
+{
+    *out << moment.name;
+}
+
+// Waits, on the calling thread and over a connection of its own, until the
+// server has committed the bill (a minute at most: a commit that failed
+// there is cut all the same).
+void waitUntilCommitted(quint16 port, const QString &password, const QString &path,
+                        const QString &number)
+{
+    const QString name = QStringLiteral("committed");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
+        db.setHostName(QStringLiteral("127.0.0.1"));
+        db.setPort(port);
+        db.setDatabaseName(path);
+        db.setUserName(FirebirdTestServer::user());
+        db.setPassword(password);
+        QDeadlineTimer deadline(60000);
+        if (db.open()) {
+            while (!deadline.hasExpired()) {
+                QSqlQuery query(db);
+                query.prepare(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = ?"));
+                query.addBindValue(number);
+                if (query.exec() && query.next() && query.value(0).toInt() > 0)
+                    break;
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+class SaveCutTest : public ServerDeskTest, public ::testing::WithParamInterface<CutMoment>
+{
+protected:
+    void TearDown() override
+    {
+        SaveUnit::setStageHook({});
+        ServerDeskTest::TearDown();
+    }
+    // The bills holding a line of the tag, as the server holds them, read over
+    // a connection of the test's own.
+    QStringList billsOf(const QString &tag)
+    {
+        QStringList numbers;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"),
+                                                        QStringLiteral("truth"));
+            db.setHostName(QStringLiteral("127.0.0.1"));
+            db.setPort(server->port());
+            db.setDatabaseName(data.mainPath());
+            db.setUserName(FirebirdTestServer::user());
+            db.setPassword(server->password());
+            if (!db.open()) {
+                ADD_FAILURE() << db.lastError().text().toStdString();
+            } else {
+                QSqlQuery query(db);
+                EXPECT_TRUE(query.prepare(QStringLiteral(
+                        "SELECT NR_FAKTURY FROM WYST_POZYCJE WHERE NAZWA = ? ORDER BY 1")));
+                query.addBindValue(tag + QStringLiteral(" usługa"));
+                EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
+                while (query.next())
+                    numbers << query.value(0).toString();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("truth"));
+        return numbers;
+    }
+    // The server back, as a user would see it up again.
+    void bringServerBack()
+    {
+        if (!server->isRunning() || !server->answersAttachment(30)) {
+            server->kill();
+            ASSERT_TRUE(server->start()) << server->skipReason().toStdString();
+        }
+    }
+    void compose(const QString &tag)
+    {
+        emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+        addLine(tag + QStringLiteral(" usługa"), "1", "10");
+        addLine(tag + QStringLiteral(" doradztwo"), "2", "7,5");
+    }
+    bool told(const QString &text)
+    {
+        return boxTexts().contains(text);
+    }
+    bool toldStored(const QString &number)
+    {
+        for (const QString &text : boxTexts()) {
+            if (text.contains(QStringLiteral("Dokument %1 został zapisany").arg(number)))
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_P(SaveCutTest, EveryPressTellsWhetherItsBillIsStoredAndNothingIsStoredTwice)
+{
+    const CutMoment moment = GetParam();
+    if (!startServer())
+        GTEST_SKIP() << reason().toStdString();
+    AnswerCutProxy proxy(server->port());
+    ASSERT_TRUE(proxy.isListening());
+    connectThroughWindow(QStringLiteral("127.0.0.1/%1").arg(proxy.port()), data.mainPath(),
+                         server->password());
+    const QString notStoredText = lostConnectionText();
+    const int rounds = 4;
+    for (int round = 0; round < rounds && !HasFatalFailure(); ++round) {
+        // Every other round the server is back before the desk looks at what
+        // it stored; in the others only after the press.
+        const bool backAtOnce = round % 2 == 1;
+        SCOPED_TRACE(QStringLiteral("round %1%2").arg(round).arg(backAtOnce ? ", back at once" : "")
+                             .toStdString());
+        const QString tag = QStringLiteral("r%1").arg(round);
+        ASSERT_EQ(page->positionsGrid()->model()->rowCount(), 0);
+        compose(tag);
+        // A number proposed after a save whose reads were cut is proposed anew
+        // at the press: the bill's number is the one it is stored or kept under.
+        QString number = shown("edtWystawNumerDokumentu");
+        bool cut = false;
+        const qint64 pid = server->processId();
+        const quint16 port = server->port();
+        const QString password = server->password();
+        const QString path = data.mainPath();
+        SaveUnit::setStageHook([&](SaveUnit::Stage stage) {
+            if (moment.answerCut) {
+                if (stage == SaveUnit::Stage::Committing && !cut) {
+                    cut = true;
+                    // The commit goes out with what the client deferred: the
+                    // server is killed once the bill is there, before the desk
+                    // hears of it.
+                    const QString committing = shown("edtWystawNumerDokumentu");
+                    proxy.armAnswerCut([=] {
+                        waitUntilCommitted(port, password, path, committing);
+                        ::kill(pid_t(pid), SIGKILL);
+                    });
+                } else if (stage == SaveUnit::Stage::AnswerLost && backAtOnce) {
+                    server->kill();
+                    EXPECT_TRUE(server->start()) << server->skipReason().toStdString();
+                }
+                return;
+            }
+            if (stage != moment.stage || cut)
+                return;
+            cut = true;
+            server->kill();
+            if (backAtOnce) {
+                EXPECT_TRUE(server->start()) << server->skipReason().toStdString();
+            }
+        });
+        env.presenter().clear();
+        press("btnZapisz");
+        SaveUnit::setStageHook({});
+        ASSERT_TRUE(cut) << boxTexts().join(QLatin1Char('|')).toStdString();
+        if (moment.answerCut) {
+            EXPECT_TRUE(proxy.answerCut());
+        }
+        const QStringList texts = boxTexts();
+        bringServerBack();
+        const QStringList stored = billsOf(tag);
+        ASSERT_LE(stored.size(), 1) << stored.join(' ').toStdString();
+        number = stored.isEmpty() ? shown("edtWystawNumerDokumentu") : stored.first();
+        const QString unknown = unknownSaveText(number);
+        if (!stored.isEmpty()) {
+            EXPECT_FALSE(told(notStoredText)) << texts.join('|').toStdString();
+            // A commit answered needs no word; one whose answer was lost is told.
+            if (moment.stage != SaveUnit::Stage::Committed
+                && moment.stage != SaveUnit::Stage::NextDocument) {
+                EXPECT_TRUE(toldStored(number) || told(unknown)) << texts.join('|').toStdString();
+            }
+        } else {
+            EXPECT_FALSE(toldStored(number)) << texts.join('|').toStdString();
+            EXPECT_TRUE(told(notStoredText) || told(unknown)) << texts.join('|').toStdString();
+            // The bill stays as the user made it, its purchaser too.
+            EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 2);
+            EXPECT_EQ(form->issuingTab()->parties().purchaser, QStringLiteral("ACME"));
+        }
+        EXPECT_LE(texts.size(), 1) << texts.join('|').toStdString();
+
+        // Pressed again once the server is back: a bill not stored is stored
+        // now, one stored is told so and not stored a second time.
+        if (stored.isEmpty() || told(unknown)) {
+            env.presenter().clear();
+            press("btnZapisz");
+            const QStringList again = billsOf(tag);
+            EXPECT_EQ(again, QStringList{number}) << boxTexts().join('|').toStdString();
+            if (stored.isEmpty()) {
+                EXPECT_EQ(boxTexts(), QStringList());
+            } else {
+                EXPECT_TRUE(toldStored(number)) << boxTexts().join('|').toStdString();
+            }
+        }
+        // The tab goes on as after any save: a new document.
+        EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 0);
+    }
+
+    // The next document is saved without "Nowy".
+    compose(QStringLiteral("po"));
+    const QString next = shown("edtWystawNumerDokumentu");
+    saveWithNoBox();
+    EXPECT_EQ(billsOf(QStringLiteral("po")), QStringList{next});
+    EXPECT_EQ(next, QStringLiteral("%1/01/2017").arg(rounds + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Moments, SaveCutTest,
+        ::testing::Values(CutMoment{"RowsLocked", SaveUnit::Stage::Locked},
+                          CutMoment{"BeforeTheCommit", SaveUnit::Stage::Committing},
+                          CutMoment{"CommitDoneAnswerLost", SaveUnit::Stage::Committing, true},
+                          CutMoment{"CommitAnswered", SaveUnit::Stage::Committed},
+                          CutMoment{"ReadsOfTheNextDocument", SaveUnit::Stage::NextDocument}),
+        [](const ::testing::TestParamInfo<CutMoment> &info) {
+            return std::string(info.param.name);
+        });
