@@ -29,6 +29,7 @@
 
 static PasswordCheck s_passwordCheck;
 static FirstRunDatabase s_firstRunDatabase;
+static std::function<void()> s_afterDataFolderCheck;
 static IApp *s_app = nullptr;
 
 void setPasswordCheck(PasswordCheck check)
@@ -61,6 +62,11 @@ void setFirstRunDatabase(FirstRunDatabase step)
     s_firstRunDatabase = std::move(step);
 }
 
+void setAfterDataFolderCheck(std::function<void()> step)
+{
+    s_afterDataFolderCheck = std::move(step);
+}
+
 App::App(int edition, const QString &version, const QString &executablePath)
     : m_configuration(newConfiguration(edition, version, executablePath))
 {
@@ -77,6 +83,8 @@ bool App::run()
                      m_mutex, &closeOnTermination);
     if (!checkDataFolder())
         return false;
+    if (s_afterDataFolderCheck)
+        s_afterDataFolderCheck();
     removeLeftoversOfKilledRuns(*m_configuration);
 
     initLogging();
@@ -103,8 +111,18 @@ bool App::run()
     TerminationSignals::install();
 
     m_windowsCreated = true;
-    runApplication(m_configuration, m_postCodes, m_settings, &getLogging(), m_mailService,
-                   m_iniFile, m_colors, m_printSettings);
+    // The data folder or its disk may fail the start after the check (removed meanwhile,
+    // filled by the databases of a first start): that is told in the folder's words.
+    const IConfiguration &configuration = *m_configuration;
+    const CheckedDataFolder checked = m_checkedFolder;
+    if (!runApplication(m_configuration, m_postCodes, m_settings, &getLogging(), m_mailService,
+                        m_iniFile, m_colors, m_printSettings,
+                        [&configuration, checked](bool failed) {
+                            return dataFolderLostProblem(configuration, checked, failed);
+                        })) {
+        m_startFailed = true;
+        return false;
+    }
     return true;
 }
 
@@ -122,7 +140,7 @@ void App::initLogging()
 // use ends the start with a box that names the folder, the cause and the remedy.
 bool App::checkDataFolder()
 {
-    const QString problem = dataFolderProblem(*m_configuration);
+    const QString problem = dataFolderProblem(*m_configuration, &m_checkedFolder);
     if (problem.isEmpty())
         return true;
     m_startFailed = true;
@@ -177,6 +195,7 @@ void App::release()
     }
     if (m_mutex)
         m_mutex->release();
+    releaseFolder(m_checkedFolder.handle);
     if (m_printSettings) {
         setCommonPrintSettings(nullptr);
         delete m_printSettings;

@@ -2,6 +2,8 @@
 
 #include "iapp.h"
 
+#include <frame/datafoldercheck.h>
+
 #include <QString>
 
 #include <functional>
@@ -24,6 +26,9 @@ using FirstRunDatabase = std::function<void()>;
 // Empty functions restore the defaults: askStartupPassword, nothing to prepare.
 void setPasswordCheck(PasswordCheck check);
 void setFirstRunDatabase(FirstRunDatabase step);
+// Runs right after the data folder was found good, before anything is written there
+// (tests change the folder under the start); an empty function for none.
+void setAfterDataFolderCheck(std::function<void()> step);
 
 // The root of ownership. The constructor builds the edition's configuration; run() creates
 // the services in a fixed order and runs the windows; release() frees everything in the
@@ -62,6 +67,7 @@ private:
     IColors *m_colors = nullptr;
     IMailService *m_mailService = nullptr;
     CommonPrintSettings *m_printSettings = nullptr;
+    CheckedDataFolder m_checkedFolder;
     bool m_windowsCreated = false;
     bool m_startFailed = false;
 };

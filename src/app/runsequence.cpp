@@ -4,6 +4,8 @@
 #include <database/tformdatabase.h>
 #include <frame/configuration.h>
 #include <frame/logging.h>
+#include <frame/messages.h>
+#include <frame/startuperrorstate.h>
 #include <frame/ui/tformsplashscreen.h>
 #include <mainwindow/ui/datasafety.h>
 #include <mainwindow/ui/tformmain.h>
@@ -17,6 +19,7 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <cstdio>
 #include <memory>
 
 TFormMain *FormMain = nullptr;
@@ -43,9 +46,30 @@ void showStartupSplash(int edition)
     paintNow(s_startupSplash);
 }
 
-void runApplication(IConfiguration *configuration, IPostCodes *postCodes, ISettings *settings,
+// The data folder or its disk may have failed the start since it was checked (removed
+// meanwhile, filled by a first start's databases): what of it, in the folder's words.
+static QString storageProblemAfterConnect(const StorageProblem &storageProblem)
+{
+    // A stop asked for during the upgrade is no failure.
+    if (!storageProblem || (getErrorKind() == 4 && upgradeStoppedOnRequest()))
+        return QString();
+    return storageProblem(!isDatabaseUsable());
+}
+
+static void tellStorageProblem(const QString &problem)
+{
+    QString line = problem;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    getLogging().error(QStringLiteral("Kortum runApplication ") + line);
+    // Also for whoever started the program from a terminal or a script.
+    fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());
+    showMessageText(MessageType::Error, problem);
+}
+
+bool runApplication(IConfiguration *configuration, IPostCodes *postCodes, ISettings *settings,
                     ILogging *log, IMailService *mailService, IIniFile *iniFile,
-                    IColors *colors, CommonPrintSettings *printSettings)
+                    IColors *colors, CommonPrintSettings *printSettings,
+                    const StorageProblem &storageProblem)
 {
     QCoreApplication::setApplicationName(configuration->displayName());
 
@@ -79,6 +103,12 @@ void runApplication(IConfiguration *configuration, IPostCodes *postCodes, ISetti
     // ours: a signal during the rest of the start-up must reach the program, not shut
     // the engine down under the window being built.
     TerminationSignals::install();
+    const QString storage = storageProblemAfterConnect(storageProblem);
+    if (!storage.isEmpty()) {
+        splash->hide();
+        tellStorageProblem(storage);
+        return false;
+    }
     splash->stepProgress();
     paintNow(splash.get());
 
@@ -104,9 +134,10 @@ void runApplication(IConfiguration *configuration, IPostCodes *postCodes, ISetti
     // A signal that came during the start-up closes the program as soon as it can.
     if (TerminationSignals::instance()->requested()) {
         FormMain->close();
-        return;
+        return true;
     }
     QApplication::exec();
+    return true;
 }
 
 namespace {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
 class CommonPrintSettings;
 class IColors;
 class IConfiguration;
@@ -27,9 +31,15 @@ extern TFormReports *FormReports;
 // post-code database, creating the databases of a first start); runApplication then
 // goes on with the same window.
 void showStartupSplash(int edition);
-void runApplication(IConfiguration *configuration, IPostCodes *postCodes, ISettings *settings,
+// storageProblem answers, once the database was connected (or could not be, failed
+// true), what of the data folder or its disk keeps the program from writing ("" when
+// nothing): then the start ends with that box instead of the main window, and the
+// answer is false.
+using StorageProblem = std::function<QString(bool failed)>;
+bool runApplication(IConfiguration *configuration, IPostCodes *postCodes, ISettings *settings,
                     ILogging *log, IMailService *mailService, IIniFile *iniFile,
-                    IColors *colors, CommonPrintSettings *printSettings);
+                    IColors *colors, CommonPrintSettings *printSettings,
+                    const StorageProblem &storageProblem = {});
 // Deletes the report host, the main window and the data module, in that order, each only
 // when it exists: the connections close after everything that uses them.
 void freeMainForms();

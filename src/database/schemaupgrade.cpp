@@ -344,7 +344,31 @@ bool updateDatabase(SchemaConnection &connection, const IConfiguration *configur
     s_stoppedOnRequest = false;
     QSqlDatabase db = connection.database();
     QString message;
-    if (!openWithRetry(db, &message)) {
+    const bool opened = openWithRetry(db, &message);
+    // A stop that came while the first open loaded the engine reached the engine's own
+    // handler too, which shuts its connections down: the open, or the first statement
+    // after it, fails for that. Asked to end before anything changed, the database stays
+    // as it was and the next start goes on; a database at the current version is opened
+    // as always (the closing may connect again).
+    if (stopAsked && stopAsked()) {
+        int version = -1;
+        if (opened) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT VERSION FROM VERSION")) && q.next())
+                version = q.value(0).toInt();
+        }
+        if (version < MainSchema::currentVersion) {
+            setError(4, qMax(version, 0));
+            s_lastStop = version < 0
+                    ? QStringLiteral("zatrzymanie programu przy otwieraniu bazy danych")
+                    : QStringLiteral("zatrzymanie programu (wersja %1)").arg(version);
+            s_stoppedOnRequest = true;
+            if (!opened)
+                log.debug(s_source + QLatin1String(" 205 ") + message);
+            return false;
+        }
+    }
+    if (!opened) {
         setError(3, 0);
         log.error(s_source + QLatin1String(" 205 ") + message);
         return false;

@@ -7,11 +7,46 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
 
 const char s_again[] = ", a następnie ponownie uruchomić program.";
+
+// The room a start needs: a first start creates the databases, a later one writes its
+// settings, the log and the database's new pages.
+constexpr qint64 s_firstStartRoom = 16 * 1024 * 1024;
+constexpr qint64 s_startRoom = 2 * 1024 * 1024;
+
+// A path as a command line takes it whole: in single quotes unless it is plain.
+QString shellWord(const QString &path)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+=:,@%-]+$"));
+    if (plain.match(path).hasMatch())
+        return path;
+    QString quoted = path;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// A command that gives the user the right to write there: the owner gives it himself;
+// a folder or file of another user needs its owner (or the administrator) to grant it to
+// this user by name, as "chmod u+w" would give it to the owner only.
+QString writeRightCommand(const QString &path, bool isFolder, const QString &user)
+{
+    if (ownedByCurrentUser(path))
+        return QStringLiteral("chmod u+w %1").arg(shellWord(path));
+    return QStringLiteral("setfacl -m u:%1:%2 %3")
+            .arg(user, isFolder ? QStringLiteral("rwx") : QStringLiteral("rw"), shellWord(path));
+}
+
+QString sizeText(qint64 bytes)
+{
+    if (bytes < 1024 * 1024)
+        return QStringLiteral("%1 kB").arg(qMax<qint64>(bytes, 0) / 1024);
+    return QStringLiteral("%1 MB").arg(bytes / (1024 * 1024));
+}
 
 QString withoutSlash(QString path)
 {
@@ -45,12 +80,15 @@ QString explain(const PathProblem &problem, bool isFolder, const QString &base)
                        .arg(path)
                 + QStringLiteral("Proszę przenieść go w inne miejsce") + again;
     case PathProblem::ReadOnly:
-        return (isFolder ? QStringLiteral("Użytkownik %1 nie ma prawa zapisu w folderze %2.\n")
-                         : QStringLiteral("Użytkownik %1 nie ma prawa zapisu do pliku %2.\n"))
+        // The path and the command stand on lines of their own, so that the box never
+        // breaks them.
+        return (isFolder ? QStringLiteral("Użytkownik %1 nie ma prawa zapisu w folderze:\n%2\n")
+                         : QStringLiteral("Użytkownik %1 nie ma prawa zapisu do pliku:\n%2\n"))
                        .arg(user, path)
-                + QStringLiteral("Proszę nadać mu to prawo (np. poleceniem chmod u+w) albo "
-                                 "wskazać w zmiennej środowiskowej PUBLIC folder, w którym może "
-                                 "zapisywać")
+                + QStringLiteral("Proszę nadać mu to prawo, na przykład poleceniem:\n%1\n"
+                                 "albo wskazać w zmiennej środowiskowej PUBLIC folder, w którym "
+                                 "może zapisywać")
+                          .arg(writeRightCommand(path, isFolder, user))
                 + again;
     case PathProblem::ReadOnlyDisk:
         return (isFolder ? QStringLiteral("Folder %1 leży na dysku dostępnym tylko do odczytu.\n")
@@ -75,6 +113,23 @@ QString explain(const PathProblem &problem, bool isFolder, const QString &base)
                        .arg(user, isFolder ? QStringLiteral("folderu") : QStringLiteral("pliku"),
                             path)
                 + QStringLiteral("Proszę nadać mu to prawo (np. poleceniem chmod u+rwx)") + again;
+    case PathProblem::NoSpace:
+        return QStringLiteral("Na dysku, na którym leży folder %1, zabrakło miejsca%2.\n")
+                       .arg(path, problem.detail.isEmpty()
+                                          ? QString()
+                                          : QStringLiteral(" (%1)").arg(problem.detail))
+                + QStringLiteral("Proszę zwolnić miejsce na tym dysku albo wskazać w zmiennej "
+                                 "środowiskowej PUBLIC folder na innym dysku")
+                + again;
+    case PathProblem::Vanished:
+        return (isFolder ? QStringLiteral("Folder %1 zniknął w trakcie uruchamiania programu "
+                                          "(został usunięty, przeniesiony albo jego dysk "
+                                          "odłączono).\n")
+                         : QStringLiteral("Plik %1 zniknął w trakcie uruchamiania programu.\n"))
+                       .arg(path)
+                + QStringLiteral("Proszę sprawdzić, czy żaden inny program nie usuwa tego "
+                                 "folderu i czy jego dysk jest podłączony")
+                + again;
     case PathProblem::Other:
         return QStringLiteral("%1: %2.\n").arg(path, problem.detail)
                 + QStringLiteral("Proszę sprawdzić ten folder i jego dysk") + again;
@@ -91,9 +146,46 @@ QString told(const QString &dataFolder, bool made, const PathProblem &problem, b
             + explain(problem, isFolder, base);
 }
 
+// The disk has room for what the start writes.
+PathProblem roomProblem(const IConfiguration &configuration, const QString &dataFolder)
+{
+    const qint64 needed =
+            QFileInfo::exists(configuration.databasePath()) ? s_startRoom : s_firstStartRoom;
+    const qint64 free = freeBytesAt(dataFolder);
+    PathProblem problem;
+    if (free < 0 || free >= needed)
+        return problem;
+    problem.cause = PathProblem::NoSpace;
+    problem.path = dataFolder;
+    problem.detail = QStringLiteral("wolne: %1, program potrzebuje co najmniej %2")
+                             .arg(sizeText(free), sizeText(needed));
+    return problem;
+}
+
+QStringList writtenFiles(const IConfiguration &configuration, const QString &dataFolder)
+{
+    QStringList files;
+    for (const QString &file :
+         {configuration.iniFilePath(), configuration.logFilePath(), configuration.databasePath(),
+          configuration.tempDatabasePath(), configuration.settingsFilePath(),
+          configuration.passwordFilePath(), configuration.mailPasswordFilePath()}) {
+        // Only what lives in the data folder: another edition may keep a file elsewhere.
+        if (file.startsWith(dataFolder))
+            files << file;
+    }
+    return files;
+}
+
+const QStringList &ownFolders()
+{
+    static const QStringList names = {QStringLiteral("db"), QStringLiteral("Settings"),
+                                      QStringLiteral("Columns")};
+    return names;
+}
+
 } // namespace
 
-QString dataFolderProblem(const IConfiguration &configuration)
+QString dataFolderProblem(const IConfiguration &configuration, CheckedDataFolder *checked)
 {
     const QString base = publicFolder();
     // The configuration makes the levels it needs; what it could not make is found below.
@@ -126,23 +218,62 @@ QString dataFolderProblem(const IConfiguration &configuration)
             return told(dataFolder, existed, problem, true, base);
     }
 
-    for (const QString &name : {QStringLiteral("db"), QStringLiteral("Settings"),
-                                QStringLiteral("Columns")}) {
+    for (const QString &name : ownFolders()) {
         problem = makeOwnFolder(dataFolder + name);
         if (problem.isProblem())
             return told(dataFolder, true, problem, true, base);
     }
-    const QStringList files = {configuration.iniFilePath(),     configuration.logFilePath(),
-                               configuration.databasePath(),    configuration.tempDatabasePath(),
-                               configuration.settingsFilePath(), configuration.passwordFilePath(),
-                               configuration.mailPasswordFilePath()};
-    for (const QString &file : files) {
-        // Only what lives in the data folder: another edition may keep a file elsewhere.
-        if (!file.startsWith(dataFolder))
-            continue;
+    for (const QString &file : writtenFiles(configuration, dataFolder)) {
         problem = checkOwnPath(file, false);
         if (problem.isProblem())
             return told(dataFolder, true, problem, false, base);
     }
+    problem = roomProblem(configuration, dataFolder);
+    if (problem.isProblem())
+        return told(dataFolder, true, problem, true, base);
+    if (checked) {
+        checked->path = dataFolder;
+        checked->identity = pathIdentity(dataFolder);
+        releaseFolder(checked->handle);
+        checked->handle = holdFolder(dataFolder);
+    }
+    return QString();
+}
+
+QString dataFolderLostProblem(const IConfiguration &configuration,
+                              const CheckedDataFolder &checked, bool afterFailure)
+{
+    const QString base = publicFolder();
+    const QString dataFolder = checked.path;
+    PathProblem problem;
+    problem.cause = PathProblem::Vanished;
+    // Looked at before the configuration is asked for a path: it makes a missing data
+    // folder again, empty.
+    if (dataFolder.isEmpty() || heldFolderRemoved(checked.handle)
+        || pathIdentity(dataFolder) != checked.identity) {
+        problem.path = dataFolder;
+        return told(dataFolder, true, problem, true, base);
+    }
+    for (const QString &name : ownFolders()) {
+        if (!QFileInfo(dataFolder + name).isDir()) {
+            problem.path = dataFolder + name;
+            return told(dataFolder, true, problem, true, base);
+        }
+    }
+    if (!afterFailure)
+        return QString();
+    problem = checkOwnPath(dataFolder, true);
+    for (int i = 0; !problem.isProblem() && i < ownFolders().size(); ++i)
+        problem = checkOwnPath(dataFolder + ownFolders().at(i), true);
+    if (problem.isProblem())
+        return told(dataFolder, true, problem, true, base);
+    for (const QString &file : writtenFiles(configuration, dataFolder)) {
+        problem = checkOwnPath(file, false);
+        if (problem.isProblem())
+            return told(dataFolder, true, problem, false, base);
+    }
+    problem = roomProblem(configuration, dataFolder);
+    if (problem.isProblem())
+        return told(dataFolder, true, problem, true, base);
     return QString();
 }

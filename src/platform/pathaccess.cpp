@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <vector>
@@ -66,6 +67,9 @@ PathProblem refusedWrite(const QString &path, int error)
         return problem(PathProblem::Missing, path);
     case ENOTDIR:
         return problem(PathProblem::NotAFolder, path);
+    case ENOSPC:
+    case EDQUOT:
+        return problem(PathProblem::NoSpace, path);
     default:
         return problem(PathProblem::Other, path, error);
     }
@@ -136,4 +140,44 @@ PathProblem makePassableFolder(const QString &path)
         return info.st_uid == ::geteuid() ? problem(PathProblem::NoAccess, path)
                                           : otherOwner(path, info.st_uid);
     return PathProblem();
+}
+
+qint64 freeBytesAt(const QString &folder)
+{
+    struct statvfs info;
+    if (::statvfs(QFile::encodeName(folder).constData(), &info) != 0)
+        return -1;
+    return qint64(info.f_bavail) * qint64(info.f_frsize);
+}
+
+PathIdentity pathIdentity(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return PathIdentity();
+    return {quint64(info.st_dev), quint64(info.st_ino)};
+}
+
+bool ownedByCurrentUser(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0
+        && info.st_uid == ::geteuid();
+}
+
+int holdFolder(const QString &folder)
+{
+    return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+bool heldFolderRemoved(int handle)
+{
+    struct stat info;
+    return handle >= 0 && ::fstat(handle, &info) == 0 && info.st_nlink == 0;
+}
+
+void releaseFolder(int handle)
+{
+    if (handle >= 0)
+        ::close(handle);
 }

@@ -13,6 +13,8 @@ struct PathProblem
         ReadOnlyDisk, // the file system is mounted read-only
         OtherOwner,   // another user's, and this user cannot use it as its own
         NoAccess,     // this user may not read or enter it
+        NoSpace,      // the disk it lies on has no room left for the program's files
+        Vanished,     // it was there when the start checked it, and is gone or replaced
         Other,        // anything else: detail holds the system's words
     };
 
@@ -43,3 +45,31 @@ PathProblem makeOwnFolder(const QString &path);
 // Makes one folder level on the way to the data folder when it is missing; an existing
 // level must only be enterable (another user may share it).
 PathProblem makePassableFolder(const QString &path);
+
+// The bytes an ordinary user may still write on the disk the folder lies on; -1 when the
+// system cannot tell (the folder is gone).
+qint64 freeBytesAt(const QString &folder);
+
+// Which folder or file stands at the path: the disk and the node, so that one removed and
+// made again under the same name is told from the one checked; 0 when nothing is there.
+struct PathIdentity
+{
+    quint64 device = 0;
+    quint64 node = 0;
+    bool operator==(const PathIdentity &other) const
+    {
+        return device == other.device && node == other.node;
+    }
+    bool operator!=(const PathIdentity &other) const { return !(*this == other); }
+};
+PathIdentity pathIdentity(const QString &path);
+
+// Whether the folder or file belongs to the user the program runs as.
+bool ownedByCurrentUser(const QString &path);
+
+// Holds the folder open, so that its removal can be told later even when a folder of the
+// same name (and node) is made again meanwhile; -1 when it cannot be opened.
+int holdFolder(const QString &folder);
+// Whether the held folder has been removed since it was held.
+bool heldFolderRemoved(int handle);
+void releaseFolder(int handle);

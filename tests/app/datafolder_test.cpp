@@ -103,9 +103,15 @@ TEST_F(DataFolderTest, AFolderThatCannotBeUsedEndsTheStartWithABoxNamingFolderAn
              QDir().mkpath(base);
              setMode(base, 0555);
              qputenv("PUBLIC", base.toUtf8());
+             // The example gives the right to the user named: the owner may give it himself,
+             // another user's folder needs the right granted to him by name.
+             const QString command = ::geteuid() == 0
+                     ? QStringLiteral("setfacl -m u:%1:rwx %2").arg(user, base)
+                     : QStringLiteral("chmod u+w %1").arg(base);
              return QStringList{
-                     QStringLiteral("Użytkownik %1 nie ma prawa zapisu w folderze %2")
-                             .arg(user, base)};
+                     QStringLiteral("Użytkownik %1 nie ma prawa zapisu w folderze:\n%2\n")
+                             .arg(user, base),
+                     QStringLiteral("na przykład poleceniem:\n%1\n").arg(command)};
          }},
         {"data folder of another user",
          [](const QString &root, QString *skip) -> QStringList {

@@ -354,8 +354,9 @@ TEST_F(IssuingPositionsTest, gridColumnsAndVatPickList)
                                   "Kod taryfy celnej", "Opis"}));
 }
 
-// Bills carry no VAT: a line typed in the bills edition gets the rate "0" and
-// the totals are its prices; the other editions take the settings' default rate.
+// Bills carry no VAT: a line typed in the bills edition gets the rate "0", the
+// totals are its prices and no other rate is taken; the other editions take the
+// settings' default rate.
 TEST_F(IssuingPositionsTest, billsEditionLinesTakeVatZeroOthersTheDefaultRate)
 {
     c().setEdition(1);
@@ -366,9 +367,18 @@ TEST_F(IssuingPositionsTest, billsEditionLinesTakeVatZeroOthersTheDefaultRate)
     EXPECT_EQ(c().totals().vat, "0,00");
     EXPECT_EQ(c().totals().gross, "419,50");
 
-    // The user may still pick a rate.
-    ASSERT_TRUE(type(0, "VAT", "8"));
-    EXPECT_EQ(c().totals().gross, "453,06");
+    // A seller outside VAT charges none: a rate typed on a bill is refused in words.
+    for (const char *rate : {"8", "zw.", "23 %"}) {
+        m_env.presenter().clear();
+        EXPECT_FALSE(type(0, "VAT", rate)) << rate;
+        EXPECT_EQ(value(0, "VAT").toString(), "0") << rate;
+        ASSERT_EQ(m_env.presenter().count(), 1) << rate;
+        EXPECT_TRUE(m_env.presenter().last().text.startsWith(
+                QStringLiteral("Rachunek nie zawiera VAT")))
+                << m_env.presenter().last().text.toStdString();
+    }
+    EXPECT_TRUE(type(0, "VAT", "0 %"));
+    EXPECT_EQ(c().totals().gross, "419,50");
 
     IssuingTabController invoices;
     invoices.setEdition(0);

@@ -149,9 +149,9 @@ TEST_F(OrderImportWindowTest, AnOrderFileBecomesANewDocumentAndABadOneAddsNothin
     const QString path = writeOrder(
             QStringLiteral("z1.txt"),
             QByteArray("123456\n123-456-32-18\nZAM/7/2017\n"
-                       "Kabel YDY 3x2,5#12.5#m#3.20#23\n\n"
-                       "Wi\xB9zka kabli#2#szt#10#23#\n"
-                       "\xC5\x9Aruba M8#100#szt#0.15#23\n")); // UTF-8 without a mark
+                       "Kabel YDY 3x2,5#12.5#m#3.20#0\n\n"
+                       "Wi\xB9zka kabli#2#szt#10#0 %#\n"
+                       "\xC5\x9Aruba M8#100#szt#0.15#\n")); // UTF-8 without a mark
 
     importFrom(path);
     EXPECT_EQ(pickedIn, QString());
@@ -167,7 +167,10 @@ TEST_F(OrderImportWindowTest, AnOrderFileBecomesANewDocumentAndABadOneAddsNothin
     EXPECT_EQ(cell(0, "ILOSC"), QStringLiteral("12,5"));
     EXPECT_EQ(cell(0, "JM"), QStringLiteral("m"));
     EXPECT_EQ(cell(0, "NETTO_JEDN"), QStringLiteral("3,20"));
-    EXPECT_EQ(cell(0, "VAT"), QStringLiteral("23"));
+    // A bill carries no VAT: the rates are 0, written as the rate list writes it.
+    EXPECT_EQ(cell(0, "VAT"), QStringLiteral("0"));
+    EXPECT_EQ(cell(1, "VAT"), QStringLiteral("0"));
+    EXPECT_EQ(cell(2, "VAT"), QStringLiteral("0"));
     EXPECT_EQ(cell(0, "NETTO"), QStringLiteral("40,00"));
     EXPECT_EQ(cell(1, "NAZWA"), QStringLiteral("Wiązka kabli"));
     EXPECT_EQ(cell(2, "NAZWA"), QStringLiteral("Śruba M8"));
@@ -189,12 +192,81 @@ TEST_F(OrderImportWindowTest, AnOrderFileBecomesANewDocumentAndABadOneAddsNothin
 
     // Unknown tax numbers: messages 74 and 78, the lines still come in.
     env.presenter().clear();
-    importFrom(writeOrder(QStringLiteral("z3.txt"), QByteArray("999\n888\n\nRura#2#szt#10#23")));
+    importFrom(writeOrder(QStringLiteral("z3.txt"), QByteArray("999\n888\n\nRura#2#szt#10#0")));
     EXPECT_EQ(boxTexts(), QStringList({QStringLiteral("Nie znaleziono sprzedawcy."),
                                        QStringLiteral("Nie znaleziono nabywcy.")}));
     ASSERT_EQ(page->positionsGrid()->model()->rowCount(), 1);
     EXPECT_EQ(cell(0, "NAZWA"), QStringLiteral("Rura"));
 }
+
+// A rate the VAT cell would refuse when typed refuses the whole file, named by its line;
+// the tab keeps what it had and nothing is stored. A bill takes no rate but 0.
+struct RateCase
+{
+    const char *name;
+    int edition;
+    const char *rate;
+    // The refusal's words; "" when the file is taken.
+    const char *refusal;
+};
+
+class OrderRateTest : public OrderImportWindowTest, public ::testing::WithParamInterface<RateCase>
+{
+protected:
+    void SetUp() override
+    {
+        prepareData();
+        IniFile(env.path(QStringLiteral("Kortum.ini")), &log)
+                .setBool(QStringLiteral("Tavrimo"), QStringLiteral("Tavrimo"), true);
+        openWindow(GetParam().edition);
+    }
+};
+
+TEST_P(OrderRateTest, ALineWhoseRateTheCellRefusesRefusesTheFileByItsLine)
+{
+    const RateCase &c = GetParam();
+    IssuingTabController &tab = *page->controller();
+    // What the tab had before: one typed line.
+    tab.addPosition();
+    typeIntoCell(0, "NAZWA", QStringLiteral("Usługa wpisana"));
+    const int stored = count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY"));
+    env.presenter().clear();
+
+    importFrom(writeOrder(QStringLiteral("stawki.txt"),
+                          QByteArray("123456\n123-456-32-18\nZ/9\nRura#2#szt#10#0\n\n"
+                                     "Kolano#1#szt#4.5#")
+                                  + c.rate + "\nZawór#1#szt#7#0\n"));
+    if (*c.refusal == 0) {
+        EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(page->positionsGrid()->model()->rowCount(), 3);
+        EXPECT_EQ(cell(1, "NAZWA"), QStringLiteral("Kolano"));
+        return;
+    }
+    ASSERT_EQ(boxTexts().size(), 1);
+    const QString box = boxTexts().first();
+    EXPECT_TRUE(box.startsWith(QStringLiteral("Błąd w linii 6 pliku zamówienia stawki.txt: ")))
+            << box.toStdString();
+    EXPECT_TRUE(box.contains(QString::fromUtf8(c.refusal))) << box.toStdString();
+    EXPECT_TRUE(box.endsWith(QStringLiteral("Z tego pliku nie dodano nic."))) << box.toStdString();
+    ASSERT_EQ(page->positionsGrid()->model()->rowCount(), 1);
+    EXPECT_EQ(cell(0, "NAZWA"), QStringLiteral("Usługa wpisana"));
+    EXPECT_EQ(tab.kindPanel().state().orderNumber, QString());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Rates, OrderRateTest,
+        ::testing::Values(
+                RateCase{"wordOnABill", 1, "abc", "„abc” nie jest stawką VAT"},
+                RateCase{"wordOnAnInvoice", 0, "abc", "„abc” nie jest stawką VAT"},
+                RateCase{"oldRateOnABill", 1, "22", "„22” nie jest stawką VAT"},
+                RateCase{"oldRateOnAnInvoice", 0, "22", "„22” nie jest stawką VAT"},
+                RateCase{"tooLong", 0, "238", "„238” nie jest stawką VAT"},
+                RateCase{"rateOnABill", 1, "23", "Rachunek nie zawiera VAT: stawka „23”"},
+                RateCase{"exemptOnABill", 1, "zw", "Rachunek nie zawiera VAT: stawka „zw.”"},
+                RateCase{"rateOnAnInvoice", 0, "23 %", ""},
+                RateCase{"exemptOnAnInvoice", 0, "zw", ""}),
+        [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(IssuingWindowTest, WithoutItsIniFlagTheWindowHasNoOrderImportButton)
 {

@@ -223,6 +223,11 @@ void IssuingActions::newDocumentForStored(const QString &number)
         const QScopedValueRollback<bool> skipped(m_proposalSkipped, true);
         newDocument();
     }
+    // The reset has just shown the tab's own state: it is set aside before the stored
+    // document's values replace it. A reset that could not run leaves the state set
+    // aside by the load before, which is the tab's own.
+    if (!m_ownState)
+        m_ownState = IssuingOwnState::of(m_tab, *this);
     setLoadedDocument(number);
 }
 
@@ -719,10 +724,15 @@ void IssuingActions::showRemarksPicture(const QImage &picture)
         setRemarksMode(2);
 }
 
+// The tab's own state is set aside while the tab shows a stored document, or a new one
+// made from it; it goes back here whether or not a stored document is still flagged.
 void IssuingActions::restoreIssuingState()
 {
-    if (storedDocumentLoaded() && m_ownState)
-        m_ownState->applyTo(m_tab, *this);
+    if (!m_ownState)
+        return;
+    const IssuingOwnState own = *m_ownState;
+    m_ownState.reset();
+    own.applyTo(m_tab, *this);
 }
 
 void IssuingActions::copiesChanged(const QString &text)

@@ -2,6 +2,7 @@
 // the paid and remaining amounts and the precision of amounts.
 
 #include "issuingtabcontroller.h"
+#include "linevatrate.h"
 
 #include "issuingtabinternal.h"
 #include "positionscolumns.h"
@@ -19,7 +20,6 @@
 #include <frame/notices.h>
 #include <frame/questions.h>
 #include <frame/startuperrorstate.h>
-#include <frame/vatratetexts.h>
 
 #include <QRegularExpression>
 
@@ -96,17 +96,6 @@ QString notANumberText(const QString &text)
     if (shown.size() > 40)
         shown = shown.left(40) + QStringLiteral("…");
     return QStringLiteral("„%1” nie jest liczbą. Proszę wpisać liczbę, np. 1234,50.")
-            .arg(shown);
-}
-
-// The same for a VAT cell: the rates it takes are those of the rate list.
-QString notAVatRateText(const QString &text)
-{
-    QString shown = text.simplified();
-    if (shown.size() > 40)
-        shown = shown.left(40) + QStringLiteral("…");
-    return QStringLiteral("„%1” nie jest stawką VAT. Proszę wybrać stawkę z listy, "
-                          "np. 23, 8, 5, 0 lub zw.")
             .arg(shown);
 }
 
@@ -252,10 +241,10 @@ bool IssuingTabController::editCell(int row, int column, const QString &text)
     // no rate would be computed as 0 % and is refused. An emptied cell takes the
     // default rate when the line is computed.
     QString stored = text;
-    if (def.field == QLatin1String("VAT") && !text.trimmed().isEmpty()) {
-        stored = knownVatRate(text);
-        if (stored.isEmpty()) {
-            showMessageText(MessageType::Warning, notAVatRateText(text));
+    if (def.field == QLatin1String("VAT")) {
+        QString refusal;
+        if (!acceptLineVatRate(m_edition, text, &stored, &refusal)) {
+            showMessageText(MessageType::Warning, refusal);
             return false;
         }
     }

@@ -88,10 +88,9 @@ bool OrderLoader::loadOrder(const QString &number)
         const auto date = [&row](const char *column) {
             return row.value(QLatin1String(column)).toDate();
         };
-        m_actions.keepIssuingState();
-        m_actions.newDocument();
-        // From here the tab holds a stored document: nothing proposes a number.
-        m_actions.setLoadedDocument(number);
+        // The tab's own state is set aside, and from here the tab holds a stored
+        // document: nothing proposes a number.
+        m_actions.newDocumentForStored(number);
         IssuingKindPanel &kind = m_tab.kindPanel();
         if (kind.state().proforma)
             kind.proformaClicked(false);

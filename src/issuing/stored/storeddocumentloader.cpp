@@ -170,7 +170,6 @@ bool StoredDocumentLoader::loadRow(const RegisterModel &model, int row, ArchiveR
 
 void StoredDocumentLoader::beginLoading(const QString &number)
 {
-    m_actions.keepIssuingState();
     m_actions.setIssueDateLock(false);
     // A pro forma shown before does not make the next document one.
     if (m_tab.kindPanel().state().proforma)

@@ -24,7 +24,6 @@
 
 struct StoredDocumentOutput::SavedState
 {
-    IssuingOwnState own;
     bool proForma = false;
 };
 
@@ -38,17 +37,18 @@ StoredDocumentOutput::StoredDocumentOutput(IssuingTabController &tab, IssuingAct
 
 StoredDocumentOutput::SavedState StoredDocumentOutput::saveState() const
 {
-    return {IssuingOwnState::of(m_tab, m_actions), m_tab.kindPanel().state().proforma};
+    return {m_tab.kindPanel().state().proforma};
 }
 
 void StoredDocumentOutput::restore(const SavedState &state)
 {
-    // The tab's own state goes back over the last stored document, and one new
-    // document is built over it; the tab shows the result once.
+    // The tab's own state, which the batch's first load set aside, goes back over the
+    // last stored document, and one new document is built over it; the tab shows the
+    // result once.
     const IssuingTabController::SignalHold hold(m_tab);
     m_actions.setInteractiveMode(true);
     m_actions.setLoadedDocument(QString());
-    state.own.applyTo(m_tab, m_actions);
+    m_actions.restoreIssuingState();
     // A pro forma of the batch does not make the next document one.
     if (m_tab.kindPanel().state().proforma != state.proForma)
         m_tab.kindPanel().proformaClicked(state.proForma);

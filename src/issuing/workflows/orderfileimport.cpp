@@ -12,6 +12,7 @@
 #include <issuing/controller/issuingactions.h>
 #include <issuing/controller/issuingkindpanel.h>
 #include <issuing/controller/issuingtabcontroller.h>
+#include <issuing/controller/linevatrate.h>
 
 #include <QDir>
 #include <QFile>
@@ -104,6 +105,7 @@ OrderFile parseOrderFile(const QString &text)
         item.name = fields.at(0);
         item.unit = fields.at(2);
         item.vat = fields.at(4);
+        item.fileLine = index + 1;
         order.lines.append(item);
     }
     return order;
@@ -142,20 +144,39 @@ bool OrderFileImport::importFile(const QString &path)
                                 .arg(QDir::toNativeSeparators(path), file.errorString()));
         return false;
     }
-    const OrderFile order = parseOrderFile(decodeOrderFile(file.readAll()));
-    if (order.errorLine > 0) {
+    OrderFile order = parseOrderFile(decodeOrderFile(file.readAll()));
+    if (order.errorLine > 0 || !checkRates(order)) {
         logFailure(QStringLiteral("%1:%2 %3").arg(path).arg(order.errorLine).arg(order.error));
+        QString reason = order.error;
+        if (!reason.endsWith(QLatin1Char('.')))
+            reason += QLatin1Char('.');
         showMessageText(MessageType::Error,
-                        QStringLiteral("Błąd w linii %1 pliku zamówienia %2: %3.\n"
+                        QStringLiteral("Błąd w linii %1 pliku zamówienia %2: %3\n"
                                        "Z tego pliku nie dodano nic.")
                                 .arg(order.errorLine)
-                                .arg(QFileInfo(path).fileName(), order.error));
+                                .arg(QFileInfo(path).fileName(), reason));
         return false;
     }
     apply(order);
     if (m_ini)
         m_ini->setString(s_section, s_folderKey,
                          QFileInfo(path).absolutePath() + QLatin1Char('/'));
+    return true;
+}
+
+bool OrderFileImport::checkRates(OrderFile &order) const
+{
+    for (OrderFileLine &line : order.lines) {
+        QString rate;
+        QString refusal;
+        if (!acceptLineVatRate(m_tab.edition(), line.vat, &rate, &refusal)) {
+            order.errorLine = line.fileLine;
+            order.error = refusal;
+            order.lines.clear();
+            return false;
+        }
+        line.vat = rate;
+    }
     return true;
 }
 

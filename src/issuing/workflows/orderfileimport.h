@@ -16,6 +16,8 @@ struct OrderFileLine
     QString unit;
     double netUnitPrice = 0;
     QString vat;
+    // The line of the file it was read from, from 1.
+    int fileLine = 0;
 };
 
 // An order file as an outside ordering system writes it: the seller's and
@@ -41,9 +43,9 @@ OrderFile parseOrderFile(const QString &text);
 // Turns an order file into a new document of the issuing tab: "Nowy", the
 // net basis, the seller and purchaser found by their tax numbers' beginning
 // (messages 74 and 78 when not), the order number and the goods lines, then
-// "Potwierdź zmianę". A file with a line that cannot be read is reported with
-// the line's number and adds nothing. The folder of an imported file is
-// remembered ("Tavrimo"/"sciezka").
+// "Potwierdź zmianę". A file with a line that cannot be read, or whose VAT rate
+// the VAT cell would refuse when typed, is reported with the line's number and
+// adds nothing. The folder of an imported file is remembered ("Tavrimo"/"sciezka").
 class OrderFileImport
 {
 public:
@@ -53,7 +55,11 @@ public:
     QString lastFolder() const;
     // False when the file could not be read or had a bad line.
     bool importFile(const QString &path);
-    // The parsed file put into the tab.
+    // The rates of the lines checked as the VAT cell checks a typed one and written as
+    // the rate list writes them; false, with the first refused line's number and the
+    // reason in the order's error, when one is refused.
+    bool checkRates(OrderFile &order) const;
+    // The parsed, checked file put into the tab.
     void apply(const OrderFile &order);
 
     // The first seller or purchaser whose NIP begins with the text (case

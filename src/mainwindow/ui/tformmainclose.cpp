@@ -26,15 +26,14 @@
 
 #include <exception>
 
-// The issuing tab keeps its own texts and choices while a stored document is shown; it
-// writes them back here.
+// The issuing tab keeps its own texts and choices aside while a stored document (or a
+// new one made from it) is shown; it writes them back here.
 void TFormMain::restoreIssuingState()
 {
-    if (!getPrintSettings()->editingStored)
+    if (!m_issuingActions)
         return;
     debugLine(QStringLiteral("TFormMain::restoreIssuingState"));
-    if (m_issuingActions)
-        m_issuingActions->restoreIssuingState();
+    m_issuingActions->restoreIssuingState();
 }
 
 bool TFormMain::confirmUnsavedDocument()

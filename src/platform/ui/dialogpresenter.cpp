@@ -14,12 +14,35 @@ static QMessageBox::StandardButton standardButton(MessageAnswer answer)
     return QMessageBox::Ok;
 }
 
+QString boxText(const QString &plain)
+{
+    QString rich;
+    for (const QString &line : plain.split(QLatin1Char('\n'))) {
+        // A line of its own that holds a path (a folder, a command) and is no sentence.
+        const QString trimmed = line.trimmed();
+        static const QString sentenceEnds = QStringLiteral(".:;,!?)");
+        const bool whole = trimmed.contains(QLatin1Char('/'))
+                && !sentenceEnds.contains(trimmed.right(1));
+        rich += whole ? QStringLiteral("<p style=\"margin:0; white-space:pre\">")
+                      : QStringLiteral("<p style=\"margin:0\">");
+        rich += line.isEmpty() ? QStringLiteral("&#160;") : line.toHtmlEscaped();
+        rich += QStringLiteral("</p>");
+    }
+    return rich;
+}
+
 MessageAnswer DialogPresenter::present(const MessageRequest &request)
 {
     QMessageBox box;
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowTitle(request.caption);
-    box.setText(request.text);
+    // A path in the text stays whole on its line: the user reads and types it as one.
+    if (request.text.contains(QLatin1Char('/'))) {
+        box.setTextFormat(Qt::RichText);
+        box.setText(boxText(request.text));
+    } else {
+        box.setText(request.text);
+    }
     switch (request.icon) {
     case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
