@@ -17,7 +17,10 @@ struct CutMoment
     const char *name;
     SaveUnit::Stage stage;
     // The commit goes through and its answer is cut on the way back.
-    bool answerCut = false;
+    bool answerCut;
+    // The server is back before the desk looks at what it stored; else only
+    // after the press.
+    bool backAtOnce;
 };
 
 void PrintTo(const CutMoment &moment, std::ostream *out)
@@ -131,13 +134,10 @@ TEST_P(SaveCutTest, EveryPressTellsWhetherItsBillIsStoredAndNothingIsStoredTwice
     connectThroughWindow(QStringLiteral("127.0.0.1/%1").arg(proxy.port()), data.mainPath(),
                          server->password());
     const QString notStoredText = lostConnectionText();
-    const int rounds = 4;
+    const int rounds = 3;
+    const bool backAtOnce = moment.backAtOnce;
     for (int round = 0; round < rounds && !HasFatalFailure(); ++round) {
-        // Every other round the server is back before the desk looks at what
-        // it stored; in the others only after the press.
-        const bool backAtOnce = round % 2 == 1;
-        SCOPED_TRACE(QStringLiteral("round %1%2").arg(round).arg(backAtOnce ? ", back at once" : "")
-                             .toStdString());
+        SCOPED_TRACE(QStringLiteral("round %1").arg(round).toStdString());
         const QString tag = QStringLiteral("r%1").arg(round);
         ASSERT_EQ(page->positionsGrid()->model()->rowCount(), 0);
         compose(tag);
@@ -221,21 +221,31 @@ TEST_P(SaveCutTest, EveryPressTellsWhetherItsBillIsStoredAndNothingIsStoredTwice
         EXPECT_EQ(page->positionsGrid()->model()->rowCount(), 0);
     }
 
-    // The next document is saved without "Nowy".
+    // The next document is saved without "Nowy", under the next number (one
+    // proposed while the server was gone is proposed anew at the press).
     compose(QStringLiteral("po"));
-    const QString next = shown("edtWystawNumerDokumentu");
     saveWithNoBox();
-    EXPECT_EQ(billsOf(QStringLiteral("po")), QStringList{next});
-    EXPECT_EQ(next, QStringLiteral("%1/01/2017").arg(rounds + 1));
+    EXPECT_EQ(billsOf(QStringLiteral("po")),
+              QStringList{QStringLiteral("%1/01/2017").arg(rounds + 1)});
 }
 
+// Each moment with the server back at once and back only after the press, as
+// cases of their own that ctest runs side by side.
 INSTANTIATE_TEST_SUITE_P(
         Moments, SaveCutTest,
-        ::testing::Values(CutMoment{"RowsLocked", SaveUnit::Stage::Locked},
-                          CutMoment{"BeforeTheCommit", SaveUnit::Stage::Committing},
-                          CutMoment{"CommitDoneAnswerLost", SaveUnit::Stage::Committing, true},
-                          CutMoment{"CommitAnswered", SaveUnit::Stage::Committed},
-                          CutMoment{"ReadsOfTheNextDocument", SaveUnit::Stage::NextDocument}),
+        ::testing::Values(
+                CutMoment{"RowsLocked", SaveUnit::Stage::Locked, false, false},
+                CutMoment{"RowsLockedBackAtOnce", SaveUnit::Stage::Locked, false, true},
+                CutMoment{"BeforeTheCommit", SaveUnit::Stage::Committing, false, false},
+                CutMoment{"BeforeTheCommitBackAtOnce", SaveUnit::Stage::Committing, false, true},
+                CutMoment{"CommitDoneAnswerLost", SaveUnit::Stage::Committing, true, false},
+                CutMoment{"CommitDoneAnswerLostBackAtOnce", SaveUnit::Stage::Committing, true,
+                          true},
+                CutMoment{"CommitAnswered", SaveUnit::Stage::Committed, false, false},
+                CutMoment{"CommitAnsweredBackAtOnce", SaveUnit::Stage::Committed, false, true},
+                CutMoment{"ReadsOfTheNextDocument", SaveUnit::Stage::NextDocument, false, false},
+                CutMoment{"ReadsOfTheNextDocumentBackAtOnce", SaveUnit::Stage::NextDocument, false,
+                          true}),
         [](const ::testing::TestParamInfo<CutMoment> &info) {
             return std::string(info.param.name);
         });

@@ -492,6 +492,16 @@ protected:
         EXPECT_GT(rows, 0);
     }
 
+    // Every parts-th row (from the part-th on) of the actions whose main page
+    // passes the filter.
+    void pressPart(const std::function<bool(int page)> &onPage, int part, int parts)
+    {
+        int row = 0;
+        pressEvery([&](const WindowAction &action) {
+            return onPage(pageOf(action)) && row++ % parts == part;
+        });
+    }
+
     // The main page that shows the action (-1: the toolbar, the corner buttons
     // and the page switches).
     int pageOf(const WindowAction &action) const
@@ -507,66 +517,80 @@ protected:
     QMap<QString, QString> bills;
 };
 
-TEST_F(ServerActionsTest, TheToolbarAndThePageSwitches)
+// The rows of a page are dealt in turn to several cases (pressPart), which
+// ctest runs side by side: on a loaded machine a whole page of rows (each
+// pressed answering, stopped, killed and back) nears the test limit. The
+// archive's sub-tabs show as their registers hold documents: those of a desk
+// with bills only are the bills register's rows, and the others join once
+// they show.
+TEST_F(ServerActionsTest, TheToolbarAndThePageSwitchesFirstPart)
 {
     if (!prepareDesk())
         GTEST_SKIP() << reason().toStdString();
-    pressEvery([this](const WindowAction &action) { return pageOf(action) < 0; });
+    pressPart([](int page) { return page < 0; }, 0, 2);
 }
 
-TEST_F(ServerActionsTest, TheIssuingTab)
+TEST_F(ServerActionsTest, TheToolbarAndThePageSwitchesSecondPart)
 {
     if (!prepareDesk())
         GTEST_SKIP() << reason().toStdString();
-    pressEvery([this](const WindowAction &action) { return pageOf(action) == PageWystaw; });
+    pressPart([](int page) { return page < 0; }, 1, 2);
 }
 
-// The archive's sub-tabs show as their registers hold documents: those of a
-// desk with bills only are the bills register's rows, and the others join
-// once they show. The page has the most actions of all, so its rows are
-// dealt in turn to two cases, which ctest runs side by side.
+TEST_F(ServerActionsTest, TheIssuingTabFirstPart)
+{
+    if (!prepareDesk())
+        GTEST_SKIP() << reason().toStdString();
+    pressPart([](int page) { return page == PageWystaw; }, 0, 2);
+}
+
+TEST_F(ServerActionsTest, TheIssuingTabSecondPart)
+{
+    if (!prepareDesk())
+        GTEST_SKIP() << reason().toStdString();
+    pressPart([](int page) { return page == PageWystaw; }, 1, 2);
+}
+
 TEST_F(ServerActionsTest, TheArchivePageFirstPart)
 {
     if (!prepareDesk())
         GTEST_SKIP() << reason().toStdString();
-    int row = 0;
-    pressEvery([this, &row](const WindowAction &action) {
-        return pageOf(action) == PageFaktury && row++ % 2 == 0;
-    });
+    pressPart([](int page) { return page == PageFaktury; }, 0, 3);
 }
 
 TEST_F(ServerActionsTest, TheArchivePageSecondPart)
 {
     if (!prepareDesk())
         GTEST_SKIP() << reason().toStdString();
-    int row = 0;
-    pressEvery([this, &row](const WindowAction &action) {
-        return pageOf(action) == PageFaktury && row++ % 2 == 1;
-    });
+    pressPart([](int page) { return page == PageFaktury; }, 1, 3);
 }
 
-// The registers of the parties and goods have nearly as many actions as the
-// archive: their rows are dealt in turn to two cases as well.
+TEST_F(ServerActionsTest, TheArchivePageThirdPart)
+{
+    if (!prepareDesk())
+        GTEST_SKIP() << reason().toStdString();
+    pressPart([](int page) { return page == PageFaktury; }, 2, 3);
+}
+
 TEST_F(ServerActionsTest, ThePartiesAndGoodsRegistersFirstPart)
 {
     if (!prepareDesk())
         GTEST_SKIP() << reason().toStdString();
-    int row = 0;
-    pressEvery([this, &row](const WindowAction &action) {
-        return pageOf(action) >= PageSprzedawcy && pageOf(action) <= PageTowary
-               && row++ % 2 == 0;
-    });
+    pressPart([](int page) { return page >= PageSprzedawcy && page <= PageTowary; }, 0, 3);
 }
 
 TEST_F(ServerActionsTest, ThePartiesAndGoodsRegistersSecondPart)
 {
     if (!prepareDesk())
         GTEST_SKIP() << reason().toStdString();
-    int row = 0;
-    pressEvery([this, &row](const WindowAction &action) {
-        return pageOf(action) >= PageSprzedawcy && pageOf(action) <= PageTowary
-               && row++ % 2 == 1;
-    });
+    pressPart([](int page) { return page >= PageSprzedawcy && page <= PageTowary; }, 1, 3);
+}
+
+TEST_F(ServerActionsTest, ThePartiesAndGoodsRegistersThirdPart)
+{
+    if (!prepareDesk())
+        GTEST_SKIP() << reason().toStdString();
+    pressPart([](int page) { return page >= PageSprzedawcy && page <= PageTowary; }, 2, 3);
 }
 
 TEST_F(ServerActionsTest, TheOrdersAndTheSettings)

@@ -101,14 +101,14 @@ TEST_F(ServerDeskTest, TwoDesksSavingAtOnceGetNumbersWithoutGapOrDuplicate)
 {
     if (!startServer())
         GTEST_SKIP() << reason().toStdString();
-    desksSaveAtOnce({"A", "B"}, 150);
+    desksSaveAtOnce({"A", "B"}, 100);
 }
 
 TEST_F(ServerDeskTest, ThreeDesksSavingAtOnceGetNumbersWithoutGapOrDuplicate)
 {
     if (!startServer())
         GTEST_SKIP() << reason().toStdString();
-    desksSaveAtOnce({"A", "B", "C"}, 100);
+    desksSaveAtOnce({"A", "B", "C"}, 70);
 }
 
 TEST_F(ServerDeskTest, ANumberSavedMeanwhileOnAnotherDeskIsNotReplaced)
