@@ -713,7 +713,10 @@ TEST_F(ServerActionsTest, TheOkOfTheWindowsTheRegistersOpen)
             }
             if (!ok)
                 return;
-            window = QString::fromLatin1(dialog->metaObject()->className());
+            window = dynamic_cast<TFormVendor *>(dialog)      ? QStringLiteral("TFormVendor")
+                     : dynamic_cast<TFormPurchaser *>(dialog) ? QStringLiteral("TFormPurchaser")
+                     : dynamic_cast<TFormWare *>(dialog)      ? QStringLiteral("TFormWare")
+                              : QString::fromLatin1(dialog->metaObject()->className());
             QCoreApplication::processEvents();
             before();
             *pressed = press(ok);
