@@ -56,19 +56,6 @@ QStringList rateBuckets(const QString &alias)
 }
 
 
-
-// The bucket a rate text falls into, as a small number: 1 to 3 for 23, 8
-// and 5 %, 4 for 0 %, 5 exempt, 6 not subject ("np.", "nd."), 7 any other
-// rate and 0 none (NULL), tested in the order rateBuckets tests the texts.
-QString bucketCode(const QString &vat)
-{
-    return QStringLiteral("CASE WHEN %1 = '23' THEN 1 WHEN %1 = '8' THEN 2 WHEN %1 = '5' THEN 3"
-                          " WHEN %1 = '0' THEN 4 WHEN %1 = 'zw.' THEN 5"
-                          " WHEN %1 = 'np.' OR %1 = 'nd.' THEN 6"
-                          " WHEN %1 IS NOT NULL THEN 7 ELSE 0 END")
-            .arg(vat);
-}
-
 // rateBuckets of a row of alias whose KOD_STAWKI holds its bucketCode: the
 // same amounts in the same buckets, told apart by a number instead of
 // comparing the rate's text again for each of the fourteen.
@@ -90,6 +77,18 @@ QStringList codedBuckets(const QString &alias)
 }
 
 } // namespace
+
+// The bucket a rate text falls into, as a small number: 1 to 3 for 23, 8
+// and 5 %, 4 for 0 %, 5 exempt, 6 not subject ("np.", "nd."), 7 any other
+// rate and 0 none (NULL), tested in the order rateBuckets tests the texts.
+QString bucketCode(const QString &vat)
+{
+    return QStringLiteral("CASE WHEN %1 = '23' THEN 1 WHEN %1 = '8' THEN 2 WHEN %1 = '5' THEN 3"
+                          " WHEN %1 = '0' THEN 4 WHEN %1 = 'zw.' THEN 5"
+                          " WHEN %1 = 'np.' OR %1 = 'nd.' THEN 6"
+                          " WHEN %1 IS NOT NULL THEN 7 ELSE 0 END")
+            .arg(vat);
+}
 
 const QStringList &columns()
 {
@@ -125,9 +124,13 @@ QString rateSums(const LineSource &source)
             QStringLiteral("(SELECT %1 AS NR_FAKTURY, VAT, %3 AS KOD_STAWKI, %4 AS STAWKA,"
                            " SUM(NETTO) AS NETTO, SUM(KWOTAVAT) AS KWOTAVAT,"
                            " SUM(BRUTTO) AS BRUTTO\n"
-                           " FROM %2 GROUP BY %1, VAT) L")
+                           " FROM %2%5 GROUP BY %1, VAT) L")
                     .arg(source.numberColumn, source.table, bucketCode(QStringLiteral("VAT")),
-                         rateHundredths(QStringLiteral("VAT")));
+                         rateHundredths(QStringLiteral("VAT")),
+                         source.onlyNumber.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral(" WHERE %1 = %2")
+                                           .arg(source.numberColumn, source.onlyNumber));
     const QString rate = QStringLiteral("L.STAWKA");
     // The VAT of the rate's net sum, and the VAT contained in its gross sum,
     // each rounded to grosze once; the net of a gross sum is what is left.

@@ -28,6 +28,9 @@ struct LineSource
     Basis basis;
     QString header;
     QString headerKey;
+    // When set, an SQL value (a parameter of a trigger, say): only the lines
+    // of the document of that number.
+    QString onlyNumber = QString();
 };
 
 // The fourteen bucket columns, after NR_FAKTURY.
@@ -43,6 +46,9 @@ QString lineView(const QString &name, const QString &table, const QString &alias
 // rate's sum into net and VAT lives here alone: the same for an invoice and
 // for each state of its corrections.
 QString rateSums(const LineSource &source);
+// The bucket code of a rate text (1 to 3 for 23, 8 and 5 %, 4 for 0 %, 5
+// exempt, 6 not subject, 7 any other rate, 0 none).
+QString bucketCode(const QString &vat);
 // The rate of a rate text in hundredths ("13,5" -> 1350), 0 for "zw." and the like.
 QString rateHundredths(const QString &vat);
 // The SELECT of the fourteen buckets per document of source (NR_FAKTURY and

@@ -5,6 +5,7 @@
 #include "schemaindexes.h"
 #include "schemaupgrade.h"
 #include "scratchschema.h"
+#include "storedfigures.h"
 #include "views.h"
 
 #include <frame/logging.h>
@@ -244,6 +245,12 @@ bool createMainSchema(QSqlDatabase &db, QString *error)
     SchemaConnection connection(db, viewLog);
     if (!createMissingIndexes(connection, MainSchema::currentVersion)) {
         setError(error, QStringLiteral("Creating the indexes failed: %1")
+                                .arg(viewLog.lines.join(QLatin1String("; "))));
+        return false;
+    }
+    // The upkeep of the documents' stored figures: their marks and the commit's work.
+    if (!StoredFigures::createUpkeep(connection)) {
+        setError(error, QStringLiteral("Creating the stored figures' upkeep failed: %1")
                                 .arg(viewLog.lines.join(QLatin1String("; "))));
         return false;
     }

@@ -98,32 +98,16 @@ QString cast2(const QString &expression)
     return QStringLiteral("CAST(") + expression + QStringLiteral(" AS NUMERIC(18,2))");
 }
 
-// The fields of the file per document of one line source: each rate of the
-// document (BucketViews::rateSums) in the field of its rate.
-QString fieldsView(const QString &name, const BucketViews::LineSource &source)
+// The fields of the file per document of one kind, as stored with it.
+QString fieldsView(const QString &name, const char *kind)
 {
-    const QString basic = QStringLiteral("S.STAWKA IN (2300, 2200)");
-    const QString first = QStringLiteral("S.STAWKA IN (800, 700)");
-    const QString second = QStringLiteral("S.STAWKA = 500");
-    const QString other =
-            QStringLiteral("S.KOD_STAWKI = 7 AND S.STAWKA NOT IN (2300, 2200, 800, 700, 500)");
-    auto sum = [](const QString &test, const char *amount) {
-        return QStringLiteral("SUM(CASE WHEN %1 THEN S.%2 ELSE 0 END)")
-                .arg(test, QLatin1String(amount));
-    };
-    const QStringList values = {
-        QStringLiteral("S.NR_FAKTURY"),
-        sum(basic, "NETTO"), sum(basic, "KWOTAVAT"),
-        sum(first, "NETTO"), sum(first, "KWOTAVAT"),
-        sum(second, "NETTO"), sum(second, "KWOTAVAT"),
-        sum(other, "NETTO"), sum(other, "KWOTAVAT"),
-        sum(QStringLiteral("S.KOD_STAWKI = 5"), "NETTO"),
-        sum(QStringLiteral("S.KOD_STAWKI = 6"), "NETTO"),
-        sum(QStringLiteral("S.KOD_STAWKI = 4"), "NETTO")};
-    return QStringLiteral("CREATE VIEW %1 (NR_FAKTURY, %2)\n AS\n SELECT %3\n FROM (\n%4\n) S\n"
-                          " GROUP BY S.NR_FAKTURY\n;")
-            .arg(name, s_fields.join(QLatin1String(", ")),
-                 values.join(QLatin1String(",\n ")), BucketViews::rateSums(source));
+    QStringList stored;
+    for (const QString &field : s_fields)
+        stored << QStringLiteral("JPK_") + field;
+    return QStringLiteral("CREATE VIEW %1 (NR_FAKTURY, %2)\n AS\n SELECT NR_DOK, %3\n"
+                          " FROM KWOTY_DOKUMENTOW WHERE RODZAJ_DOK = '%4'\n;")
+            .arg(name, s_fields.join(QLatin1String(", ")), stored.join(QLatin1String(", ")),
+                 QLatin1String(kind));
 }
 
 // The fields of one document (alias), rounded, and their sum, the gross.
@@ -306,26 +290,18 @@ QString otherRates()
 
 QString JpkViews::fields(const QString &name)
 {
-    using BucketViews::Basis;
-    auto source = [](const char *table, const char *number, Basis basis, const char *header) {
-        return BucketViews::LineSource{QLatin1String(table), QLatin1String(number), basis,
-                                       QLatin1String(header), QLatin1String(number)};
-    };
     if (name == QLatin1String("V_JPK_FA_STAWKI_FAKTURY"))
-        return fieldsView(name, source("WYST_POZYCJE", "NR_FAKTURY", Basis::OfHeader, "FAKTURY"));
+        return fieldsView(name, "F");
     if (name == QLatin1String("V_JPK_FA_STAWKI_EKSPORT"))
-        return fieldsView(name, source("WYST_POZYCJE_EXPO", "NR_F_EXPO", Basis::Net, nullptr));
+        return fieldsView(name, "E");
     if (name == QLatin1String("V_JPK_FA_STAWKI_ZALICZKI"))
-        return fieldsView(name, source("V_REJESTR_FAKTUR_ZAL_STAWKI", "NR_FAKTURY",
-                                       Basis::AsStored, nullptr));
+        return fieldsView(name, "P");
     if (name == QLatin1String("V_JPK_FA_STAWKI_ZAMOWIENIA"))
-        return fieldsView(name, source("WYST_POZYCJE_ZAL", "NR_F_ZAL", Basis::OfHeader,
-                                       "FAKTURY_ZAL"));
+        return fieldsView(name, "Z");
     if (name == QLatin1String("V_JPK_VAT_STAWKI_INNE"))
         return otherRates();
     if (name == QLatin1String("V_JPK_FA_STAWKI_KOREKTY"))
-        return fieldsView(name, source("WYST_POZYCJE_KORYG", "NR_F_KORYG", Basis::OfHeader,
-                                       "FAKTURY_KORYG"));
+        return fieldsView(name, "K");
     return QString();
 }
 

@@ -582,6 +582,7 @@ const UpgradeSteps &upgradeSteps()
         appendStepsFrom57(steps);
         appendStepsFrom89(steps);
         appendStepsFrom144(steps);
+        appendStoredFiguresStep(steps);
         appendSaveMarkStep(steps);
         return steps;
     }();

@@ -89,4 +89,5 @@ void appendStepsFrom30(UpgradeSteps &steps);
 void appendStepsFrom57(UpgradeSteps &steps);
 void appendStepsFrom89(UpgradeSteps &steps);
 void appendStepsFrom144(UpgradeSteps &steps);
+void appendStoredFiguresStep(UpgradeSteps &steps);
 void appendSaveMarkStep(UpgradeSteps &steps);

@@ -3,6 +3,7 @@
 #include "schemaconnection.h"
 #include "schemaindexes.h"
 #include "schemaupgrademigrations.h"
+#include "storedfigures.h"
 #include "tablecreators.h"
 
 using namespace UpgradeActions;
@@ -78,6 +79,24 @@ Action replaceIndexesUntil(int version)
                        && createMissingIndexes(upgrade.connection(), version);
             },
             true, {}};
+}
+
+bool storeFiguresAsBooked(SchemaUpgrade &upgrade)
+{
+    return StoredFigures::fillAsBooked(upgrade.connection());
+}
+
+// Each document's figures are stored with it and the registers, the tax book
+// and the audit files read them. The stored documents get, once, what the
+// registers booked for them until now, by the rule the registers used;
+// from then on a save works out its document's figures, converting each rate
+// once.
+Actions storedFiguresStep()
+{
+    return {ensure("KWOTY_DOKUMENTOW", StoredFigures::createTable),
+            tested(onceBy("store document figures", storeFiguresAsBooked)),
+            {[](SchemaUpgrade &upgrade) { return StoredFigures::createUpkeep(upgrade.connection()); },
+             true, {}}};
 }
 
 } // namespace
@@ -263,4 +282,10 @@ void appendStepsFrom89(UpgradeSteps &steps)
     // file's lines take the corrections' lines; the views are made again
     // with it.
     steps.push_back(step(143, 144, 144, {}));
+}
+
+void appendStoredFiguresStep(UpgradeSteps &steps)
+{
+    // Version 146: each document's figures stored with it (see storedFiguresStep).
+    steps.push_back(step(143, 145, 145, storedFiguresStep()));
 }

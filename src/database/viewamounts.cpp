@@ -2,8 +2,6 @@
 
 namespace ViewAmounts {
 
-namespace {
-
 // The quote of the document under alias (KURS for a row stored before the
 // quote was kept) and the number of units it is quoted for.
 QString quoteOf(const QString &alias)
@@ -15,6 +13,8 @@ QString unitsOf(const QString &alias)
 {
     return QStringLiteral("COALESCE(%1.PRZELICZNIK, 1)").arg(alias);
 }
+
+namespace {
 
 const QString s_firstCorrection = QStringLiteral("PREV.NR_F_KORYG IS NULL");
 
@@ -61,6 +61,14 @@ QString inPln(const QString &amount, const QString &alias)
                  + QStringLiteral(" AS NUMERIC(18,4))"));
 }
 
+// times() keeps at least six places, and whatever it cuts off lies beyond
+// them: a half grosz (three places) is never crossed, so rounding its value
+// to the grosz is rounding the exact product.
+QString inPlnOnce(const QString &amount, const QString &alias)
+{
+    return cast2(times(amount, alias));
+}
+
 QString converted(const QString &alias, const QString &column)
 {
     return inPln(alias + QLatin1Char('.') + column, alias);
@@ -89,16 +97,13 @@ QStringList registerBuckets(const QString &items, const QString &rateAlias)
 
 QStringList correctionBuckets()
 {
-    const QStringList after = registerBuckets(QStringLiteral("AMD_ITEMS"), QStringLiteral("AMD"));
-    const QStringList previous =
-            registerBuckets(QStringLiteral("PREV_ITEMS"), QStringLiteral("PREV"));
     QStringList values;
-    for (int i = 0; i < after.size(); ++i) {
-        const QString document = QStringLiteral("INV_ITEMS.") + registerBucketColumns().at(i);
-        values << QStringLiteral("COALESCE(%1, 0) - (%2)")
-                          .arg(after.at(i), caseWhen(s_firstCorrection, document,
-                                                     QStringLiteral("COALESCE(%1, 0)")
-                                                             .arg(previous.at(i))));
+    for (const QString &column : registerBucketColumns()) {
+        const QString document = QStringLiteral("INV_ITEMS.") + column;
+        values << cast2(QStringLiteral("COALESCE(AMD_ITEMS.%1, 0) - (%2)")
+                                .arg(column, caseWhen(s_firstCorrection, document,
+                                                      QStringLiteral("COALESCE(PREV_ITEMS.%1, 0)")
+                                                              .arg(column))));
     }
     return values;
 }

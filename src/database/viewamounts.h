@@ -25,6 +25,13 @@ QString times(const QString &amount, const QString &alias);
 // rounds it: to 4 places first, then to grosze.
 QString inPln(const QString &amount, const QString &alias);
 QString converted(const QString &alias, const QString &column);
+// An amount converted into złoty at alias's rate and rounded once to the
+// grosz, half away from zero: the exact product is rounded, never a value
+// already rounded to other places.
+QString inPlnOnce(const QString &amount, const QString &alias);
+// The quote of the document under alias and the units it is quoted for.
+QString quoteOf(const QString &alias);
+QString unitsOf(const QString &alias);
 
 // The eleven bucket columns of the register rows.
 const QStringList &registerBucketColumns();
@@ -33,13 +40,13 @@ const QStringList &registerBucketColumns();
 // each converted at the rate of `rateAlias`. Every state of a document, an
 // invoice and each state after one of its corrections alike, is valued so.
 QStringList registerBuckets(const QString &items, const QString &rateAlias);
-// The eleven bucket values of a correction (header alias AMD, buckets
-// AMD_ITEMS): its corrected state at its own rate less the state it
-// corrected as that was booked, which is the register row of the corrected
-// document (INV_ITEMS) or, for a correction made after another one (header
-// PREV, buckets PREV_ITEMS), that correction's corrected state at its rate.
-// A correction without lines leaves nothing of its document; one whose
-// document is missing has no amounts.
+// The eleven bucket values of a correction (header alias AMD, its stored
+// figures AMD_ITEMS): its corrected state as stored in złoty less the state
+// it corrected as that was booked, which is the register row of the
+// corrected document (INV_ITEMS) or, for a correction made after another
+// one (header PREV, stored figures PREV_ITEMS), that correction's stored
+// state. A correction without lines leaves nothing of its document; one
+// whose document is missing has no amounts.
 QStringList correctionBuckets();
 // The net, VAT and gross sums of the eleven register buckets of alias: the
 // seven net buckets, the four VAT ones, and the two added.

@@ -3,6 +3,7 @@
 #include "bucketviews.h"
 #include "jpkviews.h"
 #include "schemaconnection.h"
+#include "storedfigures.h"
 #include "viewamounts.h"
 
 #include <functional>
@@ -93,6 +94,25 @@ Totals registerTotals(const QString &key, const QString &header)
                      QStringLiteral("REJ.KWOTA_BRUTTO"))};
 }
 
+// The eleven register buckets of a document as stored (alias).
+QStringList storedBuckets(const QString &alias)
+{
+    QStringList values;
+    for (const QString &column : registerBucketColumns())
+        values << cast2(alias + QLatin1Char('.') + column);
+    return values;
+}
+
+// The stored figures of the documents of header alias (its number column),
+// of kind, under alias VRFV; with inner set only documents that have them.
+QString storedFiguresJoin(const QString &kind, const QString &header, const QString &number,
+                          bool inner = true)
+{
+    return QStringLiteral("\n %1JOIN KWOTY_DOKUMENTOW VRFV ON VRFV.RODZAJ_DOK = '%2'"
+                          " AND VRFV.NR_DOK = %3.%4")
+            .arg(inner ? QString() : QStringLiteral("LEFT "), kind, header, number);
+}
+
 QString kindLine(int kind)
 {
     return QString::number(kind);
@@ -101,29 +121,29 @@ QString kindLine(int kind)
 QString vatSumaN()
 {
     const QStringList values = {
-        QStringLiteral("VRFV.NR_FAKTURY"), QStringLiteral("FKT.RODZAJ"),
+        QStringLiteral("FKT.NR_FAKTURY"), QStringLiteral("FKT.RODZAJ"),
         QStringLiteral("FKT.ID_SPRZEDAWCY"), QStringLiteral("FKT.DATA_WYST"),
         QStringLiteral("FKT.DATA_SP"), QStringLiteral("FKT.ID_KONTRAHENTA"),
         purchaserVersion(QStringLiteral("FKT"))};
     return registerView(QStringLiteral("V_REJESTR_FAKTUR_VAT_SUMAN"), s_registerKeys, values,
-                        registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT")),
-                        QStringLiteral(" FROM V_REJESTR_FAKTUR_VAT_S VRFV\n"
-                                       " LEFT JOIN FAKTURY FKT ON VRFV.NR_FAKTURY = "
-                                       "FKT.NR_FAKTURY"));
+                        storedBuckets(QStringLiteral("VRFV")),
+                        QStringLiteral(" FROM FAKTURY FKT")
+                                + storedFiguresJoin(QStringLiteral("F"), QStringLiteral("FKT"),
+                                                    QStringLiteral("NR_FAKTURY")));
 }
 
 QString expSuma()
 {
     const QStringList values = {
-        QStringLiteral("VRFV.NR_FAKTURY"), kindLine(12), QStringLiteral("FKT.ID_SPRZEDAWCY"),
+        QStringLiteral("FKT.NR_F_EXPO"), kindLine(12), QStringLiteral("FKT.ID_SPRZEDAWCY"),
         QStringLiteral("FKT.DATA_WYST"), QStringLiteral("FKT.DATA_SP"),
         QStringLiteral("FKT.ID_KONTRAHENTA"), purchaserVersion(QStringLiteral("FKT"))};
     return registerView(QStringLiteral("V_REJESTR_FAKTUR_EXP_SUMA"), s_registerKeys, values,
-                        registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT")),
-                        QStringLiteral(" FROM V_REJESTR_FAKTUR_EXP_S VRFV\n"
-                                       " LEFT JOIN FAKTURY_EXPO FKT ON VRFV.NR_FAKTURY = "
-                                       "FKT.NR_F_EXPO\n"
-                                       " WHERE FKT.DATA_WYST >= '2017-01-01'"));
+                        storedBuckets(QStringLiteral("VRFV")),
+                        QStringLiteral(" FROM FAKTURY_EXPO FKT")
+                                + storedFiguresJoin(QStringLiteral("E"), QStringLiteral("FKT"),
+                                                    QStringLiteral("NR_F_EXPO"))
+                                + QStringLiteral("\n WHERE FKT.DATA_WYST >= '2017-01-01'"));
 }
 
 QString zalDane()
@@ -149,84 +169,30 @@ QString zalDane()
                       select(values, QStringLiteral(" FROM FAKTURY_ZAL FKT")));
 }
 
-// The numeric value of a rate text of alias; 0 for exempt and untaxed lines
-// and any other text that is no number.
-QString rateValue(const QString &alias)
-{
-    return QStringLiteral("CASE WHEN TRIM(%1.VAT) SIMILAR TO '[0-9]+([.,][0-9]+)?'"
-                          " THEN CAST(REPLACE(TRIM(%1.VAT), ',', '.') AS NUMERIC(18,2))"
-                          " ELSE 0 END").arg(alias);
-}
-
 // The advance received on each advance invoice spread over the rates of its
-// order, in the document's currency, the way the printed invoice spreads it:
-// each rate takes its share of the order's gross, rounded, the rate that
-// comes last in the lines what is left, and the VAT of each part is taken
-// out of it.
+// order, in the document's currency, the way the printed invoice spreads it.
 QString zalStawki()
 {
-    const QString rates = QStringLiteral(
-            " SELECT P.NR_F_ZAL AS NR, P.VAT AS VAT, MIN(P.LP) AS FIRST_LP,\n"
-            " CASE WHEN Z.LICZOD = 'brutto' THEN SUM(P.BRUTTO)\n"
-            " ELSE SUM(P.NETTO) + CAST(SUM(P.NETTO) * (%1) / 100 AS NUMERIC(18,2)) END AS G\n"
-            " FROM WYST_POZYCJE_ZAL P JOIN FAKTURY_ZAL Z ON Z.NR_F_ZAL = P.NR_F_ZAL\n"
-            " GROUP BY P.NR_F_ZAL, P.VAT, Z.LICZOD")
-                                  .arg(rateValue(QStringLiteral("P")));
-    const QString orders = QStringLiteral(
-            " SELECT R.NR, SUM(CAST(R.G AS NUMERIC(18,2))) AS GT, MAX(R.FIRST_LP) AS LAST_LP\n"
-            " FROM (%1) R GROUP BY R.NR").arg(rates);
-    const QString shares = QStringLiteral(
-            " SELECT R.NR, R.VAT, R.FIRST_LP, O.LAST_LP, D.WPLACONO AS A,\n"
-            " CASE WHEN O.GT > 0 THEN CAST(CAST(R.G AS DOUBLE PRECISION) / O.GT * D.WPLACONO"
-            " AS NUMERIC(18,2)) ELSE 0 END AS SHARE\n"
-            " FROM (%1) R JOIN (%2) O ON O.NR = R.NR\n"
-            " JOIN V_REJESTR_FAKTUR_ZAL_DANE D ON D.NR_F_ZAL = R.NR").arg(rates, orders);
-    const QString given = QStringLiteral(
-            " SELECT S.NR, SUM(S.SHARE) AS GIVEN FROM (%1) S WHERE S.FIRST_LP <> S.LAST_LP"
-            " GROUP BY S.NR").arg(shares);
-    const QString part = QStringLiteral(
-            "CASE WHEN S.FIRST_LP = S.LAST_LP THEN S.A - COALESCE(GV.GIVEN, 0) ELSE S.SHARE END");
-    const QString vat = QStringLiteral("CAST((%1) * (%2) / ((%2) + 100) AS NUMERIC(18,2))")
-                                .arg(part, rateValue(QStringLiteral("S")));
     return createView(QStringLiteral("V_REJESTR_FAKTUR_ZAL_STAWKI"),
                       {QStringLiteral("NR_FAKTURY"), QStringLiteral("VAT"),
                        QStringLiteral("NETTO"), QStringLiteral("KWOTAVAT"),
                        QStringLiteral("BRUTTO")},
-                      select({QStringLiteral("S.NR"), QStringLiteral("S.VAT"),
-                              QStringLiteral("(%1) - %2").arg(part, vat), vat, part},
-                             QStringLiteral(" FROM (%1) S\n LEFT JOIN (%2) GV ON GV.NR = S.NR")
-                                     .arg(shares, given)));
+                      StoredFigures::advanceParts());
 }
 
 QString zalSumaN()
 {
-    // The advance invoice's parts per rate as printed on it, converted at its
-    // rate. An advance invoice without lines has no row.
-    // The parts are summed per rate before the buckets (one part per rate, so
-    // the sums are the parts): the buckets then read stored sums rather than
-    // the parts' own expressions again, which keeps the statements that read
-    // this view quick to prepare.
-    const QString parts = bucketsByRate(
-            {QStringLiteral("V_REJESTR_FAKTUR_ZAL_STAWKI"), QStringLiteral("NR_FAKTURY"),
-             Basis::AsStored, QString(), QString()});
-    const QString spread = QStringLiteral(" (%1) VRFV (NR_FAKTURY, %2)")
-                                   .arg(parts, columns().join(QLatin1String(", ")));
-    const QString fkt = QStringLiteral("FKT");
-    auto convertedPart = [&](const QString &column) {
-        return inPln(QStringLiteral("VRFV.") + column, fkt);
-    };
+    // The advance invoice's parts per rate as printed on it, as stored in
+    // złoty. An advance invoice without lines has no row.
     const QStringList values = {
-        QStringLiteral("VRFV.NR_FAKTURY"), kindLine(6), QStringLiteral("FKT.ID_SPRZEDAWCY"),
+        QStringLiteral("FKT.NR_F_ZAL"), kindLine(6), QStringLiteral("FKT.ID_SPRZEDAWCY"),
         QStringLiteral("FKT.DATA_WYST"), QStringLiteral("FKT.DATA_SPRZEDAZY"),
         QStringLiteral("FKT.IDENT_KONTRAHENTA"), QStringLiteral("FKT.IDENT_KONTRAHENTA_DANE")};
-    QStringList buckets;
-    for (const QString &column : registerBucketColumns())
-        buckets << convertedPart(column);
     return registerView(QStringLiteral("V_REJESTR_FAKTUR_ZAL_SUMAN"), s_registerKeys, values,
-                        buckets,
-                        QStringLiteral(" FROM") + spread + QStringLiteral(
-                                "\n LEFT JOIN V_REJESTR_FAKTUR_ZAL_DANE FKT ON "
-                                "FKT.NR_F_ZAL = VRFV.NR_FAKTURY"));
+                        storedBuckets(QStringLiteral("VRFV")),
+                        QStringLiteral(" FROM V_REJESTR_FAKTUR_ZAL_DANE FKT")
+                                + storedFiguresJoin(QStringLiteral("P"), QStringLiteral("FKT"),
+                                                    QStringLiteral("NR_F_ZAL")));
 }
 
 QString zalSumaNDoc()
@@ -235,25 +201,34 @@ QString zalSumaNDoc()
     keys.removeAll(QStringLiteral("RODZAJ"));
     keys.removeAll(QStringLiteral("DATA_SPRZEDAZY"));
     const QStringList values = {
-        QStringLiteral("VRFV.NR_FAKTURY"), QStringLiteral("FKT.ID_SPRZEDAWCY"),
+        QStringLiteral("FKT.NR_F_ZAL"), QStringLiteral("FKT.ID_SPRZEDAWCY"),
         QStringLiteral("FKT.DATA_WYST"), QStringLiteral("FKT.ID_KONTRAHENTA"),
         purchaserVersion(QStringLiteral("FKT"))};
     // The whole invoice, as its buckets are: a correction of it changes its
     // gross, not what was paid on it.
     return registerView(QStringLiteral("V_REJESTR_FAKTUR_ZAL_SUMAN_DOC"), keys, values,
-                        registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT")),
-                        QStringLiteral(" FROM V_REJESTR_FAKTUR_ZAL_S VRFV\n"
-                                       " LEFT JOIN FAKTURY_ZAL FKT ON FKT.NR_F_ZAL = "
-                                       "VRFV.NR_FAKTURY"));
+                        storedBuckets(QStringLiteral("VRFV")),
+                        QStringLiteral(" FROM FAKTURY_ZAL FKT")
+                                + storedFiguresJoin(QStringLiteral("Z"), QStringLiteral("FKT"),
+                                                    QStringLiteral("NR_F_ZAL")));
 }
 
 // The correction a correction was made after (alias PREV, its buckets
 // PREV_ITEMS); none for the first correction of a document.
-QString previousCorrection(const QString &headerTable, const QString &bucketView)
+QString previousCorrection(const QString &headerTable, const QString &kind)
 {
     return QStringLiteral(" LEFT JOIN %1 PREV ON PREV.NR_F_KORYG = AMD.NR_KOREKTY_POPRZ\n"
-                          " LEFT JOIN %2 PREV_ITEMS ON PREV_ITEMS.NR_FAKTURY = PREV.NR_F_KORYG\n")
-            .arg(headerTable, bucketView);
+                          " LEFT JOIN KWOTY_DOKUMENTOW PREV_ITEMS ON PREV_ITEMS.RODZAJ_DOK = '%2'"
+                          " AND PREV_ITEMS.NR_DOK = PREV.NR_F_KORYG\n")
+            .arg(headerTable, kind);
+}
+
+// A correction's stored state after it (alias AMD_ITEMS).
+QString correctedState(const QString &kind)
+{
+    return QStringLiteral(" LEFT JOIN KWOTY_DOKUMENTOW AMD_ITEMS ON AMD_ITEMS.RODZAJ_DOK = '%1'"
+                          " AND AMD_ITEMS.NR_DOK = AMD.NR_F_KORYG\n")
+            .arg(kind);
 }
 
 // The change of each correction in złoty, the one place every register,
@@ -288,11 +263,9 @@ QString salesCorrectionChange()
         QStringLiteral("INV_ITEMS.IDENT_KONTRAHENTA_DANE")}
         + correctionBuckets();
     const QString common = QStringLiteral(
-            " FROM FAKTURY_KORYG AMD\n"
-            " LEFT JOIN V_REJESTR_FKTR_KORYGUJACYCH_S AMD_ITEMS ON AMD_ITEMS.NR_FAKTURY = "
-            "AMD.NR_F_KORYG\n")
-            + previousCorrection(QStringLiteral("FAKTURY_KORYG"),
-                                 QStringLiteral("V_REJESTR_FKTR_KORYGUJACYCH_S"));
+            " FROM FAKTURY_KORYG AMD\n")
+            + correctedState(QStringLiteral("K"))
+            + previousCorrection(QStringLiteral("FAKTURY_KORYG"), QStringLiteral("K"));
     const QString invoices = select(
             values, common + QStringLiteral(
                              " LEFT JOIN V_REJESTR_FAKTUR_VAT_SUMAN INV_ITEMS ON "
@@ -344,15 +317,15 @@ QString orderOrNumber(const QString &alias, const QString &numberColumn)
 QString zakSuma()
 {
     const QStringList values = {
-        QStringLiteral("VRFV.NR_FAKTURY"),
-        orderOrNumber(QStringLiteral("FKT"), QStringLiteral("VRFV.NR_FAKTURY")),
+        QStringLiteral("FKT.NR_FAKTURY"),
+        orderOrNumber(QStringLiteral("FKT"), QStringLiteral("FKT.NR_FAKTURY")),
         QStringLiteral("FKT.ID_SPRZEDAWCY"), QStringLiteral("FKT.DATA_WYST"),
         QStringLiteral("FKT.ID_KONTRAHENTA"), purchaserVersion(QStringLiteral("FKT"))};
     return registerView(QStringLiteral("V_REJESTR_FAKTUR_ZAK_SUMA"), s_purchaseRegisterKeys,
-                        values, registerBuckets(QStringLiteral("VRFV"), QStringLiteral("FKT")),
-                        QStringLiteral(" FROM V_REJESTR_FAKTUR_ZAK_S VRFV\n"
-                                       " LEFT JOIN ZAKUPOWE FKT ON VRFV.NR_FAKTURY = "
-                                       "FKT.NR_FAKTURY"));
+                        values, storedBuckets(QStringLiteral("VRFV")),
+                        QStringLiteral(" FROM ZAKUPOWE FKT")
+                                + storedFiguresJoin(QStringLiteral("Q"), QStringLiteral("FKT"),
+                                                    QStringLiteral("NR_FAKTURY")));
 }
 
 // The corrections of the VAT RR invoices kept with the purchases; the
@@ -368,11 +341,8 @@ QString rrCorrectionChange()
         orderOrNumber(QStringLiteral("AMD"), QStringLiteral("AMD.NR_FAKTURY"))}
         + correctionBuckets();
     const QString from =
-            QStringLiteral(" FROM FAKTURY_KORYG_RR AMD\n"
-                           " LEFT JOIN V_REJESTR_FKTR_ZAK_KOR_S AMD_ITEMS ON "
-                           "AMD_ITEMS.NR_FAKTURY = AMD.NR_F_KORYG\n")
-            + previousCorrection(QStringLiteral("FAKTURY_KORYG_RR"),
-                                 QStringLiteral("V_REJESTR_FKTR_ZAK_KOR_S"))
+            QStringLiteral(" FROM FAKTURY_KORYG_RR AMD\n") + correctedState(QStringLiteral("R"))
+            + previousCorrection(QStringLiteral("FAKTURY_KORYG_RR"), QStringLiteral("R"))
             + QStringLiteral(" LEFT JOIN V_REJESTR_FAKTUR_ZAK_SUMA INV_ITEMS ON "
                              "INV_ITEMS.IDENT = AMD.NR_FAKTURY");
     return changeView(QStringLiteral("V_KOREKTY_RR_ZMIANA"),

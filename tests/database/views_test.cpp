@@ -270,14 +270,13 @@ TEST_F(ViewValues, identicalEntriesOfDifferentDocumentsAreBothListed)
 }
 
 // Forints are quoted per 100. A document that kept its quote converts with it
-// as the document itself does (amount * quote / 100, rounded to 4 places and
-// then to grosze), not with the 4-place rate per unit: 1000 HUF is 13,89 zł,
-// not 13,90 zł. A row stored before the quote was kept converts with KURS as
+// as the document itself does (amount * quote / 100, rounded once to the
+// grosz), not with the 4-place rate per unit: 1000 HUF is 13,89 zł, not
+// 13,90 zł; 3,96 HUF is 0,0549846 zł, 0,05 (not 0,06 by way of 0,0550). A row stored before the quote was kept converts with KURS as
 // it did. The correction's change enters the register the same way; the
 // invoice file states it in forints, as the correction was issued.
 TEST_F(ViewValues, aKeptQuoteConvertsAsTheDocumentDid)
 {
-    const double unitRate = 1.3885 / 100;
     const double amounts[] = {1000, 3.96, 0.36, 123456.78};
     for (int i = 0; i < 4; ++i) {
         const QString number = QStringLiteral("HUF/%1").arg(i);
@@ -299,8 +298,9 @@ TEST_F(ViewValues, aKeptQuoteConvertsAsTheDocumentDid)
                                             "KWOTA_NETTO_ZWOLNIENIE FROM "
                                             "V_REJESTR_FAKTUR_VAT_SUMAN ORDER BY NR_FAKTURY"));
     ASSERT_EQ(result.size(), 5u);
+    const double inZloty[] = {13.89, 0.05, 0.00, 1714.20};
     for (int i = 0; i < 4; ++i) {
-        const double expected = roundTo(amounts[i] * unitRate, 2);
+        const double expected = inZloty[i];
         EXPECT_DOUBLE_EQ(amount(result[i], "KWOTA_BRUTTO"), expected) << amounts[i];
         EXPECT_DOUBLE_EQ(amount(result[i], "KWOTA_NETTO_ZWOLNIENIE"), expected) << amounts[i];
     }

@@ -1,9 +1,16 @@
 #include "correctionledgerfixture.h"
 #include "documentfiguresoracle.h"
 
+#include <database/mainschema.h>
+#include <database/schemaconnection.h>
+#include <database/schemaupgrade.h>
+#include <database/views.h>
+#include <documents/fakturazak.h>
+#include <frame/logging.h>
 #include <issuing/kinds/eudocuments.h>
 #include <issuing/kinds/foreigninvoicedocument.h>
 
+#include <QFile>
 #include <QSet>
 
 
@@ -17,7 +24,7 @@
 // all stored through the document classes the issuing tab saves with. Every
 // figure is then computed here, by the rules a document follows
 // (the VAT of each rate from its sum, each rate's net and VAT converted
-// apart at the quote over its units, to four places and then to grosze),
+// apart at the quote over its units, rounded once to the grosz),
 // and every view, printout and audit file must give it: each row's gross is
 // its net plus its VAT, a document with its corrections adds up to its last
 // state, the printout, the statements and the tax book book the register's
@@ -83,7 +90,7 @@ protected:
         const QString party = doc.kind == DocKind::Rr ? QStringLiteral("ROLNIK")
                                                    : QStringLiteral("ACME");
         {
-            Parts parts(party, doc.on(0));
+            Parts parts(party, doc.on(0).addMonths(m_months));
             documentItems items;
             fill(items, doc, 0, kindCode(doc.kind));
             bool saved = false;
@@ -137,7 +144,7 @@ protected:
         const int target = doc.kind == DocKind::Rr ? 3 : advance ? 2 : 1;
         const int kind = advance ? 0 : kindCode(doc.kind);
         for (size_t k = 1; k < doc.states.size(); ++k) {
-            Parts parts(party, doc.on(k));
+            Parts parts(party, doc.on(k).addMonths(m_months));
             documentItems after;
             documentItems before;
             fill(after, doc, k, kind);
@@ -189,7 +196,7 @@ protected:
         const int vat = record.indexOf(QStringLiteral("KWOTA_VAT"));
         while (q.next()) {
             Row &row = rows[key(q.value(number).toString(), q.value(date).toDate())];
-            for (int i = 0; i < Columns; ++i)
+            for (int i = 0; i < figures::Columns; ++i)
                 row.buckets[size_t(i)] += ledger::cents(q.value(at[size_t(i)]).toDouble());
             row.gross += ledger::cents(q.value(gross).toDouble());
             row.vat += ledger::cents(q.value(vat).toDouble());
@@ -229,6 +236,9 @@ protected:
     }
 
     void check(std::vector<Doc> &docs);
+
+    // The months after January the documents stored next are issued in.
+    int m_months = 0;
 
     // The files of the last check, kept for a closer look.
     QMap<QString, Leaves> m_vatSales;
@@ -429,7 +439,7 @@ void DocumentFiguresTest::check(std::vector<Doc> &docs)
                 continue;
             }
             const Buckets expected = registerRow(doc, k);
-            for (int i = 0; i < Columns; ++i)
+            for (int i = 0; i < figures::Columns; ++i)
                 chain[size_t(i)] += expected[size_t(i)];
             const ledger::Amounts total{netOf(expected), vatOf(expected),
                                         netOf(expected) + vatOf(expected)};
@@ -650,4 +660,265 @@ TEST_F(DocumentFiguresTest, reportedDocumentsBookEveryRateOnceInEveryViewAndFile
     EXPECT_EQ(untouched.buckets[N23], 0);
     EXPECT_EQ(untouched.buckets[V23], 0);
     EXPECT_FALSE(m_vatSales.value(QStringLiteral("R/3/2017/K1")).contains(QStringLiteral("K_19")));
+}
+
+// A euro invoice at 4,4950: 100,01 at 23 % is 449,544950 zł, booked 449,54
+// (a product brought to four places first, 449,5450, would go a grosz up),
+// and a purchase of 180,01 at the same quote, 809,14495 zł, booked 809,14.
+// Every register, statement, the tax book and JPK_VAT give those figures.
+TEST_F(DocumentFiguresTest, eachRateIsConvertedOnceInEveryViewAndFile)
+{
+    const Money &euro = s_monies[1];
+    std::vector<Doc> docs = {reported("E/1/2017", DocKind::Invoice, euro, 0,
+                                      {{{Line{QStringLiteral("23"), 1, 10001},
+                                         Line{QStringLiteral("8"), 1, 5000}},
+                                        44950}})};
+    ASSERT_TRUE(store(docs.front())) << describe(docs.front());
+    check(docs);
+    const Row sale = m_sales.value(key(QStringLiteral("E/1/2017"), issuedOn(0)));
+    // 449,54 + 103,39 (23,00 VAT) + 224,75 + 17,98 (4,00 VAT).
+    EXPECT_EQ(sale.buckets[N23], 44954);
+    EXPECT_EQ(sale.buckets[V23], 10339);
+    EXPECT_EQ(sale.buckets[N8], 22475);
+    EXPECT_EQ(sale.gross, 79566);
+    EXPECT_EQ(m_vatSales.value(QStringLiteral("E/1/2017")).value(QStringLiteral("K_19")).toStdString(),
+              "449.54");
+
+    {
+        Parts parts(QStringLiteral("ACME"), issuedOn(0));
+        documentItems items;
+        items.types().kind = 11;
+        items.setCalculationBasis(0);
+        items.getCurrency().setCode(QStringLiteral("EUR"));
+        items.getCurrency().setRate(4.4950);
+        items.getCurrency().setMultiplier(1);
+        Iitem *item = items.newLine();
+        item->setNazwa(QStringLiteral("Towar"));
+        item->setJm(QStringLiteral("szt."));
+        item->setIlosc(1);
+        item->setNettoJedn(180.01);
+        item->setVat(QStringLiteral("23"));
+        items.addLine(item);
+        items.buildVatRates(false);
+        fakturaZak document(QStringLiteral("Z/1/2017"), &items, parts.seller, parts.buyer,
+                            parts.header);
+        ASSERT_TRUE(document.save(false));
+    }
+    const QVariantList month = {QStringLiteral("FIRMA"), QDate(2017, 1, 1), QDate(2017, 1, 31)};
+    auto amount = [&](const QString &sql) {
+        const QList<QVariantList> rows = select(sql, month);
+        EXPECT_EQ(rows.size(), 1) << sql.toStdString();
+        return rows.isEmpty() ? -1 : ledger::cents(rows.front().value(0).toDouble());
+    };
+    EXPECT_EQ(amount(QStringLiteral("SELECT KWOTA_NETTO_STAWKA_23 FROM V_REJESTR_FAKTUR_ZAK_ALL"
+                                    " WHERE ID_SPRZEDAWCY = ? AND DATA_WYST BETWEEN ? AND ?")),
+              80914);
+    EXPECT_EQ(amount(QStringLiteral("SELECT KWOTA_NETTO FROM V_ZESTAWIENIE_FAKTUR_ZAK"
+                                    " WHERE ID_SPRZEDAWCY = ? AND DATA_WYST BETWEEN ? AND ?")),
+              80914);
+    EXPECT_EQ(amount(QStringLiteral("SELECT KWOTA_NETTO FROM V_PKPIR WHERE IDENT_SPRZEDAWCY = ?"
+                                    " AND DATA_WYSTAWIENIA BETWEEN ? AND ?"
+                                    " AND NR_FAKTURY = 'Z/1/2017'")),
+              80914);
+    JpkVat vatWriter;
+    const QString vatPath = env.path(QStringLiteral("jpk_vat_purchase.xml"));
+    ASSERT_TRUE(writeMonth(vatWriter, vatPath, QStringLiteral("PLN")));
+    QMap<QString, QString> control;
+    const QMap<QString, Leaves> purchases = fileRows(
+            vatPath, "ZakupWiersz", "DowodZakupu", {QStringLiteral("K_")}, &control, "ZakupCtrl");
+    EXPECT_EQ(purchases.value(QStringLiteral("Z/1/2017")).value(QStringLiteral("K_45")).toStdString(),
+              "809.14");
+}
+
+namespace {
+
+// The log lines of the schema statements, for a failure's message.
+class KeptLog : public ILogging
+{
+public:
+    void error(const QString &text) override { lines << text; }
+    void debug(const QString &text) override { lines << text; }
+
+    QStringList lines;
+};
+
+// Every row of a statement, each as a line of its values (amounts to four
+// places), the lines sorted: what a reader of the view gets, in any order.
+QStringList rowTexts(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString() << " " << sql.toStdString();
+    QStringList rows;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i) {
+            const QVariant v = q.value(i);
+            const int type = v.typeId();
+            cells << (v.isNull() ? QStringLiteral("NULL")
+                      : type == QMetaType::Double || type == QMetaType::LongLong
+                                      || type == QMetaType::Int
+                              ? QString::number(v.toDouble(), 'f', 4)
+                              : v.toString());
+        }
+        rows << cells.join(QLatin1Char('|'));
+    }
+    rows.sort();
+    return rows;
+}
+
+} // namespace
+
+// A database of the version before the figures were stored, filled through
+// the program's own document classes with every kind of document across
+// three months (invoices, bills, intra-EU, export and foreign invoices,
+// advance and final invoices, RR invoices, corrections of each and
+// purchases, in four currencies at quotes with four places), is upgraded:
+// every month's registers, statements, tax book, JPK_VAT and JPK_FA in
+// each currency are the same to the grosz after the upgrade as before it.
+TEST_F(DocumentFiguresTest, anUpgradeKeepsEveryMonthsRegistersTaxBookAndFilesAsBooked)
+{
+    std::vector<Doc> docs;
+    for (int i = 0; i < 90; ++i) {
+        m_months = i % 3;
+        docs.push_back(generate(20260117 + quint32(i), i));
+        ASSERT_TRUE(store(docs.back())) << describe(docs.back());
+    }
+    for (int i = 0; i < 6; ++i) {
+        Parts parts(QStringLiteral("ACME"), issuedOn(0).addMonths(i % 3));
+        documentItems items;
+        items.types().kind = 11;
+        items.setCalculationBasis(i % 2);
+        items.getCurrency().setCode(QLatin1String(s_monies[i % 4].code));
+        items.getCurrency().setRate(double(s_monies[i % 4].lowQuote + 1237 * i) / 10000);
+        items.getCurrency().setMultiplier(s_monies[i % 4].units);
+        for (const char *rate : {"23", "8", "5", "7"}) {
+            Iitem *item = items.newLine();
+            item->setNazwa(QStringLiteral("Towar"));
+            item->setJm(QStringLiteral("szt."));
+            item->setIlosc(1 + i);
+            if (i % 2 == 0)
+                item->setNettoJedn(180.01 + 13.37 * i);
+            else
+                item->setBruttoJedn(599.09 + 7.77 * i);
+            item->setVat(QLatin1String(rate));
+            items.addLine(item);
+        }
+        items.buildVatRates(false);
+        fakturaZak document(QStringLiteral("Z/%1/2017").arg(i + 1), &items, parts.seller,
+                            parts.buyer, parts.header);
+        ASSERT_TRUE(document.save(false));
+    }
+    QSqlDatabase db = data.module()->mainDatabase();
+
+    // The database as the earlier version left it, a state no road of this
+    // version makes, so it is made by raw statements: no stored figures and
+    // no record of their one-time filling, the earlier version's views (kept
+    // as that version made them) and its version number. (The empty table
+    // and its upkeep stay; nothing is saved until the upgrade has run.)
+    // Whatever the module's reads left open ends first: the statements below
+    // run in transactions of their own.
+    db.commit();
+    {
+        KeptLog log;
+        SchemaConnection connection(db, log);
+        dropAllViews(connection);
+        ASSERT_TRUE(connection.useDynamic(QStringLiteral("DELETE FROM KWOTY_DOKUMENTOW"), false,
+                                          true))
+                << log.lines.join('\n').toStdString();
+        QFile file(QStringLiteral(KORTUM_JPK_TEST_DATA "/views-144.sql"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        int made = 0;
+        for (QString statement : text.split(QStringLiteral("\n-- end of view\n"))) {
+            while (statement.startsWith(QLatin1String("--")))
+                statement = statement.mid(statement.indexOf(QLatin1Char('\n')) + 1);
+            if (statement.trimmed().isEmpty())
+                continue;
+            ASSERT_TRUE(connection.execSql(statement)) << log.lines.join('\n').toStdString();
+            ++made;
+        }
+        EXPECT_EQ(made, 38);
+        ASSERT_TRUE(connection.useDynamic(QStringLiteral("DELETE FROM MIGRACJE"), false, true));
+        ASSERT_TRUE(connection.useDynamic(QStringLiteral("UPDATE VERSION SET VERSION = 144"),
+                                          true, true));
+    }
+
+    auto everything = [&] {
+        QMap<QString, QStringList> books;
+        for (int month = 0; month < 3; ++month) {
+            const QDate from = QDate(2017, 1, 1).addMonths(month);
+            const QDate to = from.addMonths(1).addDays(-1);
+            const QVariantList period = {QStringLiteral("FIRMA"), from, to};
+            const QString where = QStringLiteral(" WHERE ID_SPRZEDAWCY = ? AND DATA_WYST BETWEEN ? AND ?");
+            const QString m = QString::number(month + 1) + QLatin1Char(' ');
+            for (const char *view : {"V_REJESTR_FAKTUR_ALL_SUMAN", "V_REJESTR_FAKTUR_ZAK_ALL",
+                                     "V_ZESTAWIENIE_FAKTUR_ALL", "V_ZESTAWIENIE_FAKTUR_ZAK"})
+                books[m + QLatin1String(view)] = rowTexts(
+                        db, QStringLiteral("SELECT * FROM ") + QLatin1String(view) + where, period);
+            books[m + QStringLiteral("V_PKPIR")] = rowTexts(
+                    db,
+                    QStringLiteral("SELECT * FROM V_PKPIR WHERE IDENT_SPRZEDAWCY = ? AND "
+                                   "DATA_WYSTAWIENIA BETWEEN ? AND ?"),
+                    period);
+            auto file = [&](IJpkDocument &writer, const QString &code, const char *name) {
+                const QString path = env.path(QStringLiteral("%1-%2-%3.xml")
+                                                      .arg(QLatin1String(name), code)
+                                                      .arg(month));
+                writer.generateHeader(from, to, QStringLiteral("1471"), code);
+                Vendor seller;
+                EXPECT_TRUE(seller.load(QStringLiteral("FIRMA"), true));
+                EXPECT_TRUE(writer.generateSubject(seller));
+                EXPECT_TRUE(writer.generateContent(QStringLiteral("FIRMA")));
+                EXPECT_TRUE(writer.save(path));
+                QStringList elements;
+                for (const JpkFileElement &e : readFile(path)) {
+                    QStringList leaves;
+                    for (auto it = e.leaves.constBegin(); it != e.leaves.constEnd(); ++it) {
+                        if (it.key() != QLatin1String("DataWytworzeniaJPK"))
+                            leaves << it.key() + QLatin1Char('=') + it.value();
+                    }
+                    elements << e.name + QLatin1Char(' ') + leaves.join(QLatin1Char(' '));
+                }
+                books[m + QLatin1String(name) + QLatin1Char(' ') + code] = elements;
+            };
+            JpkVat vat;
+            file(vat, QStringLiteral("PLN"), "JPK_VAT");
+            for (const Money &money : s_monies) {
+                JpkFa invoices;
+                file(invoices, QLatin1String(money.code), "JPK_FA");
+            }
+        }
+        return books;
+    };
+    const QMap<QString, QStringList> before = everything();
+    int rows = 0;
+    for (const QStringList &book : before)
+        rows += int(book.size());
+    // Something in every month's register, tax book and file.
+    for (int month = 1; month <= 3; ++month) {
+        EXPECT_FALSE(before.value(QStringLiteral("%1 V_REJESTR_FAKTUR_ALL_SUMAN").arg(month)).isEmpty());
+        EXPECT_FALSE(before.value(QStringLiteral("%1 V_REJESTR_FAKTUR_ZAK_ALL").arg(month)).isEmpty());
+        EXPECT_FALSE(before.value(QStringLiteral("%1 V_PKPIR").arg(month)).isEmpty());
+    }
+
+    {
+        KeptLog log;
+        SchemaConnection connection(db, log);
+        ASSERT_TRUE(updateDatabase(connection, nullptr, nullptr, upgradeSteps()))
+                << log.lines.join('\n').toStdString();
+    }
+    EXPECT_EQ(select(QStringLiteral("SELECT VERSION FROM VERSION")).value(0).value(0).toInt(),
+              MainSchema::currentVersion);
+    EXPECT_GT(select(QStringLiteral("SELECT COUNT(*) FROM KWOTY_DOKUMENTOW")).value(0).value(0).toInt(),
+              90);
+    const QMap<QString, QStringList> after = everything();
+    EXPECT_EQ(after.keys(), before.keys());
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        const QStringList now = after.value(it.key());
+        EXPECT_EQ(now, it.value()) << it.key().toStdString();
+    }
+    EXPECT_GT(rows, 200);
 }

@@ -323,20 +323,22 @@ inline Buckets buckets(const std::map<QString, std::pair<qint64, qint64>> &figur
     return b;
 }
 
-// An amount at a quote over its units: to four places (the engine cuts the
-// product at eight), then to grosze.
+// An amount at a quote over its units, rounded once to the grosz, half away
+// from zero (the tax law's rule).
 inline qint64 inZloty(qint64 amount, qint64 quote, int units)
 {
-    const __int128 product = __int128(amount) * 100 * quote / units;
-    return divide(divide(product, 10000), 100);
+    return divide(__int128(amount) * quote, __int128(units) * 10000);
 }
 
-inline Buckets inZloty(const Buckets &b, const State &state, const Money &money)
+// Each rate's net and VAT converted apart, then put in the buckets.
+inline Buckets inZloty(const std::map<QString, std::pair<qint64, qint64>> &figures,
+                       const State &state, const Money &money)
 {
-    Buckets z{};
-    for (int i = 0; i < Columns; ++i)
-        z[size_t(i)] = inZloty(b[size_t(i)], state.quote, money.units);
-    return z;
+    std::map<QString, std::pair<qint64, qint64>> converted;
+    for (const auto &[rate, figure] : figures)
+        converted[rate] = {inZloty(figure.first, state.quote, money.units),
+                           inZloty(figure.second, state.quote, money.units)};
+    return buckets(converted);
 }
 
 inline Buckets minus(const Buckets &a, const Buckets &b)
@@ -360,7 +362,7 @@ inline qint64 vatOf(const Buckets &b)
 // A state's register columns in złoty at its own quote.
 inline Buckets stateInZloty(const Doc &doc, size_t k)
 {
-    return inZloty(buckets(rateFigures(doc.states[k], doc.basis)), doc.states[k], *doc.money);
+    return inZloty(rateFigures(doc.states[k], doc.basis), doc.states[k], *doc.money);
 }
 
 // The register row of the document (k = 0) or of its k-th correction: the
@@ -371,7 +373,7 @@ inline Buckets registerRow(const Doc &doc, size_t k)
 {
     const bool advance = doc.kind == DocKind::Advance || doc.kind == DocKind::Final;
     if (k == 0 && advance)
-        return inZloty(buckets(partFigures(doc.states[0], doc.basis, doc.paid)), doc.states[0],
+        return inZloty(partFigures(doc.states[0], doc.basis, doc.paid), doc.states[0],
                        *doc.money);
     if (k == 0)
         return stateInZloty(doc, 0);

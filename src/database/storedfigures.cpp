@@ -1,0 +1,378 @@
+#include "storedfigures.h"
+
+#include "bucketviews.h"
+#include "mainschema.h"
+#include "schemaconnection.h"
+#include "viewamounts.h"
+
+#include <QSqlQuery>
+
+using BucketViews::Basis;
+using BucketViews::LineSource;
+using ViewAmounts::caseWhen;
+
+namespace StoredFigures {
+
+namespace {
+
+const QString s_table = QStringLiteral("KWOTY_DOKUMENTOW");
+// The documents marked by the transaction, and the rows worked out for one.
+const QString s_marks = QStringLiteral("KWOTY_DO_PRZELICZENIA");
+const QString s_fresh = QStringLiteral("KWOTY_NOWE");
+
+// The eleven register buckets in the currency, in the order of
+// ViewAmounts::registerBucketColumns.
+const QStringList s_currencyColumns = {
+    QStringLiteral("WAL_NETTO_23"), QStringLiteral("WAL_NETTO_8"),
+    QStringLiteral("WAL_NETTO_5"),  QStringLiteral("WAL_NETTO_0"),
+    QStringLiteral("WAL_NETTO_ZW"), QStringLiteral("WAL_NETTO_NP"),
+    QStringLiteral("WAL_NETTO_X"),  QStringLiteral("WAL_VAT_23"),
+    QStringLiteral("WAL_VAT_8"),    QStringLiteral("WAL_VAT_5"),
+    QStringLiteral("WAL_VAT_X")};
+
+// The fields of the invoice file, in the currency: the basic rate (23 or
+// 22 %), the first reduced one (8 or 7 %), 5 %, every other rate, then the
+// net of exempt, not subject and 0 %.
+const QStringList s_fileColumns = {
+    QStringLiteral("JPK_N23"), QStringLiteral("JPK_V23"), QStringLiteral("JPK_N8"),
+    QStringLiteral("JPK_V8"),  QStringLiteral("JPK_N5"),  QStringLiteral("JPK_V5"),
+    QStringLiteral("JPK_NX"),  QStringLiteral("JPK_VX"),  QStringLiteral("JPK_NZW"),
+    QStringLiteral("JPK_NNP"), QStringLiteral("JPK_N0")};
+
+struct KindSource
+{
+    const char *kind;
+    LineSource lines;
+    QString header;
+    QString headerKey;
+};
+
+LineSource lineSource(const char *table, const char *number, Basis basis, const char *header)
+{
+    return {QLatin1String(table), QLatin1String(number), basis,
+            header ? QLatin1String(header) : QString(), QLatin1String(number)};
+}
+
+KindSource kindSource(const QString &kind, const QString &onlyNumber)
+{
+    KindSource source;
+    if (kind == QLatin1String("F")) {
+        source = {"F", lineSource("WYST_POZYCJE", "NR_FAKTURY", Basis::OfHeader, "FAKTURY"),
+                  QStringLiteral("FAKTURY"), QStringLiteral("NR_FAKTURY")};
+    } else if (kind == QLatin1String("E")) {
+        source = {"E", lineSource("WYST_POZYCJE_EXPO", "NR_F_EXPO", Basis::Net, nullptr),
+                  QStringLiteral("FAKTURY_EXPO"), QStringLiteral("NR_F_EXPO")};
+    } else if (kind == QLatin1String("Z")) {
+        source = {"Z", lineSource("WYST_POZYCJE_ZAL", "NR_F_ZAL", Basis::OfHeader, "FAKTURY_ZAL"),
+                  QStringLiteral("FAKTURY_ZAL"), QStringLiteral("NR_F_ZAL")};
+    } else if (kind == QLatin1String("P")) {
+        source = {"P", lineSource("", "NR_FAKTURY", Basis::AsStored, nullptr),
+                  QStringLiteral("FAKTURY_ZAL"), QStringLiteral("NR_F_ZAL")};
+        source.lines.table = QStringLiteral("(%1) ZS").arg(advanceParts(onlyNumber));
+    } else if (kind == QLatin1String("K")) {
+        source = {"K",
+                  lineSource("WYST_POZYCJE_KORYG", "NR_F_KORYG", Basis::OfHeader,
+                             "FAKTURY_KORYG"),
+                  QStringLiteral("FAKTURY_KORYG"), QStringLiteral("NR_F_KORYG")};
+    } else if (kind == QLatin1String("Q")) {
+        source = {"Q", lineSource("POZYCJE_ZAK", "NR_FAKTURY", Basis::OfHeader, "ZAKUPOWE"),
+                  QStringLiteral("ZAKUPOWE"), QStringLiteral("NR_FAKTURY")};
+    } else if (kind == QLatin1String("R")) {
+        source = {"R",
+                  lineSource("WYST_POZYCJE_KORYG_RR", "NR_F_KORYG", Basis::OfHeader,
+                             "FAKTURY_KORYG_RR"),
+                  QStringLiteral("FAKTURY_KORYG_RR"), QStringLiteral("NR_F_KORYG")};
+    }
+    source.lines.onlyNumber = onlyNumber;
+    return source;
+}
+
+// The numeric value of a rate text of alias; 0 for exempt and untaxed lines
+// and any other text that is no number.
+QString rateValue(const QString &alias)
+{
+    return QStringLiteral("CASE WHEN TRIM(%1.VAT) SIMILAR TO '[0-9]+([.,][0-9]+)?'"
+                          " THEN CAST(REPLACE(TRIM(%1.VAT), ',', '.') AS NUMERIC(18,2))"
+                          " ELSE 0 END").arg(alias);
+}
+
+// The tables whose rows make a document's figures: the kinds a change marks,
+// the number column, and for a header the columns the figures depend on.
+struct MarkedTable
+{
+    const char *table;
+    const char *number;
+    QStringList kinds;
+    QStringList watched; // empty: every change of a line counts
+};
+
+const std::vector<MarkedTable> &markedTables()
+{
+    const QStringList rate = {QStringLiteral("KURS"), QStringLiteral("KURS_WALUTY"),
+                              QStringLiteral("PRZELICZNIK")};
+    const QStringList rateAndBasis = rate + QStringList{QStringLiteral("LICZOD")};
+    static const std::vector<MarkedTable> tables = {
+        {"FAKTURY", "NR_FAKTURY", {QStringLiteral("F")}, rateAndBasis},
+        {"WYST_POZYCJE", "NR_FAKTURY", {QStringLiteral("F")}, {}},
+        {"FAKTURY_EXPO", "NR_F_EXPO", {QStringLiteral("E")}, rate},
+        {"WYST_POZYCJE_EXPO", "NR_F_EXPO", {QStringLiteral("E")}, {}},
+        {"FAKTURY_ZAL", "NR_F_ZAL", {QStringLiteral("Z"), QStringLiteral("P")},
+         rateAndBasis + QStringList{QStringLiteral("WPLACONO"), QStringLiteral("POZOSTALO"),
+                                    QStringLiteral("KONCOWA")}},
+        {"WYST_POZYCJE_ZAL", "NR_F_ZAL", {QStringLiteral("Z"), QStringLiteral("P")}, {}},
+        {"FAKTURY_KORYG", "NR_F_KORYG", {QStringLiteral("K")}, rateAndBasis},
+        {"WYST_POZYCJE_KORYG", "NR_F_KORYG", {QStringLiteral("K")}, {}},
+        {"ZAKUPOWE", "NR_FAKTURY", {QStringLiteral("Q")}, rateAndBasis},
+        {"POZYCJE_ZAK", "NR_FAKTURY", {QStringLiteral("Q")}, {}},
+        {"FAKTURY_KORYG_RR", "NR_F_KORYG", {QStringLiteral("R")}, rateAndBasis},
+        {"WYST_POZYCJE_KORYG_RR", "NR_F_KORYG", {QStringLiteral("R")}, {}},
+    };
+    return tables;
+}
+
+QString markTrigger(const MarkedTable &table)
+{
+    const QString number = QLatin1String(table.number);
+    auto marks = [&](const QString &row) {
+        QString text;
+        for (const QString &kind : table.kinds)
+            text += QStringLiteral("  INSERT INTO %1 (RODZAJ_DOK, NR_DOK) VALUES ('%2', %3.%4);\n")
+                            .arg(s_marks, kind, row, number);
+        return text;
+    };
+    QString changed = QStringLiteral("NEW.%1 IS DISTINCT FROM OLD.%1").arg(number);
+    for (const QString &column : table.watched)
+        changed += QStringLiteral(" OR NEW.%1 IS DISTINCT FROM OLD.%1").arg(column);
+    const QString updatedNew =
+            table.watched.isEmpty() ? QStringLiteral("UPDATING") : QStringLiteral("UPDATING AND (%1)").arg(changed);
+    return QStringLiteral("CREATE OR ALTER TRIGGER %1_KWOTY FOR %1 ACTIVE"
+                          " AFTER INSERT OR UPDATE OR DELETE POSITION 100 AS\n"
+                          "BEGIN\n"
+                          " IF (INSERTING OR (%2)) THEN\n BEGIN\n%3 END\n"
+                          " IF (DELETING OR (UPDATING AND NEW.%4 IS DISTINCT FROM OLD.%4)) THEN\n"
+                          " BEGIN\n%5 END\n"
+                          "END")
+            .arg(QLatin1String(table.table), updatedNew, marks(QStringLiteral("NEW")), number,
+                 marks(QStringLiteral("OLD")));
+}
+
+QString commitTrigger()
+{
+    QString work;
+    for (const QString &kind : kinds()) {
+        work += QStringLiteral("  IF (R = '%1') THEN\n  INSERT INTO %2 (%3)\n%4;\n")
+                        .arg(kind, s_fresh, columns().join(QLatin1String(", ")),
+                             rowsSelect(kind, Conversion::Once, QStringLiteral(":N")));
+    }
+    // A row stays as booked when the document's figures in its currency and
+    // its quote are what they were.
+    QStringList same = {QStringLiteral("W.RODZAJ_DOK = D.RODZAJ_DOK"),
+                        QStringLiteral("W.NR_DOK = D.NR_DOK")};
+    for (const QString &column : QStringList{QStringLiteral("KURS"), QStringLiteral("PRZELICZNIK")}
+                                         + s_currencyColumns + s_fileColumns)
+        same << QStringLiteral("W.%1 IS NOT DISTINCT FROM D.%1").arg(column);
+    const QString all = columns().join(QLatin1String(", "));
+    QStringList fromFresh;
+    for (const QString &column : columns())
+        fromFresh << QStringLiteral("W.") + column;
+    return QStringLiteral(
+                   "CREATE OR ALTER TRIGGER KWOTY_PRZY_ZATWIERDZENIU ACTIVE ON TRANSACTION COMMIT"
+                   " POSITION 100 AS\n"
+                   " DECLARE VARIABLE R VARCHAR(1);\n"
+                   " DECLARE VARIABLE N VARCHAR(25);\n"
+                   "BEGIN\n"
+                   " FOR SELECT DISTINCT RODZAJ_DOK, NR_DOK FROM %1 INTO :R, :N DO\n"
+                   " BEGIN\n"
+                   "  DELETE FROM %2;\n"
+                   "%3"
+                   "  DELETE FROM %4 D WHERE D.RODZAJ_DOK = :R AND D.NR_DOK = :N AND NOT EXISTS"
+                   " (SELECT 1 FROM %2 W WHERE %5);\n"
+                   "  INSERT INTO %4 (%6) SELECT %7 FROM %2 W WHERE NOT EXISTS"
+                   " (SELECT 1 FROM %4 D WHERE D.RODZAJ_DOK = W.RODZAJ_DOK"
+                   " AND D.NR_DOK = W.NR_DOK);\n"
+                   " END\n"
+                   "END")
+            .arg(s_marks, s_fresh, work, s_table, same.join(QLatin1String(" AND ")), all,
+                 fromFresh.join(QLatin1String(", ")));
+}
+
+QString temporaryTable(const QString &name, const QStringList &definitions)
+{
+    return QStringLiteral("CREATE GLOBAL TEMPORARY TABLE %1 (%2) ON COMMIT DELETE ROWS")
+            .arg(name, definitions.join(QLatin1String(", ")));
+}
+
+bool tableExists(SchemaConnection &connection, const QString &name);
+
+} // namespace
+
+const QStringList &kinds()
+{
+    static const QStringList list = {QStringLiteral("F"), QStringLiteral("E"),
+                                     QStringLiteral("Z"), QStringLiteral("P"),
+                                     QStringLiteral("K"), QStringLiteral("Q"),
+                                     QStringLiteral("R")};
+    return list;
+}
+
+const QStringList &columns()
+{
+    static const QStringList list = QStringList{QStringLiteral("RODZAJ_DOK"),
+                                                QStringLiteral("NR_DOK"), QStringLiteral("KURS"),
+                                                QStringLiteral("PRZELICZNIK")}
+                                     + s_currencyColumns + s_fileColumns
+                                     + ViewAmounts::registerBucketColumns();
+    return list;
+}
+
+QString advanceParts(const QString &onlyNumber)
+{
+    const QString only = onlyNumber.isEmpty()
+            ? QString()
+            : QStringLiteral(" WHERE P.NR_F_ZAL = %1").arg(onlyNumber);
+    const QString rates = QStringLiteral(
+            " SELECT P.NR_F_ZAL AS NR, P.VAT AS VAT, MIN(P.LP) AS FIRST_LP,\n"
+            " CASE WHEN Z.LICZOD = 'brutto' THEN SUM(P.BRUTTO)\n"
+            " ELSE SUM(P.NETTO) + CAST(SUM(P.NETTO) * (%1) / 100 AS NUMERIC(18,2)) END AS G\n"
+            " FROM WYST_POZYCJE_ZAL P JOIN FAKTURY_ZAL Z ON Z.NR_F_ZAL = P.NR_F_ZAL%2\n"
+            " GROUP BY P.NR_F_ZAL, P.VAT, Z.LICZOD")
+                                  .arg(rateValue(QStringLiteral("P")), only);
+    const QString orders = QStringLiteral(
+            " SELECT R.NR, SUM(CAST(R.G AS NUMERIC(18,2))) AS GT, MAX(R.FIRST_LP) AS LAST_LP\n"
+            " FROM (%1) R GROUP BY R.NR").arg(rates);
+    // What was received: on the final invoice what is left to pay too.
+    const QString received = caseWhen(QStringLiteral("D.KONCOWA = 1"),
+                                      QStringLiteral("D.WPLACONO + D.POZOSTALO"),
+                                      QStringLiteral("D.WPLACONO"));
+    const QString shares = QStringLiteral(
+            " SELECT R.NR, R.VAT, R.FIRST_LP, O.LAST_LP, %3 AS A,\n"
+            " CASE WHEN O.GT > 0 THEN CAST(CAST(R.G AS DOUBLE PRECISION) / O.GT * (%3)"
+            " AS NUMERIC(18,2)) ELSE 0 END AS SHARE\n"
+            " FROM (%1) R JOIN (%2) O ON O.NR = R.NR\n"
+            " JOIN FAKTURY_ZAL D ON D.NR_F_ZAL = R.NR").arg(rates, orders, received);
+    const QString given = QStringLiteral(
+            " SELECT S.NR, SUM(S.SHARE) AS GIVEN FROM (%1) S WHERE S.FIRST_LP <> S.LAST_LP"
+            " GROUP BY S.NR").arg(shares);
+    const QString part = QStringLiteral(
+            "CASE WHEN S.FIRST_LP = S.LAST_LP THEN S.A - COALESCE(GV.GIVEN, 0) ELSE S.SHARE END");
+    const QString vat = QStringLiteral("CAST((%1) * (%2) / ((%2) + 100) AS NUMERIC(18,2))")
+                                .arg(part, rateValue(QStringLiteral("S")));
+    return ViewAmounts::select(
+            {QStringLiteral("S.NR AS NR_FAKTURY"), QStringLiteral("S.VAT AS VAT"),
+             QStringLiteral("(%1) - %2 AS NETTO").arg(part, vat),
+             vat + QStringLiteral(" AS KWOTAVAT"), part + QStringLiteral(" AS BRUTTO")},
+            QStringLiteral(" FROM (%1) S\n LEFT JOIN (%2) GV ON GV.NR = S.NR").arg(shares, given));
+}
+
+QString rowsSelect(const QString &kind, Conversion conversion, const QString &onlyNumber)
+{
+    const KindSource source = kindSource(kind, onlyNumber);
+    const QString h = QStringLiteral("FKT");
+    // The register buckets: code of the rate's bucket, and whether the bucket
+    // holds the net (else the VAT).
+    struct Bucket
+    {
+        int code;
+        bool net;
+    };
+    const Bucket buckets[] = {{1, true},  {2, true},  {3, true},  {4, true},
+                              {5, true},  {6, true},  {7, true},  {1, false},
+                              {2, false}, {3, false}, {7, false}};
+    QStringList values = {QStringLiteral("'%1'").arg(kind), QStringLiteral("S.NR_FAKTURY"),
+                          ViewAmounts::quoteOf(h), ViewAmounts::unitsOf(h)};
+    auto amount = [](bool net) {
+        return net ? QStringLiteral("S.NETTO") : QStringLiteral("S.KWOTAVAT");
+    };
+    auto inBucket = [](int code) { return QStringLiteral("S.KOD_STAWKI = %1").arg(code); };
+    for (const Bucket &b : buckets)
+        values << QStringLiteral("SUM(%1)").arg(
+                caseWhen(inBucket(b.code), amount(b.net), QStringLiteral("0.0")));
+    const QString basic = QStringLiteral("S.STAWKA IN (2300, 2200)");
+    const QString first = QStringLiteral("S.STAWKA IN (800, 700)");
+    const QString second = QStringLiteral("S.STAWKA = 500");
+    const QString other =
+            QStringLiteral("S.KOD_STAWKI = 7 AND S.STAWKA NOT IN (2300, 2200, 800, 700, 500)");
+    auto field = [](const QString &test, const char *column) {
+        return QStringLiteral("SUM(CASE WHEN %1 THEN S.%2 ELSE 0 END)")
+                .arg(test, QLatin1String(column));
+    };
+    values << field(basic, "NETTO") << field(basic, "KWOTAVAT") << field(first, "NETTO")
+           << field(first, "KWOTAVAT") << field(second, "NETTO") << field(second, "KWOTAVAT")
+           << field(other, "NETTO") << field(other, "KWOTAVAT")
+           << field(inBucket(5), "NETTO") << field(inBucket(6), "NETTO")
+           << field(inBucket(4), "NETTO");
+    for (const Bucket &b : buckets) {
+        if (conversion == Conversion::Once) {
+            values << QStringLiteral("SUM(%1)").arg(
+                    caseWhen(inBucket(b.code), ViewAmounts::inPlnOnce(amount(b.net), h),
+                             QStringLiteral("0.0")));
+        } else {
+            values << ViewAmounts::inPln(
+                    QStringLiteral("SUM(%1)").arg(caseWhen(inBucket(b.code), amount(b.net),
+                                                           QStringLiteral("0.0"))),
+                    h);
+        }
+    }
+    return ViewAmounts::select(
+            values,
+            QStringLiteral(" FROM (\n%1\n) S\n LEFT JOIN %2 FKT ON FKT.%3 = S.NR_FAKTURY\n"
+                           " GROUP BY S.NR_FAKTURY, FKT.KURS_WALUTY, FKT.KURS, FKT.PRZELICZNIK")
+                    .arg(BucketViews::rateSums(source.lines), source.header, source.headerKey));
+}
+
+bool createTable(SchemaConnection &connection)
+{
+    const TableDefinition *table = MainSchema::table(s_table);
+    return table && connection.useDynamic(table->createStatement(), true, true);
+}
+
+bool createUpkeep(SchemaConnection &connection)
+{
+    const TableDefinition *table = MainSchema::table(s_table);
+    if (!table)
+        return false;
+    QStringList definitions;
+    for (const ColumnDefinition &column : table->columns)
+        definitions << QStringLiteral("%1 %2").arg(QLatin1String(column.name), column.sqlType());
+    bool ok = true;
+    if (!tableExists(connection, s_marks))
+        ok = connection.useDynamic(
+                temporaryTable(s_marks, {QStringLiteral("RODZAJ_DOK VARCHAR(1)"),
+                                         QStringLiteral("NR_DOK VARCHAR(25)")}),
+                false, true);
+    if (ok && !tableExists(connection, s_fresh))
+        ok = connection.useDynamic(temporaryTable(s_fresh, definitions), false, true);
+    for (const MarkedTable &marked : markedTables())
+        ok = ok && connection.useDynamic(markTrigger(marked), false, true);
+    ok = ok && connection.useDynamic(commitTrigger(), false, true);
+    return ok && connection.reconnect();
+}
+
+bool fillAsBooked(SchemaConnection &connection)
+{
+    if (!connection.useDynamic(QStringLiteral("DELETE FROM ") + s_table, false, true))
+        return false;
+    for (const QString &kind : kinds()) {
+        if (!connection.useDynamic(QStringLiteral("INSERT INTO %1 (%2)\n%3")
+                                           .arg(s_table, columns().join(QLatin1String(", ")),
+                                                rowsSelect(kind, Conversion::FourPlacesFirst)),
+                                   false, true))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool tableExists(SchemaConnection &connection, const QString &name)
+{
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"));
+    query.addBindValue(name);
+    return query.exec() && query.next();
+}
+
+} // namespace
+
+} // namespace StoredFigures

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class SchemaConnection;
+
+// Each document's figures per rate bucket, worked out once when the document
+// is stored and read as stored by the registers, the statements, the tax book
+// and both audit files (table KWOTY_DOKUMENTOW, one row per document).
+//
+// A row holds, for one document of one kind:
+// - the quote and its units it was converted at (KURS, PRZELICZNIK);
+// - in the document's currency, the net and VAT of each register bucket
+//   (WAL_*) and of each field of the invoice file (JPK_*), each rate's net and
+//   VAT split by the document's basis and rounded once;
+// - in złoty, the eleven register buckets (KWOTA_NETTO_STAWKA_23 ...
+//   KWOTA_VAT_STAWKA_X): each rate's net and VAT converted apart at the quote
+//   over its units and rounded once to the grosz, half away from zero, the
+//   bucket the sum of its rates.
+//
+// The kinds (RODZAJ_DOK): F invoices, bills, receipts and RR invoices kept
+// with the sales (FAKTURY), E export invoices, Z the whole order of an
+// advance invoice, P the advance received on it spread over its rates, K a
+// sales correction's state after it, Q a purchase invoice, R an RR
+// correction's state after it. A correction's change is its stored state less
+// the stored state it corrected.
+//
+// The rows are written in the transaction of the save that changes a
+// document's lines, its quote, basis or advance, whatever road the save takes:
+// the tables mark the document, and the commit works out its row. A row whose
+// figures in the currency and quote are unchanged keeps its złoty amounts as
+// they were booked.
+namespace StoredFigures {
+
+enum class Conversion {
+    // Each rate's net and VAT converted and rounded once.
+    Once,
+    // The rule of the registers before the figures were stored: each bucket's
+    // sum converted, to four places first and then to the grosz. Only the
+    // upgrade uses it, so that what was booked stays booked.
+    FourPlacesFirst,
+};
+
+// The kinds, in the order their rows are worked out.
+const QStringList &kinds();
+// The columns of a row, in stored order.
+const QStringList &columns();
+// The SELECT of the rows of kind (columns() in order): every document of the
+// kind, or with onlyNumber (an SQL value) that document alone.
+QString rowsSelect(const QString &kind, Conversion conversion,
+                   const QString &onlyNumber = QString());
+
+// The table of the rows.
+bool createTable(SchemaConnection &connection);
+// The marks and the commit's work: the temporary tables and the triggers.
+bool createUpkeep(SchemaConnection &connection);
+// Every stored document's rows as the registers booked them before (in the
+// caller's transaction; rows already there are replaced).
+bool fillAsBooked(SchemaConnection &connection);
+
+// The advance received on each advance invoice spread over the rates of its
+// order (NR_FAKTURY, VAT, NETTO, KWOTAVAT, BRUTTO), in its currency; with
+// onlyNumber that invoice alone.
+QString advanceParts(const QString &onlyNumber = QString());
+
+} // namespace StoredFigures
