@@ -153,8 +153,10 @@ void MasterRegisterPage::showHideSelected()
 {
     if (!requireSelection(true))
         return;
-    toggleFieldOnSelected(grid->selection(), QStringLiteral("USUNIETY"));
-    refillIssuingLists();
+    // A write that was refused (or a server that did not answer) changed nothing
+    // the issuing tab's lists would show.
+    if (toggleFieldOnSelected(grid->selection(), QStringLiteral("USUNIETY")))
+        refillIssuingLists();
 }
 
 void MasterRegisterPage::addRecord()
