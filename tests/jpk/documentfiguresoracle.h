@@ -488,23 +488,18 @@ inline VatField vatFieldOf(const QString &rate)
 
 // One state's figures per field in złoty, each rate's net and VAT
 // converted apart at the state's quote; the sales outside the country
-// ("np." and "nd.", no rate at all) as one amount.
+// ("np." and "nd.", no rate at all) each converted apart too, as the
+// register books them, and added up in their one field.
 inline VatFigures vatFigures(const std::map<QString, std::pair<qint64, qint64>> &figures,
                              const State &state, const Money &money)
 {
     VatFigures f{};
-    qint64 abroad = 0;
     for (const auto &[rate, figure] : figures) {
         const VatField field = vatFieldOf(rate);
-        if (field == K11) {
-            abroad += figure.first;
-            continue;
-        }
         f[field] += inZloty(figure.first, state.quote, money.units);
         if (field == K15 || field == K17 || field == K19 || field == KNONE_N)
             f[size_t(field) + 1] += inZloty(figure.second, state.quote, money.units);
     }
-    f[K11] = inZloty(abroad, state.quote, money.units);
     return f;
 }
 
