@@ -217,7 +217,7 @@ QString otherRatesOfDocuments(const char *family, const QString &items,
                           date};
     for (const QString &column : s_otherRateColumns)
         values << QStringLiteral("COALESCE(%1, 0)")
-                          .arg(ViewAmounts::inPln(items + QLatin1Char('.') + column, rateAlias));
+                          .arg(ViewAmounts::inPlnOnce(items + QLatin1Char('.') + column, rateAlias));
     return ViewAmounts::select(values, from);
 }
 
@@ -239,7 +239,7 @@ QString otherRates()
                            QStringLiteral("K.DATA_WYST")};
     for (const QString &column : s_otherRateColumns) {
         auto pln = [&](const char *items, const char *rate) {
-            return ViewAmounts::inPln(QLatin1String(items) + QLatin1Char('.') + column,
+            return ViewAmounts::inPlnOnce(QLatin1String(items) + QLatin1Char('.') + column,
                                       QLatin1String(rate));
         };
         changes << QStringLiteral("COALESCE(%1, 0) - CASE WHEN PK.NR_F_KORYG IS NULL"

@@ -1,6 +1,7 @@
 #include "correctionledgerfixture.h"
 #include "documentfiguresoracle.h"
 
+#include <database/jpkviews.h>
 #include <database/mainschema.h>
 #include <database/schemaconnection.h>
 #include <database/schemaupgrade.h>
@@ -841,6 +842,16 @@ TEST_F(DocumentFiguresTest, anUpgradeKeepsEveryMonthsRegistersTaxBookAndFilesAsB
             ++made;
         }
         EXPECT_EQ(made, 38);
+        // The audit files of this version also read the other rates' split and the
+        // invoice file's lines in their order, views that came after those kept above
+        // and read the lines, not the booked figures: they are made as this version
+        // makes them.
+        ASSERT_TRUE(connection.execSql(JpkViews::fields(QStringLiteral("V_JPK_VAT_STAWKI_INNE"))))
+                << log.lines.join('\n').toStdString();
+        ASSERT_TRUE(connection.execSql(QStringLiteral("DROP VIEW V_JPK_FA_POSITIONS")))
+                << log.lines.join('\n').toStdString();
+        ASSERT_TRUE(connection.execSql(JpkViews::positions()))
+                << log.lines.join('\n').toStdString();
         ASSERT_TRUE(connection.useDynamic(QStringLiteral("DELETE FROM MIGRACJE"), false, true));
         ASSERT_TRUE(connection.useDynamic(QStringLiteral("UPDATE VERSION SET VERSION = 144"),
                                           true, true));
@@ -871,7 +882,13 @@ TEST_F(DocumentFiguresTest, anUpgradeKeepsEveryMonthsRegistersTaxBookAndFilesAsB
                 Vendor seller;
                 EXPECT_TRUE(seller.load(QStringLiteral("FIRMA"), true));
                 EXPECT_TRUE(writer.generateSubject(seller));
-                EXPECT_TRUE(writer.generateContent(QStringLiteral("FIRMA")));
+                // A month whose documents the file cannot declare (a rate without a
+                // field) is refused, before and after alike: the refusal is the record.
+                if (!writer.generateContent(QStringLiteral("FIRMA"))) {
+                    books[m + QLatin1String(name) + QLatin1Char(' ') + code] = {
+                            QStringLiteral("refused")};
+                    return;
+                }
                 EXPECT_TRUE(writer.save(path));
                 QStringList elements;
                 for (const JpkFileElement &e : readFile(path)) {

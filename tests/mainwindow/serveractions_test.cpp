@@ -555,21 +555,14 @@ TEST_F(ServerActionsTest, TheArchivePageFirstPart)
 {
     if (!prepareDesk())
         GTEST_SKIP() << reason().toStdString();
-    pressPart([](int page) { return page == PageFaktury; }, 0, 3);
+    pressPart([](int page) { return page == PageFaktury; }, 0, 2);
 }
 
 TEST_F(ServerActionsTest, TheArchivePageSecondPart)
 {
     if (!prepareDesk())
         GTEST_SKIP() << reason().toStdString();
-    pressPart([](int page) { return page == PageFaktury; }, 1, 3);
-}
-
-TEST_F(ServerActionsTest, TheArchivePageThirdPart)
-{
-    if (!prepareDesk())
-        GTEST_SKIP() << reason().toStdString();
-    pressPart([](int page) { return page == PageFaktury; }, 2, 3);
+    pressPart([](int page) { return page == PageFaktury; }, 1, 2);
 }
 
 TEST_F(ServerActionsTest, ThePartiesAndGoodsRegistersFirstPart)
