@@ -134,10 +134,15 @@ TEST_F(SchemaUpgradeTest, currentVersionRunsNoStepAndChangesNothing)
 
 // A database of the versions before the corrections' change had its own view
 // was made gets the views that read it, whatever views it held.
-TEST_F(SchemaUpgradeTest, databasesOfTheLastVersionsGetTheViewsOfTheCorrectionsChange)
+// Each version is a case of its own: an upgrade from each runs every later step.
+class SchemaUpgradeFromVersion : public SchemaUpgradeTest, public ::testing::WithParamInterface<int>
 {
-    for (const int start : {139, 140, 141, 142, 143, 144}) {
-        SCOPED_TRACE(start);
+};
+
+TEST_P(SchemaUpgradeFromVersion, getsTheViewsOfTheCorrectionsChange)
+{
+    {
+        const int start = GetParam();
         {
             SchemaConnection connection(m_db.database(), m_log);
             dropAllViews(connection);
@@ -167,6 +172,9 @@ TEST_F(SchemaUpgradeTest, databasesOfTheLastVersionsGetTheViewsOfTheCorrectionsC
                   0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(LastVersions, SchemaUpgradeFromVersion,
+                         ::testing::Values(139, 140, 141, 142, 143, 144));
 
 TEST_F(SchemaUpgradeTest, laterVersionIsKeptWithoutError)
 {
