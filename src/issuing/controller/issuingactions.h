@@ -131,10 +131,9 @@ public:
     bool additionalTextEnabled() const { return m_additionalTextOn; }
     void copiesChanged(const QString &text);
     int copies() const { return m_copies; }
-    // The loaders keep the tab's own texts, remarks and print choices before a stored
-    // document or order replaces them; "Nowy" and closing put them back while a stored
-    // document is shown (and do nothing otherwise).
-    void keepIssuingState() { m_ownState = IssuingOwnState::of(m_tab, *this); }
+    // The tab's own texts, remarks and print choices are set aside by the first stored
+    // document or order read into it (newDocumentForStored); "Nowy" and closing put them
+    // back while a stored document is shown (and do nothing otherwise).
     void restoreIssuingState();
 
     // ---- Hooks of the controller ------------------------------------------------
