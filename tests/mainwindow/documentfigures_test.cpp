@@ -2,6 +2,7 @@
 // and each line value rounded once, half away from zero, from the exact amounts, and a
 // stored document read back as it was stored.
 #include "issuingwindowfixture.h"
+#include "storedrows.h"
 #include "loopbackmailaccount.h"
 #include "whenmodal.h"
 #include "../printing/pdftext.h"
@@ -67,21 +68,9 @@ protected:
     // Every column of the invoices and their lines, for an unchanged save.
     QStringList storedRows()
     {
-        QStringList rows;
-        for (const char *sql : {"SELECT * FROM FAKTURY ORDER BY NR_FAKTURY",
-                                "SELECT * FROM WYST_POZYCJE ORDER BY NR_FAKTURY, LP"}) {
-            QSqlQuery query(data.module()->mainDatabase());
-            EXPECT_TRUE(query.exec(QLatin1String(sql)));
-            while (query.next()) {
-                QStringList values;
-                for (int i = 0; i < query.record().count(); ++i)
-                    values << query.record().fieldName(i) + QLatin1Char('=')
-                                      + (query.isNull(i) ? QStringLiteral("<NULL>")
-                                                         : query.value(i).toString());
-                rows << values.join(QLatin1Char(' '));
-            }
-        }
-        return rows;
+        return ::storedRows(data.module()->mainDatabase(),
+                            {"SELECT * FROM FAKTURY ORDER BY NR_FAKTURY",
+                             "SELECT * FROM WYST_POZYCJE ORDER BY NR_FAKTURY, LP"});
     }
     // The text of the only invoice PDF of the number, which is removed afterwards.
     QString takePdf(const QString &number)

@@ -1,4 +1,5 @@
 #include "issuingwindowfixture.h"
+#include "storedrows.h"
 #include "wholevalues.h"
 #include "../printing/pdftext.h"
 
@@ -345,20 +346,8 @@ TEST_F(IssuingWindowTest, LongDecimalsTypedIntoTheLinesAreShownStoredAndPrintedA
     };
     // Every column of the stored rows, for the unchanged save.
     const auto storedRows = [&] {
-        QStringList rows;
-        for (const char *sql : {"SELECT * FROM FAKTURY", "SELECT * FROM WYST_POZYCJE ORDER BY LP"}) {
-            QSqlQuery query(data.module()->mainDatabase());
-            EXPECT_TRUE(query.exec(QLatin1String(sql)));
-            while (query.next()) {
-                QStringList values;
-                for (int i = 0; i < query.record().count(); ++i)
-                    values << query.record().fieldName(i) + QLatin1Char('=')
-                                      + (query.isNull(i) ? QStringLiteral("<NULL>")
-                                                         : query.value(i).toString());
-                rows << values.join(QLatin1Char(' '));
-            }
-        }
-        return rows;
+        return ::storedRows(data.module()->mainDatabase(),
+                            {"SELECT * FROM FAKTURY", "SELECT * FROM WYST_POZYCJE ORDER BY LP"});
     };
     // The quantity cells hold what the column keeps, rounded once from the typed text:
     // half of the last place goes up.
