@@ -2,6 +2,7 @@
 
 #include <app/app.h>
 #include <app/runsequence.h>
+#include <database/legacydatabase.h>
 #include <frame/configuration.h>
 #include <frame/inifile.h>
 #include <frame/logging.h>
@@ -65,6 +66,19 @@ protected:
         QFile file(dataFolder() + QLatin1String("Kortum.ini"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
+    }
+
+    // An empty database an earlier version of the program left in the data folder (a
+    // state no road of this program makes), owner-only as the program keeps it.
+    void placeOlderDatabase(int version)
+    {
+        const QString database = dataFolder() + QStringLiteral("db/Kortum.fdb");
+        LegacyDatabase old(version);
+        ASSERT_TRUE(old.isValid()) << old.error().toStdString();
+        old.close();
+        ASSERT_TRUE(QDir().mkpath(dataFolder() + QStringLiteral("db")));
+        ASSERT_TRUE(QFile::copy(old.path(), database));
+        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
     }
 
     // Runs f once, as soon as the main window is shown. Start-up handles events before

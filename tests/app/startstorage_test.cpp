@@ -128,14 +128,7 @@ TEST_F(StartStorageTest, AFolderRemovedAfterTheCheckIsToldInTheFoldersWords)
 TEST_F(StartStorageTest, AStopAtTheUpgradesFirstOpenIsLoggedAsAStopAndFinishedNextTime)
 {
     const QString database = dataFolder() + QStringLiteral("db/Kortum.fdb");
-    {
-        LegacyDatabase old(100);
-        ASSERT_TRUE(old.isValid()) << old.error().toStdString();
-        old.close();
-        ASSERT_TRUE(QDir().mkpath(dataFolder() + QStringLiteral("db")));
-        ASSERT_TRUE(QFile::copy(old.path(), database));
-        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
-    }
+    ASSERT_NO_FATAL_FAILURE(placeOlderDatabase(100));
     // The day's archive is made already: the closing has nothing to pack.
     writeIni("[Debug]\nDebugLogin=1\n[Admin]\nData_archiwizacji_local="
              + QDate::currentDate().toString(Qt::ISODate).toLatin1() + "\n");

@@ -163,14 +163,7 @@ TEST(UpgradeStop, ASignalDuringTheUpgradeStopsItAndTheNextStartFinishesIt)
 TEST_F(AppTest, TheStartThatFinishesAnInterruptedUpgradeSaysSoOnTheSplashWindow)
 {
     const QString database = dataFolder() + QStringLiteral("db/Kortum.fdb");
-    {
-        LegacyDatabase old(100);
-        ASSERT_TRUE(old.isValid()) << old.error().toStdString();
-        old.close();
-        ASSERT_TRUE(QDir().mkpath(dataFolder() + QStringLiteral("db")));
-        ASSERT_TRUE(QFile::copy(old.path(), database));
-        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
-    }
+    ASSERT_NO_FATAL_FAILURE(placeOlderDatabase(100));
     // As the stopped run left its note.
     writeIni(QStringLiteral("[Connection]\nPrzerwaneUaktualnienie=%1\n").arg(database).toUtf8());
     setFirstRunDatabase([] {
