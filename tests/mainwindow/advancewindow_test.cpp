@@ -139,14 +139,19 @@ protected:
         EXPECT_EQ(form->mainPages()->currentIndex(), PageWystaw);
         return shown("edtWystawNumerDokumentu");
     }
+    // The correction's first line set to the net price, and its reason typed.
+    void typeCorrection(const QString &price, const QString &reasonText)
+    {
+        typeIntoCell(0, "NETTO_JEDN", price);
+        QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
+        reason->setFocus();
+        QTest::keyClicks(reason, reasonText);
+    }
     // The same, then 900 net in place of 1000, for a discount.
     QString correctFromRegister(const QString &corrected)
     {
         const QString number = startCorrection(corrected);
-        typeIntoCell(0, "NETTO_JEDN", QStringLiteral("900"));
-        QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
-        reason->setFocus();
-        QTest::keyClicks(reason, QStringLiteral("Rabat"));
+        typeCorrection(QStringLiteral("900"), QStringLiteral("Rabat"));
         press("btnZapisz");
         return number;
     }
@@ -445,10 +450,7 @@ TEST_F(AdvanceWindowTest, AFinalAdvanceInvoiceIsCorrectedFromItsRegister)
     const QString number = shown("edtWystawNumerDokumentu");
     EXPECT_NE(number, QStringLiteral("F"));
 
-    typeIntoCell(0, "NETTO_JEDN", QStringLiteral("900"));
-    QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
-    reason->setFocus();
-    QTest::keyClicks(reason, QStringLiteral("Rabat"));
+    typeCorrection(QStringLiteral("900"), QStringLiteral("Rabat"));
     press("btnZapisz");
     QSqlQuery query(data.module()->mainDatabase());
     query.prepare(QStringLiteral("SELECT NR_FAKTURY, RODZAJ_KOR, BRUTTO, PRZYCZ_KOR FROM "
@@ -837,10 +839,7 @@ TEST_F(AdvanceWindowTest, EachCorrectionOfAFinalInvoiceSettlesWhatTheOnesBeforeI
     for (const auto &c : corrections) {
         SCOPED_TRACE(c.price);
         const QString number = startCorrection(last);
-        typeIntoCell(0, "NETTO_JEDN", QLatin1String(c.price));
-        QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
-        reason->setFocus();
-        QTest::keyClicks(reason, QStringLiteral("Zmiana"));
+        typeCorrection(QLatin1String(c.price), QStringLiteral("Zmiana"));
         env.presenter().clear();
         press("sbtnDrukujPDF");
         EXPECT_TRUE(env.presenter().requests().isEmpty());
@@ -982,10 +981,7 @@ void AdvanceWindowTest::runCorrectedChain(const CorrectedChain &c)
     // The final invoice's correction takes 100 off the order: the buyer
     // has paid the order before it, so 100 are refunded.
     const QString number = startCorrection(last);
-    typeIntoCell(0, "NETTO_JEDN", QLatin1String(c.finalCorrectionPrice));
-    QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
-    reason->setFocus();
-    QTest::keyClicks(reason, QStringLiteral("Rabat"));
+    typeCorrection(QLatin1String(c.finalCorrectionPrice), QStringLiteral("Rabat"));
     env.presenter().clear();
     press("sbtnDrukujPDF");
     EXPECT_TRUE(env.presenter().requests().isEmpty());
