@@ -1,7 +1,6 @@
 #include "money.h"
 
 #include <QLocale>
-#include <QVariant>
 
 #include <cmath>
 #include <limits>
@@ -128,24 +127,6 @@ Money Money::fromDouble(double value, int places)
         return invalid(value);
     return parse(QString::number(value, 'f', QLocale::FloatingPointShortest), places)
             .value_or(invalid(value));
-}
-
-Money Money::fromVariant(const QVariant &value, int places)
-{
-    if (value.isNull() || !value.isValid())
-        return Money();
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-        return fromInt(value.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return fromDouble(value.toDouble(), places);
-    default:
-        return parse(value.toString(), places).value_or(Money());
-    }
 }
 
 Money Money::outOfRange(__int128 units)

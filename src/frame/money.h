@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <optional>
 
-class QVariant;
-
 // An exact decimal amount: whole hundred-millionths in a 64-bit integer, products and
 // quotients formed in 128 bits. Every rounding is half away from zero and happens once,
 // where the caller names the places: an end below half of the last place is dropped,
@@ -29,16 +27,13 @@ public:
     static std::optional<Money> parse(const QString &text, int places = kPlaces);
     // parse(), or zero for a text that is no number.
     static Money fromText(const QString &text, int places = kPlaces);
-    // A value read from the database: an integer, a decimal text, or a double taken by
-    // its shortest decimal text (the driver hands a NUMERIC(18,4) as a double).
-    static Money fromVariant(const QVariant &value, int places = 4);
-    // The shortest decimal text of the double, rounded once to `places`.
+    // The shortest decimal text of the double, rounded once to `places` (the driver
+    // hands a stored NUMERIC(18,4) as a double).
     static Money fromDouble(double value, int places = kPlaces);
 
     qint64 units() const { return m_units; }
     bool isValid() const { return m_valid; }
     bool isZero() const { return m_units == 0; }
-    bool isNegative() const { return m_units < 0; }
     double toDouble() const;
     // Rounded to `decimals` (0..8) and written with exactly that many: 1234,50.
     QString toText(int decimals, QChar separator = QLatin1Char(',')) const;

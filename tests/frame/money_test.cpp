@@ -1,6 +1,5 @@
 #include <frame/money.h>
 
-#include <QVariant>
 
 #include <cmath>
 
@@ -71,12 +70,8 @@ TEST(Money, TextIsReadExactlyAndRoundedFromItsDigits)
 
 TEST(Money, StoredValuesComeInWithoutABinaryDetour)
 {
-    EXPECT_EQ(Money::fromVariant(QVariant(QStringLiteral("599.0900"))).toText(2),
-              QStringLiteral("599,09"));
-    EXPECT_EQ(Money::fromVariant(QVariant(2.00005)).toText(4), QStringLiteral("2,0001"));
-    EXPECT_EQ(Money::fromVariant(QVariant(112.0250)).toText(4), QStringLiteral("112,0250"));
-    EXPECT_EQ(Money::fromVariant(QVariant(qlonglong(7))).toText(2), QStringLiteral("7,00"));
-    EXPECT_TRUE(Money::fromVariant(QVariant()).isZero());
+    EXPECT_EQ(Money::fromDouble(2.00005, 4).toText(4), QStringLiteral("2,0001"));
+    EXPECT_EQ(Money::fromDouble(112.0250, 4).toText(4), QStringLiteral("112,0250"));
     EXPECT_EQ(Money::fromDouble(0.1 + 0.2, 4).toText(4), QStringLiteral("0,3000"));
     EXPECT_EQ(m("449,54").toDouble(), 449.54);
     EXPECT_EQ(m("-0,0001").toDouble(), -0.0001);

@@ -346,6 +346,21 @@ protected:
             clickTab(action.tabs, action.index);
     }
 
+    // The boxes a click of a window's "OK" brings up, every question answered no.
+    QStringList boxesOfOk(QAbstractButton *ok)
+    {
+        env.presenter().clear();
+        {
+            const NoToQuestions user(env.presenter());
+            ok->click();
+        }
+        QStringList boxes;
+        for (const MessageRequest &request : env.presenter().requests())
+            boxes << request.text;
+        env.presenter().clear();
+        return boxes;
+    }
+
     // The action pressed once; what the user saw. The user's steps before
     // (the page shown, a row clicked) have ended: the window's event loop ran.
     Outcome pressOnce(const WindowAction &action)
@@ -635,14 +650,7 @@ TEST_F(ServerActionsTest, TheOkOfTheWindowsTheIssuingTabOpens)
             QCoreApplication::processEvents();
             const bool reached = runStopped([&] {
                 Outcome outcome;
-                env.presenter().clear();
-                {
-                    const NoToQuestions user(env.presenter());
-                    ok->click();
-                }
-                for (const MessageRequest &request : env.presenter().requests())
-                    outcome.boxes << request.text;
-                env.presenter().clear();
+                outcome.boxes = boxesOfOk(ok);
                 return outcome;
             });
             // Told, the window stays for another "OK".
@@ -722,14 +730,7 @@ TEST_F(ServerActionsTest, TheOkOfTheWindowsTheRegistersOpen)
     };
     const auto pressOk = [this](QPushButton *ok) {
         OkPress outcome;
-        env.presenter().clear();
-        {
-            const NoToQuestions user(env.presenter());
-            ok->click();
-        }
-        for (const MessageRequest &request : env.presenter().requests())
-            outcome.boxes << request.text;
-        env.presenter().clear();
+        outcome.boxes = boxesOfOk(ok);
         return outcome;
     };
     QStringList reachedServer;
