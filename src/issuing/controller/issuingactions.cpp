@@ -486,6 +486,16 @@ void IssuingActions::proposeNextAfterOutput()
         reads->commit();
 }
 
+void IssuingActions::newDocumentAfterSave()
+{
+    std::optional<DatabaseTransaction> reads;
+    if (databaseUsable())
+        reads.emplace(formDatabase()->mainDatabase());
+    newDocument(true);
+    if (reads)
+        reads->commit();
+}
+
 bool IssuingActions::printIssued(int action, bool proposeNext)
 {
     bool ok = true;
@@ -584,13 +594,7 @@ bool IssuingActions::output(int action)
     }
     if (result && refresh) {
         SaveUnit::reach(SaveUnit::Stage::NextDocument);
-        // The new document's look-ups read in one transaction.
-        std::optional<DatabaseTransaction> reads;
-        if (databaseUsable())
-            reads.emplace(formDatabase()->mainDatabase());
-        newDocument(true);
-        if (reads)
-            reads->commit();
+        newDocumentAfterSave();
     }
     m_savedNumeration.reset();
     return result;

@@ -156,6 +156,8 @@ private:
     void rememberSavedDocument();
     void forgetSavedDocument();
     void proposeNextAfterOutput();
+    // "Nowy" after a save, its look-ups read in one transaction.
+    void newDocumentAfterSave();
     bool writeScratchTables();
     // The checks of validate(); copyForPrintout: then the lines and the VAT
     // summary into the scratch tables.

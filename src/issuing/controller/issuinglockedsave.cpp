@@ -253,14 +253,8 @@ void IssuingActions::finishSettledSave()
 {
     rememberSavedDocument();
     m_savedNumeration.reset();
-    if (m_refreshAfterSave) {
-        std::optional<DatabaseTransaction> reads;
-        if (formDatabase() && formDatabase()->isConnected() && isDatabaseUsable())
-            reads.emplace(formDatabase()->mainDatabase());
-        newDocument(true);
-        if (reads)
-            reads->commit();
-    } else {
+    if (m_refreshAfterSave)
+        newDocumentAfterSave();
+    else
         proposeNextAfterOutput();
-    }
 }
