@@ -9,9 +9,9 @@
 #include <masterdata/recordupdate.h>
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include <optional>
-#include <QSqlQuery>
 
 QString RegisterModel::editableField(const QString &field) const
 {
