@@ -882,13 +882,7 @@ TEST_F(DocumentFiguresTest, anUpgradeKeepsEveryMonthsRegistersTaxBookAndFilesAsB
                 Vendor seller;
                 EXPECT_TRUE(seller.load(QStringLiteral("FIRMA"), true));
                 EXPECT_TRUE(writer.generateSubject(seller));
-                // A month whose documents the file cannot declare (a rate without a
-                // field) is refused, before and after alike: the refusal is the record.
-                if (!writer.generateContent(QStringLiteral("FIRMA"))) {
-                    books[m + QLatin1String(name) + QLatin1Char(' ') + code] = {
-                            QStringLiteral("refused")};
-                    return;
-                }
+                EXPECT_TRUE(writer.generateContent(QStringLiteral("FIRMA")));
                 EXPECT_TRUE(writer.save(path));
                 QStringList elements;
                 for (const JpkFileElement &e : readFile(path)) {
