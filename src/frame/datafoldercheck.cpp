@@ -55,52 +55,67 @@ QString withoutSlash(QString path)
     return path;
 }
 
-// The cause and what the user can do about it, one sentence each.
+// A path or a command on a line of its own, so that the box never breaks it.
+QString onItsOwnLine(const QString &text)
+{
+    return QLatin1Char('\n') + text + QLatin1Char('\n');
+}
+
+// A command that gives the user the right to read and write there, as above.
+QString accessRightCommand(const QString &path, bool isFolder, const QString &user)
+{
+    if (ownedByCurrentUser(path))
+        return QStringLiteral("chmod u+rw%1 %2")
+                .arg(isFolder ? QStringLiteral("x") : QString(), shellWord(path));
+    return QStringLiteral("setfacl -m u:%1:%2 %3")
+            .arg(user, isFolder ? QStringLiteral("rwx") : QStringLiteral("rw"), shellWord(path));
+}
+
+// The cause and what the user can do about it; every path and command stands on a line
+// of its own.
 QString explain(const PathProblem &problem, bool isFolder, const QString &base)
 {
     const QString path = withoutSlash(problem.path);
     const QString user = currentUserName();
     const QString again = QString::fromUtf8(s_again);
+    const QString kind = isFolder ? QStringLiteral("folder") : QStringLiteral("plik");
     switch (problem.cause) {
     case PathProblem::None:
         return QString();
     case PathProblem::Missing: {
-        QString cause = QStringLiteral("Folder %1 nie istnieje").arg(path);
+        QString cause = QStringLiteral("Nie istnieje folder:") + onItsOwnLine(path);
         const QString variable = publicFolderVariable();
         if (path == withoutSlash(base) && !variable.isEmpty())
-            cause += QStringLiteral(" (wskazuje go zmienna środowiskowa %1)").arg(variable);
+            cause += QStringLiteral("Wskazuje go zmienna środowiskowa %1.\n").arg(variable);
         return cause
-                + QStringLiteral(".\nProszę utworzyć ten folder albo wskazać w zmiennej "
+                + QStringLiteral("Proszę utworzyć ten folder albo wskazać w zmiennej "
                                  "środowiskowej PUBLIC istniejący folder")
                 + again;
     }
     case PathProblem::NotAFolder:
-        return (isFolder ? QStringLiteral("W miejscu folderu %1 znajduje się plik.\n")
-                         : QStringLiteral("W miejscu pliku %1 znajduje się folder.\n"))
-                       .arg(path)
-                + QStringLiteral("Proszę przenieść go w inne miejsce") + again;
+        return (isFolder ? QStringLiteral("W miejscu folderu znajduje się plik:")
+                         : QStringLiteral("W miejscu pliku znajduje się folder:"))
+                + onItsOwnLine(path) + QStringLiteral("Proszę przenieść go w inne miejsce")
+                + again;
     case PathProblem::ReadOnly:
-        // The path and the command stand on lines of their own, so that the box never
-        // breaks them.
-        return (isFolder ? QStringLiteral("Użytkownik %1 nie ma prawa zapisu w folderze:\n%2\n")
-                         : QStringLiteral("Użytkownik %1 nie ma prawa zapisu do pliku:\n%2\n"))
-                       .arg(user, path)
-                + QStringLiteral("Proszę nadać mu to prawo, na przykład poleceniem:\n%1\n"
-                                 "albo wskazać w zmiennej środowiskowej PUBLIC folder, w którym "
+        return (isFolder ? QStringLiteral("Użytkownik %1 nie ma prawa zapisu w folderze:")
+                         : QStringLiteral("Użytkownik %1 nie ma prawa zapisu do pliku:"))
+                       .arg(user)
+                + onItsOwnLine(path)
+                + QStringLiteral("Proszę nadać mu to prawo, na przykład poleceniem:")
+                + onItsOwnLine(writeRightCommand(path, isFolder, user))
+                + QStringLiteral("albo wskazać w zmiennej środowiskowej PUBLIC folder, w którym "
                                  "może zapisywać")
-                          .arg(writeRightCommand(path, isFolder, user))
                 + again;
     case PathProblem::ReadOnlyDisk:
-        return (isFolder ? QStringLiteral("Folder %1 leży na dysku dostępnym tylko do odczytu.\n")
-                         : QStringLiteral("Plik %1 leży na dysku dostępnym tylko do odczytu.\n"))
-                       .arg(path)
+        return QStringLiteral("Na dysku dostępnym tylko do odczytu leży %1:").arg(kind)
+                + onItsOwnLine(path)
                 + QStringLiteral("Proszę udostępnić ten dysk do zapisu albo wskazać w zmiennej "
                                  "środowiskowej PUBLIC folder na innym dysku")
                 + again;
     case PathProblem::OtherOwner:
-        return (isFolder ? QStringLiteral("Folder %1 należy do innego użytkownika (%2).\n")
-                         : QStringLiteral("Plik %1 należy do innego użytkownika (%2).\n"))
-                       .arg(path, problem.owner)
+        return QStringLiteral("Do innego użytkownika (%1) należy %2:").arg(problem.owner, kind)
+                + onItsOwnLine(path)
                 + QStringLiteral("Proszę uruchomić program jako użytkownik %1 albo poprosić "
                                  "administratora komputera o przekazanie %2 użytkownikowi %3 "
                                  "(np. poleceniem chown)")
@@ -109,29 +124,34 @@ QString explain(const PathProblem &problem, bool isFolder, const QString &base)
                                user)
                 + again;
     case PathProblem::NoAccess:
-        return QStringLiteral("Użytkownik %1 nie ma prawa odczytu %2 %3.\n")
-                       .arg(user, isFolder ? QStringLiteral("folderu") : QStringLiteral("pliku"),
-                            path)
-                + QStringLiteral("Proszę nadać mu to prawo (np. poleceniem chmod u+rwx)") + again;
+        return QStringLiteral("Użytkownik %1 nie ma prawa odczytu %2:")
+                       .arg(user, isFolder ? QStringLiteral("folderu") : QStringLiteral("pliku"))
+                + onItsOwnLine(path)
+                + QStringLiteral("Proszę nadać mu to prawo, na przykład poleceniem:")
+                + onItsOwnLine(accessRightCommand(path, isFolder, user))
+                + QStringLiteral("albo wskazać w zmiennej środowiskowej PUBLIC inny folder")
+                + again;
     case PathProblem::NoSpace:
-        return QStringLiteral("Na dysku, na którym leży folder %1, zabrakło miejsca%2.\n")
-                       .arg(path, problem.detail.isEmpty()
-                                          ? QString()
-                                          : QStringLiteral(" (%1)").arg(problem.detail))
+        return QStringLiteral("Zabrakło miejsca na dysku, na którym leży folder:")
+                + onItsOwnLine(path)
+                + (problem.detail.isEmpty() ? QString()
+                                            : QStringLiteral("(%1)\n").arg(problem.detail))
                 + QStringLiteral("Proszę zwolnić miejsce na tym dysku albo wskazać w zmiennej "
                                  "środowiskowej PUBLIC folder na innym dysku")
                 + again;
     case PathProblem::Vanished:
-        return (isFolder ? QStringLiteral("Folder %1 zniknął w trakcie uruchamiania programu "
-                                          "(został usunięty, przeniesiony albo jego dysk "
-                                          "odłączono).\n")
-                         : QStringLiteral("Plik %1 zniknął w trakcie uruchamiania programu.\n"))
-                       .arg(path)
+        return (isFolder ? QStringLiteral("W trakcie uruchamiania programu zniknął folder:")
+                         : QStringLiteral("W trakcie uruchamiania programu zniknął plik:"))
+                + onItsOwnLine(path)
+                + (isFolder ? QStringLiteral("(został usunięty, przeniesiony albo jego dysk "
+                                             "odłączono)\n")
+                            : QString())
                 + QStringLiteral("Proszę sprawdzić, czy żaden inny program nie usuwa tego "
                                  "folderu i czy jego dysk jest podłączony")
                 + again;
     case PathProblem::Other:
-        return QStringLiteral("%1: %2.\n").arg(path, problem.detail)
+        return QStringLiteral("Nie można użyć:") + onItsOwnLine(path)
+                + QStringLiteral("(%1)\n").arg(problem.detail)
                 + QStringLiteral("Proszę sprawdzić ten folder i jego dysk") + again;
     }
     return QString();

@@ -94,7 +94,7 @@ TEST_F(DataFolderTest, AFolderThatCannotBeUsedEndsTheStartWithABoxNamingFolderAn
         {"missing and cannot be made",
          [](const QString &root, QString *) {
              qputenv("PUBLIC", (root + QStringLiteral("/brak")).toUtf8());
-             return QStringList{QStringLiteral("Folder %1/brak nie istnieje").arg(root),
+             return QStringList{QStringLiteral("Nie istnieje folder:\n%1/brak\n").arg(root),
                                 QStringLiteral("PUBLIC")};
          }},
         {"read-only base",
@@ -131,8 +131,8 @@ TEST_F(DataFolderTest, AFolderThatCannotBeUsedEndsTheStartWithABoxNamingFolderAn
                  return {};
              }
              const QString owner = QString::fromLocal8Bit(::getpwuid(info.st_uid)->pw_name);
-             return {QStringLiteral("Folder %1 należy do innego użytkownika (%2)")
-                             .arg(data, owner),
+             return {QStringLiteral("Do innego użytkownika (%1) należy folder:\n%2\n")
+                             .arg(owner, data),
                      QStringLiteral("Proszę uruchomić program jako użytkownik %1").arg(owner)};
          }},
         {"database of another user in the user's own folder",
@@ -153,7 +153,7 @@ TEST_F(DataFolderTest, AFolderThatCannotBeUsedEndsTheStartWithABoxNamingFolderAn
              for (const QString &level : {base, base + QStringLiteral("/Selvantor"), data,
                                           data + QStringLiteral("/db")})
                  giveTo(level, OrdinaryUser::uid());
-             return {QStringLiteral("Plik %1 należy do innego użytkownika (root)").arg(database)};
+             return {QStringLiteral("Do innego użytkownika (root) należy plik:\n%1\n").arg(database)};
          }},
         // Root started from another user's session (sudo keeping HOME): every file root
         // left there would lock the owner out of his own data.
@@ -168,7 +168,7 @@ TEST_F(DataFolderTest, AFolderThatCannotBeUsedEndsTheStartWithABoxNamingFolderAn
                  return {};
              }
              giveTo(data, s_nobody);
-             return {QStringLiteral("Folder %1 należy do innego użytkownika (nobody)").arg(data)};
+             return {QStringLiteral("Do innego użytkownika (nobody) należy folder:\n%1\n").arg(data)};
          },
          true},
     };
@@ -194,7 +194,16 @@ TEST_F(DataFolderTest, AFolderThatCannotBeUsedEndsTheStartWithABoxNamingFolderAn
         ASSERT_EQ(env.presenter().count(), 1);
         const MessageRequest &box = env.presenter().last();
         EXPECT_EQ(box.caption, QStringLiteral("Błąd aplikacji!"));
-        EXPECT_TRUE(box.text.contains(data)) << box.text.toStdString();
+        // Every path the box names stands on a line of its own, so it is never broken.
+        const QStringList lines = box.text.split(QLatin1Char('\n'));
+        EXPECT_TRUE(lines.contains(data)) << box.text.toStdString();
+        for (const QString &line : lines) {
+            const bool command = line.startsWith(QStringLiteral("chmod "))
+                    || line.startsWith(QStringLiteral("setfacl "));
+            if (line.contains(env.root()) && !command) {
+                EXPECT_TRUE(line.startsWith(env.root())) << line.toStdString();
+            }
+        }
         for (const QString &words : named)
             EXPECT_TRUE(box.text.contains(words)) << box.text.toStdString();
         EXPECT_TRUE(box.text.endsWith(QStringLiteral("a następnie ponownie uruchomić program.")))

@@ -101,7 +101,7 @@ TEST_F(StartStorageTest, AFullDiskIsToldInTheFoldersWordsAndTheLogKeepsWhatItHel
     createDatabasesOnFirstStart();
 
     EXPECT_EQ(programEntry(), 2);
-    expectFolderBox(env.presenter(), data, QStringLiteral("zabrakło miejsca"));
+    expectFolderBox(env.presenter(), data, QStringLiteral("Zabrakło miejsca na dysku, na którym leży folder:\n%1\n").arg(data));
     EXPECT_TRUE(env.presenter().last().text.contains(QStringLiteral("zwolnić miejsce")))
             << env.presenter().last().text.toStdString();
     EXPECT_TRUE(read(data + QStringLiteral("/logs")).startsWith(s_earlierLine));
@@ -119,7 +119,7 @@ TEST_F(StartStorageTest, AFolderRemovedAfterTheCheckIsToldInTheFoldersWords)
 
     EXPECT_EQ(programEntry(), 2);
     ASSERT_TRUE(removed);
-    expectFolderBox(env.presenter(), data, QStringLiteral("zniknął w trakcie uruchamiania"));
+    expectFolderBox(env.presenter(), data, QStringLiteral("zniknął folder:\n%1\n").arg(data));
 }
 
 // A kill while the start-up upgrade first opens an older database: the engine, loaded by
