@@ -589,33 +589,44 @@ TEST_F(DataSafetyWindowTest, TheDataBeforeAnImportStayInAnArchiveOfTheDay)
 
 // With the usual umask, what imports of an archive and of a database file and a repair
 // (which upgrades from the version it resets) write into the data folder gives others
-// nothing, and the database keeps the mode it had: here shared with the group.
-TEST_F(DataSafetyWindowTest, ImportsAndARepairKeepTheDatabaseModeAndGiveOthersNothing)
+// nothing, and the database keeps the mode it had: here shared with the group. The
+// imports and the repair are cases of their own, each from the same start.
+class DataSafetyModeTest : public DataSafetyWindowTest
 {
-    ::umask(022);
-    denyOthersAccess();
-    const QString dataFolder = configuration->dataFolder();
-    // As the program's first start leaves them (the fixture made them with the test's
-    // own umask).
-    QDirIterator it(dataFolder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        ::chmod(QFile::encodeName(path).constData(), modeOf(path) & ~mode_t(S_IRWXO));
+protected:
+    // The data folder as the program's first start leaves it under the usual umask (the
+    // fixture made it with the test's own), its database shared with the group, and one
+    // bill saved.
+    void shareTheDatabaseWithTheGroup()
+    {
+        ::umask(022);
+        denyOthersAccess();
+        QDirIterator it(dataFolder(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            ::chmod(QFile::encodeName(path).constData(), modeOf(path) & ~mode_t(S_IRWXO));
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(database()).constData(), 0660), 0);
+        ASSERT_EQ(openToOthers(dataFolder()), QStringList());
+        compose();
+        press("btnZapisz");
     }
-    const QString database = configuration->databasePath();
-    ASSERT_EQ(::chmod(QFile::encodeName(database).constData(), 0660), 0);
-    ASSERT_EQ(openToOthers(dataFolder), QStringList());
 
-    compose();
-    press("btnZapisz");
+    QString dataFolder() const { return configuration->dataFolder(); }
+    QString database() const { return configuration->databasePath(); }
+};
+
+TEST_F(DataSafetyModeTest, ImportsKeepTheDatabaseModeAndGiveOthersNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(shareTheDatabaseWithTheGroup());
     const QString archive = env.path(QStringLiteral("kopia.zip"));
     {
         ExportImport exporter(configuration.get(), &log, ini.get());
-        ASSERT_TRUE(exporter.exportData(database, archive));
+        ASSERT_TRUE(exporter.exportData(database(), archive));
     }
     QDir().mkpath(env.path(QStringLiteral("plik")));
-    const QString file = env.path(QStringLiteral("plik/")) + QFileInfo(database).fileName();
+    const QString file = env.path(QStringLiteral("plik/")) + QFileInfo(database()).fileName();
     ExportImport reader(configuration.get(), &log, ini.get());
     ASSERT_TRUE(reader.importZipData(file, archive));
     ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
@@ -625,10 +636,19 @@ TEST_F(DataSafetyWindowTest, ImportsAndARepairKeepTheDatabaseModeAndGiveOthersNo
         const QStringList texts = importThroughToolbar(source);
         ASSERT_EQ(texts.last(), QStringLiteral("Dearchiwizacja zakończona powodzeniem!"))
                 << texts.join('|').toStdString();
-        EXPECT_EQ(modeOf(database), mode_t(0660));
-        EXPECT_EQ(openToOthers(dataFolder), QStringList());
+        EXPECT_EQ(modeOf(database()), mode_t(0660));
+        EXPECT_EQ(openToOthers(dataFolder()), QStringList());
     }
+    // Nothing of the imports stays beside the database.
+    EXPECT_EQ(QDir(QFileInfo(database()).absolutePath())
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QFileInfo(database()).fileName(),
+                           QFileInfo(configuration->tempDatabasePath()).fileName()}));
+}
 
+TEST_F(DataSafetyModeTest, ARepairKeepsTheDatabaseModeAndGivesOthersNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(shareTheDatabaseWithTheGroup());
     TFormDatabase::setSchemaUpgrade(&runSchemaUpgrade);
     clickTab(form->mainPages(), PageUstawienia);
     env.presenter().clear();
@@ -638,12 +658,12 @@ TEST_F(DataSafetyWindowTest, ImportsAndARepairKeepTheDatabaseModeAndGiveOthersNo
               QStringLiteral("Naprawa bazy danych przebiegła pomyślnie.\nProszę uruchomić "
                              "program ponownie."));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1);
-    EXPECT_EQ(modeOf(database), mode_t(0660));
-    EXPECT_EQ(openToOthers(dataFolder), QStringList());
-    // Nothing of the repair or the imports stays beside the database.
-    EXPECT_EQ(QDir(QFileInfo(database).absolutePath())
+    EXPECT_EQ(modeOf(database()), mode_t(0660));
+    EXPECT_EQ(openToOthers(dataFolder()), QStringList());
+    // Nothing of the repair stays beside the database.
+    EXPECT_EQ(QDir(QFileInfo(database()).absolutePath())
                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList{QFileInfo(database).fileName(),
+              (QStringList{QFileInfo(database()).fileName(),
                            QFileInfo(configuration->tempDatabasePath()).fileName()}));
 }
 
