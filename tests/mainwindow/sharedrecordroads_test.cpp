@@ -18,13 +18,18 @@
 #include <masterdata/ui/tformpurchaser.h>
 #include <masterdata/ui/tformware.h>
 #include <masterdata/vendor.h>
+#include <registers/registermodel.h>
+#include <registers/ui/registergrid.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDirIterator>
+#include <QFocusEvent>
 #include <QFileDialog>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -65,6 +70,27 @@ const char *const purchaserNoteRoad = "purchasers register's note";
 const char *const goodsNoteRoad = "goods register's note";
 const char *const purchaserFlagRoad = "purchasers register's show / hide";
 const char *const pictureRoad = "issuing tab's remarks picture";
+
+// The print texts written over what the desk read, one road each, from the
+// store's own list of them.
+const QList<QByteArray> &textRoadNames()
+{
+    static const QList<QByteArray> names = [] {
+        QList<QByteArray> list;
+        for (const RemarksStore::GuardedText &text : RemarksStore::guardedTexts())
+            list.append(QByteArray("print text ") + text.column);
+        return list;
+    }();
+    return names;
+}
+
+QStringList textRoads()
+{
+    QStringList roads;
+    for (const QByteArray &name : textRoadNames())
+        roads.append(QString::fromLatin1(name));
+    return roads;
+}
 
 // The statements of one source file that write a shared table (`table`, or
 // "*" for a statement whose table is named by the code around it), how many,
@@ -126,7 +152,7 @@ const QList<Writer> &writers()
             {"documents/itemstorage.cpp", "*", 1, {}, "document lines, no table of the list"},
             {"documents/printtables.cpp", "*", 1, {}, "scratch tables of printouts"},
             {"auxdocs/wydanie.cpp", "*", 1, {}, "document lines, no table of the list"},
-            {"issuing/controller/remarksstore.cpp", "UWAGI", 2, {},
+            {"issuing/controller/remarksstore.cpp", "UWAGI", 2, textRoads(),
              "a print text written only where the row still holds the text read"},
             {"issuing/controller/remarksstore.cpp", "UWAGI_OBRAZ", 1, {pictureRoad},
              "the remarks picture, replaced only where the row holds the picture read"},
@@ -509,6 +535,56 @@ QString storedPicture()
     return picture.isNull() ? QStringLiteral("<none>") : picture.pixelColor(0, 0).name();
 }
 
+// The box of a print text: the remarks and the additional text on the issuing
+// tab, the footer on the settings page.
+QPlainTextEdit *printTextBox(Desk &desk, RemarksStore::TextField field)
+{
+    const int page = field == RemarksStore::Footer ? int(PageUstawienia) : int(PageWystaw);
+    QTabBar *bar = desk.main->mainPages()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+    const char *name = field == RemarksStore::Remarks      ? "edtWystawUwagi"
+                       : field == RemarksStore::Additional ? "ED_Tekst"
+                                                           : "edtStopka";
+    return desk.main->findChild<QPlainTextEdit *>(QLatin1String(name));
+}
+
+// A print text typed into its box and the box left once the desks met; true
+// when it was stored without a word. The box then shows what is stored.
+bool printText(Desk &desk, RemarksStore::TextField field, const QString &value,
+               const std::function<void()> &meanwhile)
+{
+    QPlainTextEdit *box = printTextBox(desk, field);
+    if (!box)
+        return false;
+    box->setPlainText(value);
+    meanwhile();
+    const int boxes = desk.presenter->count();
+    QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(box, &left);
+    return desk.presenter->count() == boxes;
+}
+
+QString storedPrintText(const char *column)
+{
+    QSqlQuery query(DbContext::main().database());
+    if (!query.exec(QStringLiteral("SELECT %1 FROM UWAGI").arg(QLatin1String(column)))
+        || !query.next())
+        return QStringLiteral("<none>");
+    return query.value(0).toString();
+}
+
+// The captions the box of a clash names the print texts by.
+const char *printTextCaption(int index)
+{
+    static const QList<QByteArray> captions = [] {
+        QList<QByteArray> list;
+        for (const RemarksStore::GuardedText &text : RemarksStore::guardedTexts())
+            list.append(QByteArray("„") + text.caption + QByteArray("”"));
+        return list;
+    }();
+    return captions.at(index).constData();
+}
+
 // The scheme a desk picks in a round: stored beforehand for every round.
 QString schemeOf(bool deskA, int round)
 {
@@ -522,7 +598,8 @@ QString textOf(bool deskA, int round)
 
 const QList<Road> &roads()
 {
-    static const QList<Road> list = {
+    static const QList<Road> list = [] {
+        QList<Road> table = {
             {sellerRoad, "SPRZEDAWCY", "DRUGA", "„Firma”", true, "Nie znaleziono sprzedawcy.",
              [](bool deskA, int round, int) { return textOf(deskA, round); },
              [](Desk &desk, int field, const QString &value, const std::function<void()> &m) {
@@ -774,7 +851,32 @@ const QList<Road> &roads()
                  return Vendor::removeIdent(QStringLiteral("FIRMA")) == Party::Removal::Deleted;
              },
              [] { return Vendor::exists(QStringLiteral("FIRMA"), false); }},
-    };
+        };
+        // Every print text written over its read, one row each, before the
+        // last road (whose removal takes the tab's seller): one row for every
+        // desk, never removed.
+        const QList<RemarksStore::GuardedText> &texts = RemarksStore::guardedTexts();
+        for (int i = 0; i < texts.size(); ++i) {
+            const RemarksStore::TextField field = texts.at(i).field;
+            const char *column = texts.at(i).column;
+            table.insert(table.size() - 1,
+                         Road{textRoadNames().at(i).constData(), "UWAGI", "", printTextCaption(i),
+                              false, "",
+                              [column](bool deskA, int round, int) {
+                                  return QStringLiteral("%1 %2 %3")
+                                          .arg(QLatin1String(column))
+                                          .arg(deskA ? QLatin1Char('A') : QLatin1Char('B'))
+                                          .arg(round);
+                              },
+                              [field](Desk &desk, int, const QString &value,
+                                      const std::function<void()> &m) {
+                                  return printText(desk, field, value, m);
+                              },
+                              [column](int) { return storedPrintText(column); },
+                              {}, [] { return true; }});
+        }
+        return table;
+    }();
     return list;
 }
 
@@ -971,6 +1073,28 @@ TEST_F(SharedRecordRoadsTest, TwoDesksOnEveryRoadKeepBothFieldsTellTheSameOneAnd
             << boxTexts().join('|').toStdString();
     ASSERT_EQ(env.presenter().count(), 0) << boxTexts().join('|').toStdString();
 
+    // A stored bill with a remarks text and an additional text of its own, for
+    // "Popraw dokument" after a clash of those texts.
+    if (QAbstractButton *text = me.button("btnUwagiTekst"); text && text->isEnabled())
+        text->click();
+    find<QPlainTextEdit>("edtWystawUwagi")->setPlainText(QStringLiteral("uwagi rachunku"));
+    find<QCheckBox>("chkDodatkowy")->setChecked(true);
+    find<QPlainTextEdit>("ED_Tekst")->setPlainText(QStringLiteral("tekst rachunku"));
+    env.presenter().clear();
+    saveBill(QStringLiteral("R"));
+    ASSERT_EQ(env.presenter().count(), 0) << boxTexts().join('|').toStdString();
+    QString storedBill;
+    {
+        QSqlQuery query(DbContext::main().database());
+        ASSERT_TRUE(query.exec(QStringLiteral(
+                "SELECT NR_FAKTURY, UWAGI, DODATKOWYTEKST FROM FAKTURY")));
+        ASSERT_TRUE(query.next()) << "no bill stored";
+        storedBill = query.value(0).toString();
+        ASSERT_EQ(query.value(1).toString(), QStringLiteral("uwagi rachunku"));
+        ASSERT_EQ(query.value(2).toString(), QStringLiteral("tekst rachunku"));
+    }
+    press("btnNowa");
+
     const QString folder = env.path(QString());
     Writers deskB = startWriters({order("B", int(table.size()))}, roadsWriter);
     for (int n = 0; n < table.size() && !HasFatalFailure(); ++n) {
@@ -984,6 +1108,32 @@ TEST_F(SharedRecordRoadsTest, TwoDesksOnEveryRoadKeepBothFieldsTellTheSameOneAnd
                              .arg(QLatin1String(road.name), QLatin1String(kinds[int(round.kind)]),
                                   QLatin1String(orders[int(round.order)]))
                              .toStdString());
+        if (QLatin1String(road.name) == QLatin1String(tabSchemeRoad) && !storedBill.isEmpty()) {
+            // The bill of "Popraw dokument" goes through the register's "Usuń
+            // pozycję" before the tab's seller is removed (a seller that a
+            // document names is only hidden).
+            showPage(PageFaktury);
+            auto *grid = find<RegisterGrid>("dbgrdFaktury0");
+            auto *bills = static_cast<RegisterModel *>(grid->model());
+            const int row = bills->locate(QStringLiteral("NR_FAKTURY"), storedBill);
+            ASSERT_GE(row, 0);
+            clickRow(grid, row);
+            QToolButton *remove = nullptr;
+            for (QWidget *up = grid->parentWidget(); up && !remove; up = up->parentWidget()) {
+                for (QToolButton *button : up->findChildren<QToolButton *>()) {
+                    if (button->objectName().endsWith(QLatin1String("Delete"))
+                        && button->isVisible())
+                        remove = button;
+                }
+            }
+            ASSERT_NE(remove, nullptr);
+            for (int question = 0; question < 3; ++question)
+                env.presenter().queueAnswer(MessageAnswer::Yes);
+            QTest::mouseClick(remove, Qt::LeftButton);
+            env.presenter().clear();
+            ASSERT_EQ(rowsOf("FAKTURY"), 0);
+            storedBill.clear();
+        }
         env.presenter().clear();
         const int rowsBefore = rowsOf(road.table);
         const QString mine = road.value(true, n, 0);
@@ -1060,6 +1210,34 @@ TEST_F(SharedRecordRoadsTest, TwoDesksOnEveryRoadKeepBothFieldsTellTheSameOneAnd
                     << told.first().toStdString();
             EXPECT_TRUE(told.first().contains(QString::fromUtf8(road.caption)))
                     << told.first().toStdString();
+            const int text = textRoadNames().indexOf(QByteArray(road.name));
+            const RemarksStore::TextField textField =
+                    text < 0 ? RemarksStore::Footer : RemarksStore::guardedTexts().at(text).field;
+            if (round.order == Order::TheirsFirst && text >= 0
+                && textField != RemarksStore::Footer) {
+                // Told once, "Popraw dokument" of a bill with that text shows
+                // the bill's text, and a change of it is taken.
+                SCOPED_TRACE("\"Popraw dokument\"");
+                env.presenter().clear();
+                showPage(PageFaktury);
+                auto *grid = find<RegisterGrid>("dbgrdFaktury0");
+                auto *bills = static_cast<RegisterModel *>(grid->model());
+                const int row = bills->locate(QStringLiteral("NR_FAKTURY"), storedBill);
+                ASSERT_GE(row, 0);
+                clickRow(grid, row);
+                clickTool("btnWczytajFakture");
+                ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+                QPlainTextEdit *box = printTextBox(me, textField);
+                EXPECT_EQ(box->toPlainText(), textField == RemarksStore::Remarks
+                                                      ? QStringLiteral("uwagi rachunku")
+                                                      : QStringLiteral("tekst rachunku"));
+                const QString corrected = QStringLiteral("poprawione %1").arg(n);
+                EXPECT_TRUE(printText(me, textField, corrected, [] {}))
+                        << boxTexts().join('|').toStdString();
+                EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('|').toStdString();
+                EXPECT_EQ(road.stored(0).toStdString(), corrected.toStdString());
+                press("btnNowa");
+            }
             if (round.order == Order::TheirsFirst) {
                 // Told once, this desk has seen what is stored: its next
                 // change is taken.
