@@ -70,6 +70,7 @@ const char *const purchaserNoteRoad = "purchasers register's note";
 const char *const goodsNoteRoad = "goods register's note";
 const char *const purchaserFlagRoad = "purchasers register's show / hide";
 const char *const pictureRoad = "issuing tab's remarks picture";
+const char *const billNoteRoad = "bills register's note";
 
 // The print texts written over what the desk read, one road each, from the
 // store's own list of them.
@@ -130,7 +131,7 @@ const QList<Writer> &writers()
             {"masterdata/rowmerge.cpp", "*", 1,
              {sellerRoad, sellerSchemeRoad, tabSchemeRoad, purchaserRoad, goodsRoad, bankRoad,
               groupRoad, schemeRoad, sellerNoteRoad, purchaserNoteRoad, goodsNoteRoad,
-              purchaserFlagRoad},
+              purchaserFlagRoad, billNoteRoad},
              "the merged save of the changed columns, every record's and every register "
              "cell's"},
             {"masterdata/rowvalues.cpp", "*", 2, {}, "the statement builders of the saves"},
@@ -535,6 +536,104 @@ QString storedPicture()
     return picture.isNull() ? QStringLiteral("<none>") : picture.pixelColor(0, 0).name();
 }
 
+// The only stored bill (the one the rounds of the bills register use).
+QString onlyBill()
+{
+    QSqlQuery query(DbContext::main().database());
+    if (!query.exec(QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY")) || !query.next())
+        return QString();
+    return query.value(0).toString();
+}
+
+// The bills register shown at the desk, read anew, with the bill's row
+// clicked; null when the row is not there.
+RegisterGrid *chooseBill(Desk &desk, const QString &number)
+{
+    QTabBar *bar = desk.main->mainPages()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(PageFaktury).center());
+    auto *grid = desk.main->findChild<RegisterGrid *>(QStringLiteral("dbgrdFaktury0"));
+    if (!grid)
+        return nullptr;
+    for (QWidget *up = grid->parentWidget(); up; up = up->parentWidget()) {
+        auto *tabs = qobject_cast<QTabWidget *>(up);
+        if (!tabs)
+            continue;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->widget(i)->isAncestorOf(grid) && tabs->currentIndex() != i)
+                tabs->setCurrentIndex(i);
+        }
+    }
+    // The navigation's refresh, beside the grid.
+    for (QWidget *up = grid->parentWidget(); up; up = up->parentWidget()) {
+        QToolButton *refresh = nullptr;
+        for (QToolButton *button : up->findChildren<QToolButton *>()) {
+            if (button->objectName().endsWith(QLatin1String("Refresh")) && button->isVisible())
+                refresh = button;
+        }
+        if (refresh) {
+            QTest::mouseClick(refresh, Qt::LeftButton);
+            break;
+        }
+    }
+    auto *model = static_cast<RegisterModel *>(grid->model());
+    const int row = model->locate(QStringLiteral("NR_FAKTURY"), number);
+    if (row < 0)
+        return nullptr;
+    grid->scrollTo(model->index(row, 1));
+    const QRect rect = grid->visualRect(model->index(row, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+    return model->currentRow() == row ? grid : nullptr;
+}
+
+// A button of the bills register's page, by its text or the end of its name.
+QToolButton *billsButton(RegisterGrid *grid, const QString &text, const QString &nameEnd)
+{
+    for (QWidget *up = grid->parentWidget(); up; up = up->parentWidget()) {
+        for (QToolButton *button : up->findChildren<QToolButton *>()) {
+            if (button->isVisible()
+                && ((!text.isEmpty() && button->text() == text)
+                    || (!nameEnd.isEmpty() && button->objectName().endsWith(nameEnd))))
+                return button;
+        }
+    }
+    return nullptr;
+}
+
+// "Notatka" of the bill's row in the bills register: the note typed, OK
+// pressed once the desks met.
+bool billNote(Desk &desk, const QString &value, const std::function<void()> &meanwhile)
+{
+    RegisterGrid *grid = chooseBill(desk, onlyBill());
+    QToolButton *note = grid ? billsButton(grid, QStringLiteral("Notatka"), QString()) : nullptr;
+    if (!note)
+        return false;
+    bool stored = false;
+    bool shown = false;
+    whenModal<TFormMemoBox>([&](TFormMemoBox *box) {
+        shown = true;
+        setPlainText(box->memo(), value);
+        stored = pressOk(box, box->okButton(), meanwhile);
+    });
+    QTest::mouseClick(note, Qt::LeftButton);
+    EXPECT_TRUE(shown);
+    return stored;
+}
+
+// The bill removed through the register's "Usuń pozycję", every question
+// answered yes.
+bool removeBill(Desk &desk)
+{
+    RegisterGrid *grid = chooseBill(desk, onlyBill());
+    QToolButton *remove = grid ? billsButton(grid, QString(), QStringLiteral("Delete")) : nullptr;
+    if (!remove)
+        return false;
+    for (int question = 0; question < 3; ++question)
+        desk.presenter->queueAnswer(MessageAnswer::Yes);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    desk.presenter->clear();
+    return onlyBill().isEmpty();
+}
+
 // The box of a print text: the remarks and the additional text on the issuing
 // tab, the footer on the settings page.
 QPlainTextEdit *printTextBox(Desk &desk, RemarksStore::TextField field)
@@ -852,6 +951,22 @@ const QList<Road> &roads()
              },
              [] { return Vendor::exists(QStringLiteral("FIRMA"), false); }},
         };
+        // The bills register's "Notatka" (field 0) on the one stored bill,
+        // removed last of its rounds at the other desk; before the last road.
+        table.insert(table.size() - 1,
+                     Road{billNoteRoad, "FAKTURY", "", "„Notatka”", false,
+                          "Nie znaleziono dokumentu",
+                          [](bool deskA, int round, int) { return textOf(deskA, round); },
+                          [](Desk &desk, int, const QString &value,
+                             const std::function<void()> &m) { return billNote(desk, value, m); },
+                          [](int) {
+                              QSqlQuery query(DbContext::main().database());
+                              if (!query.exec(QStringLiteral("SELECT NOTATKA FROM FAKTURY"))
+                                  || !query.next())
+                                  return QStringLiteral("<none>");
+                              return query.value(0).toString();
+                          },
+                          removeBill, [] { return !onlyBill().isEmpty(); }});
         // Every print text written over its read, one row each, before the
         // last road (whose removal takes the tab's seller): one row for every
         // desk, never removed.
@@ -859,7 +974,7 @@ const QList<Road> &roads()
         for (int i = 0; i < texts.size(); ++i) {
             const RemarksStore::TextField field = texts.at(i).field;
             const char *column = texts.at(i).column;
-            table.insert(table.size() - 1,
+            table.insert(table.size() - 2,
                          Road{textRoadNames().at(i).constData(), "UWAGI", "", printTextCaption(i),
                               false, "",
                               [column](bool deskA, int round, int) {
@@ -1108,7 +1223,7 @@ TEST_F(SharedRecordRoadsTest, TwoDesksOnEveryRoadKeepBothFieldsTellTheSameOneAnd
                              .arg(QLatin1String(road.name), QLatin1String(kinds[int(round.kind)]),
                                   QLatin1String(orders[int(round.order)]))
                              .toStdString());
-        if (QLatin1String(road.name) == QLatin1String(tabSchemeRoad) && !storedBill.isEmpty()) {
+        if (QLatin1String(road.name) == QLatin1String(tabSchemeRoad) && !onlyBill().isEmpty()) {
             // The bill of "Popraw dokument" goes through the register's "Usuń
             // pozycję" before the tab's seller is removed (a seller that a
             // document names is only hidden).
