@@ -18,7 +18,9 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFocusEvent>
+#include <QImage>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -1066,4 +1068,75 @@ TEST_F(ServerActionsTest, ThePrintTextsWrittenAsTheirBoxIsLeft)
         EXPECT_EQ(stored(), QStringLiteral("%1 3").arg(QLatin1String(guarded.column)));
         EXPECT_EQ(storedBills(), bills);
     }
+}
+
+// The remarks picture chosen in the file window of the issuing tab's "Obraz":
+// with the server answering (stored), once the server has stopped (told once
+// within the limit, nothing stored) and once the server was killed and started
+// again (stored, as with the server answering).
+TEST_F(ServerActionsTest, TheRemarksPictureChosenInItsFileWindow)
+{
+    if (!prepareDesk())
+        GTEST_SKIP() << reason().toStdString();
+    auto *button = find<QAbstractButton>("btnUwagiObraz");
+    // The picture of the colour chosen; the boxes told after the file window.
+    const auto choose = [&](const QColor &colour) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = env.path(QStringLiteral("obraz-%1.bmp").arg(colour.name().mid(1)));
+        EXPECT_TRUE(image.save(path, "BMP"));
+        bool chosen = false;
+        whenModal<QFileDialog>([&](QFileDialog *dialog) {
+            // The hint before the file window is no answer to the press.
+            env.presenter().clear();
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept();
+            chosen = true;
+        });
+        {
+            const NoToQuestions user(env.presenter());
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(chosen);
+        Outcome outcome;
+        for (const MessageRequest &request : env.presenter().requests())
+            outcome.boxes << request.text;
+        env.presenter().clear();
+        return outcome;
+    };
+    const auto reachButton = [&] {
+        reopenIfLost(data.module()->mainDatabase());
+        clickTab(form->mainPages(), PageWystaw);
+        for (QWidget *up = button->parentWidget(); up; up = up->parentWidget()) {
+            auto *tabs = qobject_cast<QTabWidget *>(up);
+            if (!tabs)
+                continue;
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (tabs->widget(i)->isAncestorOf(button) && tabs->currentIndex() != i)
+                    clickTab(tabs, i);
+            }
+        }
+        QCoreApplication::processEvents();
+        return button->isVisible() && button->isEnabled();
+    };
+    const auto stored = [&] {
+        reopenIfLost(data.module()->mainDatabase());
+        const QImage picture = RemarksStore::loadPicture();
+        return picture.isNull() ? QString() : picture.pixelColor(0, 0).name();
+    };
+    ASSERT_TRUE(reachButton());
+    const Outcome answering = choose(Qt::red);
+    EXPECT_TRUE(answering.boxes.isEmpty()) << answering.text();
+    EXPECT_EQ(stored(), QColor(Qt::red).name());
+    ASSERT_TRUE(reachButton());
+    EXPECT_TRUE(runStopped([&] { return choose(Qt::blue); }));
+    EXPECT_EQ(stored(), QColor(Qt::red).name());
+    ASSERT_TRUE(reachButton());
+    server->kill();
+    ASSERT_TRUE(server->start()) << server->skipReason().toStdString();
+    const Outcome back = choose(Qt::green);
+    EXPECT_EQ(back.boxes, answering.boxes) << back.text();
+    EXPECT_EQ(stored(), QColor(Qt::green).name());
+    EXPECT_EQ(storedBills(), bills);
 }
