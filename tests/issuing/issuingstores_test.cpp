@@ -70,11 +70,12 @@ TEST_F(IssuingStoresTest, ProposalFollowsTheCounterAndTheLockKeepsDates)
 // Two desks that read the texts at their start, one saving after the other.
 TEST_F(IssuingStoresTest, ARemarksTextAnotherDeskStoredMeanwhileIsKeptAndTold)
 {
-    const RemarksStore::Texts here = RemarksStore::loadTexts();
-    const QString footerHere = RemarksStore::loadFooter();
-    const RemarksStore::Texts there = RemarksStore::loadTexts();
+    RemarksStore::Texts here = RemarksStore::loadTexts();
+    QString footerHere = RemarksStore::loadFooter();
+    RemarksStore::Texts there = RemarksStore::loadTexts();
+    QString footerThere = RemarksStore::loadFooter();
     ASSERT_TRUE(RemarksStore::saveRemarks(QStringLiteral("Zapraszamy ponownie"), there.remarks));
-    ASSERT_TRUE(RemarksStore::saveFooter(QStringLiteral("Stopka B"), RemarksStore::loadFooter()));
+    ASSERT_TRUE(RemarksStore::saveFooter(QStringLiteral("Stopka B"), footerThere));
 
     // Leaving the fields untouched writes nothing over the other desk's texts.
     EXPECT_TRUE(RemarksStore::saveRemarks(here.remarks, here.remarks));
@@ -98,8 +99,18 @@ TEST_F(IssuingStoresTest, ARemarksTextAnotherDeskStoredMeanwhileIsKeptAndTold)
     EXPECT_EQ(RemarksStore::loadTexts().remarks, QStringLiteral("Zapraszamy ponownie"));
     EXPECT_EQ(RemarksStore::loadFooter(), QStringLiteral("Stopka B"));
 
+    // Told once, the desk holds what is stored as its read: its next change is written
+    // without a word, and the other desk's next one meets it.
+    EXPECT_EQ(here.remarks, QStringLiteral("Zapraszamy ponownie"));
+    EXPECT_EQ(footerHere, QStringLiteral("Stopka B"));
+    EXPECT_TRUE(RemarksStore::saveRemarks(QStringLiteral("Dziękujemy"), here.remarks));
+    EXPECT_TRUE(RemarksStore::saveFooter(QStringLiteral("Stopka A"), footerHere));
+    EXPECT_EQ(env.presenter().count(), 2);
+    EXPECT_EQ(RemarksStore::loadTexts().remarks, QStringLiteral("Dziękujemy"));
+    EXPECT_EQ(RemarksStore::loadFooter(), QStringLiteral("Stopka A"));
+
     // The same text typed at both desks is no clash.
-    EXPECT_TRUE(RemarksStore::saveRemarks(QStringLiteral("Zapraszamy ponownie"), here.remarks));
+    EXPECT_TRUE(RemarksStore::saveRemarks(QStringLiteral("Dziękujemy"), there.remarks));
     EXPECT_EQ(env.presenter().count(), 2);
 }
 
@@ -183,7 +194,7 @@ TEST_F(IssuingStoresTest, ARemarksPictureAnotherDeskStoredMeanwhileIsKeptAndTold
 
 TEST_F(IssuingStoresTest, RemarksTextsAndPictureRoundTrip)
 {
-    const RemarksStore::Texts read = RemarksStore::loadTexts();
+    RemarksStore::Texts read = RemarksStore::loadTexts();
     EXPECT_TRUE(RemarksStore::saveRemarks(QStringLiteral("Dziękujemy – zapraszamy"),
                                           read.remarks));
     EXPECT_TRUE(RemarksStore::saveAdditional(QStringLiteral("Tekst dodatkowy"),

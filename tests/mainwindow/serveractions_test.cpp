@@ -3,21 +3,31 @@
 
 #include <database/connectionfailures.h>
 #include <documents/ui/tformvendor.h>
+#include <frame/ui/tformmemobox.h>
+#include <issuing/controller/remarksstore.h>
 #include <mainwindow/ui/maintoolbar.h>
 #include <masterdata/towar.h>
 #include <masterdata/ui/tformpurchaser.h>
 #include <masterdata/ui/tformware.h>
 #include <platform/messagepresenter.h>
+#include <registers/registermodel.h>
 #include <registers/ui/registergrid.h>
 #include <support/firebirdtestserver.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCursor>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFocusEvent>
+#include <QImage>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QSqlQuery>
 #include <QTimer>
+#include <QToolButton>
 
 #include <signal.h>
 
@@ -808,4 +818,325 @@ TEST_F(ServerActionsTest, TheOkOfTheWindowsTheRegistersOpen)
     for (const char *window : {"TFormVendor", "TFormPurchaser", "TFormWare", "TFormMemoBox"})
         EXPECT_TRUE(reachedServer.contains(QLatin1String(window)))
                 << reachedServer.join(QLatin1Char(',')).toStdString();
+}
+
+// The cells the document registers of the archive page write: "Notatka"
+// typed in its window and "OK" pressed, and the paid mark's box released.
+// Each pressed with the server answering (the cell written), once the server
+// has stopped while the window stood open or the row was chosen (told once
+// within the limit, the note window stays open with what was typed, the cell
+// and the mark's box as before) and once the server was killed and started
+// again (as with the server answering: the cell written).
+TEST_F(ServerActionsTest, TheNoteAndThePaidMarkOfTheDocumentRegisters)
+{
+    if (!prepareDesk())
+        GTEST_SKIP() << reason().toStdString();
+    int registers = 0;
+    for (RegisterGrid *grid : form->page(PageFaktury)->findChildren<RegisterGrid *>()) {
+        // The register's own page: the nearest one that holds a "Notatka".
+        QWidget *page = grid->parentWidget();
+        QToolButton *noteButton = nullptr;
+        for (; page && !noteButton; page = noteButton ? page : page->parentWidget()) {
+            for (QToolButton *button : page->findChildren<QToolButton *>()) {
+                if (button->text() == QLatin1String("Notatka"))
+                    noteButton = button;
+            }
+        }
+        if (!page)
+            continue;
+        auto *model = static_cast<RegisterModel *>(grid->model());
+        const QList<QPair<QPointer<QTabWidget>, int>> chain = tabsShowing(grid);
+        // The register shown, read anew, its first row chosen; false when the
+        // user cannot reach a row of it.
+        const auto reachRow = [&] {
+            reopenIfLost(data.module()->mainDatabase());
+            for (const auto &[tabs, index] : chain) {
+                if (!tabs || !tabs->isTabVisible(index) || !tabs->isTabEnabled(index))
+                    return false;
+                clickTab(tabs, index);
+            }
+            QCoreApplication::processEvents();
+            if (!grid->isVisible() || model->rowCount() == 0)
+                return false;
+            clickRow(grid, 0);
+            QCoreApplication::processEvents();
+            return model->currentRow() == 0;
+        };
+        if (!reachRow())
+            continue;
+        ++registers;
+        SCOPED_TRACE(QStringLiteral("register %1 of %2")
+                             .arg(grid->objectName(), model->updateRule().table)
+                             .toStdString());
+        const ListQuery::UpdateRule rule = model->updateRule();
+        const QString key = model->value(0, rule.keyColumn).toString();
+        ASSERT_FALSE(rule.table.isEmpty());
+        // The row's cell as the server holds it.
+        const auto stored = [&](const char *column) {
+            reopenIfLost(data.module()->mainDatabase());
+            QSqlQuery query(data.module()->mainDatabase());
+            query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                  .arg(QLatin1String(column), rule.table, rule.keyColumn));
+            query.addBindValue(key);
+            EXPECT_TRUE(query.exec() && query.next()) << query.lastError().text().toStdString();
+            return query.value(0).toString();
+        };
+        QCheckBox *paid = nullptr;
+        for (QCheckBox *box : page->findChildren<QCheckBox *>()) {
+            if (box->objectName().startsWith(QLatin1String("checkZaplacona")))
+                paid = box;
+        }
+        ASSERT_NE(noteButton, nullptr);
+        ASSERT_NE(paid, nullptr);
+
+        // "Notatka": the note typed and "OK" pressed by `press` after `before`
+        // ran; the boxes told and whether the window closed.
+        const auto throughNote = [&](const QString &typed, const std::function<void()> &before,
+                                     const std::function<QStringList(QPushButton *)> &press) {
+            QStringList boxes;
+            bool closed = false;
+            bool shown = false;
+            {
+                const FirstWindow opened(form.get(), [&](QDialog *dialog) {
+                    auto *box = dynamic_cast<TFormMemoBox *>(dialog);
+                    if (!box)
+                        return;
+                    shown = true;
+                    box->memo()->setPlainText(typed);
+                    QCoreApplication::processEvents();
+                    before();
+                    boxes = press(box->okButton());
+                    closed = !dialog->isVisible();
+                });
+                const NoToQuestions user(env.presenter());
+                noteButton->click();
+                QCoreApplication::processEvents();
+            }
+            EXPECT_TRUE(shown);
+            return std::make_pair(boxes, closed);
+        };
+        const auto pressOk = [this](QPushButton *ok) { return boxesOfOk(ok); };
+        {
+            SCOPED_TRACE("\"Notatka\"");
+            // Answering: written, the window closed, nothing told.
+            const auto answering = throughNote(QStringLiteral("notatka 1"), [] {}, pressOk);
+            EXPECT_TRUE(answering.first.isEmpty()) << answering.first.join('|').toStdString();
+            EXPECT_TRUE(answering.second);
+            EXPECT_EQ(stored("NOTATKA"), QStringLiteral("notatka 1"));
+            // Stopped: told once within the limit, the window open, nothing written.
+            ASSERT_TRUE(reachRow());
+            bool reached = false;
+            const auto stopped = throughNote(QStringLiteral("notatka 2"), [] {},
+                                             [&](QPushButton *ok) {
+                                                 QStringList boxes;
+                                                 reached = runStopped([&] {
+                                                     Outcome seen;
+                                                     seen.boxes = boxesOfOk(ok);
+                                                     boxes = seen.boxes;
+                                                     return seen;
+                                                 });
+                                                 return boxes;
+                                             });
+            EXPECT_TRUE(reached) << stopped.first.join('|').toStdString();
+            EXPECT_FALSE(stopped.second);
+            EXPECT_EQ(stored("NOTATKA"), QStringLiteral("notatka 1"));
+            // Killed and started again while the window stood open: written.
+            ASSERT_TRUE(reachRow());
+            const auto back = throughNote(
+                    QStringLiteral("notatka 3"),
+                    [this] {
+                        server->kill();
+                        ASSERT_TRUE(server->start()) << server->skipReason().toStdString();
+                    },
+                    pressOk);
+            EXPECT_EQ(back, answering) << back.first.join('|').toStdString();
+            EXPECT_EQ(stored("NOTATKA"), QStringLiteral("notatka 3"));
+            EXPECT_EQ(storedBills(), bills);
+        }
+        if (::testing::Test::HasFatalFailure())
+            return;
+        {
+            SCOPED_TRACE("the paid mark");
+            // The box released once; the boxes told.
+            const auto release = [&] {
+                env.presenter().clear();
+                {
+                    const NoToQuestions user(env.presenter());
+                    QTest::mouseClick(paid, Qt::LeftButton, {}, paid->rect().center());
+                    QCoreApplication::processEvents();
+                }
+                Outcome outcome;
+                for (const MessageRequest &request : env.presenter().requests())
+                    outcome.boxes << request.text;
+                env.presenter().clear();
+                return outcome;
+            };
+            ASSERT_TRUE(reachRow());
+            ASSERT_TRUE(paid->isVisible() && paid->isEnabled());
+            const QString before = stored("ZAPLACONA");
+            const bool ticked = paid->isChecked();
+            // Answering: the mark turned, nothing told.
+            const Outcome answering = release();
+            EXPECT_TRUE(answering.boxes.isEmpty()) << answering.text();
+            const QString turned = stored("ZAPLACONA");
+            EXPECT_NE(turned, before);
+            EXPECT_NE(paid->isChecked(), ticked);
+            // Stopped: told once within the limit; the mark and its box as they were.
+            ASSERT_TRUE(reachRow());
+            EXPECT_NE(paid->isChecked(), ticked);
+            EXPECT_TRUE(runStopped(release));
+            EXPECT_EQ(stored("ZAPLACONA"), turned);
+            EXPECT_NE(paid->isChecked(), ticked);
+            // Killed and started again: turned back, as with the server answering.
+            ASSERT_TRUE(reachRow());
+            server->kill();
+            ASSERT_TRUE(server->start()) << server->skipReason().toStdString();
+            const Outcome back = release();
+            EXPECT_EQ(back.boxes, answering.boxes) << back.text();
+            EXPECT_EQ(stored("ZAPLACONA"), before);
+            EXPECT_EQ(paid->isChecked(), ticked);
+            EXPECT_EQ(storedBills(), bills);
+        }
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+    // The bills' register at least: a desk with bills stored shows it.
+    EXPECT_GT(registers, 0);
+}
+
+// The print texts written as their box is left (the remarks and the
+// additional text of the issuing tab, the footer of the settings page), one
+// row each from the store's list of them: with the server answering (the text
+// written), once the server has stopped (told once within the limit, nothing
+// written) and once the server was killed and started again (written, as with
+// the server answering).
+TEST_F(ServerActionsTest, ThePrintTextsWrittenAsTheirBoxIsLeft)
+{
+    if (!prepareDesk())
+        GTEST_SKIP() << reason().toStdString();
+    for (const RemarksStore::GuardedText &guarded : RemarksStore::guardedTexts()) {
+        SCOPED_TRACE(guarded.column);
+        const bool footer = guarded.field == RemarksStore::Footer;
+        const char *name = guarded.field == RemarksStore::Remarks      ? "edtWystawUwagi"
+                           : guarded.field == RemarksStore::Additional ? "ED_Tekst"
+                                                                       : "edtStopka";
+        // The text typed into its box.
+        const auto type = [&](int n) {
+            reopenIfLost(data.module()->mainDatabase());
+            clickTab(form->mainPages(), footer ? int(PageUstawienia) : int(PageWystaw));
+            find<QPlainTextEdit>(name)->setPlainText(
+                    QStringLiteral("%1 %2").arg(QLatin1String(guarded.column)).arg(n));
+            QCoreApplication::processEvents();
+        };
+        // The box left; the boxes told.
+        const auto leave = [&] {
+            auto *box = find<QPlainTextEdit>(name);
+            env.presenter().clear();
+            {
+                const NoToQuestions user(env.presenter());
+                QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+                QCoreApplication::sendEvent(box, &left);
+                QCoreApplication::processEvents();
+            }
+            Outcome outcome;
+            for (const MessageRequest &request : env.presenter().requests())
+                outcome.boxes << request.text;
+            env.presenter().clear();
+            return outcome;
+        };
+        const auto stored = [&] {
+            reopenIfLost(data.module()->mainDatabase());
+            QSqlQuery query(data.module()->mainDatabase());
+            EXPECT_TRUE(query.exec(QStringLiteral("SELECT %1 FROM UWAGI")
+                                           .arg(QLatin1String(guarded.column)))
+                        && query.next());
+            return query.value(0).toString();
+        };
+        const QString first = QStringLiteral("%1 1").arg(QLatin1String(guarded.column));
+        type(1);
+        const Outcome answering = leave();
+        EXPECT_TRUE(answering.boxes.isEmpty()) << answering.text();
+        EXPECT_EQ(stored(), first);
+        type(2);
+        EXPECT_TRUE(runStopped(leave));
+        EXPECT_EQ(stored(), first);
+        type(3);
+        server->kill();
+        ASSERT_TRUE(server->start()) << server->skipReason().toStdString();
+        const Outcome back = leave();
+        EXPECT_EQ(back.boxes, answering.boxes) << back.text();
+        EXPECT_EQ(stored(), QStringLiteral("%1 3").arg(QLatin1String(guarded.column)));
+        EXPECT_EQ(storedBills(), bills);
+    }
+}
+
+// The remarks picture chosen in the file window of the issuing tab's "Obraz":
+// with the server answering (stored), once the server has stopped (told once
+// within the limit, nothing stored) and once the server was killed and started
+// again (stored, as with the server answering).
+TEST_F(ServerActionsTest, TheRemarksPictureChosenInItsFileWindow)
+{
+    if (!prepareDesk())
+        GTEST_SKIP() << reason().toStdString();
+    auto *button = find<QAbstractButton>("btnUwagiObraz");
+    // The picture of the colour chosen; the boxes told after the file window.
+    const auto choose = [&](const QColor &colour) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = env.path(QStringLiteral("obraz-%1.bmp").arg(colour.name().mid(1)));
+        EXPECT_TRUE(image.save(path, "BMP"));
+        bool chosen = false;
+        whenModal<QFileDialog>([&](QFileDialog *dialog) {
+            // The hint before the file window is no answer to the press.
+            env.presenter().clear();
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept();
+            chosen = true;
+        });
+        {
+            const NoToQuestions user(env.presenter());
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(chosen);
+        Outcome outcome;
+        for (const MessageRequest &request : env.presenter().requests())
+            outcome.boxes << request.text;
+        env.presenter().clear();
+        return outcome;
+    };
+    const auto reachButton = [&] {
+        reopenIfLost(data.module()->mainDatabase());
+        clickTab(form->mainPages(), PageWystaw);
+        for (QWidget *up = button->parentWidget(); up; up = up->parentWidget()) {
+            auto *tabs = qobject_cast<QTabWidget *>(up);
+            if (!tabs)
+                continue;
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (tabs->widget(i)->isAncestorOf(button) && tabs->currentIndex() != i)
+                    clickTab(tabs, i);
+            }
+        }
+        QCoreApplication::processEvents();
+        return button->isVisible() && button->isEnabled();
+    };
+    const auto stored = [&] {
+        reopenIfLost(data.module()->mainDatabase());
+        const QImage picture = RemarksStore::loadPicture();
+        return picture.isNull() ? QString() : picture.pixelColor(0, 0).name();
+    };
+    ASSERT_TRUE(reachButton());
+    const Outcome answering = choose(Qt::red);
+    EXPECT_TRUE(answering.boxes.isEmpty()) << answering.text();
+    EXPECT_EQ(stored(), QColor(Qt::red).name());
+    ASSERT_TRUE(reachButton());
+    EXPECT_TRUE(runStopped([&] { return choose(Qt::blue); }));
+    EXPECT_EQ(stored(), QColor(Qt::red).name());
+    ASSERT_TRUE(reachButton());
+    server->kill();
+    ASSERT_TRUE(server->start()) << server->skipReason().toStdString();
+    const Outcome back = choose(Qt::green);
+    EXPECT_EQ(back.boxes, answering.boxes) << back.text();
+    EXPECT_EQ(stored(), QColor(Qt::green).name());
+    EXPECT_EQ(storedBills(), bills);
 }

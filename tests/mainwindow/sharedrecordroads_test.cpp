@@ -18,13 +18,18 @@
 #include <masterdata/ui/tformpurchaser.h>
 #include <masterdata/ui/tformware.h>
 #include <masterdata/vendor.h>
+#include <registers/registermodel.h>
+#include <registers/ui/registergrid.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDirIterator>
+#include <QFocusEvent>
 #include <QFileDialog>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -65,6 +70,28 @@ const char *const purchaserNoteRoad = "purchasers register's note";
 const char *const goodsNoteRoad = "goods register's note";
 const char *const purchaserFlagRoad = "purchasers register's show / hide";
 const char *const pictureRoad = "issuing tab's remarks picture";
+const char *const billNoteRoad = "bills register's note";
+
+// The print texts written over what the desk read, one road each, from the
+// store's own list of them.
+const QList<QByteArray> &textRoadNames()
+{
+    static const QList<QByteArray> names = [] {
+        QList<QByteArray> list;
+        for (const RemarksStore::GuardedText &text : RemarksStore::guardedTexts())
+            list.append(QByteArray("print text ") + text.column);
+        return list;
+    }();
+    return names;
+}
+
+QStringList textRoads()
+{
+    QStringList roads;
+    for (const QByteArray &name : textRoadNames())
+        roads.append(QString::fromLatin1(name));
+    return roads;
+}
 
 // The statements of one source file that write a shared table (`table`, or
 // "*" for a statement whose table is named by the code around it), how many,
@@ -104,7 +131,7 @@ const QList<Writer> &writers()
             {"masterdata/rowmerge.cpp", "*", 1,
              {sellerRoad, sellerSchemeRoad, tabSchemeRoad, purchaserRoad, goodsRoad, bankRoad,
               groupRoad, schemeRoad, sellerNoteRoad, purchaserNoteRoad, goodsNoteRoad,
-              purchaserFlagRoad},
+              purchaserFlagRoad, billNoteRoad},
              "the merged save of the changed columns, every record's and every register "
              "cell's"},
             {"masterdata/rowvalues.cpp", "*", 2, {}, "the statement builders of the saves"},
@@ -126,7 +153,7 @@ const QList<Writer> &writers()
             {"documents/itemstorage.cpp", "*", 1, {}, "document lines, no table of the list"},
             {"documents/printtables.cpp", "*", 1, {}, "scratch tables of printouts"},
             {"auxdocs/wydanie.cpp", "*", 1, {}, "document lines, no table of the list"},
-            {"issuing/controller/remarksstore.cpp", "UWAGI", 2, {},
+            {"issuing/controller/remarksstore.cpp", "UWAGI", 2, textRoads(),
              "a print text written only where the row still holds the text read"},
             {"issuing/controller/remarksstore.cpp", "UWAGI_OBRAZ", 1, {pictureRoad},
              "the remarks picture, replaced only where the row holds the picture read"},
@@ -509,6 +536,154 @@ QString storedPicture()
     return picture.isNull() ? QStringLiteral("<none>") : picture.pixelColor(0, 0).name();
 }
 
+// The only stored bill (the one the rounds of the bills register use).
+QString onlyBill()
+{
+    QSqlQuery query(DbContext::main().database());
+    if (!query.exec(QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY")) || !query.next())
+        return QString();
+    return query.value(0).toString();
+}
+
+// The bills register shown at the desk, read anew, with the bill's row
+// clicked; null when the row is not there.
+RegisterGrid *chooseBill(Desk &desk, const QString &number)
+{
+    QTabBar *bar = desk.main->mainPages()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(PageFaktury).center());
+    auto *grid = desk.main->findChild<RegisterGrid *>(QStringLiteral("dbgrdFaktury0"));
+    if (!grid)
+        return nullptr;
+    for (QWidget *up = grid->parentWidget(); up; up = up->parentWidget()) {
+        auto *tabs = qobject_cast<QTabWidget *>(up);
+        if (!tabs)
+            continue;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->widget(i)->isAncestorOf(grid) && tabs->currentIndex() != i)
+                tabs->setCurrentIndex(i);
+        }
+    }
+    // The navigation's refresh, beside the grid.
+    for (QWidget *up = grid->parentWidget(); up; up = up->parentWidget()) {
+        QToolButton *refresh = nullptr;
+        for (QToolButton *button : up->findChildren<QToolButton *>()) {
+            if (button->objectName().endsWith(QLatin1String("Refresh")) && button->isVisible())
+                refresh = button;
+        }
+        if (refresh) {
+            QTest::mouseClick(refresh, Qt::LeftButton);
+            break;
+        }
+    }
+    auto *model = static_cast<RegisterModel *>(grid->model());
+    const int row = model->locate(QStringLiteral("NR_FAKTURY"), number);
+    if (row < 0)
+        return nullptr;
+    grid->scrollTo(model->index(row, 1));
+    const QRect rect = grid->visualRect(model->index(row, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+    return model->currentRow() == row ? grid : nullptr;
+}
+
+// A button of the bills register's page, by its text or the end of its name.
+QToolButton *billsButton(RegisterGrid *grid, const QString &text, const QString &nameEnd)
+{
+    for (QWidget *up = grid->parentWidget(); up; up = up->parentWidget()) {
+        for (QToolButton *button : up->findChildren<QToolButton *>()) {
+            if (button->isVisible()
+                && ((!text.isEmpty() && button->text() == text)
+                    || (!nameEnd.isEmpty() && button->objectName().endsWith(nameEnd))))
+                return button;
+        }
+    }
+    return nullptr;
+}
+
+// "Notatka" of the bill's row in the bills register: the note typed, OK
+// pressed once the desks met.
+bool billNote(Desk &desk, const QString &value, const std::function<void()> &meanwhile)
+{
+    RegisterGrid *grid = chooseBill(desk, onlyBill());
+    QToolButton *note = grid ? billsButton(grid, QStringLiteral("Notatka"), QString()) : nullptr;
+    if (!note)
+        return false;
+    bool stored = false;
+    bool shown = false;
+    whenModal<TFormMemoBox>([&](TFormMemoBox *box) {
+        shown = true;
+        setPlainText(box->memo(), value);
+        stored = pressOk(box, box->okButton(), meanwhile);
+    });
+    QTest::mouseClick(note, Qt::LeftButton);
+    EXPECT_TRUE(shown);
+    return stored;
+}
+
+// The bill removed through the register's "Usuń pozycję", every question
+// answered yes.
+bool removeBill(Desk &desk)
+{
+    RegisterGrid *grid = chooseBill(desk, onlyBill());
+    QToolButton *remove = grid ? billsButton(grid, QString(), QStringLiteral("Delete")) : nullptr;
+    if (!remove)
+        return false;
+    for (int question = 0; question < 3; ++question)
+        desk.presenter->queueAnswer(MessageAnswer::Yes);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    desk.presenter->clear();
+    return onlyBill().isEmpty();
+}
+
+// The box of a print text: the remarks and the additional text on the issuing
+// tab, the footer on the settings page.
+QPlainTextEdit *printTextBox(Desk &desk, RemarksStore::TextField field)
+{
+    const int page = field == RemarksStore::Footer ? int(PageUstawienia) : int(PageWystaw);
+    QTabBar *bar = desk.main->mainPages()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+    const char *name = field == RemarksStore::Remarks      ? "edtWystawUwagi"
+                       : field == RemarksStore::Additional ? "ED_Tekst"
+                                                           : "edtStopka";
+    return desk.main->findChild<QPlainTextEdit *>(QLatin1String(name));
+}
+
+// A print text typed into its box and the box left once the desks met; true
+// when it was stored without a word. The box then shows what is stored.
+bool printText(Desk &desk, RemarksStore::TextField field, const QString &value,
+               const std::function<void()> &meanwhile)
+{
+    QPlainTextEdit *box = printTextBox(desk, field);
+    if (!box)
+        return false;
+    box->setPlainText(value);
+    meanwhile();
+    const int boxes = desk.presenter->count();
+    QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(box, &left);
+    return desk.presenter->count() == boxes;
+}
+
+QString storedPrintText(const char *column)
+{
+    QSqlQuery query(DbContext::main().database());
+    if (!query.exec(QStringLiteral("SELECT %1 FROM UWAGI").arg(QLatin1String(column)))
+        || !query.next())
+        return QStringLiteral("<none>");
+    return query.value(0).toString();
+}
+
+// The captions the box of a clash names the print texts by.
+const char *printTextCaption(int index)
+{
+    static const QList<QByteArray> captions = [] {
+        QList<QByteArray> list;
+        for (const RemarksStore::GuardedText &text : RemarksStore::guardedTexts())
+            list.append(QByteArray("„") + text.caption + QByteArray("”"));
+        return list;
+    }();
+    return captions.at(index).constData();
+}
+
 // The scheme a desk picks in a round: stored beforehand for every round.
 QString schemeOf(bool deskA, int round)
 {
@@ -522,7 +697,8 @@ QString textOf(bool deskA, int round)
 
 const QList<Road> &roads()
 {
-    static const QList<Road> list = {
+    static const QList<Road> list = [] {
+        QList<Road> table = {
             {sellerRoad, "SPRZEDAWCY", "DRUGA", "„Firma”", true, "Nie znaleziono sprzedawcy.",
              [](bool deskA, int round, int) { return textOf(deskA, round); },
              [](Desk &desk, int field, const QString &value, const std::function<void()> &m) {
@@ -774,7 +950,48 @@ const QList<Road> &roads()
                  return Vendor::removeIdent(QStringLiteral("FIRMA")) == Party::Removal::Deleted;
              },
              [] { return Vendor::exists(QStringLiteral("FIRMA"), false); }},
-    };
+        };
+        // The bills register's "Notatka" (field 0) on the one stored bill,
+        // removed last of its rounds at the other desk; before the last road.
+        table.insert(table.size() - 1,
+                     Road{billNoteRoad, "FAKTURY", "", "„Notatka”", false,
+                          "Nie znaleziono dokumentu",
+                          [](bool deskA, int round, int) { return textOf(deskA, round); },
+                          [](Desk &desk, int, const QString &value,
+                             const std::function<void()> &m) { return billNote(desk, value, m); },
+                          [](int) {
+                              QSqlQuery query(DbContext::main().database());
+                              if (!query.exec(QStringLiteral("SELECT NOTATKA FROM FAKTURY"))
+                                  || !query.next())
+                                  return QStringLiteral("<none>");
+                              return query.value(0).toString();
+                          },
+                          removeBill, [] { return !onlyBill().isEmpty(); }});
+        // Every print text written over its read, one row each, before the
+        // last road (whose removal takes the tab's seller): one row for every
+        // desk, never removed.
+        const QList<RemarksStore::GuardedText> &texts = RemarksStore::guardedTexts();
+        for (int i = 0; i < texts.size(); ++i) {
+            const RemarksStore::TextField field = texts.at(i).field;
+            const char *column = texts.at(i).column;
+            table.insert(table.size() - 2,
+                         Road{textRoadNames().at(i).constData(), "UWAGI", "", printTextCaption(i),
+                              false, "",
+                              [column](bool deskA, int round, int) {
+                                  return QStringLiteral("%1 %2 %3")
+                                          .arg(QLatin1String(column))
+                                          .arg(deskA ? QLatin1Char('A') : QLatin1Char('B'))
+                                          .arg(round);
+                              },
+                              [field](Desk &desk, int, const QString &value,
+                                      const std::function<void()> &m) {
+                                  return printText(desk, field, value, m);
+                              },
+                              [column](int) { return storedPrintText(column); },
+                              {}, [] { return true; }});
+        }
+        return table;
+    }();
     return list;
 }
 
@@ -971,6 +1188,28 @@ TEST_F(SharedRecordRoadsTest, TwoDesksOnEveryRoadKeepBothFieldsTellTheSameOneAnd
             << boxTexts().join('|').toStdString();
     ASSERT_EQ(env.presenter().count(), 0) << boxTexts().join('|').toStdString();
 
+    // A stored bill with a remarks text and an additional text of its own, for
+    // "Popraw dokument" after a clash of those texts.
+    if (QAbstractButton *text = me.button("btnUwagiTekst"); text && text->isEnabled())
+        text->click();
+    find<QPlainTextEdit>("edtWystawUwagi")->setPlainText(QStringLiteral("uwagi rachunku"));
+    find<QCheckBox>("chkDodatkowy")->setChecked(true);
+    find<QPlainTextEdit>("ED_Tekst")->setPlainText(QStringLiteral("tekst rachunku"));
+    env.presenter().clear();
+    saveBill(QStringLiteral("R"));
+    ASSERT_EQ(env.presenter().count(), 0) << boxTexts().join('|').toStdString();
+    QString storedBill;
+    {
+        QSqlQuery query(DbContext::main().database());
+        ASSERT_TRUE(query.exec(QStringLiteral(
+                "SELECT NR_FAKTURY, UWAGI, DODATKOWYTEKST FROM FAKTURY")));
+        ASSERT_TRUE(query.next()) << "no bill stored";
+        storedBill = query.value(0).toString();
+        ASSERT_EQ(query.value(1).toString(), QStringLiteral("uwagi rachunku"));
+        ASSERT_EQ(query.value(2).toString(), QStringLiteral("tekst rachunku"));
+    }
+    press("btnNowa");
+
     const QString folder = env.path(QString());
     Writers deskB = startWriters({order("B", int(table.size()))}, roadsWriter);
     for (int n = 0; n < table.size() && !HasFatalFailure(); ++n) {
@@ -984,6 +1223,32 @@ TEST_F(SharedRecordRoadsTest, TwoDesksOnEveryRoadKeepBothFieldsTellTheSameOneAnd
                              .arg(QLatin1String(road.name), QLatin1String(kinds[int(round.kind)]),
                                   QLatin1String(orders[int(round.order)]))
                              .toStdString());
+        if (QLatin1String(road.name) == QLatin1String(tabSchemeRoad) && !onlyBill().isEmpty()) {
+            // The bill of "Popraw dokument" goes through the register's "Usuń
+            // pozycję" before the tab's seller is removed (a seller that a
+            // document names is only hidden).
+            showPage(PageFaktury);
+            auto *grid = find<RegisterGrid>("dbgrdFaktury0");
+            auto *bills = static_cast<RegisterModel *>(grid->model());
+            const int row = bills->locate(QStringLiteral("NR_FAKTURY"), storedBill);
+            ASSERT_GE(row, 0);
+            clickRow(grid, row);
+            QToolButton *remove = nullptr;
+            for (QWidget *up = grid->parentWidget(); up && !remove; up = up->parentWidget()) {
+                for (QToolButton *button : up->findChildren<QToolButton *>()) {
+                    if (button->objectName().endsWith(QLatin1String("Delete"))
+                        && button->isVisible())
+                        remove = button;
+                }
+            }
+            ASSERT_NE(remove, nullptr);
+            for (int question = 0; question < 3; ++question)
+                env.presenter().queueAnswer(MessageAnswer::Yes);
+            QTest::mouseClick(remove, Qt::LeftButton);
+            env.presenter().clear();
+            ASSERT_EQ(rowsOf("FAKTURY"), 0);
+            storedBill.clear();
+        }
         env.presenter().clear();
         const int rowsBefore = rowsOf(road.table);
         const QString mine = road.value(true, n, 0);
@@ -1060,6 +1325,34 @@ TEST_F(SharedRecordRoadsTest, TwoDesksOnEveryRoadKeepBothFieldsTellTheSameOneAnd
                     << told.first().toStdString();
             EXPECT_TRUE(told.first().contains(QString::fromUtf8(road.caption)))
                     << told.first().toStdString();
+            const int text = textRoadNames().indexOf(QByteArray(road.name));
+            const RemarksStore::TextField textField =
+                    text < 0 ? RemarksStore::Footer : RemarksStore::guardedTexts().at(text).field;
+            if (round.order == Order::TheirsFirst && text >= 0
+                && textField != RemarksStore::Footer) {
+                // Told once, "Popraw dokument" of a bill with that text shows
+                // the bill's text, and a change of it is taken.
+                SCOPED_TRACE("\"Popraw dokument\"");
+                env.presenter().clear();
+                showPage(PageFaktury);
+                auto *grid = find<RegisterGrid>("dbgrdFaktury0");
+                auto *bills = static_cast<RegisterModel *>(grid->model());
+                const int row = bills->locate(QStringLiteral("NR_FAKTURY"), storedBill);
+                ASSERT_GE(row, 0);
+                clickRow(grid, row);
+                clickTool("btnWczytajFakture");
+                ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+                QPlainTextEdit *box = printTextBox(me, textField);
+                EXPECT_EQ(box->toPlainText(), textField == RemarksStore::Remarks
+                                                      ? QStringLiteral("uwagi rachunku")
+                                                      : QStringLiteral("tekst rachunku"));
+                const QString corrected = QStringLiteral("poprawione %1").arg(n);
+                EXPECT_TRUE(printText(me, textField, corrected, [] {}))
+                        << boxTexts().join('|').toStdString();
+                EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('|').toStdString();
+                EXPECT_EQ(road.stored(0).toStdString(), corrected.toStdString());
+                press("btnNowa");
+            }
             if (round.order == Order::TheirsFirst) {
                 // Told once, this desk has seen what is stored: its next
                 // change is taken.

@@ -683,16 +683,22 @@ void IssuingActions::remarksTextChanged(const QString &text)
     m_signature->remarksText = text;
 }
 
+// A text another desk stored meanwhile was told and is now this desk's read;
+// the tab's own text shows it (a stored document shown keeps its own).
 void IssuingActions::remarksTextLeft()
 {
-    if (RemarksStore::saveRemarks(m_remarksText, m_remarksRead))
-        m_remarksRead = m_remarksText;
+    const QString before = m_remarksRead;
+    if (!RemarksStore::saveRemarks(m_remarksText, m_remarksRead) && m_remarksRead != before
+        && !storedDocumentLoaded())
+        remarksTextChanged(m_remarksRead);
 }
 
 void IssuingActions::additionalTextLeft()
 {
-    if (RemarksStore::saveAdditional(m_additionalText, m_additionalRead))
-        m_additionalRead = m_additionalText;
+    const QString before = m_additionalRead;
+    if (!RemarksStore::saveAdditional(m_additionalText, m_additionalRead)
+        && m_additionalRead != before && !storedDocumentLoaded())
+        m_additionalText = m_additionalRead;
 }
 
 bool IssuingActions::loadRemarksPicture(const QString &path)

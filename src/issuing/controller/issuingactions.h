@@ -116,7 +116,8 @@ public:
     int remarksMode() const { return m_remarksMode; }
     const QImage &remarksPicture() const { return m_remarksPicture; }
     void remarksTextChanged(const QString &text);
-    // Leaving the remarks memo stores the text.
+    // Leaving the remarks memo stores the text; a text another desk stored
+    // meanwhile is told and becomes the tab's text (remarksText()).
     void remarksTextLeft();
     QString remarksText() const { return m_remarksText; }
     // The remarks picture from a file; false (message 28) when it cannot be read.
@@ -125,6 +126,7 @@ public:
     // stored UWAGI_OBRAZ row).
     void showRemarksPicture(const QImage &picture);
     void setAdditionalText(const QString &text) { m_additionalText = text; }
+    // The same for the additional text (additionalText()).
     void additionalTextLeft();
     QString additionalText() const { return m_additionalText; }
     void setAdditionalTextEnabled(bool on) { m_additionalTextOn = on; }

@@ -2,6 +2,7 @@
 
 #include <database/connectionfailures.h>
 #include <database/databasetransaction.h>
+#include <database/serverroad.h>
 #include <database/tformdatabase.h>
 #include <frame/amounts.h>
 #include <frame/logging.h>
@@ -34,35 +35,63 @@ RemarksStore::Texts RemarksStore::loadTexts()
 
 // Writes one column of the UWAGI row over the text this desk read: a text
 // that another desk stored meanwhile is never written over; the user is told
-// which one it was.
-static bool saveTextColumn(const char *column, const QString &caption, const QString &read,
+// which one it was, and `read` then holds that text (what this desk has now
+// seen, so its next change is written over it).
+static bool saveTextColumn(const char *column, const QString &caption, QString &read,
                            const QString &text)
 {
     if (!databaseReady())
         return false;
     if (text == read)
         return true;
+    // A stopped server would hold the write, and the window, without end.
+    if (!serverAnswersForRoad(formDatabase()->mainDatabase()))
+        return false;
     // UWAGI has one row; a database without it gets one.
     const QString name = QString::fromLatin1(column);
-    if (formDatabase()->getRecordCount(QStringLiteral("SELECT * FROM UWAGI")) == 0)
-        return formDatabase()->useDynamic(
-            QStringLiteral("INSERT INTO UWAGI (%1) VALUES (?)").arg(name), {text}, false, true);
+    if (formDatabase()->getRecordCount(QStringLiteral("SELECT * FROM UWAGI")) == 0) {
+        if (!formDatabase()->useDynamic(
+                    QStringLiteral("INSERT INTO UWAGI (%1) VALUES (?)").arg(name), {text}, false,
+                    true))
+            return false;
+        read = text;
+        return true;
+    }
     QSqlQuery query(formDatabase()->mainDatabase());
-    query.prepare(QStringLiteral("UPDATE UWAGI SET %1 = ? WHERE COALESCE(%1, '') = ?").arg(name));
-    query.addBindValue(text);
-    // A null text would bind as NULL, which equals nothing.
-    query.addBindValue(read.isNull() ? QStringLiteral("") : read);
-    if (!query.exec()) {
+    // Another desk writing the column at the same moment commits first: the
+    // write then runs again and meets that text as stored.
+    constexpr int attempts = 5;
+    bool done = false;
+    for (int attempt = 1; !done; ++attempt) {
+        query.prepare(
+                QStringLiteral("UPDATE UWAGI SET %1 = ? WHERE COALESCE(%1, '') = ?").arg(name));
+        query.addBindValue(text);
+        // A null text would bind as NULL, which equals nothing.
+        query.addBindValue(read.isNull() ? QStringLiteral("") : read);
+        done = query.exec();
+        if (!done && (!isWriteConflict(query.lastError()) || attempt >= attempts))
+            break;
+    }
+    if (!done) {
         getLogging().error(QString::fromLatin1(s_source) + QStringLiteral("save ") + name
                            + QLatin1Char(' ') + query.lastError().text());
         showMessage(71);
         return false;
     }
-    if (query.numRowsAffected() > 0)
+    if (query.numRowsAffected() > 0) {
+        read = text;
         return true;
+    }
     QSqlQuery stored = formDatabase()->getDynamicQuery();
-    if (stored.exec(QStringLiteral("SELECT %1 FROM UWAGI").arg(name)) && stored.next()
-        && stored.value(0).toString() == text)
+    if (!stored.exec(QStringLiteral("SELECT %1 FROM UWAGI").arg(name)) || !stored.next()) {
+        getLogging().error(QString::fromLatin1(s_source) + QStringLiteral("save ") + name
+                           + QLatin1Char(' ') + stored.lastError().text());
+        showMessage(71);
+        return false;
+    }
+    const QString now = stored.value(0).toString();
+    read = now;
+    if (now == text)
         return true;
     getLogging().error(QString::fromLatin1(s_source) + QStringLiteral("save ") + name
                        + QStringLiteral(" changed at another desk meanwhile"));
@@ -72,14 +101,34 @@ static bool saveTextColumn(const char *column, const QString &caption, const QSt
     return false;
 }
 
-bool RemarksStore::saveRemarks(const QString &text, const QString &read)
+const QList<RemarksStore::GuardedText> &RemarksStore::guardedTexts()
 {
-    return saveTextColumn("UWAGI", QStringLiteral("Uwagi"), read, text);
+    static const QList<GuardedText> texts = {
+            {Remarks, "UWAGI", "Uwagi"},
+            {Additional, "DODATKOWY", "Tekst dodatkowy"},
+            {Footer, "STOPKA", "Stopka"},
+    };
+    return texts;
 }
 
-bool RemarksStore::saveAdditional(const QString &text, const QString &read)
+bool RemarksStore::saveText(TextField field, const QString &text, QString &read)
 {
-    return saveTextColumn("DODATKOWY", QStringLiteral("Tekst dodatkowy"), read, text);
+    for (const GuardedText &guarded : guardedTexts()) {
+        if (guarded.field == field)
+            return saveTextColumn(guarded.column, QString::fromUtf8(guarded.caption), read,
+                                  text);
+    }
+    return false;
+}
+
+bool RemarksStore::saveRemarks(const QString &text, QString &read)
+{
+    return saveText(Remarks, text, read);
+}
+
+bool RemarksStore::saveAdditional(const QString &text, QString &read)
+{
+    return saveText(Additional, text, read);
 }
 
 QString RemarksStore::loadFooter()
@@ -92,9 +141,9 @@ QString RemarksStore::loadFooter()
     return query.value(0).toString();
 }
 
-bool RemarksStore::saveFooter(const QString &text, const QString &read)
+bool RemarksStore::saveFooter(const QString &text, QString &read)
 {
-    return saveTextColumn("STOPKA", QStringLiteral("Stopka"), read, text);
+    return saveText(Footer, text, read);
 }
 
 QImage RemarksStore::loadPicture(QByteArray *bytes)
@@ -127,6 +176,8 @@ bool RemarksStore::savePicture(const QImage &picture, QByteArray &read)
     if (!picture.save(&buffer, "PNG"))
         return failed(QStringLiteral("the picture could not be written as PNG"));
     QSqlDatabase db = formDatabase()->mainDatabase();
+    if (!serverAnswersForRoad(db))
+        return false;
     // Another desk storing its picture at the same moment commits first: the
     // write then starts again and meets that picture as stored.
     constexpr int attempts = 5;

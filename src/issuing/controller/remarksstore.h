@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 // The texts and the picture printed around a document's lines that the
@@ -17,17 +18,32 @@ public:
         QString additional;
     };
 
+    // The texts of the UWAGI row that desks write, each over the text it read.
+    enum TextField { Remarks, Additional, Footer };
+    struct GuardedText
+    {
+        TextField field;
+        const char *column;
+        // The field's caption in the box that tells another desk's change.
+        const char *caption;
+    };
+    static const QList<GuardedText> &guardedTexts();
+
     // The UWAGI row's "uwagi" and "dodatkowy"; empty texts when there is none.
     static Texts loadTexts();
     // Writes one column of the UWAGI row when the text differs from `read`,
     // the text as this desk read it, and the row still holds that text; a
     // text another desk stored meanwhile is kept and the user told. False
-    // when nothing was written for that or because the write failed.
-    static bool saveRemarks(const QString &text, const QString &read);
-    static bool saveAdditional(const QString &text, const QString &read);
+    // when nothing was written for that or because the write failed. `read`
+    // then holds what the row holds, when it could be read: the text
+    // written, or the one another desk stored (this desk's new read, to be
+    // shown).
+    static bool saveText(TextField field, const QString &text, QString &read);
+    static bool saveRemarks(const QString &text, QString &read);
+    static bool saveAdditional(const QString &text, QString &read);
     // The printed footer: column STOPKA of the UWAGI row; empty when there is none.
     static QString loadFooter();
-    static bool saveFooter(const QString &text, const QString &read);
+    static bool saveFooter(const QString &text, QString &read);
 
     // The stored remarks picture; a null image when there is none. `bytes`,
     // when given, receives it as stored (empty for none).

@@ -326,8 +326,12 @@ QWidget *IssuingLowerPages::buildRemarks()
             m_actions->remarksTextChanged(m_remarks->toPlainText());
     });
     onFocusOut(m_remarks, [this] {
-        if (m_actions)
-            m_actions->remarksTextLeft();
+        if (!m_actions)
+            return;
+        m_actions->remarksTextLeft();
+        // Another desk's text, told and now stored here as read, is shown.
+        if (m_remarks->toPlainText() != m_actions->remarksText())
+            m_remarks->setPlainText(m_actions->remarksText());
     });
     return m_remarksGroup;
 }
@@ -401,8 +405,11 @@ QWidget *IssuingLowerPages::buildAdditionalText()
             m_actions->setAdditionalText(m_additional->toPlainText());
     });
     onFocusOut(m_additional, [this] {
-        if (m_actions)
-            m_actions->additionalTextLeft();
+        if (!m_actions)
+            return;
+        m_actions->additionalTextLeft();
+        if (m_additional->toPlainText() != m_actions->additionalText())
+            m_additional->setPlainText(m_actions->additionalText());
     });
     return m_additionalGroup;
 }

@@ -539,8 +539,14 @@ void SettingsTab::passwordClicked(bool ticked)
 
 bool SettingsTab::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_footer && event->type() == QEvent::FocusOut)
-        m_controller->footerLeft(m_footer->toPlainText());
+    if (watched == m_footer && event->type() == QEvent::FocusOut) {
+        const QString read = m_controller->storedFooter();
+        // Another desk's footer, told, is shown as what is stored; a failed
+        // write keeps what was typed.
+        if (!m_controller->footerLeft(m_footer->toPlainText())
+            && m_controller->storedFooter() != read)
+            m_footer->setPlainText(m_controller->storedFooter());
+    }
     if (watched == m_margin && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {

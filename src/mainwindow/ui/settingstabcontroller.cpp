@@ -108,10 +108,13 @@ void SettingsTabController::setFooterEnabled(bool on, const QString &footer)
 bool SettingsTabController::footerLeft(const QString &footer)
 {
     m_printSettings->setFooter(footer);
-    if (!RemarksStore::saveFooter(footer, m_storedFooter))
-        return false;
-    m_storedFooter = footer;
-    return true;
+    const QString before = m_storedFooter;
+    if (RemarksStore::saveFooter(footer, m_storedFooter))
+        return true;
+    // Another desk's footer, told, is this desk's read now and what it prints.
+    if (m_storedFooter != before)
+        m_printSettings->setFooter(m_storedFooter);
+    return false;
 }
 
 void SettingsTabController::setWarehouseMode(bool on)

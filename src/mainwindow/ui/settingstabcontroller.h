@@ -108,10 +108,12 @@ public:
     void setFooterEnabled(bool on, const QString &footer);
     // The footer as stored when the page showed it.
     void setStoredFooter(const QString &footer) { m_storedFooter = footer; }
+    QString storedFooter() const { return m_storedFooter; }
     // Leaving the footer memo: the print settings and column STOPKA of UWAGI take the
     // text, whether the footer is printed or not; the column only when the text was
-    // changed here and another desk did not store another one meanwhile (told). False
-    // when the database write failed or was refused so.
+    // changed here and another desk did not store another one meanwhile (told; that
+    // footer is then the read and the printed one, storedFooter()). False when the database
+    // write failed or was refused so.
     bool footerLeft(const QString &footer);
 
     void setWarehouseMode(bool on);
