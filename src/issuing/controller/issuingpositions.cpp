@@ -45,14 +45,11 @@ const QStringList &paidOnRefreshForms()
     return forms;
 }
 
-// A typed number: cleaned in decimal mode ("1.5" -> 1.5, "abc" -> 0).
-double typedNumber(const QString &text)
+// A typed amount: cleaned in decimal mode ("1.5" -> 1,5, "abc" -> 0) and rounded once,
+// half away from zero, from its decimal text to `places` ("599,09499" -> 599,09).
+double typedAmount(const QString &text, int places)
 {
-    QString cleaned = sanitizeNumber(text, true);
-    cleaned.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = cleaned.toDouble(&ok);
-    return ok ? value : 0.0;
+    return Money::fromText(sanitizeNumber(text, true), places).toDouble();
 }
 
 // A number typed or pasted into a cell of the lines: digits with one decimal separator
@@ -194,7 +191,7 @@ void IssuingTabController::confirmItems()
         return;
     EventsPause pause(m_positionsEventsEnabled);
     try {
-        setPaidAmount(roundTo(typedNumber(m_paidText), getPrecision()));
+        setPaidAmount(typedAmount(m_paidText, getPrecision()));
         m_items->renumber(storedDocumentLoaded());
         m_showsTaxExemption = m_items->hasExemptItem();
     } catch (const std::exception &e) {
@@ -615,7 +612,7 @@ void IssuingTabController::paidEditFinished()
 {
     if (m_paidText != m_totals.paid)
         m_edited = true;
-    setPaidAmount(roundTo(typedNumber(m_paidText), getPrecision()));
+    setPaidAmount(typedAmount(m_paidText, getPrecision()));
     recalculatePayment();
 }
 
