@@ -6,6 +6,7 @@
 #include <frame/amounts.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
+#include <frame/money.h>
 #include <frame/notices.h>
 #include <frame/questions.h>
 #include <masterdata/purchaser.h>
@@ -112,7 +113,7 @@ bool taxBook::save(const Numeration &scheme)
                                          "ID_KONTRAHENTA, NR_DOKUMENTU, KWOTA, DATA_WYST, "
                                          "ZDARZENIE, KOL) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                           {m_number, m_sellerId, m_buyerId, m_documentNumber,
-                           roundTo(m_amount, 4), m_date, m_event, m_column},
+                           roundMoney(m_amount, 4), m_date, m_event, m_column},
                           m_number, scheme.getIdent(), 19, currentDate(), &error)) {
         logFailure("save", error);
         showMessageText(MessageType::Error, error);

@@ -552,7 +552,9 @@ void IssuingTabController::recalculatePayment()
     const documentTypes &types = m_items->types();
     const double base =
         types.vatProcedure == 7 ? m_items->netTotal(false) : m_items->grossTotal(false);
-    const double due = base - m_previousAdvancesPaid;
+    // The amounts carry four places at most: their differences are exact.
+    const Money dueMoney = Money::fromDouble(base, 4) - Money::fromDouble(m_previousAdvancesPaid, 4);
+    const double due = dueMoney.toDouble();
     double paid = m_items->paid();
     if (paid > 0) {
         if (types.correctionTarget != 2)
@@ -561,8 +563,7 @@ void IssuingTabController::recalculatePayment()
         paid = 0;
     }
     setPaidAmount(paid);
-    // Four decimals, the last one rounded to nearest with ties to even.
-    const double remaining = std::nearbyint((due - paid) * 10000.0) / 10000.0;
+    const double remaining = (dueMoney - Money::fromDouble(paid, 4)).toDouble();
     setRemainingAmount(remaining);
     m_unpaid = remaining > 0;
     if (m_loadedPaidMark) {
