@@ -553,7 +553,8 @@ void IssuingTabController::recalculatePayment()
     const double base =
         types.vatProcedure == 7 ? m_items->netTotal(false) : m_items->grossTotal(false);
     // The amounts carry four places at most: their differences are exact.
-    const Money dueMoney = Money::fromDouble(base, 4) - Money::fromDouble(m_previousAdvancesPaid, 4);
+    const Money dueMoney =
+            Money::fromDouble(base, 4) - Money::fromDouble(m_previousAdvancesPaid, 4);
     const double due = dueMoney.toDouble();
     double paid = m_items->paid();
     if (paid > 0) {

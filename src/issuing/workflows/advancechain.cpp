@@ -161,8 +161,8 @@ void AdvanceChain::takeOver(const QString &number)
         const IdocumentItems &items = m_tab.items();
         const double order = items.types().vatProcedure == 7 ? items.netTotal(false)
                                                               : items.grossTotal(false);
-        m_tab.setPaidAmount(
-                (Money::fromDouble(order, 4) - Money::fromDouble(received, 4)).rounded(2).toDouble());
+        const Money toPay = Money::fromDouble(order, 4) - Money::fromDouble(received, 4);
+        m_tab.setPaidAmount(toPay.rounded(2).toDouble());
         m_tab.confirmItems();
     }
 }
