@@ -10,6 +10,7 @@
 #include <frame/dateconversions.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
+#include <frame/money.h>
 #include <frame/numbertemplates.h>
 #include <frame/questions.h>
 #include <frame/textconversions.h>
@@ -134,7 +135,7 @@ bool kasa::save()
                                          "MIEJSCE = ?, DATA = ? WHERE ID = ?"),
                           QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, MIEJSCE, DATA) "
                                          "VALUES (?, ?, ?, ?, ?)"),
-                          {m_number, m_invoiceNumber, roundTo(m_amount, 4), m_place,
+                          {m_number, m_invoiceNumber, roundMoney(m_amount, 4), m_place,
                            m_receiptDate},
                           m_number, m_seller->getNumerationId(), 20, m_receiptDate, &error,
                           [this] { IFaktura::updatePaymentKP(m_invoiceNumber); })) {

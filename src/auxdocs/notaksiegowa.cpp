@@ -8,6 +8,7 @@
 #include <frame/dateconversions.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
+#include <frame/money.h>
 #include <frame/notices.h>
 #include <frame/numbertemplates.h>
 #include <frame/questions.h>
@@ -122,7 +123,7 @@ bool notaKsiegowa::save()
                                          "ODBIORCA, UZNAJE, OBCIAZA, TRESC) VALUES (?, ?, ?, ?, "
                                          "?, ?, ?)"),
                           {m_number, m_date, m_seller->getIdent(), m_buyer->getIdent(),
-                           roundTo(m_uznaje, 4), roundTo(m_obciaza, 4), m_text},
+                           roundMoney(m_uznaje, 4), roundMoney(m_obciaza, 4), m_text},
                           m_number, m_seller->getNumerationId(), 17, m_date, &error)) {
         logFailure("save", error);
         showMessageText(MessageType::Error, error);

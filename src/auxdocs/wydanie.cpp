@@ -20,6 +20,7 @@
 #include <frame/dateconversions.h>
 #include <frame/inifile.h>
 #include <frame/logging.h>
+#include <frame/money.h>
 #include <frame/questions.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/towar.h>
@@ -208,7 +209,10 @@ bool wydanie::loadInvoiceItems(bool all)
                            query.value(QLatin1String(column)).toDouble());
         rows->setValue(row, QStringLiteral("WYDANO"), issued ? 0 : 1);
         rows->setValue(row, QStringLiteral("BRUTTO_JEDN"),
-                       quantity == 0 ? gross : roundTo(gross / quantity, 4));
+                       quantity == 0 ? gross
+                                     : Money::quotient(Money::fromDouble(gross, 4),
+                                                       Money::fromDouble(quantity, 4), 4)
+                                               .toDouble());
     }
     return read != taken;
 }

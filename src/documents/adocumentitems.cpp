@@ -6,6 +6,7 @@
 #include "rowstore.h"
 
 #include <frame/amounts.h>
+#include <frame/money.h>
 #include <frame/textconversions.h>
 
 void AdocumentItems::assign(IdocumentItems &other)
@@ -201,20 +202,24 @@ double AdocumentItems::lineAmount(const Iitem &line) const
 double AdocumentItems::discountTotal()
 {
     setModified(false);
-    double sum = 0;
+    // The exact products of the lines' four-place numbers, the sum rounded once.
+    Money sum;
     for (Iitem *line = first(); line; line = next()) {
         line->applyDiscount(0);
-        sum += (line->getNettoPr() - line->getNettoJedn()) * line->getIlosc();
+        sum += Money::product(Money::fromDouble(line->getNettoPr(), 4)
+                                      - Money::fromDouble(line->getNettoJedn(), 4),
+                              Money::fromDouble(line->getIlosc(), 4), Money::kPlaces);
     }
-    return roundTo(sum, 2);
+    return sum.rounded(2).toDouble();
 }
 
 double AdocumentItems::totalBeforeDiscount()
 {
-    double sum = 0;
+    Money sum;
     for (Iitem *line = first(); line; line = next())
-        sum += line->getNettoPr() * line->getIlosc();
-    return roundTo(sum, 2);
+        sum += Money::product(Money::fromDouble(line->getNettoPr(), 4),
+                              Money::fromDouble(line->getIlosc(), 4), Money::kPlaces);
+    return sum.rounded(2).toDouble();
 }
 
 void AdocumentItems::addEmptyLine()

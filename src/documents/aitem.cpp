@@ -83,39 +83,44 @@ void Aitem::applyDiscount(int basis)
     edit();
     if (getRabatPr() == 0)
         setRabatPr(0);
-    const double wanted = getRabatPr();
-    const double contained = getRabatOld();
+    const Money wanted = exact(getRabatPr());
+    const Money contained = exact(getRabatOld());
+    const Money hundred = Money::fromInt(100);
     const int p = getPrecision();
 
-    // A contained discount of 100 % or more leaves no price to go back from.
-    const double g = roundTo(getNettoJedn(), p);
-    if (contained == 0 || contained >= 100)
-        setNettoPr(g);
+    // Each price is worked out from the exact amounts and rounded once: the price without
+    // a contained discount of e % is price * 100 / (100 - e), with d % it is
+    // price * (100 - d) / 100. A contained discount of 100 % or more leaves no price to
+    // go back from.
+    const Money g = exact(getNettoJedn()).rounded(p);
+    if (contained.isZero() || contained >= hundred)
+        setNettoPr(g.toDouble());
     else
-        setNettoPr(roundTo(g / (1 - contained * 0.01), p));
+        setNettoPr(Money::mulDiv(g, hundred, hundred - contained, p).toDouble());
 
     if (wanted == contained) {
         post();
         return;
     }
-    if (contained >= 100) {
+    if (contained >= hundred) {
         setRabatOld(0);
         post();
         return;
     }
-    if (wanted >= 100) {
-        setRabatPr(contained);
+    if (wanted >= hundred) {
+        setRabatPr(contained.toDouble());
         post();
         return;
     }
-    const double price = roundTo(basis == 1 ? getBruttoJedn() : getNettoJedn(), p);
-    const double undiscounted = roundTo(price / (1 - contained * 0.01), p);
-    const double discounted = roundTo(undiscounted - undiscounted * wanted * 0.01, p);
+    const Money price = exact(basis == 1 ? getBruttoJedn() : getNettoJedn()).rounded(p);
+    const Money undiscounted =
+            contained.isZero() ? price : Money::mulDiv(price, hundred, hundred - contained, p);
+    const Money discounted = Money::mulDiv(undiscounted, hundred - wanted, hundred, p);
     if (basis == 1)
-        setBruttoJedn(discounted);
+        setBruttoJedn(discounted.toDouble());
     else
-        setNettoJedn(discounted);
-    setRabatOld(wanted);
+        setNettoJedn(discounted.toDouble());
+    setRabatOld(wanted.toDouble());
     post();
 }
 

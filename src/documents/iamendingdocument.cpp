@@ -333,10 +333,13 @@ void IAmendingDocument::computeSettlement()
         // less what the buyer has settled on the chain before it.
         m_paidBefore = advanceChainPaid();
         const double valueBefore = reverseCharge ? netBefore : grossBefore;
-        double amount = roundTo((reverseCharge ? after->netTotal(false)
-                                               : after->grossTotal(false))
-                                        - settledBefore(reverseCharge, valueBefore),
-                                2);
+        // The amounts carry four places at most: their difference is exact.
+        double amount = (Money::fromDouble(reverseCharge ? after->netTotal(false)
+                                                         : after->grossTotal(false),
+                                           4)
+                         - Money::fromDouble(settledBefore(reverseCharge, valueBefore), 4))
+                                .rounded(2)
+                                .toDouble();
         if (amount < 0) {
             amount = -amount;
             m_settlementLabel = refundLabel;

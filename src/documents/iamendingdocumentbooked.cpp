@@ -6,6 +6,7 @@
 #include <database/statementcolumns.h>
 #include <database/tformdatabase.h>
 #include <frame/amounts.h>
+#include <frame/money.h>
 
 #include <QHash>
 #include <QMap>
@@ -279,7 +280,7 @@ std::optional<QList<QSqlRecord>> IAmendingDocument::bookedLines(const QString &h
     for (const int lp : std::as_const(order)) {
         QSqlRecord line = shape.value(lp);
         for (std::size_t i = 0; i < std::size(changedAmounts); ++i)
-            line.setValue(QLatin1String(changedAmounts[i]), roundTo(amounts[lp][i], 4));
+            line.setValue(QLatin1String(changedAmounts[i]), roundMoney(amounts[lp][i], 4));
         booked.append(line);
     }
     return booked;

@@ -268,14 +268,14 @@ int IFaktura::documentKind() const
 double IFaktura::queryBuyerBalance() const
 {
     // Each invoice is converted as the registers convert it: at its quote over
-    // the units it is quoted for, to four places and then to grosze. A row
-    // without a rate is in złoty.
+    // the units it is quoted for, rounded once to the grosz. A row without a
+    // rate is in złoty.
     const QString owed = QStringLiteral("(COALESCE(F.POZOSTALO, 0) - COALESCE(F.WPLACONO_KP, 0))");
     const QString inZlotySql =
             QStringLiteral("CASE WHEN COALESCE(F.KURS_WALUTY, F.KURS, 0) = 0"
                            " THEN CAST(%1 AS NUMERIC(18,2)) ELSE %2 END")
-                    .arg(owed, ViewAmounts::inPln(owed, QStringLiteral("F")));
-    double balance = 0;
+                    .arg(owed, ViewAmounts::inPlnOnce(owed, QStringLiteral("F")));
+    Money balance;
     QSqlDatabase db = documentDatabase();
     QSqlQuery query(db);
     QString error;
@@ -285,7 +285,7 @@ double IFaktura::queryBuyerBalance() const
                     .arg(inZlotySql),
             {buyer()->getIdent()}, &error)) {
         if (query.next())
-            balance = query.value(0).toDouble();
+            balance = Money::fromDouble(query.value(0).toDouble(), 2);
     } else {
         logFailure("IFaktura::queryBuyerBalance", error);
     }
@@ -293,8 +293,8 @@ double IFaktura::queryBuyerBalance() const
     if (run(self, QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY WHERE NR_FAKTURY = ?"),
             {m_number}, nullptr)
         && !self.next())
-        balance += inZloty(items()->remaining(), items()->getCurrency());
-    return roundTo(balance, 2);
+        balance += Money::fromDouble(inZloty(items()->remaining(), items()->getCurrency()), 2);
+    return balance.toDouble();
 }
 
 double IFaktura::buyerBalance() const

@@ -14,25 +14,19 @@ namespace {
 
 using Wide = __int128;
 
-// n / 10^places, rounded half away from zero, as the engine casts to fewer places.
-Wide roundAway(Wide n, int places)
-{
-    Wide divisor = 1;
-    for (int i = 0; i < places; ++i)
-        divisor *= 10;
-    const Wide half = divisor / 2;
-    return n >= 0 ? (n + half) / divisor : -((-n + half) / divisor);
-}
-
-// The amount in grosze as the registers convert it: the amount at four places
-// times the quote at four places, over the units it is quoted for, cut to
-// eight places, rounded to four and then to two.
+// The amount in grosze as a document converts it: the amount at four places
+// times the quote at four places, over the units it is quoted for, rounded once
+// to the grosz, half away from zero (449,544950 is 449,54).
 Wide inGrosze(double value, const currency &money)
 {
     const Wide amount = std::llround(value * 1e4);
     const Wide quote = std::llround(money.getRate() * 1e4);
     const Wide units = money.getMultiplier() > 1 ? money.getMultiplier() : 1;
-    return roundAway(roundAway(amount * quote / units, 4), 2);
+    const Wide product = amount * quote; // hundred-millionths of a złoty, times units
+    const Wide grosz = units * 1000000;
+    const Wide twice = 2 * (product >= 0 ? product : -product);
+    const Wide rounded = (twice + grosz) / (2 * grosz);
+    return product >= 0 ? rounded : -rounded;
 }
 
 // The amount, and the amount in zloty at the document's rate, are storable.

@@ -8,15 +8,22 @@
 #include <documents/kindtables.h>
 #include <documents/printsettings.h>
 #include <frame/amounts.h>
+#include <frame/money.h>
 
 static constexpr int s_template = 5;
 
-// One tenth of a percent, formed in extended precision as the levy rules
-// write it: amount * 0,1 * 0,01.
+// One tenth of a percent of the amount in whole złoty, from the exact amount and rounded
+// once, half away from zero: 1 499,95 gives 1,49995 and so 1.
 static double tenthOfPercent(double amount)
 {
-    const long double product = static_cast<long double>(amount) * 0.1L * 0.01L;
-    return roundTo(static_cast<double>(product), 0);
+    return Money::mulDiv(Money::fromDouble(amount, 4), Money::fromInt(1), Money::fromInt(1000), 0)
+            .toDouble();
+}
+
+// The amount in whole złoty, rounded once.
+static double wholeZloty(double amount)
+{
+    return Money::fromDouble(amount, 4).rounded(0).toDouble();
 }
 
 fakturaRR::fakturaRR(PrintoutData data)
@@ -31,7 +38,7 @@ int fakturaRR::kind() const
 
 double fakturaRR::getFundusz(bool converted) const
 {
-    return m_data.items ? tenthOfPercent(roundTo(m_data.items->netTotal(converted), 0)) : 0.0;
+    return m_data.items ? tenthOfPercent(wholeZloty(m_data.items->netTotal(converted))) : 0.0;
 }
 
 double fakturaRLegacy::getFundusz(bool converted) const

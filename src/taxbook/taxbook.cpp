@@ -1,10 +1,12 @@
 #include "taxbook.h"
 
 #include <auxdocs/printouthelpers.h>
+#include <database/viewamounts.h>
 #include <documents/numeration.h>
 #include <frame/amounts.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
+#include <frame/money.h>
 #include <frame/notices.h>
 #include <frame/questions.h>
 #include <masterdata/purchaser.h>
@@ -25,16 +27,32 @@ void logFailure(const char *method, const QString &text)
 const char s_columns[] = "NR_KSIEGA, ID_SPRZEDAWCY, ID_KONTRAHENTA, NR_DOKUMENTU, KWOTA, "
                          "DATA_WYST, ZDARZENIE, KOL, ID_SPRZEDAWCY2, ID_KONTRAHENTA2";
 
-// A document source of the list: its number, net value, date and the table the parties,
-// the event and the column come from.
-QString documentSelect(const char *number, const char *net, const char *date, const char *from,
-                       const char *parties)
+// A document source of the list: its number, its net in złoty, its date, the tables it
+// is read from and the alias the parties, the event and the column come from.
+QString documentSelect(const QString &number, const QString &net, const QString &date,
+                       const QString &from, const QString &parties)
 {
-    const QString p = QLatin1String(parties);
     return QStringLiteral(" UNION SELECT '', %1.ID_SPRZEDAWCY, %1.ID_KONTRAHENTA, %2, %3, %4, "
                           "%1.ZDARZENIE, %1.KOL, %1.ID_SPRZEDAWCY2, %1.ID_KONTRAHENTA2 FROM ")
-                   .arg(p, QLatin1String(number), QLatin1String(net), QLatin1String(date))
-           + QLatin1String(from);
+                   .arg(parties, number, net, date)
+           + from;
+}
+
+// A document's net in złoty as the book itself reads it (the view V_PKPIR): the net of its
+// register row (alias REJ, found by `key`), the sum of the figures stored with it. A
+// document without lines has no register row; the book takes its header's totals,
+// converted at its quote, and so does the list.
+QString bookNet(const QString &key, const QString &header)
+{
+    using ViewAmounts::caseWhen;
+    using ViewAmounts::converted;
+    const QString headerNet = caseWhen(
+            QStringLiteral("%1.LICZOD = 'brutto'").arg(header),
+            converted(header, QStringLiteral("BRUTTO")) + QLatin1String(" - ")
+                    + converted(header, QStringLiteral("WARTOSCVAT")),
+            converted(header, QStringLiteral("NETTO")));
+    return caseWhen(QStringLiteral("REJ.%1 IS NULL").arg(key), headerNet,
+                    QStringLiteral("REJ.KWOTA_BRUTTO - REJ.KWOTA_VAT"));
 }
 
 } // namespace
@@ -95,7 +113,7 @@ bool taxBook::save(const Numeration &scheme)
                                          "ID_KONTRAHENTA, NR_DOKUMENTU, KWOTA, DATA_WYST, "
                                          "ZDARZENIE, KOL) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                           {m_number, m_sellerId, m_buyerId, m_documentNumber,
-                           roundTo(m_amount, 4), m_date, m_event, m_column},
+                           roundMoney(m_amount, 4), m_date, m_event, m_column},
                           m_number, scheme.getIdent(), 19, currentDate(), &error)) {
         logFailure("save", error);
         showMessageText(MessageType::Error, error);
@@ -133,22 +151,51 @@ RegisterStatement taxBook::filter(const QDate &from, const QDate &to, const QStr
 {
     QString sources = QStringLiteral("SELECT ") + QLatin1String(s_columns)
                       + QStringLiteral(" FROM KSIEGA");
-    sources += documentSelect("NR_FAKTURY", "NETTO", "DATA_WYST", "FAKTURY", "FAKTURY");
-    sources += documentSelect("NR_FAKTURY", "NETTO", "DATA_WYST", "ZAKUPOWE", "ZAKUPOWE");
-    sources += documentSelect("NR_F_ZAL", "NETTO", "DATA_WYST",
-                              "FAKTURY_ZAL WHERE FAKTURY_ZAL.KONCOWA = 1", "FAKTURY_ZAL");
-    sources += documentSelect("KOR.NR_F_KORYG", "KOR.NETTO", "KOR.DATA_WYST",
-                              "FAKTURY_KORYG KOR JOIN FAKTURY_ZAL FKT "
-                              "ON KOR.NR_FAKTURY = FKT.NR_F_ZAL",
-                              "FKT");
-    sources += documentSelect("KOR.NR_F_KORYG", "KOR.NETTO", "KOR.DATA_WYST",
-                              "FAKTURY_KORYG KOR JOIN FAKTURY FKT "
-                              "ON KOR.NR_FAKTURY = FKT.NR_FAKTURY",
-                              "FKT");
-    sources += documentSelect("KOR.NR_F_KORYG", "KOR.NETTO", "KOR.DATA_WYST",
-                              "FAKTURY_KORYG_RR KOR JOIN ZAKUPOWE FKT "
-                              "ON KOR.NR_FAKTURY = FKT.NR_FAKTURY",
-                              "FKT");
+    // Every document's amount is its net in złoty as the book reads it: the register row
+    // of an invoice, a purchase and a final advance invoice, a correction's change as every
+    // register books it.
+    const QString fkt = QStringLiteral("FKT");
+    sources += documentSelect(QStringLiteral("FKT.NR_FAKTURY"),
+                              bookNet(QStringLiteral("NR_FAKTURY"), fkt),
+                              QStringLiteral("FKT.DATA_WYST"),
+                              QStringLiteral("FAKTURY FKT LEFT JOIN V_REJESTR_FAKTUR_VAT_SUMAN REJ"
+                                             " ON REJ.NR_FAKTURY = FKT.NR_FAKTURY"),
+                              fkt);
+    sources += documentSelect(QStringLiteral("FKT.NR_FAKTURY"),
+                              bookNet(QStringLiteral("IDENT"), fkt),
+                              QStringLiteral("FKT.DATA_WYST"),
+                              QStringLiteral("ZAKUPOWE FKT LEFT JOIN V_REJESTR_FAKTUR_ZAK_SUMA REJ"
+                                             " ON REJ.IDENT = FKT.NR_FAKTURY"),
+                              fkt);
+    sources += documentSelect(QStringLiteral("FKT.NR_F_ZAL"),
+                              bookNet(QStringLiteral("NR_FAKTURY"), fkt),
+                              QStringLiteral("FKT.DATA_WYST"),
+                              QStringLiteral("FAKTURY_ZAL FKT LEFT JOIN "
+                                             "V_REJESTR_FAKTUR_ZAL_SUMAN_DOC REJ"
+                                             " ON REJ.NR_FAKTURY = FKT.NR_F_ZAL"
+                                             " WHERE FKT.KONCOWA = 1"),
+                              fkt);
+    const QString change = QStringLiteral("Z.KWOTA_NETTO");
+    const QString correctionNumber = QStringLiteral("KOR.NR_F_KORYG");
+    const QString correctionDate = QStringLiteral("KOR.DATA_WYST");
+    const QString salesChange =
+            QStringLiteral(" LEFT JOIN V_KOREKTY_ZMIANA Z ON Z.NR_F_KORYG = KOR.NR_F_KORYG");
+    sources += documentSelect(correctionNumber, change, correctionDate,
+                              QStringLiteral("FAKTURY_KORYG KOR JOIN FAKTURY_ZAL FKT "
+                                             "ON KOR.NR_FAKTURY = FKT.NR_F_ZAL")
+                                      + salesChange,
+                              fkt);
+    sources += documentSelect(correctionNumber, change, correctionDate,
+                              QStringLiteral("FAKTURY_KORYG KOR JOIN FAKTURY FKT "
+                                             "ON KOR.NR_FAKTURY = FKT.NR_FAKTURY")
+                                      + salesChange,
+                              fkt);
+    sources += documentSelect(correctionNumber, change, correctionDate,
+                              QStringLiteral("FAKTURY_KORYG_RR KOR JOIN ZAKUPOWE FKT "
+                                             "ON KOR.NR_FAKTURY = FKT.NR_FAKTURY"
+                                             " LEFT JOIN V_KOREKTY_RR_ZMIANA Z"
+                                             " ON Z.NR_F_KORYG = KOR.NR_F_KORYG"),
+                              fkt);
     RegisterStatement statement;
     statement.sql = QStringLiteral("SELECT ") + QLatin1String(s_columns) + QStringLiteral(" FROM (")
                     + sources

@@ -6,6 +6,7 @@
 #include <documents/currency.h>
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
+#include <frame/amounts.h>
 #include <issuing/controller/issuingkindpanel.h>
 #include <jpk/jpkfa.h>
 #include <jpk/jpkvat.h>
@@ -1067,4 +1068,42 @@ TEST_F(AdvanceWindowTest, TheVatOfAPaidAdvanceIsRoundedOnce)
     EXPECT_TRUE(matches(text, QStringLiteral("Razem\\s+487,07\\s+112,02\\s+599,09")))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("112,03"))) << text.toStdString();
+}
+
+// The amount paid on an advance invoice is read from the typed text and rounded once to
+// the grosz, half away from zero: 599,09499 is 599,09 (not 599,10 by way of 599,0950) and
+// 100,00499 is 100,00; 615,005 is 615,01. The field, the stored row and the printed
+// invoice carry that amount and the VAT it holds at 23 %.
+TEST_F(AdvanceWindowTest, ATypedAdvanceIsRoundedOnceFromItsText)
+{
+    const struct
+    {
+        const char *typed;
+        const char *paid;
+        const char *net;
+        const char *vat;
+    } cases[] = {{"599,09499", "599,09", "487,07", "112,02"},
+                 {"100,00499", "100,00", "81,30", "18,70"},
+                 {"615,005", "615,01", "500,01", "115,00"}};
+    for (const auto &c : cases) {
+        press("btnNowa");
+        choose("comboRodzaj", QStringLiteral("faktura zaliczkowa"));
+        emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+        addLine(QStringLiteral("Projekt"), "1", "1000");
+        typePaid(c.typed);
+        EXPECT_EQ(shown("edtWystawWplacono").toStdString(), c.paid) << c.typed;
+        const QString number = shown("edtWystawNumerDokumentu");
+        press("sbtnDrukujPDF");
+        QSqlQuery stored(data.module()->mainDatabase());
+        stored.prepare(QStringLiteral("SELECT WPLACONO FROM FAKTURY_ZAL WHERE NR_F_ZAL = ?"));
+        stored.addBindValue(number);
+        ASSERT_TRUE(stored.exec() && stored.next()) << c.typed;
+        EXPECT_EQ(formatAmount(stored.value(0).toDouble(), 2).toStdString(), c.paid) << c.typed;
+        const QString text = pdfOf(number);
+        ASSERT_FALSE(text.isEmpty()) << c.typed;
+        EXPECT_TRUE(matches(text, QStringLiteral("Razem\\s+%1\\s+%2\\s+%3")
+                                          .arg(QLatin1String(c.net), QLatin1String(c.vat),
+                                               QLatin1String(c.paid))))
+                << c.typed << "\n" << text.toStdString();
+    }
 }

@@ -13,6 +13,8 @@
 #include <jpk/jpkvat.h>
 #include <issuing/controller/issuingcurrency.h>
 #include <mainwindow/ui/issuinglowerpages.h>
+#include <registers/registermodel.h>
+#include <registers/ui/registergrid.h>
 #include <support/loopbackhttpserver.h>
 #include <support/ratetablesamples.h>
 
@@ -886,3 +888,74 @@ TEST_F(IssuingCurrencyTest, AEuroInvoiceConvertsEachRatesNetAndVatApart)
             << text.toStdString();
 }
 
+
+// A euro invoice of 100 EUR net at a typed 4,3012 and its correction to 80 EUR at a typed
+// 4,2000: the tax book books 430,12 and 336,00 - 430,12 = -94,12, and the list of the
+// "Księga" tab shows those złoty figures, the ones its printout reads, not 100 and -20.
+TEST_F(IssuingCurrencyTest, TheTaxBookListShowsAEuroInvoiceAndItsCorrectionInZloty)
+{
+    reopen(0);
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("Tłumaczenie"), "1", "100");
+    typeIntoVatCell(0, QStringLiteral("23"));
+    showCurrencyPage();
+    click("btnPobierzWaluty");
+    choose("CB_Waluta", QStringLiteral("EUR"));
+    typeRate(QStringLiteral("4,3012"));
+    const QString invoice = shown("edtWystawNumerDokumentu");
+    press("btnZapisz");
+    ASSERT_DOUBLE_EQ(storedValue(invoice, "KURS_WALUTY").toDouble(), 4.3012)
+            << boxTexts().join(QLatin1Char('\n')).toStdString();
+
+    showPage(PageFaktury);
+    clickRow(find<QTableView>("dbgrdFaktury0"), 0);
+    QTest::mouseClick(find<QPushButton>("btnFakturaKorygujaca"), Qt::LeftButton);
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
+    reason->setFocus();
+    QTest::keyClicks(reason, QStringLiteral("Mniej stron"));
+    typeIntoCell(0, "ILOSC", QStringLiteral("0,8"));
+    showCurrencyPage();
+    typeRate(QStringLiteral("4,2000"));
+    const QString correction = shown("edtWystawNumerDokumentu");
+    press("btnZapisz");
+
+    // What the book itself reads: its view, which its printout prints.
+    // "number=amount" lines in the order of their numbers.
+    const auto text = [](const QMap<QString, QString> &amounts) {
+        QStringList lines;
+        for (auto it = amounts.cbegin(); it != amounts.cend(); ++it)
+            lines << it.key() + QLatin1Char('=') + it.value();
+        return lines.join(QLatin1Char('\n')).toStdString();
+    };
+    QMap<QString, QString> booked;
+    QSqlQuery query(data.module()->mainDatabase());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT NR_FAKTURY, KWOTA_NETTO FROM V_PKPIR")));
+    while (query.next())
+        booked.insert(query.value(0).toString(), amountText(query.value(1).toDouble()));
+    query.finish();
+    EXPECT_EQ(text(booked), text({{invoice, QStringLiteral("430.12")},
+                                  {correction, QStringLiteral("-94.12")}}));
+
+    showPage(PageKsiega);
+    RegisterGrid *list = find<RegisterGrid>("dbgrdPKPiR");
+    QAbstractItemModel *model = list->model();
+    int amountColumn = -1;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (model->headerData(column, Qt::Horizontal).toString() == QLatin1String("Kwota"))
+            amountColumn = column;
+    }
+    ASSERT_GE(amountColumn, 0);
+    QMap<QString, QString> listed;
+    QMap<QString, QString> shownAmounts;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString number =
+                list->registerModel()->value(row, QStringLiteral("NR_DOKUMENTU")).toString();
+        listed.insert(number, amountText(
+                list->registerModel()->value(row, QStringLiteral("KWOTA")).toDouble()));
+        shownAmounts.insert(number, model->index(row, amountColumn).data().toString());
+    }
+    EXPECT_EQ(text(listed), text(booked));
+    EXPECT_EQ(text(shownAmounts), text({{invoice, QStringLiteral("430,12")},
+                                        {correction, QStringLiteral("-94,12")}}));
+}

@@ -426,3 +426,75 @@ TEST_F(IssuingWindowTest, TheBillPrintsTheUnitPriceOfEachLineAsTheLineStatesIt)
     }
     EXPECT_EQ(env.presenter().count(), 0) << env.presenter().last().text.toStdString();
 }
+
+// A discount typed into a line's cell gives the unit price worked out from the exact
+// amounts and rounded once, half away from zero: 10,00 less 0,0501 % is 9,99499 (9,99,
+// not 10,00 by way of 9,9950); a surcharge of 0,0499 % makes 10,00499 of it (10,00); 12,50
+// less 1 % is exactly half a grosz over 12,37 (12,38); 10,13 less 3,7 % is 9,76, and
+// taking the discount off again gives back 9,76 / 0,963 = 10,13499… (10,13, not 10,14).
+// The grid, the stored line and the bill show the same price and value.
+TEST_F(IssuingWindowTest, ADiscountTypedIntoALineIsRoundedOnceOnScreenStoredAndPrinted)
+{
+    for (QAction *action : page->columnPopup()->actions()) {
+        if (action->isVisible() && !action->isChecked())
+            action->trigger();
+    }
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    const struct
+    {
+        const char *name;
+        const char *price;
+        QStringList discounts;
+        const char *expected;
+    } lines[] = {{"Alfa", "10", {"0,0501"}, "9,99"},
+                 {"Beta", "10", {"-0,0499"}, "10,00"},
+                 {"Gamma", "12,5", {"1"}, "12,38"},
+                 {"Delta", "10,13", {"3,7", "0"}, "10,13"}};
+    QAbstractItemModel *grid = page->positionsGrid()->model();
+    const auto shownCell = [grid](int row, const char *field) {
+        return grid->index(row, positionColumnOf(QLatin1String(field))).data().toString();
+    };
+    for (const auto &line : lines) {
+        addLine(QString::fromLatin1(line.name), "1", line.price);
+        const int row = grid->rowCount() - 1;
+        for (const QString &discount : line.discounts)
+            typeIntoCell(row, "RABATPR", discount);
+        EXPECT_EQ(shownCell(row, "NETTO_JEDN").toStdString(), line.expected) << line.name;
+        EXPECT_EQ(shownCell(row, "NETTO").toStdString(), line.expected) << line.name;
+    }
+    // 9,99 + 10,00 + 12,38 + 10,13
+    EXPECT_EQ(shown("ED_Netto").toStdString(), "42,50");
+
+    press("sbtnDrukujPDF");
+    QSqlQuery stored(data.module()->mainDatabase());
+    ASSERT_TRUE(stored.exec(QStringLiteral("SELECT NAZWA, NETTO_JEDN, NETTO FROM WYST_POZYCJE "
+                                           "ORDER BY LP")));
+    QStringList storedLines;
+    while (stored.next())
+        storedLines << QStringLiteral("%1 %2 %3").arg(stored.value(0).toString(),
+                                                      formatAmount(stored.value(1).toDouble(), 4),
+                                                      formatAmount(stored.value(2).toDouble(), 4));
+    QStringList expectedLines;
+    for (const auto &line : lines) {
+        const QString amount = formatAmount(QString::fromLatin1(line.expected)
+                                                    .replace(QLatin1Char(','), QLatin1Char('.'))
+                                                    .toDouble(),
+                                            4);
+        expectedLines << QStringLiteral("%1 %2 %2").arg(QLatin1String(line.name), amount);
+    }
+    EXPECT_EQ(storedLines.join(QLatin1Char('\n')).toStdString(),
+              expectedLines.join(QLatin1Char('\n')).toStdString());
+
+    const QStringList files =
+            QDir(env.root()).entryList({QStringLiteral("Rachunek_*.pdf")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1) << QDir(env.root()).entryList().join(' ').toStdString();
+    const QString printed = pdfText(env.path(files.first())).simplified().remove(QLatin1Char(' '));
+    for (const auto &line : lines) {
+        const QRegularExpression row(
+                QRegularExpression::escape(QLatin1String(line.name)) + QStringLiteral(".{0,40}?")
+                + QRegularExpression::escape(QLatin1String(line.expected)
+                                             + QLatin1String(line.expected)));
+        EXPECT_TRUE(row.match(printed).hasMatch()) << line.name << "\n" << printed.toStdString();
+    }
+    EXPECT_EQ(env.presenter().count(), 0) << env.presenter().last().text.toStdString();
+}

@@ -10,6 +10,7 @@
 #include <documents/iitem.h>
 #include <documents/printsettings.h>
 #include <documents/signature.h>
+#include <frame/amounts.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
 #include <printing/faktura.h>
@@ -173,4 +174,15 @@ TEST_F(BuyerBalanceTest, balanceConvertsEachInvoiceAtItsQuoteOverItsUnitsAndPrin
     EXPECT_DOUBLE_EQ(storedBalance(QStringLiteral("4/03/2017")), byHand + 1000);
     EXPECT_EQ(printedLine(QStringLiteral("3/03/2017")),
               QStringLiteral("Saldo na dzień 01.03.2017 wynosi 17 622,85 zł"));
+}
+
+// Each invoice enters the balance converted once, half away from zero: 100,01 EUR at
+// 4,4950 is 449,544950 zł, 449,54 (not 449,55 by way of 449,5450), for the stored invoice
+// and for the invoice being saved alike.
+TEST_F(BuyerBalanceTest, eachInvoiceIsConvertedIntoTheBalanceRoundedOnce)
+{
+    ASSERT_TRUE(store(QStringLiteral("1/03/2017"), "EUR", 4.495, 1, 100.01, false));
+    ASSERT_TRUE(store(QStringLiteral("2/03/2017"), "EUR", 4.495, 1, 100.01, true));
+    EXPECT_EQ(formatAmount(storedBalance(QStringLiteral("2/03/2017")), 2).toStdString(),
+              "899,08");
 }

@@ -72,8 +72,9 @@ class RrLevy : public RrPrintout, public ::testing::WithParamInterface<LevyCase>
 
 } // namespace
 
-// The levy is one tenth of a percent in whole zloty; the current kinds round
-// the net total first, the old ones do not.
+// The levy is one tenth of a percent in whole zloty, rounded once half away from
+// zero; the current kinds round the net total first, the old ones do not (1 499,95
+// of an old kind is 1,49995, so 1 and not 2 by way of 1,5000).
 TEST_P(RrLevy, IsOneTenthOfAPercentInWholeZloty)
 {
     const LevyCase c = GetParam();
@@ -92,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RrLevy,
     ::testing::Values(LevyCase{33, false, 12345.67, 12}, LevyCase{33, false, 999.49, 1},
                       LevyCase{33, false, 499.49, 0}, LevyCase{33, false, 1499.60, 2},
-                      LevyCase{9, true, 1499.60, 1}, LevyCase{32, false, 12345.67, 12},
+                      LevyCase{9, true, 1499.60, 1}, LevyCase{9, true, 1499.95, 1},
+                      LevyCase{33, false, 1499.95, 2}, LevyCase{32, false, 12345.67, 12},
                       LevyCase{5, true, 12345.67, 12}));
 
 TEST_F(RrPrintout, FundKindPrintsTheFarmerAsSellerAndTheLevyRowAndStatement)

@@ -157,11 +157,11 @@ TEST_F(TaxBookEntryTest, theListJoinsEntriesWithFinalAdvancesCorrectionsAndInvoi
     document("FAKTURY_ZAL", QStringLiteral("ZAL/2"), day.addDays(2), 20, QStringLiteral("07"),
              QStringLiteral("FIRMA"), 0);
     correction("FAKTURY_KORYG", QStringLiteral("KOR/1"), QStringLiteral("ZAL/2"), day.addDays(3),
-               -5);
+               -5, 20, true);
     correction("FAKTURY_KORYG", QStringLiteral("KOR/2"), QStringLiteral("9/01/2017"),
-               day.addDays(3), -9);
+               day.addDays(3), -9, 90);
     correction("FAKTURY_KORYG_RR", QStringLiteral("KRR/1"), QStringLiteral("Z/7"), day.addDays(3),
-               -7);
+               -7, 70);
     // Another seller's invoice and one outside the days are not listed.
     document("FAKTURY", QStringLiteral("1/01/2017"), day, 11, QStringLiteral("07"),
              QStringLiteral("INNA"));

@@ -12,15 +12,15 @@ class TaxBookTest : public AuxDocsTest
 {
 protected:
     // A sales (FAKTURY) or purchase (ZAKUPOWE) invoice, an advance invoice (FAKTURY_ZAL,
-    // with its final flag) of seller FIRMA and buyer ACME.
+    // with its final flag) of seller FIRMA and buyer ACME, in złoty, with one exempt line
+    // of the net: the book reads its net from the figures stored with its lines.
     void document(const char *table, const QString &number, const QDate &date, double net,
                   const QString &column = QStringLiteral("07"),
                   const QString &seller = QStringLiteral("FIRMA"), int final = 1)
     {
         const QString name = QLatin1String(table);
-        const QString key = name == QLatin1String("FAKTURY_ZAL") ? QStringLiteral("NR_F_ZAL")
-                                                                 : QStringLiteral("NR_FAKTURY");
         const bool advance = name == QLatin1String("FAKTURY_ZAL");
+        const QString key = advance ? QStringLiteral("NR_F_ZAL") : QStringLiteral("NR_FAKTURY");
         QString sql = QStringLiteral("INSERT INTO %1 (%2, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO, "
                                      "WARTOSCVAT, BRUTTO, DATA_WYST, ZDARZENIE, KOL, WALUTA, "
                                      "KURS%3) VALUES (?, ?, 'ACME', ?, 0, ?, ?, 'Sprzedaż', ?, "
@@ -31,15 +31,32 @@ protected:
         if (advance)
             values << final;
         exec(sql, values);
+        const QString lines = name == QLatin1String("FAKTURY") ? QStringLiteral("WYST_POZYCJE")
+                              : advance ? QStringLiteral("WYST_POZYCJE_ZAL")
+                                        : QStringLiteral("POZYCJE_ZAK");
+        line(lines, key, number, net);
     }
-    // A correction of a stored document in FAKTURY_KORYG or FAKTURY_KORYG_RR.
+    // A correction of a stored document in FAKTURY_KORYG or FAKTURY_KORYG_RR: its state
+    // after it is one exempt line of the corrected net plus the change `net`.
     void correction(const char *table, const QString &number, const QString &corrected,
-                    const QDate &date, double net)
+                    const QDate &date, double net, double correctedNet, bool ofAdvance = false)
     {
-        exec(QStringLiteral("INSERT INTO %1 (NR_F_KORYG, NR_FAKTURY, DATA_WYST, NETTO) "
-                            "VALUES (?, ?, ?, ?)")
-                     .arg(QLatin1String(table)),
-             {number, corrected, date, net});
+        const QString name = QLatin1String(table);
+        exec(QStringLiteral("INSERT INTO %1 (NR_F_KORYG, NR_FAKTURY, DATA_WYST, NETTO, "
+                            "RODZAJ_KOR, WALUTA, KURS) VALUES (?, ?, ?, ?, ?, 'PLN', 1)")
+                     .arg(name),
+             {number, corrected, date, net,
+              ofAdvance ? QStringLiteral("True") : QStringLiteral("False")});
+        line(name == QLatin1String("FAKTURY_KORYG") ? QStringLiteral("WYST_POZYCJE_KORYG")
+                                                    : QStringLiteral("WYST_POZYCJE_KORYG_RR"),
+             QStringLiteral("NR_F_KORYG"), number, correctedNet + net);
+    }
+    void line(const QString &table, const QString &key, const QString &number, double net)
+    {
+        exec(QStringLiteral("INSERT INTO %1 (%2, LP, NAZWA, ILOSC, VAT, NETTO_JEDN, NETTO, "
+                            "KWOTAVAT, BRUTTO) VALUES (?, 1, 'Usługa', 1, 'zw', ?, ?, 0, ?)")
+                     .arg(table, key),
+             {number, net, net, net});
     }
     int counter(CounterFamily family)
     {

@@ -45,14 +45,11 @@ const QStringList &paidOnRefreshForms()
     return forms;
 }
 
-// A typed number: cleaned in decimal mode ("1.5" -> 1.5, "abc" -> 0).
-double typedNumber(const QString &text)
+// A typed amount: cleaned in decimal mode ("1.5" -> 1,5, "abc" -> 0) and rounded once,
+// half away from zero, from its decimal text to `places` ("599,09499" -> 599,09).
+double typedAmount(const QString &text, int places)
 {
-    QString cleaned = sanitizeNumber(text, true);
-    cleaned.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = cleaned.toDouble(&ok);
-    return ok ? value : 0.0;
+    return Money::fromText(sanitizeNumber(text, true), places).toDouble();
 }
 
 // A number typed or pasted into a cell of the lines: digits with one decimal separator
@@ -194,7 +191,7 @@ void IssuingTabController::confirmItems()
         return;
     EventsPause pause(m_positionsEventsEnabled);
     try {
-        setPaidAmount(roundTo(typedNumber(m_paidText), getPrecision()));
+        setPaidAmount(typedAmount(m_paidText, getPrecision()));
         m_items->renumber(storedDocumentLoaded());
         m_showsTaxExemption = m_items->hasExemptItem();
     } catch (const std::exception &e) {
@@ -555,7 +552,10 @@ void IssuingTabController::recalculatePayment()
     const documentTypes &types = m_items->types();
     const double base =
         types.vatProcedure == 7 ? m_items->netTotal(false) : m_items->grossTotal(false);
-    const double due = base - m_previousAdvancesPaid;
+    // The amounts carry four places at most: their differences are exact.
+    const Money dueMoney =
+            Money::fromDouble(base, 4) - Money::fromDouble(m_previousAdvancesPaid, 4);
+    const double due = dueMoney.toDouble();
     double paid = m_items->paid();
     if (paid > 0) {
         if (types.correctionTarget != 2)
@@ -564,8 +564,7 @@ void IssuingTabController::recalculatePayment()
         paid = 0;
     }
     setPaidAmount(paid);
-    // Four decimals, the last one rounded to nearest with ties to even.
-    const double remaining = std::nearbyint((due - paid) * 10000.0) / 10000.0;
+    const double remaining = (dueMoney - Money::fromDouble(paid, 4)).toDouble();
     setRemainingAmount(remaining);
     m_unpaid = remaining > 0;
     if (m_loadedPaidMark) {
@@ -615,7 +614,7 @@ void IssuingTabController::paidEditFinished()
 {
     if (m_paidText != m_totals.paid)
         m_edited = true;
-    setPaidAmount(roundTo(typedNumber(m_paidText), getPrecision()));
+    setPaidAmount(typedAmount(m_paidText, getPrecision()));
     recalculatePayment();
 }
 

@@ -7,6 +7,7 @@
 #include <documents/rowstore.h>
 #include <frame/amounts.h>
 #include <frame/logging.h>
+#include <frame/money.h>
 #include <frame/notices.h>
 #include <issuing/controller/issuingactions.h>
 #include <issuing/controller/issuingkindpanel.h>
@@ -139,9 +140,13 @@ void DocumentsFromStored::mergeLines(const QString &sql, const QString &number)
         }
         if (found >= 0) {
             positions.setValue(found, QStringLiteral("ILOSC"),
-                               roundTo(positions.value(found, QStringLiteral("ILOSC")).toDouble()
-                                               + line.value(QStringLiteral("ILOSC")).toDouble(),
-                                       4));
+                               (Money::fromDouble(
+                                                positions.value(found, QStringLiteral("ILOSC"))
+                                                        .toDouble(),
+                                                4)
+                                        + Money::fromDouble(
+                                                line.value(QStringLiteral("ILOSC")).toDouble(), 4))
+                                       .toDouble());
             continue;
         }
         const int row = appendStoredPosition(m_tab, line, false, places);
@@ -152,7 +157,9 @@ void DocumentsFromStored::mergeLines(const QString &sql, const QString &number)
             if (quantity == 0)
                 logMergeError(QStringLiteral("Division by zero"));
             else
-                unitGross = roundTo(gross / quantity, getPrecision());
+                unitGross = Money::quotient(Money::fromDouble(gross, 4),
+                                            Money::fromDouble(quantity, 4), getPrecision())
+                                    .toDouble();
         }
         positions.setValue(row, QStringLiteral("BRUTTO_JEDN"), unitGross);
     }

@@ -10,6 +10,7 @@
 #include <documents/storedrate.h>
 #include <frame/amounts.h>
 #include <frame/logging.h>
+#include <frame/money.h>
 #include <frame/notices.h>
 #include <issuing/controller/issuingactions.h>
 #include <issuing/controller/issuingkindpanel.h>
@@ -263,7 +264,9 @@ void OrderLoader::copyPositions(const QString &number, bool inLpOrder, bool appe
                                              .arg(line.value("LP").toInt())
                                              .arg(number));
             else
-                unitGross = roundTo(gross / quantity, getPrecision());
+                unitGross = Money::quotient(Money::fromDouble(gross, 4),
+                                            Money::fromDouble(quantity, 4), getPrecision())
+                                    .toDouble();
         }
         positions.setValue(row, QStringLiteral("BRUTTO_JEDN"), unitGross);
     }

@@ -19,6 +19,7 @@
 #include <frame/configuration.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
+#include <frame/money.h>
 #include <frame/notices.h>
 #include <issuing/controller/issuingactions.h>
 #include <issuing/controller/issuingkindpanel.h>
@@ -588,6 +589,21 @@ void StoredDocumentLoader::loadLines(const QString &number, const QString &table
     loadLines(table, numberColumn, number, LineColumns{false});
 }
 
+namespace {
+
+// A stored line's gross over its quantity, rounded once to the precision (its gross
+// itself without a quantity): the gross unit price of a line stored without one.
+double grossOverQuantity(const QSqlRecord &line)
+{
+    const Money gross = Money::fromDouble(line.value("BRUTTO").toDouble(), 4);
+    const Money quantity = Money::fromDouble(line.value("ILOSC").toDouble(), 4);
+    return (quantity.isZero() ? gross.rounded(getPrecision())
+                              : Money::quotient(gross, quantity, getPrecision()))
+            .toDouble();
+}
+
+} // namespace
+
 void StoredDocumentLoader::appendLines(const QList<QSqlRecord> &lines)
 {
     const bool batch = !m_actions.interactiveMode();
@@ -595,10 +611,7 @@ void StoredDocumentLoader::appendLines(const QList<QSqlRecord> &lines)
     RowStore &positions = m_tab.positions();
     for (const QSqlRecord &line : lines) {
         const int row = appendStoredPosition(m_tab, line, batch, maxPlaces);
-        positions.setValue(row, QStringLiteral("BRUTTO_JEDN"),
-                           roundTo(safeDivide(line.value("BRUTTO").toDouble(),
-                                              line.value("ILOSC").toDouble()),
-                                   getPrecision()));
+        positions.setValue(row, QStringLiteral("BRUTTO_JEDN"), grossOverQuantity(line));
     }
 }
 
@@ -626,9 +639,7 @@ void StoredDocumentLoader::loadLines(const QString &table, const QString &number
         // stored. A line stored without one derives it from its gross.
         double price = 0;
         if (!storedGrossUnitPrice(line, &price))
-            price = roundTo(safeDivide(line.value("BRUTTO").toDouble(),
-                                       line.value("ILOSC").toDouble()),
-                            getPrecision());
+            price = grossOverQuantity(line);
         positions.setValue(row, QStringLiteral("BRUTTO_JEDN"), price);
     }
 }

@@ -13,6 +13,7 @@
 #include <frame/amounts.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
+#include <frame/money.h>
 #include <issuing/controller/issuingactions.h>
 #include <issuing/controller/issuingkindpanel.h>
 #include <issuing/controller/issuingtabcontroller.h>
@@ -138,7 +139,10 @@ void AdvanceChain::takeOver(const QString &number)
                 positions.setValue(added, QStringLiteral("BRUTTO_JEDN"), gross);
             } else {
                 positions.setValue(added, QStringLiteral("BRUTTO_JEDN"),
-                                   roundTo(gross / quantity, getPrecision()));
+                                   Money::quotient(Money::fromDouble(gross, 4),
+                                                   Money::fromDouble(quantity, 4),
+                                                   getPrecision())
+                                           .toDouble());
             }
         }
     } catch (const std::exception &e) {
@@ -157,7 +161,8 @@ void AdvanceChain::takeOver(const QString &number)
         const IdocumentItems &items = m_tab.items();
         const double order = items.types().vatProcedure == 7 ? items.netTotal(false)
                                                               : items.grossTotal(false);
-        m_tab.setPaidAmount(roundTo(order - received, 2));
+        const Money toPay = Money::fromDouble(order, 4) - Money::fromDouble(received, 4);
+        m_tab.setPaidAmount(toPay.rounded(2).toDouble());
         m_tab.confirmItems();
     }
 }
