@@ -2,14 +2,17 @@
 
 #include "jpkrows.h"
 
+#include <database/databasetransaction.h>
 #include <frame/amounts.h>
 #include <frame/dateconversions.h>
 #include <frame/messages.h>
 #include <frame/textconversions.h>
+#include <masterdata/dbcontext.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
 
 #include <cmath>
+#include <optional>
 #include <exception>
 
 namespace {
@@ -76,6 +79,13 @@ QString JpkFa::sourceName() const
 bool JpkFa::generateContent(const QString &vendorIdent)
 {
     try {
+        // The month's reads share one transaction, as JPK_VAT's do: the end of
+        // each one of its own (every party loaded, the driver's description of
+        // every numeric column) waits for the disk.
+        const QSqlDatabase database = DbContext::main().database();
+        std::optional<DatabaseTransaction> reads;
+        if (database.isOpen())
+            reads.emplace(database);
         const bool zloty = jpkIsZloty(header().getCurrency());
         QVariantList values = {header().getDateFrom(), header().getDateTo()};
         if (!zloty)
@@ -89,16 +99,22 @@ bool JpkFa::generateContent(const QString &vendorIdent)
             return false;
         generateStawkiPodatku();
         // A number is unique only within one kind of document: a line goes
-        // with the invoice of its number and kind.
-        return generateFakturaWiersz(
-                QStringLiteral("SELECT POS.*, INV.DATA_WYST FROM V_JPK_FA_POSITIONS POS "
-                               "LEFT JOIN V_JPK_FA INV ON POS.NR_FAKTURY = INV.NR_FAKTURY"
+        // with the invoice of its number and kind. The month's invoices, found
+        // by their date, lead to their lines, each found by its invoice's
+        // number (an outer join keeps the engine on the lines' indices; an
+        // invoice without lines adds no row).
+        const bool lines = generateFakturaWiersz(
+                QStringLiteral("SELECT POS.*, INV.DATA_WYST FROM V_JPK_FA INV "
+                               "LEFT JOIN V_JPK_FA_POSITIONS POS ON POS.NR_FAKTURY = INV.NR_FAKTURY"
                                " AND POS.RODZAJ_FAKTURY = INV.RODZAJ_FAKTURY")
-                        + where
+                        + where + QStringLiteral(" AND POS.NR_FAKTURY IS NOT NULL")
                         // A correction lists the state it corrects first.
                         + QStringLiteral(" ORDER BY INV.DATA_WYST, POS.NR_FAKTURY,"
                                          " POS.RODZAJ_FAKTURY, POS.KOLEJNOSC, POS.LP"),
                 values);
+        if (reads)
+            reads->commit();
+        return lines;
     } catch (const std::exception &e) {
         logFailure("JpkFa::generateContent", QString::fromUtf8(e.what()));
         return false;
