@@ -11,6 +11,8 @@
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
 
+#include <QSet>
+
 #include <cmath>
 #include <optional>
 #include <exception>
@@ -92,6 +94,9 @@ bool JpkFa::generateContent(const QString &vendorIdent)
             values << header().getCurrency();
         values << vendorIdent;
         const QString where = condition(zloty);
+        // A failed read of the buyers has told the user; no file is written.
+        if (!loadBuyers(where, values))
+            return false;
         if (!generateFaktura(QStringLiteral("SELECT * FROM V_JPK_FA INV") + where
                                      + QStringLiteral(" ORDER BY INV.DATA_WYST, INV.NR_FAKTURY,"
                                                       " INV.RODZAJ_FAKTURY"),
@@ -142,33 +147,100 @@ bool JpkFa::generateFaktura(const QString &sql, const QVariantList &values)
     return true;
 }
 
+namespace {
+
+// The engine compares identifiers without their trailing spaces.
+QString partyKey(QString ident)
+{
+    while (ident.endsWith(QLatin1Char(' ')))
+        ident.chop(1);
+    return ident;
+}
+
+template <typename Party>
+JpkFa::PartyText partyText(const Party &party)
+{
+    return {party.getCompany(),
+            party.getCompany().isEmpty() ? party.getPersonName() : party.getCompany(),
+            addressLine(party.getAddress()), party.getNip(),
+            party.getAddress()->getCountryCode()};
+}
+
+} // namespace
+
+bool JpkFa::loadBuyers(const QString &where, const QVariantList &values)
+{
+    // Each buyer read once for the month, a few to a statement, instead of
+    // one statement for each invoice.
+    m_buyers.clear();
+    QStringList idents;
+    JpkRows rows(QStringLiteral("SELECT DISTINCT INV.ID_KONTRAHENTA2, INV.ID_KONTRAHENTA"
+                                " FROM V_JPK_FA INV")
+                         + where,
+                 values);
+    QSet<QString> wanted;
+    while (rows.next()) {
+        QString ident = rows.text(QStringLiteral("ID_KONTRAHENTA2"));
+        if (ident.isEmpty())
+            ident = rows.text(QStringLiteral("ID_KONTRAHENTA"));
+        if (!ident.isEmpty() && !wanted.contains(partyKey(ident))) {
+            wanted.insert(partyKey(ident));
+            idents << ident;
+        }
+    }
+    return Purchaser::loadEach(idents, [&](const Purchaser &purchaser) {
+        m_buyers.insert(partyKey(purchaser.getIdent()), partyText(purchaser));
+    });
+}
+
+JpkFa::PartyText JpkFa::buyer(const QString &ident)
+{
+    const auto found = m_buyers.constFind(partyKey(ident));
+    if (found != m_buyers.constEnd())
+        return *found;
+    // Not among those read: loaded alone, which tells a missing one.
+    Purchaser party;
+    party.load(ident, true);
+    return partyText(party);
+}
+
+JpkFa::PartyText JpkFa::seller(const QString &ident)
+{
+    const auto found = m_sellers.constFind(partyKey(ident));
+    if (found != m_sellers.constEnd())
+        return *found;
+    Vendor party;
+    const bool loaded = party.load(ident, true);
+    const PartyText text = partyText(party);
+    if (loaded)
+        m_sellers.insert(partyKey(ident), text);
+    return text;
+}
+
 void JpkFa::writeInvoice(JpkElement *invoice, const JpkRows &rows)
 {
     auto either = [&](const char *version, const char *party) {
         const QString value = rows.text(QLatin1String(version));
         return value.isEmpty() ? rows.text(QLatin1String(party)) : value;
     };
-    Purchaser buyer;
-    buyer.load(either("ID_KONTRAHENTA2", "ID_KONTRAHENTA"), true);
-    Vendor seller;
-    seller.load(either("ID_SPRZEDAWCY2", "ID_SPRZEDAWCY"), true);
+    const PartyText buyer = this->buyer(either("ID_KONTRAHENTA2", "ID_KONTRAHENTA"));
+    const PartyText seller = this->seller(either("ID_SPRZEDAWCY2", "ID_SPRZEDAWCY"));
     const int procedure = rows.integer(QStringLiteral("TYP"));
     const QString kind = rows.text(QStringLiteral("RODZAJ_FAKTURY"));
 
     invoice->setChildText(QStringLiteral("P_1"),
                           formatDateIso(rows.date(QStringLiteral("DATA_WYST"))));
     invoice->setChildText(QStringLiteral("P_2A"), rows.text(QStringLiteral("NR_FAKTURY")));
-    addNode(invoice, QStringLiteral("P_3A"),
-            buyer.getCompany().isEmpty() ? buyer.getPersonName() : buyer.getCompany());
-    addNode(invoice, QStringLiteral("P_3B"), addressLine(buyer.getAddress()));
-    invoice->setChildText(QStringLiteral("P_3C"), seller.getCompany());
-    invoice->setChildText(QStringLiteral("P_3D"), addressLine(seller.getAddress()));
+    addNode(invoice, QStringLiteral("P_3A"), buyer.name);
+    addNode(invoice, QStringLiteral("P_3B"), buyer.address);
+    invoice->setChildText(QStringLiteral("P_3C"), seller.company);
+    invoice->setChildText(QStringLiteral("P_3D"), seller.address);
     // The schema takes a member state's prefix and a Polish NIP only: a
     // foreign number has no field of its own.
-    const JpkTaxId sellerId = jpkTaxId(seller.getNip(), seller.getAddress()->getCountryCode());
+    const JpkTaxId sellerId = jpkTaxId(seller.nip, seller.country);
     addNode(invoice, QStringLiteral("P_4A"), sellerId.country);
     addNode(invoice, QStringLiteral("P_4B"), sellerId.nip);
-    const JpkTaxId buyerId = jpkTaxId(buyer.getNip(), buyer.getAddress()->getCountryCode());
+    const JpkTaxId buyerId = jpkTaxId(buyer.nip, buyer.country);
     addNode(invoice, QStringLiteral("P_5A"), buyerId.country);
     addNode(invoice, QStringLiteral("P_5B"), buyerId.nip);
     addNode(invoice, QStringLiteral("P_6"), formatDateIso(rows.date(QStringLiteral("DATA_SP"))));
