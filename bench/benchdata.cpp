@@ -430,7 +430,32 @@ bool fillBenchDatabase(QSqlDatabase db, const BenchDataSize &size, QString *erro
     int counter = 0;
     int corrections = 0;
     QDate month;
+    // The bills are committed a few thousand at a time, as the program's own
+    // saves commit them: the stored figures of each transaction's documents
+    // are worked out at its commit.
+    auto commitBatch = [&]() {
+        QList<QSqlQuery *> queries = {&purchaser, &goods, &bill, &line, &correctionHeader,
+                                      &correctionLine};
+        QStringList statements;
+        for (QSqlQuery *query : queries) {
+            statements << query->lastQuery();
+            query->finish();
+        }
+        if (!db.commit() || !db.transaction()) {
+            *error = db.lastError().text();
+            return false;
+        }
+        for (int q = 0; q < queries.size(); ++q) {
+            if (!prepare(*queries.at(q), statements.at(q), error))
+                return false;
+        }
+        return true;
+    };
     for (int i = 0; i < size.bills; ++i) {
+        if (i > 0 && i % 2000 == 0 && !commitBatch()) {
+            db.rollback();
+            return false;
+        }
         const QDate issued = dates.at(i);
         if (!month.isValid() || issued.month() != month.month() || issued.year() != month.year()) {
             month = issued;
