@@ -1695,7 +1695,8 @@ void benchMonth(World &world, int documents)
     };
     // The invoice file: the month's złoty bills and corrections with their
     // stored fields, and their lines (a correction's own and those of the
-    // document it corrects).
+    // document it corrects), each document's lines found by its number (an
+    // outer join keeps the engine from reading every line of every month).
     auto invoiceFile = [&] {
         const QString zloty = QStringLiteral(
                 " AND (F.WALUTA IS NULL OR TRIM(F.WALUTA) IN ('', 'PLN', 'pln', 'zł', 'ZŁ'))");
@@ -1708,10 +1709,10 @@ void benchMonth(World &world, int documents)
                         .arg(party, zloty),
                 month);
         readAll(db,
-                QStringLiteral("SELECT P.*, F.DATA_WYST FROM FAKTURY F JOIN WYST_POZYCJE P ON "
-                               "P.NR_FAKTURY = F.NR_FAKTURY WHERE F.DATA_WYST BETWEEN ? AND ? "
-                               "AND F.ID_SPRZEDAWCY = ?%1 ORDER BY F.DATA_WYST, P.NR_FAKTURY, "
-                               "P.LP")
+                QStringLiteral("SELECT P.*, F.DATA_WYST FROM FAKTURY F LEFT JOIN WYST_POZYCJE P "
+                               "ON P.NR_FAKTURY = F.NR_FAKTURY WHERE F.DATA_WYST BETWEEN ? AND ? "
+                               "AND F.ID_SPRZEDAWCY = ?%1 AND P.NR_FAKTURY IS NOT NULL "
+                               "ORDER BY F.DATA_WYST, P.NR_FAKTURY, P.LP")
                         .arg(zloty),
                 month);
         readAll(db,
@@ -1726,13 +1727,13 @@ void benchMonth(World &world, int documents)
                 {from, to});
         readAll(db,
                 QStringLiteral("SELECT C.NR_F_KORYG, L.* FROM FAKTURY_KORYG C "
-                               "JOIN WYST_POZYCJE_KORYG L ON L.NR_F_KORYG = C.NR_F_KORYG "
-                               "WHERE C.DATA_WYST BETWEEN ? AND ?"),
+                               "LEFT JOIN WYST_POZYCJE_KORYG L ON L.NR_F_KORYG = C.NR_F_KORYG "
+                               "WHERE C.DATA_WYST BETWEEN ? AND ? AND L.NR_F_KORYG IS NOT NULL"),
                 {from, to});
         readAll(db,
                 QStringLiteral("SELECT C.NR_F_KORYG, L.* FROM FAKTURY_KORYG C "
-                               "JOIN WYST_POZYCJE L ON L.NR_FAKTURY = C.NR_FAKTURY "
-                               "WHERE C.DATA_WYST BETWEEN ? AND ?"),
+                               "LEFT JOIN WYST_POZYCJE L ON L.NR_FAKTURY = C.NR_FAKTURY "
+                               "WHERE C.DATA_WYST BETWEEN ? AND ? AND L.NR_FAKTURY IS NOT NULL"),
                 {from, to});
     };
     // Ours: the statement the program's printout reads, opened as the
