@@ -14,7 +14,7 @@
 QString BenchDataSize::key() const
 {
     // Made over the fresh schema of this version, by this mix of the generator.
-    QString key = QStringLiteral("v%1-mix4-b%2-p%3-g%4-s%5")
+    QString key = QStringLiteral("v%1-mix5-b%2-p%3-g%4-s%5")
         .arg(MainSchema::currentVersion)
         .arg(bills)
         .arg(purchasers)
@@ -255,6 +255,78 @@ bool fillRrPurchases(QSqlDatabase db, const BenchDataSize &size, const QString &
     return true;
 }
 
+// The purchase invoices of the firm, one for every ten bills on the same
+// days, each of one to four lines at the rates of a month's purchases, one in
+// twenty in euro and one in ten on the gross; the supplier one of the
+// purchasers. Drawn from a generator of their own, so the bills and the RR
+// purchases are the same rows with or without them.
+bool fillPurchases(QSqlDatabase db, const BenchDataSize &size, const QStringList &suppliers,
+                   QString *error)
+{
+    std::mt19937 random(size.seed + 2);
+    auto pick = [&random](int count) {
+        return int(std::uniform_int_distribution<int>(0, count - 1)(random));
+    };
+    QSqlQuery purchase(db);
+    QSqlQuery line(db);
+    if (!prepare(purchase,
+                 QStringLiteral("INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_SPRZEDAWCY, "
+                                "ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, BRUTTO, DATA_WYST, "
+                                "DATA_PL, DATA_SP, FORMA_PL, ZAPLACONA, WPLACONO, POZOSTALO, "
+                                "WALUTA, KURS, LICZOD, KURS_WALUTY, PRZELICZNIK, ZDARZENIE, KOL) "
+                                "VALUES (%1)")
+                     .arg(marks(21)),
+                 error)
+        || !prepare(line,
+                    QStringLiteral("INSERT INTO POZYCJE_ZAK (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, "
+                                   "JM, NETTO, NETTO_JEDN, KWOTAVAT, BRUTTO) VALUES (%1)")
+                        .arg(marks(10)),
+                    error))
+        return false;
+    const int purchases = size.bills / 10;
+    const int days = int(size.firstDay.daysTo(size.lastDay));
+    for (int i = 0; i < purchases; ++i) {
+        const QDate issued = size.firstDay.addDays(qint64(i) * days / qMax(1, purchases));
+        const QString number = QStringLiteral("FZ/%1/%2").arg(i + 1).arg(issued.year());
+        const bool grossBased = pick(10) == 0;
+        const bool euro = pick(20) == 0;
+        const int lines = 1 + pick(4);
+        double net = 0;
+        double vat = 0;
+        double gross = 0;
+        for (int lp = 1; lp <= lines; ++lp) {
+            const LineAmounts amounts = lineAmounts(pick, grossBased);
+            net += amounts.net;
+            vat += amounts.vat;
+            gross += amounts.gross;
+            if (!exec(line,
+                      {number, lp, QString::fromUtf8(s_services[pick(10)]), amounts.quantity,
+                       amounts.rate, QString::fromUtf8(s_units[pick(5)]), amounts.net,
+                       amounts.price, amounts.vat, amounts.gross},
+                      error))
+                return false;
+        }
+        const bool unpaid = pick(4) == 0;
+        const bool goods = pick(2) == 0;
+        if (!exec(purchase,
+                  {number, QStringLiteral("FIRMA"),
+                   suppliers.isEmpty() ? QStringLiteral("ACME")
+                                       : suppliers.at(pick(int(suppliers.size()))),
+                   11, round2(net), round2(vat), round2(gross), issued, issued.addDays(14),
+                   issued, QStringLiteral("przelewem"), unpaid ? 0 : 1,
+                   unpaid ? 0.0 : round2(gross), unpaid ? round2(gross) : 0.0,
+                   euro ? QStringLiteral("EUR") : QStringLiteral("PLN"), euro ? 4.3123 : 1.0,
+                   grossBased ? QStringLiteral("brutto") : QStringLiteral("netto"),
+                   euro ? QVariant(4.3123) : QVariant(), euro ? QVariant(1) : QVariant(),
+                   goods ? QStringLiteral("Zakup towarów handlowych i materiałów")
+                         : QStringLiteral("Pozostałe wydatki"),
+                   goods ? QStringLiteral("10") : QStringLiteral("13")},
+                  error))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool fillBenchDatabase(QSqlDatabase db, const BenchDataSize &size, QString *error)
@@ -358,7 +430,32 @@ bool fillBenchDatabase(QSqlDatabase db, const BenchDataSize &size, QString *erro
     int counter = 0;
     int corrections = 0;
     QDate month;
+    // The bills are committed a few thousand at a time, as the program's own
+    // saves commit them: the stored figures of each transaction's documents
+    // are worked out at its commit.
+    auto commitBatch = [&]() {
+        QList<QSqlQuery *> queries = {&purchaser, &goods, &bill, &line, &correctionHeader,
+                                      &correctionLine};
+        QStringList statements;
+        for (QSqlQuery *query : queries) {
+            statements << query->lastQuery();
+            query->finish();
+        }
+        if (!db.commit() || !db.transaction()) {
+            *error = db.lastError().text();
+            return false;
+        }
+        for (int q = 0; q < queries.size(); ++q) {
+            if (!prepare(*queries.at(q), statements.at(q), error))
+                return false;
+        }
+        return true;
+    };
     for (int i = 0; i < size.bills; ++i) {
+        if (i > 0 && i % 2000 == 0 && !commitBatch()) {
+            db.rollback();
+            return false;
+        }
         const QDate issued = dates.at(i);
         if (!month.isValid() || issued.month() != month.month() || issued.year() != month.year()) {
             month = issued;
@@ -462,7 +559,8 @@ bool fillBenchDatabase(QSqlDatabase db, const BenchDataSize &size, QString *erro
     if (!fillRrPurchases(db, size,
                          purchaserIdents.isEmpty() ? QStringLiteral("ACME")
                                                    : purchaserIdents.first(),
-                         error)) {
+                         error)
+        || !fillPurchases(db, size, purchaserIdents, error)) {
         db.rollback();
         return false;
     }

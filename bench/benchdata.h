@@ -22,10 +22,11 @@ struct BenchDataSize
 
 // Fills an empty main database (fresh schema, one seller "FIRMA" already
 // stored) with purchasers, goods and bills with their lines through plain SQL
-// in one transaction: bills of seller FIRMA from 2014 to January 2017, one to
+// a few thousand bills to a transaction: bills of seller FIRMA from 2014 to January 2017, one to
 // six lines each at VAT 23, 8, 5, 0 and exempt, about a fifth unpaid, a few
 // simplified and VAT RR invoices, gross-price and cash-method ones, one in
 // twenty in euro, and one in fifty corrected; and a VAT RR purchase from a
-// farmer for every hundred bills, one in three of them corrected twice. False
+// farmer for every hundred bills, one in three of them corrected twice; and a
+// purchase invoice for every ten bills, one in twenty in euro. False
 // with *error on a failure.
 bool fillBenchDatabase(QSqlDatabase db, const BenchDataSize &size, QString *error);

@@ -1,7 +1,8 @@
 // The JPK_VAT file of a month of 5,000 documents (4,000 sales bills of the main
 // benchmark's mix: one to six lines at 23, 8, 5, 0 % and exempt, simplified and
 // VAT RR invoices, gross-price and cash-method ones, one in twenty in euro, one in
-// fifty corrected; and 1,000 purchases of 500 purchasers), compared with the
+// fifty corrected, with the main benchmark's purchase invoice for every ten bills;
+// and 1,000 purchases of 500 purchasers), compared with the
 // plainest way of writing the same XML: the month's invoices and corrections with
 // their lines summed per rate and converted at their rate, and the purchases with
 // the VAT RR invoices read from the tables in one SELECT each, the purchasers in

@@ -10,8 +10,9 @@
 // --lines N saves bills of N lines alone and --runs N times each save N times
 // (a profile of one size of bill);
 // --only runs the sections whose name contains NAME (save, start, first,
-// keystroke, typing, pdf, load, register, entry, lists, number, views, reach, server; register
-// includes entry and lists; server saves into a database on a Firebird server of its own, started as in the
+// keystroke, typing, pdf, load, register, entry, lists, number, views, month, reach, server;
+// register includes entry and lists; month is one month's registers, statements, tax book
+// and audit files; server saves into a database on a Firebird server of its own, started as in the
 // tests). Generated databases are kept in the folder
 // KORTUM_BENCH_CACHE (default: bench-data under the working folder) and
 // reused by later runs.
@@ -25,6 +26,7 @@
 #include <database/databasecreator.h>
 #include <database/firstrundatabases.h>
 #include <database/listquery.h>
+#include <database/viewamounts.h>
 #include <scaffolding/temporarydatamodule.h>
 #include <database/tformdatabase.h>
 #include <documents/currency.h>
@@ -41,7 +43,11 @@
 #include <frame/inifile.h>
 #include <frame/logging.h>
 #include <frame/startuperrorstate.h>
+#include <auxdocs/rejestr.h>
 #include <issuing/controller/issuingtabcontroller.h>
+#include <jpk/jpkfa.h>
+#include <jpk/jpkvat.h>
+#include <taxbook/ksiega.h>
 #include <issuing/controller/positionscolumns.h>
 #include <issuing/controller/issuingactions.h>
 #include <issuing/controller/issuingkindpanel.h>
@@ -1518,6 +1524,312 @@ void benchViews(World &world, int documents)
     }
 }
 
+// ---------------------------------------------------------------- month
+
+// One month's registers, the statements and summaries they read, the tax book
+// and both audit files, each read as the program reads it, against a raw
+// statement over the same stored rows of the month: the headers of the
+// month found by their issue date (FAKTURY through its date index), each
+// with its stored figures (KWOTY_DOKUMENTOW) and its party, a correction
+// with its stored state and the state it corrected.
+void benchMonth(World &world, int documents)
+{
+    const QSqlDatabase db = world.db();
+    const int runs = documents >= 100000 ? 7 : 11;
+    const QDate from(2016, 12, 1);
+    const QDate to(2016, 12, 31);
+    const QString seller = QStringLiteral("FIRMA");
+    TFormDatabase *module = formDatabase();
+    if (!module) {
+        note(QStringLiteral("no data module"));
+        return;
+    }
+    auto buckets = [](const char *alias) {
+        QStringList columns;
+        for (const QString &column : ViewAmounts::registerBucketColumns())
+            columns << QLatin1String(alias) + QLatin1Char('.') + column;
+        return columns.join(QLatin1String(", "));
+    };
+    const QString party = QStringLiteral(
+            "K.FIRMA, K.NAZWISKO, K.ULICA, K.NR_DOMU, K.NR_LOKALU, K.KOD, K.MIEJSCOWOSC, K.NIP");
+    const QVariantList month = {from, to, seller};
+    // The month's bills (kinds: "all", "sales" without the VAT RR invoices,
+    // "rr" those alone) with their stored figures and purchaser.
+    auto bills = [&](const char *kinds, const QString &more = QString()) {
+        const QString which = QLatin1String(kinds) == QLatin1String("rr")
+                ? QStringLiteral(" AND F.RODZAJ IN (5, 9)")
+                : QLatin1String(kinds) == QLatin1String("sales")
+                ? QStringLiteral(" AND F.RODZAJ NOT IN (5, 9)")
+                : QString();
+        return readAll(db,
+                       QStringLiteral("SELECT F.NR_FAKTURY, F.RODZAJ, F.ID_SPRZEDAWCY, "
+                                      "F.DATA_WYST, F.DATA_SP, F.ID_KONTRAHENTA, "
+                                      "F.ID_KONTRAHENTA2, %1, %2%3 FROM FAKTURY F "
+                                      "JOIN KWOTY_DOKUMENTOW Q ON Q.RODZAJ_DOK = 'F' AND "
+                                      "Q.NR_DOK = F.NR_FAKTURY LEFT JOIN KONTRAHENCI K ON "
+                                      "K.IDENT = F.ID_KONTRAHENTA WHERE F.DATA_WYST BETWEEN ? "
+                                      "AND ? AND F.ID_SPRZEDAWCY = ?%4 "
+                                      "ORDER BY F.DATA_WYST, F.NR_FAKTURY")
+                               .arg(buckets("Q"), party, more, which),
+                       month);
+    };
+    // The month's sales corrections, each with its stored state, the state
+    // before it (the corrected document's or the previous correction's) and
+    // the corrected bill's parties.
+    auto corrections = [&] {
+        return readAll(db,
+                       QStringLiteral("SELECT C.NR_F_KORYG, C.NR_FAKTURY, C.DATA_WYST, "
+                                      "C.RODZAJ_KOR, C.NR_KOREKTY_POPRZ, F.ID_SPRZEDAWCY, "
+                                      "F.ID_KONTRAHENTA, F.ID_KONTRAHENTA2, F.ZAPLACONA, "
+                                      "C.FORMA_PL, C.DATA_PL, %1, %2, %3, %4, %5 "
+                                      "FROM FAKTURY_KORYG C "
+                                      "JOIN KWOTY_DOKUMENTOW A ON A.RODZAJ_DOK = 'K' AND "
+                                      "A.NR_DOK = C.NR_F_KORYG "
+                                      "LEFT JOIN KWOTY_DOKUMENTOW PF ON PF.RODZAJ_DOK = 'F' AND "
+                                      "PF.NR_DOK = C.NR_FAKTURY "
+                                      "LEFT JOIN KWOTY_DOKUMENTOW PZ ON PZ.RODZAJ_DOK = 'Z' AND "
+                                      "PZ.NR_DOK = C.NR_FAKTURY "
+                                      "LEFT JOIN KWOTY_DOKUMENTOW PK ON PK.RODZAJ_DOK = 'K' AND "
+                                      "PK.NR_DOK = C.NR_KOREKTY_POPRZ "
+                                      "LEFT JOIN FAKTURY F ON F.NR_FAKTURY = C.NR_FAKTURY "
+                                      "LEFT JOIN KONTRAHENCI K ON K.IDENT = F.ID_KONTRAHENTA "
+                                      "WHERE C.DATA_WYST BETWEEN ? AND ? "
+                                      "ORDER BY C.DATA_WYST, C.NR_F_KORYG")
+                               .arg(buckets("A"), buckets("PF"), buckets("PZ"), buckets("PK"),
+                                    party),
+                       {from, to});
+    };
+    // The month's advance and export invoices with their stored figures.
+    auto advancesAndExports = [&] {
+        readAll(db,
+                QStringLiteral("SELECT Z.NR_F_ZAL, Z.ID_SPRZEDAWCY, Z.DATA_WYST, Z.DATA_SP, "
+                               "Z.ID_KONTRAHENTA, Z.KONCOWA, %1, %2 FROM FAKTURY_ZAL Z "
+                               "JOIN KWOTY_DOKUMENTOW Q ON Q.RODZAJ_DOK = 'P' AND "
+                               "Q.NR_DOK = Z.NR_F_ZAL LEFT JOIN KONTRAHENCI K ON "
+                               "K.IDENT = Z.ID_KONTRAHENTA WHERE Z.DATA_WYST BETWEEN ? AND ? "
+                               "AND Z.ID_SPRZEDAWCY = ?")
+                        .arg(buckets("Q"), party),
+                month);
+        readAll(db,
+                QStringLiteral("SELECT E.NR_F_EXPO, E.ID_SPRZEDAWCY, E.DATA_WYST, E.DATA_SP, "
+                               "E.ID_KONTRAHENTA, %1, %2 FROM FAKTURY_EXPO E "
+                               "JOIN KWOTY_DOKUMENTOW Q ON Q.RODZAJ_DOK = 'E' AND "
+                               "Q.NR_DOK = E.NR_F_EXPO LEFT JOIN KONTRAHENCI K ON "
+                               "K.IDENT = E.ID_KONTRAHENTA WHERE E.DATA_WYST BETWEEN ? AND ? "
+                               "AND E.ID_SPRZEDAWCY = ?")
+                        .arg(buckets("Q"), party),
+                month);
+    };
+    // The month's purchases with their stored figures and supplier.
+    auto purchases = [&] {
+        return readAll(db,
+                       QStringLiteral("SELECT P.NR_FAKTURY, P.ZAMOWIENIE, P.ID_SPRZEDAWCY, "
+                                      "P.DATA_WYST, P.ID_KONTRAHENTA, P.ID_KONTRAHENTA2, "
+                                      "P.ZAPLACONA, P.POZOSTALO, P.FORMA_PL, P.DATA_PL, "
+                                      "P.DATA_SP, P.ZDARZENIE, P.KOL, %1, %2 FROM ZAKUPOWE P "
+                                      "JOIN KWOTY_DOKUMENTOW Q ON Q.RODZAJ_DOK = 'Q' AND "
+                                      "Q.NR_DOK = P.NR_FAKTURY LEFT JOIN KONTRAHENCI K ON "
+                                      "K.IDENT = P.ID_KONTRAHENTA WHERE P.DATA_WYST BETWEEN ? "
+                                      "AND ? AND P.ID_SPRZEDAWCY = ? "
+                                      "ORDER BY P.DATA_WYST, P.NR_FAKTURY")
+                               .arg(buckets("Q"), party),
+                       month);
+    };
+    // The month's corrections of the RR purchases, each with its stored
+    // state and the state before it.
+    auto rrCorrections = [&] {
+        return readAll(db,
+                       QStringLiteral("SELECT C.NR_F_KORYG, C.NR_FAKTURY, C.DATA_WYST, "
+                                      "C.ZAMOWIENIE, C.NR_KOREKTY_POPRZ, C.FORMA_PL, C.DATA_PL, "
+                                      "P.ID_SPRZEDAWCY, P.ID_KONTRAHENTA, P.ID_KONTRAHENTA2, "
+                                      "P.ZAPLACONA, P.ZDARZENIE, P.KOL, %1, %2, %3, %4 "
+                                      "FROM FAKTURY_KORYG_RR C "
+                                      "JOIN KWOTY_DOKUMENTOW A ON A.RODZAJ_DOK = 'R' AND "
+                                      "A.NR_DOK = C.NR_F_KORYG "
+                                      "LEFT JOIN KWOTY_DOKUMENTOW PQ ON PQ.RODZAJ_DOK = 'Q' AND "
+                                      "PQ.NR_DOK = C.NR_FAKTURY "
+                                      "LEFT JOIN KWOTY_DOKUMENTOW PR ON PR.RODZAJ_DOK = 'R' AND "
+                                      "PR.NR_DOK = C.NR_KOREKTY_POPRZ "
+                                      "LEFT JOIN ZAKUPOWE P ON P.NR_FAKTURY = C.NR_FAKTURY "
+                                      "LEFT JOIN KONTRAHENCI K ON K.IDENT = P.ID_KONTRAHENTA "
+                                      "WHERE C.DATA_WYST BETWEEN ? AND ? "
+                                      "ORDER BY C.DATA_WYST, C.NR_F_KORYG")
+                               .arg(buckets("A"), buckets("PQ"), buckets("PR"), party),
+                       {from, to});
+    };
+    QSqlDatabase connection = db;
+    auto oneTransaction = [&connection](const std::function<void()> &reads) {
+        return [&connection, reads] {
+            connection.transaction();
+            reads();
+            connection.commit();
+        };
+    };
+    auto salesRegister = [&] {
+        bills("sales");
+        corrections();
+        advancesAndExports();
+    };
+    auto purchaseRegister = [&] {
+        purchases();
+        rrCorrections();
+        bills("rr");
+    };
+    auto taxBook = [&] {
+        bills("all");
+        readAll(db, QStringLiteral("SELECT * FROM KSIEGA WHERE DATA_WYST BETWEEN ? AND ? "
+                                   "AND ID_SPRZEDAWCY = ?"),
+                month);
+        purchases();
+        corrections();
+        rrCorrections();
+        advancesAndExports();
+    };
+    // The invoice summary: the bills with what was paid on them at the
+    // desk, and the corrections.
+    auto invoiceSummary = [&] {
+        bills("all", QStringLiteral(", F.ZAPLACONA, F.POZOSTALO, F.FORMA_PL, F.DATA_PL, "
+                                    "(SELECT SUM(KP.KWOTA) FROM KP WHERE KP.FAKTURA = "
+                                    "F.NR_FAKTURY)"));
+        corrections();
+    };
+    // The invoice file: the month's złoty bills and corrections with their
+    // stored fields, and their lines (a correction's own and those of the
+    // document it corrects), each document's lines found by its number (an
+    // outer join keeps the engine from reading every line of every month).
+    auto invoiceFile = [&] {
+        const QString zloty = QStringLiteral(
+                " AND (F.WALUTA IS NULL OR TRIM(F.WALUTA) IN ('', 'PLN', 'pln', 'zł', 'ZŁ'))");
+        readAll(db,
+                QStringLiteral("SELECT F.*, Q.*, %1 FROM FAKTURY F JOIN KWOTY_DOKUMENTOW Q ON "
+                               "Q.RODZAJ_DOK = 'F' AND Q.NR_DOK = F.NR_FAKTURY LEFT JOIN "
+                               "KONTRAHENCI K ON K.IDENT = F.ID_KONTRAHENTA WHERE F.DATA_WYST "
+                               "BETWEEN ? AND ? AND F.ID_SPRZEDAWCY = ?%2 "
+                               "ORDER BY F.DATA_WYST, F.NR_FAKTURY")
+                        .arg(party, zloty),
+                month);
+        readAll(db,
+                QStringLiteral("SELECT P.*, F.DATA_WYST FROM FAKTURY F LEFT JOIN WYST_POZYCJE P "
+                               "ON P.NR_FAKTURY = F.NR_FAKTURY WHERE F.DATA_WYST BETWEEN ? AND ? "
+                               "AND F.ID_SPRZEDAWCY = ?%1 AND P.NR_FAKTURY IS NOT NULL "
+                               "ORDER BY F.DATA_WYST, P.NR_FAKTURY, P.LP")
+                        .arg(zloty),
+                month);
+        readAll(db,
+                QStringLiteral("SELECT C.*, A.*, %1 FROM FAKTURY_KORYG C JOIN KWOTY_DOKUMENTOW A "
+                               "ON A.RODZAJ_DOK = 'K' AND A.NR_DOK = C.NR_F_KORYG "
+                               "LEFT JOIN FAKTURY F ON F.NR_FAKTURY = C.NR_FAKTURY "
+                               "LEFT JOIN KONTRAHENCI K ON K.IDENT = F.ID_KONTRAHENTA "
+                               "WHERE C.DATA_WYST BETWEEN ? AND ?%2 "
+                               "ORDER BY C.DATA_WYST, C.NR_F_KORYG")
+                        .arg(party, QString(zloty).replace(QLatin1String("F.WALUTA"),
+                                                           QLatin1String("C.WALUTA"))),
+                {from, to});
+        readAll(db,
+                QStringLiteral("SELECT C.NR_F_KORYG, L.* FROM FAKTURY_KORYG C "
+                               "LEFT JOIN WYST_POZYCJE_KORYG L ON L.NR_F_KORYG = C.NR_F_KORYG "
+                               "WHERE C.DATA_WYST BETWEEN ? AND ? AND L.NR_F_KORYG IS NOT NULL"),
+                {from, to});
+        readAll(db,
+                QStringLiteral("SELECT C.NR_F_KORYG, L.* FROM FAKTURY_KORYG C "
+                               "LEFT JOIN WYST_POZYCJE L ON L.NR_FAKTURY = C.NR_FAKTURY "
+                               "WHERE C.DATA_WYST BETWEEN ? AND ? AND L.NR_FAKTURY IS NOT NULL"),
+                {from, to});
+    };
+    // Ours: the statement the program's printout reads, opened as the
+    // summaries open it and every row read.
+    struct Read
+    {
+        QString name;
+        QString sql;
+        QVariantList values;
+        std::function<void()> bound;
+    };
+    auto monthOf = [](const QString &view, const QString &seller) {
+        return QStringLiteral("SELECT * FROM %1 WHERE DATA_WYST >= ? AND DATA_WYST <= ?%2 "
+                              "ORDER BY DATA_WYST")
+                .arg(view, seller.isEmpty() ? QString()
+                                            : QStringLiteral(" AND %1 = ?").arg(seller));
+    };
+    const rejestr sales(0, from, to, seller, QString());
+    const rejestr bought(1, from, to, seller, QString());
+    const ksiega book(seller, from, to, false);
+    const QList<Read> reads = {
+        {QStringLiteral("VAT sales register (V_REJESTR_FAKTUR_ALL_SUMAN)"), sales.statement(),
+         sales.values(), oneTransaction(salesRegister)},
+        {QStringLiteral("purchase register (V_REJESTR_FAKTUR_ZAK_ALL)"), bought.statement(),
+         bought.values(), oneTransaction(purchaseRegister)},
+        {QStringLiteral("V_REJESTR_FAKTUR_VAT_SUMAN"),
+         monthOf(QStringLiteral("V_REJESTR_FAKTUR_VAT_SUMAN"), QStringLiteral("ID_SPRZEDAWCY")),
+         month, oneTransaction([&] { bills("all"); })},
+        {QStringLiteral("V_KOREKTY_ZMIANA"), monthOf(QStringLiteral("V_KOREKTY_ZMIANA"), {}),
+         {from, to}, oneTransaction([&] { corrections(); })},
+        {QStringLiteral("V_REJESTR_FAKTUR_ZAK_SUMA"),
+         monthOf(QStringLiteral("V_REJESTR_FAKTUR_ZAK_SUMA"), QStringLiteral("ID_SPRZEDAWCY")),
+         month, oneTransaction([&] { purchases(); })},
+        {QStringLiteral("V_KOREKTY_RR_ZMIANA"), monthOf(QStringLiteral("V_KOREKTY_RR_ZMIANA"), {}),
+         {from, to}, oneTransaction([&] { rrCorrections(); })},
+        {QStringLiteral("purchase statement (V_ZESTAWIENIE_FAKTUR_ZAK)"),
+         monthOf(QStringLiteral("V_ZESTAWIENIE_FAKTUR_ZAK"), QStringLiteral("ID_SPRZEDAWCY")),
+         month, oneTransaction(purchaseRegister)},
+        {QStringLiteral("invoice summary (V_ZESTAWIENIE_FAKTUR_ALL)"),
+         monthOf(QStringLiteral("V_ZESTAWIENIE_FAKTUR_ALL"), QStringLiteral("ID_SPRZEDAWCY")),
+         month, oneTransaction(invoiceSummary)},
+        {QStringLiteral("tax book (V_PKPIR)"), book.statement(), {seller, from, to},
+         oneTransaction(taxBook)},
+    };
+    for (const Read &read : reads) {
+        int rows = 0;
+        const Paired paired = measurePair(
+                runs,
+                [&] {
+                    rows = module->openReportSql(read.sql, read.values)
+                            ? module->reportSql()->rowCount()
+                            : -1;
+                    module->closeReportSql();
+                },
+                read.bound);
+        row(QStringLiteral("%1, %2").arg(read.name).arg(documents), paired, "<= 2");
+        note(QStringLiteral("%1 rows").arg(rows));
+    }
+    // The audit files of the month, written whole and saved.
+    Vendor firm;
+    firm.load(seller, false);
+    const QString path = QDir(world.folder()).filePath(QStringLiteral("month.xml"));
+    bool written = true;
+    auto file = [&](JpkDocument &writer) {
+        writer.generateHeader(from, to, QStringLiteral("1471"), QStringLiteral("PLN"));
+        written = writer.generateSubject(firm) && writer.generateContent(seller)
+                && writer.save(path) && written;
+    };
+    row(QStringLiteral("JPK_VAT written, %1").arg(documents),
+        measurePair(
+                runs,
+                [&] {
+                    JpkVat writer;
+                    file(writer);
+                },
+                oneTransaction([&] {
+                    salesRegister();
+                    purchaseRegister();
+                })),
+        "<= 2");
+    note(QStringLiteral("%1 bytes%2").arg(QFileInfo(path).size()).arg(
+            written ? QString() : QStringLiteral(", FAILED")));
+    written = true;
+    row(QStringLiteral("JPK_FA written, %1").arg(documents),
+        measurePair(
+                runs,
+                [&] {
+                    JpkFa writer;
+                    file(writer);
+                },
+                oneTransaction(invoiceFile)),
+        "<= 2");
+    note(QStringLiteral("%1 bytes%2").arg(QFileInfo(path).size()).arg(
+            written ? QString() : QStringLiteral(", FAILED")));
+}
+
 // ---------------------------------------------------------------- combos
 
 // The purchaser combo of the issuing tab reached by the user: focus, the popup
@@ -1674,6 +1986,16 @@ int main(int argc, char **argv)
         for (int documents : sizes) {
             if (auto world = makeWorld(sized(documents)))
                 benchReach(*world, documents);
+        }
+    }
+    if (wanted("month")) {
+        header("One month, December 2016 (the bound: a raw statement over the month's stored "
+               "rows, the headers found by their issue date)");
+        for (int documents : sizes) {
+            if (documents < 10000)
+                continue;
+            if (auto world = makeWorld(sized(documents)))
+                benchMonth(*world, documents);
         }
     }
     if (wanted("register") || wanted("entry") || wanted("lists") || wanted("number")

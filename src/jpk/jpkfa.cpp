@@ -2,14 +2,19 @@
 
 #include "jpkrows.h"
 
+#include <database/databasetransaction.h>
 #include <frame/amounts.h>
 #include <frame/dateconversions.h>
 #include <frame/messages.h>
 #include <frame/textconversions.h>
+#include <masterdata/dbcontext.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
 
+#include <QSet>
+
 #include <cmath>
+#include <optional>
 #include <exception>
 
 namespace {
@@ -76,12 +81,22 @@ QString JpkFa::sourceName() const
 bool JpkFa::generateContent(const QString &vendorIdent)
 {
     try {
+        // The month's reads share one transaction, as JPK_VAT's do: the end of
+        // each one of its own (every party loaded, the driver's description of
+        // every numeric column) waits for the disk.
+        const QSqlDatabase database = DbContext::main().database();
+        std::optional<DatabaseTransaction> reads;
+        if (database.isOpen())
+            reads.emplace(database);
         const bool zloty = jpkIsZloty(header().getCurrency());
         QVariantList values = {header().getDateFrom(), header().getDateTo()};
         if (!zloty)
             values << header().getCurrency();
         values << vendorIdent;
         const QString where = condition(zloty);
+        // A failed read of the buyers has told the user; no file is written.
+        if (!loadBuyers(where, values))
+            return false;
         if (!generateFaktura(QStringLiteral("SELECT * FROM V_JPK_FA INV") + where
                                      + QStringLiteral(" ORDER BY INV.DATA_WYST, INV.NR_FAKTURY,"
                                                       " INV.RODZAJ_FAKTURY"),
@@ -89,16 +104,22 @@ bool JpkFa::generateContent(const QString &vendorIdent)
             return false;
         generateStawkiPodatku();
         // A number is unique only within one kind of document: a line goes
-        // with the invoice of its number and kind.
-        return generateFakturaWiersz(
-                QStringLiteral("SELECT POS.*, INV.DATA_WYST FROM V_JPK_FA_POSITIONS POS "
-                               "LEFT JOIN V_JPK_FA INV ON POS.NR_FAKTURY = INV.NR_FAKTURY"
+        // with the invoice of its number and kind. The month's invoices, found
+        // by their date, lead to their lines, each found by its invoice's
+        // number (an outer join keeps the engine on the lines' indices; an
+        // invoice without lines adds no row).
+        const bool lines = generateFakturaWiersz(
+                QStringLiteral("SELECT POS.*, INV.DATA_WYST FROM V_JPK_FA INV "
+                               "LEFT JOIN V_JPK_FA_POSITIONS POS ON POS.NR_FAKTURY = INV.NR_FAKTURY"
                                " AND POS.RODZAJ_FAKTURY = INV.RODZAJ_FAKTURY")
-                        + where
+                        + where + QStringLiteral(" AND POS.NR_FAKTURY IS NOT NULL")
                         // A correction lists the state it corrects first.
                         + QStringLiteral(" ORDER BY INV.DATA_WYST, POS.NR_FAKTURY,"
                                          " POS.RODZAJ_FAKTURY, POS.KOLEJNOSC, POS.LP"),
                 values);
+        if (reads)
+            reads->commit();
+        return lines;
     } catch (const std::exception &e) {
         logFailure("JpkFa::generateContent", QString::fromUtf8(e.what()));
         return false;
@@ -126,33 +147,100 @@ bool JpkFa::generateFaktura(const QString &sql, const QVariantList &values)
     return true;
 }
 
+namespace {
+
+// The engine compares identifiers without their trailing spaces.
+QString partyKey(QString ident)
+{
+    while (ident.endsWith(QLatin1Char(' ')))
+        ident.chop(1);
+    return ident;
+}
+
+template <typename Party>
+JpkFa::PartyText partyText(const Party &party)
+{
+    return {party.getCompany(),
+            party.getCompany().isEmpty() ? party.getPersonName() : party.getCompany(),
+            addressLine(party.getAddress()), party.getNip(),
+            party.getAddress()->getCountryCode()};
+}
+
+} // namespace
+
+bool JpkFa::loadBuyers(const QString &where, const QVariantList &values)
+{
+    // Each buyer read once for the month, a few to a statement, instead of
+    // one statement for each invoice.
+    m_buyers.clear();
+    QStringList idents;
+    JpkRows rows(QStringLiteral("SELECT DISTINCT INV.ID_KONTRAHENTA2, INV.ID_KONTRAHENTA"
+                                " FROM V_JPK_FA INV")
+                         + where,
+                 values);
+    QSet<QString> wanted;
+    while (rows.next()) {
+        QString ident = rows.text(QStringLiteral("ID_KONTRAHENTA2"));
+        if (ident.isEmpty())
+            ident = rows.text(QStringLiteral("ID_KONTRAHENTA"));
+        if (!ident.isEmpty() && !wanted.contains(partyKey(ident))) {
+            wanted.insert(partyKey(ident));
+            idents << ident;
+        }
+    }
+    return Purchaser::loadEach(idents, [&](const Purchaser &purchaser) {
+        m_buyers.insert(partyKey(purchaser.getIdent()), partyText(purchaser));
+    });
+}
+
+JpkFa::PartyText JpkFa::buyer(const QString &ident)
+{
+    const auto found = m_buyers.constFind(partyKey(ident));
+    if (found != m_buyers.constEnd())
+        return *found;
+    // Not among those read: loaded alone, which tells a missing one.
+    Purchaser party;
+    party.load(ident, true);
+    return partyText(party);
+}
+
+JpkFa::PartyText JpkFa::seller(const QString &ident)
+{
+    const auto found = m_sellers.constFind(partyKey(ident));
+    if (found != m_sellers.constEnd())
+        return *found;
+    Vendor party;
+    const bool loaded = party.load(ident, true);
+    const PartyText text = partyText(party);
+    if (loaded)
+        m_sellers.insert(partyKey(ident), text);
+    return text;
+}
+
 void JpkFa::writeInvoice(JpkElement *invoice, const JpkRows &rows)
 {
     auto either = [&](const char *version, const char *party) {
         const QString value = rows.text(QLatin1String(version));
         return value.isEmpty() ? rows.text(QLatin1String(party)) : value;
     };
-    Purchaser buyer;
-    buyer.load(either("ID_KONTRAHENTA2", "ID_KONTRAHENTA"), true);
-    Vendor seller;
-    seller.load(either("ID_SPRZEDAWCY2", "ID_SPRZEDAWCY"), true);
+    const PartyText buyer = this->buyer(either("ID_KONTRAHENTA2", "ID_KONTRAHENTA"));
+    const PartyText seller = this->seller(either("ID_SPRZEDAWCY2", "ID_SPRZEDAWCY"));
     const int procedure = rows.integer(QStringLiteral("TYP"));
     const QString kind = rows.text(QStringLiteral("RODZAJ_FAKTURY"));
 
     invoice->setChildText(QStringLiteral("P_1"),
                           formatDateIso(rows.date(QStringLiteral("DATA_WYST"))));
     invoice->setChildText(QStringLiteral("P_2A"), rows.text(QStringLiteral("NR_FAKTURY")));
-    addNode(invoice, QStringLiteral("P_3A"),
-            buyer.getCompany().isEmpty() ? buyer.getPersonName() : buyer.getCompany());
-    addNode(invoice, QStringLiteral("P_3B"), addressLine(buyer.getAddress()));
-    invoice->setChildText(QStringLiteral("P_3C"), seller.getCompany());
-    invoice->setChildText(QStringLiteral("P_3D"), addressLine(seller.getAddress()));
+    addNode(invoice, QStringLiteral("P_3A"), buyer.name);
+    addNode(invoice, QStringLiteral("P_3B"), buyer.address);
+    invoice->setChildText(QStringLiteral("P_3C"), seller.company);
+    invoice->setChildText(QStringLiteral("P_3D"), seller.address);
     // The schema takes a member state's prefix and a Polish NIP only: a
     // foreign number has no field of its own.
-    const JpkTaxId sellerId = jpkTaxId(seller.getNip(), seller.getAddress()->getCountryCode());
+    const JpkTaxId sellerId = jpkTaxId(seller.nip, seller.country);
     addNode(invoice, QStringLiteral("P_4A"), sellerId.country);
     addNode(invoice, QStringLiteral("P_4B"), sellerId.nip);
-    const JpkTaxId buyerId = jpkTaxId(buyer.getNip(), buyer.getAddress()->getCountryCode());
+    const JpkTaxId buyerId = jpkTaxId(buyer.nip, buyer.country);
     addNode(invoice, QStringLiteral("P_5A"), buyerId.country);
     addNode(invoice, QStringLiteral("P_5B"), buyerId.nip);
     addNode(invoice, QStringLiteral("P_6"), formatDateIso(rows.date(QStringLiteral("DATA_SP"))));

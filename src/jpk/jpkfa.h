@@ -2,6 +2,9 @@
 
 #include "jpkdocument.h"
 
+#include <QHash>
+#include <QString>
+
 class JpkRows;
 
 // The JPK_FA (1) writer: the issued invoices of one seller, period and
@@ -15,6 +18,17 @@ public:
 
     static QString structureNamespace();
 
+    // What an invoice takes from a party: its name, address line, NIP and
+    // country.
+    struct PartyText
+    {
+        QString company;
+        QString name;
+        QString address;
+        QString nip;
+        QString country;
+    };
+
 protected:
     QString addressPrefix() const override { return QStringLiteral("etd"); }
     QString sourceName() const override;
@@ -26,4 +40,13 @@ private:
     bool generateFakturaWiersz(const QString &sql, const QVariantList &values);
     void generateFakturaWierszCtrl(int count, double netSum);
     void writeInvoice(JpkElement *invoice, const JpkRows &row);
+
+    // The buyers of the month's invoices, read before them in a few
+    // statements, by identifier without trailing spaces; false when the read
+    // failed (the user was told).
+    bool loadBuyers(const QString &where, const QVariantList &values);
+    PartyText buyer(const QString &ident);
+    PartyText seller(const QString &ident);
+    QHash<QString, PartyText> m_buyers;
+    QHash<QString, PartyText> m_sellers;
 };

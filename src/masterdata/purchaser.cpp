@@ -62,8 +62,9 @@ bool Purchaser::loadEach(const QStringList &idents,
                          const std::function<void(const Purchaser &)> &found,
                          const DbContext &context)
 {
-    // Well below the engine's limit on the values of one IN list.
-    const int chunk = 500;
+    // The engine's cost of one IN list grows faster than its length (a month's
+    // 270 purchasers cost 175 ms in one list, 30 ms in lists of twenty).
+    const int chunk = 20;
     try {
         for (qsizetype first = 0; first < idents.size(); first += chunk) {
             const QStringList part = idents.mid(first, chunk);

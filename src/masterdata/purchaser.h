@@ -38,8 +38,8 @@ public:
     bool load(const QString &ident, bool reportNotFound,
               const DbContext &context = DbContext::main());
     void clear() override;
-    // The stored purchasers among idents, read several hundred to a statement
-    // instead of one statement each; found is called once for each row read.
+    // The stored purchasers among idents, read twenty to a statement instead
+    // of one statement each; found is called once for each row read.
     // A failed read shows the load failure once and answers false.
     static bool loadEach(const QStringList &idents,
                          const std::function<void(const Purchaser &)> &found,
