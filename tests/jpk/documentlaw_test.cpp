@@ -1,10 +1,12 @@
 #include "correctionledgerfixture.h"
 #include "lawfigures.h"
+#include "../printing/pdftext.h"
 
 #include <documents/fakturazak.h>
 #include <issuing/kinds/eudocuments.h>
 #include <issuing/kinds/foreigninvoicedocument.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -332,7 +334,83 @@ protected:
                         << dotted(lineValue(l)).toStdString() << "; ";
             }
         }
+        if (printed(doc))
+            out << printoutDiffers(doc, printout());
         actions->newDocument();
+        return out.str();
+    }
+
+    static bool printed(const Doc &doc)
+    {
+        return doc.kind == law::Kind::Invoice || doc.kind == law::Kind::Bill
+               || doc.kind == law::Kind::Eu;
+    }
+
+    // The loaded document printed to PDF by the tab's "PDF" road (without
+    // saving it again): the text of the file, which is removed.
+    QString printout()
+    {
+        if (!actions->runDocumentAction(ActionPdf))
+            return QStringLiteral("<not printed>");
+        const QStringList files = QDir(env.root()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        if (files.size() != 1)
+            return QStringLiteral("<%1 files>").arg(files.size());
+        const QString text = pdfText(env.path(files.first()));
+        QFile::remove(env.path(files.first()));
+        return text;
+    }
+
+    // The figures the printout must show: each line's unit price to the
+    // grosz and its value where the line states them as typed (the basis'
+    // price and value on an invoice; on a bill, which prints gross, on the
+    // gross basis), each rate's net, VAT and gross on an invoice, the total
+    // and "Do zapłaty" in the document's currency; empty when all are there.
+    static std::string printoutDiffers(const Doc &doc, const QString &printedText)
+    {
+        const QString text = printedText.simplified();
+        std::ostringstream out;
+        // A figure stands on its own: after no digit, or after a space that
+        // follows no digit or ends another amount (the columns of the
+        // lines come one space apart), and before no digit.
+        auto shows = [&](const QString &figure) {
+            return text.contains(QRegularExpression(
+                    QStringLiteral("(?:^|(?<=[^0-9 ,])|(?<=[^0-9 ,] )|(?<=,[0-9]{2} ))%1(?![0-9])")
+                            .arg(QRegularExpression::escape(figure))));
+        };
+        auto expect = [&](const char *what, Int grosze) {
+            if (!shows(shownAmount(grosze)))
+                out << "printout without " << what << ' ' << shownAmount(grosze).toStdString() << "; ";
+        };
+        const State &state = doc.states[0];
+        const bool bill = doc.kind == law::Kind::Bill;
+        if (!bill || doc.basis == 1) {
+            for (const Line &l : state.lines) {
+                if (!bill && doc.basis == 0)
+                    expect("the unit price", divide(l.price, 100));
+                if (bill)
+                    expect("the unit price", divide(l.price, 100));
+                expect("the line value", lineValue(l));
+            }
+        }
+        const std::map<QString, Figure> rates = rateFigures(state, doc.basis);
+        if (!bill) {
+            for (const auto &[rate, f] : rates) {
+                expect("a rate's net", f.net);
+                expect("a rate's VAT", f.vat);
+                expect("a rate's gross", f.gross());
+            }
+        }
+        const Int gross = total(rates).gross();
+        expect("the total", gross);
+        const QString code = doc.currency->units == 1 && QLatin1String(doc.currency->code)
+                                     == QLatin1String("PLN")
+                ? QStringLiteral("zł")
+                : QLatin1String(doc.currency->code);
+        if (!text.contains(QRegularExpression(
+                    QStringLiteral("Do zapłaty:(?: Total Due:)? %1 %2")
+                            .arg(QRegularExpression::escape(shownAmount(gross)), code))))
+            out << "printout without \"Do zapłaty: " << shownAmount(gross).toStdString() << ' '
+                << code.toStdString() << "\"; ";
         return out.str();
     }
 
