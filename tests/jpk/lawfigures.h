@@ -137,13 +137,24 @@ struct Doc
     // What an advance invoice was paid, in grosze of its currency (the whole
     // order's gross on a final invoice).
     Int paid = 0;
+    // Its corrections stored without their links.
+    bool unlinked = false;
 };
 
-// Draws that the program books in a way under mending elsewhere, off unless
-// that mend is in: corrections of an advance invoice that is not final.
+// Shapes whose booking is being mended on another line of work, each off
+// until that mend is in:
+// - correctedAdvanceInvoices: corrections of an advance invoice that is not
+//   final. A correction of an advance invoice changes the order, not the
+//   money received: it books nothing in the registers, the tax book or
+//   JPK_VAT (the money is booked as the chain receives it).
+// - unlinkedCorrections: a document's corrections stored, as earlier versions
+//   stored them, without naming the correction each was made after (the
+//   link cleared by raw SQL after the save: no road of this version stores
+//   that). Each still books its own change.
 struct Draws
 {
     bool correctedAdvanceInvoices = false;
+    bool unlinkedCorrections = false;
 };
 
 inline bool correctable(const Doc &doc, const Draws &draws)
@@ -282,6 +293,8 @@ inline Booked booked(const Doc &doc, size_t k)
         return rateFigures(doc.states[s], doc.basis);
     };
     const bool advance = doc.kind == Kind::Advance || doc.kind == Kind::Final;
+    if (k > 0 && doc.kind == Kind::Advance)
+        return {};
     if (k == 0) {
         const auto own = advance ? spread(doc.states[0], doc.basis, doc.paid) : stateOf(0);
         return {own, inZloty(own, doc.states[0].quote, units)};
@@ -588,6 +601,8 @@ inline Doc generate(quint32 seed, int index, const Draws &draws)
     } else if (doc.kind == Kind::Final) {
         doc.paid = total(rateFigures(first, doc.basis)).gross();
     }
+    if (draws.unlinkedCorrections && chain > 1)
+        doc.unlinked = pick(2) == 0;
     doc.number = QStringLiteral("D%1/2017").arg(index);
     for (int k = 1; k <= chain; ++k)
         doc.corrections << QStringLiteral("K%1/%2/2017").arg(k).arg(index);
@@ -599,6 +614,8 @@ inline std::string describe(const Doc &doc)
     std::ostringstream out;
     out << "seed " << doc.seed << ": " << kindName(doc.kind) << ' ' << doc.number.toStdString()
         << " in " << doc.currency->code << (doc.basis ? " gross" : " net") << " basis";
+    if (doc.unlinked)
+        out << ", corrections stored without links";
     if (doc.kind == Kind::Advance || doc.kind == Kind::Final)
         out << ", paid " << dotted(doc.paid).toStdString();
     out << ',';
