@@ -85,8 +85,7 @@ struct Row
 class DocumentLaw : public CorrectionLedgerTest, public ::testing::WithParamInterface<int>
 {
 protected:
-    static constexpr int s_perCase = 100;
-    static constexpr int s_cases = 50;
+    static constexpr int s_perCase = 50;
     static constexpr quint32 s_seed = 20260201;
 
     void SetUp() override
@@ -382,11 +381,12 @@ protected:
         const QString text = printedText.simplified();
         std::ostringstream out;
         // A figure stands on its own: after no digit, or after a space that
-        // follows no digit or ends another amount (the columns of the
-        // lines come one space apart), and before no digit.
+        // follows no digit or ends another decimal (the columns of the
+        // lines come one space apart, a long quantity wrapped before the
+        // price), and before no digit.
         auto shows = [&](const QString &figure) {
             return text.contains(QRegularExpression(
-                    QStringLiteral("(?:^|(?<=[^0-9 ,])|(?<=[^0-9 ,] )|(?<=,[0-9]{2} ))%1(?![0-9])")
+                    QStringLiteral("(?:^|(?<=[^0-9 ,])|(?<=[^0-9 ,] )|(?<=,[0-9] )|(?<=,[0-9]{2} )|(?<=,[0-9]{3} )|(?<=,[0-9]{4} ))%1(?![0-9])")
                             .arg(QRegularExpression::escape(figure))));
         };
         auto expect = [&](const char *what, Int grosze) {
@@ -725,7 +725,7 @@ void DocumentLaw::check(const std::vector<Doc> &docs)
     EXPECT_EQ(failures, 0) << "documents whose figures differ from the law's (the first 30 above)";
 }
 
-// 5 000 documents in fifty databases of 100, from seed 20260201 onwards
+// 5 000 documents in a hundred databases of 50, from seed 20260201 onwards
 // (document i from seed 20260201 + i); each database's months are read and
 // filed one by one.
 TEST_P(DocumentLaw, everyDocumentsTabHeaderRegistersBookAndFilesCarryTheLawsFigures)
@@ -745,4 +745,4 @@ TEST_P(DocumentLaw, everyDocumentsTabHeaderRegistersBookAndFilesCarryTheLawsFigu
     check(docs);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, DocumentLaw, ::testing::Range(0, 50));
+INSTANTIATE_TEST_SUITE_P(Seeds, DocumentLaw, ::testing::Range(0, 100));
