@@ -592,17 +592,17 @@ inline Doc generate(quint32 seed, int index, const Draws &draws)
             next.lines.push_back(line());
         if (next.lines.size() > 1 && pick(10) < 2)
             next.lines.erase(next.lines.begin() + pick(int(next.lines.size())));
-        // A correction corrects something: one whose lines came out as they
+        // A correction corrects something: one whose rates come out as they
         // were gets a line more.
-        bool same = next.lines.size() == doc.states.back().lines.size();
-        for (size_t i = 0; same && i < next.lines.size(); ++i) {
-            const Line &a = next.lines[i];
-            const Line &b = doc.states.back().lines[i];
-            same = a.rate == b.rate
-                    && ((a.quantity == 0 && b.quantity == 0)
-                        || (a.quantity == b.quantity && a.price == b.price));
-        }
-        if (same)
+        auto valued = [&](const State &state) {
+            std::map<QString, std::pair<Int, Int>> values;
+            for (const auto &[r, f] : rateFigures(state, doc.basis)) {
+                if (f.net != 0 || f.vat != 0)
+                    values[r] = {f.net, f.vat};
+            }
+            return values;
+        };
+        if (valued(next) == valued(doc.states.back()))
             next.lines.push_back(line());
         doc.states.push_back(next);
     }
