@@ -15,23 +15,13 @@
 #include <QSet>
 
 
-// Documents generated from fixed seeds, of every kind the program issues,
-// at every rate its rate list and its VAT cell offer, in złoty and in three
-// foreign currencies (the forint and the yen quoted per 100), on the net and
-// on the gross basis, each with a chain of up to three corrections at
-// changed quotes (lines set to zero and back, lines and rates added and
-// removed), intra-EU and export invoices with lines at Polish rates too,
-// issued in January or December and corrected in that month or the next,
-// all stored through the document classes the issuing tab saves with. Every
-// figure is then computed here, by the rules a document follows
-// (the VAT of each rate from its sum, each rate's net and VAT converted
-// apart at the quote over its units, rounded once to the grosz),
-// and every view, printout and audit file must give it: each row's gross is
-// its net plus its VAT, a document with its corrections adds up to its last
-// state, the printout, the statements and the tax book book the register's
-// figures, JPK_VAT files the register's rate columns and JPK_FA the same
-// rates in the document's currency, every rate in a field of its own,
-// month by month; JPK_VAT names the sales at a rate it has no field for.
+// Documents users reported and the upgrade that gave stored documents their
+// figures: each document stored through the document classes the issuing
+// tab saves with, its figures computed here (the VAT of each rate from its
+// sum, each rate's net and VAT converted apart at the quote over its units,
+// rounded once to the grosz), and every view, printout and audit file must
+// give them, month by month. The documents drawn from seeds are checked
+// against the law's figures in documentlaw_test.cpp.
 
 namespace {
 
@@ -246,13 +236,6 @@ protected:
     QMap<QString, QMap<QString, Leaves>> m_invoiceFiles;
     QMap<QString, QMap<QString, QString>> m_invoiceControls;
     QMap<QString, Row> m_sales;
-};
-
-class DocumentFigures : public DocumentFiguresTest, public ::testing::WithParamInterface<int>
-{
-protected:
-    static constexpr int s_perCase = 100;
-    static constexpr quint32 s_seed = 20170104;
 };
 
 namespace {
@@ -581,23 +564,6 @@ void DocumentFiguresTest::check(std::vector<Doc> &docs)
     m_invoiceControls = invoiceControls.value(QDate(2017, 1, 1));
     m_sales = sales;
 }
-
-TEST_P(DocumentFigures, everyViewPrintoutAndFileGivesEachDocumentsFiguresToTheGrosz)
-{
-    std::vector<Doc> docs;
-    for (int i = 0; i < s_perCase; ++i) {
-        const int index = GetParam() * s_perCase + i;
-        docs.push_back(generate(s_seed + quint32(index), index));
-        drawPolishRatesAbroad(docs.back());
-        drawAcrossTheYear(docs.back());
-        ASSERT_TRUE(store(docs.back())) << describe(docs.back());
-    }
-    check(docs);
-}
-
-// 2 000 documents in twenty databases of 100, from seeds 20170104 onwards;
-// each database's months are read and filed one by one.
-INSTANTIATE_TEST_SUITE_P(Seeds, DocumentFigures, ::testing::Range(0, 20));
 
 namespace {
 
