@@ -31,6 +31,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -133,22 +134,34 @@ public:
     }
     QStringList opened() const { return m_opened; }
 
+    // What the action left open once it returned: a menu popped up without
+    // waiting for a choice (its press ran no event loop for the timer) is the
+    // action's own, and closed before the next step, as a user's next click
+    // closes it.
+    void closeLeftOpen()
+    {
+        for (int i = 0; i < 10 && closeOpen(); ++i)
+            QCoreApplication::processEvents();
+    }
+
 private:
-    void closeOpen()
+    // Whether something was open (and is closed now).
+    bool closeOpen()
     {
         if (QWidget *popup = QApplication::activePopupWidget()) {
             m_opened << QString::fromLatin1(popup->metaObject()->className());
             popup->close();
-            return;
+            return true;
         }
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || modal == m_main)
-            return;
+            return false;
         m_opened << QString::fromLatin1(modal->metaObject()->className());
         if (auto *dialog = qobject_cast<QDialog *>(modal))
             dialog->reject();
         else
             modal->close();
+        return true;
     }
 
     QWidget *m_main;
@@ -380,11 +393,14 @@ protected:
         Outcome outcome;
         {
             const NoToQuestions user(env.presenter());
-            const WindowCloser closer(form.get());
+            WindowCloser closer(form.get());
             trigger(action);
             QCoreApplication::processEvents();
+            closer.closeLeftOpen();
             outcome.windows = closer.opened();
         }
+        // Nothing of this press is left for the next one to meet.
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         // A question is marked as such: it tells nothing.
         for (const MessageRequest &request : env.presenter().requests())
             outcome.boxes << (request.icon == MessageIcon::Question ? QStringLiteral("? ")
@@ -489,6 +505,26 @@ protected:
         EXPECT_EQ(back.text(), answering.text());
     }
 
+    // The row pressed in the three ways; false when the user cannot reach it.
+    bool pressRow(const WindowAction &action)
+    {
+        SCOPED_TRACE(action.name.toStdString());
+        const std::optional<Outcome> answering = pressAnswering(action);
+        if (!answering)
+            return false;
+        const bool reachesServer = pressStopped(action);
+        EXPECT_EQ(storedBills(), bills);
+        // An action that reads nothing from the server has no way back to find.
+        if (reachesServer) {
+            pressKilledAndBack(action, *answering);
+            // The test's own read: the connection may still be lost where the
+            // press after the restart did not need it.
+            reopenIfLost(data.module()->mainDatabase());
+            EXPECT_EQ(storedBills(), bills);
+        }
+        return true;
+    }
+
     // Every row of the actions whose names pass the filter, in the three ways.
     void pressEvery(const std::function<bool(const WindowAction &)> &wanted)
     {
@@ -496,25 +532,28 @@ protected:
         for (const WindowAction &action : windowActions()) {
             if (!wanted(action) || !withoutDatabase(action.name).isEmpty())
                 continue;
-            SCOPED_TRACE(action.name.toStdString());
-            const std::optional<Outcome> answering = pressAnswering(action);
-            if (!answering)
-                continue;
-            ++rows;
-            const bool reachesServer = pressStopped(action);
-            EXPECT_EQ(storedBills(), bills);
-            // An action that reads nothing from the server has no way back to find.
-            if (reachesServer) {
-                pressKilledAndBack(action, *answering);
-                // The test's own read: the connection may still be lost where the
-                // press after the restart did not need it.
-                reopenIfLost(data.module()->mainDatabase());
-                EXPECT_EQ(storedBills(), bills);
-            }
+            if (pressRow(action))
+                ++rows;
             if (::testing::Test::HasFatalFailure())
                 return;
         }
         EXPECT_GT(rows, 0);
+    }
+
+    // The named rows in the order given, each reached and pressed.
+    void pressNamed(const QStringList &names)
+    {
+        const QList<WindowAction> actions = windowActions();
+        for (const QString &name : names) {
+            const auto found = std::find_if(actions.cbegin(), actions.cend(),
+                                            [&name](const WindowAction &action) {
+                                                return action.name == name;
+                                            });
+            ASSERT_NE(found, actions.cend()) << name.toStdString();
+            EXPECT_TRUE(pressRow(*found)) << name.toStdString();
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
     }
 
     // Every parts-th row (from the part-th on) of the actions whose main page
@@ -588,6 +627,17 @@ TEST_F(ServerActionsTest, TheArchivePageSecondPart)
     if (!prepareDesk())
         GTEST_SKIP() << reason().toStdString();
     pressPart([](int page) { return page == PageFaktury; }, 1, 2);
+}
+
+// "Nota księgowa" pops its menu up and returns; the row after it on the bills
+// register, "Duplikat", pressed on a desk whose server was killed and started
+// again, loads the duplicate as it does with the server answering (the menu
+// is the row of the button that showed it, not of the next press).
+TEST_F(ServerActionsTest, TheDuplicateAfterTheAccountingNoteMenu)
+{
+    if (!prepareDesk())
+        GTEST_SKIP() << reason().toStdString();
+    pressNamed({QStringLiteral("btnNotaKsiegowa"), QStringLiteral("btnDuplicate")});
 }
 
 TEST_F(ServerActionsTest, ThePartiesAndGoodsRegistersFirstPart)
