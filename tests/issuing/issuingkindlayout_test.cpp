@@ -70,6 +70,9 @@ TEST(KindLayoutTest, eachKindShowsItsOwnControlsAndPage)
     EXPECT_TRUE(exportInvoice.languageVisible);
     EXPECT_EQ(exportInvoice.languageRow, LanguageRow::Row2);
     EXPECT_FALSE(exportInvoice.taxBookEnabled);
+    // Its header keeps no basis: it is issued and read back on the net basis.
+    EXPECT_TRUE(exportInvoice.forceNetBasis);
+    EXPECT_FALSE(exportInvoice.basisEnabled);
 
     const KindLayout receipt = layoutOf(7);
     EXPECT_FALSE(receipt.orderVisible);

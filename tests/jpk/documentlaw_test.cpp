@@ -302,9 +302,9 @@ protected:
         case law::Kind::Bill:
         case law::Kind::Eu: loaded = loader->loadInvoice(doc.number); break;
         case law::Kind::Export:
-            // The export header keeps no basis: it is loaded on the one the
-            // tab has, the net basis it was issued on picked first.
-            tab->calculationBasisChanged(QStringLiteral("netto"));
+            // The export header keeps no basis: whatever basis the tab was left
+            // on, the export is read back on the net basis it was issued on.
+            tab->calculationBasisChanged(QStringLiteral("brutto"));
             loaded = loader->loadExport(doc.number);
             break;
         case law::Kind::Advance:

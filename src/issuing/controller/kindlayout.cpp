@@ -145,6 +145,10 @@ void kindChanges(KindLayout &l, const KindLayoutInput &input)
         l.remarksEnabled = false;
         break;
     case 12:
+        // The export header keeps no basis and its figures are worked out from the net
+        // prices: an export is issued, stored and read back on the net basis only.
+        l.basisEnabled = false;
+        l.forceNetBasis = true;
         l.pageVisible[LowerExport] = true;
         l.taxBookEnabled = false;
         l.currentPage = LowerExport;
