@@ -224,8 +224,9 @@ QString otherRatesOfDocuments(const char *family, const QString &items,
 // The other rates of every sales register row in złoty, by family: an
 // invoice (F), an export invoice (E), an advance invoice's parts of what
 // was paid (Z) and a correction's change (K): its state at its own rate
-// less the state it corrects as that was booked, the correction it was made
-// after or its document, as the registers measure it.
+// less the state it corrects, the correction it was made after or its
+// document; none for a correction of an advance invoice that is not the final
+// one, which changes the order and not the money, as the registers book it.
 QString otherRates()
 {
     using BucketViews::Basis;
@@ -242,8 +243,10 @@ QString otherRates()
             return ViewAmounts::inPlnOnce(QLatin1String(items) + QLatin1Char('.') + column,
                                       QLatin1String(rate));
         };
-        changes << QStringLiteral("COALESCE(%1, 0) - CASE WHEN PK.NR_F_KORYG IS NULL"
-                                  " THEN COALESCE(%2, %3, 0) ELSE COALESCE(%4, 0) END")
+        changes << QStringLiteral("CASE WHEN K.RODZAJ_KOR IN ('T', 'True') AND"
+                                  " ZH.KONCOWA IS DISTINCT FROM 1 THEN 0 ELSE"
+                                  " COALESCE(%1, 0) - CASE WHEN PK.NR_F_KORYG IS NULL"
+                                  " THEN COALESCE(%2, %3, 0) ELSE COALESCE(%4, 0) END END")
                            .arg(pln("KI", "K"), pln("DI", "D"), pln("ZI", "Z"),
                                 pln("PI", "PK"));
     }
@@ -258,7 +261,8 @@ QString otherRates()
                            " LEFT JOIN %2 DI ON DI.NR_FAKTURY = D.NR_FAKTURY\n"
                            " LEFT JOIN FAKTURY_ZAL Z ON Z.NR_F_ZAL = K.NR_FAKTURY"
                            " AND K.RODZAJ_KOR IN ('T', 'True')\n"
-                           " LEFT JOIN %3 ZI ON ZI.NR_FAKTURY = Z.NR_F_ZAL")
+                           " LEFT JOIN %3 ZI ON ZI.NR_FAKTURY = Z.NR_F_ZAL\n"
+                           " LEFT JOIN FAKTURY_ZAL ZH ON ZH.NR_F_ZAL = K.NR_FAKTURY")
                     .arg(corrections, invoices, orders));
     const QStringList selects = {
         otherRatesOfDocuments("F", QStringLiteral("I"), QStringLiteral("H"),

@@ -584,6 +584,7 @@ const UpgradeSteps &upgradeSteps()
         appendStepsFrom144(steps);
         appendStoredFiguresStep(steps);
         appendSaveMarkStep(steps);
+        appendCorrectionChangeStep(steps);
         return steps;
     }();
     return s_steps;

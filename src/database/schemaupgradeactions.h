@@ -91,3 +91,4 @@ void appendStepsFrom89(UpgradeSteps &steps);
 void appendStepsFrom144(UpgradeSteps &steps);
 void appendStoredFiguresStep(UpgradeSteps &steps);
 void appendSaveMarkStep(UpgradeSteps &steps);
+void appendCorrectionChangeStep(UpgradeSteps &steps);

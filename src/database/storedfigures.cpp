@@ -156,6 +156,124 @@ QString markTrigger(const MarkedTable &table)
                  marks(QStringLiteral("OLD")));
 }
 
+// The sales corrections the registers book: of invoices and of advance
+// invoices.
+QString countedCorrection(const QString &alias)
+{
+    return alias + QStringLiteral(".RODZAJ_KOR IN ('F', 'False', 'T', 'True')");
+}
+
+QString ofAdvance(const QString &alias)
+{
+    return alias + QStringLiteral(".RODZAJ_KOR IN ('T', 'True')");
+}
+
+// The corrected document's stored figures of correction AMD, under DF (an
+// invoice) or DZ (an advance invoice's order); none where its header is
+// missing, as the registers never booked it.
+QString correctedDocumentJoins()
+{
+    return QStringLiteral(
+                   " LEFT JOIN FAKTURY DH ON DH.NR_FAKTURY = AMD.NR_FAKTURY AND NOT (%2)\n"
+                   " LEFT JOIN %1 DF ON DF.RODZAJ_DOK = 'F' AND DF.NR_DOK = DH.NR_FAKTURY\n"
+                   " LEFT JOIN FAKTURY_ZAL ZH ON ZH.NR_F_ZAL = AMD.NR_FAKTURY AND %2\n"
+                   " LEFT JOIN %1 DZ ON DZ.RODZAJ_DOK = 'Z' AND DZ.NR_DOK = ZH.NR_F_ZAL\n")
+            .arg(s_table, ofAdvance(QStringLiteral("AMD")));
+}
+
+QString correctedDocument(const QString &column)
+{
+    return caseWhen(ofAdvance(QStringLiteral("AMD")), QStringLiteral("DZ.") + column,
+                    QStringLiteral("DF.") + column);
+}
+
+QString kindRow(const QString &alias, const char *kind, const QString &number)
+{
+    return QStringLiteral(" LEFT JOIN %1 %2 ON %2.RODZAJ_DOK = '%3' AND %2.NR_DOK = %4\n")
+            .arg(s_table, alias, QLatin1String(kind), number);
+}
+
+QString cast2(const QString &value)
+{
+    return QStringLiteral("CAST(%1 AS NUMERIC(18,2))").arg(value);
+}
+
+// The booked state correction number was opened from, in złoty per register
+// bucket: for a correction whose change is stored (one saved before the
+// changes were), its state after less that change; else the corrected
+// document's figures plus every other stored change of its corrections.
+QString bookedBeforeSelect(const QString &number)
+{
+    QStringList values = {QStringLiteral("'B'"), QStringLiteral("AMD.NR_F_KORYG"),
+                          QStringLiteral("NULL"), QStringLiteral("NULL")};
+    const QString sameKind = QStringLiteral("%1 = %2").arg(
+            caseWhen(ofAdvance(QStringLiteral("OK")), QStringLiteral("1"), QStringLiteral("0")),
+            caseWhen(ofAdvance(QStringLiteral("AMD")), QStringLiteral("1"), QStringLiteral("0")));
+    for (const QString &column : ViewAmounts::registerBucketColumns()) {
+        const QString others = QStringLiteral(
+                "(SELECT SUM(O.%1) FROM %2 O JOIN FAKTURY_KORYG OK ON OK.NR_F_KORYG = O.NR_DOK"
+                " WHERE O.RODZAJ_DOK = 'C' AND OK.NR_FAKTURY = AMD.NR_FAKTURY"
+                " AND OK.NR_F_KORYG <> AMD.NR_F_KORYG AND %3)")
+                                       .arg(column, s_table, sameKind);
+        values << cast2(caseWhen(QStringLiteral("CHG.NR_DOK IS NOT NULL"),
+                                 QStringLiteral("COALESCE(AK.%1, 0) - CHG.%1").arg(column),
+                                 QStringLiteral("%1 + COALESCE(%2, 0)")
+                                         .arg(correctedDocument(column), others)));
+    }
+    return ViewAmounts::select(values, QStringLiteral(" FROM FAKTURY_KORYG AMD\n")
+                                               + kindRow(QStringLiteral("CHG"), "C",
+                                                         QStringLiteral("AMD.NR_F_KORYG"))
+                                               + kindRow(QStringLiteral("AK"), "K",
+                                                         QStringLiteral("AMD.NR_F_KORYG"))
+                                               + correctedDocumentJoins()
+                                               + QStringLiteral(" WHERE AMD.NR_F_KORYG = ")
+                                               + number);
+}
+
+// A correction's own change: its state after less the booked state it was
+// opened from. A correction of an advance invoice that is not the final one
+// changes the order, not the money received, and books no change.
+QString changeSelect(const QString &number)
+{
+    QStringList values = {QStringLiteral("'C'"), QStringLiteral("AMD.NR_F_KORYG"),
+                          QStringLiteral("AK.KURS"), QStringLiteral("AK.PRZELICZNIK")};
+    const QString orderOnly = QStringLiteral("%1 AND ZH.KONCOWA IS DISTINCT FROM 1")
+                                      .arg(ofAdvance(QStringLiteral("AMD")));
+    for (const QString &column : ViewAmounts::registerBucketColumns())
+        values << caseWhen(orderOnly, QStringLiteral("0"),
+                           cast2(QStringLiteral("COALESCE(AK.%1, 0) - BB.%1").arg(column)));
+    return ViewAmounts::select(
+            values, QStringLiteral(" FROM FAKTURY_KORYG AMD\n")
+                            + kindRow(QStringLiteral("AK"), "K", QStringLiteral("AMD.NR_F_KORYG"))
+                            + kindRow(QStringLiteral("BB"), "B", QStringLiteral("AMD.NR_F_KORYG"))
+                            + QStringLiteral(" LEFT JOIN FAKTURY_ZAL ZH ON ZH.NR_F_ZAL = "
+                                             "AMD.NR_FAKTURY\n WHERE AMD.NR_F_KORYG = ")
+                            + number);
+}
+
+// Every stored sales correction's change as the registers booked it before
+// the changes were stored: its state after less the state of the correction
+// it names, or of the corrected document where it names none.
+QString changesAsBookedSelect()
+{
+    QStringList values = {QStringLiteral("'C'"), QStringLiteral("AMD.NR_F_KORYG"),
+                          QStringLiteral("AK.KURS"), QStringLiteral("AK.PRZELICZNIK")};
+    for (const QString &column : ViewAmounts::registerBucketColumns())
+        values << cast2(QStringLiteral("COALESCE(AK.%1, 0) - (%2)")
+                                .arg(column, caseWhen(QStringLiteral("PREV.NR_F_KORYG IS NULL"),
+                                                      correctedDocument(column),
+                                                      QStringLiteral("COALESCE(PK.%1, 0)")
+                                                              .arg(column))));
+    return ViewAmounts::select(
+            values, QStringLiteral(" FROM FAKTURY_KORYG AMD\n")
+                            + kindRow(QStringLiteral("AK"), "K", QStringLiteral("AMD.NR_F_KORYG"))
+                            + QStringLiteral(" LEFT JOIN FAKTURY_KORYG PREV ON PREV.NR_F_KORYG = "
+                                             "AMD.NR_KOREKTY_POPRZ\n")
+                            + kindRow(QStringLiteral("PK"), "K", QStringLiteral("PREV.NR_F_KORYG"))
+                            + correctedDocumentJoins() + QStringLiteral(" WHERE ")
+                            + countedCorrection(QStringLiteral("AMD")));
+}
+
 QString commitTrigger()
 {
     QString work;
@@ -175,25 +293,56 @@ QString commitTrigger()
     QStringList fromFresh;
     for (const QString &column : columns())
         fromFresh << QStringLiteral("W.") + column;
+    const QString kept = same.join(QLatin1String(" AND "));
+    // A sales correction's own change: worked out again unless its state
+    // after it stayed as booked and its change is stored.
+    const QString changeKept = QStringLiteral(
+            "KEPT = 1 AND EXISTS (SELECT 1 FROM %1 WHERE RODZAJ_DOK = 'C' AND NR_DOK = :N)")
+                                       .arg(s_table);
+    const QString correctionExists = QStringLiteral(
+            "EXISTS (SELECT 1 FROM FAKTURY_KORYG WHERE NR_F_KORYG = :N AND %1)")
+                                             .arg(countedCorrection(QStringLiteral("FAKTURY_KORYG")));
+    // Marks of the corrections come last: their change is measured against
+    // the documents' figures as this commit leaves them.
     return QStringLiteral(
                    "CREATE OR ALTER TRIGGER KWOTY_PRZY_ZATWIERDZENIU ACTIVE ON TRANSACTION COMMIT"
                    " POSITION 100 AS\n"
                    " DECLARE VARIABLE R VARCHAR(1);\n"
                    " DECLARE VARIABLE N VARCHAR(25);\n"
+                   " DECLARE VARIABLE KEPT SMALLINT;\n"
                    "BEGIN\n"
-                   " FOR SELECT DISTINCT RODZAJ_DOK, NR_DOK FROM %1 INTO :R, :N DO\n"
+                   " FOR SELECT RODZAJ_DOK, NR_DOK FROM %1 GROUP BY RODZAJ_DOK, NR_DOK"
+                   " ORDER BY CASE WHEN RODZAJ_DOK = 'K' THEN 1 ELSE 0 END, RODZAJ_DOK, NR_DOK"
+                   " INTO :R, :N DO\n"
                    " BEGIN\n"
                    "  DELETE FROM %2;\n"
                    "%3"
+                   "  KEPT = 0;\n"
+                   "  IF (R = 'K') THEN\n  BEGIN\n"
+                   "   IF (EXISTS (SELECT 1 FROM %4 D JOIN %2 W ON %5 WHERE D.RODZAJ_DOK = :R"
+                   " AND D.NR_DOK = :N) OR (NOT EXISTS (SELECT 1 FROM %4 D WHERE"
+                   " D.RODZAJ_DOK = :R AND D.NR_DOK = :N) AND NOT EXISTS (SELECT 1 FROM %2)))"
+                   " THEN KEPT = 1;\n"
+                   "   IF (%8 AND NOT (%9) AND NOT EXISTS (SELECT 1 FROM %4 WHERE RODZAJ_DOK = 'B'"
+                   " AND NR_DOK = :N)) THEN\n   INSERT INTO %4 (%10)\n%11;\n"
+                   "  END\n"
                    "  DELETE FROM %4 D WHERE D.RODZAJ_DOK = :R AND D.NR_DOK = :N AND NOT EXISTS"
                    " (SELECT 1 FROM %2 W WHERE %5);\n"
                    "  INSERT INTO %4 (%6) SELECT %7 FROM %2 W WHERE NOT EXISTS"
                    " (SELECT 1 FROM %4 D WHERE D.RODZAJ_DOK = W.RODZAJ_DOK"
                    " AND D.NR_DOK = W.NR_DOK);\n"
+                   "  IF (R = 'K' AND NOT (%8)) THEN\n"
+                   "   DELETE FROM %4 WHERE RODZAJ_DOK IN ('B', 'C') AND NR_DOK = :N;\n"
+                   "  ELSE IF (R = 'K' AND NOT (%9)) THEN\n  BEGIN\n"
+                   "   DELETE FROM %4 WHERE RODZAJ_DOK = 'C' AND NR_DOK = :N;\n"
+                   "   INSERT INTO %4 (%10)\n%12;\n"
+                   "  END\n"
                    " END\n"
                    "END")
-            .arg(s_marks, s_fresh, work, s_table, same.join(QLatin1String(" AND ")), all,
-                 fromFresh.join(QLatin1String(", ")));
+            .arg(s_marks, s_fresh, work, s_table, kept, all, fromFresh.join(QLatin1String(", ")),
+                 correctionExists, changeKept)
+            .arg(changeColumns().join(QLatin1String(", ")),
+                 bookedBeforeSelect(QStringLiteral(":N")), changeSelect(QStringLiteral(":N")));
 }
 
 QString temporaryTable(const QString &name, const QStringList &definitions)
@@ -223,6 +372,27 @@ const QStringList &columns()
                                      + s_currencyColumns + s_fileColumns
                                      + ViewAmounts::registerBucketColumns();
     return list;
+}
+
+const QStringList &changeColumns()
+{
+    static const QStringList list = QStringList{QStringLiteral("RODZAJ_DOK"),
+                                                QStringLiteral("NR_DOK"), QStringLiteral("KURS"),
+                                                QStringLiteral("PRZELICZNIK")}
+                                     + ViewAmounts::registerBucketColumns();
+    return list;
+}
+
+bool fillChangesAsBooked(SchemaConnection &connection)
+{
+    return connection.useDynamic(QStringLiteral("DELETE FROM %1 WHERE RODZAJ_DOK IN ('B', 'C')")
+                                         .arg(s_table),
+                                 false, true)
+           && connection.useDynamic(QStringLiteral("INSERT INTO %1 (%2)\n%3")
+                                            .arg(s_table,
+                                                 changeColumns().join(QLatin1String(", ")),
+                                                 changesAsBookedSelect()),
+                                    false, true);
 }
 
 QString advanceParts(const QString &onlyNumber)

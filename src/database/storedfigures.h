@@ -23,7 +23,7 @@ class SchemaConnection;
 // with the sales (FAKTURY), E export invoices, Z the whole order of an
 // advance invoice, P the advance received on it spread over its rates, K a
 // sales correction's state after it, Q a purchase invoice, R an RR
-// correction's state after it. A correction's change is its stored state less
+// correction's state after it. An RR correction's change is its stored state less
 // the stored state it corrected.
 //
 // The rows are written in the transaction of the save that changes a
@@ -42,6 +42,12 @@ enum class Conversion {
     FourPlacesFirst,
 };
 
+// Beside them, for each sales correction of an invoice or an advance
+// invoice: C its own change in złoty per register bucket (its state after
+// less the booked state it was opened from; none for a correction of an
+// advance invoice that is not the final one, which changes the order and not
+// the money), and B that booked state, kept from its first save.
+
 // The kinds, in the order their rows are worked out.
 const QStringList &kinds();
 // The columns of a row, in stored order.
@@ -58,6 +64,13 @@ bool createUpkeep(SchemaConnection &connection);
 // Every stored document's rows as the registers booked them before (in the
 // caller's transaction; rows already there are replaced).
 bool fillAsBooked(SchemaConnection &connection);
+
+// The columns of a correction's change row and of its booked state row.
+const QStringList &changeColumns();
+// Every stored sales correction's change as the registers booked it before
+// the changes were stored (in the caller's transaction; B and C rows already
+// there are replaced).
+bool fillChangesAsBooked(SchemaConnection &connection);
 
 // The advance received on each advance invoice spread over the rates of its
 // order (NR_FAKTURY, VAT, NETTO, KWOTAVAT, BRUTTO), in its currency; with

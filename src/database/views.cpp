@@ -252,8 +252,9 @@ const QStringList s_changeKeys = {
     QStringLiteral("DATA_WYST"), QStringLiteral("IDENT_KONTRAHENTA"),
     QStringLiteral("IDENT_KONTRAHENTA_DANE")};
 
-// The sales corrections, of invoices and of advance invoices; a correction
-// without lines is one that leaves nothing of its document.
+// The sales corrections, of invoices and of advance invoices: each its own
+// change as stored at its save (StoredFigures, kind C), whatever links the
+// corrections keep.
 QString salesCorrectionChange()
 {
     const QStringList values = QStringList{
@@ -261,11 +262,11 @@ QString salesCorrectionChange()
         QStringLiteral("INV_ITEMS.ID_SPRZEDAWCY"), QStringLiteral("AMD.DATA_WYST"),
         QStringLiteral("INV_ITEMS.IDENT_KONTRAHENTA"),
         QStringLiteral("INV_ITEMS.IDENT_KONTRAHENTA_DANE")}
-        + correctionBuckets();
+        + storedBuckets(QStringLiteral("CHG"));
     const QString common = QStringLiteral(
-            " FROM FAKTURY_KORYG AMD\n")
-            + correctedState(QStringLiteral("K"))
-            + previousCorrection(QStringLiteral("FAKTURY_KORYG"), QStringLiteral("K"));
+            " FROM FAKTURY_KORYG AMD\n"
+            " LEFT JOIN KWOTY_DOKUMENTOW CHG ON CHG.RODZAJ_DOK = 'C'"
+            " AND CHG.NR_DOK = AMD.NR_F_KORYG\n");
     const QString invoices = select(
             values, common + QStringLiteral(
                              " LEFT JOIN V_REJESTR_FAKTUR_VAT_SUMAN INV_ITEMS ON "

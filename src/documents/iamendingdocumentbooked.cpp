@@ -193,17 +193,26 @@ std::optional<QList<QSqlRecord>> IAmendingDocument::bookedLines(const QString &h
     const bool purchase = headerTable == QLatin1String("FAKTURY_KORYG_RR");
     const QString itemTable =
             purchase ? QStringLiteral("WYST_POZYCJE_KORYG_RR") : QStringLiteral("WYST_POZYCJE_KORYG");
-    QString sql = QStringLiteral("SELECT NR_F_KORYG, NR_KOREKTY_POPRZ, DATA_WYST FROM %1 "
-                                 "WHERE NR_FAKTURY = ?")
-                          .arg(headerTable);
+    // A sales correction with a stored booked state (B) was measured against
+    // the state booked when it was opened: its lines are the state after it.
+    QString sql = purchase
+            ? QStringLiteral("SELECT K.NR_F_KORYG, K.NR_KOREKTY_POPRZ, K.DATA_WYST, 0 FROM %1 K "
+                             "WHERE K.NR_FAKTURY = ?")
+                      .arg(headerTable)
+            : QStringLiteral("SELECT K.NR_F_KORYG, K.NR_KOREKTY_POPRZ, K.DATA_WYST, "
+                             "CASE WHEN B.NR_DOK IS NULL THEN 0 ELSE 1 END FROM %1 K "
+                             "LEFT JOIN KWOTY_DOKUMENTOW B ON B.RODZAJ_DOK = 'B' AND "
+                             "B.NR_DOK = K.NR_F_KORYG WHERE K.NR_FAKTURY = ?")
+                      .arg(headerTable);
     if (!purchase)
-        sql += target == 2 ? QStringLiteral(" AND RODZAJ_KOR IN ('T', 'True')")
-                           : QStringLiteral(" AND RODZAJ_KOR IN ('F', 'False')");
+        sql += target == 2 ? QStringLiteral(" AND K.RODZAJ_KOR IN ('T', 'True')")
+                           : QStringLiteral(" AND K.RODZAJ_KOR IN ('F', 'False')");
     struct Correction
     {
         QString number;
         QString previous;
         QDate issued;
+        bool fromBooked;
     };
     QList<Correction> corrections;
     {
@@ -216,7 +225,7 @@ std::optional<QList<QSqlRecord>> IAmendingDocument::bookedLines(const QString &h
         }
         while (query.next())
             corrections.append({query.value(0).toString(), query.value(1).toString(),
-                                query.value(2).toDate()});
+                                query.value(2).toDate(), query.value(3).toInt() == 1});
     }
     if (corrections.isEmpty())
         return QList<QSqlRecord>();
@@ -244,8 +253,9 @@ std::optional<QList<QSqlRecord>> IAmendingDocument::bookedLines(const QString &h
     }
 
     // The document's lines plus each correction's own change: its lines less
-    // those of the correction it names as the one before it, or less the
-    // document's where it names none the document has.
+    // the state booked before it where it was measured against that state,
+    // else less those of the correction it names as the one before it, or
+    // less the document's where it names none the document has.
     QList<int> order = document.order;
     QHash<int, QSqlRecord> shape = document.byLp;
     QHash<int, std::array<double, std::size(changedAmounts)>> amounts;
@@ -259,18 +269,29 @@ std::optional<QList<QSqlRecord>> IAmendingDocument::bookedLines(const QString &h
                                         ? lines[correction.previous]
                                         : document;
         QList<int> touched = after.order;
-        for (const int lp : before.order) {
-            if (!touched.contains(lp))
-                touched.append(lp);
+        if (correction.fromBooked) {
+            for (const int lp : std::as_const(order)) {
+                if (!touched.contains(lp))
+                    touched.append(lp);
+            }
+        } else {
+            for (const int lp : before.order) {
+                if (!touched.contains(lp))
+                    touched.append(lp);
+            }
         }
         for (const int lp : std::as_const(touched)) {
             if (!amounts.contains(lp)) {
                 order.append(lp);
                 amounts[lp].fill(0.0);
             }
-            for (std::size_t i = 0; i < std::size(changedAmounts); ++i)
-                amounts[lp][i] += amountOf(after, lp, changedAmounts[i])
-                                  - amountOf(before, lp, changedAmounts[i]);
+            for (std::size_t i = 0; i < std::size(changedAmounts); ++i) {
+                if (correction.fromBooked)
+                    amounts[lp][i] = amountOf(after, lp, changedAmounts[i]);
+                else
+                    amounts[lp][i] += amountOf(after, lp, changedAmounts[i])
+                                      - amountOf(before, lp, changedAmounts[i]);
+            }
             if (after.byLp.contains(lp))
                 shape.insert(lp, after.byLp.value(lp));
         }

@@ -266,14 +266,12 @@ TEST_F(RegisterViews, salesRegisterRowsOfEveryKind)
                        "-101.5100|0.0000|-19.9900|-10.0000|-10.0000|-70.0000|-52.2500|-23.3500|0.0000|-1.0000|-3.5000"),
         QStringLiteral("KOR/2|254|FIRMA|2017-01-20|2017-01-20|Nowak|Nowak|13.8300|2.5900|"
                        "11.2900|0.0000|0.0000|0.0000|-0.0500|0.0000|0.0000|2.5900|0.0000|0.0000|0.0000"),
-        // A correction of an advance invoice changes its whole gross, as its
-        // buckets do, not what was paid on it: 369 - 492; KOR/4's lines after
-        // at 4,2131 less the register row of ZAL/2, its gross their net plus
-        // their VAT.
-        QStringLiteral("KOR/3|254|FIRMA|2017-01-20|2017-01-20|Kowalski|Kowalski v2|-123.0000|-23.0000|"
-                       "-100.0000|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|-23.0000|0.0000|0.0000|0.0000"),
-        QStringLiteral("KOR/4|254|FIRMA|2017-01-20|2017-01-20|Kowalski|Kowalski v2|24.0200|0.6800|"
-                       "-2.7400|0.0000|26.0800|0.0000|0.0000|0.0000|0.0000|-0.6300|0.0000|1.3100|0.0000"),
+        // A correction of an advance invoice that is not the final one
+        // changes the order, not the money received on it: it books nothing.
+        QStringLiteral("KOR/3|254|FIRMA|2017-01-20|2017-01-20|Kowalski|Kowalski v2|0.0000|0.0000|"
+                       "0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000"),
+        QStringLiteral("KOR/4|254|FIRMA|2017-01-20|2017-01-20|Kowalski|Kowalski v2|0.0000|0.0000|"
+                       "0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000"),
         QStringLiteral("KOR/6|254|-|2017-01-20|2017-01-20|-|-|-|-|-|-|-|-|-|-|-|-|-|-|-"),
         QStringLiteral("PAR/1|3|FIRMA|2017-01-10|2017-01-09|Nowak|Nowak|10.0000|1.8700|"
                        "8.1300|0.0000|0.0000|0.0000|0.0000|0.0000|0.0000|1.8700|0.0000|0.0000|0.0000"),

@@ -174,7 +174,7 @@ TEST_P(SchemaUpgradeFromVersion, getsTheViewsOfTheCorrectionsChange)
 }
 
 INSTANTIATE_TEST_SUITE_P(LastVersions, SchemaUpgradeFromVersion,
-                         ::testing::Values(139, 140, 141, 142, 143, 144));
+                         ::testing::Values(139, 140, 141, 142, 143, 144, 145, 146, 147));
 
 TEST_F(SchemaUpgradeTest, laterVersionIsKeptWithoutError)
 {

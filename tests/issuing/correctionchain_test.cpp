@@ -2,7 +2,9 @@
 #include "../database/legacydatabase.h"
 
 #include <scaffolding/temporarydatamodule.h>
+#include <database/schemaconnection.h>
 #include <database/schemaupgrade.h>
+#include <database/storedfigures.h>
 #include <documents/idocumentitems.h>
 #include <documents/iitem.h>
 #include <documents/precision.h>
@@ -162,6 +164,16 @@ protected:
             if (request.icon != MessageIcon::Question)
                 texts.append(request.text);
         return texts;
+    }
+    // The corrections' changes as a version before they were stored booked
+    // them, and as the upgrade keeps them: each correction measured against
+    // the one it names, or against the document where it names none.
+    bool bookedAsAnEarlierVersion()
+    {
+        QSqlDatabase db = data.module()->mainDatabase();
+        db.commit();
+        SchemaConnection connection(db);
+        return StoredFigures::fillChangesAsBooked(connection);
     }
     bool run(const QString &sql, const QVariantList &values)
     {
@@ -373,6 +385,7 @@ TEST_F(CorrectionChainTest, ANewCorrectionAfterUnlinkedOnesStartsAtWhatTheRegist
     const auto [second, fromFirst] = correct(bill, QStringLiteral("5"));
     ASSERT_DOUBLE_EQ(fromFirst, 140);
     run(QStringLiteral("UPDATE FAKTURY_KORYG SET NR_KOREKTY_POPRZ = NULL"), {});
+    ASSERT_TRUE(bookedAsAnEarlierVersion());
     ASSERT_DOUBLE_EQ(registerNet(), 140);
 
     // A column summed over the bill and its corrections, as the view gives it.
@@ -490,6 +503,7 @@ TEST_F(CorrectionChainTest, ANewCorrectionOpensAtTheBookedStateWithAndWithoutLin
             run(QStringLiteral("UPDATE FAKTURY_KORYG SET NETTO = -30, WARTOSCVAT = -6.9, "
                                "BRUTTO = -36.9 WHERE NR_F_KORYG = ?"),
                 {second});
+            ASSERT_TRUE(bookedAsAnEarlierVersion());
         }
         ASSERT_DOUBLE_EQ(registerNet(), 50);
 
@@ -508,25 +522,42 @@ TEST_F(CorrectionChainTest, ANewCorrectionOpensAtTheBookedStateWithAndWithoutLin
         EXPECT_EQ(chain().filter(third + QLatin1Char(' ')).value(0).section(' ', 1, 1),
                   QStringLiteral("0/0"))
                 << chain().join('|').toStdString();
-        if (linked) {
-            // The chain's links are those the registers follow: the register,
-            // the tax book and the statement of invoices stay at its lines.
-            const QStringList documents = {bill, first, second, third};
-            EXPECT_DOUBLE_EQ(registerNet(), 50);
-            QSqlQuery query(data.module()->mainDatabase());
-            for (const auto &[column, view, expected] :
-                 {std::tuple<const char *, const char *, double>{"KWOTA_NETTO", "V_PKPIR", 50},
-                  std::tuple<const char *, const char *, double>{
-                          "KWOTA_BRUTTO", "V_ZESTAWIENIE_FAKTUR_ALL", 61.5}}) {
-                query.prepare(QStringLiteral("SELECT SUM(%1) FROM %2 WHERE NR_FAKTURY IN "
-                                             "(?, ?, ?, ?)")
-                                      .arg(QLatin1String(column), QLatin1String(view)));
-                for (const QString &number : documents)
-                    query.addBindValue(number);
-                ASSERT_TRUE(query.exec() && query.next()) << view;
-                EXPECT_DOUBLE_EQ(query.value(0).toDouble(), expected) << view;
-            }
+        // In both shapes the register, the tax book and the statement of
+        // invoices stay at the new correction's lines, 50,00 net and 61,50
+        // gross, and each correction books its own change: −50,00 and
+        // −30,00 before it, nothing for it, as its printout says.
+        const QStringList documents = {bill, first, second, third};
+        EXPECT_DOUBLE_EQ(registerNet(), 50);
+        QSqlQuery query(data.module()->mainDatabase());
+        for (const auto &[column, view, expected] :
+             {std::tuple<const char *, const char *, double>{"KWOTA_NETTO", "V_PKPIR", 50},
+              std::tuple<const char *, const char *, double>{"KWOTA_BRUTTO",
+                                                             "V_REJESTR_FAKTUR_ALL_SUMAN", 61.5},
+              std::tuple<const char *, const char *, double>{
+                      "KWOTA_BRUTTO", "V_ZESTAWIENIE_FAKTUR_ALL", 61.5}}) {
+            query.prepare(QStringLiteral("SELECT SUM(%1) FROM %2 WHERE NR_FAKTURY IN "
+                                         "(?, ?, ?, ?)")
+                                  .arg(QLatin1String(column), QLatin1String(view)));
+            for (const QString &number : documents)
+                query.addBindValue(number);
+            ASSERT_TRUE(query.exec() && query.next()) << view;
+            EXPECT_DOUBLE_EQ(query.value(0).toDouble(), expected) << view;
         }
+        for (const auto &[number, net] : {std::pair<QString, double>{first, -50},
+                                          std::pair<QString, double>{second, -30},
+                                          std::pair<QString, double>{third, 0}}) {
+            query.prepare(QStringLiteral("SELECT KWOTA_NETTO_STAWKA_23 FROM "
+                                         "V_REJESTR_FAKTUR_ALL_SUMAN WHERE NR_FAKTURY = ?"));
+            query.addBindValue(number);
+            ASSERT_TRUE(query.exec() && query.next()) << number.toStdString();
+            EXPECT_DOUBLE_EQ(query.value(0).toDouble(), net) << number.toStdString();
+        }
+        query = QSqlQuery();
+
+        // The next correction opens at that state too.
+        ASSERT_TRUE(startOn(bill));
+        EXPECT_EQ(lines(tab->originalItems()),
+                  (QStringList{QStringLiteral("Kubek 1"), QStringLiteral("Talerz 0")}));
         actions->newDocument();
     }
 }

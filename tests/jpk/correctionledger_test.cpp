@@ -177,6 +177,12 @@ TEST_P(CorrectionLedger, everyViewAndFileBooksEachCorrectionAlikeAndChainsAddUpT
             if (e == 0)
                 continue;
             // The correction: one change in złoty everywhere, gross = net + VAT.
+            // A correction of an advance invoice that is not the final one
+            // changes the order, not the money received: it books nothing
+            // (the invoice file lists it as issued).
+            if (c.kind == Kind::Advance) {
+                EXPECT_EQ(change, Amounts{});
+            }
             EXPECT_EQ(change.gross, change.net + change.vat);
             EXPECT_EQ(printed.value(at), change);
             EXPECT_EQ(vatFile.value(entry.number).net, change.net);
@@ -190,13 +196,16 @@ TEST_P(CorrectionLedger, everyViewAndFileBooksEachCorrectionAlikeAndChainsAddUpT
             if (inInvoiceFile) {
                 const Amounts filed = invoiceFile.value(entry.number);
                 EXPECT_EQ(filed.gross, filed.net + filed.vat);
-                if (c.money == &s_zloty) {
+                if (c.money == &s_zloty && c.kind != Kind::Advance) {
                     EXPECT_EQ(filed, change);
                 }
             }
         }
         const int last = int(entries.size()) - 1;
-        const Amounts expected = finalState(c, last);
+        // What the registers book: the state after the last correction; for
+        // an advance invoice before its final one, the money it states as
+        // received, which its corrections leave as it was.
+        const Amounts expected = finalState(c, c.kind == Kind::Advance ? 0 : last);
         EXPECT_EQ(registerSum.net, expected.net);
         EXPECT_EQ(registerSum.vat, expected.vat);
         EXPECT_EQ(printedSum.net, expected.net);

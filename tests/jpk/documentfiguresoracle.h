@@ -377,6 +377,10 @@ inline Buckets registerRow(const Doc &doc, size_t k)
                        *doc.money);
     if (k == 0)
         return stateInZloty(doc, 0);
+    // A correction of an advance invoice that is not the final one changes
+    // the order; no money moved, so nothing is booked.
+    if (doc.kind == DocKind::Advance)
+        return Buckets{};
     return minus(stateInZloty(doc, k), stateInZloty(doc, k - 1));
 }
 
@@ -515,6 +519,10 @@ inline VatFigures vatRow(const Doc &doc, size_t k)
     // An advance invoice's own row holds the parts of what was paid; its
     // corrections are measured against its whole order.
     const bool parts = k == 0 && (doc.kind == DocKind::Advance || doc.kind == DocKind::Final);
+    // A correction of an advance invoice that is not the final one books
+    // nothing (registerRow).
+    if (k > 0 && doc.kind == DocKind::Advance)
+        return VatFigures{};
     auto figuresOf = [&](size_t s) {
         return parts ? partFigures(doc.states[0], doc.basis, doc.paid)
                      : rateFigures(doc.states[s], doc.basis);

@@ -694,11 +694,13 @@ TEST_F(AdvanceWindowTest, AnAdvanceInvoiceCorrectedBeforeTheFinalOneBelongsToThe
                     {correction}),
               1);
 
-    const QStringList chain = {first, last, correction};
+    // The advance invoice's correction changed the order and books nothing:
+    // the chain's rows, its own among them, add up to the money, 800 net.
+    const QStringList chain = {first, advanceCorrection, last, correction};
     const auto sum = [&](const char *column, const char *view) {
         QSqlQuery sums(data.module()->mainDatabase());
         sums.prepare(QStringLiteral("SELECT CAST(SUM(%1) AS VARCHAR(24)) FROM %2 "
-                                    "WHERE NR_FAKTURY IN (?, ?, ?)")
+                                    "WHERE NR_FAKTURY IN (?, ?, ?, ?)")
                              .arg(QLatin1String(column), QLatin1String(view)));
         for (const QString &number : chain)
             sums.addBindValue(number);
@@ -719,8 +721,6 @@ TEST_F(AdvanceWindowTest, AnAdvanceInvoiceCorrectedBeforeTheFinalOneBelongsToThe
     const QRegularExpression field(QStringLiteral("<tns:K_(19|20)>([-0-9.]+)<"));
     for (auto rows = row.globalMatch(xml); rows.hasNext();) {
         const QString element = rows.next().captured(0);
-        if (element.contains(QStringLiteral(">") + advanceCorrection + QStringLiteral("<")))
-            continue;
         for (auto it = field.globalMatch(element); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
             (match.captured(1) == QLatin1String("19") ? net : vat) += match.captured(2).toDouble();
@@ -871,6 +871,10 @@ TEST_F(AdvanceWindowTest, EachCorrectionOfAFinalInvoiceSettlesWhatTheOnesBeforeI
 // - the final's correction to 1 100 (800): the buyer has paid 600 + 100 + 500
 //   = 1 200 (600 + 100 + 200 = 900), 100 more than the order now holds, so
 //   100 are to be refunded in both cases.
+// The registers book the money: the advance invoice's correction changes the
+// order and books nothing; the advances 600 and 100, the final 500 (200) and
+// its correction −100: 1 100 (800), the order after both corrections, in the
+// sales register, the tax book and JPK_VAT alike.
 namespace {
 
 struct CorrectedChain
@@ -882,6 +886,8 @@ struct CorrectedChain
     const char *finalCollects;
     const char *orderAsCorrected;
     const char *finalCorrectionPrice;
+    double finalBooks;
+    double chainBooks;
 };
 
 } // namespace
@@ -990,18 +996,54 @@ void AdvanceWindowTest::runCorrectedChain(const CorrectedChain &c)
     ASSERT_FALSE(finalCorrectionText.isEmpty());
     EXPECT_TRUE(matches(finalCorrectionText, QStringLiteral("Do zwrotu:\\s+100,00 zł")))
         << finalCorrectionText.toStdString();
+
+    const QList<std::pair<QString, double>> rows = {{first, 600},
+                                                    {advanceCorrection, 0},
+                                                    {second, 100},
+                                                    {last, c.finalBooks},
+                                                    {number, -100}};
+    QSqlQuery booked(data.module()->mainDatabase());
+    for (const auto &[document, gross] : rows) {
+        booked.prepare(QStringLiteral("SELECT KWOTA_BRUTTO, KWOTA_NETTO_STAWKA_0 FROM "
+                                      "V_REJESTR_FAKTUR_ALL_SUMAN WHERE NR_FAKTURY = ?"));
+        booked.addBindValue(document);
+        ASSERT_TRUE(booked.exec() && booked.next()) << document.toStdString();
+        EXPECT_DOUBLE_EQ(booked.value(0).toDouble(), gross) << document.toStdString();
+        EXPECT_DOUBLE_EQ(booked.value(1).toDouble(), gross) << document.toStdString();
+    }
+    for (const auto &[column, view] :
+         {std::pair<const char *, const char *>{"KWOTA_BRUTTO", "V_REJESTR_FAKTUR_ALL_SUMAN"},
+          std::pair<const char *, const char *>{"KWOTA_NETTO", "V_PKPIR"}}) {
+        booked.prepare(QStringLiteral("SELECT SUM(%1) FROM %2 WHERE NR_FAKTURY IN "
+                                      "(?, ?, ?, ?, ?)")
+                               .arg(QLatin1String(column), QLatin1String(view)));
+        for (const auto &row : rows)
+            booked.addBindValue(row.first);
+        ASSERT_TRUE(booked.exec() && booked.next()) << view;
+        EXPECT_DOUBLE_EQ(booked.value(0).toDouble(), c.chainBooks) << view;
+    }
+    booked = QSqlQuery();
+
+    // JPK_VAT declares the same 0 % domestic supply (K_13).
+    JpkVat writer;
+    const QString xml = januaryFile(writer, env.path(QStringLiteral("jpk-vat-chain.xml")));
+    double declared = 0;
+    const QRegularExpression field(QStringLiteral("<tns:K_13>([-0-9.]+)<"));
+    for (auto it = field.globalMatch(xml); it.hasNext();)
+        declared += it.next().captured(1).toDouble();
+    EXPECT_DOUBLE_EQ(declared, c.chainBooks) << xml.toStdString();
 }
 
 TEST_F(AdvanceWindowTest, AChainWhoseAdvanceInvoiceIsRaisedSettlesByTheMoneyReceived)
 {
     runCorrectedChain({"raised", "1200", "Do doplaty:\\s+600,00 zł", "500,00", "500,00",
-                       "1 200,00", "1100"});
+                       "1 200,00", "1100", 500, 1100});
 }
 
 TEST_F(AdvanceWindowTest, AChainWhoseAdvanceInvoiceIsLoweredSettlesByTheMoneyReceived)
 {
     runCorrectedChain({"lowered", "900", "Do doplaty:\\s+300,00 zł", "200,00", "200,00",
-                       "900,00", "800"});
+                       "900,00", "800", 200, 800});
 }
 
 // Whatever rate is typed into the field of a złoty document, the field shows 1
