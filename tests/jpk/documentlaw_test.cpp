@@ -731,12 +731,14 @@ void DocumentLaw::check(const std::vector<Doc> &docs)
 TEST_P(DocumentLaw, everyDocumentsTabHeaderRegistersBookAndFilesCarryTheLawsFigures)
 {
     std::vector<Doc> docs;
-    // The corrected advance invoices and the unlinked correction chains
-    // (lawfigures.h, `Draws`) are drawn only when the environment asks for
-    // them: the registers do not book them by the law yet, and they fail.
+    // Advance invoices corrected before their final invoice are drawn always.
+    // Correction chains stored without links (lawfigures.h, `Draws`) only when
+    // the environment asks for them: the invoice file, the split of the other
+    // rates in JPK_VAT and the RR purchases still measure such a correction
+    // against the one it names, and they fail.
     Draws draws;
-    draws.correctedAdvanceInvoices = draws.unlinkedCorrections =
-            qEnvironmentVariableIsSet("DOCUMENT_LAW_SHAPES_UNDER_MEND");
+    draws.correctedAdvanceInvoices = true;
+    draws.unlinkedCorrections = qEnvironmentVariableIsSet("DOCUMENT_LAW_SHAPES_UNDER_MEND");
     for (int i = 0; i < s_perCase; ++i) {
         const int index = GetParam() * s_perCase + i;
         docs.push_back(generate(s_seed + quint32(index), index, draws));
