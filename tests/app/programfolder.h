@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -63,12 +64,23 @@ public:
 
     // True once the window's start-up has ended (its last step's debug line), counted
     // from the log's length before the start.
+    // A start that upgrades the database rebuilds its views, which on a busy machine
+    // takes minutes: the wait goes on while the start writes its log, and gives up after
+    // two minutes without a new line (or four and a half in all, inside the test limit).
     bool waitForWindow(QProcess &process, qsizetype logFrom = 0) const
     {
-        const QDeadlineTimer deadline(120000);
+        const QDeadlineTimer whole(270000);
+        QDeadlineTimer quiet(120000);
+        qsizetype written = read(log()).size();
         while (!read(log()).mid(logFrom).contains("TFormMain::checkVersion")
-               && !deadline.hasExpired() && process.state() == QProcess::Running) {
+               && !quiet.hasExpired() && !whole.hasExpired()
+               && process.state() == QProcess::Running) {
             QThread::msleep(20);
+            const qsizetype now = QFileInfo(log()).size();
+            if (now != written) {
+                written = now;
+                quiet.setRemainingTime(120000);
+            }
         }
         return read(log()).mid(logFrom).contains("TFormMain::checkVersion");
     }
