@@ -180,10 +180,12 @@ RegisterStatement taxBook::filter(const QDate &from, const QDate &to, const QStr
     const QString correctionDate = QStringLiteral("KOR.DATA_WYST");
     const QString salesChange =
             QStringLiteral(" LEFT JOIN V_KOREKTY_ZMIANA Z ON Z.NR_F_KORYG = KOR.NR_F_KORYG");
+    // As in the book, a correction of an advance invoice only where that one is final.
     sources += documentSelect(correctionNumber, change, correctionDate,
                               QStringLiteral("FAKTURY_KORYG KOR JOIN FAKTURY_ZAL FKT "
                                              "ON KOR.NR_FAKTURY = FKT.NR_F_ZAL")
-                                      + salesChange,
+                                      + salesChange
+                                      + QStringLiteral(" WHERE FKT.KONCOWA = 1"),
                               fkt);
     sources += documentSelect(correctionNumber, change, correctionDate,
                               QStringLiteral("FAKTURY_KORYG KOR JOIN FAKTURY FKT "

@@ -172,6 +172,8 @@ TEST_F(TaxBookEntryTest, theListJoinsEntriesWithFinalAdvancesCorrectionsAndInvoi
                             "'', 3, ?, '13')"),
              {QLatin1String(number), day});
 
+    // As in the book: KOR/1 corrects an advance invoice that is not the final one, which
+    // changes the order and books nothing, and is not listed.
     const QList<ListedRow> expected = {
             {QString(), QStringLiteral("9/01/2017"), 90},
             {QString(), QStringLiteral("10/01/2017"), 100},
@@ -179,7 +181,6 @@ TEST_F(TaxBookEntryTest, theListJoinsEntriesWithFinalAdvancesCorrectionsAndInvoi
             {QStringLiteral("10/01/2017"), QString(), 3},
             {QString(), QStringLiteral("Z/7"), 70},
             {QString(), QStringLiteral("ZAL/1"), 40},
-            {QString(), QStringLiteral("KOR/1"), -5},
             {QString(), QStringLiteral("KOR/2"), -9},
             {QString(), QStringLiteral("KRR/1"), -7},
     };
