@@ -43,6 +43,21 @@ QString caseWhen(const QString &condition, const QString &then, const QString &o
             .arg(condition, then, otherwise);
 }
 
+Totals registerTotals(const QString &key, const QString &header)
+{
+    const QString missing = QStringLiteral("REJ.%1 IS NULL").arg(key);
+    const QString headerNet = caseWhen(
+            QStringLiteral("%1.LICZOD = 'brutto'").arg(header),
+            converted(header, QStringLiteral("BRUTTO")) + QLatin1String(" - ")
+                    + converted(header, QStringLiteral("WARTOSCVAT")),
+            converted(header, QStringLiteral("NETTO")));
+    const QString headerVat = converted(header, QStringLiteral("WARTOSCVAT"));
+    return {caseWhen(missing, headerNet, QStringLiteral("REJ.KWOTA_BRUTTO - REJ.KWOTA_VAT")),
+            caseWhen(missing, headerVat, QStringLiteral("REJ.KWOTA_VAT")),
+            caseWhen(missing, QStringLiteral("%1 + %2").arg(headerNet, headerVat),
+                     QStringLiteral("REJ.KWOTA_BRUTTO"))};
+}
+
 // amount = whole * units + rest, where whole is the amount over the units
 // cut to the amount's own places: whole * quote is exact and the size of the
 // złoty value, and rest * quote stays below units * quote. Both parts keep

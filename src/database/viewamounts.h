@@ -33,6 +33,18 @@ QString inPlnOnce(const QString &amount, const QString &alias);
 QString quoteOf(const QString &alias);
 QString unitsOf(const QString &alias);
 
+// A document's totals in złoty as its register row (alias REJ, found by
+// `key`) holds them: the sums of its rate buckets. A document without lines
+// has no register row; its header's totals (alias `header`), converted, stand
+// for it. The registers' statements and the tax book read a document so.
+struct Totals
+{
+    QString net;
+    QString vat;
+    QString gross;
+};
+Totals registerTotals(const QString &key, const QString &header);
+
 // The eleven bucket columns of the register rows.
 const QStringList &registerBucketColumns();
 // The eleven register bucket values of one document: its rate buckets

@@ -69,31 +69,6 @@ QString registerView(const QString &name, const QStringList &keys, const QString
     return bucketRowView(name, keys, s_registerTotals, select(keyValues + buckets, from), true);
 }
 
-// A document's totals in złoty as its register row (alias REJ, found by
-// `key`) holds them: the sums of its rate buckets. A document without lines
-// has no register row; its header's totals, converted, stand for it.
-struct Totals
-{
-    QString net;
-    QString vat;
-    QString gross;
-};
-
-Totals registerTotals(const QString &key, const QString &header)
-{
-    const QString missing = QStringLiteral("REJ.%1 IS NULL").arg(key);
-    const QString headerNet = caseWhen(
-            QStringLiteral("%1.LICZOD = 'brutto'").arg(header),
-            converted(header, QStringLiteral("BRUTTO")) + QLatin1String(" - ")
-                    + converted(header, QStringLiteral("WARTOSCVAT")),
-            converted(header, QStringLiteral("NETTO")));
-    const QString headerVat = converted(header, QStringLiteral("WARTOSCVAT"));
-    return {caseWhen(missing, headerNet, QStringLiteral("REJ.KWOTA_BRUTTO - REJ.KWOTA_VAT")),
-            caseWhen(missing, headerVat, QStringLiteral("REJ.KWOTA_VAT")),
-            caseWhen(missing, QStringLiteral("%1 + %2").arg(headerNet, headerVat),
-                     QStringLiteral("REJ.KWOTA_BRUTTO"))};
-}
-
 // The eleven register buckets of a document as stored (alias).
 QStringList storedBuckets(const QString &alias)
 {

@@ -38,23 +38,6 @@ QString documentSelect(const QString &number, const QString &net, const QString 
            + from;
 }
 
-// A document's net in złoty as the book itself reads it (the view V_PKPIR): the net of its
-// register row (alias REJ, found by `key`), the sum of the figures stored with it. A
-// document without lines has no register row; the book takes its header's totals,
-// converted at its quote, and so does the list.
-QString bookNet(const QString &key, const QString &header)
-{
-    using ViewAmounts::caseWhen;
-    using ViewAmounts::converted;
-    const QString headerNet = caseWhen(
-            QStringLiteral("%1.LICZOD = 'brutto'").arg(header),
-            converted(header, QStringLiteral("BRUTTO")) + QLatin1String(" - ")
-                    + converted(header, QStringLiteral("WARTOSCVAT")),
-            converted(header, QStringLiteral("NETTO")));
-    return caseWhen(QStringLiteral("REJ.%1 IS NULL").arg(key), headerNet,
-                    QStringLiteral("REJ.KWOTA_BRUTTO - REJ.KWOTA_VAT"));
-}
-
 } // namespace
 
 taxBook::taxBook(const QString &sellerId, const QString &buyerId, const QString &number,
@@ -151,24 +134,27 @@ RegisterStatement taxBook::filter(const QDate &from, const QDate &to, const QStr
 {
     QString sources = QStringLiteral("SELECT ") + QLatin1String(s_columns)
                       + QStringLiteral(" FROM KSIEGA");
-    // Every document's amount is its net in złoty as the book reads it: the register row
-    // of an invoice, a purchase and a final advance invoice, a correction's change as every
-    // register books it.
+    // Every document's amount is its net in złoty as the book (V_PKPIR) reads it: the
+    // register row of an invoice, a purchase and a final advance invoice, a correction's
+    // change as every register books it.
     const QString fkt = QStringLiteral("FKT");
+    const auto bookNet = [&fkt](const char *key) {
+        return ViewAmounts::registerTotals(QLatin1String(key), fkt).net;
+    };
     sources += documentSelect(QStringLiteral("FKT.NR_FAKTURY"),
-                              bookNet(QStringLiteral("NR_FAKTURY"), fkt),
+                              bookNet("NR_FAKTURY"),
                               QStringLiteral("FKT.DATA_WYST"),
                               QStringLiteral("FAKTURY FKT LEFT JOIN V_REJESTR_FAKTUR_VAT_SUMAN REJ"
                                              " ON REJ.NR_FAKTURY = FKT.NR_FAKTURY"),
                               fkt);
     sources += documentSelect(QStringLiteral("FKT.NR_FAKTURY"),
-                              bookNet(QStringLiteral("IDENT"), fkt),
+                              bookNet("IDENT"),
                               QStringLiteral("FKT.DATA_WYST"),
                               QStringLiteral("ZAKUPOWE FKT LEFT JOIN V_REJESTR_FAKTUR_ZAK_SUMA REJ"
                                              " ON REJ.IDENT = FKT.NR_FAKTURY"),
                               fkt);
     sources += documentSelect(QStringLiteral("FKT.NR_F_ZAL"),
-                              bookNet(QStringLiteral("NR_FAKTURY"), fkt),
+                              bookNet("NR_FAKTURY"),
                               QStringLiteral("FKT.DATA_WYST"),
                               QStringLiteral("FAKTURY_ZAL FKT LEFT JOIN "
                                              "V_REJESTR_FAKTUR_ZAL_SUMAN_DOC REJ"
