@@ -369,19 +369,25 @@ protected:
             clickTab(action.tabs, action.index);
     }
 
-    // The boxes a click of a window's "OK" brings up, every question answered no.
-    QStringList boxesOfOk(QAbstractButton *ok)
+    // The boxes a user's step brings up, every question answered no.
+    QStringList boxesOf(const std::function<void()> &step)
     {
         env.presenter().clear();
         {
             const NoToQuestions user(env.presenter());
-            ok->click();
+            step();
         }
         QStringList boxes;
         for (const MessageRequest &request : env.presenter().requests())
             boxes << request.text;
         env.presenter().clear();
         return boxes;
+    }
+
+    // The boxes a click of a window's "OK" brings up.
+    QStringList boxesOfOk(QAbstractButton *ok)
+    {
+        return boxesOf([ok] { ok->click(); });
     }
 
     // The action pressed once; what the user saw. The user's steps before
@@ -1009,16 +1015,11 @@ TEST_F(ServerActionsTest, TheNoteAndThePaidMarkOfTheDocumentRegisters)
             SCOPED_TRACE("the paid mark");
             // The box released once; the boxes told.
             const auto release = [&] {
-                env.presenter().clear();
-                {
-                    const NoToQuestions user(env.presenter());
+                Outcome outcome;
+                outcome.boxes = boxesOf([&] {
                     QTest::mouseClick(paid, Qt::LeftButton, {}, paid->rect().center());
                     QCoreApplication::processEvents();
-                }
-                Outcome outcome;
-                for (const MessageRequest &request : env.presenter().requests())
-                    outcome.boxes << request.text;
-                env.presenter().clear();
+                });
                 return outcome;
             };
             ASSERT_TRUE(reachRow());
@@ -1081,17 +1082,12 @@ TEST_F(ServerActionsTest, ThePrintTextsWrittenAsTheirBoxIsLeft)
         // The box left; the boxes told.
         const auto leave = [&] {
             auto *box = find<QPlainTextEdit>(name);
-            env.presenter().clear();
-            {
-                const NoToQuestions user(env.presenter());
+            Outcome outcome;
+            outcome.boxes = boxesOf([box] {
                 QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
                 QCoreApplication::sendEvent(box, &left);
                 QCoreApplication::processEvents();
-            }
-            Outcome outcome;
-            for (const MessageRequest &request : env.presenter().requests())
-                outcome.boxes << request.text;
-            env.presenter().clear();
+            });
             return outcome;
         };
         const auto stored = [&] {
@@ -1143,16 +1139,12 @@ TEST_F(ServerActionsTest, TheRemarksPictureChosenInItsFileWindow)
             static_cast<QDialog *>(dialog)->accept();
             chosen = true;
         });
-        {
-            const NoToQuestions user(env.presenter());
+        Outcome outcome;
+        outcome.boxes = boxesOf([&] {
             QTest::mouseClick(button, Qt::LeftButton);
             QCoreApplication::processEvents();
-        }
+        });
         EXPECT_TRUE(chosen);
-        Outcome outcome;
-        for (const MessageRequest &request : env.presenter().requests())
-            outcome.boxes << request.text;
-        env.presenter().clear();
         return outcome;
     };
     const auto reachButton = [&] {
