@@ -461,13 +461,9 @@ MasterRegisterPage *chooseRegisterRow(Desk &desk, int index, const char *ident)
     return model->currentRow() == row ? page : nullptr;
 }
 
-// "Notatka" of the register's row: the note typed, OK pressed once the desks met.
-bool registerNote(Desk &desk, int index, const char *ident, const QString &value,
-                  const std::function<void()> &meanwhile)
+// The note window opened by `button`: the note typed, OK pressed once the desks met.
+bool typeNote(QAbstractButton *button, const QString &value, const std::function<void()> &meanwhile)
 {
-    MasterRegisterPage *page = chooseRegisterRow(desk, index, ident);
-    if (!page)
-        return false;
     bool stored = false;
     bool shown = false;
     whenModal<TFormMemoBox>([&](TFormMemoBox *box) {
@@ -475,9 +471,17 @@ bool registerNote(Desk &desk, int index, const char *ident, const QString &value
         setPlainText(box->memo(), value);
         stored = pressOk(box, box->okButton(), meanwhile);
     });
-    QTest::mouseClick(page->btnNote, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(shown);
     return stored;
+}
+
+// "Notatka" of the register's row: the note typed, OK pressed once the desks met.
+bool registerNote(Desk &desk, int index, const char *ident, const QString &value,
+                  const std::function<void()> &meanwhile)
+{
+    MasterRegisterPage *page = chooseRegisterRow(desk, index, ident);
+    return page && typeNote(page->btnNote, value, meanwhile);
 }
 
 // "Pokaż / ukryj" of the register's row, pressed once the desks met; true
@@ -606,18 +610,7 @@ bool billNote(Desk &desk, const QString &value, const std::function<void()> &mea
 {
     RegisterGrid *grid = chooseBill(desk, onlyBill());
     QToolButton *note = grid ? billsButton(grid, QStringLiteral("Notatka"), QString()) : nullptr;
-    if (!note)
-        return false;
-    bool stored = false;
-    bool shown = false;
-    whenModal<TFormMemoBox>([&](TFormMemoBox *box) {
-        shown = true;
-        setPlainText(box->memo(), value);
-        stored = pressOk(box, box->okButton(), meanwhile);
-    });
-    QTest::mouseClick(note, Qt::LeftButton);
-    EXPECT_TRUE(shown);
-    return stored;
+    return note && typeNote(note, value, meanwhile);
 }
 
 // The bill removed through the register's "Usuń pozycję", every question
