@@ -89,6 +89,22 @@ protected:
         QTest::keyClick(view->viewport(), Qt::Key_Return);
         ASSERT_EQ(combo->currentText(), text);
     }
+    // "Faktura korygująca" of the invoices register's first row: the issuing tab shows the
+    // correction.
+    void correctFirstInvoice()
+    {
+        showPage(PageFaktury);
+        clickRow(find<QTableView>("dbgrdFaktury0"), 0);
+        QTest::mouseClick(find<QPushButton>("btnFakturaKorygujaca"), Qt::LeftButton);
+        ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    }
+    // Types the correction's reason.
+    void typeReason(const QString &text)
+    {
+        QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
+        reason->setFocus();
+        QTest::keyClicks(reason, text);
+    }
     // Types the rate into the field and leaves it with Tab.
     void typeRate(const QString &text)
     {
@@ -579,13 +595,8 @@ TEST_F(IssuingCurrencyTest, forintCorrectionEntersTheRegistersAsItWasPrinted)
     addLine(QStringLiteral("Tłumaczenie"), "1", "1000");
     press("btnZapisz");
 
-    showPage(PageFaktury);
-    clickRow(find<QTableView>("dbgrdFaktury0"), 0);
-    QTest::mouseClick(find<QPushButton>("btnFakturaKorygujaca"), Qt::LeftButton);
-    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
-    QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
-    reason->setFocus();
-    QTest::keyClicks(reason, QStringLiteral("Dodatkowe strony"));
+    ASSERT_NO_FATAL_FAILURE(correctFirstInvoice());
+    typeReason(QStringLiteral("Dodatkowe strony"));
     typeIntoCell(0, "ILOSC", QStringLiteral("3"));
     press("btnZapisz");
 
@@ -727,9 +738,7 @@ TEST_F(IssuingCurrencyTest, forintRrCorrectionEntersThePurchaseRegisterAsIssued)
     clickRow(find<QTableView>("dbgrdFaktury7"), 0);
     QTest::mouseClick(find<QPushButton>("btnAmendingRR"), Qt::LeftButton);
     ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
-    QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
-    reason->setFocus();
-    QTest::keyClicks(reason, QStringLiteral("Dostawa"));
+    typeReason(QStringLiteral("Dostawa"));
     typeIntoCell(0, "ILOSC", QStringLiteral("3"));
     const double after = form->issuingTab()->items().grossTotal(true);
     const double before = form->issuingTab()->originalItems().grossTotal(true);
@@ -775,15 +784,10 @@ TEST_F(IssuingCurrencyTest, euroCorrectionOfAnEuInvoiceLoadsInItsOwnCurrencyAndL
     const QString invoice = shown("edtWystawNumerDokumentu");
     press("btnZapisz");
 
-    showPage(PageFaktury);
-    clickRow(find<QTableView>("dbgrdFaktury0"), 0);
-    QTest::mouseClick(find<QPushButton>("btnFakturaKorygujaca"), Qt::LeftButton);
-    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    ASSERT_NO_FATAL_FAILURE(correctFirstInvoice());
     ASSERT_TRUE(find<QComboBox>("ComboJezyk")->isVisible());
     chooseEntry("ComboJezyk", QStringLiteral("niemiecki"));
-    QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
-    reason->setFocus();
-    QTest::keyClicks(reason, QStringLiteral("Dodatkowe strony"));
+    typeReason(QStringLiteral("Dodatkowe strony"));
     typeIntoCell(0, "ILOSC", QStringLiteral("2"));
     const QString correction = shown("edtWystawNumerDokumentu");
     press("btnZapisz");
@@ -907,13 +911,8 @@ TEST_F(IssuingCurrencyTest, TheTaxBookListShowsAEuroInvoiceAndItsCorrectionInZlo
     ASSERT_DOUBLE_EQ(storedValue(invoice, "KURS_WALUTY").toDouble(), 4.3012)
             << boxTexts().join(QLatin1Char('\n')).toStdString();
 
-    showPage(PageFaktury);
-    clickRow(find<QTableView>("dbgrdFaktury0"), 0);
-    QTest::mouseClick(find<QPushButton>("btnFakturaKorygujaca"), Qt::LeftButton);
-    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
-    QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
-    reason->setFocus();
-    QTest::keyClicks(reason, QStringLiteral("Mniej stron"));
+    ASSERT_NO_FATAL_FAILURE(correctFirstInvoice());
+    typeReason(QStringLiteral("Mniej stron"));
     typeIntoCell(0, "ILOSC", QStringLiteral("0,8"));
     showCurrencyPage();
     typeRate(QStringLiteral("4,2000"));
