@@ -1573,30 +1573,22 @@ void benchMonth(World &world, int documents)
                                .arg(buckets("Q"), party, more, which),
                        month);
     };
-    // The month's sales corrections, each with its stored state, the state
-    // before it (the corrected document's or the previous correction's) and
-    // the corrected bill's parties.
+    // The month's sales corrections, each with its stored change (what the
+    // registers book for it) and the corrected bill's parties.
     auto corrections = [&] {
         return readAll(db,
                        QStringLiteral("SELECT C.NR_F_KORYG, C.NR_FAKTURY, C.DATA_WYST, "
                                       "C.RODZAJ_KOR, C.NR_KOREKTY_POPRZ, F.ID_SPRZEDAWCY, "
                                       "F.ID_KONTRAHENTA, F.ID_KONTRAHENTA2, F.ZAPLACONA, "
-                                      "C.FORMA_PL, C.DATA_PL, %1, %2, %3, %4, %5 "
+                                      "C.FORMA_PL, C.DATA_PL, %1, %2 "
                                       "FROM FAKTURY_KORYG C "
-                                      "JOIN KWOTY_DOKUMENTOW A ON A.RODZAJ_DOK = 'K' AND "
+                                      "JOIN KWOTY_DOKUMENTOW A ON A.RODZAJ_DOK = 'C' AND "
                                       "A.NR_DOK = C.NR_F_KORYG "
-                                      "LEFT JOIN KWOTY_DOKUMENTOW PF ON PF.RODZAJ_DOK = 'F' AND "
-                                      "PF.NR_DOK = C.NR_FAKTURY "
-                                      "LEFT JOIN KWOTY_DOKUMENTOW PZ ON PZ.RODZAJ_DOK = 'Z' AND "
-                                      "PZ.NR_DOK = C.NR_FAKTURY "
-                                      "LEFT JOIN KWOTY_DOKUMENTOW PK ON PK.RODZAJ_DOK = 'K' AND "
-                                      "PK.NR_DOK = C.NR_KOREKTY_POPRZ "
                                       "LEFT JOIN FAKTURY F ON F.NR_FAKTURY = C.NR_FAKTURY "
                                       "LEFT JOIN KONTRAHENCI K ON K.IDENT = F.ID_KONTRAHENTA "
                                       "WHERE C.DATA_WYST BETWEEN ? AND ? "
                                       "ORDER BY C.DATA_WYST, C.NR_F_KORYG")
-                               .arg(buckets("A"), buckets("PF"), buckets("PZ"), buckets("PK"),
-                                    party),
+                               .arg(buckets("A"), party),
                        {from, to});
     };
     // The month's advance and export invoices with their stored figures.
