@@ -117,8 +117,12 @@ bool JpkFa::generateContent(const QString &vendorIdent)
                         + QStringLiteral(" ORDER BY INV.DATA_WYST, POS.NR_FAKTURY,"
                                          " POS.RODZAJ_FAKTURY, POS.KOLEJNOSC, POS.LP"),
                 values);
-        if (reads)
-            reads->commit();
+        // A read that failed within the month's transaction fails its end: no file is
+        // written from part of the month.
+        if (reads && !reads->commit()) {
+            logFailure("JpkFa::generateContent", reads->errorText());
+            return false;
+        }
         return lines;
     } catch (const std::exception &e) {
         logFailure("JpkFa::generateContent", QString::fromUtf8(e.what()));

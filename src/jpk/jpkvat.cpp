@@ -76,8 +76,12 @@ bool JpkVat::generateContent(const QString &vendorIdent)
                           values);
         generateZakupWiersz(purchases);
         fillPartyLeaves();
-        if (reads)
-            reads->commit();
+        // A read that failed within the month's transaction fails its end: no file is
+        // written from part of the month.
+        if (reads && !reads->commit()) {
+            logFailure("JpkVat::generateContent", reads->errorText());
+            return false;
+        }
         return true;
     } catch (const std::exception &e) {
         m_partyLeaves.clear();
