@@ -1,8 +1,15 @@
 #include "correctionledgerfixture.h"
 #include "lawfigures.h"
+#include "registerrows.h"
 #include "../printing/pdftext.h"
 
+#include <database/jpkviews.h>
+#include <database/mainschema.h>
+#include <database/schemaconnection.h>
+#include <database/schemaupgrade.h>
+#include <database/views.h>
 #include <documents/fakturazak.h>
+#include <frame/logging.h>
 #include <issuing/kinds/eudocuments.h>
 #include <issuing/kinds/foreigninvoicedocument.h>
 
@@ -12,6 +19,7 @@
 #include <QSet>
 
 #include <iostream>
+#include <set>
 
 // 5 000 documents drawn from a fixed seed, each stored through the document
 // classes the issuing tab saves with, and every figure of each worked out
@@ -73,12 +81,7 @@ QStringList namedDocuments(const QString &problem)
     return names;
 }
 
-struct Row
-{
-    Buckets buckets{};
-    Int gross = 0;
-    Int vat = 0;
-};
+using Row = RegisterRow;
 
 } // namespace
 
@@ -239,33 +242,7 @@ protected:
     QMap<QString, Row> registerRows(const QString &sql, const QVariantList &values,
                                     const char *numberColumn)
     {
-        static const char *columns[] = {
-                "KWOTA_NETTO_STAWKA_23", "KWOTA_NETTO_STAWKA_8", "KWOTA_NETTO_STAWKA_5",
-                "KWOTA_NETTO_STAWKA_0",  "KWOTA_NETTO_ZWOLNIENIE", "KWOTA_NETTO_NIEDOTYCZY",
-                "KWOTA_NETTO_STAWKA_X",  "KWOTA_VAT_STAWKA_23",  "KWOTA_VAT_STAWKA_8",
-                "KWOTA_VAT_STAWKA_5",    "KWOTA_VAT_STAWKA_X"};
-        QMap<QString, Row> rows;
-        QSqlQuery q(data.module()->mainDatabase());
-        EXPECT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
-        const QSqlRecord record = q.record();
-        std::vector<int> at;
-        for (const char *column : columns)
-            at.push_back(record.indexOf(QLatin1String(column)));
-        const int number = record.indexOf(QLatin1String(numberColumn));
-        const int date = record.indexOf(QStringLiteral("DATA_WYST"));
-        const int gross = record.indexOf(QStringLiteral("KWOTA_BRUTTO"));
-        const int vat = record.indexOf(QStringLiteral("KWOTA_VAT"));
-        while (q.next()) {
-            Row &row = rows[key(q.value(number).toString(), q.value(date).toDate())];
-            for (int i = 0; i < Columns; ++i)
-                row.buckets[size_t(i)] += grosze(q.value(at[size_t(i)]).toDouble());
-            row.gross += grosze(q.value(gross).toDouble());
-            row.vat += grosze(q.value(vat).toDouble());
-        }
-        return rows;
+        return readRegisterRows(data.module()->mainDatabase(), sql, values, numberColumn);
     }
 
     QMap<QString, Leaves> fileRows(const QString &path, const char *element, const char *number,
@@ -748,3 +725,397 @@ TEST_P(DocumentLaw, everyDocumentsTabHeaderRegistersBookAndFilesCarryTheLawsFigu
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DocumentLaw, ::testing::Range(0, 100));
+
+namespace {
+
+// A decimal as typed ("0,001", "33,3333") in ten-thousandths.
+Int typed(const char *text)
+{
+    const QStringList parts = QString::fromLatin1(text).split(QLatin1Char(','));
+    Int value = parts.at(0).toLongLong() * 10000;
+    if (parts.size() > 1)
+        value += parts.at(1).leftJustified(4, QLatin1Char('0')).toLongLong();
+    return value;
+}
+
+Line typedLine(const char *quantity, const char *price, const char *rate)
+{
+    return Line{QLatin1String(rate), typed(quantity), typed(price)};
+}
+
+// A document users met, issued on 2 January 2017 in the currency of the
+// law's table at `currency`, each correction five days after the state
+// before it.
+Doc reported(const char *number, law::Kind kind, int currency, int basis,
+             std::vector<State> states)
+{
+    Doc doc;
+    doc.kind = kind;
+    doc.currency = &s_currencies[currency];
+    doc.basis = basis;
+    doc.states = std::move(states);
+    doc.number = QLatin1String(number);
+    for (size_t k = 0; k < doc.states.size(); ++k) {
+        doc.states[k].day = QDate(2017, 1, 2 + 5 * int(k));
+        if (k > 0)
+            doc.corrections << QStringLiteral("%1/K%2").arg(doc.number).arg(k);
+    }
+    return doc;
+}
+
+} // namespace
+
+// Documents users reported, stored through the document classes and checked
+// like the drawn ones: the tab after "Popraw dokument", the stored header,
+// the printout, every register, statement, the tax book and both files of
+// the month carry the law's figures. The figures below are worked out by
+// hand, and the law's rules give them for these documents.
+class ReportedDocuments : public DocumentLaw
+{
+protected:
+    void storeAndCheck(const std::vector<Doc> &docs)
+    {
+        for (const Doc &doc : docs)
+            ASSERT_TRUE(store(doc)) << describe(doc) << errorLines().join('\n').toStdString();
+        check(docs);
+    }
+};
+
+// A correction at 7 % filed in the invoice file; a euro invoice whose rate
+// columns add up to more than its converted header; a gross-based euro
+// invoice corrected in its 8 % line alone; VAT taken out of a gross sum
+// once; VAT of rates with decimals; a euro invoice of three rates on the
+// gross basis converted per rate; long decimals on both bases.
+TEST_F(ReportedDocuments, bookEveryRateOnceInEveryViewAndFile)
+{
+    const std::vector<Doc> docs = {
+            reported("R/1/2017", law::Kind::Invoice, 0, 0,
+                     {{{typedLine("1", "100", "23"), typedLine("1", "100", "7")}, 10000, {}},
+                      {{typedLine("1", "100", "23"), typedLine("1", "50", "7")}, 10000, {}}}),
+            reported("R/2/2017", law::Kind::Invoice, 1, 0,
+                     {{{typedLine("1", "100,02", "23"), typedLine("1", "50,05", "8"),
+                        typedLine("1", "20,03", "5")},
+                       43012, {}},
+                      {{typedLine("1", "90,02", "23"), typedLine("1", "50,05", "8"),
+                        typedLine("1", "20,03", "5")},
+                       42000, {}}}),
+            reported("R/3/2017", law::Kind::Invoice, 1, 1,
+                     {{{typedLine("1", "100,02", "23"), typedLine("1", "50", "8")}, 43012, {}},
+                      {{typedLine("1", "100,02", "23"), typedLine("1", "40", "8")}, 43012, {}}}),
+            reported("R/4/2017", law::Kind::Invoice, 0, 1,
+                     {{{typedLine("1", "599,09", "23")}, 10000, {}}}),
+            reported("R/5/2017", law::Kind::Invoice, 0, 0,
+                     {{{typedLine("1", "100,23", "6,5"), typedLine("1", "201,37", "13,5")}, 10000, {}}}),
+            reported("R/6/2017", law::Kind::Invoice, 1, 1,
+                     {{{typedLine("1", "19,99", "23"), typedLine("1", "29,99", "23"),
+                        typedLine("1", "10,01", "8"), typedLine("1", "3,33", "5"), typedLine("1", "3,34", "5")},
+                       43210, {}}}),
+            reported("R/7/2017", law::Kind::Invoice, 0, 1,
+                     {{{typedLine("3", "10,125", "23"), typedLine("3", "33,3333", "23"),
+                        typedLine("7", "0,333", "23"), typedLine("12", "1,0049", "23"),
+                        typedLine("2", "10,125", "23"), typedLine("3", "0,005", "23"),
+                        typedLine("0,001", "33,33", "23"), typedLine("1", "10,125", "23")},
+                       10000, {}}}),
+            reported("R/8/2017", law::Kind::Invoice, 0, 0,
+                     {{{typedLine("0,001", "33,3333", "23"), typedLine("1,5", "7,1234", "8")}, 10000, {}}}),
+    };
+    storeAndCheck(docs);
+
+    // 100 at 7 % corrected to 50: -50,00 net and -3,50 VAT at the 7 % field.
+    const Leaves correction = invoiceFileLeaves(invoiceFields(booked(docs[0], 1).own));
+    EXPECT_EQ(correction.at(QStringLiteral("P_13_2")), QStringLiteral("-50.00"));
+    EXPECT_EQ(correction.at(QStringLiteral("P_14_2")), QStringLiteral("-3.50"));
+    EXPECT_EQ(correction.at(QStringLiteral("P_15")), QStringLiteral("-53.50"));
+    // 430,21 + 215,28 + 86,15 net and 98,93 + 17,20 + 4,30 VAT.
+    const Buckets euro = buckets(booked(docs[1], 0).zloty);
+    EXPECT_EQ(netOf(euro) + vatOf(euro), 85207);
+    // The 23 % line was not touched: nothing at 23 % in the correction.
+    const Buckets untouched = buckets(booked(docs[2], 1).zloty);
+    EXPECT_EQ(untouched[N23], 0);
+    EXPECT_EQ(untouched[V23], 0);
+    // 599,09 at 23 % holds 112,02496 of VAT: 112,02, net 487,07.
+    const Figure gross = total(rateFigures(docs[3].states[0], 1));
+    EXPECT_EQ(gross.vat, 11202);
+    EXPECT_EQ(gross.net, 48707);
+    // 6,51495 and 27,18495 of VAT: 33,69, and 335,29 to pay.
+    const Figure decimals = total(rateFigures(docs[4].states[0], 0));
+    EXPECT_EQ(decimals.vat, 3369);
+    EXPECT_EQ(decimals.gross(), 33529);
+    // At 4,3210: 243,06 net, 44,98 VAT, 288,04 in złoty.
+    const Buckets converted = buckets(booked(docs[5], 0).zloty);
+    EXPECT_EQ(netOf(converted), 24306);
+    EXPECT_EQ(vatOf(converted), 4498);
+    EXPECT_EQ(netOf(converted) + vatOf(converted), 28804);
+    // 3 x 33,3333 is 100,00 and 12 x 1,0049 is 12,06: 175,20 in all.
+    EXPECT_EQ(total(rateFigures(docs[6].states[0], 1)).gross(), 17520);
+    // A thousandth of a piece at 33,3333 is worth 0,03; its price is
+    // printed 33,33.
+    EXPECT_EQ(lineValue(docs[7].states[0].lines[0]), 3);
+    EXPECT_EQ(divide(docs[7].states[0].lines[0].price, 100), 3333);
+}
+
+// A euro invoice at 4,4950: 100,01 at 23 % is 449,544950 zł, booked 449,54
+// (a product brought to four places first, 449,5450, would go a grosz up),
+// and a purchase of 180,01 at the same quote, 809,14495 zł, booked 809,14.
+TEST_F(ReportedDocuments, eachRateIsConvertedOnceInEveryViewAndFile)
+{
+    const std::vector<Doc> docs = {
+            reported("E/1/2017", law::Kind::Invoice, 1, 0,
+                     {{{typedLine("1", "100,01", "23"), typedLine("1", "50", "8")}, 44950, {}}}),
+            reported("Z/1/2017", law::Kind::Purchase, 1, 0,
+                     {{{typedLine("1", "180,01", "23")}, 44950, {}}}),
+    };
+    storeAndCheck(docs);
+
+    // 449,54 + 103,39 (23,00 VAT) + 224,75 + 17,98 (4,00 VAT).
+    const Buckets sale = buckets(booked(docs[0], 0).zloty);
+    EXPECT_EQ(sale[N23], 44954);
+    EXPECT_EQ(sale[V23], 10339);
+    EXPECT_EQ(sale[N8], 22475);
+    EXPECT_EQ(netOf(sale) + vatOf(sale), 79566);
+    EXPECT_EQ(netOf(buckets(booked(docs[1], 0).zloty)), 80914);
+    // Read straight from the register too.
+    const QMap<QString, Row> purchases = registerRows(
+            QStringLiteral("SELECT * FROM V_REJESTR_FAKTUR_ZAK_ALL WHERE ID_SPRZEDAWCY = ?"
+                           " AND DATA_WYST BETWEEN ? AND ?"),
+            {QStringLiteral("FIRMA"), QDate(2017, 1, 1), QDate(2017, 1, 31)}, "IDENT");
+    EXPECT_EQ(purchases.value(registerKey(QStringLiteral("Z/1/2017"), QDate(2017, 1, 2)))
+                      .buckets[N23],
+              80914);
+    const QMap<QString, Row> sales = registerRows(
+            QStringLiteral("SELECT * FROM V_REJESTR_FAKTUR_ALL_SUMAN WHERE ID_SPRZEDAWCY = ?"
+                           " AND DATA_WYST BETWEEN ? AND ?"),
+            {QStringLiteral("FIRMA"), QDate(2017, 1, 1), QDate(2017, 1, 31)}, "NR_FAKTURY");
+    EXPECT_EQ(sales.value(registerKey(QStringLiteral("E/1/2017"), QDate(2017, 1, 2))).buckets[N23],
+              44954);
+}
+
+namespace {
+
+// The log lines of the schema statements, for a failure's message.
+class KeptLog : public ILogging
+{
+public:
+    void error(const QString &text) override { lines << text; }
+    void debug(const QString &text) override { lines << text; }
+
+    QStringList lines;
+};
+
+// Every row of a statement, each as a line of its values (amounts to four
+// places), the lines sorted: what a reader of the view gets, in any order.
+QStringList rowTexts(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString() << " " << sql.toStdString();
+    QStringList rows;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i) {
+            const QVariant v = q.value(i);
+            const int type = v.typeId();
+            cells << (v.isNull() ? QStringLiteral("NULL")
+                      : type == QMetaType::Double || type == QMetaType::LongLong
+                                      || type == QMetaType::Int
+                              ? QString::number(v.toDouble(), 'f', 4)
+                              : v.toString());
+        }
+        rows << cells.join(QLatin1Char('|'));
+    }
+    rows.sort();
+    return rows;
+}
+
+} // namespace
+
+class StoredFiguresUpgrade : public DocumentLaw
+{
+protected:
+    static constexpr int s_perKind = 10;
+    static constexpr quint32 s_upgradeSeed = 20260117;
+    static constexpr int s_months = 3;
+
+    // Ten documents of every kind drawn from a fixed seed by the law's
+    // generator (corrected advance invoices and chains stored without their
+    // links among them), issued in one of the first three months of 2017 in
+    // turn and each correction in a later month or five days later, March
+    // at the latest.
+    static std::vector<Doc> drawn()
+    {
+        Draws draws;
+        draws.correctedAdvanceInvoices = true;
+        draws.unlinkedCorrections = true;
+        std::map<law::Kind, int> count;
+        std::vector<Doc> docs;
+        for (quint32 seed = s_upgradeSeed; docs.size() < 9 * size_t(s_perKind); ++seed) {
+            Doc doc = generate(seed, int(docs.size()), draws);
+            if (count[doc.kind] == s_perKind)
+                continue;
+            ++count[doc.kind];
+            const int first = int(docs.size()) % s_months;
+            for (size_t k = 0; k < doc.states.size(); ++k)
+                doc.states[k].day = QDate(2017, 1 + std::min(first + int(k), s_months - 1),
+                                          2 + 5 * int(k));
+            docs.push_back(doc);
+        }
+        return docs;
+    }
+};
+
+// A database of the version before the figures were stored, filled through
+// the program's own document classes with every kind of document across
+// three months (invoices, bills, intra-EU, export and foreign invoices,
+// advance and final invoices, RR and purchase invoices, corrections of each
+// kind that takes them, some stored without their links, in four
+// currencies, quantities and prices with up to four places), is upgraded:
+// every month's registers, statements, tax book, JPK_VAT and JPK_FA in each
+// currency are the same to the grosz after the upgrade as before it.
+TEST_F(StoredFiguresUpgrade, keepsEveryMonthsRegistersTaxBookAndFilesAsBooked)
+{
+    const std::vector<Doc> docs = drawn();
+    // What the draw holds: every kind, corrections of every kind that takes
+    // them, chains stored without links, corrections in a later month.
+    std::set<law::Kind> kinds, corrected;
+    int unlinked = 0, laterMonth = 0;
+    for (const Doc &doc : docs) {
+        kinds.insert(doc.kind);
+        if (doc.states.size() > 1)
+            corrected.insert(doc.kind);
+        unlinked += doc.unlinked ? 1 : 0;
+        laterMonth += doc.states.back().day.month() > doc.states.front().day.month() ? 1 : 0;
+        ASSERT_TRUE(store(doc)) << describe(doc) << errorLines().join('\n').toStdString();
+    }
+    EXPECT_EQ(kinds.size(), 9u);
+    for (law::Kind kind : {law::Kind::Invoice, law::Kind::Bill, law::Kind::Eu, law::Kind::Advance,
+                           law::Kind::Final, law::Kind::Rr})
+        EXPECT_TRUE(corrected.count(kind)) << kindName(kind);
+    EXPECT_GT(unlinked, 0);
+    EXPECT_GT(laterMonth, 0);
+    QSqlDatabase db = data.module()->mainDatabase();
+
+    // The database as the earlier version left it, a state no road of this
+    // version makes, so it is made by raw statements: no stored figures and
+    // no record of their one-time filling, the earlier version's views (kept
+    // as that version made them) and its version number. (The empty table
+    // and its upkeep stay; nothing is saved until the upgrade has run.)
+    // Whatever the module's reads left open ends first: the statements below
+    // run in transactions of their own.
+    db.commit();
+    {
+        KeptLog log;
+        SchemaConnection connection(db, log);
+        dropAllViews(connection);
+        ASSERT_TRUE(connection.useDynamic(QStringLiteral("DELETE FROM KWOTY_DOKUMENTOW"), false,
+                                          true))
+                << log.lines.join('\n').toStdString();
+        QFile file(QStringLiteral(KORTUM_JPK_TEST_DATA "/views-144.sql"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        int made = 0;
+        for (QString statement : text.split(QStringLiteral("\n-- end of view\n"))) {
+            while (statement.startsWith(QLatin1String("--")))
+                statement = statement.mid(statement.indexOf(QLatin1Char('\n')) + 1);
+            if (statement.trimmed().isEmpty())
+                continue;
+            ASSERT_TRUE(connection.execSql(statement)) << log.lines.join('\n').toStdString();
+            ++made;
+        }
+        EXPECT_EQ(made, 38);
+        // The audit files of this version also read the other rates' split and the
+        // invoice file's lines in their order, views that came after those kept above
+        // and read the lines, not the booked figures: they are made as this version
+        // makes them.
+        ASSERT_TRUE(connection.execSql(JpkViews::fields(QStringLiteral("V_JPK_VAT_STAWKI_INNE"))))
+                << log.lines.join('\n').toStdString();
+        ASSERT_TRUE(connection.execSql(QStringLiteral("DROP VIEW V_JPK_FA_POSITIONS")))
+                << log.lines.join('\n').toStdString();
+        ASSERT_TRUE(connection.execSql(JpkViews::positions()))
+                << log.lines.join('\n').toStdString();
+        ASSERT_TRUE(connection.useDynamic(QStringLiteral("DELETE FROM MIGRACJE"), false, true));
+        ASSERT_TRUE(connection.useDynamic(QStringLiteral("UPDATE VERSION SET VERSION = 144"),
+                                          true, true));
+    }
+
+    auto everything = [&] {
+        QMap<QString, QStringList> books;
+        for (int month = 0; month < s_months; ++month) {
+            const QDate from = QDate(2017, 1, 1).addMonths(month);
+            const QDate to = from.addMonths(1).addDays(-1);
+            const QVariantList period = {QStringLiteral("FIRMA"), from, to};
+            const QString where =
+                    QStringLiteral(" WHERE ID_SPRZEDAWCY = ? AND DATA_WYST BETWEEN ? AND ?");
+            const QString m = QString::number(month + 1) + QLatin1Char(' ');
+            for (const char *view : {"V_REJESTR_FAKTUR_ALL_SUMAN", "V_REJESTR_FAKTUR_ZAK_ALL",
+                                     "V_ZESTAWIENIE_FAKTUR_ALL", "V_ZESTAWIENIE_FAKTUR_ZAK"})
+                books[m + QLatin1String(view)] = rowTexts(
+                        db, QStringLiteral("SELECT * FROM ") + QLatin1String(view) + where,
+                        period);
+            books[m + QStringLiteral("V_PKPIR")] = rowTexts(
+                    db,
+                    QStringLiteral("SELECT * FROM V_PKPIR WHERE IDENT_SPRZEDAWCY = ? AND "
+                                   "DATA_WYSTAWIENIA BETWEEN ? AND ?"),
+                    period);
+            auto file = [&](IJpkDocument &writer, const QString &code, const char *name) {
+                const QString path = env.path(QStringLiteral("%1-%2-%3.xml")
+                                                      .arg(QLatin1String(name), code)
+                                                      .arg(month));
+                writer.generateHeader(from, to, QStringLiteral("1471"), code);
+                Vendor seller;
+                EXPECT_TRUE(seller.load(QStringLiteral("FIRMA"), true));
+                EXPECT_TRUE(writer.generateSubject(seller));
+                EXPECT_TRUE(writer.generateContent(QStringLiteral("FIRMA")));
+                EXPECT_TRUE(writer.save(path));
+                QStringList elements;
+                for (const JpkFileElement &e : readFile(path)) {
+                    QStringList leaves;
+                    for (auto it = e.leaves.constBegin(); it != e.leaves.constEnd(); ++it) {
+                        if (it.key() != QLatin1String("DataWytworzeniaJPK"))
+                            leaves << it.key() + QLatin1Char('=') + it.value();
+                    }
+                    elements << e.name + QLatin1Char(' ') + leaves.join(QLatin1Char(' '));
+                }
+                books[m + QLatin1String(name) + QLatin1Char(' ') + code] = elements;
+            };
+            JpkVat vat;
+            file(vat, QStringLiteral("PLN"), "JPK_VAT");
+            for (const Currency &money : s_currencies) {
+                JpkFa invoices;
+                file(invoices, QLatin1String(money.code), "JPK_FA");
+            }
+        }
+        return books;
+    };
+    const QMap<QString, QStringList> before = everything();
+    int rows = 0;
+    for (const QStringList &book : before)
+        rows += int(book.size());
+    // Something in every month's register, tax book and file.
+    for (int month = 1; month <= s_months; ++month) {
+        for (const char *book : {"V_REJESTR_FAKTUR_ALL_SUMAN", "V_REJESTR_FAKTUR_ZAK_ALL",
+                                 "V_PKPIR", "JPK_FA EUR"})
+            EXPECT_FALSE(before.value(QStringLiteral("%1 %2").arg(month).arg(QLatin1String(book)))
+                                 .isEmpty())
+                    << month << ' ' << book;
+    }
+
+    {
+        KeptLog log;
+        SchemaConnection connection(db, log);
+        ASSERT_TRUE(updateDatabase(connection, nullptr, nullptr, upgradeSteps()))
+                << log.lines.join('\n').toStdString();
+    }
+    EXPECT_EQ(select(QStringLiteral("SELECT VERSION FROM VERSION")).value(0).value(0).toInt(),
+              MainSchema::currentVersion);
+    EXPECT_GT(select(QStringLiteral("SELECT COUNT(*) FROM KWOTY_DOKUMENTOW")).value(0).value(0).toInt(),
+              int(docs.size()));
+    const QMap<QString, QStringList> after = everything();
+    EXPECT_EQ(after.keys(), before.keys());
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        const QStringList now = after.value(it.key());
+        EXPECT_EQ(now, it.value()) << it.key().toStdString();
+    }
+    EXPECT_GT(rows, 200);
+}

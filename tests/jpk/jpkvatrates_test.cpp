@@ -1,7 +1,10 @@
 #include "correctionledgerfixture.h"
-#include "documentfiguresoracle.h"
+#include "lawfigures.h"
 
 #include <documents/fakturazak.h>
+#include <frame/amounts.h>
+#include <frame/vatratetexts.h>
+#include <issuing/controller/positionscolumns.h>
 #include <issuing/kinds/eudocuments.h>
 #include <jpk/jpkgenerator.h>
 
@@ -216,7 +219,19 @@ QString text(qint64 grosze)
 // The tax of 100,00 at a rate, in grosze: the rate in hundredths of a percent.
 qint64 taxOfHundred(const QString &rate)
 {
-    return figures::hundredths(rate);
+    return law::hundredths(rate);
+}
+
+// Every rate the program stores a line at: the rate list's, the VAT cell's
+// and 22 %, which rate lists of earlier years hold.
+QStringList everyRate()
+{
+    QStringList rates = knownVatRates();
+    for (const QString &rate : vatPickList() + QStringList{QStringLiteral("22")}) {
+        if (!rates.contains(rate))
+            rates << rate;
+    }
+    return rates;
 }
 
 } // namespace
@@ -244,7 +259,7 @@ TEST_F(JpkVatRatesTest, theFieldTableIsTheSchemasOwnDocumentation)
 // field for, February those it has none for.
 TEST_F(JpkVatRatesTest, everyRateOnEveryKindIsDeclaredInItsFieldOrNamed)
 {
-    const QStringList rates = figures::everyRate();
+    const QStringList rates = everyRate();
     ASSERT_TRUE(rates.contains(QStringLiteral("7")));
     ASSERT_TRUE(rates.contains(QStringLiteral("22")));
     QMap<QString, QMap<QString, QString>> expected;
