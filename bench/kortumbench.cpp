@@ -43,6 +43,7 @@
 #include <frame/inifile.h>
 #include <frame/logging.h>
 #include <frame/startuperrorstate.h>
+#include <frame/wholefilewriter.h>
 #include <auxdocs/rejestr.h>
 #include <issuing/controller/issuingtabcontroller.h>
 #include <jpk/jpkfa.h>
@@ -103,6 +104,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <tuple>
 #include <memory>
 #include <vector>
 
@@ -1727,6 +1729,30 @@ void benchMonth(World &world, int documents)
                                "LEFT JOIN WYST_POZYCJE L ON L.NR_FAKTURY = C.NR_FAKTURY "
                                "WHERE C.DATA_WYST BETWEEN ? AND ? AND L.NR_FAKTURY IS NOT NULL"),
                 {from, to});
+        // The file holds the month's advance and export invoices too, each
+        // with its lines: the bound reads them (tables without a date index,
+        // read whole as the program reads them).
+        for (const auto &[table, number, lines, kind] :
+             {std::tuple{"FAKTURY_ZAL", "NR_F_ZAL", "WYST_POZYCJE_ZAL", "P"},
+              std::tuple{"FAKTURY_EXPO", "NR_F_EXPO", "WYST_POZYCJE_EXPO", "E"}}) {
+            const QString money =
+                    QString(zloty).replace(QLatin1String("F.WALUTA"), QLatin1String("H.WALUTA"));
+            readAll(db,
+                    QStringLiteral("SELECT H.*, Q.*, %1 FROM %2 H JOIN KWOTY_DOKUMENTOW Q ON "
+                                   "Q.RODZAJ_DOK = '%5' AND Q.NR_DOK = H.%3 LEFT JOIN "
+                                   "KONTRAHENCI K ON K.IDENT = H.ID_KONTRAHENTA WHERE "
+                                   "H.DATA_WYST BETWEEN ? AND ? AND H.ID_SPRZEDAWCY = ?%4")
+                            .arg(party, QLatin1String(table), QLatin1String(number), money,
+                                 QLatin1String(kind)),
+                    month);
+            readAll(db,
+                    QStringLiteral("SELECT L.* FROM %1 H LEFT JOIN %2 L ON L.%3 = H.%3 "
+                                   "WHERE H.DATA_WYST BETWEEN ? AND ? AND H.ID_SPRZEDAWCY = ?%4 "
+                                   "AND L.%3 IS NOT NULL")
+                            .arg(QLatin1String(table), QLatin1String(lines),
+                                 QLatin1String(number), money),
+                    month);
+        }
     };
     // Ours: the statement the program's printout reads, opened as the
     // summaries open it and every row read.
@@ -1794,32 +1820,51 @@ void benchMonth(World &world, int documents)
         written = writer.generateSubject(firm) && writer.generateContent(seller)
                 && writer.save(path) && written;
     };
-    row(QStringLiteral("JPK_VAT written, %1").arg(documents),
-        measurePair(
-                runs,
-                [&] {
-                    JpkVat writer;
-                    file(writer);
-                },
-                oneTransaction([&] {
-                    salesRegister();
-                    purchaseRegister();
-                })),
-        "<= 2");
-    note(QStringLiteral("%1 bytes%2").arg(QFileInfo(path).size()).arg(
-            written ? QString() : QStringLiteral(", FAILED")));
-    written = true;
-    row(QStringLiteral("JPK_FA written, %1").arg(documents),
-        measurePair(
-                runs,
-                [&] {
-                    JpkFa writer;
-                    file(writer);
-                },
-                oneTransaction(invoiceFile)),
-        "<= 2");
-    note(QStringLiteral("%1 bytes%2").arg(QFileInfo(path).size()).arg(
-            written ? QString() : QStringLiteral(", FAILED")));
+    // A saved file waits for the disk once at its end, whatever its writer:
+    // the second bound of each file is its reads and the same bytes saved as
+    // the program saves a whole file (the disk's wait on both sides), so that
+    // the ratio shows the writer's own cost beyond the plainest way of
+    // producing the same saved file.
+    const QString plain = QDir(world.folder()).filePath(QStringLiteral("plain.xml"));
+    auto measureFile = [&](const QString &name, const std::function<void()> &ours,
+                           const std::function<void()> &reads) {
+        written = true;
+        row(QStringLiteral("%1 written, %2").arg(name).arg(documents),
+            measurePair(runs, ours, reads), "<= 2");
+        note(QStringLiteral("%1 bytes%2").arg(QFileInfo(path).size()).arg(
+                written ? QString() : QStringLiteral(", FAILED")));
+        QFile saved(path);
+        const QByteArray bytes = saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
+        bool saves = true;
+        row(QStringLiteral("%1 written, against its reads and its bytes saved, %2")
+                    .arg(name)
+                    .arg(documents),
+            measurePair(runs, ours,
+                        [&] {
+                            reads();
+                            saves = writeWholeFile(plain, bytes) && saves;
+                        }),
+            "<= 2");
+        if (!saves || !written)
+            note(QStringLiteral("FAILED"));
+    };
+    measureFile(
+            QStringLiteral("JPK_VAT"),
+            [&] {
+                JpkVat writer;
+                file(writer);
+            },
+            oneTransaction([&] {
+                salesRegister();
+                purchaseRegister();
+            }));
+    measureFile(
+            QStringLiteral("JPK_FA"),
+            [&] {
+                JpkFa writer;
+                file(writer);
+            },
+            oneTransaction(invoiceFile));
 }
 
 // ---------------------------------------------------------------- combos

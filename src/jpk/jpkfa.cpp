@@ -13,8 +13,10 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 #include <exception>
 
 namespace {
@@ -93,30 +95,22 @@ bool JpkFa::generateContent(const QString &vendorIdent)
         if (!zloty)
             values << header().getCurrency();
         values << vendorIdent;
-        const QString where = condition(zloty);
+        // The month's invoices are read once: their buyers, read before any
+        // is written, and their lines are found from them.
+        JpkRows invoices(QStringLiteral("SELECT * FROM V_JPK_FA INV") + condition(zloty)
+                                 + QStringLiteral(" ORDER BY INV.DATA_WYST, INV.NR_FAKTURY,"
+                                                  " INV.RODZAJ_FAKTURY"),
+                         values);
+        invoices.keep();
         // A failed read of the buyers has told the user; no file is written.
-        if (!loadBuyers(where, values))
+        if (!loadBuyers(invoices))
             return false;
-        if (!generateFaktura(QStringLiteral("SELECT * FROM V_JPK_FA INV") + where
-                                     + QStringLiteral(" ORDER BY INV.DATA_WYST, INV.NR_FAKTURY,"
-                                                      " INV.RODZAJ_FAKTURY"),
-                             values))
+        invoices.rewind();
+        if (!generateFaktura(invoices))
             return false;
         generateStawkiPodatku();
-        // A number is unique only within one kind of document: a line goes
-        // with the invoice of its number and kind. The month's invoices, found
-        // by their date, lead to their lines, each found by its invoice's
-        // number (an outer join keeps the engine on the lines' indices; an
-        // invoice without lines adds no row).
-        const bool lines = generateFakturaWiersz(
-                QStringLiteral("SELECT POS.*, INV.DATA_WYST FROM V_JPK_FA INV "
-                               "LEFT JOIN V_JPK_FA_POSITIONS POS ON POS.NR_FAKTURY = INV.NR_FAKTURY"
-                               " AND POS.RODZAJ_FAKTURY = INV.RODZAJ_FAKTURY")
-                        + where + QStringLiteral(" AND POS.NR_FAKTURY IS NOT NULL")
-                        // A correction lists the state it corrects first.
-                        + QStringLiteral(" ORDER BY INV.DATA_WYST, POS.NR_FAKTURY,"
-                                         " POS.RODZAJ_FAKTURY, POS.KOLEJNOSC, POS.LP"),
-                values);
+        invoices.rewind();
+        const bool lines = generateFakturaWiersz(invoices);
         // A read that failed within the month's transaction fails its end: no file is
         // written from part of the month.
         if (reads && !reads->commit()) {
@@ -130,9 +124,8 @@ bool JpkFa::generateContent(const QString &vendorIdent)
     }
 }
 
-bool JpkFa::generateFaktura(const QString &sql, const QVariantList &values)
+bool JpkFa::generateFaktura(JpkRows &rows)
 {
-    JpkRows rows(sql, values);
     int count = 0;
     // In grosze, so that the total is the sum of the rows as written.
     qint64 grossSum = 0;
@@ -172,21 +165,17 @@ JpkFa::PartyText partyText(const Party &party)
 
 } // namespace
 
-bool JpkFa::loadBuyers(const QString &where, const QVariantList &values)
+bool JpkFa::loadBuyers(JpkRows &invoices)
 {
     // Each buyer read once for the month, a few to a statement, instead of
     // one statement for each invoice.
     m_buyers.clear();
     QStringList idents;
-    JpkRows rows(QStringLiteral("SELECT DISTINCT INV.ID_KONTRAHENTA2, INV.ID_KONTRAHENTA"
-                                " FROM V_JPK_FA INV")
-                         + where,
-                 values);
     QSet<QString> wanted;
-    while (rows.next()) {
-        QString ident = rows.text(QStringLiteral("ID_KONTRAHENTA2"));
+    while (invoices.next()) {
+        QString ident = invoices.text(QStringLiteral("ID_KONTRAHENTA2"));
         if (ident.isEmpty())
-            ident = rows.text(QStringLiteral("ID_KONTRAHENTA"));
+            ident = invoices.text(QStringLiteral("ID_KONTRAHENTA"));
         if (!ident.isEmpty() && !wanted.contains(partyKey(ident))) {
             wanted.insert(partyKey(ident));
             idents << ident;
@@ -350,9 +339,83 @@ void JpkFa::generateStawkiPodatku()
     rates->setChildText(QStringLiteral("tns:Stawka5"), s_zero);
 }
 
-bool JpkFa::generateFakturaWiersz(const QString &sql, const QVariantList &values)
+JpkRows JpkFa::linesOf(JpkRows &invoices)
 {
-    JpkRows rows(sql, values);
+    // A number is unique only within one kind of document: a line goes with
+    // the invoice of its number and kind. The lines are found by their
+    // invoices' numbers, twenty to a statement for each kind (the last list
+    // filled up with its last number again), and put in the invoices' order,
+    // a correction's lines of the state it corrects first, each part in the
+    // order of its lines.
+    const int chunk = 20;
+    auto key = [](const QString &number, const QString &kind) {
+        return partyKey(number) + QLatin1Char('\n') + kind.trimmed();
+    };
+    QHash<QString, QStringList> numbersOfKind;
+    QStringList kinds;
+    QStringList order;
+    QSet<QString> listed;
+    while (invoices.next()) {
+        const QString number = invoices.text(QStringLiteral("NR_FAKTURY"));
+        const QString kind = invoices.text(QStringLiteral("RODZAJ_FAKTURY"));
+        order << key(number, kind);
+        if (listed.contains(order.last()))
+            continue;
+        listed.insert(order.last());
+        if (!numbersOfKind.contains(kind))
+            kinds << kind;
+        numbersOfKind[kind] << number;
+    }
+    std::vector<QVariantList> batches;
+    for (const QString &kind : std::as_const(kinds)) {
+        const QStringList &numbers = numbersOfKind[kind];
+        for (qsizetype first = 0; first < numbers.size(); first += chunk) {
+            QVariantList values = {kind};
+            for (int i = 0; i < chunk; ++i)
+                values << numbers.at(std::min(first + i, numbers.size() - 1));
+            batches.push_back(values);
+        }
+    }
+    // Without invoices the statement runs once and finds nothing.
+    JpkRows lines(QStringLiteral("SELECT POS.* FROM V_JPK_FA_POSITIONS POS"
+                                 " WHERE POS.RODZAJ_FAKTURY = ? AND POS.NR_FAKTURY IN (%1)")
+                          .arg(QStringList(chunk, QStringLiteral("?")).join(QLatin1Char(','))),
+                  batches.empty() ? QVariantList(chunk + 1) : batches.front());
+    lines.keep();
+    for (size_t batch = 1; batch < batches.size(); ++batch) {
+        lines.execAgain(batches[batch]);
+        lines.keep();
+    }
+    QHash<QString, std::vector<qsizetype>> linesOf;
+    for (qsizetype at = 0; at < lines.keptCount(); ++at) {
+        linesOf[key(lines.keptValue(at, QStringLiteral("NR_FAKTURY")).toString(),
+                    lines.keptValue(at, QStringLiteral("RODZAJ_FAKTURY")).toString())]
+                .push_back(at);
+    }
+    std::vector<qsizetype> ordered;
+    ordered.reserve(size_t(lines.keptCount()));
+    for (const QString &invoice : std::as_const(order)) {
+        auto found = linesOf.find(invoice);
+        if (found == linesOf.end())
+            continue;
+        std::vector<qsizetype> &its = *found;
+        std::stable_sort(its.begin(), its.end(), [&](qsizetype a, qsizetype b) {
+            const int partA = lines.keptValue(a, QStringLiteral("KOLEJNOSC")).toInt();
+            const int partB = lines.keptValue(b, QStringLiteral("KOLEJNOSC")).toInt();
+            if (partA != partB)
+                return partA < partB;
+            return lines.keptValue(a, QStringLiteral("LP")).toInt()
+                    < lines.keptValue(b, QStringLiteral("LP")).toInt();
+        });
+        ordered.insert(ordered.end(), its.begin(), its.end());
+    }
+    lines.reorder(ordered);
+    return lines;
+}
+
+bool JpkFa::generateFakturaWiersz(JpkRows &invoices)
+{
+    JpkRows rows = linesOf(invoices);
     int count = 0;
     double netSum = 0.0;
     while (rows.next()) {

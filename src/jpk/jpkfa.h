@@ -34,17 +34,19 @@ protected:
     QString sourceName() const override;
 
 private:
-    bool generateFaktura(const QString &sql, const QVariantList &values);
+    bool generateFaktura(JpkRows &invoices);
     void generateFakturaCtrl(int count, double grossSum);
     void generateStawkiPodatku();
-    bool generateFakturaWiersz(const QString &sql, const QVariantList &values);
+    bool generateFakturaWiersz(JpkRows &invoices);
+    // The lines of the month's invoices, kept in the invoices' order.
+    static JpkRows linesOf(JpkRows &invoices);
     void generateFakturaWierszCtrl(int count, double netSum);
     void writeInvoice(JpkElement *invoice, const JpkRows &row);
 
     // The buyers of the month's invoices, read before them in a few
     // statements, by identifier without trailing spaces; false when the read
     // failed (the user was told).
-    bool loadBuyers(const QString &where, const QVariantList &values);
+    bool loadBuyers(JpkRows &invoices);
     PartyText buyer(const QString &ident);
     PartyText seller(const QString &ident);
     QHash<QString, PartyText> m_buyers;

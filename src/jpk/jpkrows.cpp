@@ -12,18 +12,28 @@ JpkRows::JpkRows(const QString &sql, const QVariantList &values)
     : m_query(DbContext::main().database())
 {
     m_query.setForwardOnly(true);
-    bool ok = m_query.prepare(sql);
-    if (ok) {
-        for (const QVariant &v : values)
-            m_query.addBindValue(v);
-        ok = m_query.exec();
-    }
-    if (!ok)
+    if (!m_query.prepare(sql))
         throw std::runtime_error(m_query.lastError().text().toStdString());
+    exec(values);
+}
+
+void JpkRows::exec(const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        m_query.bindValue(i, values.at(i));
+    if (!m_query.exec())
+        throw std::runtime_error(m_query.lastError().text().toStdString());
+}
+
+void JpkRows::execAgain(const QVariantList &values)
+{
+    exec(values);
 }
 
 bool JpkRows::next()
 {
+    if (m_keeping)
+        return ++m_at < qsizetype(m_kept.size());
     if (m_query.next())
         return true;
     if (m_query.lastError().isValid())
@@ -31,7 +41,42 @@ bool JpkRows::next()
     return false;
 }
 
-QVariant JpkRows::value(const QString &column) const
+void JpkRows::keep()
+{
+    if (!m_described) {
+        m_record = m_query.record();
+        m_described = true;
+    }
+    const int columns = m_record.count();
+    while (m_query.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row << m_query.value(i);
+        m_kept.push_back(std::move(row));
+    }
+    if (m_query.lastError().isValid())
+        throw std::runtime_error(m_query.lastError().text().toStdString());
+    m_keeping = true;
+    m_at = -1;
+}
+
+void JpkRows::rewind()
+{
+    m_at = -1;
+}
+
+void JpkRows::reorder(const std::vector<qsizetype> &order)
+{
+    std::vector<QVariantList> rows;
+    rows.reserve(order.size());
+    for (qsizetype at : order)
+        rows.push_back(m_kept.at(size_t(at)));
+    m_kept = std::move(rows);
+    m_at = -1;
+}
+
+int JpkRows::index(const QString &column) const
 {
     auto found = m_columns.constFind(column);
     if (found == m_columns.constEnd()) {
@@ -43,7 +88,18 @@ QVariant JpkRows::value(const QString &column) const
     }
     if (*found < 0)
         throw std::runtime_error("Field '" + column.toStdString() + "' not found");
-    return m_query.value(*found);
+    return *found;
+}
+
+QVariant JpkRows::keptValue(qsizetype row, const QString &column) const
+{
+    return m_kept.at(size_t(row)).at(index(column));
+}
+
+QVariant JpkRows::value(const QString &column) const
+{
+    const int at = index(column);
+    return m_keeping ? m_kept.at(size_t(m_at)).at(at) : m_query.value(at);
 }
 
 QString JpkRows::text(const QString &column) const

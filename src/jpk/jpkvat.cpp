@@ -32,6 +32,14 @@ const QString s_condition = QStringLiteral(
         " WHERE INV.DATA_WYST >= ? AND INV.DATA_WYST <= ? AND ID_SPRZEDAWCY = ?"
         " ORDER BY INV.DATA_WYST, INV.NR_FAKTURY");
 
+// The engine compares numbers and identifiers without their trailing spaces.
+QString withoutTrailingSpaces(QString text)
+{
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
 // The kind the sales register gives a correction.
 const int s_correctionKind = 254;
 
@@ -90,16 +98,34 @@ bool JpkVat::generateContent(const QString &vendorIdent)
     }
 }
 
-int JpkVat::correctedKind(const QString &correctionNumber) const
+QHash<QString, int> JpkVat::correctedKinds(const QStringList &correctionNumbers) const
 {
     // A correction of an invoice takes its kind; one of an advance invoice
-    // is a domestic sale.
-    JpkRows corrected(QStringLiteral("SELECT INV.RODZAJ FROM FAKTURY_KORYG COR"
-                                     " JOIN FAKTURY INV ON INV.NR_FAKTURY = COR.NR_FAKTURY"
-                                     " WHERE COR.NR_F_KORYG = ? AND COR.RODZAJ_KOR IN"
-                                     " ('F', 'False')"),
-                      {correctionNumber});
-    return corrected.next() ? corrected.integer(QStringLiteral("RODZAJ")) : s_correctionKind;
+    // is a domestic sale. The month's corrections are looked up by their
+    // numbers twenty to a statement (the last list filled up with its last
+    // number again), one statement prepared for them all.
+    QHash<QString, int> kinds;
+    const int chunk = 20;
+    if (correctionNumbers.isEmpty())
+        return kinds;
+    QVariantList values;
+    const QString sql = QStringLiteral("SELECT COR.NR_F_KORYG, INV.RODZAJ FROM FAKTURY_KORYG COR"
+                                       " JOIN FAKTURY INV ON INV.NR_FAKTURY = COR.NR_FAKTURY"
+                                       " WHERE COR.RODZAJ_KOR IN ('F', 'False')"
+                                       " AND COR.NR_F_KORYG IN (%1)")
+                                .arg(QStringList(chunk, QStringLiteral("?")).join(QLatin1Char(',')));
+    for (qsizetype first = 0; first < correctionNumbers.size(); first += chunk) {
+        values.clear();
+        for (int i = 0; i < chunk; ++i)
+            values << correctionNumbers.at(std::min(first + i, correctionNumbers.size() - 1));
+        JpkRows corrected(sql, values);
+        while (corrected.next()) {
+            const QString number = withoutTrailingSpaces(corrected.text(QStringLiteral("NR_F_KORYG")));
+            if (!kinds.contains(number))
+                kinds.insert(number, corrected.integer(QStringLiteral("RODZAJ")));
+        }
+    }
+    return kinds;
 }
 
 void JpkVat::addPartyLeaves(JpkElement *row, const QString &ident, const char *nip,
@@ -115,12 +141,7 @@ void JpkVat::addPartyLeaves(JpkElement *row, const QString &ident, const char *n
 
 void JpkVat::fillPartyLeaves()
 {
-    // The engine compares identifiers without their trailing spaces.
-    auto key = [](QString ident) {
-        while (ident.endsWith(QLatin1Char(' ')))
-            ident.chop(1);
-        return ident;
-    };
+    auto key = withoutTrailingSpaces;
     struct Party
     {
         QString nip;
@@ -288,9 +309,16 @@ void JpkVat::generateSprzedazWiersz(JpkRows &rows)
         anyOther = anyOther || sale.netOther != 0 || sale.vatOther != 0;
         sales.push_back(sale);
     }
+    QStringList correctionNumbers;
+    for (const SaleRow &sale : sales) {
+        if (sale.registerKind == s_correctionKind)
+            correctionNumbers << sale.number;
+    }
+    const QHash<QString, int> corrected = correctedKinds(correctionNumbers);
     for (SaleRow &sale : sales) {
-        sale.kind = sale.registerKind == s_correctionKind ? correctedKind(sale.number)
-                                                          : sale.registerKind;
+        sale.kind = sale.registerKind == s_correctionKind
+                ? corrected.value(withoutTrailingSpaces(sale.number), s_correctionKind)
+                : sale.registerKind;
     }
     // The rates among the other rates are read only for a month that books any.
     const QHash<QString, OtherRatesRow> other = anyOther ? otherRates()

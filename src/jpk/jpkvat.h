@@ -55,7 +55,7 @@ private:
     void fillPartyLeaves();
     // The kind of the invoice a sales correction corrects: its K_ fields
     // are those of that invoice.
-    int correctedKind(const QString &correctionNumber) const;
+    QHash<QString, int> correctedKinds(const QStringList &correctionNumbers) const;
 
     std::vector<PartyLeaves> m_partyLeaves;
     // The documents with sales at a rate the file has no field for.

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -63,27 +64,36 @@ bool Purchaser::loadEach(const QStringList &idents,
                          const DbContext &context)
 {
     // The engine's cost of one IN list grows faster than its length (a month's
-    // 270 purchasers cost 175 ms in one list, 30 ms in lists of twenty).
+    // 270 purchasers cost 175 ms in one list, 30 ms in lists of twenty). Every
+    // list has twenty places, the last one filled up with its last identifier
+    // again, so that one statement is prepared and described for them all.
     const int chunk = 20;
+    if (idents.isEmpty())
+        return true;
     try {
+        if (!context.isOpen())
+            throw std::runtime_error("Brak połączenia z bazą danych.");
+        QSqlQuery query(context.database());
+        query.setForwardOnly(true);
+        if (!query.prepare(QStringLiteral("SELECT * FROM %1 WHERE IDENT IN (%2)")
+                                   .arg(kind().table,
+                                        QStringList(chunk, QStringLiteral("?"))
+                                                .join(QLatin1Char(',')))))
+            throw std::runtime_error(query.lastError().text().toStdString());
+        // The driver describes the columns anew (a catalogue read in a transaction
+        // of its own for each numeric column) at every record(): the rows are read
+        // into one description.
+        QSqlRecord row;
+        bool described = false;
         for (qsizetype first = 0; first < idents.size(); first += chunk) {
-            const QStringList part = idents.mid(first, chunk);
-            QVariantList values;
-            for (const QString &ident : part)
-                values << ident;
-            QSqlQuery query;
-            QString error;
-            if (!context.exec(query,
-                              QStringLiteral("SELECT * FROM %1 WHERE IDENT IN (%2)")
-                                      .arg(kind().table,
-                                           QStringList(part.size(), QStringLiteral("?"))
-                                                   .join(QLatin1Char(','))),
-                              values, &error))
-                throw std::runtime_error(error.toStdString());
-            // The driver describes the columns anew (a catalogue read in a transaction
-            // of its own for each numeric column) at every record(): the rows are read
-            // into one description.
-            QSqlRecord row = query.record();
+            for (int i = 0; i < chunk; ++i)
+                query.bindValue(i, idents.at(std::min(first + i, idents.size() - 1)));
+            if (!query.exec())
+                throw std::runtime_error(query.lastError().text().toStdString());
+            if (!described) {
+                row = query.record();
+                described = true;
+            }
             while (query.next()) {
                 for (int i = 0; i < row.count(); ++i)
                     row.setValue(i, query.value(i));

@@ -285,3 +285,47 @@ TEST_F(JpkFaTest, correctionOfAnAdvanceInvoiceNamesTheAdvanceInvoicesMonth)
     EXPECT_EQ(corrections[0].leaves.value(QStringLiteral("OkresFaKorygowanej")),
               QStringLiteral("2016-12"));
 }
+
+TEST_F(JpkFaTest, aMonthOfManyInvoicesAndCorrectionsListsEachOnesLinesUnderItInTheirOrder)
+{
+    // More invoices and corrections than one look-up takes, issued out of
+    // their numbers' order, each invoice's lines stored out of their order.
+    const int invoices = 45;
+    for (int n = 1; n <= invoices; ++n) {
+        const QString number = QStringLiteral("%1/01/2017").arg(n);
+        const QDate issued(2017, 1, 1 + (n * 7) % 28);
+        invoice(number, 1, n % 2 ? QStringLiteral("ACME") : QStringLiteral("OSOBA"), issued,
+                issued);
+        for (int lp : {3, 1, 2})
+            line(number, lp, QStringLiteral("23"), lp, 10 + n, 2.3 * lp * (10 + n));
+    }
+    const int corrections = 22;
+    for (int n = 1; n <= corrections; ++n)
+        correction(QStringLiteral("K/%1/2017").arg(n), QDate(2017, 1, 1 + (n * 5) % 28));
+
+    const QString path = env.path(QStringLiteral("jpk_fa.xml"));
+    ASSERT_TRUE(write(path));
+    EXPECT_EQ(validate(path, s_faSchema).toStdString(), "");
+    const QList<JpkFileElement> file = readFile(path);
+    const QList<JpkFileElement> listed = named(file, "Faktura");
+    ASSERT_EQ(listed.size(), invoices + corrections);
+
+    // Under each invoice in the file's order: its three lines by their
+    // numbers; a correction the corrected invoice's lines negated, then its
+    // own two.
+    QStringList expected;
+    for (const JpkFileElement &e : listed) {
+        const QString number = e.leaves.value(QStringLiteral("P_2A"));
+        if (number.startsWith(QLatin1String("K/"))) {
+            for (int lp : {1, 2, 3})
+                expected << number + QStringLiteral(" Towar %1 -%1.00").arg(lp);
+            expected << number + QStringLiteral(" Towar 1 1.00")
+                     << number + QStringLiteral(" Towar 2 1.00");
+        } else {
+            for (int lp : {1, 2, 3})
+                expected << number + QStringLiteral(" Towar %1 %1.00").arg(lp);
+        }
+    }
+    EXPECT_EQ(rowsOf(named(file, "FakturaWiersz"), "P_2B", "P_7", "P_8B"), expected);
+    EXPECT_TRUE(errorLines().isEmpty()) << errorLines().join('\n').toStdString();
+}
