@@ -30,10 +30,11 @@
 // the VAT cell and 22 %, on both bases, in złoty, euro, forint and yen per
 // 100, quantities and unit prices with up to four places, issued across
 // 2017 and corrected (up to three times, at other quotes) in the same month
-// or the next two. For each document: the tab after "Popraw dokument" (its
-// lines' unit prices and values, its totals), the stored header, the
-// register row and its printout, the statements, the tax book, JPK_VAT and
-// JPK_FA of every month, each month filed and compared.
+// or the next two. For each document and each of its corrections: the tab
+// after "Popraw dokument" (its lines' unit prices and values, its totals),
+// the stored header and lines, the printed PDF's text (every kind the
+// program prints), the register row and its printout, the statements, the
+// tax book, JPK_VAT and JPK_FA of every month, each month filed and compared.
 
 namespace {
 
