@@ -47,14 +47,15 @@ void Aitem::calculate(int basis, const QString &defaultVat)
     const Money quantity = exact(getIlosc());
 
     if (quantity.isZero()) {
+        // No value, but the unit price stays as typed, as on any other line.
         setNetto(0);
         setBrutto(0);
         setKwotaVat(0);
         if (basis == 1) {
             setNettoJedn(0);
-            setBruttoJedn(exact(getBruttoJedn()).rounded(p).toDouble());
+            setBruttoJedn(exact(getBruttoJedn()).toDouble());
         } else {
-            const Money unit = exact(getNettoJedn()).rounded(p);
+            const Money unit = exact(getNettoJedn());
             setNettoJedn(unit.toDouble());
             setBruttoJedn(grossUnitPrice(unit, rate, p).toDouble());
         }

@@ -123,14 +123,15 @@ TEST_P(LineForms, QuantityZeroClearsValuesAndKeepsTheUnitPrices)
     EXPECT_DOUBLE_EQ(line().getNetto(), 0);
     EXPECT_DOUBLE_EQ(line().getBrutto(), 0);
     EXPECT_DOUBLE_EQ(line().getKwotaVat(), 0);
-    // The unit prices stay what the line states: 10,01 net is 12,31 gross at 23 %.
+    // The unit price stays as typed, as on a line with a quantity; the gross
+    // one follows from it, rounded once: 10,005 net is 12,31 gross at 23 %.
     EXPECT_DOUBLE_EQ(line().getBruttoJedn(), 12.31);
-    EXPECT_DOUBLE_EQ(line().getNettoJedn(), 10.01);
+    EXPECT_DOUBLE_EQ(line().getNettoJedn(), 10.005);
 
     line().setBruttoJedn(12.345);
     line().calculate(1, QString());
     EXPECT_DOUBLE_EQ(line().getNettoJedn(), 0);
-    EXPECT_DOUBLE_EQ(line().getBruttoJedn(), 12.35);
+    EXPECT_DOUBLE_EQ(line().getBruttoJedn(), 12.345);
 }
 
 TEST_P(LineForms, RatesThatAreNoNumberGiveNoVat)

@@ -30,10 +30,11 @@
 // the VAT cell and 22 %, on both bases, in złoty, euro, forint and yen per
 // 100, quantities and unit prices with up to four places, issued across
 // 2017 and corrected (up to three times, at other quotes) in the same month
-// or the next two. For each document: the tab after "Popraw dokument" (its
-// lines' unit prices and values, its totals), the stored header, the
-// register row and its printout, the statements, the tax book, JPK_VAT and
-// JPK_FA of every month, each month filed and compared.
+// or the next two. For each document and each of its corrections: the tab
+// after "Popraw dokument" (its lines' unit prices and values, its totals),
+// the stored header and lines, the printed PDF's text (every kind the
+// program prints), the register row and its printout, the statements, the
+// tax book, JPK_VAT and JPK_FA of every month, each month filed and compared.
 
 namespace {
 
@@ -121,6 +122,8 @@ protected:
         money.setCode(QLatin1String(doc.currency->code));
         money.setRate(double(doc.states[k].quote) / 10000);
         money.setMultiplier(doc.currency->units);
+        // Away from the złoty the printout shows its amounts in złoty too.
+        money.setPrintRate(QLatin1String(doc.currency->code) != QLatin1String("PLN"));
         for (const Line &l : doc.states[k].lines) {
             Iitem *item = items.newLine();
             item->setNazwa(QStringLiteral("Towar"));
@@ -269,6 +272,43 @@ protected:
         return rows;
     }
 
+    // What the tab shows of a loaded state (a correction's state after it)
+    // against the law's figures: its lines' unit prices and values as
+    // typed, its totals; empty when they agree.
+    std::string shownDiffers(const Doc &doc, const State &state)
+    {
+        std::ostringstream out;
+        const Figure whole = total(rateFigures(state, doc.basis));
+        const IssuingTotals &shown = tab->totals();
+        auto compare = [&](const char *what, const QString &text, Int expected) {
+            if (shownGrosze(text) != expected)
+                out << what << ' ' << text.toStdString() << " expected "
+                    << dotted(expected).toStdString() << "; ";
+        };
+        compare("net", shown.net, whole.net);
+        compare("VAT", shown.vat, whole.vat);
+        compare("gross", shown.gross, whole.gross());
+        const RowStore &lines = tab->positions();
+        if (lines.rowCount() != int(state.lines.size()))
+            return out.str() + std::to_string(lines.rowCount()) + " lines; ";
+        const QString value = doc.basis == 0 ? QStringLiteral("NETTO") : QStringLiteral("BRUTTO");
+        const QString unit = doc.basis == 0 ? QStringLiteral("NETTO_JEDN")
+                                            : QStringLiteral("BRUTTO_JEDN");
+        for (int i = 0; i < lines.rowCount(); ++i) {
+            const Line &l = state.lines[size_t(i)];
+            const Int price = std::llround(lines.value(i, unit).toDouble() * 10000);
+            if (price != l.price)
+                out << "line " << i + 1 << " unit price "
+                    << lines.value(i, unit).toString().toStdString() << " expected "
+                    << decimalText(l.price).toStdString() << "; ";
+            if (grosze(lines.value(i, value).toDouble()) != lineValue(l))
+                out << "line " << i + 1 << " value "
+                    << lines.value(i, value).toString().toStdString() << " expected "
+                    << dotted(lineValue(l)).toStdString() << "; ";
+        }
+        return out.str();
+    }
+
     // The document loaded back with "Popraw dokument": what the tab shows
     // against the law's figures; empty when they agree.
     std::string tabDiffers(const Doc &doc)
@@ -286,57 +326,46 @@ protected:
             break;
         case law::Kind::Advance:
         case law::Kind::Final: loaded = loader->loadAdvance(doc.number); break;
+        case law::Kind::Rr:
+        case law::Kind::Purchase:
+            // The purchase register's road: the row's kind and what was paid.
+            loaded = loader->loadPurchase(doc.number, 0, kindCode(doc.kind));
+            break;
         default: return std::string();
         }
         if (!loaded)
             return "not loaded";
         std::ostringstream out;
-        const State &state = doc.states[0];
-        const Figure whole = total(rateFigures(state, doc.basis));
-        const IssuingTotals &shown = tab->totals();
-        auto compare = [&](const char *what, const QString &text, Int expected) {
-            if (shownGrosze(text) != expected)
-                out << what << ' ' << text.toStdString() << " expected "
-                    << dotted(expected).toStdString() << "; ";
-        };
-        compare("net", shown.net, whole.net);
-        compare("VAT", shown.vat, whole.vat);
-        compare("gross", shown.gross, whole.gross());
-        const RowStore &lines = tab->positions();
-        if (lines.rowCount() != int(state.lines.size())) {
-            out << lines.rowCount() << " lines; ";
-        } else {
-            const QString value = doc.basis == 0 ? QStringLiteral("NETTO") : QStringLiteral("BRUTTO");
-            const QString unit = doc.basis == 0 ? QStringLiteral("NETTO_JEDN")
-                                                : QStringLiteral("BRUTTO_JEDN");
-            for (int i = 0; i < lines.rowCount(); ++i) {
-                const Line &l = state.lines[size_t(i)];
-                const Int price = std::llround(lines.value(i, unit).toDouble() * 10000);
-                if (price != l.price)
-                    out << "line " << i + 1 << " unit price "
-                        << lines.value(i, unit).toString().toStdString() << " expected "
-                        << decimalText(l.price).toStdString() << "; ";
-                if (grosze(lines.value(i, value).toDouble()) != lineValue(l))
-                    out << "line " << i + 1 << " value "
-                        << lines.value(i, value).toString().toStdString() << " expected "
-                        << dotted(lineValue(l)).toStdString() << "; ";
-            }
-        }
+        out << shownDiffers(doc, doc.states[0]);
         if (printed(doc))
-            out << printoutDiffers(doc, printout());
+            out << printoutDiffers(doc, 0, printout(doc.number));
         actions->newDocument();
+        for (size_t k = 1; k < doc.states.size(); ++k) {
+            const QString &number = doc.corrections.at(int(k) - 1);
+            const bool loadedCorrection = doc.kind == law::Kind::Rr
+                    ? corrections->loadRrCorrection(number)
+                    : corrections->loadCorrection(number);
+            if (!loadedCorrection) {
+                out << number.toStdString() << " not loaded; ";
+                continue;
+            }
+            const std::string shown = shownDiffers(doc, doc.states[k]);
+            if (!shown.empty())
+                out << number.toStdString() << ": " << shown;
+            out << printoutDiffers(doc, k, printout(number));
+            actions->newDocument();
+        }
         return out.str();
     }
 
     static bool printed(const Doc &doc)
     {
-        return doc.kind == law::Kind::Invoice || doc.kind == law::Kind::Bill
-               || doc.kind == law::Kind::Eu;
+        return doc.kind != law::Kind::Purchase && doc.kind != law::Kind::Foreign;
     }
 
     // The loaded document printed to PDF by the tab's "PDF" road (without
     // saving it again): the text of the file, which is removed.
-    QString printout()
+    QString printout(const QString &number)
     {
         if (!actions->runDocumentAction(ActionPdf))
             return QStringLiteral("<not printed>");
@@ -345,15 +374,31 @@ protected:
             return QStringLiteral("<%1 files>").arg(files.size());
         const QString text = pdfText(env.path(files.first()));
         QFile::remove(env.path(files.first()));
+        // A folder to keep each printout's text in, to read when a case fails.
+        const QString dump = qEnvironmentVariable("DOCUMENT_LAW_DUMP");
+        if (!dump.isEmpty()) {
+            QFile f(dump + QLatin1Char('/') + QString(number).replace(QLatin1Char('/'), QLatin1Char('_')) + QStringLiteral(".txt"));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(text.toUtf8());
+        }
         return text;
     }
 
-    // The figures the printout must show: each line's unit price to the
-    // grosz and its value where the line states them as typed (the basis'
-    // price and value on an invoice; on a bill, which prints gross, on the
-    // gross basis), each rate's net, VAT and gross on an invoice, the total
-    // and "Do zapłaty" in the document's currency; empty when all are there.
-    static std::string printoutDiffers(const Doc &doc, const QString &printedText)
+    // The figures the printout of the k-th state must show (the document
+    // itself, or its k-th correction); empty when all are there:
+    // - each line's unit price to the grosz and its value where the line
+    //   states them as typed (the basis' price and value on an invoice; on a
+    //   bill, which prints gross, on the gross basis); a correction prints
+    //   the lines before it and after it;
+    // - each rate's net, VAT and gross on an invoice (a correction's summary
+    //   is its change, rate by rate), the total;
+    // - a correction's state before, after and its change in totals;
+    // - "Do zapłaty" in the document's currency: the whole gross, on an
+    //   advance invoice what was paid;
+    // - away from the złoty, "Kwoty po przeliczeniu (PLN)": each rate's net
+    //   and VAT converted apart at the stored quote, summed, and the gross
+    //   their sum.
+    static std::string printoutDiffers(const Doc &doc, size_t k, const QString &printedText)
     {
         const QString text = printedText.simplified();
         std::ostringstream out;
@@ -370,36 +415,121 @@ protected:
             if (!shows(shownAmount(grosze)))
                 out << "printout without " << what << ' ' << shownAmount(grosze).toStdString() << "; ";
         };
-        const State &state = doc.states[0];
         const bool bill = doc.kind == law::Kind::Bill;
-        if (!bill || doc.basis == 1) {
+        auto expectLines = [&](const State &state) {
+            if (bill && doc.basis == 0)
+                return;
             for (const Line &l : state.lines) {
-                if (!bill && doc.basis == 0)
+                if (bill || doc.basis == 0)
                     expect("the unit price", divide(l.price, 100));
-                if (bill)
-                    expect("the unit price", divide(l.price, 100));
-                expect("the line value", lineValue(l));
+                // An export invoice prints each line's gross, not its value.
+                if (doc.kind != law::Kind::Export)
+                    expect("the line value", lineValue(l));
             }
+        };
+        const State &state = doc.states[k];
+        const std::map<QString, Figure> after = rateFigures(state, doc.basis);
+        expectLines(state);
+        std::map<QString, Figure> summary = after;
+        if (k > 0) {
+            const std::map<QString, Figure> before = rateFigures(doc.states[k - 1], doc.basis);
+            expectLines(doc.states[k - 1]);
+            summary = minus(after, before);
+            const Figure was = total(before);
+            const Figure is = total(after);
+            if (!bill) {
+                expect("the net before", was.net);
+                expect("the VAT before", was.vat);
+                expect("the net after", is.net);
+                expect("the VAT after", is.vat);
+                expect("the net's change", is.net - was.net);
+                expect("the VAT's change", is.vat - was.vat);
+            }
+            expect("the gross before", was.gross());
+            expect("the gross after", is.gross());
+            expect("the gross's change", is.gross() - was.gross());
         }
-        const std::map<QString, Figure> rates = rateFigures(state, doc.basis);
-        if (!bill) {
-            for (const auto &[rate, f] : rates) {
+        if (!bill && doc.kind != law::Kind::Export) {
+            for (const auto &[rate, f] : summary) {
                 expect("a rate's net", f.net);
                 expect("a rate's VAT", f.vat);
                 expect("a rate's gross", f.gross());
             }
         }
-        const Int gross = total(rates).gross();
+        const bool foreign = QLatin1String(doc.currency->code) != QLatin1String("PLN");
+        const QString code = foreign ? QLatin1String(doc.currency->code) : QStringLiteral("zł");
+        // "caption amount code", the caption as the printout words it.
+        auto expectStated = [&](const QString &caption, Int grosze) {
+            if (!text.contains(QRegularExpression(
+                        QStringLiteral("%1 %2 %3").arg(caption, QRegularExpression::escape(shownAmount(grosze)), code))))
+                out << "printout without \"" << caption.toStdString() << ' '
+                    << shownAmount(grosze).toStdString() << ' ' << code.toStdString() << "\"; ";
+        };
+        // "Kwoty po przeliczeniu": net, VAT and gross in złoty.
+        auto expectConverted = [&](const char *what, const Figure &zloty) {
+            if (bill) {
+                // A bill converts its gross alone ("Wartość po przeliczeniu
+                // (PLN)"; its correction "Kwoty po przeliczeniu", in zł).
+                if (!text.contains(QRegularExpression(
+                            QStringLiteral("(?:Kwoty po przeliczeniu(?: \\(PLN\\))?:|Wartość po przeliczeniu \\(PLN\\)) %1(?! [0-9])")
+                                    .arg(QRegularExpression::escape(shownAmount(zloty.gross()))))))
+                    out << "printout without \"Kwoty po przeliczeniu\" " << what << ' '
+                        << shownAmount(zloty.gross()).toStdString() << "; ";
+                return;
+            }
+            const QString amount = QStringLiteral("%1(?: zł)?");
+            const QRegularExpression block(
+                    QStringLiteral("Kwoty po przeliczeniu (?:\\(PLN\\)|na PLN)[^0-9-]*%1 %2 %3")
+                            .arg(amount.arg(QRegularExpression::escape(shownAmount(zloty.net))),
+                                 amount.arg(QRegularExpression::escape(shownAmount(zloty.vat))),
+                                 amount.arg(QRegularExpression::escape(shownAmount(zloty.gross())))));
+            if (!text.contains(block))
+                out << "printout without \"Kwoty po przeliczeniu (PLN)\" " << what << ' '
+                    << shownAmount(zloty.net).toStdString() << ' '
+                    << shownAmount(zloty.vat).toStdString() << ' '
+                    << shownAmount(zloty.gross()).toStdString() << "; ";
+        };
+        const int units = doc.currency->units;
+        if (k > 0) {
+            // The settlement: what the buyer pays more or gets back (in an
+            // advance chain it weighs what was paid, outside these figures).
+            const Int change = total(summary).gross();
+            const bool chain = doc.kind == law::Kind::Advance || doc.kind == law::Kind::Final;
+            if (!chain && !text.contains(QRegularExpression(
+                        QStringLiteral("(?:Do doplaty|Do dopłaty|Do zwrotu|Do zapłaty):(?: [A-Za-z ]+:)? %1 %2")
+                                .arg(QRegularExpression::escape(shownAmount(change < 0 ? -change : change)), code))))
+                out << "printout without the settlement " << shownAmount(change).toStdString() << "; ";
+            if (foreign && !bill) {
+                expectConverted("before", total(inZloty(rateFigures(doc.states[k - 1], doc.basis),
+                                                        doc.states[k - 1].quote, units)));
+            }
+            if (foreign)
+                expectConverted("after", total(inZloty(after, state.quote, units)));
+            return out.str();
+        }
+        const Int gross = total(after).gross();
         expect("the total", gross);
-        const QString code = doc.currency->units == 1 && QLatin1String(doc.currency->code)
-                                     == QLatin1String("PLN")
-                ? QStringLiteral("zł")
-                : QLatin1String(doc.currency->code);
-        if (!text.contains(QRegularExpression(
-                    QStringLiteral("Do zapłaty:(?: Total Due:)? %1 %2")
-                            .arg(QRegularExpression::escape(shownAmount(gross)), code))))
-            out << "printout without \"Do zapłaty: " << shownAmount(gross).toStdString() << ' '
-                << code.toStdString() << "\"; ";
+        if (doc.kind == law::Kind::Export) {
+            expectStated(QStringLiteral("Total:"), gross);
+            return out.str();
+        }
+        expectStated(QStringLiteral("Do zapłaty:(?: Total Due:)?"), gross);
+        if (foreign)
+            expectConverted("of the whole", total(inZloty(after, state.quote, units)));
+        if (doc.kind == law::Kind::Advance || doc.kind == law::Kind::Final) {
+            // The advance received, spread over the order's rates.
+            const std::map<QString, Figure> part = spread(state, doc.basis, doc.paid);
+            for (const auto &[rate, f] : part) {
+                expect("the advance's net", f.net);
+                expect("the advance's VAT", f.vat);
+                expect("the advance's gross", f.gross());
+            }
+            if (foreign)
+                expectConverted("of the advance", total(inZloty(part, state.quote, units)));
+            const Int paid = doc.kind == law::Kind::Advance ? doc.paid : 0;
+            expectStated(QStringLiteral("Suma zaliczek:"), paid);
+            expectStated(QStringLiteral("Pozostało do zapłaty:"), gross - paid);
+        }
         return out.str();
     }
 
@@ -442,6 +572,62 @@ protected:
         return out.str();
     }
 
+    // The stored lines of the k-th state (a correction stores its lines
+    // after it): each line's quantity, the basis' unit price as typed and
+    // its value, and net plus VAT making the gross; empty when they agree.
+    std::string storedLinesDiffer(const Doc &doc, size_t k)
+    {
+        QString table = QStringLiteral("WYST_POZYCJE");
+        QString column = QStringLiteral("NR_FAKTURY");
+        if (k > 0) {
+            table = doc.kind == law::Kind::Rr ? QStringLiteral("WYST_POZYCJE_KORYG_RR")
+                                              : QStringLiteral("WYST_POZYCJE_KORYG");
+            column = QStringLiteral("NR_F_KORYG");
+        } else if (doc.kind == law::Kind::Export) {
+            table = QStringLiteral("WYST_POZYCJE_EXPO");
+            column = QStringLiteral("NR_F_EXPO");
+        } else if (doc.kind == law::Kind::Advance || doc.kind == law::Kind::Final) {
+            table = QStringLiteral("WYST_POZYCJE_ZAL");
+            column = QStringLiteral("NR_F_ZAL");
+        } else if (doc.kind == law::Kind::Rr || doc.kind == law::Kind::Purchase) {
+            table = QStringLiteral("POZYCJE_ZAK");
+        } else if (doc.kind == law::Kind::Foreign) {
+            table = QStringLiteral("WYST_POZYCJE_ZAGR");
+        }
+        const QString number = k == 0 ? doc.number : doc.corrections.at(int(k) - 1);
+        const QList<QVariantList> rows =
+                select(QStringLiteral("SELECT ILOSC, NETTO_JEDN, BRUTTO_JEDN, NETTO, KWOTAVAT, "
+                                      "BRUTTO FROM %1 WHERE %2 = ? ORDER BY LP")
+                               .arg(table, column),
+                       {number});
+        const State &state = doc.states[k];
+        std::ostringstream out;
+        if (rows.size() != int(state.lines.size()))
+            out << number.toStdString() << ": " << rows.size() << " stored lines; ";
+        for (int i = 0; i < rows.size() && i < int(state.lines.size()); ++i) {
+            const QVariantList &row = rows.at(i);
+            const Line &l = state.lines[size_t(i)];
+            auto fourPlaces = [&](int at) { return std::llround(row.value(at).toDouble() * 10000); };
+            const Int quantity = fourPlaces(0);
+            const Int price = fourPlaces(doc.basis == 0 ? 1 : 2);
+            const Int value = grosze(row.value(doc.basis == 0 ? 3 : 5).toDouble());
+            const Int net = grosze(row.value(3).toDouble());
+            const Int vat = grosze(row.value(4).toDouble());
+            const Int gross = grosze(row.value(5).toDouble());
+            if (quantity != l.quantity || price != l.price || value != lineValue(l)
+                || net + vat != gross)
+                out << number.toStdString() << " stored line " << i + 1 << ": "
+                    << decimalText(quantity).toStdString() << " x "
+                    << decimalText(price).toStdString() << " = " << dotted(value).toStdString()
+                    << " (" << dotted(net).toStdString() << " + " << dotted(vat).toStdString()
+                    << " = " << dotted(gross).toStdString() << ") expected "
+                    << decimalText(l.quantity).toStdString() << " x "
+                    << decimalText(l.price).toStdString() << " = "
+                    << dotted(lineValue(l)).toStdString() << "; ";
+        }
+        return out.str();
+    }
+
     void check(const std::vector<Doc> &docs);
 };
 
@@ -460,6 +646,11 @@ void DocumentLaw::check(const std::vector<Doc> &docs)
         const std::string header = headerDiffers(doc);
         if (!header.empty())
             fail(doc, header);
+        std::string lines;
+        for (size_t k = 0; k < doc.states.size(); ++k)
+            lines += storedLinesDiffer(doc, k);
+        if (!lines.empty())
+            fail(doc, lines);
         const std::string shown = tabDiffers(doc);
         if (!shown.empty())
             fail(doc, "after \"Popraw dokument\": " + shown);
@@ -1118,4 +1309,58 @@ TEST_F(StoredFiguresUpgrade, keepsEveryMonthsRegistersTaxBookAndFilesAsBooked)
         EXPECT_EQ(now, it.value()) << it.key().toStdString();
     }
     EXPECT_GT(rows, 200);
+}
+
+// Single documents of the shapes the draws above first met, each written out.
+class DocumentLawCase : public DocumentLaw
+{
+protected:
+    static Doc invoice(const Currency &money, int basis, std::vector<State> states)
+    {
+        Doc doc;
+        doc.currency = &money;
+        doc.basis = basis;
+        doc.states = std::move(states);
+        doc.number = QStringLiteral("F1/2017");
+        for (size_t k = 1; k < doc.states.size(); ++k)
+            doc.corrections << QStringLiteral("K%1/2017").arg(k);
+        return doc;
+    }
+};
+
+// A line of no quantity keeps the unit price typed into it, on both bases:
+// stored, shown again after "Popraw dokument" and printed, on an invoice and
+// on the correction that brings a line's quantity to nothing.
+TEST_F(DocumentLawCase, ALineOfNoQuantityKeepsItsTypedUnitPrice)
+{
+    for (int basis : {0, 1}) {
+        SCOPED_TRACE(basis);
+        Doc doc = invoice(s_currencies[0], basis,
+                          {{{{QStringLiteral("23"), 0, 865107880}, {QStringLiteral("8"), 10000, 123456}},
+                            10000, QDate(2017, 3, 1)},
+                           {{{QStringLiteral("23"), 20000, 865107880}, {QStringLiteral("8"), 0, 123456}},
+                            10000, QDate(2017, 3, 2)}});
+        doc.number = QStringLiteral("F%1/2017").arg(basis);
+        doc.corrections = {QStringLiteral("K%1/2017").arg(basis)};
+        ASSERT_TRUE(store(doc));
+        EXPECT_EQ(storedLinesDiffer(doc, 0) + storedLinesDiffer(doc, 1), "");
+        EXPECT_EQ(tabDiffers(doc), "");
+    }
+}
+
+// The second correction of a euro invoice prints the state before it at the
+// first correction's quote, which booked it, and its own state at its own.
+TEST_F(DocumentLawCase, ASecondCorrectionConvertsTheStateBeforeItAtTheQuoteThatBookedIt)
+{
+    const Doc doc = invoice(s_currencies[1], 1,
+                            {{{{QStringLiteral("np."), 103000, 340000},
+                               {QStringLiteral("8"), 152200, 23550000}},
+                              44272, QDate(2017, 1, 4)},
+                             {{{QStringLiteral("np."), 0, 340000},
+                               {QStringLiteral("8"), 152200, 23550000}},
+                              41635, QDate(2017, 1, 5)},
+                             {{{QStringLiteral("8"), 152200, 10474250}}, 40756, QDate(2017, 3, 15)}});
+    ASSERT_TRUE(store(doc));
+    // Before the second correction: 33 188,06 EUR and 2 655,04 VAT at 4,1635.
+    EXPECT_EQ(tabDiffers(doc), "");
 }

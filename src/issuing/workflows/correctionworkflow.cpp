@@ -234,8 +234,21 @@ void CorrectionWorkflow::takePreviousLines(const QSqlRecord &correction,
                                            const QString &itemTable)
 {
     const QString previous = correction.value(QStringLiteral("NR_KOREKTY_POPRZ")).toString();
-    if (!previous.isEmpty())
-        takeLinesOf(m_tab, m_loader, previous, itemTable);
+    if (previous.isEmpty())
+        return;
+    takeLinesOf(m_tab, m_loader, previous, itemTable);
+    // The state before is the previous correction's, at the quote it was
+    // issued and booked at, not at the corrected document's.
+    const QString headerTable = itemTable == QLatin1String("WYST_POZYCJE_KORYG_RR")
+            ? QStringLiteral("FAKTURY_KORYG_RR")
+            : QStringLiteral("FAKTURY_KORYG");
+    QSqlRecord row;
+    if (!readRow(QStringLiteral("SELECT * FROM %1 WHERE NR_F_KORYG = ?").arg(headerTable),
+                 previous, &row))
+        return;
+    const StoredRate stored = storedRate(row);
+    if (stored.kept)
+        setStoredRate(m_tab, row.value(QStringLiteral("WALUTA")).toString(), stored);
 }
 
 void CorrectionWorkflow::applyStoredCorrection(const QSqlRecord &correction,
