@@ -683,9 +683,9 @@ void IssuingActions::remarksTextChanged(const QString &text)
     m_signature->remarksText = text;
 }
 
-// The shared texts are the tab's own: while the tab shows a stored document,
-// or a new one made from it, the texts shown are that document's and stay
-// out of them.
+// The shared texts and picture are the tab's own: while the tab shows a
+// stored document, or a new one made from it, what it shows is that
+// document's and is never written to the shared row.
 bool IssuingActions::showsOwnTexts() const
 {
     return !m_ownState && !storedDocumentLoaded();
