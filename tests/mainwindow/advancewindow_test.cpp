@@ -1,4 +1,5 @@
 #include "issuingwindowfixture.h"
+#include "filedialoganswer.h"
 #include "januaryjpk.h"
 #include "../printing/pdftext.h"
 
@@ -7,11 +8,14 @@
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
 #include <frame/amounts.h>
+#include <issuing/controller/issuingactions.h>
 #include <issuing/controller/issuingkindpanel.h>
+#include <issuing/controller/remarksstore.h>
 #include <jpk/jpkfa.h>
 #include <jpk/jpkvat.h>
 #include <mainwindow/ui/tformzaliczkowa.h>
 #include <auxdocs/ui/tformwydanie.h>
+#include <frame/ui/tformnewdocument.h>
 #include <registers/registermodel.h>
 #include <registers/registerstore.h>
 #include <registers/ui/registergrid.h>
@@ -19,6 +23,7 @@
 #include <QLabel>
 #include <QAbstractItemView>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QTabBar>
@@ -1049,10 +1054,17 @@ TEST_F(AdvanceWindowTest, AChainWhoseAdvanceInvoiceIsLoweredSettlesByTheMoneyRec
 // Whatever rate is typed into the field of a złoty document, the field shows 1
 // once Tab leaves it: on a new document of every kind the kind combo offers,
 // on the continuation and the final invoice of an advance chain (composed
-// while the window the chooser leaves behind holds no focus), and on the
-// final invoice's correction from the advance register.
+// while the window the chooser leaves behind holds no focus), on the final
+// invoice's correction from the advance register, on every stored document
+// shown again by "Popraw dokument" and on an invoice issued anew from it.
 TEST_F(AdvanceWindowTest, TheRateFieldOfAZlotyDocumentShowsOneOnceLeftOnEveryRoad)
 {
+    // A złoty invoice of the kind the window opens with.
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    addLine(QStringLiteral("Projekt"), "1", "100");
+    const QString basic = shown("edtWystawNumerDokumentu");
+    press("btnZapisz");
+
     const auto typeRate = [this](const QString &road) {
         SCOPED_TRACE(road.toStdString());
         ASSERT_TRUE(form->issuingItems()->getCurrency().isZloty());
@@ -1090,9 +1102,125 @@ TEST_F(AdvanceWindowTest, TheRateFieldOfAZlotyDocumentShowsOneOnceLeftOnEveryRoa
         last = shown("edtWystawNumerDokumentu");
     }
     press("btnZapisz");
-    startCorrection(last);
+    const QString correction = startCorrection(last);
     ASSERT_EQ(form->issuingItems()->types().correctionTarget, 2);
     typeRate(QStringLiteral("korekta"));
+    typeCorrection(QStringLiteral("900"), QStringLiteral("Rabat"));
+    press("btnZapisz");
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_F_KORYG = ?"),
+                    {correction}),
+              1);
+
+    const struct
+    {
+        int subTab;
+        const char *grid;
+        QString number;
+    } stored[] = {
+        {0, "dbgrdFaktury0", basic},
+        {5, "dbgrdFaktury3", first},
+        {5, "dbgrdFaktury3", last},
+        {4, "dbgrdFaktury4", correction},
+    };
+    const auto select = [this](int subTab, const char *gridName, const QString &number) {
+        press("btnNowa");
+        showPage(PageFaktury);
+        showSubTab(subTab);
+        RegisterGrid *grid = find<RegisterGrid>(gridName);
+        const int row = rowOf(grid, number);
+        ASSERT_GE(row, 0) << number.toStdString();
+        clickRow(grid, row);
+    };
+    for (const auto &document : stored) {
+        const QString road = QStringLiteral("Popraw dokument ") + document.number;
+        select(document.subTab, document.grid, document.number);
+        QTest::mouseClick(find<QToolButton>("btnWczytajFakture"), Qt::LeftButton);
+        ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw) << road.toStdString();
+        ASSERT_EQ(shown("edtWystawNumerDokumentu"), document.number);
+        typeRate(road);
+    }
+
+    select(0, "dbgrdFaktury0", basic);
+    QTimer::singleShot(0, form.get(), [this] {
+        auto *dialog = form->findChild<TFormNewDocument *>();
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->findChild<QRadioButton *>(QStringLiteral("rbWczytaj")),
+                          Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+    });
+    QTest::mouseClick(find<QToolButton>("btnWystawNowa"), Qt::LeftButton);
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    EXPECT_NE(shown("edtWystawNumerDokumentu"), basic);
+    typeRate(QStringLiteral("Wystaw jako nową"));
+}
+
+// The shared remarks picture is the tab's own. A picture chosen for a correction
+// made from a stored invoice, and that correction's picture when "Popraw dokument"
+// shows it again, are the correction's: the shared picture stays the tab's, and
+// "Nowy" shows it again.
+TEST_F(AdvanceWindowTest, AStoredDocumentsRemarksPictureLeavesTheTabsOwnAlone)
+{
+    const auto picture = [this](const char *colour) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(QColor(QLatin1String(colour)));
+        const QString path =
+            env.path(QStringLiteral("obraz-%1.bmp").arg(QString::fromLatin1(colour).mid(1)));
+        EXPECT_TRUE(image.save(path, "BMP"));
+        return path;
+    };
+    const auto choosePicture = [this](const QString &path) {
+        QToolButton *button = find<QToolButton>("btnUwagiObraz");
+        for (QWidget *up = button->parentWidget(); up; up = up->parentWidget()) {
+            if (auto *tabs = qobject_cast<QTabWidget *>(up)) {
+                for (int i = 0; i < tabs->count(); ++i) {
+                    if (tabs->widget(i)->isAncestorOf(button))
+                        tabs->setCurrentIndex(i);
+                }
+            }
+        }
+        QString dialog;
+        answerFileDialog(path, &dialog);
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    const auto colourOf = [](const QImage &image) {
+        return image.isNull() ? QStringLiteral("<none>") : image.pixelColor(0, 0).name();
+    };
+    const auto shared = [&] { return colourOf(RemarksStore::loadPicture()); };
+    const QString own = QStringLiteral("#ff0000");
+    const QString correctionColour = QStringLiteral("#0000ff");
+
+    QString first;
+    QString last;
+    issueChain(&first, &last);
+    press("btnNowa");
+    choosePicture(picture("#ff0000"));
+    ASSERT_EQ(shared(), own);
+
+    const QString number = startCorrection(last);
+    choosePicture(picture("#0000ff"));
+    EXPECT_EQ(colourOf(form->issuingActions()->remarksPicture()), correctionColour);
+    typeCorrection(QStringLiteral("900"), QStringLiteral("Rabat"));
+    press("btnZapisz");
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_F_KORYG = ? "
+                                   "AND UWAGI = 'Wczytano logo' AND UWAGI_OBRAZ IS NOT NULL"),
+                    {number}),
+              1);
+    EXPECT_EQ(shared(), own);
+    press("btnNowa");
+    EXPECT_EQ(colourOf(form->issuingActions()->remarksPicture()), own);
+
+    showPage(PageFaktury);
+    showSubTab(4);
+    RegisterGrid *corrections = find<RegisterGrid>("dbgrdFaktury4");
+    ASSERT_GE(rowOf(corrections, number), 0);
+    clickRow(corrections, rowOf(corrections, number));
+    QTest::mouseClick(find<QToolButton>("btnWczytajFakture"), Qt::LeftButton);
+    ASSERT_EQ(shown("edtWystawNumerDokumentu"), number);
+    EXPECT_EQ(colourOf(form->issuingActions()->remarksPicture()), correctionColour);
+    EXPECT_EQ(shared(), own);
+    press("btnNowa");
+    EXPECT_EQ(colourOf(form->issuingActions()->remarksPicture()), own);
+    EXPECT_EQ(shared(), own);
 }
 
 // An advance of 599,09 on an order of 1 230,00 gross at 23 % holds 112,02496 of VAT:

@@ -5,13 +5,17 @@
 #include <documents/kindtables.h>
 #include <issuing/controller/issuingactions.h>
 #include <issuing/controller/issuingkindpanel.h>
+#include <frame/ui/tformnewdocument.h>
 #include <mainwindow/ui/maintoolbar.h>
 #include <registers/ui/registergrid.h>
 
 #include <QFile>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSqlQuery>
 #include <QTabBar>
+#include <QTimer>
 
 // The issuing page's defaults kept between runs in the ini file, and the balance flag of
 // the composed document.
@@ -276,4 +280,111 @@ TEST_F(IssuingDefaultsTest, TheTabsOwnRemarksAndAdditionalTextComeBackAfterAStor
                     {QStringLiteral("Dziękujemy za zakupy"),
                      QStringLiteral("Towar wydano z magazynu")}),
               1);
+}
+
+// The shared remarks and additional text are the tab's own. A stored bill shown by
+// "Popraw dokument" or "Wczytaj jako nowy" shows its own texts: passing through their
+// boxes, or editing them for that document, leaves the shared texts as they were, and
+// "Nowy" gives the tab its own texts back for the next bill.
+TEST_F(IssuingDefaultsTest, LeavingAStoredDocumentsTextsKeepsTheTabsOwnTexts)
+{
+    auto *remarksOn = find<QCheckBox>("checkUwagi");
+    auto *remarks = find<QPlainTextEdit>("edtWystawUwagi");
+    auto *additionalOn = find<QCheckBox>("chkDodatkowy");
+    auto *additional = find<QPlainTextEdit>("ED_Tekst");
+    // Typed into the box and left with Tab, as a user does.
+    const auto retype = [](QPlainTextEdit *memo, const QString &text) {
+        memo->setFocus();
+        memo->selectAll();
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(memo, &typed);
+        QTest::keyClick(memo, Qt::Key_Tab);
+    };
+    const auto passThrough = [](QPlainTextEdit *memo) {
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_Tab);
+    };
+    const auto shared = [this] {
+        QSqlQuery query(data.module()->mainDatabase());
+        if (!query.exec(QStringLiteral("SELECT UWAGI, DODATKOWY FROM UWAGI")) || !query.next())
+            return QStringList();
+        return QStringList{query.value(0).toString(), query.value(1).toString()};
+    };
+    const auto tick = [](QCheckBox *box, bool on) {
+        if (box->isChecked() != on)
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        ASSERT_EQ(box->isChecked(), on);
+    };
+
+    // A bill stored with its own remarks and additional text.
+    tick(remarksOn, true);
+    retype(remarks, QStringLiteral("Uwagi rachunku"));
+    tick(additionalOn, true);
+    retype(additional, QStringLiteral("Tekst B2"));
+    compose();
+    press("btnZapisz");
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE UWAGI = ? "
+                                   "AND DODATKOWYTEKST = ?"),
+                    {QStringLiteral("Uwagi rachunku"), QStringLiteral("Tekst B2")}),
+              1);
+
+    // The tab's own texts: its additional text not printed.
+    retype(remarks, QStringLiteral("Dziękujemy za zakupy"));
+    retype(additional, QStringLiteral("Moj tekst"));
+    tick(additionalOn, false);
+    const QStringList own = {QStringLiteral("Dziękujemy za zakupy"), QStringLiteral("Moj tekst")};
+    ASSERT_EQ(shared(), own);
+
+    // "Popraw dokument": the bill's texts pass through their boxes, its remarks are
+    // changed for it and it is saved again.
+    loadFirstStored();
+    EXPECT_EQ(remarks->toPlainText(), QStringLiteral("Uwagi rachunku"));
+    EXPECT_EQ(additional->toPlainText(), QStringLiteral("Tekst B2"));
+    passThrough(additional);
+    retype(remarks, QStringLiteral("Uwagi poprawione"));
+    EXPECT_EQ(shared(), own);
+    press("btnZapisz");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE UWAGI = ? "
+                                   "AND DODATKOWYTEKST = ?"),
+                    {QStringLiteral("Uwagi poprawione"), QStringLiteral("Tekst B2")}),
+              1);
+    EXPECT_EQ(shared(), own);
+    press("btnNowa");
+    EXPECT_EQ(remarks->toPlainText(), own.at(0));
+    EXPECT_EQ(additional->toPlainText(), own.at(1));
+    EXPECT_FALSE(additionalOn->isChecked());
+
+    // "Wczytaj jako nowy" on the same bill: its texts pass through their boxes.
+    showPage(PageFaktury);
+    auto *grid = find<RegisterGrid>("dbgrdFaktury0");
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(0, 1)).center());
+    QTimer::singleShot(0, form.get(), [this] {
+        auto *dialog = form->findChild<TFormNewDocument *>();
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->findChild<QRadioButton *>(QStringLiteral("rbWczytaj")),
+                          Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+    });
+    QTest::mouseClick(find<QToolButton>("btnWystawNowa"), Qt::LeftButton);
+    ASSERT_EQ(form->mainPages()->currentIndex(), int(PageWystaw));
+    EXPECT_EQ(remarks->toPlainText(), QStringLiteral("Uwagi poprawione"));
+    EXPECT_EQ(additional->toPlainText(), QStringLiteral("Tekst B2"));
+    passThrough(remarks);
+    passThrough(additional);
+    EXPECT_EQ(shared(), own);
+
+    // "Nowy": the next bill carries the tab's own texts, its additional text unprinted.
+    press("btnNowa");
+    EXPECT_EQ(remarks->toPlainText(), own.at(0));
+    EXPECT_EQ(additional->toPlainText(), own.at(1));
+    EXPECT_FALSE(additionalOn->isChecked());
+    compose();
+    press("btnZapisz");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE UWAGI = ? "
+                                   "AND DODATKOWYTEKST IS NULL"),
+                    {own.at(0)}),
+              1);
+    EXPECT_EQ(shared(), own);
 }

@@ -1325,7 +1325,8 @@ TEST_F(SharedRecordRoadsTest, TwoDesksOnEveryRoadKeepBothFieldsTellTheSameOneAnd
             if (round.order == Order::TheirsFirst && text >= 0
                 && textField != RemarksStore::Footer) {
                 // Told once, "Popraw dokument" of a bill with that text shows
-                // the bill's text, and a change of it is taken.
+                // the bill's text; a change of it is the bill's, and the shared
+                // text stays what this desk has seen stored.
                 SCOPED_TRACE("\"Popraw dokument\"");
                 env.presenter().clear();
                 showPage(PageFaktury);
@@ -1341,10 +1342,12 @@ TEST_F(SharedRecordRoadsTest, TwoDesksOnEveryRoadKeepBothFieldsTellTheSameOneAnd
                                                       ? QStringLiteral("uwagi rachunku")
                                                       : QStringLiteral("tekst rachunku"));
                 const QString corrected = QStringLiteral("poprawione %1").arg(n);
+                const QString shared = road.stored(0);
                 EXPECT_TRUE(printText(me, textField, corrected, [] {}))
                         << boxTexts().join('|').toStdString();
                 EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('|').toStdString();
-                EXPECT_EQ(road.stored(0).toStdString(), corrected.toStdString());
+                EXPECT_EQ(box->toPlainText(), corrected);
+                EXPECT_EQ(road.stored(0).toStdString(), shared.toStdString());
                 press("btnNowa");
             }
             if (round.order == Order::TheirsFirst) {

@@ -683,21 +683,32 @@ void IssuingActions::remarksTextChanged(const QString &text)
     m_signature->remarksText = text;
 }
 
+// The shared texts and picture are the tab's own: while the tab shows a
+// stored document, or a new one made from it, what it shows is that
+// document's and is never written to the shared row.
+bool IssuingActions::showsOwnTexts() const
+{
+    return !m_ownState && !storedDocumentLoaded();
+}
+
 // A text another desk stored meanwhile was told and is now this desk's read;
-// the tab's own text shows it (a stored document shown keeps its own).
+// the tab's own text shows it.
 void IssuingActions::remarksTextLeft()
 {
+    if (!showsOwnTexts())
+        return;
     const QString before = m_remarksRead;
-    if (!RemarksStore::saveRemarks(m_remarksText, m_remarksRead) && m_remarksRead != before
-        && !storedDocumentLoaded())
+    if (!RemarksStore::saveRemarks(m_remarksText, m_remarksRead) && m_remarksRead != before)
         remarksTextChanged(m_remarksRead);
 }
 
 void IssuingActions::additionalTextLeft()
 {
+    if (!showsOwnTexts())
+        return;
     const QString before = m_additionalRead;
     if (!RemarksStore::saveAdditional(m_additionalText, m_additionalRead)
-        && m_additionalRead != before && !storedDocumentLoaded())
+        && m_additionalRead != before)
         m_additionalText = m_additionalRead;
 }
 
@@ -707,6 +718,12 @@ bool IssuingActions::loadRemarksPicture(const QString &path)
     if (!LoadPicture(path, picture)) {
         showMessage(28);
         return false;
+    }
+    // A stored document's picture is that document's alone.
+    if (!showsOwnTexts()) {
+        m_remarksPicture = picture;
+        setRemarksMode(2);
+        return true;
     }
     const QByteArray before = m_remarksPictureRead;
     if (!RemarksStore::savePicture(picture, m_remarksPictureRead)) {
@@ -725,10 +742,8 @@ bool IssuingActions::loadRemarksPicture(const QString &path)
 
 void IssuingActions::showRemarksPicture(const QImage &picture)
 {
-    // The stored document's picture is shown; it replaces the shared one only
-    // where that is still what this desk read.
-    if (!RemarksStore::savePicture(picture, m_remarksPictureRead))
-        logFailure("loadRemarksPicture", __LINE__, QStringLiteral("the picture was not stored"));
+    // The stored document's picture is shown as that document's; the shared
+    // picture is the tab's own and stays.
     m_remarksPicture = picture;
     if (m_remarksMode == 2)
         setRemarksMode(2);

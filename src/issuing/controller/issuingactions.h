@@ -116,14 +116,18 @@ public:
     int remarksMode() const { return m_remarksMode; }
     const QImage &remarksPicture() const { return m_remarksPicture; }
     void remarksTextChanged(const QString &text);
-    // Leaving the remarks memo stores the text; a text another desk stored
-    // meanwhile is told and becomes the tab's text (remarksText()).
+    // Leaving the remarks memo stores the text as the tab's own; a text another
+    // desk stored meanwhile is told and becomes the tab's text (remarksText()).
+    // A stored document's text, and that of a new one made from it, is the
+    // document's: leaving it stores nothing.
     void remarksTextLeft();
     QString remarksText() const { return m_remarksText; }
-    // The remarks picture from a file; false (message 28) when it cannot be read.
+    // The remarks picture from a file, stored as the tab's own unless a stored
+    // document is shown (it is then that document's); false (message 28) when
+    // it cannot be read.
     bool loadRemarksPicture(const QString &path);
-    // A stored document's remarks picture becomes the tab's picture (and the
-    // stored UWAGI_OBRAZ row).
+    // Shows a picture without storing it: a stored document's, or the tab's own
+    // coming back.
     void showRemarksPicture(const QImage &picture);
     void setAdditionalText(const QString &text) { m_additionalText = text; }
     // The same for the additional text (additionalText()).
@@ -151,6 +155,8 @@ private:
     friend class IssuingMail;
 
     bool allPurchasers() const;
+    // Whether the tab shows its own texts, not those of a stored document.
+    bool showsOwnTexts() const;
     // Runs the work with the tab showing the document just saved under its own
     // number as a stored one, so that nothing saves it again; the proposed
     // number comes back afterwards.

@@ -12,8 +12,7 @@ class IssuingOwnState
 {
 public:
     static IssuingOwnState of(IssuingTabController &tab, const IssuingActions &actions);
-    // Puts the values back through the tab's setters; a remarks picture that differs from
-    // the one shown is stored again as the tab's picture.
+    // Puts the values back through the tab's setters.
     void applyTo(IssuingTabController &tab, IssuingActions &actions) const;
 
 private:
