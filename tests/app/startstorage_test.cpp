@@ -185,7 +185,7 @@ TEST_F(StartStorageTest, AStopAtTheUpgradesFirstOpenIsLoggedAsAStopAndFinishedNe
     ASSERT_TRUE(read(logFile()).mid(logFrom).contains("TFormMain::checkVersion"))
             << "the next start did not reach its window:\n"
             << read(logFile()).mid(logFrom).constData();
-    ::kill(pid_t(next.processId()), SIGTERM);
+    ASSERT_TRUE(ProgramFolder::signal(next, SIGTERM));
     ASSERT_TRUE(next.waitForFinished(120000));
     EXPECT_EQ(next.exitCode(), 0) << next.readAllStandardError().toStdString();
     log = read(logFile()).mid(logFrom);
