@@ -45,7 +45,7 @@ QString failureText(const SchemaConnection::Failure &failure, const QString &whe
     return error.isEmpty() ? what : what + QStringLiteral(": ") + error;
 }
 
-// The upgrade reconnects after every statement. When that closes the only
+// The upgrade reconnects at the end of each step. When that closes the only
 // attachment, the engine shuts the database down and opens it again from the
 // file on the next attach (its page cache, lock tables, character sets and
 // metadata), which costs far more than the statement. A second attachment,
