@@ -155,7 +155,28 @@ void SchemaConnection::rollbackTransaction()
 
 bool SchemaConnection::reconnect()
 {
+    if (m_reconnectsDeferred && m_db.isOpen() && !m_inTransaction) {
+        m_reconnectPending = true;
+        return true;
+    }
+    m_reconnectPending = false;
     ++m_reconnects;
     m_db.close();
     return m_db.open();
+}
+
+bool SchemaConnection::flushReconnect()
+{
+    if (!m_reconnectPending)
+        return true;
+    m_reconnectPending = false;
+    ++m_reconnects;
+    m_db.close();
+    if (m_db.open())
+        return true;
+    const QString error = m_db.lastError().text();
+    recordFailure(m_statements.isEmpty() ? QString() : m_statements.last(), error);
+    m_log->error(QStringLiteral("CommonCode\\database\\DatabaseF TFormDatabase::useDynamic ")
+                 + error);
+    return false;
 }

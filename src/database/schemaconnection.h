@@ -32,7 +32,20 @@ public:
     bool execSql(const QString &sql);
 
     // Closes and reopens the connection. False when it cannot be reopened.
+    // While reconnects are deferred, a reconnect of an open connection is only
+    // noted and done by the next flushReconnect().
     bool reconnect();
+
+    // Every statement here commits on its own, so what a reconnect adds is a
+    // fresh attachment, and a fresh attachment costs the engine far more than
+    // the statement before it. A run of statements that asks for one after
+    // each of them (the upgrade's steps) defers them, and flushes once at its
+    // end.
+    void setReconnectsDeferred(bool deferred) { m_reconnectsDeferred = deferred; }
+    bool reconnectsDeferred() const { return m_reconnectsDeferred; }
+    // Does the reconnect put off, if one is. False, with the failure recorded
+    // against the last statement, when the connection cannot be reopened.
+    bool flushReconnect();
 
     // A transaction of the driver over several statements; outside one every statement
     // without bound values runs in a transaction of its own that is rolled back when the
@@ -67,4 +80,6 @@ private:
     Failure m_lastFailure;
     int m_failures = 0;
     bool m_inTransaction = false;
+    bool m_reconnectsDeferred = false;
+    bool m_reconnectPending = false;
 };

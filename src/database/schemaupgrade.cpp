@@ -45,6 +45,37 @@ QString failureText(const SchemaConnection::Failure &failure, const QString &whe
     return error.isEmpty() ? what : what + QStringLiteral(": ") + error;
 }
 
+// The upgrade reconnects at the end of each step. When that closes the only
+// attachment, the engine shuts the database down and opens it again from the
+// file on the next attach (its page cache, lock tables, character sets and
+// metadata), which costs far more than the statement. A second attachment,
+// held while the steps run, keeps the database open between them; it runs no
+// statement, so it holds no lock on any table the steps change. Without it
+// (the clone cannot attach) the upgrade runs as before, only slower.
+class AttachmentKeeper
+{
+public:
+    explicit AttachmentKeeper(const QSqlDatabase &db)
+        : m_name(QStringLiteral("schema-upgrade-keeper-%1").arg(quintptr(this), 0, 16))
+    {
+        QSqlDatabase keeper = QSqlDatabase::cloneDatabase(db, m_name);
+        keeper.open();
+    }
+    ~AttachmentKeeper()
+    {
+        {
+            QSqlDatabase keeper = QSqlDatabase::database(m_name, false);
+            keeper.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    AttachmentKeeper(const AttachmentKeeper &) = delete;
+    AttachmentKeeper &operator=(const AttachmentKeeper &) = delete;
+
+private:
+    QString m_name;
+};
+
 bool formatsBelowLimit(const QSqlDatabase &db)
 {
     QSqlQuery q(db);
@@ -277,6 +308,11 @@ bool SchemaUpgrade::recordApplied(const QStringList &names)
 
 int runUpgradeChain(SchemaUpgrade &upgrade, int version, const UpgradeSteps &steps)
 {
+    // The reconnects the steps' statements ask for are done once at the end of
+    // each step.
+    SchemaConnection &connection = upgrade.connection();
+    const bool deferredBefore = connection.reconnectsDeferred();
+    connection.setReconnectsDeferred(true);
     for (const UpgradeStep &step : steps) {
         if (version < step.fromLow || version > step.fromHigh)
             continue;
@@ -291,7 +327,8 @@ int runUpgradeChain(SchemaUpgrade &upgrade, int version, const UpgradeSteps &ste
         upgrade.connection().log().debug(
                 s_source + QStringLiteral(" step from version ") + QString::number(version));
         const int failuresBefore = upgrade.connection().failures();
-        if (step.actions(upgrade)) {
+        const bool done = step.actions(upgrade);
+        if (connection.flushReconnect() && done) {
             version = step.sets;
             continue;
         }
@@ -301,6 +338,7 @@ int runUpgradeChain(SchemaUpgrade &upgrade, int version, const UpgradeSteps &ste
                                       : QStringLiteral("krok uaktualnienia") + where);
         break;
     }
+    connection.setReconnectsDeferred(deferredBefore);
     return version;
 }
 
@@ -407,7 +445,10 @@ bool updateDatabase(SchemaConnection &connection, const IConfiguration *configur
         upgrade.setStoppedOnRequest();
         upgrade.setStopReason(QStringLiteral("zatrzymanie programu (wersja %1)").arg(version));
     } else if (version < current) {
+        const AttachmentKeeper keeper(db);
+        connection.setReconnectsDeferred(true);
         dropAllViews(connection);
+        connection.setReconnectsDeferred(false);
         connection.reconnect();
         version = runUpgradeChain(upgrade, version, steps);
         if (!upgrade.stoppedOnRequest() && (version == current - 2 || version == current - 1)) {

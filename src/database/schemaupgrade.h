@@ -15,8 +15,9 @@ class TFormDatabase;
 
 // The helpers the numbered upgrade steps are written with. Names are passed
 // into the statements as they are: they come only from the step tables in
-// code, never from outside. Every statement runs with a reconnect after it and
-// a failure logged as ERROR. While not connected every helper answers 0/false
+// code, never from outside. Every statement commits on its own, with a failure
+// logged as ERROR; the reconnect each one asks for is done once at the end of
+// its step (runUpgradeChain). While not connected every helper answers 0/false
 // without a statement.
 class SchemaUpgrade
 {

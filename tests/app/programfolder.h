@@ -1,5 +1,7 @@
 #pragma once
 
+#include <csignal>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -60,6 +62,15 @@ public:
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(KORTUM_BINARY), {});
         process.waitForStarted();
+    }
+
+    // Sends the signal to the program only while it runs: the id of a process
+    // that never started or has ended is 0, and kill(0, …) would reach every
+    // process of the test's group (the test runner and the tests beside it).
+    static bool signal(const QProcess &process, int number)
+    {
+        const qint64 pid = process.processId();
+        return process.state() == QProcess::Running && pid > 0 && ::kill(pid_t(pid), number) == 0;
     }
 
     // True once the window's start-up has ended (its last step's debug line), counted

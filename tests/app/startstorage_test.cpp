@@ -174,11 +174,18 @@ TEST_F(StartStorageTest, AStopAtTheUpgradesFirstOpenIsLoggedAsAStopAndFinishedNe
     const qsizetype logFrom = log.size();
     QProcess next;
     ProgramFolder::start(next, world);
-    const QDeadlineTimer deadline(120000);
+    // The stop comes once the window is up, never during the upgrade it finishes:
+    // the limit only ends a start that hangs.
+    const QDeadlineTimer deadline(250000);
     while (!read(logFile()).mid(logFrom).contains("TFormMain::checkVersion")
            && !deadline.hasExpired() && next.state() == QProcess::Running)
         QThread::msleep(20);
-    ::kill(pid_t(next.processId()), SIGTERM);
+    if (!read(logFile()).mid(logFrom).contains("TFormMain::checkVersion"))
+        next.kill();
+    ASSERT_TRUE(read(logFile()).mid(logFrom).contains("TFormMain::checkVersion"))
+            << "the next start did not reach its window:\n"
+            << read(logFile()).mid(logFrom).constData();
+    ASSERT_TRUE(ProgramFolder::signal(next, SIGTERM));
     ASSERT_TRUE(next.waitForFinished(120000));
     EXPECT_EQ(next.exitCode(), 0) << next.readAllStandardError().toStdString();
     log = read(logFile()).mid(logFrom);

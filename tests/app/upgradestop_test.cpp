@@ -109,11 +109,13 @@ TEST(UpgradeStop, ASignalDuringTheUpgradeStopsItAndTheNextStartFinishesIt)
     // Held where it is first, so that a busy machine cannot let the whole
     // upgrade run between the line seen and the signal: the stop is taken
     // when it goes on.
-    ::kill(pid_t(first.processId()), SIGSTOP);
+    ASSERT_TRUE(ProgramFolder::signal(first, SIGSTOP))
+            << "the program ended before its upgrade was seen: "
+            << first.readAllStandardError().toStdString();
     ASSERT_TRUE(ProgramFolder::read(world.log()).contains("updateDatabase step from version"))
             << first.readAllStandardError().toStdString();
-    ::kill(pid_t(first.processId()), SIGTERM);
-    ::kill(pid_t(first.processId()), SIGCONT);
+    ASSERT_TRUE(ProgramFolder::signal(first, SIGTERM));
+    ASSERT_TRUE(ProgramFolder::signal(first, SIGCONT));
     ASSERT_TRUE(first.waitForFinished(120000));
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
@@ -138,7 +140,7 @@ TEST(UpgradeStop, ASignalDuringTheUpgradeStopsItAndTheNextStartFinishesIt)
     ASSERT_TRUE(world.waitForWindow(next, logFrom))
             << next.readAllStandardError().toStdString()
             << ProgramFolder::read(world.log()).mid(logFrom).constData();
-    ::kill(pid_t(next.processId()), SIGTERM);
+    ASSERT_TRUE(ProgramFolder::signal(next, SIGTERM));
     ASSERT_TRUE(next.waitForFinished(120000));
     EXPECT_EQ(next.exitCode(), 0);
     log = ProgramFolder::read(world.log()).mid(logFrom);

@@ -376,6 +376,30 @@ TEST_F(SchemaUpgradeTest, currentSchemaResetToZeroPassesTheStepsQuietly)
               2);
 }
 
+// Each statement of a step commits on its own; the fresh attachment its
+// statements ask for comes once at the end of the step, not after every one of
+// them (each costs the engine far more than the statement), and the step's
+// changes are all there.
+TEST_F(SchemaUpgradeTest, anUpgradeReconnectsAtMostOncePerStep)
+{
+    setVersion(0);
+    SchemaConnection connection(m_db.database(), m_log);
+    const UpgradeSteps steps = LegacyDatabase::stepsUpTo(57);
+    updateDatabase(connection, nullptr, nullptr, steps);
+    ASSERT_EQ(version(), 57);
+    EXPECT_TRUE(m_log.errors.isEmpty()) << m_log.errors.join('\n').toStdString();
+    int schemaStatements = 0;
+    for (const QString &s : connection.statements()) {
+        if (s.startsWith(QLatin1String("CREATE")) || s.startsWith(QLatin1String("ALTER"))
+            || s.startsWith(QLatin1String("DROP")))
+            ++schemaStatements;
+    }
+    ASSERT_GT(schemaStatements, int(steps.size()));
+    // The steps, the views dropped before them and the version written after.
+    EXPECT_LE(connection.reconnects(), int(steps.size()) + 2);
+    EXPECT_TRUE(m_db.database().isOpen());
+}
+
 // An object of the user's own that reads a column a later version drops (made with a
 // tool of his own: no road of the program makes one) stops the upgrade at that step: the
 // column stays, the version stays at the step's entry, and the reason names the step

@@ -625,14 +625,28 @@ TEST_F(ServerActionsTest, TheArchivePageFirstPart)
 {
     if (!prepareDesk())
         GTEST_SKIP() << reason().toStdString();
-    pressPart([](int page) { return page == PageFaktury; }, 0, 2);
+    pressPart([](int page) { return page == PageFaktury; }, 0, 4);
 }
 
 TEST_F(ServerActionsTest, TheArchivePageSecondPart)
 {
     if (!prepareDesk())
         GTEST_SKIP() << reason().toStdString();
-    pressPart([](int page) { return page == PageFaktury; }, 1, 2);
+    pressPart([](int page) { return page == PageFaktury; }, 1, 4);
+}
+
+TEST_F(ServerActionsTest, TheArchivePageThirdPart)
+{
+    if (!prepareDesk())
+        GTEST_SKIP() << reason().toStdString();
+    pressPart([](int page) { return page == PageFaktury; }, 2, 4);
+}
+
+TEST_F(ServerActionsTest, TheArchivePageFourthPart)
+{
+    if (!prepareDesk())
+        GTEST_SKIP() << reason().toStdString();
+    pressPart([](int page) { return page == PageFaktury; }, 3, 4);
 }
 
 // "Nota księgowa" pops its menu up and returns; the row after it on the bills
