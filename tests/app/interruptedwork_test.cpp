@@ -223,7 +223,7 @@ TEST_F(InterruptedWorkTest, AStartAfterAKilledImportPutsTheKeptDatabaseBack)
         for (ssize_t at = 0; at < length && !killed;) {
             const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
             if (event->len && qstrcmp(event->name, "Kortum.fdb") == 0) {
-                ::kill(pid_t(program.processId()), SIGKILL);
+                sendSignal(program.processId(), SIGKILL);
                 killed = true;
             }
             at += ssize_t(sizeof(inotify_event)) + event->len;
@@ -359,7 +359,7 @@ TEST_F(InterruptedWorkTest, ARepairKilledDuringItsBackupLeavesNoCopyOfTheDatabas
     const QDeadlineTimer deadline(120000);
     while (!killed && !deadline.hasExpired() && program.state() == QProcess::Running) {
         if (!childProcesses(run, QStringLiteral("sleep")).isEmpty()) {
-            ::kill(pid_t(run), SIGKILL);
+            sendSignal(run, SIGKILL);
             killed = true;
         }
         QThread::msleep(5);

@@ -153,7 +153,7 @@ public:
     // Sends the signal; true when the program has ended within the time given.
     static bool endsOn(QProcess &process, int signal, int milliseconds = 30000)
     {
-        ::kill(pid_t(process.processId()), signal);
+        sendSignal(process.processId(), signal);
         // A first closing also packs the first automatic archive of the data.
         return process.waitForFinished(milliseconds);
     }
@@ -384,7 +384,7 @@ TEST(Program, AnArchiveKilledHalfWayLeavesNoSideFileAfterTheNextStart)
     world.start(program);
     ASSERT_TRUE(world.waitForWindow(program, logFrom))
             << program.readAllStandardError().toStdString();
-    ::kill(pid_t(program.processId()), SIGTERM);
+    sendSignal(program.processId(), SIGTERM);
     const QDeadlineTimer deadline(120000);
     while (sideFiles(world.data()).isEmpty() && !deadline.hasExpired()
            && program.state() == QProcess::Running)
@@ -443,7 +443,7 @@ QStringList killedWhileWriting(const ProgramWorld &world, const QString &folder,
     alignas(inotify_event) char buffer[4096];
     while (::read(watch, buffer, sizeof buffer) > 0) {
     }
-    ::kill(pid_t(*pid), SIGTERM);
+    sendSignal(*pid, SIGTERM);
     bool killed = false;
     const QDeadlineTimer deadline(120000);
     while (!killed && !deadline.hasExpired() && program.state() == QProcess::Running) {
@@ -455,7 +455,7 @@ QStringList killedWhileWriting(const ProgramWorld &world, const QString &folder,
             const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
             const QString name = QFile::decodeName(event->len ? event->name : "");
             if (name.startsWith(prefix) && name.endsWith(QLatin1String(".part"))) {
-                ::kill(pid_t(*pid), SIGKILL);
+                sendSignal(*pid, SIGKILL);
                 killed = true;
             }
             at += ssize_t(sizeof(inotify_event)) + event->len;

@@ -1,5 +1,7 @@
 #include "programfolder.h"
 
+#include <support/processids.h>
+
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -242,7 +244,7 @@ TEST(ScreenFrame, AStoredSizeOpensWholeOnAScreenWithAWindowManager)
         // The window takes the screen's height, less the frame's.
         EXPECT_GE(shown.outer().height(), s_screen.height() - 2);
 
-        ::kill(pid_t(program.processId()), SIGTERM);
+        sendSignal(program.processId(), SIGTERM);
         ASSERT_TRUE(program.waitForFinished(120000));
         EXPECT_EQ(program.exitCode(), 0);
         const QSize written = folder.storedSize();

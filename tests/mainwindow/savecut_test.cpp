@@ -1,6 +1,7 @@
 #include "serverdeskfixture.h"
 
 #include <support/answercutproxy.h>
+#include <support/processids.h>
 
 // A save cut by a killed server at each of its moments: before anything is
 // written, just before the commit, with the commit done and its answer lost,
@@ -159,7 +160,7 @@ TEST_P(SaveCutTest, EveryPressTellsWhetherItsBillIsStoredAndNothingIsStoredTwice
                     const QString committing = shown("edtWystawNumerDokumentu");
                     proxy.armAnswerCut([=] {
                         waitUntilCommitted(port, password, path, committing);
-                        ::kill(pid_t(pid), SIGKILL);
+                        sendSignal(pid, SIGKILL);
                     });
                 } else if (stage == SaveUnit::Stage::AnswerLost && backAtOnce) {
                     server->kill();

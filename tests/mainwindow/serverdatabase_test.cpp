@@ -4,6 +4,7 @@
 #include <database/exportimport.h>
 #include <mainwindow/ui/datasafety.h>
 #include <platform/clock.h>
+#include <support/processids.h>
 #include <support/ziparchive.h>
 
 #include <QCheckBox>
@@ -478,7 +479,7 @@ TEST_F(ServerDeskTest, SavesCutByAKilledServerAreToldOnlyAsALostConnection)
         const pid_t pid = pid_t(server->processId());
         std::thread killer([pid, round] {
             std::this_thread::sleep_for(std::chrono::milliseconds(40 * round));
-            ::kill(pid, SIGKILL);
+            sendSignal(pid, SIGKILL);
         });
         press("btnZapisz");
         killer.join();

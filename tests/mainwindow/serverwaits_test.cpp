@@ -18,6 +18,7 @@
 #include <registers/registermodel.h>
 #include <registers/ui/registergrid.h>
 #include <support/firebirdtestserver.h>
+#include <support/processids.h>
 
 #include <QCursor>
 #include <QDirIterator>
@@ -144,7 +145,7 @@ protected:
                     std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 if (!returned) {
                     letGo = true;
-                    ::kill(pid_t(pid), SIGCONT);
+                    sendSignal(pid, SIGCONT);
                 }
             });
             const WaitWatch watch;

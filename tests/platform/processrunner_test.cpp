@@ -77,12 +77,12 @@ TEST(ProcessRunner, AProgramEndsWhenItsStarterIsKilled)
     ASSERT_EQ(started.size(), 1) << starter.readAllStandardError().toStdString();
     const qint64 sleeper = started.first();
 
-    ::kill(pid_t(starter.processId()), SIGKILL);
+    sendSignal(starter.processId(), SIGKILL);
     ASSERT_TRUE(starter.waitForFinished(30000));
     deadline.setRemainingTime(30000);
     while (processRunning(sleeper) && !deadline.hasExpired())
         QThread::msleep(10);
     EXPECT_FALSE(processRunning(sleeper));
     if (processRunning(sleeper))
-        ::kill(pid_t(sleeper), SIGKILL);
+        sendSignal(sleeper, SIGKILL);
 }

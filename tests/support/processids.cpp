@@ -5,6 +5,7 @@
 #include <QProcess>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -73,4 +74,9 @@ bool makeOlder(const QString &path, int seconds)
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times,
                        AT_SYMLINK_NOFOLLOW)
             == 0;
+}
+
+bool sendSignal(qint64 pid, int number)
+{
+    return pid > 0 && ::kill(pid_t(pid), number) == 0;
 }
