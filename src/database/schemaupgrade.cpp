@@ -585,6 +585,7 @@ const UpgradeSteps &upgradeSteps()
         appendStoredFiguresStep(steps);
         appendSaveMarkStep(steps);
         appendCorrectionChangeStep(steps);
+        appendCorrectionFileChangeStep(steps);
         return steps;
     }();
     return s_steps;

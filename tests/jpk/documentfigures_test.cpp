@@ -808,12 +808,17 @@ TEST_F(DocumentFiguresTest, anUpgradeKeepsEveryMonthsRegistersTaxBookAndFilesAsB
             ++made;
         }
         EXPECT_EQ(made, 38);
-        // The audit files of this version also read the other rates' split and the
-        // invoice file's lines in their order, views that came after those kept above
-        // and read the lines, not the booked figures: they are made as this version
-        // makes them.
-        ASSERT_TRUE(connection.execSql(JpkViews::fields(QStringLiteral("V_JPK_VAT_STAWKI_INNE"))))
-                << log.lines.join('\n').toStdString();
+        // The audit files also read the other rates' split and the invoice file's
+        // lines in their order, views that came after those kept above and read
+        // the lines, not the booked figures: the split as the earlier version made
+        // it (a correction measured against the one it names), the lines as this
+        // version makes them.
+        QFile split(QStringLiteral(KORTUM_JPK_TEST_DATA "/other-rates-148.sql"));
+        ASSERT_TRUE(split.open(QIODevice::ReadOnly));
+        QString splitView = QString::fromUtf8(split.readAll());
+        while (splitView.startsWith(QLatin1String("--")))
+            splitView = splitView.mid(splitView.indexOf(QLatin1Char('\n')) + 1);
+        ASSERT_TRUE(connection.execSql(splitView)) << log.lines.join('\n').toStdString();
         ASSERT_TRUE(connection.execSql(QStringLiteral("DROP VIEW V_JPK_FA_POSITIONS")))
                 << log.lines.join('\n').toStdString();
         ASSERT_TRUE(connection.execSql(JpkViews::positions()))

@@ -731,14 +731,11 @@ void DocumentLaw::check(const std::vector<Doc> &docs)
 TEST_P(DocumentLaw, everyDocumentsTabHeaderRegistersBookAndFilesCarryTheLawsFigures)
 {
     std::vector<Doc> docs;
-    // Advance invoices corrected before their final invoice are drawn always.
-    // Correction chains stored without links (lawfigures.h, `Draws`) only when
-    // the environment asks for them: the invoice file, the split of the other
-    // rates in JPK_VAT and the RR purchases still measure such a correction
-    // against the one it names, and they fail.
+    // Advance invoices corrected before their final invoice and correction
+    // chains stored without links (lawfigures.h, `Draws`) are drawn always.
     Draws draws;
     draws.correctedAdvanceInvoices = true;
-    draws.unlinkedCorrections = qEnvironmentVariableIsSet("DOCUMENT_LAW_SHAPES_UNDER_MEND");
+    draws.unlinkedCorrections = true;
     for (int i = 0; i < s_perCase; ++i) {
         const int index = GetParam() * s_perCase + i;
         docs.push_back(generate(s_seed + quint32(index), index, draws));
