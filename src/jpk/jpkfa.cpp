@@ -358,7 +358,11 @@ bool JpkFa::generateFakturaWiersz(const QString &sql, const QVariantList &values
     while (rows.next()) {
         const double quantity = rows.amount(QStringLiteral("ILOSC"));
         const double unitNet = rows.amount(QStringLiteral("NET_UNIT"));
-        if (quantity == 0.0 || unitNet == 0.0)
+        // An invoice's line without quantity or price sells nothing and is
+        // left out; a correction states every line of both its states, a line
+        // cut to nothing included.
+        if ((quantity == 0.0 || unitNet == 0.0)
+            && rows.text(QStringLiteral("RODZAJ_FAKTURY")) != QLatin1String("KOREKTA"))
             continue;
         ++count;
         const int procedure = rows.integer(QStringLiteral("TYP"));
@@ -390,8 +394,8 @@ bool JpkFa::generateFakturaWiersz(const QString &sql, const QVariantList &values
                 addNode(line, QStringLiteral("P_12"), rate);
         }
     }
-    // Lines without quantity or price are left out; with none left the file
-    // would lack the lines the schema requires.
+    // Invoices' lines without quantity or price are left out; with none left
+    // the file would lack the lines the schema requires.
     if (count == 0) {
         showMessage(87);
         return false;
