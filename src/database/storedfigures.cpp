@@ -703,9 +703,13 @@ bool createUpkeep(SchemaConnection &connection)
     const TableDefinition *table = MainSchema::table(s_table);
     if (!table)
         return false;
+    // The rows worked out for a document: its own figures, without the
+    // columns only a correction's change and its state before use.
     QStringList definitions;
-    for (const ColumnDefinition &column : table->columns)
-        definitions << QStringLiteral("%1 %2").arg(QLatin1String(column.name), column.sqlType());
+    for (const ColumnDefinition &column : table->columns) {
+        if (columns().contains(QLatin1String(column.name)))
+            definitions << QStringLiteral("%1 %2").arg(QLatin1String(column.name), column.sqlType());
+    }
     bool ok = true;
     if (!tableExists(connection, s_marks))
         ok = connection.useDynamic(
