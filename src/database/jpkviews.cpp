@@ -110,13 +110,14 @@ QString fieldsView(const QString &name, const char *kind)
                  QLatin1String(kind));
 }
 
-// The fields of one document (alias), rounded, and their sum, the gross.
-QStringList documentFields(const QString &alias)
+// The fields of one document (alias, its columns named prefix + field),
+// rounded, and their sum, the gross.
+QStringList documentFields(const QString &alias, const QString &prefix = QString())
 {
     QStringList values;
     QStringList all;
     for (const QString &field : s_fields) {
-        const QString value = QStringLiteral("COALESCE(%1.%2, 0)").arg(alias, field);
+        const QString value = QStringLiteral("COALESCE(%1.%2%3, 0)").arg(alias, prefix, field);
         values << cast2(value);
         all << value;
     }
@@ -130,36 +131,58 @@ QString amountsSelect(const QString &number, const QString &kind, const QStringL
             .arg(number, kind, amounts.join(QLatin1String(",\n ")), from);
 }
 
-// A correction holds the change: its corrected state (B) less the state it
-// corrected, the document it corrects (a row of `documents`, alias D, its
-// fields in `documentFields`, alias I) or the correction it was made after
-// (PK, its fields PB). Its gross is the sum of the changes, so that it is
-// their net plus their VAT.
-QString correctionSelect(const QString &documents, const QString &documentFieldsView,
-                         const QString &numberColumn, const QString &kindTest)
+// The stored fields of the documents of one kind, named as the fields.
+QString storedFields(const char *kind)
+{
+    QStringList values = {QStringLiteral("NR_DOK AS NR_FAKTURY")};
+    for (const QString &field : s_fields)
+        values << QStringLiteral("JPK_%1 AS %1").arg(field);
+    return QStringLiteral("(SELECT %1 FROM KWOTY_DOKUMENTOW WHERE RODZAJ_DOK = '%2')")
+            .arg(values.join(QLatin1String(", ")), QLatin1String(kind));
+}
+
+// A correction's change as the invoice file stated it before each
+// correction's change was stored: its state after (B) less the state of the
+// correction it names (PB), or of the document it corrects (I, alias D a row
+// of `documents`) where it names none.
+QString correctionAsBookedSelect(const QString &documents, const char *documentKind,
+                                 const QString &numberColumn, const QString &kindTest)
 {
     const QString firstCorrection = QStringLiteral("PK.NR_F_KORYG IS NULL");
     QStringList changes;
-    QStringList all;
     for (const QString &field : s_fields) {
-        const QString change =
-                QStringLiteral("COALESCE(B.%1, 0) - (CASE WHEN %2 THEN COALESCE(I.%1, 0)"
-                               " ELSE COALESCE(PB.%1, 0) END)")
-                        .arg(field, firstCorrection);
-        changes << cast2(change);
-        all << QStringLiteral("(%1)").arg(change);
+        changes << cast2(QStringLiteral("COALESCE(B.%1, 0) - (CASE WHEN %2 THEN COALESCE(I.%1, 0)"
+                                        " ELSE COALESCE(PB.%1, 0) END)")
+                                 .arg(field, firstCorrection))
+                   + QStringLiteral(" AS ") + field;
     }
-    changes << cast2(all.join(QLatin1String(" + ")));
-    return amountsSelect(
-            QStringLiteral("K.NR_F_KORYG"), QStringLiteral("KOREKTA"), changes,
+    return ViewAmounts::select(
+            QStringList{QStringLiteral("K.NR_F_KORYG")} + changes,
             QStringLiteral(" FROM FAKTURY_KORYG K\n"
                            " JOIN %1 D ON D.%3 = K.NR_FAKTURY\n"
-                           " LEFT JOIN V_JPK_FA_STAWKI_KOREKTY B ON B.NR_FAKTURY = K.NR_F_KORYG\n"
-                           " LEFT JOIN %2 I ON I.NR_FAKTURY = D.%3\n"
+                           " LEFT JOIN %2 B ON B.NR_FAKTURY = K.NR_F_KORYG\n"
+                           " LEFT JOIN %4 I ON I.NR_FAKTURY = D.%3\n"
                            " LEFT JOIN FAKTURY_KORYG PK ON PK.NR_F_KORYG = K.NR_KOREKTY_POPRZ\n"
-                           " LEFT JOIN V_JPK_FA_STAWKI_KOREKTY PB ON PB.NR_FAKTURY = "
-                           "PK.NR_F_KORYG\n WHERE %4")
-                    .arg(documents, documentFieldsView, numberColumn, kindTest));
+                           " LEFT JOIN %2 PB ON PB.NR_FAKTURY = PK.NR_F_KORYG\n WHERE %5")
+                    .arg(documents, storedFields("K"), numberColumn,
+                         storedFields(documentKind), kindTest));
+}
+
+// A correction holds its own change, stored with it (StoredFigures, kind C)
+// against the state it was opened from, whatever links the corrections
+// keep. Its gross is the sum of the changes, so that it is their net plus
+// their VAT.
+QString correctionSelect(const QString &documents, const QString &numberColumn,
+                         const QString &kindTest)
+{
+    return amountsSelect(
+            QStringLiteral("K.NR_F_KORYG"), QStringLiteral("KOREKTA"),
+            documentFields(QStringLiteral("C"), QStringLiteral("JPK_")),
+            QStringLiteral(" FROM FAKTURY_KORYG K\n"
+                           " JOIN %1 D ON D.%2 = K.NR_FAKTURY\n"
+                           " LEFT JOIN KWOTY_DOKUMENTOW C ON C.RODZAJ_DOK = 'C'"
+                           " AND C.NR_DOK = K.NR_F_KORYG\n WHERE %3")
+                    .arg(documents, numberColumn, kindTest));
 }
 
 // The rates the sales registers book among "the other rates" (their X
@@ -221,49 +244,56 @@ QString otherRatesOfDocuments(const char *family, const QString &items,
     return ViewAmounts::select(values, from);
 }
 
+// The other rates of the documents of one family in złoty, each sum of a
+// field converted once at its document's rate.
+QString familyOtherRates(char family, const QString &onlyNumber)
+{
+    using BucketViews::Basis;
+    BucketViews::LineSource source;
+    QString header;
+    QString key;
+    if (family == 'F') {
+        source = lineSource("WYST_POZYCJE", "NR_FAKTURY", Basis::OfHeader, "FAKTURY");
+        header = QStringLiteral("FAKTURY");
+        key = QStringLiteral("NR_FAKTURY");
+    } else if (family == 'Z') {
+        source = lineSource("WYST_POZYCJE_ZAL", "NR_F_ZAL", Basis::OfHeader, "FAKTURY_ZAL");
+        header = QStringLiteral("FAKTURY_ZAL");
+        key = QStringLiteral("NR_F_ZAL");
+    } else {
+        source = lineSource("WYST_POZYCJE_KORYG", "NR_F_KORYG", Basis::OfHeader,
+                            "FAKTURY_KORYG");
+        header = QStringLiteral("FAKTURY_KORYG");
+        key = QStringLiteral("NR_F_KORYG");
+    }
+    source.onlyNumber = onlyNumber;
+    QStringList values = {QStringLiteral("I.NR_FAKTURY")};
+    for (const QString &column : s_otherRateColumns)
+        values << QStringLiteral("COALESCE(%1, 0) AS %2")
+                          .arg(ViewAmounts::inPlnOnce(QStringLiteral("I.") + column,
+                                                      QStringLiteral("H")),
+                               column);
+    return ViewAmounts::select(values, QStringLiteral(" FROM %1 I\n JOIN %2 H ON H.%3 ="
+                                                      " I.NR_FAKTURY")
+                                               .arg(otherRateSums(source), header, key));
+}
+
 // The other rates of every sales register row in złoty, by family: an
 // invoice (F), an export invoice (E), an advance invoice's parts of what
-// was paid (Z) and a correction's change (K): its state at its own rate
-// less the state it corrects, the correction it was made after or its
-// document; none for a correction of an advance invoice that is not the final
-// one, which changes the order and not the money, as the registers book it.
+// was paid (Z) and a correction's own change as stored with it (K).
 QString otherRates()
 {
     using BucketViews::Basis;
     const QString invoices =
             otherRateSums(lineSource("WYST_POZYCJE", "NR_FAKTURY", Basis::OfHeader, "FAKTURY"));
-    const QString corrections = otherRateSums(
-            lineSource("WYST_POZYCJE_KORYG", "NR_F_KORYG", Basis::OfHeader, "FAKTURY_KORYG"));
-    const QString orders = otherRateSums(
-            lineSource("WYST_POZYCJE_ZAL", "NR_F_ZAL", Basis::OfHeader, "FAKTURY_ZAL"));
     QStringList changes = {QStringLiteral("K.NR_F_KORYG"), QStringLiteral("CAST('K' AS VARCHAR(1))"),
                            QStringLiteral("K.DATA_WYST")};
-    for (const QString &column : s_otherRateColumns) {
-        auto pln = [&](const char *items, const char *rate) {
-            return ViewAmounts::inPlnOnce(QLatin1String(items) + QLatin1Char('.') + column,
-                                      QLatin1String(rate));
-        };
-        changes << QStringLiteral("CASE WHEN K.RODZAJ_KOR IN ('T', 'True') AND"
-                                  " ZH.KONCOWA IS DISTINCT FROM 1 THEN 0 ELSE"
-                                  " COALESCE(%1, 0) - CASE WHEN PK.NR_F_KORYG IS NULL"
-                                  " THEN COALESCE(%2, %3, 0) ELSE COALESCE(%4, 0) END END")
-                           .arg(pln("KI", "K"), pln("DI", "D"), pln("ZI", "Z"),
-                                pln("PI", "PK"));
-    }
+    for (const QString &column : s_otherRateColumns)
+        changes << QStringLiteral("COALESCE(CAST(C.JPK_VAT_%1 AS NUMERIC(18,2)), 0)").arg(column);
     const QString correctionRows = ViewAmounts::select(
-            changes,
-            QStringLiteral(" FROM FAKTURY_KORYG K\n"
-                           " LEFT JOIN %1 KI ON KI.NR_FAKTURY = K.NR_F_KORYG\n"
-                           " LEFT JOIN FAKTURY_KORYG PK ON PK.NR_F_KORYG = K.NR_KOREKTY_POPRZ\n"
-                           " LEFT JOIN %1 PI ON PI.NR_FAKTURY = PK.NR_F_KORYG\n"
-                           " LEFT JOIN FAKTURY D ON D.NR_FAKTURY = K.NR_FAKTURY"
-                           " AND K.RODZAJ_KOR IN ('F', 'False')\n"
-                           " LEFT JOIN %2 DI ON DI.NR_FAKTURY = D.NR_FAKTURY\n"
-                           " LEFT JOIN FAKTURY_ZAL Z ON Z.NR_F_ZAL = K.NR_FAKTURY"
-                           " AND K.RODZAJ_KOR IN ('T', 'True')\n"
-                           " LEFT JOIN %3 ZI ON ZI.NR_FAKTURY = Z.NR_F_ZAL\n"
-                           " LEFT JOIN FAKTURY_ZAL ZH ON ZH.NR_F_ZAL = K.NR_FAKTURY")
-                    .arg(corrections, invoices, orders));
+            changes, QStringLiteral(" FROM FAKTURY_KORYG K\n"
+                                    " LEFT JOIN KWOTY_DOKUMENTOW C ON C.RODZAJ_DOK = 'C'"
+                                    " AND C.NR_DOK = K.NR_F_KORYG"));
     const QStringList selects = {
         otherRatesOfDocuments("F", QStringLiteral("I"), QStringLiteral("H"),
                               QStringLiteral("H.DATA_WYST"),
@@ -318,6 +348,57 @@ const QStringList &JpkViews::fieldViews()
     return names;
 }
 
+const QStringList &JpkViews::otherRateColumns()
+{
+    return s_otherRateColumns;
+}
+
+QString JpkViews::otherRatesInPln(char family, const QString &onlyNumber)
+{
+    return familyOtherRates(family, onlyNumber);
+}
+
+QString JpkViews::correctionFieldsAsBooked()
+{
+    return correctionAsBookedSelect(QStringLiteral("FAKTURY"), "F", QStringLiteral("NR_FAKTURY"),
+                                    QStringLiteral("K.RODZAJ_KOR IN ('F', 'False')"))
+           + QStringLiteral("\n UNION ALL\n")
+           + correctionAsBookedSelect(QStringLiteral("FAKTURY_ZAL"), "Z",
+                                      QStringLiteral("NR_F_ZAL"),
+                                      QStringLiteral("K.RODZAJ_KOR IN ('T', 'True')"));
+}
+
+QString JpkViews::correctionOtherRatesAsBooked()
+{
+    // Its state at its own rate less the state it names, the correction it was
+    // made after or its document; none for a correction of an advance invoice
+    // that is not the final one.
+    QStringList changes = {QStringLiteral("K.NR_F_KORYG")};
+    for (const QString &column : s_otherRateColumns) {
+        changes << QStringLiteral("CASE WHEN K.RODZAJ_KOR IN ('T', 'True') AND"
+                                  " ZH.KONCOWA IS DISTINCT FROM 1 THEN 0 ELSE"
+                                  " COALESCE(KI.%1, 0) - CASE WHEN PK.NR_F_KORYG IS NULL"
+                                  " THEN COALESCE(DI.%1, ZI.%1, 0) ELSE COALESCE(PI.%1, 0) END END"
+                                  " AS %1")
+                           .arg(column);
+    }
+    return ViewAmounts::select(
+            changes,
+            QStringLiteral(" FROM FAKTURY_KORYG K\n"
+                           " LEFT JOIN (%1) KI ON KI.NR_FAKTURY = K.NR_F_KORYG\n"
+                           " LEFT JOIN FAKTURY_KORYG PK ON PK.NR_F_KORYG = K.NR_KOREKTY_POPRZ\n"
+                           " LEFT JOIN (%1) PI ON PI.NR_FAKTURY = PK.NR_F_KORYG\n"
+                           " LEFT JOIN FAKTURY D ON D.NR_FAKTURY = K.NR_FAKTURY"
+                           " AND K.RODZAJ_KOR IN ('F', 'False')\n"
+                           " LEFT JOIN (%2) DI ON DI.NR_FAKTURY = D.NR_FAKTURY\n"
+                           " LEFT JOIN FAKTURY_ZAL Z ON Z.NR_F_ZAL = K.NR_FAKTURY"
+                           " AND K.RODZAJ_KOR IN ('T', 'True')\n"
+                           " LEFT JOIN (%3) ZI ON ZI.NR_FAKTURY = Z.NR_F_ZAL\n"
+                           " LEFT JOIN FAKTURY_ZAL ZH ON ZH.NR_F_ZAL = K.NR_FAKTURY")
+                    .arg(familyOtherRates('K', QString()), familyOtherRates('F', QString()),
+                         familyOtherRates('Z', QString())));
+}
+
 QString JpkViews::amounts()
 {
     return QStringLiteral("CREATE VIEW V_JPK_FA_KWOTY (NR_FAKTURY, RODZAJ_FAKTURY, %1,"
@@ -340,16 +421,12 @@ QString JpkViews::amounts()
                                           " JOIN V_REJESTR_FAKTUR_ZAL_DANE D ON"
                                           " D.NR_F_ZAL = P.NR_FAKTURY"))
            + QStringLiteral("\n UNION ALL\n")
-           // The corrected document's amounts: an invoice's as above, an
-           // advance invoice's from its lines (what was paid on it is not
-           // what its correction changes).
-           + correctionSelect(QStringLiteral("FAKTURY"), QStringLiteral("V_JPK_FA_STAWKI_FAKTURY"),
-                              QStringLiteral("NR_FAKTURY"),
+           // A correction's change of an invoice, or of an advance invoice's
+           // order (what was paid on it is not what its correction changes).
+           + correctionSelect(QStringLiteral("FAKTURY"), QStringLiteral("NR_FAKTURY"),
                               QStringLiteral("K.RODZAJ_KOR IN ('F', 'False')"))
            + QStringLiteral("\n UNION ALL\n")
-           + correctionSelect(QStringLiteral("FAKTURY_ZAL"),
-                              QStringLiteral("V_JPK_FA_STAWKI_ZAMOWIENIA"),
-                              QStringLiteral("NR_F_ZAL"),
+           + correctionSelect(QStringLiteral("FAKTURY_ZAL"), QStringLiteral("NR_F_ZAL"),
                               QStringLiteral("K.RODZAJ_KOR IN ('T', 'True')"))
            + QStringLiteral("\n;");
 }

@@ -18,4 +18,19 @@ const QStringList &fieldViews();
 QString fields(const QString &name);
 QString invoices();
 QString positions();
+// The columns of the other rates' split, in the order of the view: net and
+// VAT of 23/22 %, of 8/7 %, of 5 %, the net of reverse charge, and net and
+// VAT of the rates the file has no field for.
+const QStringList &otherRateColumns();
+// That split in złoty per document of one family, as rows (NR_FAKTURY, then
+// otherRateColumns): 'F' invoices, 'Z' advance invoices' orders, 'K'
+// corrections' states after them; only the document onlyNumber (an SQL
+// value) when it is set.
+QString otherRatesInPln(char family, const QString &onlyNumber = QString());
+// Each sales correction's change as the files stated it before the changes
+// were stored (against the correction it names, or its document): rows of
+// (NR_F_KORYG, the invoice file's fields in the document's currency), and
+// rows of (NR_F_KORYG, otherRateColumns in złoty).
+QString correctionFieldsAsBooked();
+QString correctionOtherRatesAsBooked();
 } // namespace JpkViews

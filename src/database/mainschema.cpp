@@ -895,6 +895,18 @@ const std::vector<TableDefinition> &MainSchema::tables()
             numeric("KWOTA_VAT_STAWKA_8"),
             numeric("KWOTA_VAT_STAWKA_5"),
             numeric("KWOTA_VAT_STAWKA_X"),
+            // For a sales correction's change and the state it was opened
+            // from: the register's other rates split by JPK_VAT's fields, in
+            // złoty.
+            numeric("JPK_VAT_N19"),
+            numeric("JPK_VAT_V19"),
+            numeric("JPK_VAT_N17"),
+            numeric("JPK_VAT_V17"),
+            numeric("JPK_VAT_N15"),
+            numeric("JPK_VAT_V15"),
+            numeric("JPK_VAT_N31"),
+            numeric("JPK_VAT_NX"),
+            numeric("JPK_VAT_VX"),
         }},
         // The program's own record of the one-time data rewrites of the upgrade.
         {"MIGRACJE", {"NAZWA"}, {

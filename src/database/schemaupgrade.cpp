@@ -626,6 +626,7 @@ const UpgradeSteps &upgradeSteps()
         appendStoredFiguresStep(steps);
         appendSaveMarkStep(steps);
         appendCorrectionChangeStep(steps);
+        appendCorrectionFileChangeStep(steps);
         return steps;
     }();
     return s_steps;

@@ -92,3 +92,4 @@ void appendStepsFrom144(UpgradeSteps &steps);
 void appendStoredFiguresStep(UpgradeSteps &steps);
 void appendSaveMarkStep(UpgradeSteps &steps);
 void appendCorrectionChangeStep(UpgradeSteps &steps);
+void appendCorrectionFileChangeStep(UpgradeSteps &steps);

@@ -1,6 +1,7 @@
 #include "storedfigures.h"
 
 #include "bucketviews.h"
+#include "jpkviews.h"
 #include "mainschema.h"
 #include "schemaconnection.h"
 #include "viewamounts.h"
@@ -38,6 +39,16 @@ const QStringList s_fileColumns = {
     QStringLiteral("JPK_V8"),  QStringLiteral("JPK_N5"),  QStringLiteral("JPK_V5"),
     QStringLiteral("JPK_NX"),  QStringLiteral("JPK_VX"),  QStringLiteral("JPK_NZW"),
     QStringLiteral("JPK_NNP"), QStringLiteral("JPK_N0")};
+
+// JPK_VAT's split of the register's other rates, in złoty, for the change
+// rows of sales corrections and the states they were opened from.
+QStringList splitColumns()
+{
+    QStringList list;
+    for (const QString &column : JpkViews::otherRateColumns())
+        list << QStringLiteral("JPK_VAT_") + column;
+    return list;
+}
 
 struct KindSource
 {
@@ -198,10 +209,12 @@ QString cast2(const QString &value)
     return QStringLiteral("CAST(%1 AS NUMERIC(18,2))").arg(value);
 }
 
-// The booked state correction number was opened from, in złoty per register
-// bucket: for a correction whose change is stored (one saved before the
-// changes were), its state after less that change; else the corrected
-// document's figures plus every other stored change of its corrections.
+// The booked state correction number was opened from: in złoty per register
+// bucket and per field of JPK_VAT's other rates, and in its currency per
+// field of the invoice file. For a correction whose change is stored (one
+// saved before the changes were), its state after less that change; else the
+// corrected document's figures plus every other stored change of its
+// corrections.
 QString bookedBeforeSelect(const QString &number)
 {
     QStringList values = {QStringLiteral("'B'"), QStringLiteral("AMD.NR_F_KORYG"),
@@ -209,30 +222,53 @@ QString bookedBeforeSelect(const QString &number)
     const QString sameKind = QStringLiteral("%1 = %2").arg(
             caseWhen(ofAdvance(QStringLiteral("OK")), QStringLiteral("1"), QStringLiteral("0")),
             caseWhen(ofAdvance(QStringLiteral("AMD")), QStringLiteral("1"), QStringLiteral("0")));
-    for (const QString &column : ViewAmounts::registerBucketColumns()) {
-        const QString others = QStringLiteral(
+    auto others = [&](const QString &column) {
+        return QStringLiteral(
                 "(SELECT SUM(O.%1) FROM %2 O JOIN FAKTURY_KORYG OK ON OK.NR_F_KORYG = O.NR_DOK"
                 " WHERE O.RODZAJ_DOK = 'C' AND OK.NR_FAKTURY = AMD.NR_FAKTURY"
                 " AND OK.NR_F_KORYG <> AMD.NR_F_KORYG AND %3)")
-                                       .arg(column, s_table, sameKind);
+                .arg(column, s_table, sameKind);
+    };
+    for (const QString &column : ViewAmounts::registerBucketColumns() + s_fileColumns) {
         values << cast2(caseWhen(QStringLiteral("CHG.NR_DOK IS NOT NULL"),
                                  QStringLiteral("COALESCE(AK.%1, 0) - CHG.%1").arg(column),
                                  QStringLiteral("%1 + COALESCE(%2, 0)")
-                                         .arg(correctedDocument(column), others)));
+                                         .arg(correctedDocument(column), others(column))));
     }
-    return ViewAmounts::select(values, QStringLiteral(" FROM FAKTURY_KORYG AMD\n")
-                                               + kindRow(QStringLiteral("CHG"), "C",
-                                                         QStringLiteral("AMD.NR_F_KORYG"))
-                                               + kindRow(QStringLiteral("AK"), "K",
-                                                         QStringLiteral("AMD.NR_F_KORYG"))
-                                               + correctedDocumentJoins()
-                                               + QStringLiteral(" WHERE AMD.NR_F_KORYG = ")
-                                               + number);
+    const QStringList split = JpkViews::otherRateColumns();
+    for (const QString &column : split) {
+        const QString stored = QStringLiteral("JPK_VAT_") + column;
+        values << cast2(caseWhen(
+                QStringLiteral("CHG.NR_DOK IS NOT NULL"),
+                QStringLiteral("COALESCE(KS.%1, 0) - COALESCE(CHG.%2, 0)").arg(column, stored),
+                QStringLiteral("COALESCE(%1, 0) + COALESCE(%2, 0)")
+                        .arg(caseWhen(ofAdvance(QStringLiteral("AMD")),
+                                      QStringLiteral("ZS.") + column,
+                                      QStringLiteral("DS.") + column),
+                             others(stored))));
+    }
+    const QString corrected =
+            QStringLiteral("(SELECT NR_FAKTURY FROM FAKTURY_KORYG WHERE NR_F_KORYG = %1)")
+                    .arg(number);
+    return ViewAmounts::select(
+            values,
+            QStringLiteral(" FROM FAKTURY_KORYG AMD\n")
+                    + kindRow(QStringLiteral("CHG"), "C", QStringLiteral("AMD.NR_F_KORYG"))
+                    + kindRow(QStringLiteral("AK"), "K", QStringLiteral("AMD.NR_F_KORYG"))
+                    + correctedDocumentJoins()
+                    + QStringLiteral(" LEFT JOIN (%1) KS ON KS.NR_FAKTURY = AMD.NR_F_KORYG\n"
+                                     " LEFT JOIN (%2) DS ON DS.NR_FAKTURY = DH.NR_FAKTURY\n"
+                                     " LEFT JOIN (%3) ZS ON ZS.NR_FAKTURY = ZH.NR_F_ZAL\n")
+                              .arg(JpkViews::otherRatesInPln('K', number),
+                                   JpkViews::otherRatesInPln('F', corrected),
+                                   JpkViews::otherRatesInPln('Z', corrected))
+                    + QStringLiteral(" WHERE AMD.NR_F_KORYG = ") + number);
 }
 
 // A correction's own change: its state after less the booked state it was
 // opened from. A correction of an advance invoice that is not the final one
-// changes the order, not the money received, and books no change.
+// changes the order, not the money received: it books no change in the
+// registers or JPK_VAT, while the invoice file states the order's change.
 QString changeSelect(const QString &number)
 {
     QStringList values = {QStringLiteral("'C'"), QStringLiteral("AMD.NR_F_KORYG"),
@@ -242,13 +278,85 @@ QString changeSelect(const QString &number)
     for (const QString &column : ViewAmounts::registerBucketColumns())
         values << caseWhen(orderOnly, QStringLiteral("0"),
                            cast2(QStringLiteral("COALESCE(AK.%1, 0) - BB.%1").arg(column)));
+    for (const QString &column : s_fileColumns)
+        values << cast2(QStringLiteral("COALESCE(AK.%1, 0) - BB.%1").arg(column));
+    for (const QString &column : JpkViews::otherRateColumns())
+        values << caseWhen(orderOnly, QStringLiteral("0"),
+                           cast2(QStringLiteral("COALESCE(KS.%1, 0) - BB.JPK_VAT_%1").arg(column)));
     return ViewAmounts::select(
             values, QStringLiteral(" FROM FAKTURY_KORYG AMD\n")
                             + kindRow(QStringLiteral("AK"), "K", QStringLiteral("AMD.NR_F_KORYG"))
                             + kindRow(QStringLiteral("BB"), "B", QStringLiteral("AMD.NR_F_KORYG"))
+                            + QStringLiteral(" LEFT JOIN (%1) KS ON KS.NR_FAKTURY ="
+                                             " AMD.NR_F_KORYG\n")
+                                      .arg(JpkViews::otherRatesInPln('K', number))
                             + QStringLiteral(" LEFT JOIN FAKTURY_ZAL ZH ON ZH.NR_F_ZAL = "
                                              "AMD.NR_FAKTURY\n WHERE AMD.NR_F_KORYG = ")
                             + number);
+}
+
+// The same for the corrections of VAT RR purchase invoices (kinds S, the
+// change, and T, the state it was opened from), in złoty per register
+// bucket: the corrected invoice's figures (kind Q) plus every other stored
+// change of its corrections.
+QString rrBookedBeforeSelect(const QString &number)
+{
+    QStringList values = {QStringLiteral("'T'"), QStringLiteral("AMD.NR_F_KORYG"),
+                          QStringLiteral("NULL"), QStringLiteral("NULL")};
+    for (const QString &column : ViewAmounts::registerBucketColumns()) {
+        const QString others = QStringLiteral(
+                "(SELECT SUM(O.%1) FROM %2 O JOIN FAKTURY_KORYG_RR OK ON OK.NR_F_KORYG = O.NR_DOK"
+                " WHERE O.RODZAJ_DOK = 'S' AND OK.NR_FAKTURY = AMD.NR_FAKTURY"
+                " AND OK.NR_F_KORYG <> AMD.NR_F_KORYG)")
+                                       .arg(column, s_table);
+        values << cast2(caseWhen(QStringLiteral("CHG.NR_DOK IS NOT NULL"),
+                                 QStringLiteral("COALESCE(AK.%1, 0) - CHG.%1").arg(column),
+                                 QStringLiteral("QD.%1 + COALESCE(%2, 0)").arg(column, others)));
+    }
+    return ViewAmounts::select(values, QStringLiteral(" FROM FAKTURY_KORYG_RR AMD\n")
+                                               + kindRow(QStringLiteral("CHG"), "S",
+                                                         QStringLiteral("AMD.NR_F_KORYG"))
+                                               + kindRow(QStringLiteral("AK"), "R",
+                                                         QStringLiteral("AMD.NR_F_KORYG"))
+                                               + kindRow(QStringLiteral("QD"), "Q",
+                                                         QStringLiteral("AMD.NR_FAKTURY"))
+                                               + QStringLiteral(" WHERE AMD.NR_F_KORYG = ")
+                                               + number);
+}
+
+QString rrChangeSelect(const QString &number)
+{
+    QStringList values = {QStringLiteral("'S'"), QStringLiteral("AMD.NR_F_KORYG"),
+                          QStringLiteral("AK.KURS"), QStringLiteral("AK.PRZELICZNIK")};
+    for (const QString &column : ViewAmounts::registerBucketColumns())
+        values << cast2(QStringLiteral("COALESCE(AK.%1, 0) - BB.%1").arg(column));
+    return ViewAmounts::select(
+            values, QStringLiteral(" FROM FAKTURY_KORYG_RR AMD\n")
+                            + kindRow(QStringLiteral("AK"), "R", QStringLiteral("AMD.NR_F_KORYG"))
+                            + kindRow(QStringLiteral("BB"), "T", QStringLiteral("AMD.NR_F_KORYG"))
+                            + QStringLiteral(" WHERE AMD.NR_F_KORYG = ") + number);
+}
+
+// Every stored RR purchase correction's change as the registers booked it
+// before the changes were stored: its state after less the state of the
+// correction it names, or of the corrected invoice where it names none.
+QString rrChangesAsBookedSelect()
+{
+    QStringList values = {QStringLiteral("'S'"), QStringLiteral("AMD.NR_F_KORYG"),
+                          QStringLiteral("AK.KURS"), QStringLiteral("AK.PRZELICZNIK")};
+    for (const QString &column : ViewAmounts::registerBucketColumns())
+        values << cast2(QStringLiteral("COALESCE(AK.%1, 0) - (%2)")
+                                .arg(column, caseWhen(QStringLiteral("PREV.NR_F_KORYG IS NULL"),
+                                                      QStringLiteral("QD.") + column,
+                                                      QStringLiteral("COALESCE(PK.%1, 0)")
+                                                              .arg(column))));
+    return ViewAmounts::select(
+            values, QStringLiteral(" FROM FAKTURY_KORYG_RR AMD\n")
+                            + kindRow(QStringLiteral("AK"), "R", QStringLiteral("AMD.NR_F_KORYG"))
+                            + QStringLiteral(" LEFT JOIN FAKTURY_KORYG_RR PREV ON PREV.NR_F_KORYG"
+                                             " = AMD.NR_KOREKTY_POPRZ\n")
+                            + kindRow(QStringLiteral("PK"), "R", QStringLiteral("PREV.NR_F_KORYG"))
+                            + kindRow(QStringLiteral("QD"), "Q", QStringLiteral("AMD.NR_FAKTURY")));
 }
 
 // Every stored sales correction's change as the registers booked it before
@@ -294,14 +402,60 @@ QString commitTrigger()
     for (const QString &column : columns())
         fromFresh << QStringLiteral("W.") + column;
     const QString kept = same.join(QLatin1String(" AND "));
-    // A sales correction's own change: worked out again unless its state
-    // after it stayed as booked and its change is stored.
-    const QString changeKept = QStringLiteral(
-            "KEPT = 1 AND EXISTS (SELECT 1 FROM %1 WHERE RODZAJ_DOK = 'C' AND NR_DOK = :N)")
-                                       .arg(s_table);
-    const QString correctionExists = QStringLiteral(
-            "EXISTS (SELECT 1 FROM FAKTURY_KORYG WHERE NR_F_KORYG = :N AND %1)")
-                                             .arg(countedCorrection(QStringLiteral("FAKTURY_KORYG")));
+    // A correction's own change: worked out again unless its state after it
+    // stayed as booked and its change is stored. Its booked state before is
+    // stored once, when the change is first worked out.
+    struct Chain
+    {
+        const char *kind;
+        const char *change;
+        const char *before;
+        QString exists;
+        QStringList columns;
+        QString beforeSelect;
+        QString changeSelect;
+    };
+    const Chain chains[] = {
+        {"K", "C", "B",
+         QStringLiteral("EXISTS (SELECT 1 FROM FAKTURY_KORYG WHERE NR_F_KORYG = :N AND %1)")
+                 .arg(countedCorrection(QStringLiteral("FAKTURY_KORYG"))),
+         changeColumns(), bookedBeforeSelect(QStringLiteral(":N")),
+         changeSelect(QStringLiteral(":N"))},
+        {"R", "S", "T",
+         QStringLiteral("EXISTS (SELECT 1 FROM FAKTURY_KORYG_RR WHERE NR_F_KORYG = :N)"),
+         rrChangeColumns(), rrBookedBeforeSelect(QStringLiteral(":N")),
+         rrChangeSelect(QStringLiteral(":N"))}};
+    QString before;
+    QString after;
+    for (const Chain &chain : chains) {
+        const QString changeKept =
+                QStringLiteral("KEPT = 1 AND EXISTS (SELECT 1 FROM %1 WHERE RODZAJ_DOK = '%2'"
+                               " AND NR_DOK = :N)")
+                        .arg(s_table, QLatin1String(chain.change));
+        const QString columnList = chain.columns.join(QLatin1String(", "));
+        before += QStringLiteral(
+                          "  IF (R = '%1') THEN\n  BEGIN\n"
+                          "   IF (EXISTS (SELECT 1 FROM %2 D JOIN %3 W ON %4 WHERE"
+                          " D.RODZAJ_DOK = :R AND D.NR_DOK = :N) OR (NOT EXISTS (SELECT 1 FROM"
+                          " %2 D WHERE D.RODZAJ_DOK = :R AND D.NR_DOK = :N) AND NOT EXISTS"
+                          " (SELECT 1 FROM %3))) THEN KEPT = 1;\n")
+                          .arg(QLatin1String(chain.kind), s_table, s_fresh, kept)
+                  + QStringLiteral("   IF (%1 AND NOT (%2) AND NOT EXISTS (SELECT 1 FROM %3 WHERE"
+                                   " RODZAJ_DOK = '%4' AND NR_DOK = :N)) THEN\n"
+                                   "   INSERT INTO %3 (%5)\n%6;\n  END\n")
+                            .arg(chain.exists, changeKept, s_table, QLatin1String(chain.before),
+                                 columnList, chain.beforeSelect);
+        after += QStringLiteral("  IF (R = '%1' AND NOT (%2)) THEN\n"
+                                "   DELETE FROM %3 WHERE RODZAJ_DOK IN ('%4', '%5') AND"
+                                " NR_DOK = :N;\n"
+                                "  ELSE IF (R = '%1' AND NOT (%6)) THEN\n  BEGIN\n"
+                                "   DELETE FROM %3 WHERE RODZAJ_DOK = '%5' AND NR_DOK = :N;\n")
+                         .arg(QLatin1String(chain.kind), chain.exists, s_table,
+                              QLatin1String(chain.before), QLatin1String(chain.change),
+                              changeKept)
+                 + QStringLiteral("   INSERT INTO %1 (%2)\n%3;\n  END\n")
+                           .arg(s_table, columnList, chain.changeSelect);
+    }
     // Marks of the corrections come last: their change is measured against
     // the documents' figures as this commit leaves them.
     return QStringLiteral(
@@ -312,37 +466,23 @@ QString commitTrigger()
                    " DECLARE VARIABLE KEPT SMALLINT;\n"
                    "BEGIN\n"
                    " FOR SELECT RODZAJ_DOK, NR_DOK FROM %1 GROUP BY RODZAJ_DOK, NR_DOK"
-                   " ORDER BY CASE WHEN RODZAJ_DOK = 'K' THEN 1 ELSE 0 END, RODZAJ_DOK, NR_DOK"
-                   " INTO :R, :N DO\n"
+                   " ORDER BY CASE WHEN RODZAJ_DOK IN ('K', 'R') THEN 1 ELSE 0 END, RODZAJ_DOK,"
+                   " NR_DOK INTO :R, :N DO\n"
                    " BEGIN\n"
                    "  DELETE FROM %2;\n"
                    "%3"
                    "  KEPT = 0;\n"
-                   "  IF (R = 'K') THEN\n  BEGIN\n"
-                   "   IF (EXISTS (SELECT 1 FROM %4 D JOIN %2 W ON %5 WHERE D.RODZAJ_DOK = :R"
-                   " AND D.NR_DOK = :N) OR (NOT EXISTS (SELECT 1 FROM %4 D WHERE"
-                   " D.RODZAJ_DOK = :R AND D.NR_DOK = :N) AND NOT EXISTS (SELECT 1 FROM %2)))"
-                   " THEN KEPT = 1;\n"
-                   "   IF (%8 AND NOT (%9) AND NOT EXISTS (SELECT 1 FROM %4 WHERE RODZAJ_DOK = 'B'"
-                   " AND NR_DOK = :N)) THEN\n   INSERT INTO %4 (%10)\n%11;\n"
-                   "  END\n"
+                   "%8"
                    "  DELETE FROM %4 D WHERE D.RODZAJ_DOK = :R AND D.NR_DOK = :N AND NOT EXISTS"
                    " (SELECT 1 FROM %2 W WHERE %5);\n"
                    "  INSERT INTO %4 (%6) SELECT %7 FROM %2 W WHERE NOT EXISTS"
                    " (SELECT 1 FROM %4 D WHERE D.RODZAJ_DOK = W.RODZAJ_DOK"
                    " AND D.NR_DOK = W.NR_DOK);\n"
-                   "  IF (R = 'K' AND NOT (%8)) THEN\n"
-                   "   DELETE FROM %4 WHERE RODZAJ_DOK IN ('B', 'C') AND NR_DOK = :N;\n"
-                   "  ELSE IF (R = 'K' AND NOT (%9)) THEN\n  BEGIN\n"
-                   "   DELETE FROM %4 WHERE RODZAJ_DOK = 'C' AND NR_DOK = :N;\n"
-                   "   INSERT INTO %4 (%10)\n%12;\n"
-                   "  END\n"
+                   "%9"
                    " END\n"
                    "END")
             .arg(s_marks, s_fresh, work, s_table, kept, all, fromFresh.join(QLatin1String(", ")),
-                 correctionExists, changeKept)
-            .arg(changeColumns().join(QLatin1String(", ")),
-                 bookedBeforeSelect(QStringLiteral(":N")), changeSelect(QStringLiteral(":N")));
+                 before, after);
 }
 
 QString temporaryTable(const QString &name, const QStringList &definitions)
@@ -376,10 +516,22 @@ const QStringList &columns()
 
 const QStringList &changeColumns()
 {
+    static const QStringList list = rrChangeColumns() + s_fileColumns + splitColumns();
+    return list;
+}
+
+const QStringList &rrChangeColumns()
+{
     static const QStringList list = QStringList{QStringLiteral("RODZAJ_DOK"),
                                                 QStringLiteral("NR_DOK"), QStringLiteral("KURS"),
                                                 QStringLiteral("PRZELICZNIK")}
                                      + ViewAmounts::registerBucketColumns();
+    return list;
+}
+
+const QStringList &addedColumns()
+{
+    static const QStringList list = splitColumns();
     return list;
 }
 
@@ -390,8 +542,58 @@ bool fillChangesAsBooked(SchemaConnection &connection)
                                  false, true)
            && connection.useDynamic(QStringLiteral("INSERT INTO %1 (%2)\n%3")
                                             .arg(s_table,
-                                                 changeColumns().join(QLatin1String(", ")),
+                                                 rrChangeColumns().join(QLatin1String(", ")),
                                                  changesAsBookedSelect()),
+                                    false, true);
+}
+
+bool fillFileChangesAsBooked(SchemaConnection &connection)
+{
+    // The sales corrections' changes in the invoice file's fields and in
+    // JPK_VAT's split, as the files stated them; then the states they were
+    // opened from, where stored: the state after less the change, as a
+    // correction saved again measures its change from.
+    QStringList fileSet;
+    QStringList beforeValues = {QStringLiteral("H.NR_F_KORYG")};
+    for (const QString &column : s_fileColumns) {
+        fileSet << QStringLiteral("%1 = S.%2").arg(column, column.mid(4));
+        beforeValues << cast2(QStringLiteral("COALESCE(K.%1, 0) - COALESCE(C.%1, 0)").arg(column))
+                                + QStringLiteral(" AS ") + column;
+    }
+    QStringList splitSet;
+    QStringList beforeSet;
+    for (const QString &column : splitColumns()) {
+        splitSet << QStringLiteral("%1 = S.%2").arg(column, column.mid(8));
+        beforeValues << cast2(QStringLiteral("COALESCE(KS.%1, 0) - COALESCE(C.%2, 0)")
+                                      .arg(column.mid(8), column))
+                                + QStringLiteral(" AS ") + column;
+    }
+    for (const QString &column : s_fileColumns + splitColumns())
+        beforeSet << QStringLiteral("%1 = S.%1").arg(column);
+    const QString before = ViewAmounts::select(
+            beforeValues,
+            QStringLiteral(" FROM FAKTURY_KORYG H\n") + kindRow(QStringLiteral("K"), "K", QStringLiteral("H.NR_F_KORYG"))
+                    + kindRow(QStringLiteral("C"), "C", QStringLiteral("H.NR_F_KORYG"))
+                    + QStringLiteral(" LEFT JOIN (%1) KS ON KS.NR_FAKTURY = H.NR_F_KORYG")
+                              .arg(JpkViews::otherRatesInPln('K')));
+    auto merge = [&](const char *kind, const QString &source, const QStringList &set) {
+        return connection.useDynamic(
+                QStringLiteral("MERGE INTO %1 D USING (%2) S ON D.RODZAJ_DOK = '%3' AND"
+                               " D.NR_DOK = S.NR_F_KORYG WHEN MATCHED THEN UPDATE SET %4")
+                        .arg(s_table, source, QLatin1String(kind), set.join(QLatin1String(", "))),
+                false, true);
+    };
+    return merge("C", JpkViews::correctionFieldsAsBooked(), fileSet)
+           && merge("C", JpkViews::correctionOtherRatesAsBooked(), splitSet)
+           && merge("B", before, beforeSet)
+           // The RR purchase corrections' changes as the registers booked them.
+           && connection.useDynamic(
+                   QStringLiteral("DELETE FROM %1 WHERE RODZAJ_DOK IN ('S', 'T')").arg(s_table),
+                   false, true)
+           && connection.useDynamic(QStringLiteral("INSERT INTO %1 (%2)\n%3")
+                                            .arg(s_table,
+                                                 rrChangeColumns().join(QLatin1String(", ")),
+                                                 rrChangesAsBookedSelect()),
                                     false, true);
 }
 
@@ -501,9 +703,13 @@ bool createUpkeep(SchemaConnection &connection)
     const TableDefinition *table = MainSchema::table(s_table);
     if (!table)
         return false;
+    // The rows worked out for a document: its own figures, without the
+    // columns only a correction's change and its state before use.
     QStringList definitions;
-    for (const ColumnDefinition &column : table->columns)
-        definitions << QStringLiteral("%1 %2").arg(QLatin1String(column.name), column.sqlType());
+    for (const ColumnDefinition &column : table->columns) {
+        if (columns().contains(QLatin1String(column.name)))
+            definitions << QStringLiteral("%1 %2").arg(QLatin1String(column.name), column.sqlType());
+    }
     bool ok = true;
     if (!tableExists(connection, s_marks))
         ok = connection.useDynamic(

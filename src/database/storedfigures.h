@@ -65,12 +65,20 @@ bool createUpkeep(SchemaConnection &connection);
 // caller's transaction; rows already there are replaced).
 bool fillAsBooked(SchemaConnection &connection);
 
-// The columns of a correction's change row and of its booked state row.
+// The columns of a sales correction's change row and of its booked state
+// row (kinds C and B), and of an RR purchase correction's (kinds S and T).
 const QStringList &changeColumns();
+const QStringList &rrChangeColumns();
+// The columns added to the table after it was first made.
+const QStringList &addedColumns();
 // Every stored sales correction's change as the registers booked it before
 // the changes were stored (in the caller's transaction; B and C rows already
 // there are replaced).
 bool fillChangesAsBooked(SchemaConnection &connection);
+// Every stored sales correction's change in the fields of both files, and
+// every RR purchase correction's change, as they were stated before those
+// changes were stored (in the caller's transaction).
+bool fillFileChangesAsBooked(SchemaConnection &connection);
 
 // The advance received on each advance invoice spread over the rates of its
 // order (NR_FAKTURY, VAT, NETTO, KWOTAVAT, BRUTTO), in its currency; with

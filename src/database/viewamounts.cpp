@@ -16,7 +16,6 @@ QString unitsOf(const QString &alias)
 
 namespace {
 
-const QString s_firstCorrection = QStringLiteral("PREV.NR_F_KORYG IS NULL");
 
 } // namespace
 
@@ -107,19 +106,6 @@ QStringList registerBuckets(const QString &items, const QString &rateAlias)
     QStringList values;
     for (const QString &column : registerBucketColumns())
         values << inPln(items + QLatin1Char('.') + column, rateAlias);
-    return values;
-}
-
-QStringList correctionBuckets()
-{
-    QStringList values;
-    for (const QString &column : registerBucketColumns()) {
-        const QString document = QStringLiteral("INV_ITEMS.") + column;
-        values << cast2(QStringLiteral("COALESCE(AMD_ITEMS.%1, 0) - (%2)")
-                                .arg(column, caseWhen(s_firstCorrection, document,
-                                                      QStringLiteral("COALESCE(PREV_ITEMS.%1, 0)")
-                                                              .arg(column))));
-    }
     return values;
 }
 

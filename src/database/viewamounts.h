@@ -52,14 +52,6 @@ const QStringList &registerBucketColumns();
 // each converted at the rate of `rateAlias`. Every state of a document, an
 // invoice and each state after one of its corrections alike, is valued so.
 QStringList registerBuckets(const QString &items, const QString &rateAlias);
-// The eleven bucket values of a correction (header alias AMD, its stored
-// figures AMD_ITEMS): its corrected state as stored in złoty less the state
-// it corrected as that was booked, which is the register row of the
-// corrected document (INV_ITEMS) or, for a correction made after another
-// one (header PREV, stored figures PREV_ITEMS), that correction's stored
-// state. A correction without lines leaves nothing of its document; one
-// whose document is missing has no amounts.
-QStringList correctionBuckets();
 // The net, VAT and gross sums of the eleven register buckets of alias: the
 // seven net buckets, the four VAT ones, and the two added.
 QString bucketNet(const QString &alias);

@@ -188,30 +188,12 @@ QString zalSumaNDoc()
                                                     QStringLiteral("NR_F_ZAL")));
 }
 
-// The correction a correction was made after (alias PREV, its buckets
-// PREV_ITEMS); none for the first correction of a document.
-QString previousCorrection(const QString &headerTable, const QString &kind)
-{
-    return QStringLiteral(" LEFT JOIN %1 PREV ON PREV.NR_F_KORYG = AMD.NR_KOREKTY_POPRZ\n"
-                          " LEFT JOIN KWOTY_DOKUMENTOW PREV_ITEMS ON PREV_ITEMS.RODZAJ_DOK = '%2'"
-                          " AND PREV_ITEMS.NR_DOK = PREV.NR_F_KORYG\n")
-            .arg(headerTable, kind);
-}
-
-// A correction's stored state after it (alias AMD_ITEMS).
-QString correctedState(const QString &kind)
-{
-    return QStringLiteral(" LEFT JOIN KWOTY_DOKUMENTOW AMD_ITEMS ON AMD_ITEMS.RODZAJ_DOK = '%1'"
-                          " AND AMD_ITEMS.NR_DOK = AMD.NR_F_KORYG\n")
-            .arg(kind);
-}
-
 // The change of each correction in złoty, the one place every register,
 // statement, the tax book and the audit files take it from: `keys` are the
 // columns a reader finds the correction and its parties by, then its net,
 // VAT and gross change and the eleven register buckets. Each bucket is the
 // state after the correction at its own rate less the state before it as
-// it was booked (correctionBuckets); the totals are the buckets' sums, so
+// it was booked; the totals are the buckets' sums, so
 // every row's gross is its net plus its VAT, and a document and its
 // corrections add up to the state after the last one.
 QString changeView(const QString &name, const QStringList &keys, const QStringList &selects)
@@ -304,9 +286,11 @@ QString zakSuma()
                                                     QStringLiteral("NR_FAKTURY")));
 }
 
-// The corrections of the VAT RR invoices kept with the purchases; the
-// corrected invoice's register row is found by its key, IDENT, not by the
-// display number, which is its order number when it has one.
+// The corrections of the VAT RR invoices kept with the purchases, each its
+// own change as stored at its save (StoredFigures, kind S), whatever links
+// the corrections keep; the corrected invoice's register row is found by its
+// key, IDENT, not by the display number, which is its order number when it
+// has one.
 QString rrCorrectionChange()
 {
     const QStringList values = QStringList{
@@ -315,12 +299,13 @@ QString rrCorrectionChange()
         QStringLiteral("INV_ITEMS.IDENT_KONTRAHENTA"),
         QStringLiteral("INV_ITEMS.IDENT_KONTRAHENTA_DANE"),
         orderOrNumber(QStringLiteral("AMD"), QStringLiteral("AMD.NR_FAKTURY"))}
-        + correctionBuckets();
+        + storedBuckets(QStringLiteral("CHG"));
     const QString from =
-            QStringLiteral(" FROM FAKTURY_KORYG_RR AMD\n") + correctedState(QStringLiteral("R"))
-            + previousCorrection(QStringLiteral("FAKTURY_KORYG_RR"), QStringLiteral("R"))
-            + QStringLiteral(" LEFT JOIN V_REJESTR_FAKTUR_ZAK_SUMA INV_ITEMS ON "
-                             "INV_ITEMS.IDENT = AMD.NR_FAKTURY");
+            QStringLiteral(" FROM FAKTURY_KORYG_RR AMD\n"
+                           " LEFT JOIN KWOTY_DOKUMENTOW CHG ON CHG.RODZAJ_DOK = 'S'"
+                           " AND CHG.NR_DOK = AMD.NR_F_KORYG\n"
+                           " LEFT JOIN V_REJESTR_FAKTUR_ZAK_SUMA INV_ITEMS ON "
+                           "INV_ITEMS.IDENT = AMD.NR_FAKTURY");
     return changeView(QStringLiteral("V_KOREKTY_RR_ZMIANA"),
                       s_changeKeys + QStringList{QStringLiteral("NR_WYSWIETLANY")},
                       {select(values, from)});

@@ -421,7 +421,11 @@ bool JpkFa::generateFakturaWiersz(JpkRows &invoices)
     while (rows.next()) {
         const double quantity = rows.amount(QStringLiteral("ILOSC"));
         const double unitNet = rows.amount(QStringLiteral("NET_UNIT"));
-        if (quantity == 0.0 || unitNet == 0.0)
+        // An invoice's line without quantity or price sells nothing and is
+        // left out; a correction states every line of both its states, a line
+        // cut to nothing included.
+        if ((quantity == 0.0 || unitNet == 0.0)
+            && rows.text(QStringLiteral("RODZAJ_FAKTURY")) != QLatin1String("KOREKTA"))
             continue;
         ++count;
         const int procedure = rows.integer(QStringLiteral("TYP"));
@@ -453,8 +457,8 @@ bool JpkFa::generateFakturaWiersz(JpkRows &invoices)
                 addNode(line, QStringLiteral("P_12"), rate);
         }
     }
-    // Lines without quantity or price are left out; with none left the file
-    // would lack the lines the schema requires.
+    // Invoices' lines without quantity or price are left out; with none left
+    // the file would lack the lines the schema requires.
     if (count == 0) {
         showMessage(87);
         return false;

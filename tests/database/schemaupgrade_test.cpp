@@ -160,10 +160,11 @@ TEST_P(SchemaUpgradeFromVersion, getsTheViewsOfTheCorrectionsChange)
                                             "RDB$DEPENDED_ON_NAME = 'V_KOREKTY_ZMIANA'")
                                      .arg(QLatin1String(reader))),
                       0) << reader;
-        // The invoice file reads each document's rates, every rate among them.
+        // The invoice file reads each document's rates and each correction's
+        // stored change, every rate among them.
         EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$DEPENDENCIES WHERE "
                                         "RDB$DEPENDENT_NAME = 'V_JPK_FA_KWOTY' AND "
-                                        "RDB$DEPENDED_ON_NAME = 'V_JPK_FA_STAWKI_KOREKTY'")),
+                                        "RDB$DEPENDED_ON_NAME = 'KWOTY_DOKUMENTOW'")),
                   0);
         // JPK_VAT reads the rates among each register row's other rates.
         EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$DEPENDENCIES WHERE "

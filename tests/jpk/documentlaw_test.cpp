@@ -899,14 +899,11 @@ void DocumentLaw::check(const std::vector<Doc> &docs)
 TEST_P(DocumentLaw, everyDocumentsTabHeaderRegistersBookAndFilesCarryTheLawsFigures)
 {
     std::vector<Doc> docs;
-    // Advance invoices corrected before their final invoice are drawn always.
-    // Correction chains stored without links (lawfigures.h, `Draws`) only when
-    // the environment asks for them: the invoice file, the split of the other
-    // rates in JPK_VAT and the RR purchases still measure such a correction
-    // against the one it names, and they fail.
+    // Advance invoices corrected before their final invoice and correction
+    // chains stored without links (lawfigures.h, `Draws`) are drawn always.
     Draws draws;
     draws.correctedAdvanceInvoices = true;
-    draws.unlinkedCorrections = qEnvironmentVariableIsSet("DOCUMENT_LAW_SHAPES_UNDER_MEND");
+    draws.unlinkedCorrections = true;
     for (int i = 0; i < s_perCase; ++i) {
         const int index = GetParam() * s_perCase + i;
         docs.push_back(generate(s_seed + quint32(index), index, draws));
@@ -1215,12 +1212,17 @@ TEST_F(StoredFiguresUpgrade, keepsEveryMonthsRegistersTaxBookAndFilesAsBooked)
             ++made;
         }
         EXPECT_EQ(made, 38);
-        // The audit files of this version also read the other rates' split and the
-        // invoice file's lines in their order, views that came after those kept above
-        // and read the lines, not the booked figures: they are made as this version
-        // makes them.
-        ASSERT_TRUE(connection.execSql(JpkViews::fields(QStringLiteral("V_JPK_VAT_STAWKI_INNE"))))
-                << log.lines.join('\n').toStdString();
+        // The audit files also read the other rates' split and the invoice file's
+        // lines in their order, views that came after those kept above and read
+        // the lines, not the booked figures: the split as the earlier version made
+        // it (a correction measured against the one it names), the lines as this
+        // version makes them.
+        QFile split(QStringLiteral(KORTUM_JPK_TEST_DATA "/other-rates-148.sql"));
+        ASSERT_TRUE(split.open(QIODevice::ReadOnly));
+        QString splitView = QString::fromUtf8(split.readAll());
+        while (splitView.startsWith(QLatin1String("--")))
+            splitView = splitView.mid(splitView.indexOf(QLatin1Char('\n')) + 1);
+        ASSERT_TRUE(connection.execSql(splitView)) << log.lines.join('\n').toStdString();
         ASSERT_TRUE(connection.execSql(QStringLiteral("DROP VIEW V_JPK_FA_POSITIONS")))
                 << log.lines.join('\n').toStdString();
         ASSERT_TRUE(connection.execSql(JpkViews::positions()))

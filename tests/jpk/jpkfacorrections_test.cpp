@@ -13,7 +13,8 @@ class JpkFaCorrectionsTest : public CorrectionLedgerTest
 {
 protected:
     static void fillEuro(documentItems &items, double quote,
-                         std::initializer_list<std::pair<const char *, double>> lines)
+                         std::initializer_list<std::pair<const char *, double>> lines,
+                         double quantity = 1)
     {
         items.types().kind = 0;
         items.types().printLanguage = 1;
@@ -26,7 +27,7 @@ protected:
             Iitem *item = items.newLine();
             item->setNazwa(QStringLiteral("Towar %1").arg(++n));
             item->setJm(QStringLiteral("szt."));
-            item->setIlosc(1);
+            item->setIlosc(quantity);
             item->setNettoJedn(price);
             item->setVat(QLatin1String(rate));
             items.addLine(item);
@@ -118,5 +119,66 @@ TEST_F(JpkFaCorrectionsTest, aMonthOfCorrectionsOnlyIsWrittenWithTheirRowsAndLin
     EXPECT_EQ(lineControl.leaves.value(QStringLiteral("LiczbaWierszyFaktur")), QStringLiteral("4"));
     EXPECT_EQ(lineControl.leaves.value(QStringLiteral("WartoscWierszyFaktur")),
               QStringLiteral("-20.00"));
+    EXPECT_TRUE(errorLines().isEmpty()) << errorLines().join('\n').toStdString();
+}
+
+TEST_F(JpkFaCorrectionsTest, aMonthWhoseOnlyCorrectionChangesNoRatesValueIsWritten)
+{
+    // The invoice's line cut to nothing in January, and its price corrected
+    // on the first of February: no rate's value changes, yet the correction
+    // is a document of the month, with its lines.
+    {
+        Parts parts(QStringLiteral("ACME"), QDate(2017, 1, 30));
+        documentItems items;
+        fillEuro(items, 4.3, {{"23", 100}});
+        items.setRemaining(items.grossTotal(false));
+        StoredInvoice invoice(QStringLiteral("30/01/2017"), &items, parts.seller, parts.buyer,
+                              parts.sign, parts.header, nullptr, false);
+        ASSERT_TRUE(invoice.save(false));
+    }
+    auto correct = [&](const char *number, const QDate &day, double quantityBefore,
+                       double priceBefore, double priceAfter) {
+        Parts parts(QStringLiteral("ACME"), day);
+        documentItems after;
+        documentItems before;
+        fillEuro(after, 4.3, {{"23", priceAfter}}, 0);
+        fillEuro(before, 4.3, {{"23", priceBefore}}, quantityBefore);
+        for (documentItems *items : {&after, &before})
+            items->types().correctionTarget = 1;
+        StoredCorrection correction(QLatin1String(number), QStringLiteral("30/01/2017"), &after,
+                                    &before, parts.header, parts.seller, parts.buyer, nullptr,
+                                    parts.sign, QStringLiteral("Zmiana"));
+        return correction.save(false);
+    };
+    ASSERT_TRUE(correct("K/1/01/2017", QDate(2017, 1, 31), 1, 100, 100));
+    ASSERT_TRUE(correct("K/1/02/2017", QDate(2017, 2, 1), 0, 100, 80));
+
+    JpkFa writer;
+    writer.generateHeader(QDate(2017, 2, 1), QDate(2017, 2, 28), QStringLiteral("1471"),
+                          QStringLiteral("EUR"));
+    Vendor seller;
+    ASSERT_TRUE(seller.load(QStringLiteral("FIRMA"), true));
+    ASSERT_TRUE(writer.generateSubject(seller));
+    ASSERT_TRUE(writer.generateContent(QStringLiteral("FIRMA")));
+    EXPECT_TRUE(env.presenter().requests().isEmpty());
+    const QString path = env.path(QStringLiteral("fa-february-nochange.xml"));
+    ASSERT_TRUE(writer.save(path));
+    EXPECT_EQ(validate(path, QStringLiteral("Schemat_JPK_FA(1)_v1-0.xsd")).toStdString(), "");
+    const QList<JpkFileElement> file = readFile(path);
+    const QList<JpkFileElement> invoices = named(file, "Faktura");
+    ASSERT_EQ(invoices.size(), 1);
+    EXPECT_EQ(invoices[0].leaves.value(QStringLiteral("P_2A")), QStringLiteral("K/1/02/2017"));
+    EXPECT_EQ(invoices[0].leaves.value(QStringLiteral("P_13_1")), QStringLiteral("0.00"));
+    EXPECT_EQ(invoices[0].leaves.value(QStringLiteral("P_15")), QStringLiteral("0.00"));
+    // The state before (the line at nothing, as the January correction left
+    // it) negated, then the state after.
+    EXPECT_EQ(lineRows(file), (QStringList{
+                                      "K/1/02/2017 Towar 1 0.00 100.00 0.00 0.00 23",
+                                      "K/1/02/2017 Towar 1 0.00 80.00 0.00 0.00 23",
+                              }));
+    const JpkFileElement lineControl = named(file, "FakturaWierszCtrl").value(0);
+    EXPECT_EQ(lineControl.leaves.value(QStringLiteral("LiczbaWierszyFaktur")), QStringLiteral("2"));
+    EXPECT_EQ(lineControl.leaves.value(QStringLiteral("WartoscWierszyFaktur")),
+              QStringLiteral("0.00"));
     EXPECT_TRUE(errorLines().isEmpty()) << errorLines().join('\n').toStdString();
 }

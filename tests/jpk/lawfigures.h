@@ -592,18 +592,6 @@ inline Doc generate(quint32 seed, int index, const Draws &draws)
             next.lines.push_back(line());
         if (next.lines.size() > 1 && pick(10) < 2)
             next.lines.erase(next.lines.begin() + pick(int(next.lines.size())));
-        // A correction corrects something: one whose rates come out as they
-        // were gets a line more.
-        auto valued = [&](const State &state) {
-            std::map<QString, std::pair<Int, Int>> values;
-            for (const auto &[r, f] : rateFigures(state, doc.basis)) {
-                if (f.net != 0 || f.vat != 0)
-                    values[r] = {f.net, f.vat};
-            }
-            return values;
-        };
-        if (valued(next) == valued(doc.states.back()))
-            next.lines.push_back(line());
         doc.states.push_back(next);
     }
     // What an advance invoice is paid: a part of the order, drawn in grosze.
