@@ -431,9 +431,13 @@ protected:
         const std::map<QString, Figure> after = rateFigures(state, doc.basis);
         expectLines(state);
         std::map<QString, Figure> summary = after;
+        // A correction stored without the link to the one before it names its
+        // document alone, and its printout states it against the document,
+        // as the version that stored it printed it.
+        const State &previous = doc.unlinked && k > 1 ? doc.states[0] : doc.states[k > 0 ? k - 1 : 0];
         if (k > 0) {
-            const std::map<QString, Figure> before = rateFigures(doc.states[k - 1], doc.basis);
-            expectLines(doc.states[k - 1]);
+            const std::map<QString, Figure> before = rateFigures(previous, doc.basis);
+            expectLines(previous);
             summary = minus(after, before);
             const Figure was = total(before);
             const Figure is = total(after);
@@ -500,8 +504,8 @@ protected:
                                 .arg(QRegularExpression::escape(shownAmount(change < 0 ? -change : change)), code))))
                 out << "printout without the settlement " << shownAmount(change).toStdString() << "; ";
             if (foreign && !bill) {
-                expectConverted("before", total(inZloty(rateFigures(doc.states[k - 1], doc.basis),
-                                                        doc.states[k - 1].quote, units)));
+                expectConverted("before", total(inZloty(rateFigures(previous, doc.basis),
+                                                        previous.quote, units)));
             }
             if (foreign)
                 expectConverted("after", total(inZloty(after, state.quote, units)));
@@ -1122,6 +1126,11 @@ QStringList rowTexts(const QSqlDatabase &db, const QString &sql, const QVariantL
 class StoredFiguresUpgrade : public DocumentLaw
 {
 protected:
+    // The month read and filed before and after the upgrade, one a case: the
+    // same database and upgrade each time, its reads dealt to three cases so
+    // that each stays well inside the test limit on a busy machine.
+    int month() const { return GetParam(); }
+
     static constexpr int s_perKind = 10;
     static constexpr quint32 s_upgradeSeed = 20260117;
     static constexpr int s_months = 3;
@@ -1160,8 +1169,9 @@ protected:
 // kind that takes them, some stored without their links, in four
 // currencies, quantities and prices with up to four places), is upgraded:
 // every month's registers, statements, tax book, JPK_VAT and JPK_FA in each
-// currency are the same to the grosz after the upgrade as before it.
-TEST_F(StoredFiguresUpgrade, keepsEveryMonthsRegistersTaxBookAndFilesAsBooked)
+// currency are the same to the grosz after the upgrade as before it (a month
+// a case).
+TEST_P(StoredFiguresUpgrade, keepsEveryMonthsRegistersTaxBookAndFilesAsBooked)
 {
     const std::vector<Doc> docs = drawn();
     // What the draw holds: every kind, corrections of every kind that takes
@@ -1234,7 +1244,8 @@ TEST_F(StoredFiguresUpgrade, keepsEveryMonthsRegistersTaxBookAndFilesAsBooked)
 
     auto everything = [&] {
         QMap<QString, QStringList> books;
-        for (int month = 0; month < s_months; ++month) {
+        {
+            const int month = this->month();
             const QDate from = QDate(2017, 1, 1).addMonths(month);
             const QDate to = from.addMonths(1).addDays(-1);
             const QVariantList period = {QStringLiteral("FIRMA"), from, to};
@@ -1285,14 +1296,12 @@ TEST_F(StoredFiguresUpgrade, keepsEveryMonthsRegistersTaxBookAndFilesAsBooked)
     int rows = 0;
     for (const QStringList &book : before)
         rows += int(book.size());
-    // Something in every month's register, tax book and file.
-    for (int month = 1; month <= s_months; ++month) {
-        for (const char *book : {"V_REJESTR_FAKTUR_ALL_SUMAN", "V_REJESTR_FAKTUR_ZAK_ALL",
-                                 "V_PKPIR", "JPK_FA EUR"})
-            EXPECT_FALSE(before.value(QStringLiteral("%1 %2").arg(month).arg(QLatin1String(book)))
-                                 .isEmpty())
-                    << month << ' ' << book;
-    }
+    // Something in the month's register, tax book and file.
+    for (const char *book : {"V_REJESTR_FAKTUR_ALL_SUMAN", "V_REJESTR_FAKTUR_ZAK_ALL", "V_PKPIR",
+                             "JPK_FA EUR"})
+        EXPECT_FALSE(before.value(QStringLiteral("%1 %2").arg(month() + 1).arg(QLatin1String(book)))
+                             .isEmpty())
+                << month() + 1 << ' ' << book;
 
     {
         KeptLog log;
@@ -1310,8 +1319,10 @@ TEST_F(StoredFiguresUpgrade, keepsEveryMonthsRegistersTaxBookAndFilesAsBooked)
         const QStringList now = after.value(it.key());
         EXPECT_EQ(now, it.value()) << it.key().toStdString();
     }
-    EXPECT_GT(rows, 200);
+    EXPECT_GT(rows, 50);
 }
+
+INSTANTIATE_TEST_SUITE_P(Months, StoredFiguresUpgrade, ::testing::Range(0, 3));
 
 // Single documents of the shapes the draws above first met, each written out.
 class DocumentLawCase : public DocumentLaw

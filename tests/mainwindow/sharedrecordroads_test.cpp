@@ -122,9 +122,10 @@ const QList<Writer> &writers()
             {"masterdata/towarlists.cpp", "TOWARY", 1, {goodsRoad},
              "packages follow a goods' new identifier, inside its save"},
             {"masterdata/bank.cpp", "*", 1, {bankRoad}, "a new account"},
-            {"database/storedfigures.cpp", "*", 2, {},
-             "the stored figures of every document and the change of every correction, "
-             "filled once by the schema upgrade"},
+            {"database/storedfigures.cpp", "*", 3, {},
+             "the stored figures of every document, the change of every correction and "
+             "the corrections' changes in the audit files' terms, filled once by the "
+             "schema upgrade"},
             {"masterdata/bank.cpp", "SPRZEDAWCY", 2, {bankRoad},
              "sellers follow an account's new identifier, inside its merged save"},
             {"masterdata/bank.cpp", "KONTRAHENCI", 1, {bankRoad},
