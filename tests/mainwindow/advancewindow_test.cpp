@@ -1141,14 +1141,7 @@ TEST_F(AdvanceWindowTest, TheRateFieldOfAZlotyDocumentShowsOneOnceLeftOnEveryRoa
     }
 
     select(0, "dbgrdFaktury0", basic);
-    QTimer::singleShot(0, form.get(), [this] {
-        auto *dialog = form->findChild<TFormNewDocument *>();
-        ASSERT_NE(dialog, nullptr);
-        QTest::mouseClick(dialog->findChild<QRadioButton *>(QStringLiteral("rbWczytaj")),
-                          Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
-    });
-    QTest::mouseClick(find<QToolButton>("btnWystawNowa"), Qt::LeftButton);
+    issueAsNew();
     ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
     EXPECT_NE(shown("edtWystawNumerDokumentu"), basic);
     typeRate(QStringLiteral("Wystaw jako nową"));

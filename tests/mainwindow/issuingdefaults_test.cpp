@@ -360,14 +360,7 @@ TEST_F(IssuingDefaultsTest, LeavingAStoredDocumentsTextsKeepsTheTabsOwnTexts)
     ASSERT_EQ(grid->model()->rowCount(), 1);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                       grid->visualRect(grid->model()->index(0, 1)).center());
-    QTimer::singleShot(0, form.get(), [this] {
-        auto *dialog = form->findChild<TFormNewDocument *>();
-        ASSERT_NE(dialog, nullptr);
-        QTest::mouseClick(dialog->findChild<QRadioButton *>(QStringLiteral("rbWczytaj")),
-                          Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
-    });
-    QTest::mouseClick(find<QToolButton>("btnWystawNowa"), Qt::LeftButton);
+    issueAsNew();
     ASSERT_EQ(form->mainPages()->currentIndex(), int(PageWystaw));
     EXPECT_EQ(remarks->toPlainText(), QStringLiteral("Uwagi poprawione"));
     EXPECT_EQ(additional->toPlainText(), QStringLiteral("Tekst B2"));

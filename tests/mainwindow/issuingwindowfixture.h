@@ -11,6 +11,7 @@
 #include <frame/configuration.h>
 #include <frame/inifile.h>
 #include <frame/logging.h>
+#include <frame/ui/tformnewdocument.h>
 #include <frame/startuperrorstate.h>
 #include <frame/ui/colors.h>
 #include <issuing/controller/issuingtabcontroller.h>
@@ -29,13 +30,16 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -145,6 +149,24 @@ protected:
         QTest::keyClicks(edit, text);
     }
     void clickTool(const char *name) { QTest::mouseClick(find<QToolButton>(name), Qt::LeftButton); }
+    // Presses "Wystaw jako nową" ("Wczytaj jako nowy" in the bills edition) on the
+    // register's current document and answers its question with the option given
+    // ("rbWczytaj" reads the document into the tab as a new one); answers the
+    // question asked.
+    QString issueAsNew(const char *option = "rbWczytaj")
+    {
+        QString question;
+        QTimer::singleShot(0, form.get(), [this, option, &question] {
+            auto *dialog = form->findChild<TFormNewDocument *>();
+            ASSERT_NE(dialog, nullptr);
+            question = dialog->lblPytanie->text();
+            QTest::mouseClick(dialog->findChild<QRadioButton *>(QLatin1String(option)),
+                              Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+        });
+        clickTool("btnWystawNowa");
+        return question;
+    }
     // Clicks a register grid's row in its second column.
     void clickRow(QAbstractItemView *grid, int row)
     {

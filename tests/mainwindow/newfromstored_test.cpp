@@ -54,20 +54,10 @@ protected:
     // "Wczytaj jako nowy" answered with the option; the question it asked.
     QString issueAsNew(const char *option)
     {
-        QString question;
-        QTimer::singleShot(0, form.get(), [this, option, &question] {
-            auto *dialog = form->findChild<TFormNewDocument *>();
-            ASSERT_NE(dialog, nullptr);
-            question = dialog->lblPytanie->text();
-            QTest::mouseClick(dialog->findChild<QRadioButton *>(QLatin1String(option)),
-                              Qt::LeftButton, {}, QPoint(5, 5));
-            QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
-        });
         QToolButton *button = find<QToolButton>("btnWystawNowa");
         EXPECT_TRUE(button->isVisible());
         EXPECT_EQ(button->text(), QStringLiteral("Wczytaj jako nowy"));
-        QTest::mouseClick(button, Qt::LeftButton);
-        return question;
+        return IssuingWindowTest::issueAsNew(option);
     }
 
     QStringList bills;

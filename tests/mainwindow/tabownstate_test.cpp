@@ -135,14 +135,7 @@ TEST_P(TabOwnStateTest, TwoStoredDocumentsInARowLeaveTheTabsOwnTextToTheNextNewO
 TEST_P(TabOwnStateTest, ADocumentReadAsANewOneLeavesTheTabsOwnTextToTheNextNewOne)
 {
     ASSERT_NO_FATAL_FAILURE(selectStored(withText));
-    QTimer::singleShot(0, form.get(), [this] {
-        auto *dialog = form->findChild<TFormNewDocument *>();
-        ASSERT_NE(dialog, nullptr);
-        QTest::mouseClick(dialog->findChild<QRadioButton *>(QStringLiteral("rbWczytaj")),
-                          Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
-    });
-    clickTool("btnWystawNowa");
+    issueAsNew();
     ASSERT_EQ(form->mainPages()->currentIndex(), int(PageWystaw));
     // The new document made from the stored one carries the stored text.
     EXPECT_EQ(additional->toPlainText(), QStringLiteral("Tekst B2"));
