@@ -34,6 +34,25 @@ protected:
         }
         items.buildVatRates(false);
     }
+
+    // The seller's euro invoice file of February 2017, written, saved under the
+    // name given and checked against the official schema; its elements.
+    QList<JpkFileElement> februaryFile(const QString &name)
+    {
+        JpkFa writer;
+        writer.generateHeader(QDate(2017, 2, 1), QDate(2017, 2, 28), QStringLiteral("1471"),
+                              QStringLiteral("EUR"));
+        Vendor seller;
+        EXPECT_TRUE(seller.load(QStringLiteral("FIRMA"), true));
+        EXPECT_TRUE(writer.generateSubject(seller));
+        EXPECT_TRUE(writer.generateContent(QStringLiteral("FIRMA")));
+        EXPECT_EQ(writer.contentProblem().toStdString(), "");
+        const QString path = env.path(name);
+        EXPECT_TRUE(writer.save(path));
+        EXPECT_EQ(validate(path, QStringLiteral("Schemat_JPK_FA(1)_v1-0.xsd")).toStdString(), "");
+        EXPECT_TRUE(env.presenter().requests().isEmpty());
+        return readFile(path);
+    }
 };
 
 QStringList lineRows(const QList<JpkFileElement> &file)
@@ -77,19 +96,8 @@ TEST_F(JpkFaCorrectionsTest, aMonthOfCorrectionsOnlyIsWrittenWithTheirRowsAndLin
         ASSERT_TRUE(correction.save(false));
     }
 
-    JpkFa writer;
-    writer.generateHeader(QDate(2017, 2, 1), QDate(2017, 2, 28), QStringLiteral("1471"),
-                          QStringLiteral("EUR"));
-    Vendor seller;
-    ASSERT_TRUE(seller.load(QStringLiteral("FIRMA"), true));
-    ASSERT_TRUE(writer.generateSubject(seller));
-    ASSERT_TRUE(writer.generateContent(QStringLiteral("FIRMA")));
-    EXPECT_EQ(writer.contentProblem().toStdString(), "");
-    const QString path = env.path(QStringLiteral("fa-february.xml"));
-    ASSERT_TRUE(writer.save(path));
-    EXPECT_EQ(validate(path, QStringLiteral("Schemat_JPK_FA(1)_v1-0.xsd")).toStdString(), "");
-    EXPECT_TRUE(env.presenter().requests().isEmpty());
-    const QList<JpkFileElement> file = readFile(path);
+    const QList<JpkFileElement> file = februaryFile(QStringLiteral("fa-february.xml"));
+    ASSERT_FALSE(HasFailure());
 
     // The correction's row: its change, in euro, with the invoice it corrects.
     const QList<JpkFileElement> invoices = named(file, "Faktura");
@@ -153,18 +161,8 @@ TEST_F(JpkFaCorrectionsTest, aMonthWhoseOnlyCorrectionChangesNoRatesValueIsWritt
     ASSERT_TRUE(correct("K/1/01/2017", QDate(2017, 1, 31), 1, 100, 100));
     ASSERT_TRUE(correct("K/1/02/2017", QDate(2017, 2, 1), 0, 100, 80));
 
-    JpkFa writer;
-    writer.generateHeader(QDate(2017, 2, 1), QDate(2017, 2, 28), QStringLiteral("1471"),
-                          QStringLiteral("EUR"));
-    Vendor seller;
-    ASSERT_TRUE(seller.load(QStringLiteral("FIRMA"), true));
-    ASSERT_TRUE(writer.generateSubject(seller));
-    ASSERT_TRUE(writer.generateContent(QStringLiteral("FIRMA")));
-    EXPECT_TRUE(env.presenter().requests().isEmpty());
-    const QString path = env.path(QStringLiteral("fa-february-nochange.xml"));
-    ASSERT_TRUE(writer.save(path));
-    EXPECT_EQ(validate(path, QStringLiteral("Schemat_JPK_FA(1)_v1-0.xsd")).toStdString(), "");
-    const QList<JpkFileElement> file = readFile(path);
+    const QList<JpkFileElement> file = februaryFile(QStringLiteral("fa-february-nochange.xml"));
+    ASSERT_FALSE(HasFailure());
     const QList<JpkFileElement> invoices = named(file, "Faktura");
     ASSERT_EQ(invoices.size(), 1);
     EXPECT_EQ(invoices[0].leaves.value(QStringLiteral("P_2A")), QStringLiteral("K/1/02/2017"));
