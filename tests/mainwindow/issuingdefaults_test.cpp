@@ -27,6 +27,14 @@ protected:
         Vendor::setDefault(QString());
         IssuingWindowTest::TearDown();
     }
+    // The memo's whole text replaced by the text typed into it.
+    static void retype(QPlainTextEdit *memo, const QString &text)
+    {
+        memo->setFocus();
+        memo->selectAll();
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(memo, &typed);
+    }
     void showPage(int index)
     {
         QTabBar *bar = form->mainPages()->tabBar();
@@ -242,12 +250,6 @@ TEST_F(IssuingDefaultsTest, TheTabsOwnRemarksAndAdditionalTextComeBackAfterAStor
     auto *remarks = find<QPlainTextEdit>("edtWystawUwagi");
     auto *additionalOn = find<QCheckBox>("chkDodatkowy");
     auto *additional = find<QPlainTextEdit>("ED_Tekst");
-    const auto retype = [](QPlainTextEdit *memo, const QString &text) {
-        memo->setFocus();
-        memo->selectAll();
-        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, text);
-        QApplication::sendEvent(memo, &typed);
-    };
     // A bill stored with its own remarks and no additional text.
     if (!remarksOn->isChecked())
         QTest::mouseClick(remarksOn, Qt::LeftButton, {}, QPoint(4, remarksOn->height() / 2));
@@ -293,11 +295,8 @@ TEST_F(IssuingDefaultsTest, LeavingAStoredDocumentsTextsKeepsTheTabsOwnTexts)
     auto *additionalOn = find<QCheckBox>("chkDodatkowy");
     auto *additional = find<QPlainTextEdit>("ED_Tekst");
     // Typed into the box and left with Tab, as a user does.
-    const auto retype = [](QPlainTextEdit *memo, const QString &text) {
-        memo->setFocus();
-        memo->selectAll();
-        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, text);
-        QApplication::sendEvent(memo, &typed);
+    const auto retypeAndLeave = [](QPlainTextEdit *memo, const QString &text) {
+        retype(memo, text);
         QTest::keyClick(memo, Qt::Key_Tab);
     };
     const auto passThrough = [](QPlainTextEdit *memo) {
@@ -318,9 +317,9 @@ TEST_F(IssuingDefaultsTest, LeavingAStoredDocumentsTextsKeepsTheTabsOwnTexts)
 
     // A bill stored with its own remarks and additional text.
     tick(remarksOn, true);
-    retype(remarks, QStringLiteral("Uwagi rachunku"));
+    retypeAndLeave(remarks, QStringLiteral("Uwagi rachunku"));
     tick(additionalOn, true);
-    retype(additional, QStringLiteral("Tekst B2"));
+    retypeAndLeave(additional, QStringLiteral("Tekst B2"));
     compose();
     press("btnZapisz");
     ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE UWAGI = ? "
@@ -329,8 +328,8 @@ TEST_F(IssuingDefaultsTest, LeavingAStoredDocumentsTextsKeepsTheTabsOwnTexts)
               1);
 
     // The tab's own texts: its additional text not printed.
-    retype(remarks, QStringLiteral("Dziękujemy za zakupy"));
-    retype(additional, QStringLiteral("Moj tekst"));
+    retypeAndLeave(remarks, QStringLiteral("Dziękujemy za zakupy"));
+    retypeAndLeave(additional, QStringLiteral("Moj tekst"));
     tick(additionalOn, false);
     const QStringList own = {QStringLiteral("Dziękujemy za zakupy"), QStringLiteral("Moj tekst")};
     ASSERT_EQ(shared(), own);
@@ -341,7 +340,7 @@ TEST_F(IssuingDefaultsTest, LeavingAStoredDocumentsTextsKeepsTheTabsOwnTexts)
     EXPECT_EQ(remarks->toPlainText(), QStringLiteral("Uwagi rachunku"));
     EXPECT_EQ(additional->toPlainText(), QStringLiteral("Tekst B2"));
     passThrough(additional);
-    retype(remarks, QStringLiteral("Uwagi poprawione"));
+    retypeAndLeave(remarks, QStringLiteral("Uwagi poprawione"));
     EXPECT_EQ(shared(), own);
     press("btnZapisz");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE UWAGI = ? "
