@@ -2,6 +2,7 @@
 
 #include "runsequence.h"
 
+#include <database/firstrundatabases.h>
 #include <frame/commonprintsettings.h>
 #include <frame/configuration.h>
 #include <frame/datafoldercheck.h>
@@ -109,6 +110,17 @@ bool App::run()
     copyEmptyDatabase();
     // Creating the databases loads the engine, which takes the signals over.
     TerminationSignals::install();
+    // A stop asked for while the first start made its databases ends the start here, as
+    // the window's closing would: the database cut short is gone, and the next start makes
+    // it again.
+    const QString stoppedCreation = stoppedDatabaseCreation();
+    if (!stoppedCreation.isEmpty()) {
+        getLogging().info(QStringLiteral("Kortum App::run Utworzenie bazy danych ")
+                          + stoppedCreation
+                          + QStringLiteral(" przerwane: zatrzymanie programu; następne "
+                                           "uruchomienie programu utworzy ją od nowa."));
+        return true;
+    }
 
     m_windowsCreated = true;
     // The data folder or its disk may fail the start after the check (removed meanwhile,

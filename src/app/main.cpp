@@ -10,6 +10,7 @@
 #include <frame/logging.h>
 #include <frame/ui/screenfit.h>
 #include <platform/filemodes.h>
+#include <platform/terminationsignals.h>
 #include <platform/ui/dialogpresenter.h>
 
 #include <QApplication>
@@ -24,8 +25,10 @@ int main(int argc, char **argv)
     fitEveryWindowToScreen();
     DialogPresenter presenter;
     setMessagePresenter(&presenter);
+    // A kill or a logout while the first start makes its databases ends the start.
     setFirstRunDatabase([] {
-        createMissingDatabases(*getConfiguration(), getIniFile(), getLogging());
+        createMissingDatabases(*getConfiguration(), getIniFile(), getLogging(),
+                               &TerminationSignals::arrived);
     });
     TFormDatabase::setSchemaUpgrade(&runSchemaUpgrade);
     const int code = programEntry();

@@ -2,6 +2,8 @@
 
 #include "databasecreator.h"
 
+#include <functional>
+
 class IConfiguration;
 class IIniFile;
 class ILogging;
@@ -14,9 +16,15 @@ DatabaseCredentials connectionCredentials(const IIniFile *iniFile);
 // First run: creates the working database (IConfiguration::databasePath) and
 // the scratch database (IConfiguration::tempDatabasePath) where they are
 // missing; an existing file is never touched. A failure writes an ERROR line.
-// True when both files exist afterwards.
+// True when both files exist afterwards. Once stopAsked answers true (the program was
+// asked to end), nothing more is made: a database being made then is removed, no error
+// is written, and stoppedDatabaseCreation() names it.
 bool createMissingDatabases(const IConfiguration &configuration, const IIniFile *iniFile,
-                            ILogging &log);
+                            ILogging &log, const std::function<bool()> &stopAsked = {});
+
+// The database whose making the last createMissingDatabases left for a stop; empty when
+// none was.
+QString stoppedDatabaseCreation();
 
 // The name a first-run database is built under before it is moved to path; a file of
 // that name left by a start that was cut short is removed by the next one.

@@ -48,53 +48,32 @@ QByteArray read(const QString &path)
 // folders in a temporary folder).
 TEST(Program, ASecondStartEndsWithCodeOneAndWritesNothingToTheLog)
 {
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    const QString data = root.filePath(QStringLiteral("public/Selvantor/Kortum Zenwick/"));
-    ASSERT_TRUE(QDir().mkpath(data));
-    for (const char *folder : {"home", "temp", "run"})
-        ASSERT_TRUE(QDir().mkpath(root.filePath(QLatin1String(folder))));
-    QFile::setPermissions(root.filePath(QStringLiteral("run")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                  | QFileDevice::ExeOwner);
+    // The first program is killed: its world has the engine's shared locks of its own.
+    ProgramFolder world;
     {
-        QFile ini(data + QLatin1String("Kortum.ini"));
+        QFile ini(world.ini_path());
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[Debug]\nDebugLogin=1\n");
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PUBLIC"), root.filePath(QStringLiteral("public")));
-    environment.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
-    environment.insert(QStringLiteral("TEMP"), root.filePath(QStringLiteral("temp")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("run")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.remove(QStringLiteral("ALLUSERSPROFILE"));
-    // The first program is killed: it must not leave the engine's shared locks of every
-    // other process behind.
-    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("firebird"))));
-    environment.insert(QStringLiteral("FIREBIRD_LOCK"), root.filePath(QStringLiteral("firebird")));
+    const QProcessEnvironment environment = world.environment();
+    const QString log = world.log();
 
     QProcess first;
-    first.setProcessEnvironment(environment);
-    first.start(QStringLiteral(KORTUM_BINARY), {});
+    ProgramFolder::start(first, environment);
     ASSERT_TRUE(first.waitForStarted());
-
-    // The window's start-up ends with the version check's debug line. The
-    // deadline is an upper bound only.
-    const QString log = data + QLatin1String("logs");
-    const QDeadlineTimer deadline(120000);
-    while (!read(log).contains("TFormMain::checkVersion") && !deadline.hasExpired()
-           && first.state() == QProcess::Running) {
-        QThread::msleep(20);
-    }
+    // The window's start-up ends with the version check's debug line; a first start
+    // makes its databases before it.
+    const bool up = world.waitForWindow(first);
+    if (!up)
+        first.kill();
+    ASSERT_TRUE(up) << first.readAllStandardError().toStdString();
     const QByteArray before = read(log);
-    ASSERT_TRUE(before.contains("TFormMain::checkVersion"))
-            << first.readAllStandardError().toStdString();
 
     QProcess second;
     second.setProcessEnvironment(environment);
     second.start(QStringLiteral(KORTUM_BINARY), {});
-    ASSERT_TRUE(second.waitForFinished(30000));
+    // The bound only ends a second start that hangs.
+    ASSERT_TRUE(second.waitForFinished(120000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 1);
     EXPECT_EQ(read(log), before);
@@ -191,10 +170,14 @@ TEST(Program, ASignalDuringTheStartUpEndsTheProgramCleanly)
         QProcess program;
         const qsizetype logFrom = read(world.log()).size();
         world.start(program);
-        const QDeadlineTimer deadline(120000);
-        while (!read(world.log()).mid(logFrom).contains(moment) && !deadline.hasExpired()
-               && program.state() == QProcess::Running)
-            QThread::msleep(5);
+        // The first start makes its databases before the window is built: the signal goes
+        // only once the moment is reached, however long that takes on a busy machine.
+        const bool reached = world.waitForLine(program, moment, logFrom);
+        if (!reached)
+            program.kill();
+        ASSERT_TRUE(reached) << "the start did not reach the moment:\n"
+                             << read(world.log()).mid(logFrom).constData()
+                             << program.readAllStandardError().constData();
         ASSERT_TRUE(ProgramWorld::endsOn(program, SIGTERM));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
@@ -342,6 +325,66 @@ QVariant runOnDatabase(const QString &path, const QString &sql)
 }
 
 } // namespace
+
+// A kill while the first start makes its databases (the engine shuts its connections down
+// on it): the start ends normally, the log says that the making was stopped and the next
+// start makes the databases again; nothing is logged as an error and nothing half-made is
+// left.
+TEST(Program, ASignalWhileTheFirstStartMakesItsDatabasesIsAStopAndTheNextStartMakesThem)
+{
+    ProgramWorld world;
+    const QString folder = world.data() + QLatin1String("db/");
+    const QString database = folder + QLatin1String("Kortum.fdb");
+    QProcess first;
+    world.start(first);
+    // The making has begun once its file under the name of its own is there; the program
+    // is held there, so that a busy machine cannot let the making end between the file
+    // seen and the signal.
+    const auto making = [&] {
+        return !QDir(folder).entryList({QStringLiteral("*.partial")}, QDir::Files).isEmpty();
+    };
+    const QDeadlineTimer deadline(270000);
+    while (!making() && !deadline.hasExpired() && first.state() == QProcess::Running)
+        QThread::msleep(1);
+    ASSERT_TRUE(ProgramFolder::signal(first, SIGSTOP))
+            << "the program ended before it made its databases: "
+            << first.readAllStandardError().toStdString();
+    const bool seen = making();
+    if (!seen)
+        first.kill();
+    ASSERT_TRUE(seen) << read(world.log()).constData();
+    ASSERT_TRUE(ProgramFolder::signal(first, SIGTERM));
+    ASSERT_TRUE(ProgramFolder::signal(first, SIGCONT));
+    ASSERT_TRUE(first.waitForFinished(120000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+
+    QByteArray log = read(world.log());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(
+                                           "INFO: [^\\n]* Utworzenie bazy danych [^\\n]*"
+                                           "\\.fdb przerwane: zatrzymanie programu; następne "
+                                           "uruchomienie programu utworzy ją od nowa\\."))
+                        .match(QString::fromUtf8(log))
+                        .hasMatch())
+            << log.constData();
+    EXPECT_FALSE(log.contains("ERROR")) << log.constData();
+    EXPECT_FALSE(log.contains("przeinstalować")) << log.constData();
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.partial")}, QDir::Files), QStringList());
+
+    QProcess next;
+    const qsizetype logFrom = log.size();
+    world.start(next);
+    ASSERT_TRUE(world.waitForWindow(next, logFrom))
+            << next.readAllStandardError().toStdString() << read(world.log()).mid(logFrom).constData();
+    ASSERT_TRUE(ProgramWorld::endsOn(next, SIGTERM, 120000));
+    EXPECT_EQ(next.exitCode(), 0);
+    log = read(world.log()).mid(logFrom);
+    EXPECT_FALSE(log.contains("ERROR")) << log.constData();
+    EXPECT_FALSE(log.contains("przerwane")) << log.constData();
+    EXPECT_EQ(runOnDatabase(database, QStringLiteral("SELECT VERSION FROM VERSION")).toInt(),
+              MainSchema::currentVersion);
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.partial")}, QDir::Files), QStringList());
+}
 
 // With the usual umask, nothing the first start makes in the data folder (the databases,
 // the ini, the settings and column files, the folders, the closing archive) gives others

@@ -75,28 +75,44 @@ public:
 
     // True once the window's start-up has ended (its last step's debug line), counted
     // from the log's length before the start.
-    // A start that upgrades the database rebuilds its views, which on a busy machine
-    // takes minutes: the wait goes on while the start writes its log, and gives up after
-    // two minutes without a new line (or four and a half in all, inside the test limit).
     bool waitForWindow(QProcess &process, qsizetype logFrom = 0) const
+    {
+        return waitForLine(process, "TFormMain::checkVersion", logFrom);
+    }
+
+    // True once the log holds the text after logFrom. A first start makes its databases
+    // and a start that upgrades one rebuilds its views, which on a busy machine takes
+    // minutes: the wait goes on while the start writes its log or its databases, and gives
+    // up after two minutes of neither (or four and a half in all, inside the test limit),
+    // or when the program has ended.
+    bool waitForLine(QProcess &process, const QByteArray &text, qsizetype logFrom = 0) const
     {
         const QDeadlineTimer whole(270000);
         QDeadlineTimer quiet(120000);
-        qsizetype written = read(log()).size();
-        while (!read(log()).mid(logFrom).contains("TFormMain::checkVersion")
-               && !quiet.hasExpired() && !whole.hasExpired()
-               && process.state() == QProcess::Running) {
+        qint64 written = progress();
+        while (!read(log()).mid(logFrom).contains(text) && !quiet.hasExpired()
+               && !whole.hasExpired() && process.state() == QProcess::Running) {
             QThread::msleep(20);
-            const qsizetype now = QFileInfo(log()).size();
+            const qint64 now = progress();
             if (now != written) {
                 written = now;
                 quiet.setRemainingTime(120000);
             }
         }
-        return read(log()).mid(logFrom).contains("TFormMain::checkVersion");
+        return read(log()).mid(logFrom).contains(text);
     }
 
 private:
+    // What the start has written so far: the log and the database files.
+    qint64 progress() const
+    {
+        qint64 bytes = QFileInfo(log()).size();
+        const QDir databases(m_data + QLatin1String("db"));
+        for (const QFileInfo &file : databases.entryInfoList(QDir::Files))
+            bytes += file.size();
+        return bytes;
+    }
+
     QTemporaryDir m_root;
     QString m_data;
 };

@@ -153,3 +153,38 @@ TEST(FirstRunDatabases, aHalfBuiltLeftoverIsRemovedAndBuiltAfresh)
     EXPECT_FALSE(QFileInfo::exists(partialDatabasePath(mainPath)));
     EXPECT_EQ(digest(mainPath), before);
 }
+
+// The program is asked to end while the first start makes its databases: nothing more is
+// made, no error is logged, the database left unmade is named, and the next call makes it.
+TEST(FirstRunDatabases, aStopLeavesNoHalfMadeDatabaseAndTheNextCallMakesWhatIsMissing)
+{
+    struct Case
+    {
+        const char *name;
+        bool mainStopped; // else the stop comes once the main database is complete
+    };
+    for (const Case &stop : {Case{"before anything", true}, Case{"after the main one", false}}) {
+        SCOPED_TRACE(stop.name);
+        TestEnvironment environment;
+        IConfiguration *configuration = getConfiguration();
+        const QString mainPath = configuration->databasePath();
+        const QString scratchPath = configuration->tempDatabasePath();
+        const bool mainStopped = stop.mainStopped;
+        const auto stopAsked = [&] { return mainStopped || QFileInfo::exists(mainPath); };
+
+        RecordingLog log;
+        EXPECT_FALSE(createMissingDatabases(*configuration, nullptr, log, stopAsked));
+        EXPECT_TRUE(log.errors.isEmpty()) << log.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(stoppedDatabaseCreation(), mainStopped ? mainPath : scratchPath);
+        EXPECT_EQ(QFileInfo::exists(mainPath), !mainStopped);
+        EXPECT_FALSE(QFileInfo::exists(scratchPath));
+        EXPECT_FALSE(QFileInfo::exists(partialDatabasePath(mainPath)));
+        EXPECT_FALSE(QFileInfo::exists(partialDatabasePath(scratchPath)));
+
+        EXPECT_TRUE(createMissingDatabases(*configuration, nullptr, log));
+        EXPECT_EQ(stoppedDatabaseCreation(), QString());
+        EXPECT_EQ(forcedWrites(mainPath), 1);
+        EXPECT_EQ(forcedWrites(scratchPath), 0);
+        EXPECT_TRUE(log.errors.isEmpty()) << log.errors.join(QLatin1Char('\n')).toStdString();
+    }
+}
