@@ -98,8 +98,9 @@ TEST_F(AppTest, ASecondStartEndsAtOnceAndBringsTheRunningWindowToTheFront)
         secondRan = second->run();
         second->release();
         logAfter = read(logFile());
-        // Upper bound only: the request is handled as soon as the loop gets to it.
-        const QDeadlineTimer deadline(10000);
+        // Upper bound only: the request is handled as soon as the loop gets to it, which
+        // on a busy machine may take a while.
+        const QDeadlineTimer deadline(120000);
         while (!deadline.hasExpired() && (FormMain->windowState() & Qt::WindowMinimized))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         restored = !(FormMain->windowState() & Qt::WindowMinimized) && FormMain->isVisible();

@@ -599,7 +599,13 @@ TEST(Program, ASignalDuringAStalledNetworkCallEndsTheProgramCleanly)
     }
     QProcess program;
     world.start(program);
-    ASSERT_TRUE(stalling.waitForNewConnection(120000))
+    // The version check comes at the end of a first start, which makes the databases
+    // first: the wait lasts while the program runs, the limit only ends a start that hangs.
+    const QDeadlineTimer deadline(270000);
+    while (!stalling.hasPendingConnections() && !deadline.hasExpired()
+           && program.state() == QProcess::Running)
+        stalling.waitForNewConnection(200);
+    ASSERT_TRUE(stalling.hasPendingConnections())
             << program.readAllStandardError().toStdString();
     QThread::msleep(300);
     // The bound only stops a hanging test: a stalled peer would hold it for ten minutes.
