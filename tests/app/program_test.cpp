@@ -375,7 +375,8 @@ TEST(Program, ASignalWhileTheFirstStartMakesItsDatabasesIsAStopAndTheNextStartMa
     const qsizetype logFrom = log.size();
     world.start(next);
     ASSERT_TRUE(world.waitForWindow(next, logFrom))
-            << next.readAllStandardError().toStdString() << read(world.log()).mid(logFrom).constData();
+            << next.readAllStandardError().toStdString()
+            << read(world.log()).mid(logFrom).constData();
     ASSERT_TRUE(ProgramWorld::endsOn(next, SIGTERM, 120000));
     EXPECT_EQ(next.exitCode(), 0);
     log = read(world.log()).mid(logFrom);
