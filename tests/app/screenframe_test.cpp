@@ -91,7 +91,9 @@ public:
                         QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
                         QStringLiteral("tcp")});
         m_server.closeWriteChannel();
-        const QDeadlineTimer deadline(20000);
+        // The limits below only end a wait for a server that never comes; a busy machine
+        // may take its time.
+        const QDeadlineTimer deadline(120000);
         while (!m_server.canReadLine() && !deadline.hasExpired()
                && m_server.state() != QProcess::NotRunning)
             m_server.waitForReadyRead(200);
@@ -108,7 +110,7 @@ public:
         m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         m_windowManager.closeWriteChannel();
         // The window manager is there once it names itself on the root window.
-        const QDeadlineTimer managed(20000);
+        const QDeadlineTimer managed(120000);
         while (!output(QStringLiteral("xprop"),
                        {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
                        m_display)
@@ -173,7 +175,7 @@ Placement settledPlacement(qint64 pid, const QString &display)
 {
     Placement last;
     QDeadlineTimer steady(1000);
-    const QDeadlineTimer deadline(30000);
+    const QDeadlineTimer deadline(120000);
     while (!deadline.hasExpired()) {
         const QString ids = output(QStringLiteral("xdotool"),
                                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
