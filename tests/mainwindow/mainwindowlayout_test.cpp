@@ -56,7 +56,7 @@ protected:
         QProcess process;
         process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
         process.closeWriteChannel();
-        process.waitForFinished(20000);
+        process.waitForFinished(120000);
         return QString::fromUtf8(process.readAllStandardOutput());
     }
     // Types text with Polish letters, one key event per character.
