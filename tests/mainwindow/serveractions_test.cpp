@@ -34,9 +34,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <chrono>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <thread>
 
 // Every action of the main window that reads or writes the database, taken
@@ -462,19 +464,27 @@ protected:
     bool runStopped(const std::function<Outcome()> &press)
     {
         server->stop();
-        std::atomic<bool> returned{false};
+        // The watchdog wakes as soon as the press returns: a press that never
+        // reached the server costs no more than itself.
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool returned = false;
         std::atomic<bool> letGo{false};
-        std::thread watchdog([&returned, &letGo, pid = server->processId()] {
-            for (int i = 0; i < heldPressSeconds * 10 && !returned; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (!returned) {
+        std::thread watchdog([&, pid = server->processId()] {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!ended.wait_for(lock, std::chrono::seconds(heldPressSeconds),
+                                [&returned] { return returned; })) {
                 letGo = true;
                 sendSignal(pid, SIGCONT);
             }
         });
         const WaitWatch watch;
         const Outcome outcome = press();
-        returned = true;
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            returned = true;
+        }
+        ended.notify_one();
         watchdog.join();
         server->resume();
         QCoreApplication::processEvents();

@@ -32,7 +32,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 // A desk whose database server stops where it is (SIGSTOP, as a hung server
@@ -138,19 +140,25 @@ protected:
             // A road that does not give up would wait for as long as the server
             // stays stopped: after many times the limit it is let go, and the
             // road is seen to have waited.
-            std::atomic<bool> returned{false};
+            std::mutex mutex;
+            std::condition_variable ended;
+            bool returned = false;
             std::atomic<bool> letGo{false};
-            std::thread watchdog([&returned, &letGo, pid = server->processId()] {
-                for (int i = 0; i < 600 && !returned; ++i)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                if (!returned) {
+            std::thread watchdog([&, pid = server->processId()] {
+                std::unique_lock<std::mutex> lock(mutex);
+                if (!ended.wait_for(lock, std::chrono::seconds(60),
+                                    [&returned] { return returned; })) {
                     letGo = true;
                     sendSignal(pid, SIGCONT);
                 }
             });
             const WaitWatch watch;
             road();
-            returned = true;
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                returned = true;
+            }
+            ended.notify_one();
             watchdog.join();
             EXPECT_FALSE(letGo) << "the road waited for the stopped server";
             EXPECT_TRUE(watch.waitCursorShown());

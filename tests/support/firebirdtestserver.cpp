@@ -1,8 +1,11 @@
 #include "firebirdtestserver.h"
 
+#include <scaffolding/temporarydatabase.h>
+
 #include <signal.h>
 #include <sys/prctl.h>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -14,7 +17,16 @@
 #include <QThread>
 #include <QUuid>
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -50,11 +62,8 @@ FirebirdTestServer::FirebirdTestServer()
         return;
     // The program's databases sort Polish texts with a collation of the WIN1250
     // character set; a server that cannot load it is of no use to the tests.
-    if (!runIsql(QString(),
-                 QStringLiteral("CONNECT '%1:%2' USER '%3' PASSWORD '%4';\n"
-                                "CREATE TABLE PROBE (NAME VARCHAR(10) COLLATE PXW_PLK);\n"
-                                "COMMIT;\n")
-                         .arg(server(), probePath(), user(), m_password))) {
+    if (!askThroughServer(QStringLiteral("CREATE TABLE PROBE (NAME VARCHAR(10) COLLATE PXW_PLK)"),
+                          60)) {
         m_reason = QStringLiteral("the server started from a private folder cannot load the "
                                   "WIN1250 collations (\"CHARACTER SET WIN1250 is not "
                                   "installed\")");
@@ -124,29 +133,66 @@ bool FirebirdTestServer::prepareRoot()
                                         "SecurityDatabase = %2\n"
                                         "ServerMode = Super\n")
                                  .arg(m_port)
-                                 .arg(security))
-            && QFile::copy(packagedSecurity, security);
+                                 .arg(security));
     if (!written || m_port == 0) {
         m_reason = QStringLiteral("the server's private folder could not be prepared");
         return false;
     }
-    QFile::setPermissions(security, QFile::ReadOwner | QFile::WriteOwner);
-    // Opened by the embedded engine of isql, the security database takes the
-    // run's SYSDBA password.
-    if (!runIsql(security, QStringLiteral("CREATE OR ALTER USER SYSDBA PASSWORD '%1' USING PLUGIN "
-                                          "Srp;\nCOMMIT;\n")
-                                   .arg(m_password))) {
+    // The database whose attachment tells that the server is ready: a copy of
+    // the build's pristine scratch file (WIN1250, no forced writes), which
+    // costs no engine start of its own as a CREATE DATABASE would.
+    QString failure;
+    const QString pristine = TemporaryDatabase::pristineFile(TemporaryDatabase::Scratch, &failure);
+    if (pristine.isEmpty() || !QFile::copy(pristine, probePath())) {
+        m_reason = QStringLiteral("the probe database could not be made: %1").arg(failure);
+        return false;
+    }
+    QFile::setPermissions(probePath(), QFile::ReadOwner | QFile::WriteOwner);
+    if (!takeSecurity(security)) {
         m_reason = QStringLiteral("the private security database could not be set up");
         return false;
     }
-    // The database whose attachment tells that the server is ready, made by
-    // the embedded engine before the server runs.
-    if (!runIsql(QString(), QStringLiteral("CREATE DATABASE '%1' DEFAULT CHARACTER SET WIN1250;\n"
-                                           "COMMIT;\n")
-                                    .arg(probePath()))) {
-        m_reason = QStringLiteral("the probe database could not be created");
-        return false;
+    return true;
+}
+
+bool FirebirdTestServer::takeSecurity(const QString &security)
+{
+    // Setting the SYSDBA password starts an engine of its own, seconds on a
+    // busy machine. The first server of a build sets a made-up password on a
+    // copy of the packaged security database and leaves both in the build's
+    // shared folder (the owner's alone); later servers copy them from there.
+    const QString shared = TemporaryDatabase::sharedFolder() + QStringLiteral("/server-security");
+    const QString passwordFile = shared + QStringLiteral("/password");
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    if (QFileInfo::exists(passwordFile)) {
+        QFile file(passwordFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        m_password = QString::fromUtf8(file.readAll()).trimmed();
+        return !m_password.isEmpty()
+               && QFile::copy(shared + QStringLiteral("/security3.fdb"), security)
+               && QFile::setPermissions(security, ownerOnly);
     }
+    if (!QFile::copy(packagedSecurity, security) || !QFile::setPermissions(security, ownerOnly))
+        return false;
+    // Opened by the embedded engine of isql, the security database takes the
+    // made-up SYSDBA password.
+    if (!runIsql(security, QStringLiteral("CREATE OR ALTER USER SYSDBA PASSWORD '%1' USING PLUGIN "
+                                          "Srp;\nCOMMIT;\n")
+                                   .arg(m_password)))
+        return false;
+    // Made aside and renamed whole: another process sees both files or none.
+    // When another one was first, this server keeps its own password.
+    const QString aside = shared + QStringLiteral(".%1").arg(QCoreApplication::applicationPid());
+    QDir(aside).removeRecursively();
+    if (QDir().mkpath(aside)
+        && QFile::setPermissions(aside, ownerOnly | QFile::ExeOwner)
+        && QFile::copy(security, aside + QStringLiteral("/security3.fdb"))
+        && writeText(aside + QStringLiteral("/password"), m_password)
+        && QFile::setPermissions(aside + QStringLiteral("/password"), ownerOnly)
+        && QDir().rename(aside, shared))
+        return true;
+    QDir(aside).removeRecursively();
     return true;
 }
 
@@ -157,29 +203,58 @@ QString FirebirdTestServer::probePath() const
 
 bool FirebirdTestServer::answersAttachment(int seconds)
 {
-    // One attachment through the server, by a process of its own: a server
-    // that takes the connection but does not answer it costs no more than
-    // the limit.
-    QProcess isql;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ISC_USER"), user());
-    environment.insert(QStringLiteral("ISC_PASSWORD"), m_password);
-    isql.setProcessEnvironment(environment);
-    isql.setProcessChannelMode(QProcess::MergedChannels);
-    isql.start(isqlProgram, {QStringLiteral("-q"), QStringLiteral("-bail"),
-                             server() + QLatin1Char(':') + probePath()});
-    if (!isql.waitForStarted(seconds * 1000))
-        return false;
-    isql.write("SELECT 1 FROM RDB$DATABASE;\nQUIT;\n");
-    isql.closeWriteChannel();
-    if (!isql.waitForFinished(seconds * 1000)) {
-        isql.kill();
-        isql.waitForFinished(10000);
+    return askThroughServer(QStringLiteral("SELECT 1 FROM RDB$DATABASE"), seconds);
+}
+
+bool FirebirdTestServer::askThroughServer(const QString &statement, int seconds)
+{
+    // One attachment through the server by this process's own client, on a
+    // thread of its own: a server that takes the connection but does not
+    // answer costs no more than the limit (the thread is left to end when the
+    // server does). A client process per question would cost its start, which
+    // is seconds on a busy machine.
+    struct Answer
+    {
+        std::promise<QString> failure;
+    };
+    auto answer = std::make_shared<Answer>();
+    std::future<QString> told = answer->failure.get_future();
+    static std::atomic<int> s_attachments{0};
+    const QString name = QStringLiteral("firebirdtestserver-%1").arg(s_attachments++);
+    std::thread([answer, name, statement, port = m_port, path = probePath(),
+                 password = m_password] {
+        QString failure;
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
+            database.setHostName(QStringLiteral("127.0.0.1"));
+            database.setPort(port);
+            database.setDatabaseName(path);
+            database.setUserName(user());
+            database.setPassword(password);
+            if (!database.open()) {
+                failure = database.lastError().text();
+            } else {
+                database.transaction();
+                QSqlQuery query(database);
+                if (!query.exec(statement))
+                    failure = query.lastError().text();
+                else if (query.isSelect() && !query.next())
+                    failure = QStringLiteral("no row answered");
+                query.finish();
+                if (!database.commit() && failure.isEmpty())
+                    failure = database.lastError().text();
+            }
+            database.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        answer->failure.set_value(failure);
+    }).detach();
+    if (told.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) {
         m_lastAnswer = QStringLiteral("no answer within %1 s").arg(seconds);
         return false;
     }
-    m_lastAnswer = QString::fromLocal8Bit(isql.readAll()).trimmed();
-    return isql.exitStatus() == QProcess::NormalExit && isql.exitCode() == 0;
+    m_lastAnswer = told.get();
+    return m_lastAnswer.isEmpty();
 }
 
 bool FirebirdTestServer::runIsql(const QString &database, const QString &script)
@@ -229,13 +304,18 @@ bool FirebirdTestServer::start()
     // busy machine that takes a while; the limit is only for a server that
     // never comes up.
     QDeadlineTimer deadline(readySeconds * 1000);
+    // Each attachment tried costs a process and a client start, seconds on a
+    // busy machine: the port is watched first (a refused connection is told
+    // at once), and only a listening server is asked for an attachment.
+    while (!deadline.hasExpired() && isRunning() && !listens())
+        QThread::msleep(20);
     while (!deadline.hasExpired() && isRunning()) {
         const int left = int(std::max<qint64>(1, deadline.remainingTime() / 1000));
         if (answersAttachment(std::min(left, 30))) {
             m_reason.clear();
             return true;
         }
-        QThread::msleep(100);
+        QThread::msleep(20);
     }
     m_reason = QStringLiteral("%1 on port %2 did not answer an attachment within %3 s: %4 %5")
                        .arg(serverProgram)
@@ -244,6 +324,15 @@ bool FirebirdTestServer::start()
                        .arg(m_lastAnswer, QString::fromLocal8Bit(m_process.readAll()));
     kill();
     return false;
+}
+
+bool FirebirdTestServer::listens() const
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, m_port);
+    const bool connected = socket.waitForConnected(1000);
+    socket.abort();
+    return connected;
 }
 
 void FirebirdTestServer::kill()

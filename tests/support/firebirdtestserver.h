@@ -7,7 +7,7 @@
 // A Firebird server of the test's own: the server program of the Debian
 // package, run as a child process on a free loopback port with a private root
 // folder (configuration, lock folder, temporary folder) and a private
-// security database whose SYSDBA password is made up for the run. The
+// security database whose SYSDBA password is made up for the build. The
 // system's own server service is neither used nor needed.
 //
 // A server program or file that the set-up script installs and that is
@@ -58,10 +58,17 @@ public:
 
 private:
     bool prepareRoot();
+    // Puts a security database whose SYSDBA password is m_password at the path.
+    bool takeSecurity(const QString &security);
     // Runs the script with isql (embedded on the database, or through the
     // server when the script connects itself); true when it all went through.
     bool runIsql(const QString &database, const QString &script);
     QString probePath() const;
+    // Runs the statement on the probe database through the server, in a
+    // transaction of its own; true when it went through within the limit.
+    bool askThroughServer(const QString &statement, int seconds);
+    // Whether the server's port takes a connection (it may not answer yet).
+    bool listens() const;
 
     QTemporaryDir m_root;
     QProcess m_process;
