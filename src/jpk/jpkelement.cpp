@@ -1,5 +1,6 @@
 #include "jpkelement.h"
 
+#include <QHash>
 #include <QXmlStreamWriter>
 
 JpkElement::JpkElement(const QString &qualifiedName) : m_name(qualifiedName) {}
@@ -18,8 +19,18 @@ QString JpkElement::qualified(const QString &name) const
 {
     if (name.contains(QLatin1Char(':')))
         return name;
-    const int colon = m_name.indexOf(QLatin1Char(':'));
-    return colon < 0 ? name : m_name.left(colon + 1) + name;
+    const qsizetype colon = m_name.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return name;
+    // A file names the same few elements thousands of times: each qualified
+    // name is made once and shared by every element that bears it.
+    // They are kept by the parent's name, which the parent holds already.
+    thread_local QHash<QString, QHash<QString, QString>> names;
+    QHash<QString, QString> &ofParent = names[m_name];
+    auto found = ofParent.constFind(name);
+    if (found == ofParent.constEnd())
+        found = ofParent.insert(name, m_name.left(colon + 1) + name);
+    return *found;
 }
 
 JpkElement *JpkElement::appendChild(const QString &name)

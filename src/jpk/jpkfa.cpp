@@ -181,7 +181,7 @@ bool JpkFa::loadBuyers(JpkRows &invoices)
             idents << ident;
         }
     }
-    return Purchaser::loadEach(idents, [&](const Purchaser &purchaser) {
+    return Purchaser::loadEachNameAndAddress(idents, [&](const Purchaser &purchaser) {
         m_buyers.insert(partyKey(purchaser.getIdent()), partyText(purchaser));
     });
 }

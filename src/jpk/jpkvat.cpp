@@ -157,7 +157,7 @@ void JpkVat::fillPartyLeaves()
         }
     }
     QHash<QString, Party> parties;
-    const bool read = Purchaser::loadEach(idents, [&](const Purchaser &purchaser) {
+    const bool read = Purchaser::loadEachNameAndAddress(idents, [&](const Purchaser &purchaser) {
         parties.insert(key(purchaser.getIdent()),
                        {purchaser.getNip(),
                         purchaser.getCompany().isEmpty() ? purchaser.getPersonName()

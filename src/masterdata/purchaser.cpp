@@ -63,6 +63,42 @@ bool Purchaser::loadEach(const QStringList &idents,
                          const std::function<void(const Purchaser &)> &found,
                          const DbContext &context)
 {
+    return loadEachOf(idents, QStringLiteral("*"),
+                      [&](const QSqlRecord &row) {
+                          Purchaser purchaser;
+                          purchaser.readRow(row, context);
+                          found(purchaser);
+                      },
+                      context);
+}
+
+bool Purchaser::loadEachNameAndAddress(const QStringList &idents,
+                                       const std::function<void(const Purchaser &)> &found,
+                                       const DbContext &context)
+{
+    // Only the columns of the party's name, tax number and address: the rest
+    // of a purchaser's row is most of its reading.
+    return loadEachOf(idents,
+                      QStringLiteral("IDENT, NIP, NAZWISKO, FIRMA, ULICA, NR_DOMU, NR_LOKALU, KOD,"
+                                     " MIEJSCOWOSC, KRAJ, COUNTRY_CODE"),
+                      [&](const QSqlRecord &row) {
+                          using namespace RowReader;
+                          Address address;
+                          address.load(row, false);
+                          const QString ident = text(row, QStringLiteral("IDENT"));
+                          found(Purchaser(ident, text(row, QStringLiteral("NIP")), address,
+                                          IdentityCard(), text(row, QStringLiteral("NAZWISKO")),
+                                          trimText(text(row, QStringLiteral("FIRMA"))), {}, {},
+                                          {}, {}, {}, {}, 0, {}, {}, {}, {}, {}, {}, {}, {}, {},
+                                          {}, {}, {}, {}, {}, ident));
+                      },
+                      context);
+}
+
+bool Purchaser::loadEachOf(const QStringList &idents, const QString &columns,
+                           const std::function<void(const QSqlRecord &)> &read,
+                           const DbContext &context)
+{
     // The engine's cost of one IN list grows faster than its length (a month's
     // 270 purchasers cost 175 ms in one list, 30 ms in lists of twenty). Every
     // list has twenty places, the last one filled up with its last identifier
@@ -75,8 +111,8 @@ bool Purchaser::loadEach(const QStringList &idents,
             throw std::runtime_error("Brak połączenia z bazą danych.");
         QSqlQuery query(context.database());
         query.setForwardOnly(true);
-        if (!query.prepare(QStringLiteral("SELECT * FROM %1 WHERE IDENT IN (%2)")
-                                   .arg(kind().table,
+        if (!query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE IDENT IN (%3)")
+                                   .arg(columns, kind().table,
                                         QStringList(chunk, QStringLiteral("?"))
                                                 .join(QLatin1Char(',')))))
             throw std::runtime_error(query.lastError().text().toStdString());
@@ -97,9 +133,7 @@ bool Purchaser::loadEach(const QStringList &idents,
             while (query.next()) {
                 for (int i = 0; i < row.count(); ++i)
                     row.setValue(i, query.value(i));
-                Purchaser purchaser;
-                purchaser.readRow(row, context);
-                found(purchaser);
+                read(row);
             }
             if (query.lastError().isValid())
                 throw std::runtime_error(query.lastError().text().toStdString());

@@ -44,6 +44,11 @@ public:
     static bool loadEach(const QStringList &idents,
                          const std::function<void(const Purchaser &)> &found,
                          const DbContext &context = DbContext::main());
+    // The same, each purchaser with only its identifier, tax number, names and
+    // address read (what a file states of its parties).
+    static bool loadEachNameAndAddress(const QStringList &idents,
+                                       const std::function<void(const Purchaser &)> &found,
+                                       const DbContext &context = DbContext::main());
     // Whether a row (hidden and deleted ones included) has the identifier;
     // message 78 when not and asked.
     static bool exists(const QString &ident, bool reportNotFound,
@@ -134,6 +139,11 @@ protected:
     void writeColumns(RowValues &row) const override;
 
 private:
+    // Reads the columns of the purchasers among idents, twenty to a statement.
+    static bool loadEachOf(const QStringList &idents, const QString &columns,
+                           const std::function<void(const QSqlRecord &)> &read,
+                           const DbContext &context);
+
     Bank m_bank;
     QString m_skype;
     QString m_comments;

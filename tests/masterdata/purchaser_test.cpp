@@ -213,3 +213,59 @@ TEST_F(PurchaserTest, loadEachReadsManyPurchasersAtOnceAndSkipsUnknownOnes)
 
     EXPECT_TRUE(Purchaser::loadEach({}, [&](const Purchaser &) { ADD_FAILURE(); }, context()));
 }
+
+TEST_F(PurchaserTest, loadEachNameAndAddressGivesTheSameNamesTaxNumberAndAddressAsLoad)
+{
+    // A company, a person without a company, an address without a street and
+    // one with nothing but a town, a foreign country.
+    struct Case
+    {
+        const char *ident;
+        const char *company;
+        const char *street;
+        const char *house;
+        const char *flat;
+        const char *postCode;
+        const char *country;
+        const char *code;
+    };
+    const Case cases[] = {
+        {"FIRMA", "ACME Sp. z o.o.", "Polna", "5", "12", "00-950", "Polska", "PL"},
+        {"OSOBA", "", "Leśna", "7", "", "30-001", "Polska", "PL"},
+        {"WIES", "Gospodarstwo", "", "14", "", "34-100", "", ""},
+        {"MIASTO", "Handel", "", "", "", "", "Niemcy", "DE"},
+    };
+    QStringList idents;
+    for (const Case &c : cases) {
+        Purchaser purchaser(QString::fromLatin1(c.ident), QStringLiteral("DE 123456789"),
+                            Address(QString::fromUtf8(c.street), QLatin1String(c.house),
+                                    QLatin1String(c.flat), QLatin1String(c.postCode),
+                                    QStringLiteral("Wadowice"), QLatin1String(c.country),
+                                    QLatin1String(c.code)),
+                            IdentityCard(), QStringLiteral("Jan Kowalski"),
+                            QString::fromUtf8(c.company), QStringLiteral("22 111"), {}, {}, {}, {},
+                            {}, 0, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+        ASSERT_TRUE(purchaser.insert(context())) << c.ident;
+        idents << QLatin1String(c.ident);
+    }
+    idents << QStringLiteral("NIEMA");
+    QMap<QString, Purchaser> read;
+    ASSERT_TRUE(Purchaser::loadEachNameAndAddress(idents, [&](const Purchaser &purchaser) {
+        read.insert(purchaser.getIdent(), purchaser);
+    }, context()));
+    EXPECT_EQ(read.size(), 4);
+    for (const Case &c : cases) {
+        Purchaser loaded;
+        ASSERT_TRUE(loaded.load(QLatin1String(c.ident), true, context()));
+        const Purchaser brief = read.value(QLatin1String(c.ident));
+        EXPECT_EQ(brief.getIdent(), loaded.getIdent()) << c.ident;
+        EXPECT_EQ(brief.getNip(), loaded.getNip()) << c.ident;
+        EXPECT_EQ(brief.getCompany(), loaded.getCompany()) << c.ident;
+        EXPECT_EQ(brief.getPersonName(), loaded.getPersonName()) << c.ident;
+        EXPECT_EQ(brief.getAddress()->getText(false), loaded.getAddress()->getText(false))
+                << c.ident;
+        EXPECT_EQ(brief.getAddress()->getCountryCode(), loaded.getAddress()->getCountryCode())
+                << c.ident;
+    }
+    EXPECT_EQ(boxCount(), 0);
+}
