@@ -721,6 +721,7 @@ void DocumentLaw::check(const std::vector<Doc> &docs)
         *problem = writer.contentProblem();
         return writer.save(path);
     };
+    QStringList vatFiles, invoiceFilePaths;
     for (auto month = months.constBegin(); month != months.constEnd(); ++month) {
         const QDate from = month.key();
         const QDate to = from.addMonths(1).addDays(-1);
@@ -754,13 +755,15 @@ void DocumentLaw::check(const std::vector<Doc> &docs)
                             grosze(row.value(QStringLiteral("KWOTA_NETTO")).toDouble()), 0, 0};
                 }));
 
+        // Each month's files are kept and checked against their schemas in
+        // one run for all months below.
         JpkVat vatWriter;
-        const QString vatPath = env.path(QStringLiteral("jpk_vat.xml"));
+        const QString monthName = from.toString(QStringLiteral("yyyy-MM"));
+        const QString vatPath = env.path(QStringLiteral("jpk_vat_%1.xml").arg(monthName));
         QFile::remove(vatPath);
         EXPECT_TRUE(write(vatWriter, vatPath, QStringLiteral("PLN"), from, to, &problems[from]))
                 << when;
-        EXPECT_EQ(validate(vatPath, QStringLiteral("Schemat_JPK_VAT(2)_v1-0.xsd")).toStdString(), "")
-                << when;
+        vatFiles << vatPath;
         vatSales.insert(fileRows(vatPath, "SprzedazWiersz", "DowodSprzedazy",
                                  {QStringLiteral("K_")}, &salesControls[from], "SprzedazCtrl"));
         vatPurchases.insert(fileRows(vatPath, "ZakupWiersz", "DowodZakupu", {QStringLiteral("K_")},
@@ -770,20 +773,23 @@ void DocumentLaw::check(const std::vector<Doc> &docs)
             if (!month.value().contains(code))
                 continue;
             JpkFa writer;
-            const QString path = env.path(QStringLiteral("jpk_fa_%1.xml").arg(code));
+            const QString path = env.path(QStringLiteral("jpk_fa_%1_%2.xml").arg(code, monthName));
             QFile::remove(path);
             QString problem;
             EXPECT_TRUE(write(writer, path, code, from, to, &problem))
                     << when << ' ' << money.code << errorLines().join(QLatin1Char('\n')).toStdString();
             EXPECT_EQ(problem.toStdString(), "") << when << ' ' << money.code;
-            EXPECT_EQ(validate(path, QStringLiteral("Schemat_JPK_FA(1)_v1-0.xsd")).toStdString(), "")
-                    << when << ' ' << money.code;
+            invoiceFilePaths << path;
             invoiceFiles[code].insert(fileRows(path, "Faktura", "P_2A",
                                                {QStringLiteral("P_13_"), QStringLiteral("P_14_"),
                                                 QStringLiteral("P_15")},
                                                &invoiceControls[from][code], "FakturaCtrl"));
         }
     }
+
+    EXPECT_EQ(validate(vatFiles, QStringLiteral("Schemat_JPK_VAT(2)_v1-0.xsd")).toStdString(), "");
+    EXPECT_EQ(validate(invoiceFilePaths, QStringLiteral("Schemat_JPK_FA(1)_v1-0.xsd")).toStdString(),
+              "");
 
     QMap<QDate, Int> outputTax, inputTax;
     QMap<QDate, QStringList> withoutFieldDocs;
