@@ -25,7 +25,9 @@
 // classes the issuing tab saves with, and every figure of each worked out
 // by the law (lawfigures.h), apart from the program: invoices, bills,
 // intra-EU and export invoices (some with Polish rates beside their 0 %
-// supply), advance invoices paid in part and final invoices, RR invoices,
+// supply), advance invoices paid in part and final invoices, chains of one
+// to three advance invoices of an order each paid a part on its own day and
+// quote, closed (usually) by the final invoice, RR invoices,
 // purchase invoices and foreign invoices, at every rate of the rate table,
 // the VAT cell and 22 %, on both bases, in złoty, euro, forint and yen per
 // 100, quantities and unit prices with up to four places, issued across
@@ -186,13 +188,24 @@ protected:
             case law::Kind::Advance:
             case law::Kind::Final: {
                 const bool final = doc.kind == law::Kind::Final;
+                const bool chained = !doc.previous.isEmpty();
                 const Int gross = total(rateFigures(doc.states[0], doc.basis)).gross();
-                items.types().advanceStage = final ? 2 : 0;
-                items.setPaid(final ? 0 : double(doc.paid) / 100);
-                items.setRemaining(double(final ? gross : gross - doc.paid) / 100);
-                advanceDocumentItems holder(&items, 0);
+                const Int received = doc.received();
+                items.types().advanceStage = final ? 2 : chained ? 1 : 0;
+                if (final && !chained) {
+                    // A final invoice alone: nothing paid, the whole order left.
+                    items.setPaid(0);
+                    items.setRemaining(double(gross) / 100);
+                } else {
+                    // As the tab leaves a link of a chain: what this one is
+                    // paid (on a final invoice all that was left), and what
+                    // remains after it and the earlier ones.
+                    items.setPaid(double(doc.paid) / 100);
+                    items.setRemaining(double(gross - received - doc.paid) / 100);
+                }
+                advanceDocumentItems holder(&items, double(received) / 100);
                 fakturaZal document(doc.number, &holder, parts.seller, parts.buyer, parts.sign,
-                                    parts.header, nullptr, QString());
+                                    parts.header, nullptr, doc.previous);
                 saved = document.save(false);
                 break;
             }
@@ -521,8 +534,9 @@ protected:
         if (foreign)
             expectConverted("of the whole", total(inZloty(after, state.quote, units)));
         if (doc.kind == law::Kind::Advance || doc.kind == law::Kind::Final) {
-            // The advance received, spread over the order's rates.
-            const std::map<QString, Figure> part = spread(state, doc.basis, doc.paid);
+            // The advance received, spread over the order's rates; on a final
+            // invoice of a chain what the advances before it left.
+            const std::map<QString, Figure> part = settled(doc);
             for (const auto &[rate, f] : part) {
                 expect("the advance's net", f.net);
                 expect("the advance's VAT", f.vat);
@@ -530,9 +544,26 @@ protected:
             }
             if (foreign)
                 expectConverted("of the advance", total(inZloty(part, state.quote, units)));
-            const Int paid = doc.kind == law::Kind::Advance ? doc.paid : 0;
+            // What the chain has received with this invoice: on a final
+            // invoice of a chain the whole order, on one alone nothing.
+            const Int paid = doc.kind == law::Kind::Advance || !doc.previous.isEmpty()
+                    ? doc.received() + doc.paid
+                    : 0;
             expectStated(QStringLiteral("Suma zaliczek:"), paid);
             expectStated(QStringLiteral("Pozostało do zapłaty:"), gross - paid);
+            // A final invoice lists the advances received before it: number,
+            // day, amount.
+            if (doc.kind == law::Kind::Final) {
+                for (size_t i = 0; i < doc.earlier.size(); ++i) {
+                    const QString &number = doc.earlierNumbers.at(int(i));
+                    if (!text.contains(QRegularExpression(
+                                QStringLiteral("%1 [0-9]{2}\\.[0-9]{2}\\.[0-9]{4} %2(?![0-9])")
+                                        .arg(QRegularExpression::escape(number),
+                                             QRegularExpression::escape(shownAmount(doc.earlier[i]))))))
+                        out << "printout without the earlier advance " << number.toStdString()
+                            << ' ' << shownAmount(doc.earlier[i]).toStdString() << "; ";
+                }
+            }
         }
         return out.str();
     }
@@ -690,6 +721,7 @@ void DocumentLaw::check(const std::vector<Doc> &docs)
         *problem = writer.contentProblem();
         return writer.save(path);
     };
+    QStringList vatFiles, invoiceFilePaths;
     for (auto month = months.constBegin(); month != months.constEnd(); ++month) {
         const QDate from = month.key();
         const QDate to = from.addMonths(1).addDays(-1);
@@ -723,13 +755,15 @@ void DocumentLaw::check(const std::vector<Doc> &docs)
                             grosze(row.value(QStringLiteral("KWOTA_NETTO")).toDouble()), 0, 0};
                 }));
 
+        // Each month's files are kept and checked against their schemas in
+        // one run for all months below.
         JpkVat vatWriter;
-        const QString vatPath = env.path(QStringLiteral("jpk_vat.xml"));
+        const QString monthName = from.toString(QStringLiteral("yyyy-MM"));
+        const QString vatPath = env.path(QStringLiteral("jpk_vat_%1.xml").arg(monthName));
         QFile::remove(vatPath);
         EXPECT_TRUE(write(vatWriter, vatPath, QStringLiteral("PLN"), from, to, &problems[from]))
                 << when;
-        EXPECT_EQ(validate(vatPath, QStringLiteral("Schemat_JPK_VAT(2)_v1-0.xsd")).toStdString(), "")
-                << when;
+        vatFiles << vatPath;
         vatSales.insert(fileRows(vatPath, "SprzedazWiersz", "DowodSprzedazy",
                                  {QStringLiteral("K_")}, &salesControls[from], "SprzedazCtrl"));
         vatPurchases.insert(fileRows(vatPath, "ZakupWiersz", "DowodZakupu", {QStringLiteral("K_")},
@@ -739,20 +773,23 @@ void DocumentLaw::check(const std::vector<Doc> &docs)
             if (!month.value().contains(code))
                 continue;
             JpkFa writer;
-            const QString path = env.path(QStringLiteral("jpk_fa_%1.xml").arg(code));
+            const QString path = env.path(QStringLiteral("jpk_fa_%1_%2.xml").arg(code, monthName));
             QFile::remove(path);
             QString problem;
             EXPECT_TRUE(write(writer, path, code, from, to, &problem))
                     << when << ' ' << money.code << errorLines().join(QLatin1Char('\n')).toStdString();
             EXPECT_EQ(problem.toStdString(), "") << when << ' ' << money.code;
-            EXPECT_EQ(validate(path, QStringLiteral("Schemat_JPK_FA(1)_v1-0.xsd")).toStdString(), "")
-                    << when << ' ' << money.code;
+            invoiceFilePaths << path;
             invoiceFiles[code].insert(fileRows(path, "Faktura", "P_2A",
                                                {QStringLiteral("P_13_"), QStringLiteral("P_14_"),
                                                 QStringLiteral("P_15")},
                                                &invoiceControls[from][code], "FakturaCtrl"));
         }
     }
+
+    EXPECT_EQ(validate(vatFiles, QStringLiteral("Schemat_JPK_VAT(2)_v1-0.xsd")).toStdString(), "");
+    EXPECT_EQ(validate(invoiceFilePaths, QStringLiteral("Schemat_JPK_FA(1)_v1-0.xsd")).toStdString(),
+              "");
 
     QMap<QDate, Int> outputTax, inputTax;
     QMap<QDate, QStringList> withoutFieldDocs;
@@ -898,8 +935,8 @@ void DocumentLaw::check(const std::vector<Doc> &docs)
 }
 
 // 5 000 documents in a hundred databases of 50, from seed 20260201 onwards
-// (document i from seed 20260201 + i); each database's months are read and
-// filed one by one.
+// (document i from seed 20260201 + i, an advance invoice's chain grown from
+// it); each database's months are read and filed one by one.
 TEST_P(DocumentLaw, everyDocumentsTabHeaderRegistersBookAndFilesCarryTheLawsFigures)
 {
     std::vector<Doc> docs;
@@ -908,10 +945,20 @@ TEST_P(DocumentLaw, everyDocumentsTabHeaderRegistersBookAndFilesCarryTheLawsFigu
     Draws draws;
     draws.correctedAdvanceInvoices = true;
     draws.unlinkedCorrections = true;
-    for (int i = 0; i < s_perCase; ++i) {
+    // A drawn advance invoice often grows into a chain of its order (more
+    // advance invoices, the final one), each link one of the case's fifty.
+    for (int i = 0; docs.size() < size_t(s_perCase); ++i) {
         const int index = GetParam() * s_perCase + i;
-        docs.push_back(generate(s_seed + quint32(index), index, draws));
-        ASSERT_TRUE(store(docs.back())) << describe(docs.back());
+        const Doc doc = generate(s_seed + quint32(index), index, draws);
+        std::vector<Doc> links = chain(doc, index);
+        if (links.empty())
+            links.push_back(doc);
+        for (const Doc &link : links) {
+            if (docs.size() == size_t(s_perCase))
+                break;
+            docs.push_back(link);
+            ASSERT_TRUE(store(docs.back())) << describe(docs.back());
+        }
     }
     check(docs);
 }

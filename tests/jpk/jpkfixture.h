@@ -184,6 +184,11 @@ protected:
         return jpkSchemaProblems(QStringLiteral(KORTUM_JPK_SCHEMAS), file, schema);
     }
 
+    static QString validate(const QStringList &files, const QString &schema)
+    {
+        return jpkSchemaProblems(QStringLiteral(KORTUM_JPK_SCHEMAS), files, schema);
+    }
+
     // The elements directly under the root, in file order.
     static QList<JpkFileElement> readFile(const QString &path)
     {

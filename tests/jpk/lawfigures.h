@@ -23,7 +23,10 @@
 // - what was paid on an advance invoice is spread over the rates of its
 //   order by their share of the order's gross, each share rounded, the last
 //   rate in the order the lines name them taking what is left; each part's
-//   VAT is the part it holds.
+//   VAT is the part it holds;
+// - a final invoice closing a chain of advance invoices books what the chain
+//   had not received, the order's gross less the advances, spread over the
+//   order's rates in the same way.
 
 #include <QDate>
 #include <QString>
@@ -139,6 +142,19 @@ struct Doc
     Int paid = 0;
     // Its corrections stored without their links.
     bool unlinked = false;
+    // A link of an advance chain after its first: the invoice before it, the
+    // earlier links and what each was paid, in grosze of the currency.
+    QString previous;
+    QStringList earlierNumbers;
+    std::vector<Int> earlier;
+
+    Int received() const
+    {
+        Int sum = 0;
+        for (Int p : earlier)
+            sum += p;
+        return sum;
+    }
 };
 
 // Shapes whose booking is being mended on another line of work, each off
@@ -286,6 +302,15 @@ struct Booked
     std::map<QString, Figure> zloty;
 };
 
+// What an advance or final invoice settles per rate in its currency: the
+// part paid on an advance invoice; on a final invoice what the chain had not
+// received before it (the whole order on one alone), spread over the order's
+// rates like an advance.
+inline std::map<QString, Figure> settled(const Doc &doc)
+{
+    return spread(doc.states[0], doc.basis, doc.paid);
+}
+
 inline Booked booked(const Doc &doc, size_t k)
 {
     const int units = doc.currency->units;
@@ -296,7 +321,7 @@ inline Booked booked(const Doc &doc, size_t k)
     if (k > 0 && doc.kind == Kind::Advance)
         return {};
     if (k == 0) {
-        const auto own = advance ? spread(doc.states[0], doc.basis, doc.paid) : stateOf(0);
+        const auto own = advance ? settled(doc) : stateOf(0);
         return {own, inZloty(own, doc.states[0].quote, units)};
     }
     return {minus(stateOf(k), stateOf(k - 1)),
@@ -609,6 +634,63 @@ inline Doc generate(quint32 seed, int index, const Draws &draws)
     return doc;
 }
 
+// An advance chain grown from a drawn advance invoice: one to three advance
+// invoices of the order, each paid a part of what is left (across days and
+// months, each at its own quote), then, usually, the final invoice, which
+// settles the rest. The links are not corrected. Empty when the drawn
+// invoice starts no chain (one third of them, an order too small to split).
+inline std::vector<Doc> chain(Doc first, int index)
+{
+    std::vector<Doc> links;
+    if (first.kind != Kind::Advance)
+        return links;
+    std::mt19937 rng(first.seed ^ 0x5eedc4a1u);
+    auto pick = [&](int n) { return int(rng() % quint32(n)); };
+    if (pick(3) == 0)
+        return links;
+    first.states.resize(1);
+    first.corrections.clear();
+    first.unlinked = false;
+    const Int gross = total(rateFigures(first.states[0], first.basis)).gross();
+    int advances = 1 + pick(3);
+    const bool final = pick(4) != 0 || advances == 1;
+    if (gross < advances + 1)
+        return links;
+    std::vector<Int> earlier;
+    QStringList numbers;
+    Int left = gross;
+    QDate day = first.states[0].day;
+    for (int j = 0; j <= advances; ++j) {
+        const bool closing = j == advances;
+        if (closing && !final)
+            break;
+        Doc link = first;
+        link.kind = closing ? Kind::Final : Kind::Advance;
+        link.earlier = earlier;
+        link.earlierNumbers = numbers;
+        if (j > 0) {
+            // A later day, the same month or one of the next two, in the year.
+            day = day.addDays(1 + pick(60));
+            if (day.year() != first.states[0].day.year())
+                break;
+            link.states[0].day = day;
+            link.states[0].quote = first.currency->low
+                    + Int(rng() % quint64(first.currency->high - first.currency->low + 1));
+            link.previous = links.back().number;
+            link.number = QStringLiteral("D%1-%2/2017").arg(index).arg(j + 1);
+        }
+        // Each advance is paid a part of what is left, leaving at least a
+        // grosz for each advance after it and for the final invoice.
+        const Int later = advances - j - (final ? 0 : 1);
+        link.paid = closing ? left : 1 + Int(rng() % quint64(left - later));
+        left -= link.paid;
+        earlier.push_back(link.paid);
+        numbers << link.number;
+        links.push_back(link);
+    }
+    return links;
+}
+
 inline std::string describe(const Doc &doc)
 {
     std::ostringstream out;
@@ -618,6 +700,12 @@ inline std::string describe(const Doc &doc)
         out << ", corrections stored without links";
     if (doc.kind == Kind::Advance || doc.kind == Kind::Final)
         out << ", paid " << dotted(doc.paid).toStdString();
+    if (!doc.previous.isEmpty()) {
+        out << ", after " << doc.previous.toStdString() << " (received";
+        for (Int p : doc.earlier)
+            out << ' ' << dotted(p).toStdString();
+        out << ')';
+    }
     out << ',';
     for (size_t k = 0; k < doc.states.size(); ++k) {
         out << (k == 0 ? " issued " : "; correction ")

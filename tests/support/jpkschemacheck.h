@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 // xmllint's complaints about the file against the schema of the folder (which
 // also holds the catalog of the schemas it imports); empty when valid.
@@ -29,4 +30,36 @@ inline QString jpkSchemaProblems(const QString &folder, const QString &file,
     if (lint.exitStatus() == QProcess::NormalExit && lint.exitCode() == 0)
         return QString();
     return QString::fromUtf8(lint.readAllStandardError());
+}
+
+// The same for several files against one schema, read in one run of xmllint
+// (the schema is compiled once): the complaints, each naming its file; empty
+// when every file is valid.
+inline QString jpkSchemaProblems(const QString &folder, const QStringList &files,
+                                 const QString &schema)
+{
+    if (files.isEmpty())
+        return QString();
+    if (!QFileInfo::exists(folder + QLatin1Char('/') + schema))
+        return jpkSchemaProblems(folder, files.first(), schema);
+    QProcess lint;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XML_CATALOG_FILES"), folder + QStringLiteral("/catalog.xml"));
+    lint.setProcessEnvironment(environment);
+    lint.start(QStringLiteral("xmllint"),
+               QStringList{QStringLiteral("--nonet"), QStringLiteral("--noout"),
+                           QStringLiteral("--schema"), folder + QLatin1Char('/') + schema}
+                       + files);
+    lint.closeWriteChannel();
+    if (!lint.waitForFinished(120000))
+        return QStringLiteral("xmllint did not finish");
+    if (lint.exitStatus() == QProcess::NormalExit && lint.exitCode() == 0)
+        return QString();
+    // xmllint names each valid file "<file> validates"; the rest is what is wrong.
+    QStringList problems;
+    for (const QString &line : QString::fromUtf8(lint.readAllStandardError()).split(QLatin1Char('\n'))) {
+        if (!line.isEmpty() && !line.endsWith(QLatin1String(" validates")))
+            problems << line;
+    }
+    return problems.isEmpty() ? QStringLiteral("xmllint failed") : problems.join(QLatin1Char('\n'));
 }
