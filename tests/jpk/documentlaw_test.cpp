@@ -1252,7 +1252,12 @@ TEST_P(StoredFiguresUpgrade, keepsEveryMonthsRegistersTaxBookAndFilesAsBooked)
     {
         KeptLog log;
         SchemaConnection connection(db, log);
+        // One reconnect after all the drops, as the upgrade makes them: a fresh attachment
+        // after each drop costs the engine far more than the drop.
+        connection.setReconnectsDeferred(true);
         dropAllViews(connection);
+        ASSERT_TRUE(connection.flushReconnect()) << log.lines.join('\n').toStdString();
+        connection.setReconnectsDeferred(false);
         ASSERT_TRUE(connection.useDynamic(QStringLiteral("DELETE FROM KWOTY_DOKUMENTOW"), false,
                                           true))
                 << log.lines.join('\n').toStdString();
