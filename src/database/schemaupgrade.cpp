@@ -627,6 +627,7 @@ const UpgradeSteps &upgradeSteps()
         appendSaveMarkStep(steps);
         appendCorrectionChangeStep(steps);
         appendCorrectionFileChangeStep(steps);
+        appendFinalInvoiceStep(steps);
         return steps;
     }();
     return s_steps;

@@ -93,3 +93,4 @@ void appendStoredFiguresStep(UpgradeSteps &steps);
 void appendSaveMarkStep(UpgradeSteps &steps);
 void appendCorrectionChangeStep(UpgradeSteps &steps);
 void appendCorrectionFileChangeStep(UpgradeSteps &steps);
+void appendFinalInvoiceStep(UpgradeSteps &steps);

@@ -73,3 +73,11 @@ void appendCorrectionFileChangeStep(UpgradeSteps &steps)
                                               storeFileChangesAsBooked)),
                                 makeUpkeep()}})));
 }
+
+void appendFinalInvoiceStep(UpgradeSteps &steps)
+{
+    // Version 150: a final invoice after advance invoices settles the order
+    // less what they booked, rate by rate. The commit's work is made again;
+    // the stored figures of documents already saved stay as booked.
+    steps.push_back(step(143, 149, 149, {makeUpkeep()}));
+}

@@ -20,6 +20,8 @@ const QString s_table = QStringLiteral("KWOTY_DOKUMENTOW");
 // The documents marked by the transaction, and the rows worked out for one.
 const QString s_marks = QStringLiteral("KWOTY_DO_PRZELICZENIA");
 const QString s_fresh = QStringLiteral("KWOTY_NOWE");
+// Works out an advance invoice's rows into the fresh rows.
+const QString s_advanceProcedure = QStringLiteral("KWOTY_ZALICZKI");
 
 // The eleven register buckets in the currency, in the order of
 // ViewAmounts::registerBucketColumns.
@@ -64,7 +66,11 @@ LineSource lineSource(const char *table, const char *number, Basis basis, const 
             header ? QLatin1String(header) : QString(), QLatin1String(number)};
 }
 
-KindSource kindSource(const QString &kind, const QString &onlyNumber)
+// The sources of a kind; asBooked takes the advance invoices' parts by the
+// rule the registers booked them with before the figures were stored.
+QString advancePartsAsBooked(const QString &onlyNumber);
+
+KindSource kindSource(const QString &kind, const QString &onlyNumber, bool asBooked)
 {
     KindSource source;
     if (kind == QLatin1String("F")) {
@@ -79,7 +85,8 @@ KindSource kindSource(const QString &kind, const QString &onlyNumber)
     } else if (kind == QLatin1String("P")) {
         source = {"P", lineSource("", "NR_FAKTURY", Basis::AsStored, nullptr),
                   QStringLiteral("FAKTURY_ZAL"), QStringLiteral("NR_F_ZAL")};
-        source.lines.table = QStringLiteral("(%1) ZS").arg(advanceParts(onlyNumber));
+        source.lines.table = QStringLiteral("(%1) ZS").arg(
+                asBooked ? advancePartsAsBooked(onlyNumber) : advanceParts(onlyNumber));
     } else if (kind == QLatin1String("K")) {
         source = {"K",
                   lineSource("WYST_POZYCJE_KORYG", "NR_F_KORYG", Basis::OfHeader,
@@ -386,6 +393,14 @@ QString commitTrigger()
 {
     QString work;
     for (const QString &kind : kinds()) {
+        // An advance invoice's rows walk its chain: more contexts than the
+        // trigger's one request may hold, so a procedure of their own works
+        // them out.
+        if (kind == QLatin1String("P")) {
+            work += QStringLiteral("  IF (R = '%1') THEN\n  EXECUTE PROCEDURE %2(:N);\n")
+                            .arg(kind, s_advanceProcedure);
+            continue;
+        }
         work += QStringLiteral("  IF (R = '%1') THEN\n  INSERT INTO %2 (%3)\n%4;\n")
                         .arg(kind, s_fresh, columns().join(QLatin1String(", ")),
                              rowsSelect(kind, Conversion::Once, QStringLiteral(":N")));
@@ -483,6 +498,16 @@ QString commitTrigger()
                    "END")
             .arg(s_marks, s_fresh, work, s_table, kept, all, fromFresh.join(QLatin1String(", ")),
                  before, after);
+}
+
+QString advanceProcedure()
+{
+    return QStringLiteral("CREATE OR ALTER PROCEDURE %1 (N VARCHAR(25)) AS\n"
+                          "BEGIN\n"
+                          " INSERT INTO %2 (%3)\n%4;\n"
+                          "END")
+            .arg(s_advanceProcedure, s_fresh, columns().join(QLatin1String(", ")),
+                 rowsSelect(QStringLiteral("P"), Conversion::Once, QStringLiteral(":N")));
 }
 
 QString temporaryTable(const QString &name, const QStringList &definitions)
@@ -597,11 +622,15 @@ bool fillFileChangesAsBooked(SchemaConnection &connection)
                                     false, true);
 }
 
-QString advanceParts(const QString &onlyNumber)
+namespace {
+
+// What was received on each advance invoice whose lines pass the condition
+// (on P, empty for all), spread over the rates of its order by their share of
+// its gross, the last rate taking what is left; on a final invoice what was
+// left to pay is spread too.
+QString spreadParts(const QString &condition)
 {
-    const QString only = onlyNumber.isEmpty()
-            ? QString()
-            : QStringLiteral(" WHERE P.NR_F_ZAL = %1").arg(onlyNumber);
+    const QString only = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
     const QString rates = QStringLiteral(
             " SELECT P.NR_F_ZAL AS NR, P.VAT AS VAT, MIN(P.LP) AS FIRST_LP,\n"
             " CASE WHEN Z.LICZOD = 'brutto' THEN SUM(P.BRUTTO)\n"
@@ -636,9 +665,100 @@ QString advanceParts(const QString &onlyNumber)
             QStringLiteral(" FROM (%1) S\n LEFT JOIN (%2) GV ON GV.NR = S.NR").arg(shares, given));
 }
 
+// The invoices of each final invoice's chain (with onlyNumber that final
+// invoice's alone) as TOP_NR, the final invoice, and NR, the final invoice
+// itself and every invoice before it that NR_POD names, until an empty
+// NR_POD, a missing invoice or a number met before.
+QString chainOfFinals(const QString &onlyNumber)
+{
+    const QString only = onlyNumber.isEmpty()
+            ? QString()
+            : QStringLiteral(" AND Z.NR_F_ZAL = %1").arg(onlyNumber);
+    return QStringLiteral(
+                   "WITH RECURSIVE CH (TOP_NR, NR, NR_POD, PATH) AS (\n"
+                   " SELECT Z.NR_F_ZAL, Z.NR_F_ZAL, Z.NR_POD,"
+                   " CAST('|' || TRIM(Z.NR_F_ZAL) || '|' AS VARCHAR(4000))"
+                   " FROM FAKTURY_ZAL Z WHERE Z.KONCOWA = 1%1\n"
+                   " UNION ALL\n"
+                   " SELECT CH.TOP_NR, E.NR_F_ZAL, E.NR_POD,"
+                   " CAST(CH.PATH || TRIM(E.NR_F_ZAL) || '|' AS VARCHAR(4000))"
+                   " FROM CH JOIN FAKTURY_ZAL E ON E.NR_F_ZAL = CH.NR_POD"
+                   " WHERE POSITION('|' || TRIM(E.NR_F_ZAL) || '|' IN CH.PATH) = 0"
+                   " AND CHAR_LENGTH(CH.PATH) < 3900)\n"
+                   " SELECT CH.TOP_NR, CH.NR FROM CH")
+            .arg(only);
+}
+
+} // namespace
+
+QString advanceParts(const QString &onlyNumber)
+{
+    // A final invoice after advance invoices: one whose NR_POD names another
+    // stored invoice.
+    const QString afterAdvances = QStringLiteral(
+            "COALESCE(Z.KONCOWA, 0) = 1 AND EXISTS (SELECT 1 FROM FAKTURY_ZAL E"
+            " WHERE E.NR_F_ZAL = Z.NR_POD"
+            " AND E.NR_F_ZAL <> Z.NR_F_ZAL)");
+    // An advance invoice, or a final one alone: what was received on it,
+    // spread over the order.
+    const QString advances = spreadParts(
+            QStringLiteral("NOT (%1)").arg(afterAdvances)
+            + (onlyNumber.isEmpty() ? QString()
+                                    : QStringLiteral(" AND P.NR_F_ZAL = %1").arg(onlyNumber)));
+    // A final invoice: each rate's gross and VAT of the order less what the
+    // earlier advance invoices of its chain booked of that rate, so that the
+    // chain's tax adds up to the order's.
+    const QString chain = chainOfFinals(onlyNumber);
+    const QString orderRates = QStringLiteral(
+            " SELECT P.NR_F_ZAL AS NR, P.VAT AS VAT,\n"
+            " CASE WHEN Z.LICZOD = 'brutto' THEN SUM(P.BRUTTO)\n"
+            " ELSE SUM(P.NETTO) + CAST(SUM(P.NETTO) * (%1) / 100 AS NUMERIC(18,2)) END AS G,\n"
+            " CASE WHEN Z.LICZOD = 'brutto'"
+            " THEN CAST(SUM(P.BRUTTO) * (%1) / ((%1) + 100) AS NUMERIC(18,2))\n"
+            " ELSE CAST(SUM(P.NETTO) * (%1) / 100 AS NUMERIC(18,2)) END AS V\n"
+            " FROM WYST_POZYCJE_ZAL P JOIN FAKTURY_ZAL Z ON Z.NR_F_ZAL = P.NR_F_ZAL\n"
+            " WHERE %3%2\n"
+            " GROUP BY P.NR_F_ZAL, P.VAT, Z.LICZOD")
+                                       .arg(rateValue(QStringLiteral("P")),
+                                            onlyNumber.isEmpty()
+                                                    ? QString()
+                                                    : QStringLiteral(" AND P.NR_F_ZAL = %1")
+                                                              .arg(onlyNumber),
+                                            afterAdvances);
+    const QString earlierParts = spreadParts(
+            QStringLiteral("P.NR_F_ZAL IN (SELECT C.NR FROM (%1) C WHERE C.NR <> C.TOP_NR)")
+                    .arg(chain));
+    const QString earlier = QStringLiteral(
+            " SELECT C.TOP_NR, E.VAT, SUM(E.BRUTTO) AS EB, SUM(E.KWOTAVAT) AS EV\n"
+            " FROM (%1) C JOIN (%2) E ON E.NR_FAKTURY = C.NR WHERE C.NR <> C.TOP_NR\n"
+            " GROUP BY C.TOP_NR, E.VAT").arg(chain, earlierParts);
+    const QString finals = ViewAmounts::select(
+            {QStringLiteral("O.NR AS NR_FAKTURY"), QStringLiteral("O.VAT AS VAT"),
+             QStringLiteral("(O.G - COALESCE(E.EB, 0)) - (O.V - COALESCE(E.EV, 0)) AS NETTO"),
+             QStringLiteral("O.V - COALESCE(E.EV, 0) AS KWOTAVAT"),
+             QStringLiteral("O.G - COALESCE(E.EB, 0) AS BRUTTO")},
+            QStringLiteral(" FROM (%1) O\n LEFT JOIN (%2) E ON E.TOP_NR = O.NR AND E.VAT = O.VAT")
+                    .arg(orderRates, earlier));
+    return advances + QStringLiteral("\n UNION ALL\n") + finals;
+}
+
+namespace {
+
+// The rule before final invoices settled the order less their chain: the
+// final invoice's received amount spread afresh. Only the upgrade uses it,
+// so that what was booked stays booked.
+QString advancePartsAsBooked(const QString &onlyNumber)
+{
+    return spreadParts(onlyNumber.isEmpty() ? QString()
+                                            : QStringLiteral("P.NR_F_ZAL = %1").arg(onlyNumber));
+}
+
+} // namespace
+
 QString rowsSelect(const QString &kind, Conversion conversion, const QString &onlyNumber)
 {
-    const KindSource source = kindSource(kind, onlyNumber);
+    const KindSource source =
+            kindSource(kind, onlyNumber, conversion == Conversion::FourPlacesFirst);
     const QString h = QStringLiteral("FKT");
     // The register buckets: code of the rate's bucket, and whether the bucket
     // holds the net (else the VAT).
@@ -720,6 +840,7 @@ bool createUpkeep(SchemaConnection &connection)
         ok = connection.useDynamic(temporaryTable(s_fresh, definitions), false, true);
     for (const MarkedTable &marked : markedTables())
         ok = ok && connection.useDynamic(markTrigger(marked), false, true);
+    ok = ok && connection.useDynamic(advanceProcedure(), false, true);
     ok = ok && connection.useDynamic(commitTrigger(), false, true);
     return ok && connection.reconnect();
 }

@@ -63,12 +63,19 @@ void advanceDocumentItems::compute()
     m_computed = false;
     m_spread.clear();
 
-    m_gross = m_items->paid();
-    if (m_items->types().advanceStage == 2)
-        m_gross += m_items->remaining();
     double vat = 0;
     double net = 0;
-    m_items->vatRates().spreadAmount(m_spread, vat, net, m_gross);
+    if (m_items->types().advanceStage == 2 && !m_earlierAdvances.isEmpty()) {
+        // A final invoice after advance invoices settles the order less what
+        // they took, rate by rate, so the chain's VAT adds up to the order's.
+        m_items->vatRates().settleAfter(m_spread, vat, net, m_earlierAdvances);
+        m_gross = (Money::fromDouble(vat, 2) + Money::fromDouble(net, 2)).toDouble();
+    } else {
+        m_gross = m_items->paid();
+        if (m_items->types().advanceStage == 2)
+            m_gross += m_items->remaining();
+        m_items->vatRates().spreadAmount(m_spread, vat, net, m_gross);
+    }
     m_vat = vat;
     m_net = net;
     if (scratchConnected()) {
@@ -79,6 +86,12 @@ void advanceDocumentItems::compute()
                                + error);
     }
     m_computed = true;
+}
+
+void advanceDocumentItems::setEarlierAdvances(const QList<double> &paid)
+{
+    m_earlierAdvances = paid;
+    m_computed = false;
 }
 
 double advanceDocumentItems::part(double value, bool convert)

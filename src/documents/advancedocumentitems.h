@@ -2,6 +2,8 @@
 
 #include "memoryrowstore.h"
 
+#include <QList>
+
 #include <memory>
 
 class IdocumentItems;
@@ -13,7 +15,9 @@ class IdocumentItems;
 // the earlier advance invoices of the chain.
 //
 // The advance is the list's paid amount; on a final invoice (advance stage 2)
-// the remaining amount is added. The parts are computed on the first request
+// alone the remaining amount is added. A final invoice after advance
+// invoices (setEarlierAdvances) settles the order's figures less those of
+// the earlier ones, each spread as its own invoice spread it. The parts are computed on the first request
 // and kept: later changes of the list are not picked up. Destroying the
 // holder empties the scratch table.
 //
@@ -40,6 +44,9 @@ public:
     double vat(bool convert);
     double gross(bool convert);
     double previousAdvances() const { return m_previousAdvances; }
+    // What each earlier advance invoice of the chain received, for a final
+    // invoice; the parts are worked out again on the next request.
+    void setEarlierAdvances(const QList<double> &paid);
 
     // The advance per rate: VAT, NETTO, KWOTAVAT, BRUTTO (computed first
     // when needed).
@@ -56,6 +63,7 @@ private:
     double m_vat = 0;
     double m_gross = 0;
     double m_previousAdvances = 0;
+    QList<double> m_earlierAdvances;
     bool m_computed = false;
     MemoryRowStore m_spread;
 };

@@ -289,8 +289,10 @@ bool fakturaZal::openAdvances()
                 m_chainNumbers.append(text(row, "NR_F_ZAL"));
         }
     }
-    if (m_chainNumbers.isEmpty())
+    if (m_chainNumbers.isEmpty()) {
+        m_advance->setEarlierAdvances({});
         return true;
+    }
     QStringList marks;
     QVariantList values;
     for (const QString &number : std::as_const(m_chainNumbers)) {
@@ -307,8 +309,12 @@ bool fakturaZal::openAdvances()
         logFailure("openQuery", error);
         return false;
     }
-    while (query.next())
+    QList<double> paid;
+    while (query.next()) {
         m_earlier.append({query.value(0).toString(), query.value(1).toDate(),
                           query.value(2).toDouble()});
+        paid.append(m_earlier.constLast().paid);
+    }
+    m_advance->setEarlierAdvances(paid);
     return true;
 }

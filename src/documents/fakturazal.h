@@ -82,7 +82,8 @@ public:
 
     // Follows the chain from the previous number: chainNumbers (nearest
     // first) and earlierAdvances (oldest first, by date, then shorter
-    // numbers, then by number). False when the look-up failed.
+    // numbers, then by number), whose amounts the advance holder then
+    // settles a final invoice against. False when the look-up failed.
     bool openAdvances();
     const QStringList &chainNumbers() const { return m_chainNumbers; }
     const QList<EarlierAdvance> &earlierAdvances() const { return m_earlier; }

@@ -1,4 +1,5 @@
 #include "vatrates.h"
+#include "memoryrowstore.h"
 #include "rowstore.h"
 
 #include <frame/amounts.h>
@@ -158,4 +159,41 @@ void VatRates::spreadAmount(RowStore &table, double &vatSum, double &netSum,
     }
     vatSum = (exact(vatSum) + vats).toDouble();
     netSum = (exact(netSum) + nets).toDouble();
+}
+
+void VatRates::settleAfter(RowStore &table, double &vatSum, double &netSum,
+                           const QList<double> &earlierAdvances) const
+{
+    table.clear();
+    QList<Money> vats;
+    QList<Money> grosses;
+    for (const VatRate &rate : m_entries) {
+        vats.append(exact(rate.getKwotaVat()).rounded(2));
+        grosses.append(exact(rate.getBrutto()).rounded(2));
+    }
+    // Each earlier advance is taken off as its own invoice spread it.
+    for (double advance : earlierAdvances) {
+        MemoryRowStore parts(MemoryRowStore::stawkiVatZaliczkaColumns());
+        double vat = 0;
+        double net = 0;
+        spreadAmount(parts, vat, net, advance);
+        for (int row = 0; row < parts.rowCount() && row < m_entries.size(); ++row) {
+            vats[row] -= exact(parts.value(row, QStringLiteral("KWOTAVAT")).toDouble());
+            grosses[row] -= exact(parts.value(row, QStringLiteral("BRUTTO")).toDouble());
+        }
+    }
+    Money vatTotal;
+    Money netTotal;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const Money net = grosses.at(i) - vats.at(i);
+        vatTotal += vats.at(i);
+        netTotal += net;
+        const int row = table.appendRow();
+        table.setValue(row, QStringLiteral("VAT"), vatRateText(m_entries.at(i).getVat()));
+        table.setValue(row, QStringLiteral("KWOTAVAT"), vats.at(i).toDouble());
+        table.setValue(row, QStringLiteral("NETTO"), net.toDouble());
+        table.setValue(row, QStringLiteral("BRUTTO"), grosses.at(i).toDouble());
+    }
+    vatSum = (exact(vatSum) + vatTotal).toDouble();
+    netSum = (exact(netSum) + netTotal).toDouble();
 }

@@ -54,6 +54,11 @@ public:
     // print table (STAWKI_VAT_ZALICZKA); the VAT and net parts are added to
     // vatSum and netSum. The gross parts add up to the amount exactly.
     void spreadAmount(RowStore &table, double &vatSum, double &netSum, double amount) const;
+    // What a final invoice settles, rate by rate, into the same table: each
+    // rate's net and VAT less what the earlier advances (each spread by
+    // spreadAmount) took of that rate; vatSum and netSum as there.
+    void settleAfter(RowStore &table, double &vatSum, double &netSum,
+                     const QList<double> &earlierAdvances) const;
 
 private:
     QList<VatRate> m_entries;

@@ -1429,3 +1429,89 @@ TEST_F(DocumentLawCase, ASecondCorrectionConvertsTheStateBeforeItAtTheQuoteThatB
     // Before the second correction: 33 188,06 EUR and 2 655,04 VAT at 4,1635.
     EXPECT_EQ(tabDiffers(doc), "");
 }
+
+// An advance chain of an order stored link by link as the issuing tab stores
+// it: the advance invoices paid those amounts (grosze), each a day after the
+// one before, then the final invoice, which settles the rest.
+static std::vector<Doc> advanceChain(int basis, const std::vector<Line> &lines,
+                                     const std::vector<Int> &advances)
+{
+    Doc order;
+    order.kind = Kind::Advance;
+    order.basis = basis;
+    order.states = {{lines, 10000, QDate(2017, 5, 2)}};
+    const Int gross = total(rateFigures(order.states[0], basis)).gross();
+    std::vector<Doc> links;
+    Int left = gross;
+    for (size_t j = 0; j <= advances.size(); ++j) {
+        Doc link = order;
+        const bool closing = j == advances.size();
+        link.kind = closing ? Kind::Final : Kind::Advance;
+        link.number = QStringLiteral("ZAL%1/2017").arg(j + 1);
+        link.states[0].day = QDate(2017, 5, 2).addDays(int(j));
+        for (const Doc &before : links) {
+            link.earlier.push_back(before.paid);
+            link.earlierNumbers << before.number;
+        }
+        if (!links.empty())
+            link.previous = links.back().number;
+        link.paid = closing ? left : advances[j];
+        left -= link.paid;
+        links.push_back(link);
+    }
+    return links;
+}
+
+// The final invoice's VAT is the order's VAT less the VAT of the advance
+// invoices before it: order 100,00 at 23 % (VAT 18,70), advance 25,00 (VAT
+// 4,67), final invoice 75,00 with VAT 14,03 (its own spread would give
+// 14,02), on the tab, the printout, the register, JPK_VAT and JPK_FA.
+TEST_F(DocumentLawCase, AFinalInvoiceSettlesTheOrdersTaxLessTheAdvances)
+{
+    const std::vector<Doc> docs = advanceChain(1, {{QStringLiteral("23"), 10000, 1000000}}, {2500});
+    ASSERT_EQ(docs.size(), 2u);
+    const Figure settledVat = total(settled(docs[1]));
+    EXPECT_EQ(settledVat.vat, 1403);
+    EXPECT_EQ(settledVat.gross(), 7500);
+    for (const Doc &doc : docs)
+        ASSERT_TRUE(store(doc)) << describe(doc);
+    check(docs);
+}
+
+// Two rates, two advance invoices: each rate of the final invoice is that
+// rate of the order less that rate of each advance invoice, and the chain's
+// tax of each rate adds up to the order's.
+TEST_F(DocumentLawCase, AFinalInvoiceSettlesEachRateOfTheOrderLessTheAdvances)
+{
+    std::vector<Doc> all;
+    for (int basis : {0, 1}) {
+        std::vector<Doc> docs = advanceChain(
+                basis, {{QStringLiteral("23"), 30000, 333300}, {QStringLiteral("8"), 10000, 77700}},
+                {3333, 2501});
+        for (size_t j = 0; j < docs.size(); ++j) {
+            docs[j].number = QStringLiteral("ZAL%1-%2/2017").arg(basis).arg(j + 1);
+            docs[j].earlierNumbers.clear();
+            for (size_t i = 0; i < j; ++i)
+                docs[j].earlierNumbers << docs[i].number;
+            if (j > 0)
+                docs[j].previous = docs[j - 1].number;
+        }
+        // The law's own sum: the chain's net and VAT of each rate are the order's.
+        const auto order = rateFigures(docs[0].states[0], basis);
+        std::map<QString, Figure> chain;
+        for (const Doc &doc : docs) {
+            for (const auto &[rate, f] : settled(doc)) {
+                chain[rate].net += f.net;
+                chain[rate].vat += f.vat;
+            }
+        }
+        for (const auto &[rate, f] : order) {
+            EXPECT_EQ(chain[rate].vat, f.vat) << "basis " << basis << " rate " << rate.toStdString();
+            EXPECT_EQ(chain[rate].net, f.net) << "basis " << basis << " rate " << rate.toStdString();
+        }
+        all.insert(all.end(), docs.begin(), docs.end());
+    }
+    for (const Doc &doc : all)
+        ASSERT_TRUE(store(doc)) << describe(doc);
+    check(all);
+}

@@ -24,9 +24,9 @@
 //   order by their share of the order's gross, each share rounded, the last
 //   rate in the order the lines name them taking what is left; each part's
 //   VAT is the part it holds;
-// - a final invoice closing a chain of advance invoices books what the chain
-//   had not received, the order's gross less the advances, spread over the
-//   order's rates in the same way.
+// - a final invoice closing a chain of advance invoices books, rate by rate,
+//   the order's net and VAT less the net and VAT of that rate on the advance
+//   invoices before it (VAT act art. 106f(3)), each advance spread as above.
 
 #include <QDate>
 #include <QString>
@@ -303,12 +303,16 @@ struct Booked
 };
 
 // What an advance or final invoice settles per rate in its currency: the
-// part paid on an advance invoice; on a final invoice what the chain had not
-// received before it (the whole order on one alone), spread over the order's
-// rates like an advance.
+// part paid on an advance invoice; on a final invoice the order's figures
+// less those of each advance invoice before it (the whole order on one alone).
 inline std::map<QString, Figure> settled(const Doc &doc)
 {
-    return spread(doc.states[0], doc.basis, doc.paid);
+    if (doc.kind != Kind::Final)
+        return spread(doc.states[0], doc.basis, doc.paid);
+    std::map<QString, Figure> left = rateFigures(doc.states[0], doc.basis);
+    for (Int advance : doc.earlier)
+        left = minus(left, spread(doc.states[0], doc.basis, advance));
+    return left;
 }
 
 inline Booked booked(const Doc &doc, size_t k)

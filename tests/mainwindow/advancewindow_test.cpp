@@ -294,8 +294,10 @@ TEST_F(AdvanceWindowTest, AFirstAContinuationAndAFinalInvoiceMakeOneChainWithThe
         << lastText.toStdString();
     EXPECT_TRUE(matches(lastText, QStringLiteral("2\\s+") + QRegularExpression::escape(second)
                                       + QStringLiteral("\\s+\\d\\d\\.\\d\\d\\.\\d{4}\\s+300,00")));
-    // The final invoice spreads what it settles, the remaining 1045,00.
-    EXPECT_TRUE(matches(lastText, QStringLiteral("Razem\\s+849,59\\s+195,41\\s+1 045,00")))
+    // The final invoice settles the remaining 1045,00 as the order less the
+    // advances: VAT 345,00 - 93,50 - 56,10 = 195,40 (spread afresh it would be
+    // 195,41 and the chain's VAT 345,01).
+    EXPECT_TRUE(matches(lastText, QStringLiteral("Razem\\s+849,60\\s+195,40\\s+1 045,00")))
         << lastText.toStdString();
     EXPECT_TRUE(matches(lastText, QStringLiteral("Suma zaliczek:\\s+1 845,00 zł")));
     EXPECT_TRUE(matches(lastText, QStringLiteral("Pozostało do zapłaty:\\s+0,00 zł")));
