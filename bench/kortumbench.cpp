@@ -455,11 +455,16 @@ void inOneTransaction(const QSqlDatabase &db, const std::function<void()> &reads
 
 // ---------------------------------------------------------------- save
 
-// The rates of the lines of a saved bill, in turn.
+// The rates of the lines of a saved document, in turn. The bills edition's
+// seller is outside VAT: its cell takes 0 alone and refuses the others.
 const char *const s_lineRates[] = {"23", "8", "23", "5", "0", "zw.", "23", "8"};
+const int s_billsEdition = 1;
 
 QString lineRate(int line)
 {
+    const IConfiguration *configuration = getConfiguration();
+    if (configuration && configuration->editionType() == s_billsEdition)
+        return QStringLiteral("0");
     return QLatin1String(s_lineRates[line % 8]);
 }
 
