@@ -945,12 +945,14 @@ TEST_P(DocumentLaw, everyDocumentsTabHeaderRegistersBookAndFilesCarryTheLawsFigu
     Draws draws;
     draws.correctedAdvanceInvoices = true;
     draws.unlinkedCorrections = true;
+    draws.correctedChainLinks = true;
     // A drawn advance invoice often grows into a chain of its order (more
-    // advance invoices, the final one), each link one of the case's fifty.
+    // advance invoices, the final one, the order sometimes edited between
+    // them, a link sometimes corrected), each link one of the case's fifty.
     for (int i = 0; docs.size() < size_t(s_perCase); ++i) {
         const int index = GetParam() * s_perCase + i;
         const Doc doc = generate(s_seed + quint32(index), index, draws);
-        std::vector<Doc> links = chain(doc, index);
+        std::vector<Doc> links = chain(doc, index, draws);
         if (links.empty())
             links.push_back(doc);
         for (const Doc &link : links) {

@@ -176,6 +176,8 @@ struct Draws
 {
     bool correctedAdvanceInvoices = false;
     bool unlinkedCorrections = false;
+    // Links of advance chains corrected (chain()).
+    bool correctedChainLinks = false;
 };
 
 inline bool correctable(const Doc &doc, const Draws &draws)
@@ -663,14 +665,15 @@ inline Doc generate(quint32 seed, int index, const Draws &draws)
     return doc;
 }
 
-// The order edited before a later link of its chain, one time in three: a
-// line's price changed, a line at a rate the order lacks added, or a line
-// taken off (which may take a rate with it). False when the order stays.
+// The order edited before a later link of its chain, one time in three
+// (always with `always`): a line's price changed, a line at a rate the order
+// lacks added, or a line taken off (which may take a rate with it). False
+// when the order stays.
 template<typename Rng>
-bool editOrder(Rng &rng, const Doc &doc, State &order)
+bool editOrder(Rng &rng, const Doc &doc, State &order, bool always = false)
 {
     auto pick = [&](int n) { return int(rng() % quint32(n)); };
-    if (pick(3) != 0)
+    if (!always && pick(3) != 0)
         return false;
     const Int maxPrice = doc.currency->units == 100 ? 200000 : 5000;
     switch (pick(3)) {
@@ -700,10 +703,13 @@ bool editOrder(Rng &rng, const Doc &doc, State &order)
 // invoices of the order, each paid a part of what is left (across days and
 // months, each at its own quote), then, usually, the final invoice, which
 // settles the rest. Before a later link the order is sometimes edited
-// (editOrder); each link is issued on the order as it then stands. The
-// links are not corrected. Empty when the drawn invoice starts no chain (one
-// third of them, an order too small to split).
-inline std::vector<Doc> chain(Doc first, int index)
+// (editOrder); each link is issued on the order as it then stands. With
+// draws.correctedChainLinks one link in five is corrected before the next is
+// issued: a correction of an advance invoice brings the order the later
+// links are issued on, one of the final invoice changes the order it
+// closed. Empty when the drawn invoice starts no chain (one third of them,
+// an order too small to split).
+inline std::vector<Doc> chain(Doc first, int index, const Draws &draws = Draws())
 {
     std::vector<Doc> links;
     if (first.kind != Kind::Advance)
@@ -772,6 +778,24 @@ inline std::vector<Doc> chain(Doc first, int index)
         earlier.push_back(link.paid);
         orders.push_back(order);
         numbers << link.number;
+        if (draws.correctedChainLinks && edits() % 5 == 0) {
+            State corrected = order;
+            editOrder(edits, first, corrected, true);
+            corrected.day = day.addDays(1 + int(edits() % 20));
+            corrected.quote = first.currency->low
+                    + Int(edits() % quint64(first.currency->high - first.currency->low + 1));
+            // Every link after it keeps a grosz to be paid.
+            const Int rest = total(rateFigures(corrected, first.basis)).gross() - received;
+            if (corrected.day.year() == day.year() && (closing || rest >= later)) {
+                link.states.push_back(corrected);
+                link.corrections << QStringLiteral("KZ%1-%2/2017").arg(index).arg(j + 1);
+                if (!closing) {
+                    order = corrected;
+                    left = rest;
+                    day = corrected.day;
+                }
+            }
+        }
         links.push_back(link);
     }
     return links;
