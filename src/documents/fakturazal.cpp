@@ -22,6 +22,7 @@
 #include <masterdata/vendor.h>
 
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -313,6 +314,10 @@ bool fakturaZal::openAdvances()
         m_earlier.append({query.value(0).toString(), query.value(1).toDate(),
                           query.value(2).toDouble()});
     }
+    if (query.lastError().isValid()) {
+        logFailure("openQuery", query.lastError().text());
+        return false;
+    }
     // What each earlier invoice booked per rate, read where the registers
     // read it, so that the final invoice settles what was booked.
     marks.replaceInStrings(QStringLiteral("NR_F_ZAL"), QStringLiteral("NR_FAKTURY"));
@@ -328,6 +333,12 @@ bool fakturaZal::openAdvances()
     while (partsQuery.next()) {
         parts.append({partsQuery.value(1).toString(), partsQuery.value(2).toDouble(),
                       partsQuery.value(3).toDouble(), partsQuery.value(4).toDouble()});
+    }
+    // A fetch that fails ends the rows as their end would: what was read is
+    // then short, never taken as all.
+    if (partsQuery.lastError().isValid()) {
+        logFailure("openAdvances", partsQuery.lastError().text());
+        return false;
     }
     m_advance->setEarlierAdvances(true, parts);
     return true;

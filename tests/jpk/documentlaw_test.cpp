@@ -1614,3 +1614,31 @@ TEST_F(DocumentLawCase, AFinalInvoiceAfterAnEditedOrderSettlesWhatEachAdvanceBoo
         ASSERT_TRUE(store(doc)) << describe(doc);
     check(all);
 }
+
+// A final invoice whose earlier advances cannot be read is not printed with
+// figures of its own making: the printout fails, the user is told, the
+// failure is logged.
+TEST_F(DocumentLawCase, AFinalInvoiceIsNotPrintedWhenItsAdvancesCannotBeRead)
+{
+    const std::vector<Doc> docs =
+            advanceChain(1, {{QStringLiteral("23"), 10000, 1000000}}, {2500});
+    for (const Doc &doc : docs)
+        ASSERT_TRUE(store(doc)) << describe(doc);
+    // No road of the program breaks the view the advances are read from:
+    // raw SQL makes every read of it fail.
+    {
+        QSqlQuery q(data.module()->mainDatabase());
+        ASSERT_TRUE(q.exec(QStringLiteral(
+                "ALTER VIEW V_REJESTR_FAKTUR_ZAL_STAWKI (NR_FAKTURY, VAT, NETTO, KWOTAVAT, BRUTTO)"
+                " AS SELECT Z.NR_F_ZAL, CAST('23' AS VARCHAR(10)), CAST(1 AS NUMERIC(18,2)) / 0,"
+                " CAST(0 AS NUMERIC(18,2)), CAST(0 AS NUMERIC(18,2)) FROM FAKTURY_ZAL Z")))
+                << q.lastError().text().toStdString();
+    }
+    ASSERT_TRUE(loader->loadAdvance(docs.back().number));
+    env.presenter().clear();
+    EXPECT_FALSE(actions->runDocumentAction(ActionPdf));
+    EXPECT_TRUE(QDir(env.root()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(env.presenter().hasText(QStringLiteral("Błąd podczas przygotowania wydruku.")));
+    EXPECT_TRUE(errorLines().join(QLatin1Char('\n')).contains(QStringLiteral("openAdvances")))
+            << errorLines().join(QLatin1Char('\n')).toStdString();
+}
