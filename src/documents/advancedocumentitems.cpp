@@ -5,7 +5,6 @@
 #include "documenttypes.h"
 #include "idocumentitems.h"
 #include "printtables.h"
-#include "vatrates.h"
 
 #include <database/tformdatabase.h>
 #include <frame/amounts.h>
@@ -65,10 +64,10 @@ void advanceDocumentItems::compute()
 
     double vat = 0;
     double net = 0;
-    if (m_items->types().advanceStage == 2 && !m_earlierAdvances.isEmpty()) {
+    if (m_items->types().advanceStage == 2 && m_afterAdvances) {
         // A final invoice after advance invoices settles the order less what
-        // they took, rate by rate, so the chain's VAT adds up to the order's.
-        m_items->vatRates().settleAfter(m_spread, vat, net, m_earlierAdvances);
+        // they booked, rate by rate, so the chain's VAT adds up to the order's.
+        m_items->vatRates().settleAfter(m_spread, vat, net, m_earlierParts);
         m_gross = (Money::fromDouble(vat, 2) + Money::fromDouble(net, 2)).toDouble();
     } else {
         m_gross = m_items->paid();
@@ -88,9 +87,11 @@ void advanceDocumentItems::compute()
     m_computed = true;
 }
 
-void advanceDocumentItems::setEarlierAdvances(const QList<double> &paid)
+void advanceDocumentItems::setEarlierAdvances(bool afterAdvances,
+                                              const QList<AdvancePart> &parts)
 {
-    m_earlierAdvances = paid;
+    m_afterAdvances = afterAdvances;
+    m_earlierParts = parts;
     m_computed = false;
 }
 

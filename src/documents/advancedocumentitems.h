@@ -1,6 +1,7 @@
 #pragma once
 
 #include "memoryrowstore.h"
+#include "vatrates.h"
 
 #include <QList>
 
@@ -16,8 +17,8 @@ class IdocumentItems;
 //
 // The advance is the list's paid amount; on a final invoice (advance stage 2)
 // alone the remaining amount is added. A final invoice after advance
-// invoices (setEarlierAdvances) settles the order's figures less those of
-// the earlier ones, each spread as its own invoice spread it. The parts are computed on the first request
+// invoices (setEarlierAdvances) settles the order's figures less the parts
+// the earlier ones booked, rate by rate. The parts are computed on the first request
 // and kept: later changes of the list are not picked up. Destroying the
 // holder empties the scratch table.
 //
@@ -44,9 +45,10 @@ public:
     double vat(bool convert);
     double gross(bool convert);
     double previousAdvances() const { return m_previousAdvances; }
-    // What each earlier advance invoice of the chain received, for a final
-    // invoice; the parts are worked out again on the next request.
-    void setEarlierAdvances(const QList<double> &paid);
+    // For a final invoice: whether it closes a chain of advance invoices, and
+    // what each earlier one booked per rate; the parts are worked out again
+    // on the next request.
+    void setEarlierAdvances(bool afterAdvances, const QList<AdvancePart> &parts);
 
     // The advance per rate: VAT, NETTO, KWOTAVAT, BRUTTO (computed first
     // when needed).
@@ -63,7 +65,8 @@ private:
     double m_vat = 0;
     double m_gross = 0;
     double m_previousAdvances = 0;
-    QList<double> m_earlierAdvances;
+    bool m_afterAdvances = false;
+    QList<AdvancePart> m_earlierParts;
     bool m_computed = false;
     MemoryRowStore m_spread;
 };

@@ -22,6 +22,7 @@
 #include <masterdata/vendor.h>
 
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -290,7 +291,7 @@ bool fakturaZal::openAdvances()
         }
     }
     if (m_chainNumbers.isEmpty()) {
-        m_advance->setEarlierAdvances({});
+        m_advance->setEarlierAdvances(false, {});
         return true;
     }
     QStringList marks;
@@ -309,12 +310,36 @@ bool fakturaZal::openAdvances()
         logFailure("openQuery", error);
         return false;
     }
-    QList<double> paid;
     while (query.next()) {
         m_earlier.append({query.value(0).toString(), query.value(1).toDate(),
                           query.value(2).toDouble()});
-        paid.append(m_earlier.constLast().paid);
     }
-    m_advance->setEarlierAdvances(paid);
+    if (query.lastError().isValid()) {
+        logFailure("openQuery", query.lastError().text());
+        return false;
+    }
+    // What each earlier invoice booked per rate, read where the registers
+    // read it, so that the final invoice settles what was booked.
+    marks.replaceInStrings(QStringLiteral("NR_F_ZAL"), QStringLiteral("NR_FAKTURY"));
+    const QString partsSql = QStringLiteral("SELECT NR_FAKTURY, VAT, NETTO, KWOTAVAT, BRUTTO "
+                                            "FROM V_REJESTR_FAKTUR_ZAL_STAWKI WHERE %1")
+                                     .arg(marks.join(QStringLiteral(" OR ")));
+    QSqlQuery partsQuery(documentDatabase());
+    if (!runStatement(partsQuery, partsSql, values, &error)) {
+        logFailure("openAdvances", error);
+        return false;
+    }
+    QList<AdvancePart> parts;
+    while (partsQuery.next()) {
+        parts.append({partsQuery.value(1).toString(), partsQuery.value(2).toDouble(),
+                      partsQuery.value(3).toDouble(), partsQuery.value(4).toDouble()});
+    }
+    // A fetch that fails ends the rows as their end would: what was read is
+    // then short, never taken as all.
+    if (partsQuery.lastError().isValid()) {
+        logFailure("openAdvances", partsQuery.lastError().text());
+        return false;
+    }
+    m_advance->setEarlierAdvances(true, parts);
     return true;
 }

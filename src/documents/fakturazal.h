@@ -82,8 +82,9 @@ public:
 
     // Follows the chain from the previous number: chainNumbers (nearest
     // first) and earlierAdvances (oldest first, by date, then shorter
-    // numbers, then by number), whose amounts the advance holder then
-    // settles a final invoice against. False when the look-up failed.
+    // numbers, then by number); hands the advance holder what each earlier
+    // invoice booked per rate (V_REJESTR_FAKTUR_ZAL_STAWKI), which a final
+    // invoice is settled against. False, logged, when a look-up failed.
     bool openAdvances();
     const QStringList &chainNumbers() const { return m_chainNumbers; }
     const QList<EarlierAdvance> &earlierAdvances() const { return m_earlier; }

@@ -1,5 +1,4 @@
 #include "vatrates.h"
-#include "memoryrowstore.h"
 #include "rowstore.h"
 
 #include <frame/amounts.h>
@@ -162,37 +161,39 @@ void VatRates::spreadAmount(RowStore &table, double &vatSum, double &netSum,
 }
 
 void VatRates::settleAfter(RowStore &table, double &vatSum, double &netSum,
-                           const QList<double> &earlierAdvances) const
+                           const QList<AdvancePart> &earlierParts) const
 {
     table.clear();
-    QList<Money> vats;
-    QList<Money> grosses;
-    for (const VatRate &rate : m_entries) {
-        vats.append(exact(rate.getKwotaVat()).rounded(2));
-        grosses.append(exact(rate.getBrutto()).rounded(2));
-    }
-    // Each earlier advance is taken off as its own invoice spread it.
-    for (double advance : earlierAdvances) {
-        MemoryRowStore parts(MemoryRowStore::stawkiVatZaliczkaColumns());
-        double vat = 0;
-        double net = 0;
-        spreadAmount(parts, vat, net, advance);
-        for (int row = 0; row < parts.rowCount() && row < m_entries.size(); ++row) {
-            vats[row] -= exact(parts.value(row, QStringLiteral("KWOTAVAT")).toDouble());
-            grosses[row] -= exact(parts.value(row, QStringLiteral("BRUTTO")).toDouble());
-        }
-    }
+    // The database compares rate texts as CHAR values: trailing blanks do
+    // not count.
+    auto sameRate = [](const QString &a, const QString &b) {
+        auto core = [](const QString &text) {
+            qsizetype end = text.size();
+            while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+                --end;
+            return QStringView(text).left(end);
+        };
+        return core(a) == core(b);
+    };
     Money vatTotal;
     Money netTotal;
-    for (int i = 0; i < m_entries.size(); ++i) {
-        const Money net = grosses.at(i) - vats.at(i);
-        vatTotal += vats.at(i);
+    for (const VatRate &rate : m_entries) {
+        Money vat = exact(rate.getKwotaVat()).rounded(2);
+        Money gross = exact(rate.getBrutto()).rounded(2);
+        for (const AdvancePart &part : earlierParts) {
+            if (!sameRate(part.rate, rate.getVat()))
+                continue;
+            vat -= Money::fromDouble(part.vat, 2);
+            gross -= Money::fromDouble(part.gross, 2);
+        }
+        const Money net = gross - vat;
+        vatTotal += vat;
         netTotal += net;
         const int row = table.appendRow();
-        table.setValue(row, QStringLiteral("VAT"), vatRateText(m_entries.at(i).getVat()));
-        table.setValue(row, QStringLiteral("KWOTAVAT"), vats.at(i).toDouble());
+        table.setValue(row, QStringLiteral("VAT"), vatRateText(rate.getVat()));
+        table.setValue(row, QStringLiteral("KWOTAVAT"), vat.toDouble());
         table.setValue(row, QStringLiteral("NETTO"), net.toDouble());
-        table.setValue(row, QStringLiteral("BRUTTO"), grosses.at(i).toDouble());
+        table.setValue(row, QStringLiteral("BRUTTO"), gross.toDouble());
     }
     vatSum = (exact(vatSum) + vatTotal).toDouble();
     netSum = (exact(netSum) + netTotal).toDouble();

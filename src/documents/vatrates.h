@@ -8,6 +8,17 @@
 
 class RowStore;
 
+// What an earlier advance invoice of a chain booked of one rate, in the
+// document's currency: the rate's text as its lines name it, net, VAT and
+// gross.
+struct AdvancePart
+{
+    QString rate;
+    double net = 0;
+    double vat = 0;
+    double gross = 0;
+};
+
 // The lines' amounts added up per rate text, in the order in which the texts
 // first came; a VAT summary is made from it with one split per rate.
 struct VatRateSums
@@ -55,10 +66,12 @@ public:
     // vatSum and netSum. The gross parts add up to the amount exactly.
     void spreadAmount(RowStore &table, double &vatSum, double &netSum, double amount) const;
     // What a final invoice settles, rate by rate, into the same table: each
-    // rate's net and VAT less what the earlier advances (each spread by
-    // spreadAmount) took of that rate; vatSum and netSum as there.
+    // rate's gross and VAT less the parts of that rate text (trailing blanks
+    // aside) the earlier advance invoices booked, the net their difference;
+    // vatSum and netSum as there. A rate only the earlier invoices name has
+    // no row: the registers book the final invoice's own rates alone.
     void settleAfter(RowStore &table, double &vatSum, double &netSum,
-                     const QList<double> &earlierAdvances) const;
+                     const QList<AdvancePart> &earlierParts) const;
 
 private:
     QList<VatRate> m_entries;

@@ -945,12 +945,14 @@ TEST_P(DocumentLaw, everyDocumentsTabHeaderRegistersBookAndFilesCarryTheLawsFigu
     Draws draws;
     draws.correctedAdvanceInvoices = true;
     draws.unlinkedCorrections = true;
+    draws.correctedChainLinks = true;
     // A drawn advance invoice often grows into a chain of its order (more
-    // advance invoices, the final one), each link one of the case's fifty.
+    // advance invoices, the final one, the order sometimes edited between
+    // them, a link sometimes corrected), each link one of the case's fifty.
     for (int i = 0; docs.size() < size_t(s_perCase); ++i) {
         const int index = GetParam() * s_perCase + i;
         const Doc doc = generate(s_seed + quint32(index), index, draws);
-        std::vector<Doc> links = chain(doc, index);
+        std::vector<Doc> links = chain(doc, index, draws);
         if (links.empty())
             links.push_back(doc);
         for (const Doc &link : links) {
@@ -1514,4 +1516,129 @@ TEST_F(DocumentLawCase, AFinalInvoiceSettlesEachRateOfTheOrderLessTheAdvances)
     for (const Doc &doc : all)
         ASSERT_TRUE(store(doc)) << describe(doc);
     check(all);
+}
+
+// An order edited between the links of its chain: link j is issued on
+// orders[j] and paid advances[j] (grosze); the final invoice, the last link,
+// settles what is left of its own order. Numbers "<prefix>1/2017" onwards.
+static std::vector<Doc> editedChain(const QString &prefix, int basis,
+                                    const std::vector<std::vector<Line>> &orders,
+                                    const std::vector<Int> &advances)
+{
+    std::vector<Doc> links = advanceChain(basis, orders.back(), advances);
+    Int received = 0;
+    for (size_t j = 0; j < links.size(); ++j) {
+        Doc &link = links[j];
+        link.number = QStringLiteral("%1%2/2017").arg(prefix).arg(j + 1);
+        link.states[0].lines = orders.at(j);
+        link.earlierNumbers.clear();
+        for (size_t i = 0; i < j; ++i) {
+            link.earlierNumbers << links[i].number;
+            link.earlierOrders.push_back(links[i].states[0]);
+        }
+        link.previous = j > 0 ? links[j - 1].number : QString();
+        if (j + 1 == links.size())
+            link.paid = total(rateFigures(link.states[0], basis)).gross() - received;
+        received += link.paid;
+    }
+    return links;
+}
+
+// Each earlier advance invoice is taken off the final invoice as it was
+// booked, spread over the order it was issued on, rate by rate, whatever the
+// order became since: the final invoice's tab, printout, stored figures,
+// register and both files carry the same settlement.
+TEST_F(DocumentLawCase, AFinalInvoiceAfterAnEditedOrderSettlesWhatEachAdvanceBooked)
+{
+    const QString r23 = QStringLiteral("23");
+    const QString r8 = QStringLiteral("8");
+    const QString r5 = QStringLiteral("5");
+    struct Case
+    {
+        const char *what;
+        std::vector<Doc> docs;
+        // The final invoice's gross and VAT per rate, in grosze, worked out by hand.
+        std::map<QString, Figure> settles;
+    };
+    std::vector<Case> cases;
+    // 100,00 at 23 % and 100,00 at 8 %, gross basis, advance 100,00 (23 %:
+    // 50,00 with VAT 9,35; 8 %: 50,00 with VAT 3,70); then the 23 % line costs
+    // 300,00 (VAT 56,10; 8 %: 7,41).
+    cases.push_back({"a line's price changed",
+                     editedChain(QStringLiteral("ZP"), 1,
+                                 {{{r23, 10000, 1000000}, {r8, 10000, 1000000}},
+                                  {{r23, 10000, 3000000}, {r8, 10000, 1000000}}},
+                                 {10000}),
+                     {{r23, {25000 - 4675, 4675}}, {r8, {5000 - 371, 371}}}});
+    // Net basis: 50,00 at 23 % (gross 61,50), advance 30,75 (VAT 5,75); then
+    // 50,00 at 8 % added (VAT 4,00), of which no advance took anything.
+    cases.push_back({"a line at another rate added",
+                     editedChain(QStringLiteral("ZR"), 0, {{{r23, 10000, 500000}},
+                                                           {{r23, 10000, 500000}, {r8, 10000, 500000}}},
+                                 {3075}),
+                     {{r23, {2500, 575}}, {r8, {5000, 400}}}});
+    // Gross basis: 100,00 at 23 % and 50,00 at 5 %, advance 30,00 (23 %:
+    // 20,00 with VAT 3,74; 5 %: 10,00 with VAT 0,48); then the 5 % line is
+    // taken off: the final invoice settles 80,00 at 23 % with VAT 14,96.
+    cases.push_back({"a rate only the advance carried",
+                     editedChain(QStringLiteral("ZS"), 1,
+                                 {{{r23, 10000, 1000000}, {r5, 10000, 500000}},
+                                  {{r23, 10000, 1000000}}},
+                                 {3000}),
+                     {{r23, {8000 - 1496, 1496}}}});
+    std::vector<Doc> all;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Doc &final = c.docs.back();
+        ASSERT_EQ(final.kind, law::Kind::Final);
+        std::map<QString, Figure> settles = settled(final);
+        for (auto it = settles.begin(); it != settles.end();)
+            it = it->second.net == 0 && it->second.vat == 0 ? settles.erase(it) : std::next(it);
+        std::map<QString, Figure> expected = c.settles;
+        for (auto it = expected.begin(); it != expected.end();)
+            it = it->second.net == 0 && it->second.vat == 0 ? expected.erase(it) : std::next(it);
+        EXPECT_EQ(settles.size(), expected.size());
+        for (const auto &[rate, f] : expected) {
+            EXPECT_EQ(settles[rate].net, f.net) << rate.toStdString();
+            EXPECT_EQ(settles[rate].vat, f.vat) << rate.toStdString();
+        }
+        all.insert(all.end(), c.docs.begin(), c.docs.end());
+    }
+    // The law takes the 5 % part off the final invoice too (minus 10,00 with
+    // VAT 0,48); the registers book the final order's rates alone.
+    const std::map<QString, Figure> byLaw = settledByLaw(cases[2].docs.back());
+    ASSERT_EQ(byLaw.count(r5), 1u);
+    EXPECT_EQ(byLaw.at(r5).vat, -48);
+    EXPECT_EQ(byLaw.at(r5).gross(), -1000);
+    for (const Doc &doc : all)
+        ASSERT_TRUE(store(doc)) << describe(doc);
+    check(all);
+}
+
+// A final invoice whose earlier advances cannot be read is not printed with
+// figures of its own making: the printout fails, the user is told, the
+// failure is logged.
+TEST_F(DocumentLawCase, AFinalInvoiceIsNotPrintedWhenItsAdvancesCannotBeRead)
+{
+    const std::vector<Doc> docs =
+            advanceChain(1, {{QStringLiteral("23"), 10000, 1000000}}, {2500});
+    for (const Doc &doc : docs)
+        ASSERT_TRUE(store(doc)) << describe(doc);
+    // No road of the program breaks the view the advances are read from:
+    // raw SQL makes every read of it fail.
+    {
+        QSqlQuery q(data.module()->mainDatabase());
+        ASSERT_TRUE(q.exec(QStringLiteral(
+                "ALTER VIEW V_REJESTR_FAKTUR_ZAL_STAWKI (NR_FAKTURY, VAT, NETTO, KWOTAVAT, BRUTTO)"
+                " AS SELECT Z.NR_F_ZAL, CAST('23' AS VARCHAR(10)), CAST(1 AS NUMERIC(18,2)) / 0,"
+                " CAST(0 AS NUMERIC(18,2)), CAST(0 AS NUMERIC(18,2)) FROM FAKTURY_ZAL Z")))
+                << q.lastError().text().toStdString();
+    }
+    ASSERT_TRUE(loader->loadAdvance(docs.back().number));
+    env.presenter().clear();
+    EXPECT_FALSE(actions->runDocumentAction(ActionPdf));
+    EXPECT_TRUE(QDir(env.root()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(env.presenter().hasText(QStringLiteral("Błąd podczas przygotowania wydruku.")));
+    EXPECT_TRUE(errorLines().join(QLatin1Char('\n')).contains(QStringLiteral("openAdvances")))
+            << errorLines().join(QLatin1Char('\n')).toStdString();
 }

@@ -26,12 +26,14 @@
 //   VAT is the part it holds;
 // - a final invoice closing a chain of advance invoices books, rate by rate,
 //   the order's net and VAT less the net and VAT of that rate on the advance
-//   invoices before it (VAT act art. 106f(3)), each advance spread as above.
+//   invoices before it (VAT act art. 106f(3)), each advance spread as above
+//   over the order as it stood when that advance invoice was issued.
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <random>
@@ -147,6 +149,9 @@ struct Doc
     QString previous;
     QStringList earlierNumbers;
     std::vector<Int> earlier;
+    // The order each earlier link was issued on (an order may be edited
+    // between links); where empty, the document's own.
+    std::vector<State> earlierOrders;
 
     Int received() const
     {
@@ -171,6 +176,8 @@ struct Draws
 {
     bool correctedAdvanceInvoices = false;
     bool unlinkedCorrections = false;
+    // Links of advance chains corrected (chain()).
+    bool correctedChainLinks = false;
 };
 
 inline bool correctable(const Doc &doc, const Draws &draws)
@@ -304,14 +311,34 @@ struct Booked
 
 // What an advance or final invoice settles per rate in its currency: the
 // part paid on an advance invoice; on a final invoice the order's figures
-// less those of each advance invoice before it (the whole order on one alone).
-inline std::map<QString, Figure> settled(const Doc &doc)
+// less those of each advance invoice before it, each spread over its own
+// order (the whole order on one alone). A rate an earlier advance invoice
+// carried and the final order no longer has is, by the law, taken off too:
+// the final invoice states minus that advance's part of it.
+inline std::map<QString, Figure> settledByLaw(const Doc &doc)
 {
     if (doc.kind != Kind::Final)
         return spread(doc.states[0], doc.basis, doc.paid);
     std::map<QString, Figure> left = rateFigures(doc.states[0], doc.basis);
-    for (Int advance : doc.earlier)
-        left = minus(left, spread(doc.states[0], doc.basis, advance));
+    for (size_t i = 0; i < doc.earlier.size(); ++i) {
+        const State &order = i < doc.earlierOrders.size() ? doc.earlierOrders[i] : doc.states[0];
+        left = minus(left, spread(order, doc.basis, doc.earlier[i]));
+    }
+    return left;
+}
+
+// The same as the registers book it: a final invoice states the rates of
+// its own order alone, and a rate only earlier advance invoices carried is
+// left out (a known departure from the law, kept as booked until the
+// registers' rule is mended).
+inline std::map<QString, Figure> settled(const Doc &doc)
+{
+    std::map<QString, Figure> left = settledByLaw(doc);
+    if (doc.kind != Kind::Final)
+        return left;
+    const std::map<QString, Figure> order = rateFigures(doc.states[0], doc.basis);
+    for (auto it = left.begin(); it != left.end();)
+        it = order.count(it->first) ? std::next(it) : left.erase(it);
     return left;
 }
 
@@ -638,12 +665,51 @@ inline Doc generate(quint32 seed, int index, const Draws &draws)
     return doc;
 }
 
+// The order edited before a later link of its chain, one time in three
+// (always with `always`): a line's price changed, a line at a rate the order
+// lacks added, or a line taken off (which may take a rate with it). False
+// when the order stays.
+template<typename Rng>
+bool editOrder(Rng &rng, const Doc &doc, State &order, bool always = false)
+{
+    auto pick = [&](int n) { return int(rng() % quint32(n)); };
+    if (!always && pick(3) != 0)
+        return false;
+    const Int maxPrice = doc.currency->units == 100 ? 200000 : 5000;
+    switch (pick(3)) {
+    case 0:
+        order.lines[size_t(pick(int(order.lines.size())))].price = drawDecimal(rng, maxPrice);
+        return true;
+    case 1: {
+        const std::vector<QString> named = rateOrder(order);
+        QStringList others;
+        for (const QString &r : rateTable()) {
+            if (std::find(named.begin(), named.end(), r) == named.end())
+                others << r;
+        }
+        order.lines.push_back(Line{others.at(pick(int(others.size()))), drawDecimal(rng, 20),
+                                   drawDecimal(rng, maxPrice)});
+        return true;
+    }
+    default:
+        if (order.lines.size() < 2)
+            return false;
+        order.lines.erase(order.lines.begin() + pick(int(order.lines.size())));
+        return true;
+    }
+}
+
 // An advance chain grown from a drawn advance invoice: one to three advance
 // invoices of the order, each paid a part of what is left (across days and
 // months, each at its own quote), then, usually, the final invoice, which
-// settles the rest. The links are not corrected. Empty when the drawn
-// invoice starts no chain (one third of them, an order too small to split).
-inline std::vector<Doc> chain(Doc first, int index)
+// settles the rest. Before a later link the order is sometimes edited
+// (editOrder); each link is issued on the order as it then stands. With
+// draws.correctedChainLinks one link in five is corrected before the next is
+// issued: a correction of an advance invoice brings the order the later
+// links are issued on, one of the final invoice changes the order it
+// closed. Empty when the drawn invoice starts no chain (one third of them,
+// an order too small to split).
+inline std::vector<Doc> chain(Doc first, int index, const Draws &draws = Draws())
 {
     std::vector<Doc> links;
     if (first.kind != Kind::Advance)
@@ -660,17 +726,38 @@ inline std::vector<Doc> chain(Doc first, int index)
     const bool final = pick(4) != 0 || advances == 1;
     if (gross < advances + 1)
         return links;
+    // The order's edits draw from their own sequence, so that the chains
+    // drawn before edits were drawn keep their shape.
+    std::mt19937 edits(first.seed ^ 0x0ed17ed1u);
     std::vector<Int> earlier;
+    std::vector<State> orders;
     QStringList numbers;
     Int left = gross;
+    Int received = 0;
     QDate day = first.states[0].day;
+    State order = first.states[0];
     for (int j = 0; j <= advances; ++j) {
         const bool closing = j == advances;
         if (closing && !final)
             break;
+        const Int later = advances - j - (final ? 0 : 1);
+        if (j > 0) {
+            // An edit that leaves less than a grosz for this link and each
+            // after it is dropped.
+            State edited = order;
+            if (editOrder(edits, first, edited)) {
+                const Int rest = total(rateFigures(edited, first.basis)).gross() - received;
+                if (rest - later >= 1) {
+                    order = edited;
+                    left = rest;
+                }
+            }
+        }
         Doc link = first;
+        link.states[0].lines = order.lines;
         link.kind = closing ? Kind::Final : Kind::Advance;
         link.earlier = earlier;
+        link.earlierOrders = orders;
         link.earlierNumbers = numbers;
         if (j > 0) {
             // A later day, the same month or one of the next two, in the year.
@@ -685,11 +772,30 @@ inline std::vector<Doc> chain(Doc first, int index)
         }
         // Each advance is paid a part of what is left, leaving at least a
         // grosz for each advance after it and for the final invoice.
-        const Int later = advances - j - (final ? 0 : 1);
         link.paid = closing ? left : 1 + Int(rng() % quint64(left - later));
         left -= link.paid;
+        received += link.paid;
         earlier.push_back(link.paid);
+        orders.push_back(order);
         numbers << link.number;
+        if (draws.correctedChainLinks && edits() % 5 == 0) {
+            State corrected = order;
+            editOrder(edits, first, corrected, true);
+            corrected.day = day.addDays(1 + int(edits() % 20));
+            corrected.quote = first.currency->low
+                    + Int(edits() % quint64(first.currency->high - first.currency->low + 1));
+            // Every link after it keeps a grosz to be paid.
+            const Int rest = total(rateFigures(corrected, first.basis)).gross() - received;
+            if (corrected.day.year() == day.year() && (closing || rest >= later)) {
+                link.states.push_back(corrected);
+                link.corrections << QStringLiteral("KZ%1-%2/2017").arg(index).arg(j + 1);
+                if (!closing) {
+                    order = corrected;
+                    left = rest;
+                    day = corrected.day;
+                }
+            }
+        }
         links.push_back(link);
     }
     return links;
@@ -709,6 +815,25 @@ inline std::string describe(const Doc &doc)
         for (Int p : doc.earlier)
             out << ' ' << dotted(p).toStdString();
         out << ')';
+        // The orders earlier links were issued on, where the order was edited since.
+        auto same = [](const std::vector<Line> &a, const std::vector<Line> &b) {
+            if (a.size() != b.size())
+                return false;
+            for (size_t i = 0; i < a.size(); ++i) {
+                if (a[i].rate != b[i].rate || a[i].quantity != b[i].quantity
+                    || a[i].price != b[i].price)
+                    return false;
+            }
+            return true;
+        };
+        for (size_t i = 0; i < doc.earlierOrders.size(); ++i) {
+            if (same(doc.earlierOrders[i].lines, doc.states[0].lines))
+                continue;
+            out << ", " << doc.earlierNumbers.value(int(i)).toStdString() << " on";
+            for (const Line &l : doc.earlierOrders[i].lines)
+                out << ' ' << decimalText(l.quantity).toStdString() << " x "
+                    << decimalText(l.price).toStdString() << " at " << l.rate.toStdString();
+        }
     }
     out << ',';
     for (size_t k = 0; k < doc.states.size(); ++k) {

@@ -3,6 +3,7 @@
 #include "billdocument.h"
 
 #include <documents/documentheader.h>
+#include <frame/messages.h>
 #include <printing/fakturazalprintout.h>
 
 AdvanceDocument::AdvanceDocument(std::unique_ptr<advanceDocumentItems> advance,
@@ -16,8 +17,13 @@ AdvanceDocument::AdvanceDocument(std::unique_ptr<advanceDocumentItems> advance,
 
 std::pair<bool, QString> AdvanceDocument::print(int mode)
 {
-    if (!openAdvances())
+    if (!openAdvances()) {
+        // Without what the earlier advance invoices booked a final invoice
+        // would print other figures than its register: nothing is printed.
+        showMessageText(MessageType::Error,
+                        QStringLiteral("Błąd podczas przygotowania wydruku."));
         return {false, QString()};
+    }
     fakturaZalPrintout printout(printoutDataOf(*this), advance(), earlierAdvances());
     return printout.prepare(mode);
 }
