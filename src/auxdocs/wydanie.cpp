@@ -34,6 +34,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <utility>
+
 namespace {
 
 const QString s_table = QStringLiteral("ZBIORCZE");
@@ -177,7 +179,13 @@ bool wydanie::loadInvoiceItems(bool all)
     IdocumentItems &list = *items();
     list.clear();
     const InvoiceLines source = invoiceLinesOf(list);
+    // The columns in the order of the statement, read by their place: reading a
+    // value by name asks the driver for the statement's description, which on
+    // Firebird reads the catalogue in a transaction of its own for every numeric
+    // column, at every line.
+    enum Column { Lp, Name, Unit, Quantity, Rate, UnitNet, Net, Gross, Vat, Issued, Number };
     QSqlQuery query(auxDatabase());
+    query.setForwardOnly(true);
     const QString sql = QStringLiteral("SELECT LP, NAZWA, JM, ILOSC, VAT, NETTO_JEDN, NETTO, "
                                        "BRUTTO, KWOTAVAT, WYDANO, %1 FROM %2 WHERE %1 = ? "
                                        "ORDER BY LP")
@@ -192,21 +200,22 @@ bool wydanie::loadInvoiceItems(bool all)
     int taken = 0;
     while (query.next()) {
         ++read;
-        const bool issued = query.value(QStringLiteral("WYDANO")).toInt() != 0;
+        const bool issued = query.value(Issued).toInt() != 0;
         if (issued && !all)
             continue;
         ++taken;
         const int row = rows->appendRow();
-        const double quantity = query.value(QStringLiteral("ILOSC")).toDouble();
-        const double gross = query.value(QStringLiteral("BRUTTO")).toDouble();
-        rows->setValue(row, QStringLiteral("IDENT"), query.value(source.numberColumn));
-        rows->setValue(row, QStringLiteral("LP"), query.value(QStringLiteral("LP")).toInt());
-        for (const char *column : {"NAZWA", "JM", "VAT"})
-            rows->setValue(row, QLatin1String(column),
-                           query.value(QLatin1String(column)).toString());
-        for (const char *column : {"ILOSC", "NETTO_JEDN", "NETTO", "BRUTTO", "KWOTAVAT"})
-            rows->setValue(row, QLatin1String(column),
-                           query.value(QLatin1String(column)).toDouble());
+        const double quantity = query.value(Quantity).toDouble();
+        const double gross = query.value(Gross).toDouble();
+        rows->setValue(row, QStringLiteral("IDENT"), query.value(Number));
+        rows->setValue(row, QStringLiteral("LP"), query.value(Lp).toInt());
+        for (const auto &[column, at] : {std::pair<const char *, int>{"NAZWA", Name},
+                                         {"JM", Unit}, {"VAT", Rate}})
+            rows->setValue(row, QLatin1String(column), query.value(at).toString());
+        for (const auto &[column, at] : {std::pair<const char *, int>{"ILOSC", Quantity},
+                                         {"NETTO_JEDN", UnitNet}, {"NETTO", Net},
+                                         {"BRUTTO", Gross}, {"KWOTAVAT", Vat}})
+            rows->setValue(row, QLatin1String(column), query.value(at).toDouble());
         rows->setValue(row, QStringLiteral("WYDANO"), issued ? 0 : 1);
         rows->setValue(row, QStringLiteral("BRUTTO_JEDN"),
                        quantity == 0 ? gross

@@ -122,9 +122,10 @@ protected:
         for (const char *sql : {"SELECT IDENT, FIRMA FROM KONTRAHENCI ORDER BY 1",
                                 "SELECT IDENT FROM SPRZEDAWCY ORDER BY 1"}) {
             EXPECT_TRUE(query.exec(QLatin1String(sql))) << sql;
+            const int columns = query.record().count();
             while (query.next()) {
                 QStringList values;
-                for (int i = 0; i < query.record().count(); ++i)
+                for (int i = 0; i < columns; ++i)
                     values << query.value(i).toString();
                 rows << values.join(QLatin1Char('|'));
             }

@@ -1,5 +1,6 @@
 #include "auxdocsfixture.h"
 #include "../printing/pdftext.h"
+#include "../support/transactioncount.h"
 
 #include <auxdocs/ui/tformwydanie.h>
 #include <auxdocs/wydanie.h>
@@ -109,6 +110,28 @@ TEST_F(WydanieTest, InvoiceLinesLeftOpenAreOfferedTickedAndOnlyTickedOnesAreMark
     std::unique_ptr<wydanie> none = goodsIssue(QStringLiteral("9/01/2017"), 0);
     EXPECT_FALSE(none->loadInvoiceItems(false));
     EXPECT_EQ(store.rowCount(), 0);
+}
+
+// Offering an invoice's lines for a goods issue only reads them: no transaction
+// (each one a write to the disk at its end) for each line or value read.
+TEST_F(WydanieTest, OfferingAnInvoicesLinesStartsNoTransactionPerLine)
+{
+    for (int lp = 4; lp <= 20; ++lp)
+        run(QStringLiteral("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM, "
+                           "NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO, WYDANO) VALUES "
+                           "('1/01/2017', ?, 'Spodek', 3, '8', 'szt.', 1.5, 4.5, 0.36, 4.86, 0)"),
+            {lp});
+    std::unique_ptr<wydanie> issue = goodsIssue(QStringLiteral("1/01/2017"), 0);
+    const TransactionCount count(data.module()->mainDatabase());
+    EXPECT_FALSE(issue->loadInvoiceItems(true));
+    EXPECT_LE(count.sinceStart(), 1);
+    ASSERT_EQ(store.rowCount(), 20);
+    EXPECT_EQ(store.value(19, QStringLiteral("NAZWA")).toString(), QStringLiteral("Spodek"));
+    EXPECT_EQ(store.value(19, QStringLiteral("VAT")).toString(), QStringLiteral("8"));
+    EXPECT_DOUBLE_EQ(store.value(19, QStringLiteral("NETTO_JEDN")).toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(store.value(19, QStringLiteral("KWOTAVAT")).toDouble(), 0.36);
+    EXPECT_DOUBLE_EQ(store.value(19, QStringLiteral("BRUTTO_JEDN")).toDouble(), 1.62);
+    EXPECT_EQ(store.value(19, QStringLiteral("IDENT")).toString(), QStringLiteral("1/01/2017"));
 }
 
 TEST_F(WydanieTest, AdvanceInvoiceLinesAreReadAndMarkedInTheirOwnTable)

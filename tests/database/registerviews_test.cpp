@@ -48,9 +48,10 @@ protected:
         EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(view))))
                 << q.lastError().text().toStdString();
         QStringList rows;
+        const int columns = q.record().count();
         while (q.next()) {
             QStringList values;
-            for (int i = 0; i < q.record().count(); ++i) {
+            for (int i = 0; i < columns; ++i) {
                 const QVariant value = q.value(i);
                 if (value.isNull())
                     values << QStringLiteral("-");

@@ -385,9 +385,10 @@ TEST_F(InvoiceStorage, AStoredInvoiceSavedAgainUnchangedWritesTheSameValues)
             QStringList values;
             QSqlQuery query(db());
             query.exec(QStringLiteral("SELECT * FROM ") + table);
+            const QSqlRecord record = query.record();
             while (query.next()) {
-                for (int i = 0; i < query.record().count(); ++i)
-                    values << query.record().fieldName(i) + QLatin1Char('=')
+                for (int i = 0; i < record.count(); ++i)
+                    values << record.fieldName(i) + QLatin1Char('=')
                                   + query.value(i).toString();
             }
             return values;

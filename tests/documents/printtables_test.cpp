@@ -37,9 +37,10 @@ protected:
         QList<QStringList> result;
         QSqlQuery query(m_scratch.database());
         EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
+        const int columns = query.record().count();
         while (query.next()) {
             QStringList row;
-            for (int i = 0; i < query.record().count(); ++i)
+            for (int i = 0; i < columns; ++i)
                 row << (query.value(i).isNull() ? QStringLiteral("<null>")
                                                : query.value(i).toString());
             result.append(row);

@@ -82,9 +82,11 @@ protected:
             q.addBindValue(v);
         EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
         QList<QVariantList> rows;
+        // Described once: each description reads the catalogue per numeric column.
+        const int columns = q.record().count();
         while (q.next()) {
             QVariantList row;
-            for (int i = 0; i < q.record().count(); ++i)
+            for (int i = 0; i < columns; ++i)
                 row << q.value(i);
             rows << row;
         }

@@ -361,10 +361,11 @@ protected:
         for (const QVariant &v : printout.values())
             q.addBindValue(v);
         EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        const QSqlRecord record = q.record();
         while (q.next()) {
             QVariantMap row;
-            for (int i = 0; i < q.record().count(); ++i)
-                row.insert(q.record().fieldName(i), q.value(i));
+            for (int i = 0; i < record.count(); ++i)
+                row.insert(record.fieldName(i), q.value(i));
             result << row;
         }
         return result;

@@ -63,9 +63,11 @@ protected:
             // Names from the engine's own catalogue.
             EXPECT_TRUE(query.exec(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY 1")))
                     << table.toStdString();
+            // Described once: each description reads the catalogue per numeric column.
+            const int columns = query.record().count();
             while (query.next()) {
                 QStringList values{table};
-                for (int i = 0; i < query.record().count(); ++i)
+                for (int i = 0; i < columns; ++i)
                     values << query.value(i).toString();
                 rows << values.join(QLatin1Char('|'));
             }

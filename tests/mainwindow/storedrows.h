@@ -18,10 +18,12 @@ inline QStringList storedRows(const QSqlDatabase &db, std::initializer_list<cons
     for (const char *sql : statements) {
         QSqlQuery query(db);
         EXPECT_TRUE(query.exec(QLatin1String(sql))) << sql;
+        // Described once: each description reads the catalogue per numeric column.
+        const QSqlRecord record = query.record();
         while (query.next()) {
             QStringList values;
-            for (int i = 0; i < query.record().count(); ++i)
-                values << query.record().fieldName(i) + QLatin1Char('=')
+            for (int i = 0; i < record.count(); ++i)
+                values << record.fieldName(i) + QLatin1Char('=')
                                   + (query.isNull(i) ? QStringLiteral("<NULL>")
                                                      : query.value(i).toString());
             rows << values.join(QLatin1Char(' '));

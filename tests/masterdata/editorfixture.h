@@ -81,9 +81,10 @@ protected:
         QStringList rows;
         QSqlQuery query(database());
         query.exec(QStringLiteral("SELECT * FROM ") + table);
+        const int columns = query.record().count();
         while (query.next()) {
             QStringList values;
-            for (int i = 0; i < query.record().count(); ++i)
+            for (int i = 0; i < columns; ++i)
                 values.append(query.value(i).toString());
             rows.append(values.join(QLatin1Char('|')));
         }
