@@ -391,12 +391,13 @@ QString commitTrigger()
                              rowsSelect(kind, Conversion::Once, AdvanceRule::Settled,
                                         QStringLiteral(":N")));
     }
-    // A row stays as booked when the document's figures in its currency and
-    // its quote are what they were.
+    // A row stays as booked when the document's figures in its currency, its
+    // quote and the split of its other rates are what they were (a line moved
+    // between two rates without a field of their own changes the split alone).
     QStringList same = {QStringLiteral("W.RODZAJ_DOK = D.RODZAJ_DOK"),
                         QStringLiteral("W.NR_DOK = D.NR_DOK")};
     for (const QString &column : QStringList{QStringLiteral("KURS"), QStringLiteral("PRZELICZNIK")}
-                                         + s_currencyColumns + s_fileColumns)
+                                         + s_currencyColumns + s_fileColumns + splitColumns())
         same << QStringLiteral("W.%1 IS NOT DISTINCT FROM D.%1").arg(column);
     const QString all = columns().join(QLatin1String(", "));
     QStringList fromFresh;

@@ -40,6 +40,28 @@ public:
     QStringList lines;
 };
 
+// The file as read through the register views the registers and statements
+// print: the sales register and the purchase statement of the month.
+class JpkVatThroughViews : public JpkVat
+{
+protected:
+    Read salesRead(const QVariantList &period) const override
+    {
+        return {QStringLiteral("SELECT * FROM V_REJESTR_FAKTUR_ALL_SUMAN INV WHERE"
+                               " INV.DATA_WYST >= ? AND INV.DATA_WYST <= ? AND ID_SPRZEDAWCY = ?"
+                               " ORDER BY INV.DATA_WYST, INV.NR_FAKTURY"),
+                period};
+    }
+    Read purchasesRead(const QVariantList &period) const override
+    {
+        return {QStringLiteral("SELECT * FROM V_ZESTAWIENIE_FAKTUR_ZAK INV WHERE"
+                               " INV.DATA_WYST >= ? AND INV.DATA_WYST <= ? AND ID_SPRZEDAWCY = ?"
+                               " ORDER BY INV.DATA_WYST, INV.NR_FAKTURY"),
+                period};
+    }
+};
+
+
 class JpkVatSplitTest : public CorrectionLedgerTest
 {
 protected:
@@ -182,9 +204,11 @@ protected:
 
     // January's JPK_VAT as its file's text, the moment it was made left out,
     // after the problem the writer names, if any.
-    QString januaryFile(const QString &name, QString *problem = nullptr)
+    QString januaryFile(const QString &name, QString *problem = nullptr, bool throughViews = false)
     {
-        JpkVat writer;
+        JpkVat direct;
+        JpkVatThroughViews views;
+        JpkVat &writer = throughViews ? views : direct;
         writer.generateHeader(QDate(2017, 1, 1), QDate(2017, 1, 31), QStringLiteral("1471"),
                               QStringLiteral("PLN"));
         Vendor seller;
@@ -381,8 +405,9 @@ TEST_F(JpkVatSplitTest, aFinalInvoiceFiledBeforeChainsWereSettledKeepsItsFiledMo
     }
     // The correction of an advance invoice that is not the final one was
     // named for its reverse charge then as it is now: what it names stays.
+    // The file as the earlier version wrote it, through its views.
     QString problemBefore;
-    const QString before = januaryFile(QStringLiteral("before.xml"), &problemBefore);
+    const QString before = januaryFile(QStringLiteral("before.xml"), &problemBefore, true);
     // As filed then: 52,50 and 23,03 spread afresh make 21,52 and 1,51 at 7 %.
     const auto rows = salesRows(QStringLiteral("before.xml"));
     EXPECT_EQ(rows.value(QStringLiteral("ZAL/2/2017")).value(QStringLiteral("K_17")), "21.52");
@@ -395,4 +420,85 @@ TEST_F(JpkVatSplitTest, aFinalInvoiceFiledBeforeChainsWereSettledKeepsItsFiledMo
     QString problemAfter;
     EXPECT_EQ(januaryFile(QStringLiteral("after.xml"), &problemAfter), before);
     EXPECT_EQ(problemAfter, problemBefore);
+}
+
+
+// JPK_VAT reads the month's documents from their headers and stored figures:
+// the same rows, numbers, kinds, parties, amounts and order as the register
+// views give, so the file is the same byte for byte. The month holds every
+// kind, documents of several kinds on one day whose numbers interleave, and
+// documents of the months around it.
+TEST_F(JpkVatSplitTest, theMonthsRowsAreTheRegistersRowsByteForByte)
+{
+    storeMonth();
+    const QDate day(2017, 1, 20);
+    ASSERT_TRUE(sale(0, QStringLiteral("S/2/2017"), day, {{QStringLiteral("23"), 10}}));
+    ASSERT_TRUE(advance(QStringLiteral("S/1/2017"), day, {{QStringLiteral("8"), 20}}, 10, 0,
+                        QString(), false));
+    ASSERT_TRUE(sale(12, QStringLiteral("S/3/2017"), day, {{QStringLiteral("0"), 30}}));
+    ASSERT_TRUE(correction(1, QStringLiteral("S/0/2017"), QStringLiteral("S/2/2017"), day,
+                           {{QStringLiteral("23"), 10}}, {{QStringLiteral("23"), 12}}));
+    ASSERT_TRUE(purchase(false, QStringLiteral("S/4/2017"), day, {{QStringLiteral("23"), 40}}));
+    ASSERT_TRUE(purchase(true, QStringLiteral("S/5/2017"), day, {{QStringLiteral("7"), 50}}));
+    ASSERT_TRUE(sale(0, QStringLiteral("FV/1/2016"), QDate(2016, 12, 31),
+                     {{QStringLiteral("23"), 10}}));
+    ASSERT_TRUE(purchase(false, QStringLiteral("ZAK/1/2017/2"), QDate(2017, 2, 1),
+                         {{QStringLiteral("23"), 40}}));
+
+    auto fileOf = [&](JpkVat &writer, const QString &name, QString *problem) {
+        writer.generateHeader(QDate(2017, 1, 1), QDate(2017, 1, 31), QStringLiteral("1471"),
+                              QStringLiteral("PLN"));
+        Vendor seller;
+        EXPECT_TRUE(seller.load(QStringLiteral("FIRMA"), true));
+        EXPECT_TRUE(writer.generateSubject(seller));
+        EXPECT_TRUE(writer.generateContent(QStringLiteral("FIRMA")));
+        *problem = writer.contentProblem();
+        const QString path = env.path(name);
+        EXPECT_TRUE(writer.save(path));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        static const QRegularExpression made(
+                QStringLiteral("<tns:DataWytworzeniaJPK>[^<]*</tns:DataWytworzeniaJPK>"));
+        return QString::fromUtf8(file.readAll()).remove(made);
+    };
+    JpkVat direct;
+    JpkVatThroughViews views;
+    QString directProblem;
+    QString viewsProblem;
+    const QString read = fileOf(direct, QStringLiteral("direct.xml"), &directProblem);
+    EXPECT_EQ(read, fileOf(views, QStringLiteral("views.xml"), &viewsProblem));
+    EXPECT_EQ(directProblem, viewsProblem);
+    // The month is all there: every sale and purchase of January, nothing else.
+    EXPECT_EQ(named(readFile(env.path(QStringLiteral("direct.xml"))), "SprzedazWiersz").size(),
+              12);
+    EXPECT_EQ(named(readFile(env.path(QStringLiteral("direct.xml"))), "ZakupWiersz").size(), 5);
+    EXPECT_FALSE(read.contains(QStringLiteral("FV/1/2016")));
+    EXPECT_FALSE(read.contains(QStringLiteral("ZAK/1/2017/2")));
+}
+
+// A document whose rate the file has no field for is named until its rate is
+// mended; a line moved from such a rate to reverse charge, its net and tax in
+// the register unchanged (0,01 at 19 % is no tax), is filed in its field at
+// once. The line is changed by a statement, as a save writes it: the tables
+// mark the document whatever road writes them.
+TEST_F(JpkVatSplitTest, aRateMendedWithinTheOtherRatesIsFiledInItsNewField)
+{
+    ASSERT_TRUE(sale(0, QStringLiteral("FV/9/2017"), QDate(2017, 1, 9),
+                     {{QStringLiteral("19"), 0.01}, {QStringLiteral("23"), 100}}));
+    QString problem;
+    januaryFile(QStringLiteral("named.xml"), &problem);
+    EXPECT_TRUE(problem.contains(QStringLiteral("FV/9/2017"))) << problem.toStdString();
+    {
+        QSqlQuery q(data.module()->mainDatabase());
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE WYST_POZYCJE SET VAT = 'oo' WHERE"
+                                          " NR_FAKTURY = 'FV/9/2017' AND VAT = '19'")));
+        ASSERT_EQ(q.numRowsAffected(), 1);
+        data.module()->mainDatabase().commit();
+    }
+    januaryFile(QStringLiteral("mended.xml"), &problem);
+    EXPECT_EQ(problem.toStdString(), "");
+    EXPECT_EQ(salesRows(QStringLiteral("mended.xml")).value(QStringLiteral("FV/9/2017")),
+              (QMap<QString, QString>{{QStringLiteral("K_19"), QStringLiteral("100.00")},
+                                      {QStringLiteral("K_20"), QStringLiteral("23.00")},
+                                      {QStringLiteral("K_31"), QStringLiteral("0.01")}}));
 }
