@@ -195,24 +195,32 @@ const QStringList s_otherRateColumns = {
     QStringLiteral("N15"), QStringLiteral("V15"), QStringLiteral("N31"), QStringLiteral("NX"),
     QStringLiteral("VX")};
 
-QString otherRateSums(const BucketViews::LineSource &source)
+// The sums of the rate rows of alias (columns of BucketViews::rateSums) for
+// each column of the split, over the rows that pass `only` (empty: all).
+QStringList otherRateSumsOf(const QString &alias, const QString &only)
 {
-    const QString basic = QStringLiteral("S.STAWKA IN (2300, 2200)");
-    const QString first = QStringLiteral("S.STAWKA IN (800, 700)");
-    const QString second = QStringLiteral("S.STAWKA = 500");
-    const QString reverse = QStringLiteral("S.STAWKA = 0 AND UPPER(TRIM(S.VAT)) = 'OO'");
+    const QString basic = QStringLiteral("%1.STAWKA IN (2300, 2200)").arg(alias);
+    const QString first = QStringLiteral("%1.STAWKA IN (800, 700)").arg(alias);
+    const QString second = QStringLiteral("%1.STAWKA = 500").arg(alias);
+    const QString reverse =
+            QStringLiteral("%1.STAWKA = 0 AND UPPER(TRIM(%1.VAT)) = 'OO'").arg(alias);
     const QString none = QStringLiteral("NOT (%1 OR %2 OR %3 OR (%4))")
                                  .arg(basic, first, second, reverse);
-    auto sum = [](const QString &test, const char *amount) {
-        return QStringLiteral("SUM(CASE WHEN %1 THEN S.%2 ELSE 0 END)")
-                .arg(test, QLatin1String(amount));
+    auto sum = [&](const QString &test, const char *amount) {
+        return QStringLiteral("SUM(CASE WHEN %1%2 THEN %3.%4 ELSE 0 END)")
+                .arg(only.isEmpty() ? QString() : only + QLatin1String(" AND "), test, alias,
+                     QLatin1String(amount));
     };
-    const QStringList sums = {
-        sum(basic, "NETTO"), sum(basic, "KWOTAVAT"),
-        sum(first, "NETTO"), sum(first, "KWOTAVAT"),
-        sum(second, "NETTO"), sum(second, "KWOTAVAT"),
-        sum(reverse, "NETTO"),
-        sum(none, "NETTO"), sum(none, "KWOTAVAT")};
+    return {sum(basic, "NETTO"), sum(basic, "KWOTAVAT"),
+            sum(first, "NETTO"), sum(first, "KWOTAVAT"),
+            sum(second, "NETTO"), sum(second, "KWOTAVAT"),
+            sum(reverse, "NETTO"),
+            sum(none, "NETTO"), sum(none, "KWOTAVAT")};
+}
+
+QString otherRateSums(const BucketViews::LineSource &source)
+{
+    const QStringList sums = otherRateSumsOf(QStringLiteral("S"), QString());
     QStringList values = {QStringLiteral("S.NR_FAKTURY AS NR_FAKTURY")};
     for (int i = 0; i < sums.size(); ++i)
         values << sums.at(i) + QLatin1String(" AS ") + s_otherRateColumns.at(i);
@@ -226,22 +234,6 @@ BucketViews::LineSource lineSource(const char *table, const char *number,
 {
     return BucketViews::LineSource{QLatin1String(table), QLatin1String(number), basis,
                                    QLatin1String(header), QLatin1String(number)};
-}
-
-// One document family's rows: its number, family, issue date and the
-// sums of `items` converted into złoty at the rate of `rateAlias`, as the
-// registers convert each of their columns.
-QString otherRatesOfDocuments(const char *family, const QString &items,
-                              const QString &rateAlias, const QString &date,
-                              const QString &from)
-{
-    QStringList values = {items + QLatin1String(".NR_FAKTURY"),
-                          QStringLiteral("CAST('%1' AS VARCHAR(1))").arg(QLatin1String(family)),
-                          date};
-    for (const QString &column : s_otherRateColumns)
-        values << QStringLiteral("COALESCE(%1, 0)")
-                          .arg(ViewAmounts::inPlnOnce(items + QLatin1Char('.') + column, rateAlias));
-    return ViewAmounts::select(values, from);
 }
 
 // The other rates of the documents of one family in złoty, each sum of a
@@ -278,14 +270,26 @@ QString familyOtherRates(char family, const QString &onlyNumber)
                                                .arg(otherRateSums(source), header, key));
 }
 
-// The other rates of every sales register row in złoty, by family: an
-// invoice (F), an export invoice (E), an advance invoice's parts of what
-// was paid (Z) and a correction's own change as stored with it (K).
+// The other rates of every sales register row in złoty, as stored with
+// each document, by family: an invoice (F), an export invoice (E), an
+// advance invoice's parts of what was paid (Z, stored as kind P) and a
+// correction's own change (K, stored as kind C).
 QString otherRates()
 {
-    using BucketViews::Basis;
-    const QString invoices =
-            otherRateSums(lineSource("WYST_POZYCJE", "NR_FAKTURY", Basis::OfHeader, "FAKTURY"));
+    auto family = [](const char *name, const char *kind, const char *header,
+                     const char *number) {
+        QStringList values = {QStringLiteral("H.") + QLatin1String(number),
+                              QStringLiteral("CAST('%1' AS VARCHAR(1))").arg(QLatin1String(name)),
+                              QStringLiteral("H.DATA_WYST")};
+        for (const QString &column : s_otherRateColumns)
+            values << QStringLiteral("COALESCE(CAST(D.JPK_VAT_%1 AS NUMERIC(18,2)), 0)")
+                              .arg(column);
+        return ViewAmounts::select(
+                values, QStringLiteral(" FROM %1 H\n JOIN KWOTY_DOKUMENTOW D ON D.RODZAJ_DOK ="
+                                       " '%2' AND D.NR_DOK = H.%3")
+                                .arg(QLatin1String(header), QLatin1String(kind),
+                                     QLatin1String(number)));
+    };
     QStringList changes = {QStringLiteral("K.NR_F_KORYG"), QStringLiteral("CAST('K' AS VARCHAR(1))"),
                            QStringLiteral("K.DATA_WYST")};
     for (const QString &column : s_otherRateColumns)
@@ -294,24 +298,9 @@ QString otherRates()
             changes, QStringLiteral(" FROM FAKTURY_KORYG K\n"
                                     " LEFT JOIN KWOTY_DOKUMENTOW C ON C.RODZAJ_DOK = 'C'"
                                     " AND C.NR_DOK = K.NR_F_KORYG"));
-    const QStringList selects = {
-        otherRatesOfDocuments("F", QStringLiteral("I"), QStringLiteral("H"),
-                              QStringLiteral("H.DATA_WYST"),
-                              QStringLiteral(" FROM %1 I\n JOIN FAKTURY H ON H.NR_FAKTURY ="
-                                             " I.NR_FAKTURY").arg(invoices)),
-        otherRatesOfDocuments(
-                "E", QStringLiteral("I"), QStringLiteral("H"), QStringLiteral("H.DATA_WYST"),
-                QStringLiteral(" FROM %1 I\n JOIN FAKTURY_EXPO H ON H.NR_F_EXPO = I.NR_FAKTURY")
-                        .arg(otherRateSums(lineSource("WYST_POZYCJE_EXPO", "NR_F_EXPO",
-                                                      Basis::Net, nullptr)))),
-        otherRatesOfDocuments(
-                "Z", QStringLiteral("I"), QStringLiteral("H"), QStringLiteral("H.DATA_WYST"),
-                QStringLiteral(" FROM %1 I\n JOIN V_REJESTR_FAKTUR_ZAL_DANE H ON H.NR_F_ZAL ="
-                               " I.NR_FAKTURY")
-                        .arg(otherRateSums(lineSource("V_REJESTR_FAKTUR_ZAL_STAWKI",
-                                                      "NR_FAKTURY", Basis::AsStored,
-                                                      nullptr)))),
-        correctionRows};
+    const QStringList selects = {family("F", "F", "FAKTURY", "NR_FAKTURY"),
+                                 family("E", "E", "FAKTURY_EXPO", "NR_F_EXPO"),
+                                 family("Z", "P", "FAKTURY_ZAL", "NR_F_ZAL"), correctionRows};
     return ViewAmounts::createView(
             QStringLiteral("V_JPK_VAT_STAWKI_INNE"),
             QStringList{QStringLiteral("NR_FAKTURY"), QStringLiteral("RODZINA"),
@@ -351,6 +340,11 @@ const QStringList &JpkViews::fieldViews()
 const QStringList &JpkViews::otherRateColumns()
 {
     return s_otherRateColumns;
+}
+
+QStringList JpkViews::otherRateSums(const QString &alias)
+{
+    return otherRateSumsOf(alias, alias + QLatin1String(".KOD_STAWKI = 7"));
 }
 
 QString JpkViews::otherRatesInPln(char family, const QString &onlyNumber)

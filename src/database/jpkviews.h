@@ -22,6 +22,10 @@ QString positions();
 // VAT of 23/22 %, of 8/7 %, of 5 %, the net of reverse charge, and net and
 // VAT of the rates the file has no field for.
 const QStringList &otherRateColumns();
+// The sums of that split over the rate rows of alias (the columns of
+// BucketViews::rateSums, one document's rows grouped), in the document's
+// currency, the rates among the register's other rates only.
+QStringList otherRateSums(const QString &alias);
 // That split in złoty per document of one family, as rows (NR_FAKTURY, then
 // otherRateColumns): 'F' invoices, 'Z' advance invoices' orders, 'K'
 // corrections' states after them; only the document onlyNumber (an SQL

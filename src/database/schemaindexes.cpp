@@ -32,6 +32,13 @@ const SchemaIndex s_indexes[] = {
     {"IX_FAKTURY_KORYG_RR_NR", "FAKTURY_KORYG_RR", "NR_F_KORYG", 143, false},
     {"IX_WYST_POZYCJE_KORYG_RR_NR", "WYST_POZYCJE_KORYG_RR", "NR_F_KORYG", 143, false},
     {"IX_POZYCJE_ZAK_NR", "POZYCJE_ZAK", "NR_FAKTURY", 143, false},
+    // A month's documents of every kind, read by the registers, the
+    // statements, the tax book and both audit files.
+    {"IX_FAKTURY_KORYG_DATA_WYST", "FAKTURY_KORYG", "DATA_WYST", 151, false},
+    {"IX_FAKTURY_KORYG_RR_DATA_WYST", "FAKTURY_KORYG_RR", "DATA_WYST", 151, false},
+    {"IX_ZAKUPOWE_DATA_WYST", "ZAKUPOWE", "DATA_WYST", 151, false},
+    {"IX_FAKTURY_ZAL_DATA_WYST", "FAKTURY_ZAL", "DATA_WYST", 151, false},
+    {"IX_FAKTURY_EXPO_DATA_WYST", "FAKTURY_EXPO", "DATA_WYST", 151, false},
 };
 
 // Indexes of earlier versions, each with the version of the index that

@@ -432,10 +432,13 @@ bool updateDatabase(SchemaConnection &connection, const IConfiguration *configur
     const int current = MainSchema::currentVersion;
     // A database stored past a step has had that step's one-time rewrites,
     // whichever program ran them: recording them keeps a later version reset
-    // (the repair) from running them over already rewritten data.
+    // (the repair) from running them over already rewritten data. Past it
+    // means above the versions the step is entered from: the last steps set
+    // the version they are entered from, and a database there has yet to run
+    // them.
     QStringList done;
     for (const UpgradeStep &step : steps) {
-        if (step.sets <= start)
+        if (step.fromHigh < start)
             done << step.rewrites;
     }
     if (!done.isEmpty())
@@ -628,6 +631,7 @@ const UpgradeSteps &upgradeSteps()
         appendCorrectionChangeStep(steps);
         appendCorrectionFileChangeStep(steps);
         appendFinalInvoiceStep(steps);
+        appendOtherRatesSplitStep(steps);
         return steps;
     }();
     return s_steps;

@@ -94,3 +94,4 @@ void appendSaveMarkStep(UpgradeSteps &steps);
 void appendCorrectionChangeStep(UpgradeSteps &steps);
 void appendCorrectionFileChangeStep(UpgradeSteps &steps);
 void appendFinalInvoiceStep(UpgradeSteps &steps);
+void appendOtherRatesSplitStep(UpgradeSteps &steps);

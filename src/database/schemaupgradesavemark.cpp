@@ -1,5 +1,6 @@
 #include "schemaupgradeactions.h"
 
+#include "schemaindexes.h"
 #include "storedfigures.h"
 #include "tablecreators.h"
 
@@ -45,6 +46,36 @@ bool storeChangesAsBooked(SchemaUpgrade &upgrade)
     return StoredFigures::fillChangesAsBooked(upgrade.connection());
 }
 
+// The split of the other rates JPK_VAT declares, stored once for every
+// document by the rule of advance invoices the file was written with until
+// then: a database that passes the step of the settled chains in the same
+// run gets it there, before the rule changes; the step that stores the split
+// fills only what no step filled before (a database already past the
+// settled chains, whose files used them).
+bool storeOtherRatesSpreadAfresh(SchemaUpgrade &upgrade)
+{
+    return StoredFigures::fillOtherRatesAsFiled(
+            upgrade.connection(), StoredFigures::AdvanceRule::SpreadAfresh, false);
+}
+
+bool storeOtherRatesSettled(SchemaUpgrade &upgrade)
+{
+    return StoredFigures::fillOtherRatesAsFiled(upgrade.connection(),
+                                                StoredFigures::AdvanceRule::Settled, true);
+}
+
+// The split's columns in the rows the commit works out, there before the
+// commit's work that fills them is made again.
+Actions addSplitToFreshRows()
+{
+    Actions actions;
+    for (const char *column : {"JPK_VAT_N19", "JPK_VAT_V19", "JPK_VAT_N17", "JPK_VAT_V17",
+                               "JPK_VAT_N15", "JPK_VAT_V15", "JPK_VAT_N31", "JPK_VAT_NX",
+                               "JPK_VAT_VX"})
+        actions.push_back(add("KWOTY_NOWE", column, "NUMERIC(18,4)"));
+    return actions;
+}
+
 } // namespace
 
 void appendCorrectionChangeStep(UpgradeSteps &steps)
@@ -78,6 +109,30 @@ void appendFinalInvoiceStep(UpgradeSteps &steps)
 {
     // Version 150: a final invoice after advance invoices settles the order
     // less what they booked, rate by rate. The commit's work is made again;
-    // the stored figures of documents already saved stay as booked.
-    steps.push_back(step(143, 149, 149, {makeUpkeep()}));
+    // the stored figures of documents already saved stay as booked. A
+    // database that comes this way stores JPK_VAT's split of the other rates
+    // here, before the rule changes, as the file stated it until now.
+    steps.push_back(step(143, 149, 149,
+                         {tested(onceBy("store JPK_VAT other-rate split before settled chains",
+                                        storeOtherRatesSpreadAfresh)),
+                          makeUpkeep()}));
+}
+
+void appendOtherRatesSplitStep(UpgradeSteps &steps)
+{
+    // Version 151: every sales document stores JPK_VAT's split of its other
+    // rates with its figures, and the file reads it as stored. The stored
+    // documents get, once, the split the file stated for them until now (a
+    // database that came through the step before has it already); the
+    // commit's work is made again to store it from then on. The month's
+    // documents of every kind are found by their issue date.
+    steps.push_back(step(143, 150, 150,
+                         join({addSplitToFreshRows(),
+                               {tested(onceBy("store JPK_VAT other-rate split",
+                                              storeOtherRatesSettled)),
+                                makeUpkeep(),
+                                {[](SchemaUpgrade &upgrade) {
+                                     return createMissingIndexes(upgrade.connection(), 151);
+                                 },
+                                 true, {}}}})));
 }

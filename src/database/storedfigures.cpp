@@ -66,11 +66,10 @@ LineSource lineSource(const char *table, const char *number, Basis basis, const 
             header ? QLatin1String(header) : QString(), QLatin1String(number)};
 }
 
-// The sources of a kind; asBooked takes the advance invoices' parts by the
-// rule the registers booked them with before the figures were stored.
+// The sources of a kind; the advance invoices' parts by the rule given.
 QString advancePartsAsBooked(const QString &onlyNumber);
 
-KindSource kindSource(const QString &kind, const QString &onlyNumber, bool asBooked)
+KindSource kindSource(const QString &kind, const QString &onlyNumber, AdvanceRule advances)
 {
     KindSource source;
     if (kind == QLatin1String("F")) {
@@ -86,7 +85,8 @@ KindSource kindSource(const QString &kind, const QString &onlyNumber, bool asBoo
         source = {"P", lineSource("", "NR_FAKTURY", Basis::AsStored, nullptr),
                   QStringLiteral("FAKTURY_ZAL"), QStringLiteral("NR_F_ZAL")};
         source.lines.table = QStringLiteral("(%1) ZS").arg(
-                asBooked ? advancePartsAsBooked(onlyNumber) : advanceParts(onlyNumber));
+                advances == AdvanceRule::SpreadAfresh ? advancePartsAsBooked(onlyNumber)
+                                                      : advanceParts(onlyNumber));
     } else if (kind == QLatin1String("K")) {
         source = {"K",
                   lineSource("WYST_POZYCJE_KORYG", "NR_F_KORYG", Basis::OfHeader,
@@ -247,28 +247,16 @@ QString bookedBeforeSelect(const QString &number)
         const QString stored = QStringLiteral("JPK_VAT_") + column;
         values << cast2(caseWhen(
                 QStringLiteral("CHG.NR_DOK IS NOT NULL"),
-                QStringLiteral("COALESCE(KS.%1, 0) - COALESCE(CHG.%2, 0)").arg(column, stored),
+                QStringLiteral("COALESCE(AK.%1, 0) - COALESCE(CHG.%1, 0)").arg(stored),
                 QStringLiteral("COALESCE(%1, 0) + COALESCE(%2, 0)")
-                        .arg(caseWhen(ofAdvance(QStringLiteral("AMD")),
-                                      QStringLiteral("ZS.") + column,
-                                      QStringLiteral("DS.") + column),
-                             others(stored))));
+                        .arg(correctedDocument(stored), others(stored))));
     }
-    const QString corrected =
-            QStringLiteral("(SELECT NR_FAKTURY FROM FAKTURY_KORYG WHERE NR_F_KORYG = %1)")
-                    .arg(number);
     return ViewAmounts::select(
             values,
             QStringLiteral(" FROM FAKTURY_KORYG AMD\n")
                     + kindRow(QStringLiteral("CHG"), "C", QStringLiteral("AMD.NR_F_KORYG"))
                     + kindRow(QStringLiteral("AK"), "K", QStringLiteral("AMD.NR_F_KORYG"))
                     + correctedDocumentJoins()
-                    + QStringLiteral(" LEFT JOIN (%1) KS ON KS.NR_FAKTURY = AMD.NR_F_KORYG\n"
-                                     " LEFT JOIN (%2) DS ON DS.NR_FAKTURY = DH.NR_FAKTURY\n"
-                                     " LEFT JOIN (%3) ZS ON ZS.NR_FAKTURY = ZH.NR_F_ZAL\n")
-                              .arg(JpkViews::otherRatesInPln('K', number),
-                                   JpkViews::otherRatesInPln('F', corrected),
-                                   JpkViews::otherRatesInPln('Z', corrected))
                     + QStringLiteral(" WHERE AMD.NR_F_KORYG = ") + number);
 }
 
@@ -287,16 +275,13 @@ QString changeSelect(const QString &number)
                            cast2(QStringLiteral("COALESCE(AK.%1, 0) - BB.%1").arg(column)));
     for (const QString &column : s_fileColumns)
         values << cast2(QStringLiteral("COALESCE(AK.%1, 0) - BB.%1").arg(column));
-    for (const QString &column : JpkViews::otherRateColumns())
+    for (const QString &column : splitColumns())
         values << caseWhen(orderOnly, QStringLiteral("0"),
-                           cast2(QStringLiteral("COALESCE(KS.%1, 0) - BB.JPK_VAT_%1").arg(column)));
+                           cast2(QStringLiteral("COALESCE(AK.%1, 0) - BB.%1").arg(column)));
     return ViewAmounts::select(
             values, QStringLiteral(" FROM FAKTURY_KORYG AMD\n")
                             + kindRow(QStringLiteral("AK"), "K", QStringLiteral("AMD.NR_F_KORYG"))
                             + kindRow(QStringLiteral("BB"), "B", QStringLiteral("AMD.NR_F_KORYG"))
-                            + QStringLiteral(" LEFT JOIN (%1) KS ON KS.NR_FAKTURY ="
-                                             " AMD.NR_F_KORYG\n")
-                                      .arg(JpkViews::otherRatesInPln('K', number))
                             + QStringLiteral(" LEFT JOIN FAKTURY_ZAL ZH ON ZH.NR_F_ZAL = "
                                              "AMD.NR_FAKTURY\n WHERE AMD.NR_F_KORYG = ")
                             + number);
@@ -403,14 +388,16 @@ QString commitTrigger()
         }
         work += QStringLiteral("  IF (R = '%1') THEN\n  INSERT INTO %2 (%3)\n%4;\n")
                         .arg(kind, s_fresh, columns().join(QLatin1String(", ")),
-                             rowsSelect(kind, Conversion::Once, QStringLiteral(":N")));
+                             rowsSelect(kind, Conversion::Once, AdvanceRule::Settled,
+                                        QStringLiteral(":N")));
     }
-    // A row stays as booked when the document's figures in its currency and
-    // its quote are what they were.
+    // A row stays as booked when the document's figures in its currency, its
+    // quote and the split of its other rates are what they were (a line moved
+    // between two rates without a field of their own changes the split alone).
     QStringList same = {QStringLiteral("W.RODZAJ_DOK = D.RODZAJ_DOK"),
                         QStringLiteral("W.NR_DOK = D.NR_DOK")};
     for (const QString &column : QStringList{QStringLiteral("KURS"), QStringLiteral("PRZELICZNIK")}
-                                         + s_currencyColumns + s_fileColumns)
+                                         + s_currencyColumns + s_fileColumns + splitColumns())
         same << QStringLiteral("W.%1 IS NOT DISTINCT FROM D.%1").arg(column);
     const QString all = columns().join(QLatin1String(", "));
     QStringList fromFresh;
@@ -507,7 +494,8 @@ QString advanceProcedure()
                           " INSERT INTO %2 (%3)\n%4;\n"
                           "END")
             .arg(s_advanceProcedure, s_fresh, columns().join(QLatin1String(", ")),
-                 rowsSelect(QStringLiteral("P"), Conversion::Once, QStringLiteral(":N")));
+                 rowsSelect(QStringLiteral("P"), Conversion::Once, AdvanceRule::Settled,
+                            QStringLiteral(":N")));
 }
 
 QString temporaryTable(const QString &name, const QStringList &definitions)
@@ -535,7 +523,13 @@ const QStringList &columns()
                                                 QStringLiteral("NR_DOK"), QStringLiteral("KURS"),
                                                 QStringLiteral("PRZELICZNIK")}
                                      + s_currencyColumns + s_fileColumns
-                                     + ViewAmounts::registerBucketColumns();
+                                     + ViewAmounts::registerBucketColumns() + splitColumns();
+    return list;
+}
+
+const QStringList &otherRateSplitColumns()
+{
+    static const QStringList list = splitColumns();
     return list;
 }
 
@@ -755,10 +749,10 @@ QString advancePartsAsBooked(const QString &onlyNumber)
 
 } // namespace
 
-QString rowsSelect(const QString &kind, Conversion conversion, const QString &onlyNumber)
+QString rowsSelect(const QString &kind, Conversion conversion, AdvanceRule advances,
+                   const QString &onlyNumber)
 {
-    const KindSource source =
-            kindSource(kind, onlyNumber, conversion == Conversion::FourPlacesFirst);
+    const KindSource source = kindSource(kind, onlyNumber, advances);
     const QString h = QStringLiteral("FKT");
     // The register buckets: code of the rate's bucket, and whether the bucket
     // holds the net (else the VAT).
@@ -804,6 +798,14 @@ QString rowsSelect(const QString &kind, Conversion conversion, const QString &on
                                                            QStringLiteral("0.0"))),
                     h);
         }
+    }
+    // The other rates split by JPK_VAT's fields: each field's sum in the
+    // currency converted once. Purchases have none.
+    const bool sales = kind != QLatin1String("Q") && kind != QLatin1String("R");
+    for (const QString &sum : JpkViews::otherRateSums(QStringLiteral("S"))) {
+        values << (sales ? QStringLiteral("COALESCE(%1, 0)")
+                                   .arg(ViewAmounts::inPlnOnce(sum, h))
+                         : QStringLiteral("CAST(NULL AS NUMERIC(18,2))"));
     }
     return ViewAmounts::select(
             values,
@@ -852,8 +854,32 @@ bool fillAsBooked(SchemaConnection &connection)
     for (const QString &kind : kinds()) {
         if (!connection.useDynamic(QStringLiteral("INSERT INTO %1 (%2)\n%3")
                                            .arg(s_table, columns().join(QLatin1String(", ")),
-                                                rowsSelect(kind, Conversion::FourPlacesFirst)),
+                                                rowsSelect(kind, Conversion::FourPlacesFirst,
+                                                           AdvanceRule::SpreadAfresh)),
                                    false, true))
+            return false;
+    }
+    return true;
+}
+
+bool fillOtherRatesAsFiled(SchemaConnection &connection, AdvanceRule advances,
+                           bool onlyMissing)
+{
+    QStringList set;
+    for (const QString &column : splitColumns())
+        set << QStringLiteral("%1 = S.%1").arg(column);
+    for (const char *kind : {"F", "E", "Z", "P", "K"}) {
+        if (!connection.useDynamic(
+                    QStringLiteral("MERGE INTO %1 D USING (%2) S (%3) ON D.RODZAJ_DOK ="
+                                   " S.RODZAJ_DOK AND D.NR_DOK = S.NR_DOK"
+                                   " WHEN MATCHED%5 THEN UPDATE SET %4")
+                            .arg(s_table,
+                                 rowsSelect(QLatin1String(kind), Conversion::Once, advances),
+                                 columns().join(QLatin1String(", ")),
+                                 set.join(QLatin1String(", ")),
+                                 onlyMissing ? QStringLiteral(" AND D.JPK_VAT_N19 IS NULL")
+                                             : QString()),
+                    false, true))
             return false;
     }
     return true;

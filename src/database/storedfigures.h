@@ -17,7 +17,11 @@ class SchemaConnection;
 // - in złoty, the eleven register buckets (KWOTA_NETTO_STAWKA_23 ...
 //   KWOTA_VAT_STAWKA_X): each rate's net and VAT converted apart at the quote
 //   over its units and rounded once to the grosz, half away from zero, the
-//   bucket the sum of its rates.
+//   bucket the sum of its rates;
+// - for the sales kinds (F, E, Z, P, K), in złoty, the register's other rates
+//   (its X bucket) split by the field of JPK_VAT they are declared in
+//   (JPK_VAT_N19 ... JPK_VAT_VX): each field's sum in the currency converted
+//   once. The file reads them as stored.
 //
 // The kinds (RODZAJ_DOK): F invoices, bills, receipts and RR invoices kept
 // with the sales (FAKTURY), E export invoices, Z the whole order of an
@@ -42,6 +46,18 @@ enum class Conversion {
     FourPlacesFirst,
 };
 
+// Which rule spreads what was received on a final invoice after advance
+// invoices over its rates.
+enum class AdvanceRule {
+    // The order less what the earlier invoices of its chain booked, rate by
+    // rate: the rule of every document saved now.
+    Settled,
+    // The final invoice's received amount spread afresh, as documents stored
+    // before the chain was settled were booked and filed. Only the upgrade
+    // uses it.
+    SpreadAfresh,
+};
+
 // Beside them, for each sales correction of an invoice or an advance
 // invoice: C its own change in złoty per register bucket (its state after
 // less the booked state it was opened from; none for a correction of an
@@ -54,7 +70,7 @@ const QStringList &kinds();
 const QStringList &columns();
 // The SELECT of the rows of kind (columns() in order): every document of the
 // kind, or with onlyNumber (an SQL value) that document alone.
-QString rowsSelect(const QString &kind, Conversion conversion,
+QString rowsSelect(const QString &kind, Conversion conversion, AdvanceRule advances,
                    const QString &onlyNumber = QString());
 
 // The table of the rows.
@@ -64,6 +80,15 @@ bool createUpkeep(SchemaConnection &connection);
 // Every stored document's rows as the registers booked them before (in the
 // caller's transaction; rows already there are replaced).
 bool fillAsBooked(SchemaConnection &connection);
+// The split of the other rates (JPK_VAT_N19 ... JPK_VAT_VX) of every stored
+// document of the sales kinds, worked out from its lines as JPK_VAT read it
+// before the split was stored, advance invoices' parts by the rule given (in
+// the caller's transaction; other columns and the corrections' change rows
+// stay as they are). With onlyMissing, only rows that hold no split yet.
+bool fillOtherRatesAsFiled(SchemaConnection &connection, AdvanceRule advances,
+                           bool onlyMissing);
+// The columns of that split, in stored order.
+const QStringList &otherRateSplitColumns();
 
 // The columns of a sales correction's change row and of its booked state
 // row (kinds C and B), and of an RR purchase correction's (kinds S and T).

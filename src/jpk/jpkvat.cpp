@@ -3,6 +3,7 @@
 #include "jpkrows.h"
 
 #include <database/databasetransaction.h>
+#include <database/viewamounts.h>
 #include <frame/amounts.h>
 #include <frame/dateconversions.h>
 #include <masterdata/dbcontext.h>
@@ -26,11 +27,65 @@ QString amountText(double value)
     return formatAmountDot(value, 2);
 }
 
-// Rows of one seller issued within the header's period, in the order of the
-// register: issue date, then number.
-const QString s_condition = QStringLiteral(
-        " WHERE INV.DATA_WYST >= ? AND INV.DATA_WYST <= ? AND ID_SPRZEDAWCY = ?"
-        " ORDER BY INV.DATA_WYST, INV.NR_FAKTURY");
+using ViewAmounts::caseWhen;
+using ViewAmounts::cast2;
+
+// The period of a part of a month's read: its headers (alias) issued within
+// it by the given seller column, found through their date index.
+QString inPeriod(const QString &alias, const QString &seller)
+{
+    return QStringLiteral(" WHERE %1.DATA_WYST >= ? AND %1.DATA_WYST <= ? AND %2 = ?")
+            .arg(alias, seller);
+}
+
+// The party a document names: its version of the party when it keeps one.
+QString partyOf(const QString &alias)
+{
+    return caseWhen(QStringLiteral("%1.ID_KONTRAHENTA2 <> ''").arg(alias),
+                    alias + QLatin1String(".ID_KONTRAHENTA2"),
+                    alias + QLatin1String(".ID_KONTRAHENTA"));
+}
+
+// The stored register buckets of alias, each to the grosz.
+QString bucketsOf(const QString &alias)
+{
+    QStringList values;
+    for (const QString &column : ViewAmounts::registerBucketColumns())
+        values << cast2(alias + QLatin1Char('.') + column) + QLatin1String(" AS ") + column;
+    return values.join(QLatin1String(", "));
+}
+
+QString storedRow(const QString &alias, const char *kind, const QString &number,
+                  bool outer = false)
+{
+    return QStringLiteral(" %1JOIN KWOTY_DOKUMENTOW %2 ON %2.RODZAJ_DOK = '%3' AND %2.NR_DOK = %4")
+            .arg(outer ? QStringLiteral("LEFT ") : QString(), alias, QLatin1String(kind), number);
+}
+
+// The net and VAT of the stored register buckets of alias (the purchase
+// statement's amounts), or where the document has none stored, of its
+// header converted.
+QString storedOrHeaderAmounts(const QString &alias, const QString &header)
+{
+    QStringList net;
+    QStringList vat;
+    const QStringList &columns = ViewAmounts::registerBucketColumns();
+    for (int i = 0; i < int(columns.size()); ++i)
+        (i < 7 ? net : vat) << QStringLiteral("COALESCE(%1.%2, 0)").arg(alias, columns.at(i));
+    const QString storedVat = cast2(vat.join(QLatin1String(" + ")));
+    const QString storedGross = cast2(net.join(QLatin1String(" + ")) + QLatin1String(" + ")
+                                      + vat.join(QLatin1String(" + ")));
+    const QString missing = alias + QLatin1String(".NR_DOK IS NULL");
+    const QString headerNet = caseWhen(
+            QStringLiteral("%1.LICZOD = 'brutto'").arg(header),
+            ViewAmounts::converted(header, QStringLiteral("BRUTTO")) + QLatin1String(" - ")
+                    + ViewAmounts::converted(header, QStringLiteral("WARTOSCVAT")),
+            ViewAmounts::converted(header, QStringLiteral("NETTO")));
+    const QString headerVat = ViewAmounts::converted(header, QStringLiteral("WARTOSCVAT"));
+    return caseWhen(missing, headerNet, storedGross + QLatin1String(" - ") + storedVat)
+           + QLatin1String(" AS KWOTA_NETTO, ")
+           + caseWhen(missing, headerVat, storedVat) + QLatin1String(" AS KWOTA_VAT");
+}
 
 // The engine compares numbers and identifiers without their trailing spaces.
 QString withoutTrailingSpaces(QString text)
@@ -44,6 +99,118 @@ QString withoutTrailingSpaces(QString text)
 const int s_correctionKind = 254;
 
 } // namespace
+
+JpkVat::Read JpkVat::salesRead(const QVariantList &period) const
+{
+    // The sales register's rows, each from its header and its stored figures:
+    // the invoices, bills and receipts (not the VAT RR invoices, which are
+    // purchases), the corrections with the seller and party of the document
+    // they correct (its change as stored), the advance invoices (what was
+    // received on them) and the export invoices since 2017.
+    const QString keys = QStringLiteral(
+            "NR_FAKTURY, RODZAJ, DATA_WYST, DATA_SPRZEDAZY, IDENT_KONTRAHENTA_DANE, %1")
+                                 .arg(ViewAmounts::registerBucketColumns().join(
+                                         QLatin1String(", ")));
+    auto part = [](const QString &values, const QString &from) {
+        return QStringLiteral(" SELECT %1\n FROM %2").arg(values, from);
+    };
+    const QString invoices = part(
+            QStringLiteral("H.NR_FAKTURY, H.RODZAJ, H.DATA_WYST, H.DATA_SP, %1, %2")
+                    .arg(partyOf(QStringLiteral("H")), bucketsOf(QStringLiteral("Q"))),
+            QStringLiteral("FAKTURY H") + storedRow(QStringLiteral("Q"), "F",
+                                                    QStringLiteral("H.NR_FAKTURY"))
+                    + inPeriod(QStringLiteral("H"), QStringLiteral("H.ID_SPRZEDAWCY"))
+                    + QStringLiteral(" AND (H.RODZAJ IS NULL OR H.RODZAJ NOT IN (5, 9))"));
+    auto corrections = [&](const char *documents, const char *number, const char *kind,
+                           const char *correctionKinds) {
+        return part(QStringLiteral("H.NR_F_KORYG, 254, H.DATA_WYST, H.DATA_WYST, %1, %2")
+                            .arg(partyOf(QStringLiteral("D")), bucketsOf(QStringLiteral("C"))),
+                    QStringLiteral("FAKTURY_KORYG H")
+                            + storedRow(QStringLiteral("C"), "C", QStringLiteral("H.NR_F_KORYG"),
+                                        true)
+                            + QStringLiteral(" JOIN %1 D ON D.%2 = H.NR_FAKTURY")
+                                      .arg(QLatin1String(documents), QLatin1String(number))
+                            + storedRow(QStringLiteral("DQ"), kind,
+                                        QStringLiteral("D.") + QLatin1String(number))
+                            + inPeriod(QStringLiteral("H"), QStringLiteral("D.ID_SPRZEDAWCY"))
+                            + QStringLiteral(" AND H.RODZAJ_KOR IN %1")
+                                      .arg(QLatin1String(correctionKinds)));
+    };
+    const QString advances = part(
+            QStringLiteral("H.NR_F_ZAL, 6, H.DATA_WYST, H.DATA_SP, %1, %2")
+                    .arg(partyOf(QStringLiteral("H")), bucketsOf(QStringLiteral("Q"))),
+            QStringLiteral("FAKTURY_ZAL H")
+                    + storedRow(QStringLiteral("Q"), "P", QStringLiteral("H.NR_F_ZAL"))
+                    + inPeriod(QStringLiteral("H"), QStringLiteral("H.ID_SPRZEDAWCY")));
+    const QString exports = part(
+            QStringLiteral("H.NR_F_EXPO, 12, H.DATA_WYST, H.DATA_SP, %1, %2")
+                    .arg(partyOf(QStringLiteral("H")), bucketsOf(QStringLiteral("Q"))),
+            QStringLiteral("FAKTURY_EXPO H")
+                    + storedRow(QStringLiteral("Q"), "E", QStringLiteral("H.NR_F_EXPO"))
+                    + inPeriod(QStringLiteral("H"), QStringLiteral("H.ID_SPRZEDAWCY"))
+                    + QStringLiteral(" AND H.DATA_WYST >= '2017-01-01'"));
+    const QStringList parts = {invoices,
+                               corrections("FAKTURY", "NR_FAKTURY", "F", "('F', 'False')"),
+                               corrections("FAKTURY_ZAL", "NR_F_ZAL", "Z", "('T', 'True')"),
+                               advances, exports};
+    QVariantList values;
+    for (int i = 0; i < int(parts.size()); ++i)
+        values << period;
+    return {QStringLiteral("SELECT * FROM (\n%1\n) INV (%2)\n"
+                           " ORDER BY INV.DATA_WYST, INV.NR_FAKTURY")
+                    .arg(parts.join(QLatin1String("\n UNION ALL\n")), keys),
+            values};
+}
+
+JpkVat::Read JpkVat::purchasesRead(const QVariantList &period) const
+{
+    // The purchase statement's rows: the purchase invoices, the VAT RR
+    // invoices kept with the sales, and the corrections of the RR purchases
+    // (their change as stored) with the supplier and event of the purchase
+    // they correct; each with its stored amounts.
+    const QString keys = QStringLiteral(
+            "NR_FAKTURY, DATA_WYST, ID_KONTRAHENTA_DANE, ZDARZENIE, KWOTA_NETTO, KWOTA_VAT");
+    auto part = [](const QString &values, const QString &from) {
+        return QStringLiteral(" SELECT %1\n FROM %2").arg(values, from);
+    };
+    const QString purchases = part(
+            QStringLiteral("H.NR_FAKTURY, H.DATA_WYST, %1, H.ZDARZENIE, %2")
+                    .arg(partyOf(QStringLiteral("H")),
+                         storedOrHeaderAmounts(QStringLiteral("Q"), QStringLiteral("H"))),
+            QStringLiteral("ZAKUPOWE H")
+                    + storedRow(QStringLiteral("Q"), "Q", QStringLiteral("H.NR_FAKTURY"), true)
+                    + inPeriod(QStringLiteral("H"), QStringLiteral("H.ID_SPRZEDAWCY")));
+    const QString rrInvoices = part(
+            QStringLiteral("H.NR_FAKTURY, H.DATA_WYST, %1, H.ZDARZENIE, %2")
+                    .arg(partyOf(QStringLiteral("H")),
+                         storedOrHeaderAmounts(QStringLiteral("Q"), QStringLiteral("H"))),
+            QStringLiteral("FAKTURY H")
+                    + storedRow(QStringLiteral("Q"), "F", QStringLiteral("H.NR_FAKTURY"), true)
+                    + inPeriod(QStringLiteral("H"), QStringLiteral("H.ID_SPRZEDAWCY"))
+                    + QStringLiteral(" AND H.RODZAJ IN (5, 9)"));
+    QStringList net;
+    QStringList vat;
+    const QStringList &columns = ViewAmounts::registerBucketColumns();
+    for (int i = 0; i < int(columns.size()); ++i)
+        (i < 7 ? net : vat) << QStringLiteral("C.") + columns.at(i);
+    const QString rrCorrections = part(
+            QStringLiteral("H.NR_F_KORYG, H.DATA_WYST, %1, D.ZDARZENIE, %2 AS KWOTA_NETTO,"
+                           " %3 AS KWOTA_VAT")
+                    .arg(partyOf(QStringLiteral("D")), cast2(net.join(QLatin1String(" + "))),
+                         cast2(vat.join(QLatin1String(" + ")))),
+            QStringLiteral("FAKTURY_KORYG_RR H JOIN ZAKUPOWE D ON D.NR_FAKTURY = H.NR_FAKTURY")
+                    + storedRow(QStringLiteral("C"), "S", QStringLiteral("H.NR_F_KORYG"), true)
+                    + inPeriod(QStringLiteral("H"), QStringLiteral("D.ID_SPRZEDAWCY")));
+    QVariantList values;
+    for (int i = 0; i < 3; ++i)
+        values << period;
+    return {QStringLiteral("SELECT * FROM (\n%1\n) INV (%2)\n"
+                           " ORDER BY INV.DATA_WYST, INV.NR_FAKTURY")
+                    .arg(QStringList{purchases, rrInvoices, rrCorrections}.join(
+                                 QLatin1String("\n UNION ALL\n")),
+                         keys),
+            values};
+}
 
 JpkVat::JpkVat()
 {
@@ -74,14 +241,12 @@ bool JpkVat::generateContent(const QString &vendorIdent)
             reads.emplace(database);
         const QVariantList values = {header().getDateFrom(), header().getDateTo(), vendorIdent};
         {
-            JpkRows sales(QStringLiteral("SELECT * FROM V_REJESTR_FAKTUR_ALL_SUMAN INV ")
-                                  + s_condition,
-                          values);
+            const Read read = salesRead(values);
+            JpkRows sales(read.sql, read.values);
             generateSprzedazWiersz(sales);
         }
-        JpkRows purchases(QStringLiteral("SELECT * FROM V_ZESTAWIENIE_FAKTUR_ZAK INV ")
-                                  + s_condition,
-                          values);
+        const Read read = purchasesRead(values);
+        JpkRows purchases(read.sql, read.values);
         generateZakupWiersz(purchases);
         fillPartyLeaves();
         // A read that failed within the month's transaction fails its end: no file is

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <QVariantList>
 
 #include <array>
 #include <vector>
@@ -28,6 +29,18 @@ public:
 
 protected:
     QString sourceName() const override;
+
+    // A statement of the month and its bound values.
+    struct Read
+    {
+        QString sql;
+        QVariantList values;
+    };
+    // The rows of the sales register and of the purchase statement of one
+    // seller within the period (values: first day, last day, seller), in the
+    // register's order.
+    virtual Read salesRead(const QVariantList &period) const;
+    virtual Read purchasesRead(const QVariantList &period) const;
 
 private:
     // A row's purchaser leaves, filled in once every row is written: the

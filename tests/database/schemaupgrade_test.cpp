@@ -166,10 +166,17 @@ TEST_P(SchemaUpgradeFromVersion, getsTheViewsOfTheCorrectionsChange)
                                         "RDB$DEPENDENT_NAME = 'V_JPK_FA_KWOTY' AND "
                                         "RDB$DEPENDED_ON_NAME = 'KWOTY_DOKUMENTOW'")),
                   0);
-        // JPK_VAT reads the rates among each register row's other rates.
+        // JPK_VAT reads the rates among each register row's other rates as
+        // stored with each document, never from the lines.
         EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$DEPENDENCIES WHERE "
                                         "RDB$DEPENDENT_NAME = 'V_JPK_VAT_STAWKI_INNE' AND "
-                                        "RDB$DEPENDED_ON_NAME = 'V_REJESTR_FAKTUR_ZAL_STAWKI'")),
+                                        "RDB$DEPENDED_ON_NAME = 'KWOTY_DOKUMENTOW'")),
+                  0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$DEPENDENCIES WHERE "
+                                        "RDB$DEPENDENT_NAME = 'V_JPK_VAT_STAWKI_INNE' AND "
+                                        "RDB$DEPENDED_ON_NAME IN ('V_REJESTR_FAKTUR_ZAL_STAWKI',"
+                                        " 'WYST_POZYCJE', 'WYST_POZYCJE_ZAL',"
+                                        " 'WYST_POZYCJE_EXPO')")),
                   0);
     }
 }
