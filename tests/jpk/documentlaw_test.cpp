@@ -1172,6 +1172,28 @@ QStringList rowTexts(const QSqlDatabase &db, const QString &sql, const QVariantL
 
 } // namespace
 
+// JPK_VAT as a version before the figures were stored wrote it: through the
+// sales register view and the purchase statement view, which that version
+// worked out from the lines.
+class JpkVatThroughViews : public JpkVat
+{
+protected:
+    Read salesRead(const QVariantList &period) const override
+    {
+        return {QStringLiteral("SELECT * FROM V_REJESTR_FAKTUR_ALL_SUMAN INV WHERE"
+                               " INV.DATA_WYST >= ? AND INV.DATA_WYST <= ? AND ID_SPRZEDAWCY = ?"
+                               " ORDER BY INV.DATA_WYST, INV.NR_FAKTURY"),
+                period};
+    }
+    Read purchasesRead(const QVariantList &period) const override
+    {
+        return {QStringLiteral("SELECT * FROM V_ZESTAWIENIE_FAKTUR_ZAK INV WHERE"
+                               " INV.DATA_WYST >= ? AND INV.DATA_WYST <= ? AND ID_SPRZEDAWCY = ?"
+                               " ORDER BY INV.DATA_WYST, INV.NR_FAKTURY"),
+                period};
+    }
+};
+
 class StoredFiguresUpgrade : public DocumentLaw
 {
 protected:
@@ -1296,7 +1318,8 @@ TEST_P(StoredFiguresUpgrade, keepsEveryMonthsRegistersTaxBookAndFilesAsBooked)
                                           true, true));
     }
 
-    auto everything = [&] {
+    // Before the upgrade the files are written as that version wrote them.
+    auto everything = [&](bool earlierVersion) {
         QMap<QString, QStringList> books;
         {
             const int month = this->month();
@@ -1337,8 +1360,9 @@ TEST_P(StoredFiguresUpgrade, keepsEveryMonthsRegistersTaxBookAndFilesAsBooked)
                 }
                 books[m + QLatin1String(name) + QLatin1Char(' ') + code] = elements;
             };
-            JpkVat vat;
-            file(vat, QStringLiteral("PLN"), "JPK_VAT");
+            JpkVat current;
+            JpkVatThroughViews earlier;
+            file(earlierVersion ? earlier : current, QStringLiteral("PLN"), "JPK_VAT");
             for (const Currency &money : s_currencies) {
                 JpkFa invoices;
                 file(invoices, QLatin1String(money.code), "JPK_FA");
@@ -1346,7 +1370,7 @@ TEST_P(StoredFiguresUpgrade, keepsEveryMonthsRegistersTaxBookAndFilesAsBooked)
         }
         return books;
     };
-    const QMap<QString, QStringList> before = everything();
+    const QMap<QString, QStringList> before = everything(true);
     int rows = 0;
     for (const QStringList &book : before)
         rows += int(book.size());
@@ -1367,7 +1391,7 @@ TEST_P(StoredFiguresUpgrade, keepsEveryMonthsRegistersTaxBookAndFilesAsBooked)
               MainSchema::currentVersion);
     EXPECT_GT(select(QStringLiteral("SELECT COUNT(*) FROM KWOTY_DOKUMENTOW")).value(0).value(0).toInt(),
               int(docs.size()));
-    const QMap<QString, QStringList> after = everything();
+    const QMap<QString, QStringList> after = everything(false);
     EXPECT_EQ(after.keys(), before.keys());
     for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
         const QStringList now = after.value(it.key());
