@@ -60,8 +60,8 @@ bool storeOtherRatesSpreadAfresh(SchemaUpgrade &upgrade)
 
 bool storeOtherRatesSettled(SchemaUpgrade &upgrade)
 {
-    return StoredFigures::fillOtherRatesAsFiled(upgrade.connection(),
-                                                StoredFigures::AdvanceRule::Settled, true);
+    return StoredFigures::fillOtherRatesAsFiled(
+            upgrade.connection(), StoredFigures::AdvanceRule::SettledOwnRates, true);
 }
 
 // The split's columns in the rows the commit works out, there before the
@@ -124,8 +124,10 @@ void appendOtherRatesSplitStep(UpgradeSteps &steps)
     // rates with its figures, and the file reads it as stored. The stored
     // documents get, once, the split the file stated for them until now (a
     // database that came through the step before has it already); the
-    // commit's work is made again to store it from then on. The month's
-    // documents of every kind are found by their issue date.
+    // commit's work is made again to store it from then on; a final invoice
+    // saved from then on also takes off, with a minus, a rate only its
+    // earlier advance invoices carried. The month's documents of every kind
+    // are found by their issue date.
     steps.push_back(step(143, 150, 150,
                          join({addSplitToFreshRows(),
                                {tested(onceBy("store JPK_VAT other-rate split",

@@ -86,7 +86,7 @@ KindSource kindSource(const QString &kind, const QString &onlyNumber, AdvanceRul
                   QStringLiteral("FAKTURY_ZAL"), QStringLiteral("NR_F_ZAL")};
         source.lines.table = QStringLiteral("(%1) ZS").arg(
                 advances == AdvanceRule::SpreadAfresh ? advancePartsAsBooked(onlyNumber)
-                                                      : advanceParts(onlyNumber));
+                                                      : advanceParts(onlyNumber, advances));
     } else if (kind == QLatin1String("K")) {
         source = {"K",
                   lineSource("WYST_POZYCJE_KORYG", "NR_F_KORYG", Basis::OfHeader,
@@ -685,7 +685,7 @@ QString chainOfFinals(const QString &onlyNumber)
 
 } // namespace
 
-QString advanceParts(const QString &onlyNumber)
+QString advanceParts(const QString &onlyNumber, AdvanceRule rule)
 {
     // A final invoice after advance invoices: one whose NR_POD names another
     // stored invoice.
@@ -733,7 +733,21 @@ QString advanceParts(const QString &onlyNumber)
              QStringLiteral("O.G - COALESCE(E.EB, 0) AS BRUTTO")},
             QStringLiteral(" FROM (%1) O\n LEFT JOIN (%2) E ON E.TOP_NR = O.NR AND E.VAT = O.VAT")
                     .arg(orderRates, earlier));
-    return advances + QStringLiteral("\n UNION ALL\n") + finals;
+    if (rule == AdvanceRule::SettledOwnRates)
+        return advances + QStringLiteral("\n UNION ALL\n") + finals;
+    // A rate an earlier advance invoice carried and the final invoice's order
+    // no longer has (its lines taken off since): the final invoice takes what
+    // the earlier invoices booked of it off with a minus, so that the chain
+    // adds up to the order at every rate.
+    const QString dropped = ViewAmounts::select(
+            {QStringLiteral("E.TOP_NR AS NR_FAKTURY"), QStringLiteral("E.VAT AS VAT"),
+             QStringLiteral("E.EV - E.EB AS NETTO"), QStringLiteral("-E.EV AS KWOTAVAT"),
+             QStringLiteral("-E.EB AS BRUTTO")},
+            QStringLiteral(" FROM (%1) E\n WHERE NOT EXISTS (SELECT 1 FROM WYST_POZYCJE_ZAL P"
+                           " WHERE P.NR_F_ZAL = E.TOP_NR AND P.VAT = E.VAT)")
+                    .arg(earlier));
+    return advances + QStringLiteral("\n UNION ALL\n") + finals + QStringLiteral("\n UNION ALL\n")
+            + dropped;
 }
 
 namespace {

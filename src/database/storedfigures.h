@@ -50,8 +50,13 @@ enum class Conversion {
 // invoices over its rates.
 enum class AdvanceRule {
     // The order less what the earlier invoices of its chain booked, rate by
-    // rate: the rule of every document saved now.
+    // rate, a rate the order no longer has taken off with a minus: the rule
+    // of every document saved now.
     Settled,
+    // The same on the order's own rates alone, a rate only earlier invoices
+    // carried left out: how final invoices were booked and filed between
+    // the two. Only the upgrade uses it.
+    SettledOwnRates,
     // The final invoice's received amount spread afresh, as documents stored
     // before the chain was settled were booked and filed. Only the upgrade
     // uses it.
@@ -107,7 +112,9 @@ bool fillFileChangesAsBooked(SchemaConnection &connection);
 
 // The advance received on each advance invoice spread over the rates of its
 // order (NR_FAKTURY, VAT, NETTO, KWOTAVAT, BRUTTO), in its currency; with
-// onlyNumber that invoice alone.
-QString advanceParts(const QString &onlyNumber = QString());
+// onlyNumber that invoice alone. A final invoice after advance invoices
+// settles by the rule given (Settled or SettledOwnRates).
+QString advanceParts(const QString &onlyNumber = QString(),
+                     AdvanceRule rule = AdvanceRule::Settled);
 
 } // namespace StoredFigures

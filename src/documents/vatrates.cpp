@@ -166,15 +166,13 @@ void VatRates::settleAfter(RowStore &table, double &vatSum, double &netSum,
     table.clear();
     // The database compares rate texts as CHAR values: trailing blanks do
     // not count.
-    auto sameRate = [](const QString &a, const QString &b) {
-        auto core = [](const QString &text) {
-            qsizetype end = text.size();
-            while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-                --end;
-            return QStringView(text).left(end);
-        };
-        return core(a) == core(b);
+    auto core = [](const QString &text) {
+        qsizetype end = text.size();
+        while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+            --end;
+        return text.left(end);
     };
+    auto sameRate = [&core](const QString &a, const QString &b) { return core(a) == core(b); };
     Money vatTotal;
     Money netTotal;
     for (const VatRate &rate : m_entries) {
@@ -191,6 +189,41 @@ void VatRates::settleAfter(RowStore &table, double &vatSum, double &netSum,
         netTotal += net;
         const int row = table.appendRow();
         table.setValue(row, QStringLiteral("VAT"), vatRateText(rate.getVat()));
+        table.setValue(row, QStringLiteral("KWOTAVAT"), vat.toDouble());
+        table.setValue(row, QStringLiteral("NETTO"), net.toDouble());
+        table.setValue(row, QStringLiteral("BRUTTO"), gross.toDouble());
+    }
+    // A rate an earlier advance invoice carried and the order no longer has
+    // (its lines taken off since) is taken off too: the final invoice states
+    // minus what the earlier invoices booked of it, rate by rate in the order
+    // they were first met.
+    QList<QString> dropped;
+    for (const AdvancePart &part : earlierParts) {
+        const bool kept = std::any_of(m_entries.cbegin(), m_entries.cend(),
+                                      [&](const VatRate &rate) {
+                                          return sameRate(part.rate, rate.getVat());
+                                      });
+        const bool listed = std::any_of(dropped.cbegin(), dropped.cend(),
+                                        [&](const QString &rate) {
+                                            return sameRate(part.rate, rate);
+                                        });
+        if (!kept && !listed)
+            dropped.append(core(part.rate));
+    }
+    for (const QString &rate : std::as_const(dropped)) {
+        Money vat;
+        Money gross;
+        for (const AdvancePart &part : earlierParts) {
+            if (!sameRate(part.rate, rate))
+                continue;
+            vat -= Money::fromDouble(part.vat, 2);
+            gross -= Money::fromDouble(part.gross, 2);
+        }
+        const Money net = gross - vat;
+        vatTotal += vat;
+        netTotal += net;
+        const int row = table.appendRow();
+        table.setValue(row, QStringLiteral("VAT"), vatRateText(rate));
         table.setValue(row, QStringLiteral("KWOTAVAT"), vat.toDouble());
         table.setValue(row, QStringLiteral("NETTO"), net.toDouble());
         table.setValue(row, QStringLiteral("BRUTTO"), gross.toDouble());

@@ -68,8 +68,9 @@ public:
     // What a final invoice settles, rate by rate, into the same table: each
     // rate's gross and VAT less the parts of that rate text (trailing blanks
     // aside) the earlier advance invoices booked, the net their difference;
-    // vatSum and netSum as there. A rate only the earlier invoices name has
-    // no row: the registers book the final invoice's own rates alone.
+    // vatSum and netSum as there. A rate only the earlier invoices name (its
+    // lines taken off the order since) follows the order's rates with minus
+    // what they booked of it.
     void settleAfter(RowStore &table, double &vatSum, double &netSum,
                      const QList<AdvancePart> &earlierParts) const;
 

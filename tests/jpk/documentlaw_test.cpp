@@ -1603,13 +1603,14 @@ TEST_F(DocumentLawCase, AFinalInvoiceAfterAnEditedOrderSettlesWhatEachAdvanceBoo
                      {{r23, {2500, 575}}, {r8, {5000, 400}}}});
     // Gross basis: 100,00 at 23 % and 50,00 at 5 %, advance 30,00 (23 %:
     // 20,00 with VAT 3,74; 5 %: 10,00 with VAT 0,48); then the 5 % line is
-    // taken off: the final invoice settles 80,00 at 23 % with VAT 14,96.
+    // taken off: the final invoice settles 80,00 at 23 % with VAT 14,96 and
+    // takes the advance's 5 % part off, minus 10,00 with VAT 0,48.
     cases.push_back({"a rate only the advance carried",
                      editedChain(QStringLiteral("ZS"), 1,
                                  {{{r23, 10000, 1000000}, {r5, 10000, 500000}},
                                   {{r23, 10000, 1000000}}},
                                  {3000}),
-                     {{r23, {8000 - 1496, 1496}}}});
+                     {{r23, {8000 - 1496, 1496}}, {r5, {-1000 + 48, -48}}}});
     std::vector<Doc> all;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1628,12 +1629,6 @@ TEST_F(DocumentLawCase, AFinalInvoiceAfterAnEditedOrderSettlesWhatEachAdvanceBoo
         }
         all.insert(all.end(), c.docs.begin(), c.docs.end());
     }
-    // The law takes the 5 % part off the final invoice too (minus 10,00 with
-    // VAT 0,48); the registers book the final order's rates alone.
-    const std::map<QString, Figure> byLaw = settledByLaw(cases[2].docs.back());
-    ASSERT_EQ(byLaw.count(r5), 1u);
-    EXPECT_EQ(byLaw.at(r5).vat, -48);
-    EXPECT_EQ(byLaw.at(r5).gross(), -1000);
     for (const Doc &doc : all)
         ASSERT_TRUE(store(doc)) << describe(doc);
     check(all);

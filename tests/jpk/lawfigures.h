@@ -315,7 +315,7 @@ struct Booked
 // order (the whole order on one alone). A rate an earlier advance invoice
 // carried and the final order no longer has is, by the law, taken off too:
 // the final invoice states minus that advance's part of it.
-inline std::map<QString, Figure> settledByLaw(const Doc &doc)
+inline std::map<QString, Figure> settled(const Doc &doc)
 {
     if (doc.kind != Kind::Final)
         return spread(doc.states[0], doc.basis, doc.paid);
@@ -324,21 +324,6 @@ inline std::map<QString, Figure> settledByLaw(const Doc &doc)
         const State &order = i < doc.earlierOrders.size() ? doc.earlierOrders[i] : doc.states[0];
         left = minus(left, spread(order, doc.basis, doc.earlier[i]));
     }
-    return left;
-}
-
-// The same as the registers book it: a final invoice states the rates of
-// its own order alone, and a rate only earlier advance invoices carried is
-// left out (a known departure from the law, kept as booked until the
-// registers' rule is mended).
-inline std::map<QString, Figure> settled(const Doc &doc)
-{
-    std::map<QString, Figure> left = settledByLaw(doc);
-    if (doc.kind != Kind::Final)
-        return left;
-    const std::map<QString, Figure> order = rateFigures(doc.states[0], doc.basis);
-    for (auto it = left.begin(); it != left.end();)
-        it = order.count(it->first) ? std::next(it) : left.erase(it);
     return left;
 }
 
