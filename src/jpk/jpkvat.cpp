@@ -248,7 +248,13 @@ bool JpkVat::generateContent(const QString &vendorIdent)
         const Read read = purchasesRead(values);
         JpkRows purchases(read.sql, read.values);
         generateZakupWiersz(purchases);
-        fillPartyLeaves();
+        // A party that could not be read fails the file: it is never written
+        // with "brak" in place of parties that are stored.
+        if (!fillPartyLeaves()) {
+            logFailure("JpkVat::generateContent",
+                       QStringLiteral("the month's parties could not be read"));
+            return false;
+        }
         // A read that failed within the month's transaction fails its end: no file is
         // written from part of the month.
         if (reads && !reads->commit()) {
@@ -304,7 +310,7 @@ void JpkVat::addPartyLeaves(JpkElement *row, const QString &ident, const char *n
     m_partyLeaves.push_back(leaves);
 }
 
-void JpkVat::fillPartyLeaves()
+bool JpkVat::fillPartyLeaves()
 {
     auto key = withoutTrailingSpaces;
     struct Party
@@ -329,13 +335,17 @@ void JpkVat::fillPartyLeaves()
                                                          : purchaser.getCompany(),
                         purchaser.getAddress()->getText(false)});
     });
+    if (!read) {
+        m_partyLeaves.clear();
+        return false;
+    }
     for (const PartyLeaves &leaves : m_partyLeaves) {
         Party party;
         if (!leaves.ident.isEmpty()) {
             const auto found = parties.constFind(key(leaves.ident));
             if (found != parties.constEnd())
                 party = *found;
-            else if (read)
+            else
                 Purchaser::exists(leaves.ident, true);
         }
         leaves.nip->setText(jpkRequiredText(party.nip));
@@ -343,6 +353,7 @@ void JpkVat::fillPartyLeaves()
         leaves.address->setText(jpkRequiredText(party.address));
     }
     m_partyLeaves.clear();
+    return true;
 }
 
 namespace {

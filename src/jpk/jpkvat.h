@@ -64,8 +64,9 @@ private:
     void addPartyLeaves(JpkElement *row, const QString &ident, const char *nip,
                         const char *name, const char *address);
     // The leaves of every row from the purchaser records; an unknown
-    // identifier shows message 78 once per row and gives empty data.
-    void fillPartyLeaves();
+    // identifier shows message 78 once per row and gives empty data. False,
+    // told and logged, when the records could not be read.
+    bool fillPartyLeaves();
     // The kind of the invoice a sales correction corrects: its K_ fields
     // are those of that invoice.
     QHash<QString, int> correctedKinds(const QStringList &correctionNumbers) const;

@@ -213,6 +213,24 @@ TEST_F(JpkVatTest, aPurchaserNoLongerStoredIsToldOncePerRowAndTheOthersKeepTheir
         EXPECT_EQ(request.text, messageOf(78).text);
 }
 
+// Parties that cannot be read fail the file: it is not written with "brak"
+// in place of every party the month names.
+TEST_F(JpkVatTest, partiesThatCannotBeReadFailTheFile)
+{
+    storeMonth();
+    // Raw SQL: no road of the program makes the purchasers' records unreadable;
+    // a column the party read names is renamed away.
+    exec(QStringLiteral("ALTER TABLE KONTRAHENCI ALTER COLUMN COUNTRY_CODE TO COUNTRY_CODE_GONE"));
+    const QString path = env.path(QStringLiteral("parties.xml"));
+    EXPECT_FALSE(write(path));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_GE(env.presenter().count(), 1);
+    const QStringList errors = errorLines();
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(errors.last().contains(QStringLiteral("JpkVat::generateContent")))
+            << errors.join('\n').toStdString();
+}
+
 TEST_F(JpkVatTest, rootCarriesTheTypesThenTheStructureNamespaceAndTheHeader)
 {
     JpkVat writer;
