@@ -175,11 +175,11 @@ void VatRates::settleAfter(RowStore &table, double &vatSum, double &netSum,
     auto sameRate = [&core](const QString &a, const QString &b) { return core(a) == core(b); };
     Money vatTotal;
     Money netTotal;
-    for (const VatRate &rate : m_entries) {
-        Money vat = exact(rate.getKwotaVat()).rounded(2);
-        Money gross = exact(rate.getBrutto()).rounded(2);
+    // One row of the settlement: the rate's gross and VAT less what the
+    // earlier invoices booked of that rate, the net their difference.
+    auto settle = [&](const QString &rate, Money vat, Money gross) {
         for (const AdvancePart &part : earlierParts) {
-            if (!sameRate(part.rate, rate.getVat()))
+            if (!sameRate(part.rate, rate))
                 continue;
             vat -= Money::fromDouble(part.vat, 2);
             gross -= Money::fromDouble(part.gross, 2);
@@ -188,11 +188,14 @@ void VatRates::settleAfter(RowStore &table, double &vatSum, double &netSum,
         vatTotal += vat;
         netTotal += net;
         const int row = table.appendRow();
-        table.setValue(row, QStringLiteral("VAT"), vatRateText(rate.getVat()));
+        table.setValue(row, QStringLiteral("VAT"), vatRateText(rate));
         table.setValue(row, QStringLiteral("KWOTAVAT"), vat.toDouble());
         table.setValue(row, QStringLiteral("NETTO"), net.toDouble());
         table.setValue(row, QStringLiteral("BRUTTO"), gross.toDouble());
-    }
+    };
+    for (const VatRate &rate : m_entries)
+        settle(rate.getVat(), exact(rate.getKwotaVat()).rounded(2),
+               exact(rate.getBrutto()).rounded(2));
     // A rate an earlier advance invoice carried and the order no longer has
     // (its lines taken off since) is taken off too: the final invoice states
     // minus what the earlier invoices booked of it, rate by rate in the order
@@ -210,24 +213,8 @@ void VatRates::settleAfter(RowStore &table, double &vatSum, double &netSum,
         if (!kept && !listed)
             dropped.append(core(part.rate));
     }
-    for (const QString &rate : std::as_const(dropped)) {
-        Money vat;
-        Money gross;
-        for (const AdvancePart &part : earlierParts) {
-            if (!sameRate(part.rate, rate))
-                continue;
-            vat -= Money::fromDouble(part.vat, 2);
-            gross -= Money::fromDouble(part.gross, 2);
-        }
-        const Money net = gross - vat;
-        vatTotal += vat;
-        netTotal += net;
-        const int row = table.appendRow();
-        table.setValue(row, QStringLiteral("VAT"), vatRateText(rate));
-        table.setValue(row, QStringLiteral("KWOTAVAT"), vat.toDouble());
-        table.setValue(row, QStringLiteral("NETTO"), net.toDouble());
-        table.setValue(row, QStringLiteral("BRUTTO"), gross.toDouble());
-    }
+    for (const QString &rate : std::as_const(dropped))
+        settle(rate, Money(), Money());
     vatSum = (exact(vatSum) + vatTotal).toDouble();
     netSum = (exact(netSum) + netTotal).toDouble();
 }

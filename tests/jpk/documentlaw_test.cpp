@@ -1,4 +1,5 @@
 #include "correctionledgerfixture.h"
+#include "jpkvatthroughviews.h"
 #include "lawfigures.h"
 #include "registerrows.h"
 #include "../printing/pdftext.h"
@@ -1171,28 +1172,6 @@ QStringList rowTexts(const QSqlDatabase &db, const QString &sql, const QVariantL
 }
 
 } // namespace
-
-// JPK_VAT as a version before the figures were stored wrote it: through the
-// sales register view and the purchase statement view, which that version
-// worked out from the lines.
-class JpkVatThroughViews : public JpkVat
-{
-protected:
-    Read salesRead(const QVariantList &period) const override
-    {
-        return {QStringLiteral("SELECT * FROM V_REJESTR_FAKTUR_ALL_SUMAN INV WHERE"
-                               " INV.DATA_WYST >= ? AND INV.DATA_WYST <= ? AND ID_SPRZEDAWCY = ?"
-                               " ORDER BY INV.DATA_WYST, INV.NR_FAKTURY"),
-                period};
-    }
-    Read purchasesRead(const QVariantList &period) const override
-    {
-        return {QStringLiteral("SELECT * FROM V_ZESTAWIENIE_FAKTUR_ZAK INV WHERE"
-                               " INV.DATA_WYST >= ? AND INV.DATA_WYST <= ? AND ID_SPRZEDAWCY = ?"
-                               " ORDER BY INV.DATA_WYST, INV.NR_FAKTURY"),
-                period};
-    }
-};
 
 class StoredFiguresUpgrade : public DocumentLaw
 {

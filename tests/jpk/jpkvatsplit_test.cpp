@@ -1,4 +1,5 @@
 #include "correctionledgerfixture.h"
+#include "jpkvatthroughviews.h"
 
 #include <database/jpkviews.h>
 #include <database/mainschema.h>
@@ -39,28 +40,6 @@ public:
 
     QStringList lines;
 };
-
-// The file as read through the register views the registers and statements
-// print: the sales register and the purchase statement of the month.
-class JpkVatThroughViews : public JpkVat
-{
-protected:
-    Read salesRead(const QVariantList &period) const override
-    {
-        return {QStringLiteral("SELECT * FROM V_REJESTR_FAKTUR_ALL_SUMAN INV WHERE"
-                               " INV.DATA_WYST >= ? AND INV.DATA_WYST <= ? AND ID_SPRZEDAWCY = ?"
-                               " ORDER BY INV.DATA_WYST, INV.NR_FAKTURY"),
-                period};
-    }
-    Read purchasesRead(const QVariantList &period) const override
-    {
-        return {QStringLiteral("SELECT * FROM V_ZESTAWIENIE_FAKTUR_ZAK INV WHERE"
-                               " INV.DATA_WYST >= ? AND INV.DATA_WYST <= ? AND ID_SPRZEDAWCY = ?"
-                               " ORDER BY INV.DATA_WYST, INV.NR_FAKTURY"),
-                period};
-    }
-};
-
 
 class JpkVatSplitTest : public CorrectionLedgerTest
 {
