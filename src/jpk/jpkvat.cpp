@@ -173,17 +173,18 @@ JpkVat::Read JpkVat::purchasesRead(const QVariantList &period) const
     auto part = [](const QString &values, const QString &from) {
         return QStringLiteral(" SELECT %1\n FROM %2").arg(values, from);
     };
+    // A purchase invoice and a VAT RR invoice give the same columns of their header.
+    const QString ofHeader = QStringLiteral("H.NR_FAKTURY, H.DATA_WYST, %1, H.ZDARZENIE, %2")
+                                     .arg(partyOf(QStringLiteral("H")),
+                                          storedOrHeaderAmounts(QStringLiteral("Q"),
+                                                                QStringLiteral("H")));
     const QString purchases = part(
-            QStringLiteral("H.NR_FAKTURY, H.DATA_WYST, %1, H.ZDARZENIE, %2")
-                    .arg(partyOf(QStringLiteral("H")),
-                         storedOrHeaderAmounts(QStringLiteral("Q"), QStringLiteral("H"))),
+            ofHeader,
             QStringLiteral("ZAKUPOWE H")
                     + storedRow(QStringLiteral("Q"), "Q", QStringLiteral("H.NR_FAKTURY"), true)
                     + inPeriod(QStringLiteral("H"), QStringLiteral("H.ID_SPRZEDAWCY")));
     const QString rrInvoices = part(
-            QStringLiteral("H.NR_FAKTURY, H.DATA_WYST, %1, H.ZDARZENIE, %2")
-                    .arg(partyOf(QStringLiteral("H")),
-                         storedOrHeaderAmounts(QStringLiteral("Q"), QStringLiteral("H"))),
+            ofHeader,
             QStringLiteral("FAKTURY H")
                     + storedRow(QStringLiteral("Q"), "F", QStringLiteral("H.NR_FAKTURY"), true)
                     + inPeriod(QStringLiteral("H"), QStringLiteral("H.ID_SPRZEDAWCY"))
