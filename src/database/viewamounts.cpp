@@ -42,6 +42,13 @@ QString caseWhen(const QString &condition, const QString &then, const QString &o
             .arg(condition, then, otherwise);
 }
 
+QString purchaserVersion(const QString &alias)
+{
+    return caseWhen(QStringLiteral("%1.ID_KONTRAHENTA2 <> ''").arg(alias),
+                    alias + QLatin1String(".ID_KONTRAHENTA2"),
+                    alias + QLatin1String(".ID_KONTRAHENTA"));
+}
+
 Totals registerTotals(const QString &key, const QString &header)
 {
     const QString missing = QStringLiteral("REJ.%1 IS NULL").arg(key);

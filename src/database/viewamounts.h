@@ -19,6 +19,9 @@ QString createView(const QString &name, const QStringList &columns, const QStrin
 QString select(const QStringList &values, const QString &from);
 QString cast2(const QString &expression);
 QString caseWhen(const QString &condition, const QString &then, const QString &otherwise);
+// The party a document of alias names: its version of the party
+// (ID_KONTRAHENTA2) when it keeps one, else ID_KONTRAHENTA.
+QString purchaserVersion(const QString &alias);
 // amount (an SQL expression) times the rate of the document under alias.
 QString times(const QString &amount, const QString &alias);
 // An amount converted into złoty at alias's rate, rounded as a document

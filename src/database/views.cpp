@@ -33,13 +33,6 @@ QString correctionOfAdvance(const QString &alias)
     return alias + QStringLiteral(".RODZAJ_KOR IN ('T', 'True')");
 }
 
-QString purchaserVersion(const QString &alias)
-{
-    return caseWhen(QStringLiteral("%1.ID_KONTRAHENTA2 <> ''").arg(alias),
-                    alias + QLatin1String(".ID_KONTRAHENTA2"),
-                    alias + QLatin1String(".ID_KONTRAHENTA"));
-}
-
 // The columns of a register row before its totals and buckets.
 const QStringList s_registerKeys = {
     QStringLiteral("NR_FAKTURY"), QStringLiteral("RODZAJ"), QStringLiteral("ID_SPRZEDAWCY"),

@@ -38,14 +38,6 @@ QString inPeriod(const QString &alias, const QString &seller)
             .arg(alias, seller);
 }
 
-// The party a document names: its version of the party when it keeps one.
-QString partyOf(const QString &alias)
-{
-    return caseWhen(QStringLiteral("%1.ID_KONTRAHENTA2 <> ''").arg(alias),
-                    alias + QLatin1String(".ID_KONTRAHENTA2"),
-                    alias + QLatin1String(".ID_KONTRAHENTA"));
-}
-
 // The stored register buckets of alias, each to the grosz.
 QString bucketsOf(const QString &alias)
 {
@@ -116,7 +108,7 @@ JpkVat::Read JpkVat::salesRead(const QVariantList &period) const
     };
     const QString invoices = part(
             QStringLiteral("H.NR_FAKTURY, H.RODZAJ, H.DATA_WYST, H.DATA_SP, %1, %2")
-                    .arg(partyOf(QStringLiteral("H")), bucketsOf(QStringLiteral("Q"))),
+                    .arg(ViewAmounts::purchaserVersion(QStringLiteral("H")), bucketsOf(QStringLiteral("Q"))),
             QStringLiteral("FAKTURY H") + storedRow(QStringLiteral("Q"), "F",
                                                     QStringLiteral("H.NR_FAKTURY"))
                     + inPeriod(QStringLiteral("H"), QStringLiteral("H.ID_SPRZEDAWCY"))
@@ -124,7 +116,7 @@ JpkVat::Read JpkVat::salesRead(const QVariantList &period) const
     auto corrections = [&](const char *documents, const char *number, const char *kind,
                            const char *correctionKinds) {
         return part(QStringLiteral("H.NR_F_KORYG, 254, H.DATA_WYST, H.DATA_WYST, %1, %2")
-                            .arg(partyOf(QStringLiteral("D")), bucketsOf(QStringLiteral("C"))),
+                            .arg(ViewAmounts::purchaserVersion(QStringLiteral("D")), bucketsOf(QStringLiteral("C"))),
                     QStringLiteral("FAKTURY_KORYG H")
                             + storedRow(QStringLiteral("C"), "C", QStringLiteral("H.NR_F_KORYG"),
                                         true)
@@ -138,13 +130,13 @@ JpkVat::Read JpkVat::salesRead(const QVariantList &period) const
     };
     const QString advances = part(
             QStringLiteral("H.NR_F_ZAL, 6, H.DATA_WYST, H.DATA_SP, %1, %2")
-                    .arg(partyOf(QStringLiteral("H")), bucketsOf(QStringLiteral("Q"))),
+                    .arg(ViewAmounts::purchaserVersion(QStringLiteral("H")), bucketsOf(QStringLiteral("Q"))),
             QStringLiteral("FAKTURY_ZAL H")
                     + storedRow(QStringLiteral("Q"), "P", QStringLiteral("H.NR_F_ZAL"))
                     + inPeriod(QStringLiteral("H"), QStringLiteral("H.ID_SPRZEDAWCY")));
     const QString exports = part(
             QStringLiteral("H.NR_F_EXPO, 12, H.DATA_WYST, H.DATA_SP, %1, %2")
-                    .arg(partyOf(QStringLiteral("H")), bucketsOf(QStringLiteral("Q"))),
+                    .arg(ViewAmounts::purchaserVersion(QStringLiteral("H")), bucketsOf(QStringLiteral("Q"))),
             QStringLiteral("FAKTURY_EXPO H")
                     + storedRow(QStringLiteral("Q"), "E", QStringLiteral("H.NR_F_EXPO"))
                     + inPeriod(QStringLiteral("H"), QStringLiteral("H.ID_SPRZEDAWCY"))
@@ -175,7 +167,7 @@ JpkVat::Read JpkVat::purchasesRead(const QVariantList &period) const
     };
     // A purchase invoice and a VAT RR invoice give the same columns of their header.
     const QString ofHeader = QStringLiteral("H.NR_FAKTURY, H.DATA_WYST, %1, H.ZDARZENIE, %2")
-                                     .arg(partyOf(QStringLiteral("H")),
+                                     .arg(ViewAmounts::purchaserVersion(QStringLiteral("H")),
                                           storedOrHeaderAmounts(QStringLiteral("Q"),
                                                                 QStringLiteral("H")));
     const QString purchases = part(
@@ -197,7 +189,7 @@ JpkVat::Read JpkVat::purchasesRead(const QVariantList &period) const
     const QString rrCorrections = part(
             QStringLiteral("H.NR_F_KORYG, H.DATA_WYST, %1, D.ZDARZENIE, %2 AS KWOTA_NETTO,"
                            " %3 AS KWOTA_VAT")
-                    .arg(partyOf(QStringLiteral("D")), cast2(net.join(QLatin1String(" + "))),
+                    .arg(ViewAmounts::purchaserVersion(QStringLiteral("D")), cast2(net.join(QLatin1String(" + "))),
                          cast2(vat.join(QLatin1String(" + ")))),
             QStringLiteral("FAKTURY_KORYG_RR H JOIN ZAKUPOWE D ON D.NR_FAKTURY = H.NR_FAKTURY")
                     + storedRow(QStringLiteral("C"), "S", QStringLiteral("H.NR_F_KORYG"), true)
