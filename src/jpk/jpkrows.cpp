@@ -8,9 +8,11 @@
 #include <cmath>
 #include <stdexcept>
 
-JpkRows::JpkRows(const QString &sql, const QVariantList &values)
-    : m_query(DbContext::main().database())
+JpkRows::JpkRows(const QString &sql, const QVariantList &values, const QStringList &columns)
+    : m_query(DbContext::main().database()), m_named(!columns.isEmpty())
 {
+    for (int i = 0; i < int(columns.size()); ++i)
+        m_columns.insert(columns.at(i), i);
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
         throw std::runtime_error(m_query.lastError().text().toStdString());
@@ -43,11 +45,11 @@ bool JpkRows::next()
 
 void JpkRows::keep()
 {
-    if (!m_described) {
+    if (!m_named && !m_described) {
         m_record = m_query.record();
         m_described = true;
     }
-    const int columns = m_record.count();
+    const int columns = m_named ? int(m_columns.size()) : m_record.count();
     while (m_query.next()) {
         QVariantList row;
         row.reserve(columns);
@@ -78,7 +80,22 @@ void JpkRows::reorder(const std::vector<qsizetype> &order)
 
 int JpkRows::index(const QString &column) const
 {
+    const int at = position(column);
+    if (at < 0)
+        throw std::runtime_error("Field '" + column.toStdString() + "' not found");
+    return at;
+}
+
+bool JpkRows::has(const QString &column) const
+{
+    return position(column) >= 0;
+}
+
+int JpkRows::position(const QString &column) const
+{
     auto found = m_columns.constFind(column);
+    if (found == m_columns.constEnd() && m_named)
+        return -1;
     if (found == m_columns.constEnd()) {
         if (!m_described) {
             m_record = m_query.record();
@@ -86,8 +103,6 @@ int JpkRows::index(const QString &column) const
         }
         found = m_columns.insert(column, m_record.indexOf(column));
     }
-    if (*found < 0)
-        throw std::runtime_error("Field '" + column.toStdString() + "' not found");
     return *found;
 }
 

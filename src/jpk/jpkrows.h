@@ -17,13 +17,18 @@
 class JpkRows
 {
 public:
-    JpkRows(const QString &sql, const QVariantList &values);
+    // columns: the statement's columns in their order, where its text names
+    // them; the driver's description (a catalogue read for each numeric
+    // column) is then never asked for.
+    JpkRows(const QString &sql, const QVariantList &values, const QStringList &columns = {});
 
     bool next();
     QString text(const QString &column) const;
     int integer(const QString &column) const;
     double amount(const QString &column) const;
     QDate date(const QString &column) const;
+    // Whether the statement has that column.
+    bool has(const QString &column) const;
 
     // Reads the statement's remaining rows into memory, after those kept
     // already; the cursor then walks the kept rows.
@@ -40,6 +45,8 @@ public:
 
 private:
     int index(const QString &column) const;
+    // The column's place in the statement, -1 when it has none.
+    int position(const QString &column) const;
     QVariant value(const QString &column) const;
     void exec(const QVariantList &values);
 
@@ -49,6 +56,8 @@ private:
     mutable QSqlRecord m_record;
     mutable bool m_described = false;
     mutable QHash<QString, int> m_columns;
+    // The columns were named by the caller: m_columns holds them all.
+    bool m_named = false;
     bool m_keeping = false;
     std::vector<QVariantList> m_kept;
     qsizetype m_at = -1;

@@ -11,6 +11,8 @@
 
 #include <QHash>
 #include <QSet>
+#include <QSqlField>
+#include <QSqlRecord>
 
 #include <algorithm>
 #include <array>
@@ -18,6 +20,9 @@
 #include <cstdlib>
 
 #include <exception>
+#include <map>
+#include <memory>
+#include <stdexcept>
 #include <optional>
 
 namespace {
@@ -54,10 +59,15 @@ QString storedRow(const QString &alias, const char *kind, const QString &number,
             .arg(outer ? QStringLiteral("LEFT ") : QString(), alias, QLatin1String(kind), number);
 }
 
-// The net and VAT of the stored register buckets of alias (the purchase
-// statement's amounts), or where the document has none stored, of its
-// header converted.
-QString storedOrHeaderAmounts(const QString &alias, const QString &header)
+// The net and VAT of the stored register buckets of alias: the purchase
+// statement's amounts of a document that has them stored.
+struct StoredAmounts
+{
+    QString net;
+    QString vat;
+};
+
+StoredAmounts storedAmounts(const QString &alias)
 {
     QStringList net;
     QStringList vat;
@@ -67,6 +77,14 @@ QString storedOrHeaderAmounts(const QString &alias, const QString &header)
     const QString storedVat = cast2(vat.join(QLatin1String(" + ")));
     const QString storedGross = cast2(net.join(QLatin1String(" + ")) + QLatin1String(" + ")
                                       + vat.join(QLatin1String(" + ")));
+    return {storedGross + QLatin1String(" - ") + storedVat, storedVat};
+}
+
+// Those amounts, or where the document has none stored, of its header
+// converted.
+QString storedOrHeaderAmounts(const QString &alias, const QString &header)
+{
+    const StoredAmounts stored = storedAmounts(alias);
     const QString missing = alias + QLatin1String(".NR_DOK IS NULL");
     const QString headerNet = caseWhen(
             QStringLiteral("%1.LICZOD = 'brutto'").arg(header),
@@ -74,9 +92,47 @@ QString storedOrHeaderAmounts(const QString &alias, const QString &header)
                     + ViewAmounts::converted(header, QStringLiteral("WARTOSCVAT")),
             ViewAmounts::converted(header, QStringLiteral("NETTO")));
     const QString headerVat = ViewAmounts::converted(header, QStringLiteral("WARTOSCVAT"));
-    return caseWhen(missing, headerNet, storedGross + QLatin1String(" - ") + storedVat)
-           + QLatin1String(" AS KWOTA_NETTO, ")
-           + caseWhen(missing, headerVat, storedVat) + QLatin1String(" AS KWOTA_VAT");
+    return caseWhen(missing, headerNet, stored.net) + QLatin1String(" AS KWOTA_NETTO, ")
+           + caseWhen(missing, headerVat, stored.vat) + QLatin1String(" AS KWOTA_VAT");
+}
+
+// The header tables of the documents whose purchase statement amounts fall
+// back to their header, by the kind of their stored rows.
+QString headerTableOf(const QString &kind)
+{
+    if (kind == QLatin1String("Q"))
+        return QStringLiteral("ZAKUPOWE");
+    if (kind == QLatin1String("F"))
+        return QStringLiteral("FAKTURY");
+    return QString();
+}
+
+// A month's read: its parts put together and sorted in the register's order,
+// each row with the record of the party it names (partyKey) joined after the
+// parts, its columns prefixed with P_ (P_IDENT empty where no record has the
+// party). The parties are joined to the whole rather than to each part, so
+// each row's party is found once. The read names its columns: keys, then
+// the party's.
+JpkVat::Read monthRead(const QStringList &parts, const QString &keys, const QString &partyKey,
+                       const QVariantList &period)
+{
+    QStringList columns;
+    QStringList names;
+    for (const QString &key : keys.split(QLatin1Char(',')))
+        names << key.trimmed();
+    for (const QString &column : Purchaser::nameAndAddressColumns()) {
+        columns << QStringLiteral("P.%1 AS P_%1").arg(column);
+        names << QLatin1String("P_") + column;
+    }
+    QVariantList values;
+    for (int i = 0; i < int(parts.size()); ++i)
+        values << period;
+    return {QStringLiteral("SELECT INV.*, %1 FROM (\n%2\n) INV (%3)\n"
+                           " LEFT JOIN KONTRAHENCI P ON P.IDENT = INV.%4\n"
+                           " ORDER BY INV.DATA_WYST, INV.NR_FAKTURY")
+                    .arg(columns.join(QLatin1String(", ")),
+                         parts.join(QLatin1String("\n UNION ALL\n")), keys, partyKey),
+            values, names};
 }
 
 // The engine compares numbers and identifiers without their trailing spaces.
@@ -99,24 +155,30 @@ JpkVat::Read JpkVat::salesRead(const QVariantList &period) const
     // purchases), the corrections with the seller and party of the document
     // they correct (its change as stored), the advance invoices (what was
     // received on them) and the export invoices since 2017.
-    const QString keys = QStringLiteral(
-            "NR_FAKTURY, RODZAJ, DATA_WYST, DATA_SPRZEDAZY, IDENT_KONTRAHENTA_DANE, %1")
+    // Each row also carries the kind of the invoice a correction corrects.
+    const QString keys = QStringLiteral("NR_FAKTURY, RODZAJ, DATA_WYST, DATA_SPRZEDAZY,"
+                                        " IDENT_KONTRAHENTA_DANE, %1, RODZAJ_KORYGOWANEJ")
                                  .arg(ViewAmounts::registerBucketColumns().join(
                                          QLatin1String(", ")));
+    const QString noKind = QStringLiteral("CAST(NULL AS INTEGER)");
     auto part = [](const QString &values, const QString &from) {
         return QStringLiteral(" SELECT %1\n FROM %2").arg(values, from);
     };
     const QString invoices = part(
-            QStringLiteral("H.NR_FAKTURY, H.RODZAJ, H.DATA_WYST, H.DATA_SP, %1, %2")
-                    .arg(ViewAmounts::purchaserVersion(QStringLiteral("H")), bucketsOf(QStringLiteral("Q"))),
+            QStringLiteral("H.NR_FAKTURY, H.RODZAJ, H.DATA_WYST, H.DATA_SP, %1, %2, %3")
+                    .arg(ViewAmounts::purchaserVersion(QStringLiteral("H")), bucketsOf(QStringLiteral("Q")), noKind),
             QStringLiteral("FAKTURY H") + storedRow(QStringLiteral("Q"), "F",
                                                     QStringLiteral("H.NR_FAKTURY"))
                     + inPeriod(QStringLiteral("H"), QStringLiteral("H.ID_SPRZEDAWCY"))
                     + QStringLiteral(" AND (H.RODZAJ IS NULL OR H.RODZAJ NOT IN (5, 9))"));
+    // A correction of an invoice is filed in the fields of the invoice's kind
+    // (an invoice without one gives 0); one of an advance invoice as a
+    // domestic sale.
     auto corrections = [&](const char *documents, const char *number, const char *kind,
-                           const char *correctionKinds) {
-        return part(QStringLiteral("H.NR_F_KORYG, 254, H.DATA_WYST, H.DATA_WYST, %1, %2")
-                            .arg(ViewAmounts::purchaserVersion(QStringLiteral("D")), bucketsOf(QStringLiteral("C"))),
+                           const char *correctionKinds, const QString &correctedKind) {
+        return part(QStringLiteral("H.NR_F_KORYG, 254, H.DATA_WYST, H.DATA_WYST, %1, %2, %3")
+                            .arg(ViewAmounts::purchaserVersion(QStringLiteral("D")), bucketsOf(QStringLiteral("C")),
+                                 correctedKind),
                     QStringLiteral("FAKTURY_KORYG H")
                             + storedRow(QStringLiteral("C"), "C", QStringLiteral("H.NR_F_KORYG"),
                                         true)
@@ -129,29 +191,25 @@ JpkVat::Read JpkVat::salesRead(const QVariantList &period) const
                                       .arg(QLatin1String(correctionKinds)));
     };
     const QString advances = part(
-            QStringLiteral("H.NR_F_ZAL, 6, H.DATA_WYST, H.DATA_SP, %1, %2")
-                    .arg(ViewAmounts::purchaserVersion(QStringLiteral("H")), bucketsOf(QStringLiteral("Q"))),
+            QStringLiteral("H.NR_F_ZAL, 6, H.DATA_WYST, H.DATA_SP, %1, %2, %3")
+                    .arg(ViewAmounts::purchaserVersion(QStringLiteral("H")), bucketsOf(QStringLiteral("Q")), noKind),
             QStringLiteral("FAKTURY_ZAL H")
                     + storedRow(QStringLiteral("Q"), "P", QStringLiteral("H.NR_F_ZAL"))
                     + inPeriod(QStringLiteral("H"), QStringLiteral("H.ID_SPRZEDAWCY")));
     const QString exports = part(
-            QStringLiteral("H.NR_F_EXPO, 12, H.DATA_WYST, H.DATA_SP, %1, %2")
-                    .arg(ViewAmounts::purchaserVersion(QStringLiteral("H")), bucketsOf(QStringLiteral("Q"))),
+            QStringLiteral("H.NR_F_EXPO, 12, H.DATA_WYST, H.DATA_SP, %1, %2, %3")
+                    .arg(ViewAmounts::purchaserVersion(QStringLiteral("H")), bucketsOf(QStringLiteral("Q")), noKind),
             QStringLiteral("FAKTURY_EXPO H")
                     + storedRow(QStringLiteral("Q"), "E", QStringLiteral("H.NR_F_EXPO"))
                     + inPeriod(QStringLiteral("H"), QStringLiteral("H.ID_SPRZEDAWCY"))
                     + QStringLiteral(" AND H.DATA_WYST >= '2017-01-01'"));
     const QStringList parts = {invoices,
-                               corrections("FAKTURY", "NR_FAKTURY", "F", "('F', 'False')"),
-                               corrections("FAKTURY_ZAL", "NR_F_ZAL", "Z", "('T', 'True')"),
+                               corrections("FAKTURY", "NR_FAKTURY", "F", "('F', 'False')",
+                                           QStringLiteral("COALESCE(D.RODZAJ, 0)")),
+                               corrections("FAKTURY_ZAL", "NR_F_ZAL", "Z", "('T', 'True')",
+                                           noKind),
                                advances, exports};
-    QVariantList values;
-    for (int i = 0; i < int(parts.size()); ++i)
-        values << period;
-    return {QStringLiteral("SELECT * FROM (\n%1\n) INV (%2)\n"
-                           " ORDER BY INV.DATA_WYST, INV.NR_FAKTURY")
-                    .arg(parts.join(QLatin1String("\n UNION ALL\n")), keys),
-            values};
+    return monthRead(parts, keys, QStringLiteral("IDENT_KONTRAHENTA_DANE"), period);
 }
 
 JpkVat::Read JpkVat::purchasesRead(const QVariantList &period) const
@@ -160,23 +218,30 @@ JpkVat::Read JpkVat::purchasesRead(const QVariantList &period) const
     // invoices kept with the sales, and the corrections of the RR purchases
     // (their change as stored) with the supplier and event of the purchase
     // they correct; each with its stored amounts.
-    const QString keys = QStringLiteral(
-            "NR_FAKTURY, DATA_WYST, ID_KONTRAHENTA_DANE, ZDARZENIE, KWOTA_NETTO, KWOTA_VAT");
+    // A document with no stored row (none that the program's roads leave)
+    // names the kind its row would have in BEZ_KWOT: its amounts are then
+    // those of its header converted (headerAmountsRead), read apart so that
+    // the month's statement is not made to work them out for every row.
+    const QString keys = QStringLiteral("NR_FAKTURY, DATA_WYST, ID_KONTRAHENTA_DANE, ZDARZENIE,"
+                                        " KWOTA_NETTO, KWOTA_VAT, BEZ_KWOT");
     auto part = [](const QString &values, const QString &from) {
         return QStringLiteral(" SELECT %1\n FROM %2").arg(values, from);
     };
     // A purchase invoice and a VAT RR invoice give the same columns of their header.
-    const QString ofHeader = QStringLiteral("H.NR_FAKTURY, H.DATA_WYST, %1, H.ZDARZENIE, %2")
-                                     .arg(ViewAmounts::purchaserVersion(QStringLiteral("H")),
-                                          storedOrHeaderAmounts(QStringLiteral("Q"),
-                                                                QStringLiteral("H")));
+    const StoredAmounts stored = storedAmounts(QStringLiteral("Q"));
+    auto ofHeader = [&](const char *kind) {
+        return QStringLiteral("H.NR_FAKTURY, H.DATA_WYST, %1, H.ZDARZENIE, %2, %3, "
+                              "CASE WHEN Q.NR_DOK IS NULL THEN '%4' END")
+                .arg(ViewAmounts::purchaserVersion(QStringLiteral("H")), stored.net, stored.vat,
+                     QLatin1String(kind));
+    };
     const QString purchases = part(
-            ofHeader,
+            ofHeader("Q"),
             QStringLiteral("ZAKUPOWE H")
                     + storedRow(QStringLiteral("Q"), "Q", QStringLiteral("H.NR_FAKTURY"), true)
                     + inPeriod(QStringLiteral("H"), QStringLiteral("H.ID_SPRZEDAWCY")));
     const QString rrInvoices = part(
-            ofHeader,
+            ofHeader("F"),
             QStringLiteral("FAKTURY H")
                     + storedRow(QStringLiteral("Q"), "F", QStringLiteral("H.NR_FAKTURY"), true)
                     + inPeriod(QStringLiteral("H"), QStringLiteral("H.ID_SPRZEDAWCY"))
@@ -188,21 +253,28 @@ JpkVat::Read JpkVat::purchasesRead(const QVariantList &period) const
         (i < 7 ? net : vat) << QStringLiteral("C.") + columns.at(i);
     const QString rrCorrections = part(
             QStringLiteral("H.NR_F_KORYG, H.DATA_WYST, %1, D.ZDARZENIE, %2 AS KWOTA_NETTO,"
-                           " %3 AS KWOTA_VAT")
+                           " %3 AS KWOTA_VAT, NULL")
                     .arg(ViewAmounts::purchaserVersion(QStringLiteral("D")), cast2(net.join(QLatin1String(" + "))),
                          cast2(vat.join(QLatin1String(" + ")))),
             QStringLiteral("FAKTURY_KORYG_RR H JOIN ZAKUPOWE D ON D.NR_FAKTURY = H.NR_FAKTURY")
                     + storedRow(QStringLiteral("C"), "S", QStringLiteral("H.NR_F_KORYG"), true)
                     + inPeriod(QStringLiteral("H"), QStringLiteral("D.ID_SPRZEDAWCY")));
-    QVariantList values;
-    for (int i = 0; i < 3; ++i)
-        values << period;
-    return {QStringLiteral("SELECT * FROM (\n%1\n) INV (%2)\n"
-                           " ORDER BY INV.DATA_WYST, INV.NR_FAKTURY")
-                    .arg(QStringList{purchases, rrInvoices, rrCorrections}.join(
-                                 QLatin1String("\n UNION ALL\n")),
-                         keys),
-            values};
+    return monthRead({purchases, rrInvoices, rrCorrections}, keys,
+                     QStringLiteral("ID_KONTRAHENTA_DANE"), period);
+}
+
+JpkVat::Read JpkVat::headerAmountsRead(const QString &kind, const QString &number) const
+{
+    const QString table = headerTableOf(kind);
+    if (table.isEmpty())
+        throw std::runtime_error("No header table for the stored rows of kind "
+                                 + kind.toStdString());
+    return {QStringLiteral("SELECT %1 FROM %2 H%3 WHERE H.NR_FAKTURY = ?")
+                    .arg(storedOrHeaderAmounts(QStringLiteral("Q"), QStringLiteral("H")), table,
+                         storedRow(QStringLiteral("Q"), kind.toLatin1().constData(),
+                                   QStringLiteral("H.NR_FAKTURY"), true)),
+            {number},
+            {QStringLiteral("KWOTA_NETTO"), QStringLiteral("KWOTA_VAT")}};
 }
 
 JpkVat::JpkVat()
@@ -235,11 +307,11 @@ bool JpkVat::generateContent(const QString &vendorIdent)
         const QVariantList values = {header().getDateFrom(), header().getDateTo(), vendorIdent};
         {
             const Read read = salesRead(values);
-            JpkRows sales(read.sql, read.values);
+            JpkRows sales(read.sql, read.values, read.columns);
             generateSprzedazWiersz(sales);
         }
         const Read read = purchasesRead(values);
-        JpkRows purchases(read.sql, read.values);
+        JpkRows purchases(read.sql, read.values, read.columns);
         generateZakupWiersz(purchases);
         // A party that could not be read fails the file: it is never written
         // with "brak" in place of parties that are stored.
@@ -292,6 +364,57 @@ QHash<QString, int> JpkVat::correctedKinds(const QStringList &correctionNumbers)
     return kinds;
 }
 
+JpkVat::Party JpkVat::partyOf(const Purchaser &purchaser)
+{
+    return {purchaser.getNip(),
+            purchaser.getCompany().isEmpty() ? purchaser.getPersonName() : purchaser.getCompany(),
+            purchaser.getAddress()->getText(false)};
+}
+
+std::optional<JpkVat::Party> JpkVat::joinedParty(const JpkRows &rows, const QString &ident)
+{
+    static const QString joinedIdent = QStringLiteral("P_IDENT");
+    if (!rows.has(joinedIdent))
+        return std::nullopt;
+    static const QStringList columns = Purchaser::nameAndAddressColumns();
+    // One description for every row: only the values change.
+    static const QSqlRecord described = [] {
+        QSqlRecord record;
+        for (const QString &column : columns)
+            record.append(QSqlField(column, QMetaType(QMetaType::QString)));
+        return record;
+    }();
+    static const QStringList joined = [] {
+        QStringList names;
+        for (const QString &column : columns)
+            names << QLatin1String("P_") + column;
+        return names;
+    }();
+    if (ident.isEmpty())
+        return Party();
+    if (rows.text(joinedIdent).isEmpty()) {
+        // A party no record has: told once per row, its leaves "brak".
+        Purchaser::exists(ident, true);
+        return Party();
+    }
+    QSqlRecord record = described;
+    for (int i = 0; i < int(joined.size()); ++i)
+        record.setValue(i, rows.text(joined.at(i)));
+    return partyOf(Purchaser::fromNameAndAddress(record));
+}
+
+void JpkVat::addParty(JpkElement *row, const QString &ident, const std::optional<Party> &joined,
+                      const char *nip, const char *name, const char *address)
+{
+    if (!joined) {
+        addPartyLeaves(row, ident, nip, name, address);
+        return;
+    }
+    row->setChildText(QLatin1String(nip), jpkRequiredText(joined->nip));
+    row->setChildText(QLatin1String(name), jpkRequiredText(joined->name));
+    row->setChildText(QLatin1String(address), jpkRequiredText(joined->address));
+}
+
 void JpkVat::addPartyLeaves(JpkElement *row, const QString &ident, const char *nip,
                             const char *name, const char *address)
 {
@@ -306,12 +429,6 @@ void JpkVat::addPartyLeaves(JpkElement *row, const QString &ident, const char *n
 bool JpkVat::fillPartyLeaves()
 {
     auto key = withoutTrailingSpaces;
-    struct Party
-    {
-        QString nip;
-        QString name;
-        QString address;
-    };
     QStringList idents;
     QSet<QString> wanted;
     for (const PartyLeaves &leaves : m_partyLeaves) {
@@ -322,11 +439,7 @@ bool JpkVat::fillPartyLeaves()
     }
     QHash<QString, Party> parties;
     const bool read = Purchaser::loadEachNameAndAddress(idents, [&](const Purchaser &purchaser) {
-        parties.insert(key(purchaser.getIdent()),
-                       {purchaser.getNip(),
-                        purchaser.getCompany().isEmpty() ? purchaser.getPersonName()
-                                                         : purchaser.getCompany(),
-                        purchaser.getAddress()->getText(false)});
+        parties.insert(key(purchaser.getIdent()), partyOf(purchaser));
     });
     if (!read) {
         m_partyLeaves.clear();
@@ -428,6 +541,10 @@ struct SaleRow
     QDate sold;
     int kind = 0;
     int registerKind = 0;
+    // The kind of the invoice a correction corrects, where its read gives it.
+    std::optional<int> correctedKind;
+    // The party, where the read joins the records.
+    std::optional<JpkVat::Party> party;
     qint64 net23 = 0, net8 = 0, net5 = 0, net0 = 0, exempt = 0, abroad = 0, netOther = 0;
     qint64 vat23 = 0, vat8 = 0, vat5 = 0, vatOther = 0;
 };
@@ -437,10 +554,14 @@ struct SaleRow
 QHash<QString, JpkVat::OtherRatesRow> JpkVat::otherRates() const
 {
     QHash<QString, OtherRatesRow> rows;
-    JpkRows read(QStringLiteral("SELECT * FROM V_JPK_VAT_STAWKI_INNE"
-                                " WHERE DATA_WYST >= ? AND DATA_WYST <= ?"),
-                 {header().getDateFrom(), header().getDateTo()});
     static const char *columns[] = {"N19", "V19", "N17", "V17", "N15", "V15", "N31", "NX", "VX"};
+    QStringList named = {QStringLiteral("RODZINA"), QStringLiteral("NR_FAKTURY")};
+    for (const char *column : columns)
+        named << QLatin1String(column);
+    JpkRows read(QStringLiteral("SELECT %1 FROM V_JPK_VAT_STAWKI_INNE"
+                                " WHERE DATA_WYST >= ? AND DATA_WYST <= ?")
+                         .arg(named.join(QLatin1String(", "))),
+                 {header().getDateFrom(), header().getDateTo()}, named);
     while (read.next()) {
         OtherRatesRow row{};
         for (size_t i = 0; i < row.size(); ++i)
@@ -456,9 +577,12 @@ void JpkVat::generateSprzedazWiersz(JpkRows &rows)
 {
     std::vector<SaleRow> sales;
     bool anyOther = false;
+    static const QString correctedKindColumn = QStringLiteral("RODZAJ_KORYGOWANEJ");
+    const bool kindsRead = rows.has(correctedKindColumn);
     while (rows.next()) {
         SaleRow sale;
         sale.ident = rows.text(QStringLiteral("IDENT_KONTRAHENTA_DANE"));
+        sale.party = joinedParty(rows, sale.ident);
         sale.number = rows.text(QStringLiteral("NR_FAKTURY"));
         sale.issued = rows.date(QStringLiteral("DATA_WYST"));
         sale.sold = rows.date(QStringLiteral("DATA_SPRZEDAZY"));
@@ -476,18 +600,27 @@ void JpkVat::generateSprzedazWiersz(JpkRows &rows)
         sale.vat5 = amount("KWOTA_VAT_STAWKA_5");
         sale.vatOther = amount("KWOTA_VAT_STAWKA_X");
         anyOther = anyOther || sale.netOther != 0 || sale.vatOther != 0;
+        if (kindsRead && sale.registerKind == s_correctionKind) {
+            const QString kind = rows.text(correctedKindColumn);
+            sale.correctedKind = kind.isEmpty() ? s_correctionKind
+                                                : rows.integer(correctedKindColumn);
+        }
         sales.push_back(sale);
     }
+    // A read without the corrected kinds (the registers' views) looks them up.
     QStringList correctionNumbers;
     for (const SaleRow &sale : sales) {
-        if (sale.registerKind == s_correctionKind)
+        if (sale.registerKind == s_correctionKind && !sale.correctedKind)
             correctionNumbers << sale.number;
     }
     const QHash<QString, int> corrected = correctedKinds(correctionNumbers);
     for (SaleRow &sale : sales) {
-        sale.kind = sale.registerKind == s_correctionKind
-                ? corrected.value(withoutTrailingSpaces(sale.number), s_correctionKind)
-                : sale.registerKind;
+        if (sale.registerKind != s_correctionKind)
+            sale.kind = sale.registerKind;
+        else if (sale.correctedKind)
+            sale.kind = *sale.correctedKind;
+        else
+            sale.kind = corrected.value(withoutTrailingSpaces(sale.number), s_correctionKind);
     }
     // The rates among the other rates are read only for a month that books any.
     const QHash<QString, OtherRatesRow> other = anyOther ? otherRates()
@@ -501,7 +634,8 @@ void JpkVat::generateSprzedazWiersz(JpkRows &rows)
         JpkElement *row = root->appendChild(QStringLiteral("tns:SprzedazWiersz"));
         row->setAttribute(QStringLiteral("typ"), QStringLiteral("G"));
         row->setChildText(QStringLiteral("LpSprzedazy"), QString::number(count));
-        addPartyLeaves(row, sale.ident, "NrKontrahenta", "NazwaKontrahenta", "AdresKontrahenta");
+        addParty(row, sale.ident, sale.party, "NrKontrahenta", "NazwaKontrahenta",
+                 "AdresKontrahenta");
         row->setChildText(QStringLiteral("DowodSprzedazy"), sale.number);
         const QString issued = formatDateIso(sale.issued);
         const QString sold = formatDateIso(sale.sold);
@@ -581,21 +715,40 @@ void JpkVat::generateZakupWiersz(JpkRows &rows)
     JpkElement *root = rootElement();
     int count = 0;
     double inputTax = 0.0;
+    // The header reads of the rows without stored amounts, one statement per kind.
+    static const QString fallback = QStringLiteral("BEZ_KWOT");
+    const bool fallsBack = rows.has(fallback);
+    std::map<QString, std::unique_ptr<JpkRows>> headerReads;
     while (rows.next()) {
         ++count;
         JpkElement *row = root->appendChild(QStringLiteral("tns:ZakupWiersz"));
         row->setAttribute(QStringLiteral("typ"), QStringLiteral("G"));
         row->setChildText(QStringLiteral("LpZakupu"), QString::number(count));
-        addPartyLeaves(row, rows.text(QStringLiteral("ID_KONTRAHENTA_DANE")), "NrDostawcy",
-                       "NazwaDostawcy", "AdresDostawcy");
+        const QString supplier = rows.text(QStringLiteral("ID_KONTRAHENTA_DANE"));
+        addParty(row, supplier, joinedParty(rows, supplier), "NrDostawcy", "NazwaDostawcy",
+                 "AdresDostawcy");
         row->setChildText(QStringLiteral("DowodZakupu"), rows.text(QStringLiteral("NR_FAKTURY")));
         row->setChildText(QStringLiteral("DataZakupu"),
                           formatDateIso(rows.date(QStringLiteral("DATA_WYST"))));
         const bool fixedAssets =
                 rows.text(QStringLiteral("ZDARZENIE")).contains(QStringLiteral("trwały"));
-        const double tax = rows.amount(QStringLiteral("KWOTA_VAT"));
+        double net = rows.amount(QStringLiteral("KWOTA_NETTO"));
+        double tax = rows.amount(QStringLiteral("KWOTA_VAT"));
+        const QString kind = fallsBack ? rows.text(fallback).trimmed() : QString();
+        if (!kind.isEmpty()) {
+            const Read read = headerAmountsRead(kind, rows.text(QStringLiteral("NR_FAKTURY")));
+            std::unique_ptr<JpkRows> &headers = headerReads[kind];
+            if (headers)
+                headers->execAgain(read.values);
+            else
+                headers = std::make_unique<JpkRows>(read.sql, read.values, read.columns);
+            if (!headers->next())
+                throw std::runtime_error("A purchase of the month is no longer stored");
+            net = headers->amount(QStringLiteral("KWOTA_NETTO"));
+            tax = headers->amount(QStringLiteral("KWOTA_VAT"));
+        }
         row->setChildText(fixedAssets ? QStringLiteral("K_43") : QStringLiteral("K_45"),
-                          amountText(rows.amount(QStringLiteral("KWOTA_NETTO"))));
+                          amountText(net));
         row->setChildText(fixedAssets ? QStringLiteral("K_44") : QStringLiteral("K_46"),
                           amountText(tax));
         inputTax += tax;

@@ -7,10 +7,12 @@
 #include <QVariantList>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class QSqlQuery;
 class JpkRows;
+class Purchaser;
 
 // The JPK_VAT (2) writer: the sales and the purchase VAT register of one
 // seller and period as rows with their control totals.
@@ -27,15 +29,26 @@ public:
 
     static QString structureNamespace();
 
-protected:
-    QString sourceName() const override;
-
-    // A statement of the month and its bound values.
+    // A statement of the month and its bound values; its columns in order
+    // where its text names them.
     struct Read
     {
         QString sql;
         QVariantList values;
+        QStringList columns;
     };
+
+    // What the file states of a party: its tax number, name and address.
+    struct Party
+    {
+        QString nip;
+        QString name;
+        QString address;
+    };
+
+protected:
+    QString sourceName() const override;
+
     // The rows of the sales register and of the purchase statement of one
     // seller within the period (values: first day, last day, seller), in the
     // register's order.
@@ -43,8 +56,13 @@ protected:
     virtual Read purchasesRead(const QVariantList &period) const;
 
 private:
-    // A row's purchaser leaves, filled in once every row is written: the
-    // purchasers of all rows are read together.
+    // The purchase statement's amounts of a document with no stored row,
+    // from its header (kind: the kind its stored row would have).
+    Read headerAmountsRead(const QString &kind, const QString &number) const;
+
+    // A row's purchaser leaves, where the month's read does not join the
+    // parties (a read through the registers' views), filled in once every row
+    // is written: the purchasers of all rows are read together.
     struct PartyLeaves
     {
         QString ident;
@@ -61,6 +79,13 @@ private:
     void generateSprzedazCtrl(int count, double outputTax);
     void generateZakupWiersz(JpkRows &rows);
     void generateZakupCtrl(int count, double inputTax);
+    static Party partyOf(const Purchaser &purchaser);
+    // The party of the row read, where the read joins the records: empty for
+    // a row that names none, and for one whose party no record has (message 78).
+    static std::optional<Party> joinedParty(const JpkRows &rows, const QString &ident);
+    // A row's party leaves: as joined, or else filled in by fillPartyLeaves().
+    void addParty(JpkElement *row, const QString &ident, const std::optional<Party> &joined,
+                  const char *nip, const char *name, const char *address);
     void addPartyLeaves(JpkElement *row, const QString &ident, const char *nip,
                         const char *name, const char *address);
     // The leaves of every row from the purchaser records; an unknown

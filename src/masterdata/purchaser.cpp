@@ -72,27 +72,36 @@ bool Purchaser::loadEach(const QStringList &idents,
                       context);
 }
 
+const QStringList &Purchaser::nameAndAddressColumns()
+{
+    // Only the columns of the party's name, tax number and address: the rest
+    // of a purchaser's row is most of its reading.
+    static const QStringList columns = {
+            QStringLiteral("IDENT"),    QStringLiteral("NIP"),         QStringLiteral("NAZWISKO"),
+            QStringLiteral("FIRMA"),    QStringLiteral("ULICA"),       QStringLiteral("NR_DOMU"),
+            QStringLiteral("NR_LOKALU"), QStringLiteral("KOD"),        QStringLiteral("MIEJSCOWOSC"),
+            QStringLiteral("KRAJ"),     QStringLiteral("COUNTRY_CODE")};
+    return columns;
+}
+
+Purchaser Purchaser::fromNameAndAddress(const QSqlRecord &row)
+{
+    using namespace RowReader;
+    Address address;
+    address.load(row, false);
+    const QString ident = text(row, QStringLiteral("IDENT"));
+    return Purchaser(ident, text(row, QStringLiteral("NIP")), address, IdentityCard(),
+                     text(row, QStringLiteral("NAZWISKO")),
+                     trimText(text(row, QStringLiteral("FIRMA"))), {}, {}, {}, {}, {}, {}, 0,
+                     {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, ident);
+}
+
 bool Purchaser::loadEachNameAndAddress(const QStringList &idents,
                                        const std::function<void(const Purchaser &)> &found,
                                        const DbContext &context)
 {
-    // Only the columns of the party's name, tax number and address: the rest
-    // of a purchaser's row is most of its reading.
-    return loadEachOf(idents,
-                      QStringLiteral("IDENT, NIP, NAZWISKO, FIRMA, ULICA, NR_DOMU, NR_LOKALU, KOD,"
-                                     " MIEJSCOWOSC, KRAJ, COUNTRY_CODE"),
-                      [&](const QSqlRecord &row) {
-                          using namespace RowReader;
-                          Address address;
-                          address.load(row, false);
-                          const QString ident = text(row, QStringLiteral("IDENT"));
-                          found(Purchaser(ident, text(row, QStringLiteral("NIP")), address,
-                                          IdentityCard(), text(row, QStringLiteral("NAZWISKO")),
-                                          trimText(text(row, QStringLiteral("FIRMA"))), {}, {},
-                                          {}, {}, {}, {}, 0, {}, {}, {}, {}, {}, {}, {}, {}, {},
-                                          {}, {}, {}, {}, {}, ident));
-                      },
-                      context);
+    return loadEachOf(idents, nameAndAddressColumns().join(QLatin1String(", ")),
+                      [&](const QSqlRecord &row) { found(fromNameAndAddress(row)); }, context);
 }
 
 bool Purchaser::loadEachOf(const QStringList &idents, const QString &columns,

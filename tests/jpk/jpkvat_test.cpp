@@ -2,6 +2,7 @@
 
 #include <frame/amounts.h>
 #include <frame/messages.h>
+#include <jpk/jpkgenerator.h>
 #include <jpk/jpkvat.h>
 
 #include <QFileInfo>
@@ -224,11 +225,24 @@ TEST_F(JpkVatTest, partiesThatCannotBeReadFailTheFile)
     const QString path = env.path(QStringLiteral("parties.xml"));
     EXPECT_FALSE(write(path));
     EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_GE(env.presenter().count(), 1);
     const QStringList errors = errorLines();
     ASSERT_FALSE(errors.isEmpty());
     EXPECT_TRUE(errors.last().contains(QStringLiteral("JpkVat::generateContent")))
             << errors.join('\n').toStdString();
+    // The user, asking for the file, is told that it was not written.
+    env.presenter().clear();
+    JpkGenerator::Request request;
+    request.structure = 0;
+    request.vendorIdent = QStringLiteral("FIRMA");
+    request.firstDay = QDate(2017, 1, 1);
+    request.lastDay = QDate(2017, 1, 31);
+    request.taxOfficeCode = QStringLiteral("0202");
+    request.currency = QStringLiteral("PLN");
+    EXPECT_FALSE(JpkGenerator::generate(request, [&](const QString &) { return path; }));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    ASSERT_EQ(env.presenter().count(), 1);
+    EXPECT_EQ(env.presenter().requests().last().text,
+              QStringLiteral("Generowanie pliku zakończone niepowodzeniem!"));
 }
 
 TEST_F(JpkVatTest, rootCarriesTheTypesThenTheStructureNamespaceAndTheHeader)

@@ -208,17 +208,19 @@ protected:
         return text.remove(made);
     }
 
-    // The sales rows of a file by document number, their fields.
-    QMap<QString, QMap<QString, QString>> salesRows(const QString &name)
+    // The sales (or purchase) rows of a file by document number, their fields.
+    QMap<QString, QMap<QString, QString>> salesRows(const QString &name,
+                                                    const char *element = "SprzedazWiersz",
+                                                    const char *number = "DowodSprzedazy")
     {
         QMap<QString, QMap<QString, QString>> rows;
-        for (const JpkFileElement &e : named(readFile(env.path(name)), "SprzedazWiersz")) {
+        for (const JpkFileElement &e : named(readFile(env.path(name)), element)) {
             QMap<QString, QString> fields;
             for (auto it = e.leaves.constBegin(); it != e.leaves.constEnd(); ++it) {
                 if (it.key().startsWith(QLatin1String("K_")))
                     fields.insert(it.key(), it.value());
             }
-            rows.insert(e.leaves.value(QStringLiteral("DowodSprzedazy")), fields);
+            rows.insert(e.leaves.value(QLatin1String(number)), fields);
         }
         return rows;
     }
@@ -453,6 +455,41 @@ TEST_F(JpkVatSplitTest, theMonthsRowsAreTheRegistersRowsByteForByte)
     EXPECT_EQ(named(readFile(env.path(QStringLiteral("direct.xml"))), "ZakupWiersz").size(), 5);
     EXPECT_FALSE(read.contains(QStringLiteral("FV/1/2016")));
     EXPECT_FALSE(read.contains(QStringLiteral("ZAK/1/2017/2")));
+}
+
+// A purchase and an RR invoice without stored figures (raw statements: every
+// road of the program stores them) are filed at their header's amounts
+// converted at their quote, as the registers book them; the month's file is
+// the registers' byte for byte.
+TEST_F(JpkVatSplitTest, aPurchaseWithoutStoredFiguresIsFiledAtItsHeaderConverted)
+{
+    storeMonth();
+    // A VAT RR invoice issued by the firm is kept with the sales and filed
+    // among the purchases.
+    ASSERT_TRUE(sale(5, QStringLiteral("FRR/1/2017"), QDate(2017, 1, 12),
+                     {{QStringLiteral("7"), 300}}));
+    QSqlDatabase db = data.module()->mainDatabase();
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE ZAKUPOWE SET WALUTA = 'EUR', KURS_WALUTY = 4.321,"
+                                      " KURS = 4.321, PRZELICZNIK = 1"
+                                      " WHERE NR_FAKTURY = 'ZAK/1/2017'")));
+    ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM KWOTY_DOKUMENTOW WHERE (RODZAJ_DOK = 'Q' AND"
+                                      " NR_DOK IN ('ZAK/1/2017', 'RR/1/2017')) OR"
+                                      " (RODZAJ_DOK = 'F' AND NR_DOK = 'FRR/1/2017')")));
+    ASSERT_EQ(q.numRowsAffected(), 3);
+    const QString direct = januaryFile(QStringLiteral("direct.xml"));
+    EXPECT_EQ(direct, januaryFile(QStringLiteral("views.xml"), nullptr, true));
+    const auto rows = salesRows(QStringLiteral("direct.xml"), "ZakupWiersz", "DowodZakupu");
+    // 100,00 net and 20,00 VAT at 4,3210; the RR invoices' 200,00 and 300,00 at 7 %.
+    const QMap<QString, QString> purchase = {{QStringLiteral("K_45"), QStringLiteral("432.10")},
+                                             {QStringLiteral("K_46"), QStringLiteral("86.42")}};
+    const QMap<QString, QString> rr = {{QStringLiteral("K_45"), QStringLiteral("200.00")},
+                                       {QStringLiteral("K_46"), QStringLiteral("14.00")}};
+    EXPECT_EQ(rows.value(QStringLiteral("ZAK/1/2017")), purchase);
+    EXPECT_EQ(rows.value(QStringLiteral("RR/1/2017")), rr);
+    const QMap<QString, QString> issuedRr = {{QStringLiteral("K_45"), QStringLiteral("300.00")},
+                                             {QStringLiteral("K_46"), QStringLiteral("21.00")}};
+    EXPECT_EQ(rows.value(QStringLiteral("FRR/1/2017")), issuedRr);
 }
 
 // A document whose rate the file has no field for is named until its rate is

@@ -17,13 +17,15 @@ protected:
         return {QStringLiteral("SELECT * FROM V_REJESTR_FAKTUR_ALL_SUMAN INV WHERE"
                                " INV.DATA_WYST >= ? AND INV.DATA_WYST <= ? AND ID_SPRZEDAWCY = ?"
                                " ORDER BY INV.DATA_WYST, INV.NR_FAKTURY"),
-                period};
+                period,
+                {}};
     }
     Read purchasesRead(const QVariantList &period) const override
     {
         return {QStringLiteral("SELECT * FROM V_ZESTAWIENIE_FAKTUR_ZAK INV WHERE"
                                " INV.DATA_WYST >= ? AND INV.DATA_WYST <= ? AND ID_SPRZEDAWCY = ?"
                                " ORDER BY INV.DATA_WYST, INV.NR_FAKTURY"),
-                period};
+                period,
+                {}};
     }
 };
