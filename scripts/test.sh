@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds (a warning in our own code fails the build) and runs every
-# test. Most tests wait on the embedded
-# database rather than the processor, so ctest runs two per core.
+# test, one per core: with more at once the suite took longer, not less (the
+# embedded engine's processes contend for the cores' caches and flushes).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
@@ -15,4 +15,4 @@ if [ ! -f Testing/Temporary/CTestCostData.txt ]; then
     mkdir -p Testing/Temporary
     cp "$here/tests/test-times.txt" Testing/Temporary/CTestCostData.txt
 fi
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(( $(nproc) * 2 ))" --timeout 300
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300
