@@ -22,8 +22,8 @@
 #include <exception>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -166,7 +166,8 @@ JpkVat::Read JpkVat::salesRead(const QVariantList &period) const
     };
     const QString invoices = part(
             QStringLiteral("H.NR_FAKTURY, H.RODZAJ, H.DATA_WYST, H.DATA_SP, %1, %2, %3")
-                    .arg(ViewAmounts::purchaserVersion(QStringLiteral("H")), bucketsOf(QStringLiteral("Q")), noKind),
+                    .arg(ViewAmounts::purchaserVersion(QStringLiteral("H")),
+                         bucketsOf(QStringLiteral("Q")), noKind),
             QStringLiteral("FAKTURY H") + storedRow(QStringLiteral("Q"), "F",
                                                     QStringLiteral("H.NR_FAKTURY"))
                     + inPeriod(QStringLiteral("H"), QStringLiteral("H.ID_SPRZEDAWCY"))
@@ -177,8 +178,8 @@ JpkVat::Read JpkVat::salesRead(const QVariantList &period) const
     auto corrections = [&](const char *documents, const char *number, const char *kind,
                            const char *correctionKinds, const QString &correctedKind) {
         return part(QStringLiteral("H.NR_F_KORYG, 254, H.DATA_WYST, H.DATA_WYST, %1, %2, %3")
-                            .arg(ViewAmounts::purchaserVersion(QStringLiteral("D")), bucketsOf(QStringLiteral("C")),
-                                 correctedKind),
+                            .arg(ViewAmounts::purchaserVersion(QStringLiteral("D")),
+                                 bucketsOf(QStringLiteral("C")), correctedKind),
                     QStringLiteral("FAKTURY_KORYG H")
                             + storedRow(QStringLiteral("C"), "C", QStringLiteral("H.NR_F_KORYG"),
                                         true)
@@ -192,13 +193,15 @@ JpkVat::Read JpkVat::salesRead(const QVariantList &period) const
     };
     const QString advances = part(
             QStringLiteral("H.NR_F_ZAL, 6, H.DATA_WYST, H.DATA_SP, %1, %2, %3")
-                    .arg(ViewAmounts::purchaserVersion(QStringLiteral("H")), bucketsOf(QStringLiteral("Q")), noKind),
+                    .arg(ViewAmounts::purchaserVersion(QStringLiteral("H")),
+                         bucketsOf(QStringLiteral("Q")), noKind),
             QStringLiteral("FAKTURY_ZAL H")
                     + storedRow(QStringLiteral("Q"), "P", QStringLiteral("H.NR_F_ZAL"))
                     + inPeriod(QStringLiteral("H"), QStringLiteral("H.ID_SPRZEDAWCY")));
     const QString exports = part(
             QStringLiteral("H.NR_F_EXPO, 12, H.DATA_WYST, H.DATA_SP, %1, %2, %3")
-                    .arg(ViewAmounts::purchaserVersion(QStringLiteral("H")), bucketsOf(QStringLiteral("Q")), noKind),
+                    .arg(ViewAmounts::purchaserVersion(QStringLiteral("H")),
+                         bucketsOf(QStringLiteral("Q")), noKind),
             QStringLiteral("FAKTURY_EXPO H")
                     + storedRow(QStringLiteral("Q"), "E", QStringLiteral("H.NR_F_EXPO"))
                     + inPeriod(QStringLiteral("H"), QStringLiteral("H.ID_SPRZEDAWCY"))

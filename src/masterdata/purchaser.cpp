@@ -77,10 +77,10 @@ const QStringList &Purchaser::nameAndAddressColumns()
     // Only the columns of the party's name, tax number and address: the rest
     // of a purchaser's row is most of its reading.
     static const QStringList columns = {
-            QStringLiteral("IDENT"),    QStringLiteral("NIP"),         QStringLiteral("NAZWISKO"),
-            QStringLiteral("FIRMA"),    QStringLiteral("ULICA"),       QStringLiteral("NR_DOMU"),
-            QStringLiteral("NR_LOKALU"), QStringLiteral("KOD"),        QStringLiteral("MIEJSCOWOSC"),
-            QStringLiteral("KRAJ"),     QStringLiteral("COUNTRY_CODE")};
+            QStringLiteral("IDENT"),     QStringLiteral("NIP"),     QStringLiteral("NAZWISKO"),
+            QStringLiteral("FIRMA"),     QStringLiteral("ULICA"),   QStringLiteral("NR_DOMU"),
+            QStringLiteral("NR_LOKALU"), QStringLiteral("KOD"),     QStringLiteral("MIEJSCOWOSC"),
+            QStringLiteral("KRAJ"),      QStringLiteral("COUNTRY_CODE")};
     return columns;
 }
 
