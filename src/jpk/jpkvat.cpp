@@ -11,8 +11,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <QSqlField>
-#include <QSqlRecord>
 
 #include <algorithm>
 #include <array>
@@ -379,17 +377,9 @@ std::optional<JpkVat::Party> JpkVat::joinedParty(const JpkRows &rows, const QStr
     static const QString joinedIdent = QStringLiteral("P_IDENT");
     if (!rows.has(joinedIdent))
         return std::nullopt;
-    static const QStringList columns = Purchaser::nameAndAddressColumns();
-    // One description for every row: only the values change.
-    static const QSqlRecord described = [] {
-        QSqlRecord record;
-        for (const QString &column : columns)
-            record.append(QSqlField(column, QMetaType(QMetaType::QString)));
-        return record;
-    }();
     static const QStringList joined = [] {
         QStringList names;
-        for (const QString &column : columns)
+        for (const QString &column : Purchaser::nameAndAddressColumns())
             names << QLatin1String("P_") + column;
         return names;
     }();
@@ -400,10 +390,11 @@ std::optional<JpkVat::Party> JpkVat::joinedParty(const JpkRows &rows, const QStr
         Purchaser::exists(ident, true);
         return Party();
     }
-    QSqlRecord record = described;
-    for (int i = 0; i < int(joined.size()); ++i)
-        record.setValue(i, rows.text(joined.at(i)));
-    return partyOf(Purchaser::fromNameAndAddress(record));
+    QStringList values;
+    values.reserve(joined.size());
+    for (const QString &column : joined)
+        values << rows.text(column);
+    return partyOf(Purchaser::fromNameAndAddress(values));
 }
 
 void JpkVat::addParty(JpkElement *row, const QString &ident, const std::optional<Party> &joined,

@@ -84,24 +84,31 @@ const QStringList &Purchaser::nameAndAddressColumns()
     return columns;
 }
 
-Purchaser Purchaser::fromNameAndAddress(const QSqlRecord &row)
+Purchaser Purchaser::fromNameAndAddress(const QStringList &values)
 {
-    using namespace RowReader;
-    Address address;
-    address.load(row, false);
-    const QString ident = text(row, QStringLiteral("IDENT"));
-    return Purchaser(ident, text(row, QStringLiteral("NIP")), address, IdentityCard(),
-                     text(row, QStringLiteral("NAZWISKO")),
-                     trimText(text(row, QStringLiteral("FIRMA"))), {}, {}, {}, {}, {}, {}, 0,
-                     {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, ident);
+    // In the order of nameAndAddressColumns().
+    enum { Ident, Nip, PersonName, Company, Street, House, Flat, PostCode, Town, Country, Code };
+    const Address address(values.at(Street), values.at(House), values.at(Flat),
+                          values.at(PostCode), values.at(Town), values.at(Country),
+                          values.at(Code));
+    return Purchaser(values.at(Ident), values.at(Nip), address, IdentityCard(),
+                     values.at(PersonName), trimText(values.at(Company)), {}, {}, {}, {}, {}, {},
+                     0, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, values.at(Ident));
 }
 
 bool Purchaser::loadEachNameAndAddress(const QStringList &idents,
                                        const std::function<void(const Purchaser &)> &found,
                                        const DbContext &context)
 {
-    return loadEachOf(idents, nameAndAddressColumns().join(QLatin1String(", ")),
-                      [&](const QSqlRecord &row) { found(fromNameAndAddress(row)); }, context);
+    const QStringList &columns = nameAndAddressColumns();
+    return loadEachOf(idents, columns.join(QLatin1String(", ")),
+                      [&](const QSqlRecord &row) {
+                          QStringList values;
+                          for (const QString &column : columns)
+                              values << RowReader::text(row, column);
+                          found(fromNameAndAddress(values));
+                      },
+                      context);
 }
 
 bool Purchaser::loadEachOf(const QStringList &idents, const QString &columns,

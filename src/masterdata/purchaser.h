@@ -50,9 +50,9 @@ public:
                                        const std::function<void(const Purchaser &)> &found,
                                        const DbContext &context = DbContext::main());
     // The columns those purchasers are read with, and a purchaser of only
-    // them from a row that holds them (a statement may join them to its own).
+    // them from their values in that order (a statement may join them to its own).
     static const QStringList &nameAndAddressColumns();
-    static Purchaser fromNameAndAddress(const QSqlRecord &row);
+    static Purchaser fromNameAndAddress(const QStringList &values);
     // Whether a row (hidden and deleted ones included) has the identifier;
     // message 78 when not and asked.
     static bool exists(const QString &ident, bool reportNotFound,
