@@ -6,6 +6,7 @@
 #include <documents/numeration.h>
 #include <frame/logging.h>
 #include <jpk/ijpkdocument.h>
+#include <jpk/jpkgenerator.h>
 #include <masterdata/bank.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
@@ -178,6 +179,21 @@ protected:
         if (!seller.load(QStringLiteral("FIRMA"), true) || !writer.generateSubject(seller))
             return false;
         return writer.generateContent(QStringLiteral("FIRMA")) && writer.save(path);
+    }
+
+    // What the JPK dialog asks the generator for: January 2017 of the seller,
+    // tax office 0202, in złoty (structure 0: JPK_VAT, 1: JPK_FA).
+    static JpkGenerator::Request januaryRequest(int structure = 0,
+                                                const QString &vendor = QStringLiteral("FIRMA"))
+    {
+        JpkGenerator::Request request;
+        request.structure = structure;
+        request.vendorIdent = vendor;
+        request.firstDay = QDate(2017, 1, 1);
+        request.lastDay = QDate(2017, 1, 31);
+        request.taxOfficeCode = QStringLiteral("0202");
+        request.currency = QStringLiteral("PLN");
+        return request;
     }
 
     // xmllint's complaints about the file against the schema; empty when valid.

@@ -17,14 +17,7 @@ protected:
     JpkGenerator::Request request(int structure = 0,
                                   const QString &vendor = QStringLiteral("FIRMA"))
     {
-        JpkGenerator::Request r;
-        r.structure = structure;
-        r.vendorIdent = vendor;
-        r.firstDay = QDate(2017, 1, 1);
-        r.lastDay = QDate(2017, 1, 31);
-        r.taxOfficeCode = QStringLiteral("0202");
-        r.currency = QStringLiteral("PLN");
-        return r;
+        return januaryRequest(structure, vendor);
     }
     QStringList messages()
     {

@@ -2,7 +2,6 @@
 
 #include <frame/amounts.h>
 #include <frame/messages.h>
-#include <jpk/jpkgenerator.h>
 #include <jpk/jpkvat.h>
 
 #include <QFileInfo>
@@ -231,13 +230,7 @@ TEST_F(JpkVatTest, partiesThatCannotBeReadFailTheFile)
             << errors.join('\n').toStdString();
     // The user, asking for the file, is told that it was not written.
     env.presenter().clear();
-    JpkGenerator::Request request;
-    request.structure = 0;
-    request.vendorIdent = QStringLiteral("FIRMA");
-    request.firstDay = QDate(2017, 1, 1);
-    request.lastDay = QDate(2017, 1, 31);
-    request.taxOfficeCode = QStringLiteral("0202");
-    request.currency = QStringLiteral("PLN");
+    const JpkGenerator::Request request = januaryRequest();
     EXPECT_FALSE(JpkGenerator::generate(request, [&](const QString &) { return path; }));
     EXPECT_FALSE(QFileInfo::exists(path));
     ASSERT_EQ(env.presenter().count(), 1);

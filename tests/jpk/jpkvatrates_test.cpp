@@ -6,7 +6,6 @@
 #include <frame/vatratetexts.h>
 #include <issuing/controller/positionscolumns.h>
 #include <issuing/kinds/eudocuments.h>
-#include <jpk/jpkgenerator.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -337,13 +336,7 @@ TEST_F(JpkVatRatesTest, aRateWithoutAFieldStopsTheFileWithTheDocumentsNumber)
                      {{QStringLiteral("23"), 100}, {QStringLiteral("19"), 50}}));
     ASSERT_TRUE(sale(Sale::Invoice, QStringLiteral("2/2017"), QDate(2017, 1, 6),
                      {{QStringLiteral("23"), 100}}));
-    JpkGenerator::Request request;
-    request.structure = 0;
-    request.vendorIdent = QStringLiteral("FIRMA");
-    request.firstDay = QDate(2017, 1, 1);
-    request.lastDay = QDate(2017, 1, 31);
-    request.taxOfficeCode = QStringLiteral("0202");
-    request.currency = QStringLiteral("PLN");
+    const JpkGenerator::Request request = januaryRequest();
     const QString path = env.path(QStringLiteral("refused.xml"));
     EXPECT_FALSE(JpkGenerator::generate(request, [&](const QString &) { return path; }));
     EXPECT_FALSE(QFileInfo::exists(path));
