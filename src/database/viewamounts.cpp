@@ -14,11 +14,6 @@ QString unitsOf(const QString &alias)
     return QStringLiteral("COALESCE(%1.PRZELICZNIK, 1)").arg(alias);
 }
 
-namespace {
-
-
-} // namespace
-
 QString createView(const QString &name, const QStringList &columns, const QString &body)
 {
     return QStringLiteral("CREATE VIEW %1 (%2)\n AS\n%3\n;")
@@ -49,18 +44,27 @@ QString purchaserVersion(const QString &alias)
                     alias + QLatin1String(".ID_KONTRAHENTA"));
 }
 
+QString headerNet(const QString &header)
+{
+    return caseWhen(QStringLiteral("%1.LICZOD = 'brutto'").arg(header),
+                    converted(header, QStringLiteral("BRUTTO")) + QLatin1String(" - ")
+                            + converted(header, QStringLiteral("WARTOSCVAT")),
+                    converted(header, QStringLiteral("NETTO")));
+}
+
+QString headerVat(const QString &header)
+{
+    return converted(header, QStringLiteral("WARTOSCVAT"));
+}
+
 Totals registerTotals(const QString &key, const QString &header)
 {
     const QString missing = QStringLiteral("REJ.%1 IS NULL").arg(key);
-    const QString headerNet = caseWhen(
-            QStringLiteral("%1.LICZOD = 'brutto'").arg(header),
-            converted(header, QStringLiteral("BRUTTO")) + QLatin1String(" - ")
-                    + converted(header, QStringLiteral("WARTOSCVAT")),
-            converted(header, QStringLiteral("NETTO")));
-    const QString headerVat = converted(header, QStringLiteral("WARTOSCVAT"));
-    return {caseWhen(missing, headerNet, QStringLiteral("REJ.KWOTA_BRUTTO - REJ.KWOTA_VAT")),
-            caseWhen(missing, headerVat, QStringLiteral("REJ.KWOTA_VAT")),
-            caseWhen(missing, QStringLiteral("%1 + %2").arg(headerNet, headerVat),
+    const QString net = headerNet(header);
+    const QString vat = headerVat(header);
+    return {caseWhen(missing, net, QStringLiteral("REJ.KWOTA_BRUTTO - REJ.KWOTA_VAT")),
+            caseWhen(missing, vat, QStringLiteral("REJ.KWOTA_VAT")),
+            caseWhen(missing, QStringLiteral("%1 + %2").arg(net, vat),
                      QStringLiteral("REJ.KWOTA_BRUTTO"))};
 }
 
@@ -116,20 +120,29 @@ QStringList registerBuckets(const QString &items, const QString &rateAlias)
     return values;
 }
 
-QString bucketNet(const QString &alias)
+namespace {
+
+// The sum of the buckets [from, to) of alias.
+QString bucketSum(const QString &alias, int from, int to, bool missingAsZero)
 {
     QStringList terms;
-    for (int i = 0; i < 7; ++i)
-        terms << alias + QLatin1Char('.') + registerBucketColumns().at(i);
+    for (int i = from; i < to; ++i) {
+        const QString bucket = alias + QLatin1Char('.') + registerBucketColumns().at(i);
+        terms << (missingAsZero ? QStringLiteral("COALESCE(%1, 0)").arg(bucket) : bucket);
+    }
     return terms.join(QLatin1String(" + "));
 }
 
-QString bucketVat(const QString &alias)
+} // namespace
+
+QString bucketNet(const QString &alias, bool missingAsZero)
 {
-    QStringList terms;
-    for (int i = 7; i < registerBucketColumns().size(); ++i)
-        terms << alias + QLatin1Char('.') + registerBucketColumns().at(i);
-    return terms.join(QLatin1String(" + "));
+    return bucketSum(alias, 0, 7, missingAsZero);
+}
+
+QString bucketVat(const QString &alias, bool missingAsZero)
+{
+    return bucketSum(alias, 7, int(registerBucketColumns().size()), missingAsZero);
 }
 
 QString evaluatedOnce(const QString &inner, int columns)
@@ -145,18 +158,10 @@ QString bucketRowView(const QString &name, const QStringList &keys, const QStrin
                       const QString &inner, bool missingAsZero)
 {
     const QString r = QStringLiteral("R");
-    // The sum of some buckets of R: a bucket without amounts (lines stored
-    // without them) adds nothing when missingAsZero, else makes the sum NULL.
-    auto sum = [&](int from, int to) {
-        QStringList terms;
-        for (int i = from; i < to; ++i) {
-            const QString bucket = r + QLatin1Char('.') + registerBucketColumns().at(i);
-            terms << (missingAsZero ? QStringLiteral("COALESCE(%1, 0)").arg(bucket) : bucket);
-        }
-        return terms.join(QLatin1String(" + "));
-    };
-    const QString net = sum(0, 7);
-    const QString vat = sum(7, int(registerBucketColumns().size()));
+    // A bucket without amounts (lines stored without them) adds nothing when
+    // missingAsZero, else makes the sum NULL.
+    const QString net = bucketNet(r, missingAsZero);
+    const QString vat = bucketVat(r, missingAsZero);
     QStringList values;
     for (const QString &key : keys)
         values << r + QLatin1Char('.') + key;

@@ -47,6 +47,10 @@ struct Totals
     QString gross;
 };
 Totals registerTotals(const QString &key, const QString &header);
+// The net and VAT of a document's header (alias) converted into złoty at its
+// rate: what its registers book when it has no stored figures.
+QString headerNet(const QString &header);
+QString headerVat(const QString &header);
 
 // The eleven bucket columns of the register rows.
 const QStringList &registerBucketColumns();
@@ -55,10 +59,11 @@ const QStringList &registerBucketColumns();
 // each converted at the rate of `rateAlias`. Every state of a document, an
 // invoice and each state after one of its corrections alike, is valued so.
 QStringList registerBuckets(const QString &items, const QString &rateAlias);
-// The net, VAT and gross sums of the eleven register buckets of alias: the
-// seven net buckets, the four VAT ones, and the two added.
-QString bucketNet(const QString &alias);
-QString bucketVat(const QString &alias);
+// The net and VAT sums of the eleven register buckets of alias: the seven
+// net buckets and the four VAT ones. With missingAsZero a bucket without
+// amounts adds nothing; without, it leaves the sum without amounts.
+QString bucketNet(const QString &alias, bool missingAsZero = false);
+QString bucketVat(const QString &alias, bool missingAsZero = false);
 // A view of rows with `keys` (names), then the totals named in `totals`
 // (KWOTA_NETTO, KWOTA_VAT, KWOTA_BRUTTO, in the order given) and the eleven
 // buckets, over `inner`, a SELECT (or a union of them) of the keys and the

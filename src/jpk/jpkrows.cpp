@@ -80,29 +80,16 @@ void JpkRows::reorder(const std::vector<qsizetype> &order)
 
 int JpkRows::index(const QString &column) const
 {
-    const int at = position(column);
-    if (at < 0)
-        throw std::runtime_error("Field '" + column.toStdString() + "' not found");
-    return at;
-}
-
-bool JpkRows::has(const QString &column) const
-{
-    return position(column) >= 0;
-}
-
-int JpkRows::position(const QString &column) const
-{
     auto found = m_columns.constFind(column);
-    if (found == m_columns.constEnd() && m_named)
-        return -1;
-    if (found == m_columns.constEnd()) {
+    if (found == m_columns.constEnd() && !m_named) {
         if (!m_described) {
             m_record = m_query.record();
             m_described = true;
         }
         found = m_columns.insert(column, m_record.indexOf(column));
     }
+    if (found == m_columns.constEnd() || *found < 0)
+        throw std::runtime_error("Field '" + column.toStdString() + "' not found");
     return *found;
 }
 

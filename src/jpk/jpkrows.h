@@ -27,8 +27,6 @@ public:
     int integer(const QString &column) const;
     double amount(const QString &column) const;
     QDate date(const QString &column) const;
-    // Whether the statement has that column.
-    bool has(const QString &column) const;
 
     // Reads the statement's remaining rows into memory, after those kept
     // already; the cursor then walks the kept rows.
@@ -45,8 +43,6 @@ public:
 
 private:
     int index(const QString &column) const;
-    // The column's place in the statement, -1 when it has none.
-    int position(const QString &column) const;
     QVariant value(const QString &column) const;
     void exec(const QVariantList &values);
 

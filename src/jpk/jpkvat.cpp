@@ -10,7 +10,6 @@
 #include <masterdata/purchaser.h>
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -67,31 +66,11 @@ struct StoredAmounts
 
 StoredAmounts storedAmounts(const QString &alias)
 {
-    QStringList net;
-    QStringList vat;
-    const QStringList &columns = ViewAmounts::registerBucketColumns();
-    for (int i = 0; i < int(columns.size()); ++i)
-        (i < 7 ? net : vat) << QStringLiteral("COALESCE(%1.%2, 0)").arg(alias, columns.at(i));
-    const QString storedVat = cast2(vat.join(QLatin1String(" + ")));
-    const QString storedGross = cast2(net.join(QLatin1String(" + ")) + QLatin1String(" + ")
-                                      + vat.join(QLatin1String(" + ")));
-    return {storedGross + QLatin1String(" - ") + storedVat, storedVat};
-}
-
-// Those amounts, or where the document has none stored, of its header
-// converted.
-QString storedOrHeaderAmounts(const QString &alias, const QString &header)
-{
-    const StoredAmounts stored = storedAmounts(alias);
-    const QString missing = alias + QLatin1String(".NR_DOK IS NULL");
-    const QString headerNet = caseWhen(
-            QStringLiteral("%1.LICZOD = 'brutto'").arg(header),
-            ViewAmounts::converted(header, QStringLiteral("BRUTTO")) + QLatin1String(" - ")
-                    + ViewAmounts::converted(header, QStringLiteral("WARTOSCVAT")),
-            ViewAmounts::converted(header, QStringLiteral("NETTO")));
-    const QString headerVat = ViewAmounts::converted(header, QStringLiteral("WARTOSCVAT"));
-    return caseWhen(missing, headerNet, stored.net) + QLatin1String(" AS KWOTA_NETTO, ")
-           + caseWhen(missing, headerVat, stored.vat) + QLatin1String(" AS KWOTA_VAT");
+    const QString net = ViewAmounts::bucketNet(alias, true);
+    const QString vat = ViewAmounts::bucketVat(alias, true);
+    const QString storedVat = cast2(vat);
+    return {cast2(net + QLatin1String(" + ") + vat) + QLatin1String(" - ") + storedVat,
+            storedVat};
 }
 
 // The header tables of the documents whose purchase statement amounts fall
@@ -131,14 +110,6 @@ JpkVat::Read monthRead(const QStringList &parts, const QString &keys, const QStr
                     .arg(columns.join(QLatin1String(", ")),
                          parts.join(QLatin1String("\n UNION ALL\n")), keys, partyKey),
             values, names};
-}
-
-// The engine compares numbers and identifiers without their trailing spaces.
-QString withoutTrailingSpaces(QString text)
-{
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    return text;
 }
 
 // The kind the sales register gives a correction.
@@ -247,16 +218,12 @@ JpkVat::Read JpkVat::purchasesRead(const QVariantList &period) const
                     + storedRow(QStringLiteral("Q"), "F", QStringLiteral("H.NR_FAKTURY"), true)
                     + inPeriod(QStringLiteral("H"), QStringLiteral("H.ID_SPRZEDAWCY"))
                     + QStringLiteral(" AND H.RODZAJ IN (5, 9)"));
-    QStringList net;
-    QStringList vat;
-    const QStringList &columns = ViewAmounts::registerBucketColumns();
-    for (int i = 0; i < int(columns.size()); ++i)
-        (i < 7 ? net : vat) << QStringLiteral("C.") + columns.at(i);
     const QString rrCorrections = part(
             QStringLiteral("H.NR_F_KORYG, H.DATA_WYST, %1, D.ZDARZENIE, %2 AS KWOTA_NETTO,"
                            " %3 AS KWOTA_VAT, NULL")
-                    .arg(ViewAmounts::purchaserVersion(QStringLiteral("D")), cast2(net.join(QLatin1String(" + "))),
-                         cast2(vat.join(QLatin1String(" + ")))),
+                    .arg(ViewAmounts::purchaserVersion(QStringLiteral("D")),
+                         cast2(ViewAmounts::bucketNet(QStringLiteral("C"))),
+                         cast2(ViewAmounts::bucketVat(QStringLiteral("C")))),
             QStringLiteral("FAKTURY_KORYG_RR H JOIN ZAKUPOWE D ON D.NR_FAKTURY = H.NR_FAKTURY")
                     + storedRow(QStringLiteral("C"), "S", QStringLiteral("H.NR_F_KORYG"), true)
                     + inPeriod(QStringLiteral("H"), QStringLiteral("D.ID_SPRZEDAWCY")));
@@ -270,10 +237,10 @@ JpkVat::Read JpkVat::headerAmountsRead(const QString &kind, const QString &numbe
     if (table.isEmpty())
         throw std::runtime_error("No header table for the stored rows of kind "
                                  + kind.toStdString());
-    return {QStringLiteral("SELECT %1 FROM %2 H%3 WHERE H.NR_FAKTURY = ?")
-                    .arg(storedOrHeaderAmounts(QStringLiteral("Q"), QStringLiteral("H")), table,
-                         storedRow(QStringLiteral("Q"), kind.toLatin1().constData(),
-                                   QStringLiteral("H.NR_FAKTURY"), true)),
+    const QString header = QStringLiteral("H");
+    return {QStringLiteral("SELECT %1 AS KWOTA_NETTO, %2 AS KWOTA_VAT FROM %3 H"
+                           " WHERE H.NR_FAKTURY = ?")
+                    .arg(ViewAmounts::headerNet(header), ViewAmounts::headerVat(header), table),
             {number},
             {QStringLiteral("KWOTA_NETTO"), QStringLiteral("KWOTA_VAT")}};
 }
@@ -314,13 +281,6 @@ bool JpkVat::generateContent(const QString &vendorIdent)
         const Read read = purchasesRead(values);
         JpkRows purchases(read.sql, read.values, read.columns);
         generateZakupWiersz(purchases);
-        // A party that could not be read fails the file: it is never written
-        // with "brak" in place of parties that are stored.
-        if (!fillPartyLeaves()) {
-            logFailure("JpkVat::generateContent",
-                       QStringLiteral("the month's parties could not be read"));
-            return false;
-        }
         // A read that failed within the month's transaction fails its end: no file is
         // written from part of the month.
         if (reads && !reads->commit()) {
@@ -329,54 +289,19 @@ bool JpkVat::generateContent(const QString &vendorIdent)
         }
         return true;
     } catch (const std::exception &e) {
-        m_partyLeaves.clear();
         logFailure("JpkVat::generateContent", QString::fromUtf8(e.what()));
         return false;
     }
 }
 
-QHash<QString, int> JpkVat::correctedKinds(const QStringList &correctionNumbers) const
-{
-    // A correction of an invoice takes its kind; one of an advance invoice
-    // is a domestic sale. The month's corrections are looked up by their
-    // numbers twenty to a statement (the last list filled up with its last
-    // number again), one statement prepared for them all.
-    QHash<QString, int> kinds;
-    const int chunk = 20;
-    if (correctionNumbers.isEmpty())
-        return kinds;
-    QVariantList values;
-    const QString sql = QStringLiteral("SELECT COR.NR_F_KORYG, INV.RODZAJ FROM FAKTURY_KORYG COR"
-                                       " JOIN FAKTURY INV ON INV.NR_FAKTURY = COR.NR_FAKTURY"
-                                       " WHERE COR.RODZAJ_KOR IN ('F', 'False')"
-                                       " AND COR.NR_F_KORYG IN (%1)")
-                                .arg(QStringList(chunk, QStringLiteral("?")).join(QLatin1Char(',')));
-    for (qsizetype first = 0; first < correctionNumbers.size(); first += chunk) {
-        values.clear();
-        for (int i = 0; i < chunk; ++i)
-            values << correctionNumbers.at(std::min(first + i, correctionNumbers.size() - 1));
-        JpkRows corrected(sql, values);
-        while (corrected.next()) {
-            const QString number = withoutTrailingSpaces(corrected.text(QStringLiteral("NR_F_KORYG")));
-            if (!kinds.contains(number))
-                kinds.insert(number, corrected.integer(QStringLiteral("RODZAJ")));
-        }
-    }
-    return kinds;
-}
-
 JpkVat::Party JpkVat::partyOf(const Purchaser &purchaser)
 {
-    return {purchaser.getNip(),
-            purchaser.getCompany().isEmpty() ? purchaser.getPersonName() : purchaser.getCompany(),
+    return {purchaser.getNip(), purchaser.getCompanyOrPersonName(),
             purchaser.getAddress()->getText(false)};
 }
 
-std::optional<JpkVat::Party> JpkVat::joinedParty(const JpkRows &rows, const QString &ident)
+JpkVat::Party JpkVat::joinedParty(const JpkRows &rows, const QString &ident)
 {
-    static const QString joinedIdent = QStringLiteral("P_IDENT");
-    if (!rows.has(joinedIdent))
-        return std::nullopt;
     static const QStringList joined = [] {
         QStringList names;
         for (const QString &column : Purchaser::nameAndAddressColumns())
@@ -385,7 +310,7 @@ std::optional<JpkVat::Party> JpkVat::joinedParty(const JpkRows &rows, const QStr
     }();
     if (ident.isEmpty())
         return Party();
-    if (rows.text(joinedIdent).isEmpty()) {
+    if (rows.text(QStringLiteral("P_IDENT")).isEmpty()) {
         // A party no record has: told once per row, its leaves "brak".
         Purchaser::exists(ident, true);
         return Party();
@@ -397,63 +322,12 @@ std::optional<JpkVat::Party> JpkVat::joinedParty(const JpkRows &rows, const QStr
     return partyOf(Purchaser::fromNameAndAddress(values));
 }
 
-void JpkVat::addParty(JpkElement *row, const QString &ident, const std::optional<Party> &joined,
-                      const char *nip, const char *name, const char *address)
+void JpkVat::addParty(JpkElement *row, const Party &party, const char *nip, const char *name,
+                      const char *address)
 {
-    if (!joined) {
-        addPartyLeaves(row, ident, nip, name, address);
-        return;
-    }
-    row->setChildText(QLatin1String(nip), jpkRequiredText(joined->nip));
-    row->setChildText(QLatin1String(name), jpkRequiredText(joined->name));
-    row->setChildText(QLatin1String(address), jpkRequiredText(joined->address));
-}
-
-void JpkVat::addPartyLeaves(JpkElement *row, const QString &ident, const char *nip,
-                            const char *name, const char *address)
-{
-    PartyLeaves leaves;
-    leaves.ident = ident;
-    leaves.nip = row->appendChild(QLatin1String(nip));
-    leaves.name = row->appendChild(QLatin1String(name));
-    leaves.address = row->appendChild(QLatin1String(address));
-    m_partyLeaves.push_back(leaves);
-}
-
-bool JpkVat::fillPartyLeaves()
-{
-    auto key = withoutTrailingSpaces;
-    QStringList idents;
-    QSet<QString> wanted;
-    for (const PartyLeaves &leaves : m_partyLeaves) {
-        if (!leaves.ident.isEmpty() && !wanted.contains(leaves.ident)) {
-            wanted.insert(leaves.ident);
-            idents << leaves.ident;
-        }
-    }
-    QHash<QString, Party> parties;
-    const bool read = Purchaser::loadEachNameAndAddress(idents, [&](const Purchaser &purchaser) {
-        parties.insert(key(purchaser.getIdent()), partyOf(purchaser));
-    });
-    if (!read) {
-        m_partyLeaves.clear();
-        return false;
-    }
-    for (const PartyLeaves &leaves : m_partyLeaves) {
-        Party party;
-        if (!leaves.ident.isEmpty()) {
-            const auto found = parties.constFind(key(leaves.ident));
-            if (found != parties.constEnd())
-                party = *found;
-            else
-                Purchaser::exists(leaves.ident, true);
-        }
-        leaves.nip->setText(jpkRequiredText(party.nip));
-        leaves.name->setText(jpkRequiredText(party.name));
-        leaves.address->setText(jpkRequiredText(party.address));
-    }
-    m_partyLeaves.clear();
-    return true;
+    row->setChildText(QLatin1String(nip), jpkRequiredText(party.nip));
+    row->setChildText(QLatin1String(name), jpkRequiredText(party.name));
+    row->setChildText(QLatin1String(address), jpkRequiredText(party.address));
 }
 
 namespace {
@@ -535,10 +409,7 @@ struct SaleRow
     QDate sold;
     int kind = 0;
     int registerKind = 0;
-    // The kind of the invoice a correction corrects, where its read gives it.
-    std::optional<int> correctedKind;
-    // The party, where the read joins the records.
-    std::optional<JpkVat::Party> party;
+    JpkVat::Party party;
     qint64 net23 = 0, net8 = 0, net5 = 0, net0 = 0, exempt = 0, abroad = 0, netOther = 0;
     qint64 vat23 = 0, vat8 = 0, vat5 = 0, vatOther = 0;
 };
@@ -571,8 +442,6 @@ void JpkVat::generateSprzedazWiersz(JpkRows &rows)
 {
     std::vector<SaleRow> sales;
     bool anyOther = false;
-    static const QString correctedKindColumn = QStringLiteral("RODZAJ_KORYGOWANEJ");
-    const bool kindsRead = rows.has(correctedKindColumn);
     while (rows.next()) {
         SaleRow sale;
         sale.ident = rows.text(QStringLiteral("IDENT_KONTRAHENTA_DANE"));
@@ -594,27 +463,13 @@ void JpkVat::generateSprzedazWiersz(JpkRows &rows)
         sale.vat5 = amount("KWOTA_VAT_STAWKA_5");
         sale.vatOther = amount("KWOTA_VAT_STAWKA_X");
         anyOther = anyOther || sale.netOther != 0 || sale.vatOther != 0;
-        if (kindsRead && sale.registerKind == s_correctionKind) {
-            const QString kind = rows.text(correctedKindColumn);
-            sale.correctedKind = kind.isEmpty() ? s_correctionKind
-                                                : rows.integer(correctedKindColumn);
-        }
+        // A correction is filed in the fields of the kind of the invoice it
+        // corrects; one of an advance invoice (no such kind) as a domestic sale.
+        sale.kind = sale.registerKind;
+        if (sale.registerKind == s_correctionKind
+            && !rows.text(QStringLiteral("RODZAJ_KORYGOWANEJ")).isEmpty())
+            sale.kind = rows.integer(QStringLiteral("RODZAJ_KORYGOWANEJ"));
         sales.push_back(sale);
-    }
-    // A read without the corrected kinds (the registers' views) looks them up.
-    QStringList correctionNumbers;
-    for (const SaleRow &sale : sales) {
-        if (sale.registerKind == s_correctionKind && !sale.correctedKind)
-            correctionNumbers << sale.number;
-    }
-    const QHash<QString, int> corrected = correctedKinds(correctionNumbers);
-    for (SaleRow &sale : sales) {
-        if (sale.registerKind != s_correctionKind)
-            sale.kind = sale.registerKind;
-        else if (sale.correctedKind)
-            sale.kind = *sale.correctedKind;
-        else
-            sale.kind = corrected.value(withoutTrailingSpaces(sale.number), s_correctionKind);
     }
     // The rates among the other rates are read only for a month that books any.
     const QHash<QString, OtherRatesRow> other = anyOther ? otherRates()
@@ -628,8 +483,7 @@ void JpkVat::generateSprzedazWiersz(JpkRows &rows)
         JpkElement *row = root->appendChild(QStringLiteral("tns:SprzedazWiersz"));
         row->setAttribute(QStringLiteral("typ"), QStringLiteral("G"));
         row->setChildText(QStringLiteral("LpSprzedazy"), QString::number(count));
-        addParty(row, sale.ident, sale.party, "NrKontrahenta", "NazwaKontrahenta",
-                 "AdresKontrahenta");
+        addParty(row, sale.party, "NrKontrahenta", "NazwaKontrahenta", "AdresKontrahenta");
         row->setChildText(QStringLiteral("DowodSprzedazy"), sale.number);
         const QString issued = formatDateIso(sale.issued);
         const QString sold = formatDateIso(sale.sold);
@@ -710,17 +564,14 @@ void JpkVat::generateZakupWiersz(JpkRows &rows)
     int count = 0;
     double inputTax = 0.0;
     // The header reads of the rows without stored amounts, one statement per kind.
-    static const QString fallback = QStringLiteral("BEZ_KWOT");
-    const bool fallsBack = rows.has(fallback);
     std::map<QString, std::unique_ptr<JpkRows>> headerReads;
     while (rows.next()) {
         ++count;
         JpkElement *row = root->appendChild(QStringLiteral("tns:ZakupWiersz"));
         row->setAttribute(QStringLiteral("typ"), QStringLiteral("G"));
         row->setChildText(QStringLiteral("LpZakupu"), QString::number(count));
-        const QString supplier = rows.text(QStringLiteral("ID_KONTRAHENTA_DANE"));
-        addParty(row, supplier, joinedParty(rows, supplier), "NrDostawcy", "NazwaDostawcy",
-                 "AdresDostawcy");
+        addParty(row, joinedParty(rows, rows.text(QStringLiteral("ID_KONTRAHENTA_DANE"))),
+                 "NrDostawcy", "NazwaDostawcy", "AdresDostawcy");
         row->setChildText(QStringLiteral("DowodZakupu"), rows.text(QStringLiteral("NR_FAKTURY")));
         row->setChildText(QStringLiteral("DataZakupu"),
                           formatDateIso(rows.date(QStringLiteral("DATA_WYST"))));
@@ -728,7 +579,7 @@ void JpkVat::generateZakupWiersz(JpkRows &rows)
                 rows.text(QStringLiteral("ZDARZENIE")).contains(QStringLiteral("trwały"));
         double net = rows.amount(QStringLiteral("KWOTA_NETTO"));
         double tax = rows.amount(QStringLiteral("KWOTA_VAT"));
-        const QString kind = fallsBack ? rows.text(fallback).trimmed() : QString();
+        const QString kind = rows.text(QStringLiteral("BEZ_KWOT")).trimmed();
         if (!kind.isEmpty()) {
             const Read read = headerAmountsRead(kind, rows.text(QStringLiteral("NR_FAKTURY")));
             std::unique_ptr<JpkRows> &headers = headerReads[kind];

@@ -7,8 +7,6 @@
 #include <QVariantList>
 
 #include <array>
-#include <optional>
-#include <vector>
 
 class QSqlQuery;
 class JpkRows;
@@ -51,7 +49,11 @@ protected:
 
     // The rows of the sales register and of the purchase statement of one
     // seller within the period (values: first day, last day, seller), in the
-    // register's order.
+    // register's order. Each row carries the record of the party it names
+    // (its columns prefixed with P_, P_IDENT empty where no record has it); a
+    // sales row the kind of the invoice a correction corrects
+    // (RODZAJ_KORYGOWANEJ, empty for any other row), a purchase row the kind
+    // of stored row a document without stored figures would have (BEZ_KWOT).
     virtual Read salesRead(const QVariantList &period) const;
     virtual Read purchasesRead(const QVariantList &period) const;
 
@@ -59,17 +61,6 @@ private:
     // The purchase statement's amounts of a document with no stored row,
     // from its header (kind: the kind its stored row would have).
     Read headerAmountsRead(const QString &kind, const QString &number) const;
-
-    // A row's purchaser leaves, where the month's read does not join the
-    // parties (a read through the registers' views), filled in once every row
-    // is written: the purchasers of all rows are read together.
-    struct PartyLeaves
-    {
-        QString ident;
-        JpkElement *nip = nullptr;
-        JpkElement *name = nullptr;
-        JpkElement *address = nullptr;
-    };
 
     // The other rates of each sales register row of the period in grosze, by
     // family and number: N19, V19, N17, V17, N15, V15, N31, NX, VX.
@@ -80,23 +71,14 @@ private:
     void generateZakupWiersz(JpkRows &rows);
     void generateZakupCtrl(int count, double inputTax);
     static Party partyOf(const Purchaser &purchaser);
-    // The party of the row read, where the read joins the records: empty for
-    // a row that names none, and for one whose party no record has (message 78).
-    static std::optional<Party> joinedParty(const JpkRows &rows, const QString &ident);
-    // A row's party leaves: as joined, or else filled in by fillPartyLeaves().
-    void addParty(JpkElement *row, const QString &ident, const std::optional<Party> &joined,
-                  const char *nip, const char *name, const char *address);
-    void addPartyLeaves(JpkElement *row, const QString &ident, const char *nip,
-                        const char *name, const char *address);
-    // The leaves of every row from the purchaser records; an unknown
-    // identifier shows message 78 once per row and gives empty data. False,
-    // told and logged, when the records could not be read.
-    bool fillPartyLeaves();
-    // The kind of the invoice a sales correction corrects: its K_ fields
-    // are those of that invoice.
-    QHash<QString, int> correctedKinds(const QStringList &correctionNumbers) const;
+    // The party of the row read, from the record the read joins to it: empty
+    // for a row that names none, and for one whose party no record has
+    // (message 78, once per row).
+    static Party joinedParty(const JpkRows &rows, const QString &ident);
+    // A row's party leaves; an empty one "brak".
+    static void addParty(JpkElement *row, const Party &party, const char *nip, const char *name,
+                         const char *address);
 
-    std::vector<PartyLeaves> m_partyLeaves;
     // The documents with sales at a rate the file has no field for.
     QStringList m_withoutField;
 };

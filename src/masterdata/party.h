@@ -86,6 +86,11 @@ public:
     QString getNip() const { return m_nip; }
     QString getPersonName() const { return m_personName; }
     QString getCompany() const { return m_company; }
+    // The name the audit files state: the company, or without one the person's.
+    QString getCompanyOrPersonName() const
+    {
+        return m_company.isEmpty() ? m_personName : m_company;
+    }
     QString getPhone() const { return m_phone; }
     QString getFax() const { return m_fax; }
     QString getEmail() const { return m_email; }
