@@ -2,6 +2,7 @@
 #include "numerationinternal.h"
 
 #include <frame/amounts.h>
+#include <frame/textconversions.h>
 #include <platform/clock.h>
 
 #include <QSet>
@@ -330,11 +331,7 @@ QString Numeration::firstFreeNumber(const documentTypes &types, const QDate &dat
             return number;
         }
         // Compared as the engine compares them: trailing blanks do not count.
-        const auto key = [](QString text) {
-            while (text.endsWith(QLatin1Char(' ')))
-                text.chop(1);
-            return text;
-        };
+        const auto key = withoutTrailingBlanks;
         QSet<QString> taken;
         while (query.next())
             taken.insert(key(query.value(0).toString()));

@@ -166,13 +166,9 @@ void VatRates::settleAfter(RowStore &table, double &vatSum, double &netSum,
     table.clear();
     // The database compares rate texts as CHAR values: trailing blanks do
     // not count.
-    auto core = [](const QString &text) {
-        qsizetype end = text.size();
-        while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-            --end;
-        return text.left(end);
+    auto sameRate = [](const QString &a, const QString &b) {
+        return withoutTrailingBlanks(a) == withoutTrailingBlanks(b);
     };
-    auto sameRate = [&core](const QString &a, const QString &b) { return core(a) == core(b); };
     Money vatTotal;
     Money netTotal;
     // One row of the settlement: the rate's gross and VAT less what the
@@ -211,7 +207,7 @@ void VatRates::settleAfter(RowStore &table, double &vatSum, double &netSum,
                                             return sameRate(part.rate, rate);
                                         });
         if (!kept && !listed)
-            dropped.append(core(part.rate));
+            dropped.append(withoutTrailingBlanks(part.rate));
     }
     for (const QString &rate : std::as_const(dropped))
         settle(rate, Money(), Money());

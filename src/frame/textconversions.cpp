@@ -16,6 +16,14 @@ QString trimText(const QString &text)
     return text.mid(begin, end - begin);
 }
 
+QString withoutTrailingBlanks(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.left(end);
+}
+
 void appendNewLine(QString &text)
 {
     if (trimText(text).isEmpty())

@@ -10,6 +10,9 @@
 // lower (blanks and control characters).
 
 QString trimText(const QString &text);
+// The text as the database compares a CHAR value: without its trailing
+// blanks (spaces only).
+QString withoutTrailingBlanks(const QString &text);
 
 // Appends "\r\n" unless the text is blank after trimming.
 void appendNewLine(QString &text);

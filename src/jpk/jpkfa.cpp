@@ -147,18 +147,16 @@ bool JpkFa::generateFaktura(JpkRows &rows)
 namespace {
 
 // The engine compares identifiers without their trailing spaces.
-QString partyKey(QString ident)
+QString partyKey(const QString &ident)
 {
-    while (ident.endsWith(QLatin1Char(' ')))
-        ident.chop(1);
-    return ident;
+    return withoutTrailingBlanks(ident);
 }
 
 template <typename Party>
 JpkFa::PartyText partyText(const Party &party)
 {
     return {party.getCompany(),
-            party.getCompany().isEmpty() ? party.getPersonName() : party.getCompany(),
+            party.getCompanyOrPersonName(),
             addressLine(party.getAddress()), party.getNip(),
             party.getAddress()->getCountryCode()};
 }

@@ -45,6 +45,10 @@ TEST(TextConversions, TrimRemovesControlCharactersButNotLetters)
     EXPECT_EQ(removeWhitespace(QStringLiteral(" a\tb\r\nc ")), QStringLiteral("abc"));
     EXPECT_EQ(removeHashes(QStringLiteral(" #N# ")), QStringLiteral("N"));
     EXPECT_EQ(reverseText(QStringLiteral(" abc ")), QStringLiteral("cba"));
+    // As the database compares CHAR values: trailing spaces only.
+    EXPECT_EQ(withoutTrailingBlanks(QStringLiteral(" 23  ")), QStringLiteral(" 23"));
+    EXPECT_EQ(withoutTrailingBlanks(QStringLiteral("FV/1\t ")), QStringLiteral("FV/1\t"));
+    EXPECT_EQ(withoutTrailingBlanks(QStringLiteral("   ")), QString());
 }
 
 TEST(TextConversions, VatRateText)
