@@ -1,3 +1,29 @@
+# kortum_keep_apart(<target>)
+# In a batched (unity) build, a file whose file-local names are the house's common ones
+# (a log source `source` or `s_source`, `logFailure`, an `enum Message` of its message
+# numbers, a printout's `s_template`, a document's `s_table`) or that opens a namespace to
+# the whole file (`using namespace` at the top level) would clash with its neighbours in
+# the batch: such a file is compiled on its own.
+function(kortum_keep_apart target)
+    if(NOT KORTUM_UNITY_BUILD)
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(folder ${target} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+        if(NOT source MATCHES "\\.cpp$")
+            continue()
+        endif()
+        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${folder})
+        file(STRINGS ${path} clashing LIMIT_COUNT 1 REGEX
+             "^((static )?constexpr int s_template |const QString (source|s_source|s_table) |enum Message|(static )?void logFailure\\(|using namespace )")
+        if(clashing)
+            set_source_files_properties(${path} TARGET_DIRECTORY ${target}
+                                        PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+    endforeach()
+endfunction()
+
 # add_area_library(<name> [DEPENDS <targets>...] [FOLDERS <sub-folders>...])
 # One static library per source folder; every .cpp and .h in the folder belongs to it,
 # and those of the FOLDERS named, which sort a large area's files without a target each.
@@ -26,6 +52,9 @@ function(add_area_library name)
     target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR}/src)
     target_compile_definitions(${name} ${scope} KORTUM_EDITION=${EDITION})
     target_link_libraries(${name} ${scope} ${ARG_DEPENDS})
+    if(kind STREQUAL STATIC)
+        kortum_keep_apart(${name})
+    endif()
 endfunction()
 
 # add_area_test(<area> [WIDGETS] [DEPENDS <targets>...])
@@ -45,6 +74,7 @@ function(add_area_test area)
         set(main testmain_windowfree)
     endif()
     target_link_libraries(${area}_tests PRIVATE ${main} ${ARG_DEPENDS} GTest::gtest GTest::gmock)
+    kortum_keep_apart(${area}_tests)
     # Values stay out of the names: a value printed as bytes would name a test anew in
     # every build, and ctest could not keep its times.
     gtest_discover_tests(${area}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)

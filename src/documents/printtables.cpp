@@ -29,7 +29,7 @@ const TableDefinition *printTable(const QString &name)
     return nullptr;
 }
 
-void setError(QString *error, const QString &text)
+void setPrintTablesError(QString *error, const QString &text)
 {
     if (error)
         *error = text;
@@ -42,7 +42,7 @@ bool replacePrintTable(QSqlDatabase scratch, const QString &table, const RowStor
 {
     const TableDefinition *target = printTable(table);
     if (!target) {
-        setError(error, QStringLiteral("filling %1: no print table").arg(table));
+        setPrintTablesError(error, QStringLiteral("filling %1: no print table").arg(table));
         return false;
     }
     QList<const ColumnDefinition *> columns;
@@ -50,8 +50,8 @@ bool replacePrintTable(QSqlDatabase scratch, const QString &table, const RowStor
     for (const QString &name : storeColumns) {
         const ColumnDefinition *column = target->column(name);
         if (!column) {
-            setError(error, QStringLiteral("filling %1: no column %2")
-                                .arg(QLatin1String(target->name), name));
+            setPrintTablesError(error, QStringLiteral("filling %1: no column %2")
+                                           .arg(QLatin1String(target->name), name));
             return false;
         }
         columns.append(column);
@@ -68,8 +68,8 @@ bool replacePrintTable(QSqlDatabase scratch, const QString &table, const RowStor
     auto fail = [&](const QString &what, const QSqlError &sqlError) {
         if (own)
             scratch.rollback();
-        setError(error, QStringLiteral("filling %1: %2: %3")
-                            .arg(QLatin1String(target->name), what, sqlError.text()));
+        setPrintTablesError(error, QStringLiteral("filling %1: %2: %3")
+                                       .arg(QLatin1String(target->name), what, sqlError.text()));
         return false;
     };
     QSqlQuery query(scratch);

@@ -120,7 +120,7 @@ QString formatNip(const QString &text, int style)
     return result;
 }
 
-static bool isAsciiDigit(QChar c)
+bool isAsciiDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }

@@ -23,6 +23,8 @@ void appendLine(QString &text, const QString &line);
 QString leftText(const QString &text, int n);
 // Trimmed, then every "-" removed.
 QString removeDashes(const QString &text);
+// Only the digits 0 to 9, not the other scripts' digits QChar::isDigit takes.
+bool isAsciiDigit(QChar c);
 // Every blank, tab, carriage return and line feed removed; not trimmed.
 QString removeWhitespace(const QString &text);
 // Trimmed, then every "#" removed.

@@ -4,11 +4,6 @@
 
 #include <QList>
 
-static bool isAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
 bool isValidNip(const QString &text)
 {
     const QString trimmed = trimText(text);

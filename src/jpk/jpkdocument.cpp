@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString s_zero = QStringLiteral("0.00");
+const QString s_zeroAmount = QStringLiteral("0.00");
 
 // The member-state codes of the schemas' list (Greece is "EL").
 const QStringList s_memberStates = {
@@ -94,7 +94,7 @@ QString JpkDocument::typesNamespace()
 
 void JpkDocument::addNode(JpkElement *parent, const QString &name, const QString &value)
 {
-    if (value.isEmpty() || value == s_zero)
+    if (value.isEmpty() || value == s_zeroAmount)
         return;
     parent->setChildText(name, value);
 }

@@ -24,7 +24,7 @@
 
 namespace {
 
-QString amountText(double value)
+QString vatAmountText(double value)
 {
     return formatAmountDot(value, 2);
 }
@@ -555,7 +555,7 @@ void JpkVat::generateSprzedazCtrl(int count, double outputTax)
         return;
     JpkElement *control = rootElement()->appendChild(QStringLiteral("tns:SprzedazCtrl"));
     control->setChildText(QStringLiteral("tns:LiczbaWierszySprzedazy"), QString::number(count));
-    control->setChildText(QStringLiteral("tns:PodatekNalezny"), amountText(outputTax));
+    control->setChildText(QStringLiteral("tns:PodatekNalezny"), vatAmountText(outputTax));
 }
 
 void JpkVat::generateZakupWiersz(JpkRows &rows)
@@ -593,9 +593,9 @@ void JpkVat::generateZakupWiersz(JpkRows &rows)
             tax = headers->amount(QStringLiteral("KWOTA_VAT"));
         }
         row->setChildText(fixedAssets ? QStringLiteral("K_43") : QStringLiteral("K_45"),
-                          amountText(net));
+                          vatAmountText(net));
         row->setChildText(fixedAssets ? QStringLiteral("K_44") : QStringLiteral("K_46"),
-                          amountText(tax));
+                          vatAmountText(tax));
         inputTax += tax;
     }
     generateZakupCtrl(count, inputTax);
@@ -607,5 +607,5 @@ void JpkVat::generateZakupCtrl(int count, double inputTax)
         return;
     JpkElement *control = rootElement()->appendChild(QStringLiteral("tns:ZakupCtrl"));
     control->setChildText(QStringLiteral("tns:LiczbaWierszyZakupow"), QString::number(count));
-    control->setChildText(QStringLiteral("tns:PodatekNaliczony"), amountText(inputTax));
+    control->setChildText(QStringLiteral("tns:PodatekNaliczony"), vatAmountText(inputTax));
 }

@@ -5,6 +5,7 @@
 #include "reportdataset.h"
 #include "reportformat.h"
 #include "templatehookparts.h"
+#include "templatehooks.h"
 
 #include <QHash>
 #include <QPointF>
@@ -14,8 +15,6 @@
 
 namespace {
 
-// Mirrored header: the title block moves right by 100 mm.
-constexpr qreal s_mirrorShift = 377.95;
 constexpr int s_simplified = 1;
 constexpr int s_reverseCharge = 7;
 // Print languages as the report's iJezyk counts them (the language code less one).
@@ -59,7 +58,7 @@ void placeTitleBlock(Report &report, const DesignPositions &design, qreal down,
                      const QStringList &belowHeading)
 {
     const bool mirrored = report.isVariableTrue(QStringLiteral("bStylNaglowka"));
-    const qreal shift = mirrored ? s_mirrorShift : 0;
+    const qreal shift = mirrored ? mirroredHeaderShift : 0;
     for (const QString &name : design.names()) {
         if (name == QLatin1String("picLogo"))
             continue;

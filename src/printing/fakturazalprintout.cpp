@@ -4,6 +4,7 @@
 #include "reportdataset.h"
 #include "reportformat.h"
 #include "templatehookparts.h"
+#include "templatehooks.h"
 
 #include <documents/advancedocumentitems.h>
 #include <documents/currency.h>
@@ -20,8 +21,6 @@ static constexpr int s_template = 7;
 static constexpr int s_reverseCharge = 7;
 // A heading line above the dates moves the date and term lines down.
 static constexpr qreal s_headingLine = 16;
-// Mirrored header: the title block moves right by 100 mm.
-static constexpr qreal s_mirrorShift = 377.95;
 
 fakturaZalPrintout::fakturaZalPrintout(PrintoutData data, advanceDocumentItems *advance,
                                        QList<EarlierAdvance> earlier)
@@ -253,7 +252,7 @@ DocumentPrintout::Result fakturaZalPrintout::prepare(int mode)
                 if (it.key() == QLatin1String("picLogo"))
                     object->left = mirrored ? 0 : it.value();
                 else
-                    object->left = it.value() + (mirrored ? s_mirrorShift : 0);
+                    object->left = it.value() + (mirrored ? mirroredHeaderShift : 0);
             }
         });
         report.setBeforeBandHook([](Report &r, ReportBand &band, int row) {

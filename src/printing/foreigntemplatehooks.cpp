@@ -5,13 +5,12 @@
 #include "report.h"
 #include "reportdataset.h"
 #include "templatehookparts.h"
+#include "templatehooks.h"
 
 #include <QHash>
 
 #include <memory>
 
-// Mirrored header: the title block moves right by 100 mm.
-static constexpr qreal s_mirrorShift = 377.95;
 static constexpr qreal s_rowWidth = 718;
 static constexpr int s_english = 1;
 static constexpr int s_german = 2;
@@ -59,7 +58,7 @@ public:
                 if (object.name == QLatin1String("picLogo"))
                     object.left = mirrored ? 0 : m_left.value(object.name);
                 else
-                    object.left = m_left.value(object.name) + (mirrored ? s_mirrorShift : 0);
+                    object.left = m_left.value(object.name) + (mirrored ? mirroredHeaderShift : 0);
             }
         }
         if (!isShown(report, "lblPaymentInfo")) {

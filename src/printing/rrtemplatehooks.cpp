@@ -2,7 +2,7 @@
 
 #include "report.h"
 #include "templatehookparts.h"
-
+#include "templatehooks.h"
 
 #include <QHash>
 #include <QPointF>
@@ -11,8 +11,6 @@
 
 namespace {
 
-// The header block moves right by 100 mm in the mirrored style.
-constexpr qreal s_mirrorShift = 377.95;
 // The date rows move down under a heading line.
 constexpr qreal s_headingDrop = 14;
 // The farmer's side of the signatures, for the old kinds' picture.
@@ -67,7 +65,7 @@ void installRrInvoiceHooks(Report &report)
         const bool mirrored = r.isVariableTrue(QStringLiteral("bStylNaglowka"));
         const QString heading = setHeadingLine(r);
         const qreal down = heading.isEmpty() ? 0 : s_headingDrop;
-        const qreal shift = mirrored ? s_mirrorShift : 0;
+        const qreal shift = mirrored ? mirroredHeaderShift : 0;
         for (const QString &name : titleBlock)
             place(r, *design, name, shift, dateRows.contains(name) ? down : 0);
         place(r, *design, QStringLiteral("picLogo"), 0, 0);
@@ -138,7 +136,7 @@ void installRrCorrectionHooks(Report &report)
         // placed its rows, the logo to the left edge.
         for (const QString &name : titleBlock) {
             if (ReportObject *object = r.findObject(name))
-                object->left = design->value(name).x() + s_mirrorShift;
+                object->left = design->value(name).x() + mirroredHeaderShift;
         }
         if (ReportObject *logo = r.findObject(QStringLiteral("picLogo")))
             logo->left = 0;

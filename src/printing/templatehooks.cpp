@@ -18,8 +18,6 @@
 #include <memory>
 
 static constexpr qreal s_unitsPerMm = 96.0 / 25.4;
-// Mirrored header: the title block moves right by 100 mm.
-static constexpr qreal s_mirrorShift = 377.95;
 // One line of the small texts of a title or payment block.
 static constexpr qreal s_lineHeight = 16;
 
@@ -72,7 +70,7 @@ static void installRachunek(Report &report)
 
     report.setStartHook([design, titleBlock, dateRows, titleHeight](Report &r) {
         const bool mirrored = r.isVariableTrue(QStringLiteral("bStylNaglowka"));
-        const qreal shift = mirrored ? s_mirrorShift : 0;
+        const qreal shift = mirrored ? mirroredHeaderShift : 0;
         const QString heading = setHeadingLine(r);
         // The date rows make room for a heading line of any text, a duplicate
         // caption alone included, so the two never print over each other.
@@ -145,7 +143,7 @@ static void installFaktura(Report &report)
     report.setStartHook([design, titleBlock, belowHeading, amountCells, widths,
                          titleHeight](Report &r) {
         const bool mirrored = r.isVariableTrue(QStringLiteral("bStylNaglowka"));
-        const qreal shift = mirrored ? s_mirrorShift : 0;
+        const qreal shift = mirrored ? mirroredHeaderShift : 0;
         const QString heading = setHeadingLine(r);
         const qreal down = heading.isEmpty() ? 0 : s_lineHeight;
         for (const QString &name : titleBlock)

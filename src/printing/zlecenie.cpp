@@ -2,6 +2,7 @@
 
 #include "report.h"
 #include "templatehookparts.h"
+#include "templatehooks.h"
 
 #include <documents/currency.h>
 #include <documents/idocumentitems.h>
@@ -11,8 +12,6 @@
 #include <QHash>
 
 static constexpr int s_template = 31;
-// Mirrored header: the title block moves right by 100 mm.
-static constexpr qreal s_mirrorShift = 377.95;
 
 zlecenie::zlecenie(PrintoutData data, OrderTexts texts)
     : DocumentPrintout(std::move(data))
@@ -117,7 +116,7 @@ void installZlecenieHooks(Report &report)
         const bool mirrored = r.isVariableTrue(QStringLiteral("bStylNaglowka"));
         for (auto it = left.cbegin(); it != left.cend(); ++it) {
             if (ReportObject *object = r.findObject(it.key()))
-                object->left = it.value() + (mirrored ? s_mirrorShift : 0);
+                object->left = it.value() + (mirrored ? mirroredHeaderShift : 0);
         }
         if (ReportObject *picture = r.findObject(QStringLiteral("picLogo")))
             picture->left = mirrored ? 0 : logoLeft;

@@ -17,7 +17,7 @@ RegisterColumn column(const char *field, const char *title, int width,
     return {QLatin1String(field), QString::fromUtf8(title), width, kind, rightTitle};
 }
 
-RegisterColumn noteColumn()
+RegisterColumn noteMarkColumn()
 {
     return {QString(), QString(), 20, RegisterColumn::Kind::Text, false};
 }
@@ -63,7 +63,7 @@ QList<RegisterColumn> MasterRegister::columnsOf(int edition) const
                 column("FIRMA", "Firma", 139),        column("NIP", "NIP", 100, K::Number),
                 column("PESEL", "PESEL", 83, K::Number),         column("MIEJSCOWOSC", "Miejscowość", 110),
                 column("ULICA", "Adres", 90),         column("TELEFON", "Telefon", 80),
-                noteColumn()};
+                noteMarkColumn()};
     case Kind::Purchasers:
         return {column("IDENT", "Identyfikator", 120),
                 column("NAZWISKO", "Imię i nazwisko", 170),
@@ -71,7 +71,7 @@ QList<RegisterColumn> MasterRegister::columnsOf(int edition) const
                 column("NIP", "NIP", 120, K::Number),
                 column("MIEJSCOWOSC", "Miejscowość", 120),
                 column("TELEFON", "Telefon", 120),
-                noteColumn()};
+                noteMarkColumn()};
     case Kind::Goods:
         break;
     }
@@ -87,7 +87,7 @@ QList<RegisterColumn> MasterRegister::columnsOf(int edition) const
         columns += {column("VAT", "VAT [%]", 50, K::Number, true),
                     column("BRUTTO", "Brutto ", 65, K::Amount, true)};
     columns += {column("KLASA", "Klasa ", 50), column("PKWIU", "PKWiU ", 60, K::Number),
-                column("OPIS", "Opis ", 159), noteColumn()};
+                column("OPIS", "Opis ", 159), noteMarkColumn()};
     return columns;
 }
 

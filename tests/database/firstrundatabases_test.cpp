@@ -1,4 +1,4 @@
-#include "recordinglog.h"
+#include <support/recordinglog.h>
 
 #include <database/firstrundatabases.h>
 #include <frame/configuration.h>

@@ -1,6 +1,6 @@
 #include "legacydatabase.h"
 
-#include "recordinglog.h"
+#include <support/recordinglog.h>
 
 #include <database/databasecreator.h>
 #include <database/mainschema.h>

@@ -1,5 +1,5 @@
 #include "legacydatabase.h"
-#include "recordinglog.h"
+#include <support/recordinglog.h>
 
 #include <database/mainschema.h>
 #include <database/schemaconnection.h>

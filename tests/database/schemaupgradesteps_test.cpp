@@ -1,5 +1,5 @@
 #include "legacydatabase.h"
-#include "recordinglog.h"
+#include <support/recordinglog.h>
 
 #include <database/schemaconnection.h>
 #include <database/schemaupgrade.h>

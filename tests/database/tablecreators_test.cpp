@@ -1,4 +1,4 @@
-#include "recordinglog.h"
+#include <support/recordinglog.h>
 
 #include <database/databasecreator.h>
 #include <database/schemaconnection.h>

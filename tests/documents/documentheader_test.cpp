@@ -3,17 +3,13 @@
 #include <documents/documentheader.h>
 #include <documents/printsettings.h>
 #include <documents/signature.h>
+#include <support/texts.h>
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 documentHeader *headerWith(const QString &term, const QString &form = u("przelewem"))
 {

@@ -10,17 +10,13 @@
 #include <frame/messages.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
+#include <support/texts.h>
 
 #include <QSqlRecord>
 
 #include <memory>
 
 namespace {
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The parts the issuing tab hands to a document: an item list in PLN and
 // the shared records, released when the draft goes.

@@ -1,16 +1,12 @@
 #include <documents/printlanguagetexts.h>
 #include <frame/configurablelist.h>
+#include <support/texts.h>
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 struct WordsCase
 {

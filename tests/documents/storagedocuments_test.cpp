@@ -11,16 +11,12 @@
 #include <frame/messages.h>
 #include <masterdata/purchaser.h>
 #include <masterdata/vendor.h>
+#include <support/texts.h>
 
 #include <QDir>
 #include <QImage>
 
 namespace {
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 // A document of one kind with the parts the issuing tab would hand over.
 struct Draft

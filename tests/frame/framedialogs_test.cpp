@@ -14,6 +14,7 @@
 #include <frame/ui/tformnewdocument.h>
 #include <platform/opener.h>
 #include <support/testenvironment.h>
+#include <support/recordinglog.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,14 +32,6 @@
 #include <functional>
 
 namespace {
-
-class RecordingLog : public ILogging
-{
-public:
-    void error(const QString &text) override { errors << text; }
-    void debug(const QString &) override {}
-    QStringList errors;
-};
 
 struct ConfigurationDeleter
 {

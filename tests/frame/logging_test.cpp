@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-static QString readAll(const QString &path)
+static QString logText(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -28,7 +28,7 @@ TEST(Logging, ErrorLineHasLevelWordDateTimeAndText)
     log.init(env.path(QStringLiteral("logs")), 1, 0);
     log.error(QStringLiteral("x"));
     log.debug(QStringLiteral("not written"));
-    EXPECT_EQ(readAll(env.path(QStringLiteral("logs"))),
+    EXPECT_EQ(logText(env.path(QStringLiteral("logs"))),
               QStringLiteral("ERROR: 2017-01-31 14:05:09 x\n"));
 }
 
@@ -41,6 +41,6 @@ TEST(Logging, LevelTwoAlsoShowsAnErrorBox)
     ASSERT_EQ(env.presenter().count(), 1);
     EXPECT_EQ(env.presenter().last().caption, QStringLiteral("Błąd aplikacji!"));
     EXPECT_EQ(env.presenter().last().text, QStringLiteral("y"));
-    EXPECT_EQ(readAll(env.path(QStringLiteral("logs"))),
+    EXPECT_EQ(logText(env.path(QStringLiteral("logs"))),
               QStringLiteral("DEBUG: 2017-01-31 14:05:09 y\n"));
 }

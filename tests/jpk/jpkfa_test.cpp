@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString s_faSchema = QStringLiteral("Schemat_JPK_FA(1)_v1-0.xsd");
-
 class JpkFaTest : public JpkTest
 {
 protected:
@@ -109,7 +107,7 @@ TEST_F(JpkFaTest, monthOfInvoicesValidatesWithItsControlSums)
 
     const QString path = env.path(QStringLiteral("jpk_fa.xml"));
     ASSERT_TRUE(write(path));
-    EXPECT_EQ(validate(path, s_faSchema).toStdString(), "");
+    EXPECT_EQ(validate(path, jpkFaSchemaFile).toStdString(), "");
     const QList<JpkFileElement> file = readFile(path);
 
     const QList<JpkFileElement> invoices = named(file, "Faktura");
@@ -193,7 +191,7 @@ TEST_F(JpkFaTest, documentsOfOtherKindsOrSellersWithTheSameNumberKeepTheirOwnLin
 
     const QString path = env.path(QStringLiteral("jpk_fa.xml"));
     ASSERT_TRUE(write(path));
-    EXPECT_EQ(validate(path, s_faSchema).toStdString(), "");
+    EXPECT_EQ(validate(path, jpkFaSchemaFile).toStdString(), "");
     const QList<JpkFileElement> file = readFile(path);
 
     const QList<JpkFileElement> invoices = named(file, "Faktura");
@@ -305,7 +303,7 @@ TEST_F(JpkFaTest, aMonthOfManyInvoicesAndCorrectionsListsEachOnesLinesUnderItInT
 
     const QString path = env.path(QStringLiteral("jpk_fa.xml"));
     ASSERT_TRUE(write(path));
-    EXPECT_EQ(validate(path, s_faSchema).toStdString(), "");
+    EXPECT_EQ(validate(path, jpkFaSchemaFile).toStdString(), "");
     const QList<JpkFileElement> file = readFile(path);
     const QList<JpkFileElement> listed = named(file, "Faktura");
     ASSERT_EQ(listed.size(), invoices + corrections);

@@ -1,3 +1,4 @@
+#include "correctionledgerfixture.h"
 #include "jpkfixture.h"
 
 #include <auxdocs/rejestr.h>
@@ -27,22 +28,8 @@
 
 namespace {
 
-const QString s_vatSchema = QStringLiteral("Schemat_JPK_VAT(2)_v1-0.xsd");
-const QString s_faSchema = QStringLiteral("Schemat_JPK_FA(1)_v1-0.xsd");
-
-class StoredInvoice : public IFaktura
-{
-public:
-    using IFaktura::IFaktura;
-    std::pair<bool, QString> print(int) override { return {false, QString()}; }
-};
-
-class StoredCorrection : public ISalesAmendingDocument
-{
-public:
-    using ISalesAmendingDocument::ISalesAmendingDocument;
-    std::pair<bool, QString> print(int) override { return {false, QString()}; }
-};
+using ledger::StoredCorrection;
+using ledger::StoredInvoice;
 
 class StoredExport : public fakturaE
 {
@@ -481,7 +468,7 @@ double sumOf(const QMap<QString, QString> &fields)
 TEST_F(JpkStoredMonthTest, vatFileDeclaresEachSaleOnceAndTheRrInvoiceAsInputTax)
 {
     storeMonth();
-    const QList<JpkFileElement> file = written<JpkVat>("vat.xml", s_vatSchema);
+    const QList<JpkFileElement> file = written<JpkVat>("vat.xml", jpkVatSchemaFile);
 
     const auto expected = expectedSales();
     const QList<JpkFileElement> sales = named(file, "SprzedazWiersz");
@@ -551,7 +538,7 @@ TEST_F(JpkStoredMonthTest, vatFileDeclaresEachSaleOnceAndTheRrInvoiceAsInputTax)
 TEST_F(JpkStoredMonthTest, salesRegisterAndVatFileAgreeOnOutputTaxAndRrIsPurchased)
 {
     storeMonth();
-    const QList<JpkFileElement> file = written<JpkVat>("vat.xml", s_vatSchema);
+    const QList<JpkFileElement> file = written<JpkVat>("vat.xml", jpkVatSchemaFile);
     const QString outputTax =
             named(file, "SprzedazCtrl").value(0).leaves.value(QStringLiteral("PodatekNalezny"));
 
@@ -577,7 +564,7 @@ TEST_F(JpkStoredMonthTest, salesRegisterAndVatFileAgreeOnOutputTaxAndRrIsPurchas
 TEST_F(JpkStoredMonthTest, invoiceFileListsTheStoredInvoicesWithTheirBuyersAndAdvanceTax)
 {
     storeMonth();
-    const QList<JpkFileElement> file = written<JpkFa>("fa.xml", s_faSchema);
+    const QList<JpkFileElement> file = written<JpkFa>("fa.xml", jpkFaSchemaFile);
     const QList<JpkFileElement> invoices = named(file, "Faktura");
     QMap<QString, JpkFileElement> byNumber;
     for (const JpkFileElement &e : invoices)
@@ -734,7 +721,7 @@ TEST_F(JpkStoredMonthTest, advanceInvoicesAreDeclaredWithThePartsPrintedOnThem)
     EXPECT_EQ(printed.value(QStringLiteral("ZA/2/2017")),
               (QStringList{"23%", "189.83", "43.66", "8%", "75.94", "6.07"}));
 
-    const QList<JpkFileElement> file = written<JpkVat>("vat.xml", s_vatSchema);
+    const QList<JpkFileElement> file = written<JpkVat>("vat.xml", jpkVatSchemaFile);
     for (const JpkFileElement &row : named(file, "SprzedazWiersz")) {
         const QString number = row.leaves.value(QStringLiteral("DowodSprzedazy"));
         const QStringList parts = printed.value(number);
@@ -772,7 +759,7 @@ TEST_F(JpkStoredMonthTest, advanceInvoicesAreDeclaredWithThePartsPrintedOnThem)
 TEST_F(JpkStoredMonthTest, forintDocumentsAreDeclaredInZlotyAsTheyWereIssued)
 {
     storeForintMonth();
-    const QList<JpkFileElement> file = written<JpkVat>("vat-huf.xml", s_vatSchema);
+    const QList<JpkFileElement> file = written<JpkVat>("vat-huf.xml", jpkVatSchemaFile);
     QMap<QString, QMap<QString, QString>> declared;
     for (const JpkFileElement &row : named(file, "SprzedazWiersz"))
         declared.insert(row.leaves.value(QStringLiteral("DowodSprzedazy")),
@@ -935,7 +922,7 @@ TEST_F(JpkStoredMonthTest, euroFileStatesTheEuroFiguresPrintedOnEachInvoice)
     ASSERT_TRUE(writer.generateSubject(seller));
     ASSERT_TRUE(writer.generateContent(QStringLiteral("FIRMA")));
     ASSERT_TRUE(writer.save(path));
-    EXPECT_EQ(validate(path, s_faSchema).toStdString(), "");
+    EXPECT_EQ(validate(path, jpkFaSchemaFile).toStdString(), "");
     const QList<JpkFileElement> file = readFile(path);
 
     QMap<QString, QMap<QString, QString>> declared;
@@ -954,7 +941,7 @@ TEST_F(JpkStoredMonthTest, euroFileStatesTheEuroFiguresPrintedOnEachInvoice)
     EXPECT_EQ(named(file, "FakturaCtrl").value(0).leaves.value(QStringLiteral("WartoscFaktur")),
               formatAmountDot(gross, 2));
 
-    const QList<JpkFileElement> zloty = written<JpkFa>("fa-pln.xml", s_faSchema);
+    const QList<JpkFileElement> zloty = written<JpkFa>("fa-pln.xml", jpkFaSchemaFile);
     for (const JpkFileElement &e : named(zloty, "Faktura"))
         EXPECT_FALSE(printed.contains(e.leaves.value(QStringLiteral("P_2A"))));
     EXPECT_TRUE(errorLines().isEmpty()) << errorLines().join('\n').toStdString();

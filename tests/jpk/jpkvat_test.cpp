@@ -10,8 +10,6 @@
 
 namespace {
 
-const QString s_vatSchema = QStringLiteral("Schemat_JPK_VAT(2)_v1-0.xsd");
-
 class JpkVatTest : public JpkTest
 {
 protected:
@@ -84,7 +82,7 @@ TEST_F(JpkVatTest, monthOfSalesAndPurchasesMatchesTheStoredDocumentsAndValidates
     storeMonth();
     const QString path = env.path(QStringLiteral("jpk_vat.xml"));
     ASSERT_TRUE(write(path));
-    EXPECT_EQ(validate(path, s_vatSchema).toStdString(), "");
+    EXPECT_EQ(validate(path, jpkVatSchemaFile).toStdString(), "");
     const QList<JpkFileElement> file = readFile(path);
 
     double outputTax = 0;
@@ -193,7 +191,7 @@ TEST_F(JpkVatTest, aPurchaserNoLongerStoredIsToldOncePerRowAndTheOthersKeepTheir
     exec(QStringLiteral("DELETE FROM KONTRAHENCI WHERE IDENT = 'OSOBA'"));
     const QString path = env.path(QStringLiteral("gone.xml"));
     ASSERT_TRUE(write(path));
-    EXPECT_EQ(validate(path, s_vatSchema).toStdString(), "");
+    EXPECT_EQ(validate(path, jpkVatSchemaFile).toStdString(), "");
     const QList<JpkFileElement> file = readFile(path);
     const QList<JpkFileElement> sales = named(file, "SprzedazWiersz");
     ASSERT_EQ(sales.size(), 5);
@@ -264,7 +262,7 @@ TEST_F(JpkVatTest, withoutPurchasesThereIsNoPurchasePart)
     storeMonth(false);
     const QString path = env.path(QStringLiteral("sales.xml"));
     ASSERT_TRUE(write(path));
-    EXPECT_EQ(validate(path, s_vatSchema).toStdString(), "");
+    EXPECT_EQ(validate(path, jpkVatSchemaFile).toStdString(), "");
     const QList<JpkFileElement> file = readFile(path);
     EXPECT_EQ(named(file, "SprzedazWiersz").size(), 4);
     EXPECT_EQ(named(file, "SprzedazCtrl").size(), 1);
@@ -305,7 +303,7 @@ TEST_F(JpkVatTest, subjectLeavesOutEmptyOptionalsAndCutsTheName)
     ASSERT_TRUE(writer.generateSubject(seller));
     const QString path = env.path(QStringLiteral("subject.xml"));
     ASSERT_TRUE(writer.save(path));
-    EXPECT_EQ(validate(path, s_vatSchema).toStdString(), "");
+    EXPECT_EQ(validate(path, jpkVatSchemaFile).toStdString(), "");
     const JpkFileElement subject = named(readFile(path), "Podmiot1").value(0);
     EXPECT_EQ(subject.leaves.value(QStringLiteral("NIP")), QStringLiteral("1234563218"));
     EXPECT_EQ(subject.leaves.value(QStringLiteral("PelnaNazwa")), QString(240, QLatin1Char('x')));

@@ -6,6 +6,7 @@
 #include <frame/vatratetexts.h>
 #include <issuing/controller/positionscolumns.h>
 #include <issuing/kinds/eudocuments.h>
+#include <support/jpkschemacheck.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,8 +21,6 @@ namespace {
 using ledger::Parts;
 using ledger::StoredInvoice;
 using ledger::StoredRrInvoice;
-
-const QString s_vatSchema = QStringLiteral("Schemat_JPK_VAT(2)_v1-0.xsd");
 
 // The sales fields of JPK_VAT (2), written from the schema's documentation
 // of each element: the text it is documented with, the rates (in hundredths)
@@ -176,7 +175,7 @@ protected:
         *problem = writer.contentProblem();
         const QString path = env.path(name);
         EXPECT_TRUE(writer.save(path));
-        EXPECT_EQ(validate(path, s_vatSchema).toStdString(), "");
+        EXPECT_EQ(validate(path, jpkVatSchemaFile).toStdString(), "");
         return readFile(path);
     }
 
@@ -237,7 +236,7 @@ QStringList everyRate()
 
 TEST_F(JpkVatRatesTest, theFieldTableIsTheSchemasOwnDocumentation)
 {
-    QFile file(QStringLiteral(KORTUM_JPK_SCHEMAS "/") + s_vatSchema);
+    QFile file(QStringLiteral(KORTUM_JPK_SCHEMAS "/") + jpkVatSchemaFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     const QString schema = QString::fromUtf8(file.readAll());
     for (const SchemaField &field : s_fields) {

@@ -19,6 +19,7 @@
 #include <registers/registermodel.h>
 #include <registers/registerstore.h>
 #include <registers/ui/registergrid.h>
+#include <support/texts.h>
 
 #include <QLabel>
 #include <QAbstractItemView>
@@ -209,11 +210,6 @@ protected:
         ASSERT_TRUE(query.exec());
     }
 };
-
-bool matches(const QString &text, const QString &pattern)
-{
-    return QRegularExpression(pattern).match(text).hasMatch();
-}
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include <registers/registermodel.h>
 #include <registers/registerstore.h>
 #include <registers/ui/registergrid.h>
+#include <support/texts.h>
 
 #include <QDateEdit>
 #include <QLabel>
@@ -18,11 +19,6 @@
 #include <QTabBar>
 
 namespace {
-
-bool matches(const QString &text, const QString &pattern)
-{
-    return QRegularExpression(pattern).match(text).hasMatch();
-}
 
 // The bills edition's window over two stock-kept goods: 10 mugs at 50,00 and
 // 10 plates at 30,00.

@@ -8,6 +8,7 @@
 #include <registers/registermodel.h>
 #include <registers/registerstore.h>
 #include <registers/ui/registergrid.h>
+#include <support/texts.h>
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -91,11 +92,6 @@ protected:
         return files.isEmpty() ? QString() : pdfText(QDir(env.root()).filePath(files.first()));
     }
 };
-
-bool matches(const QString &text, const QString &pattern)
-{
-    return QRegularExpression(pattern).match(text).hasMatch();
-}
 
 } // namespace
 

@@ -20,6 +20,7 @@
 #include <platform/clock.h>
 #include <registers/registerstore.h>
 #include <support/testenvironment.h>
+#include <support/recordinglog.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,14 +52,6 @@
 #include <memory>
 
 namespace {
-
-class RecordingLog : public ILogging
-{
-public:
-    void error(const QString &text) override { errors << text; }
-    void debug(const QString &) override {}
-    QStringList errors;
-};
 
 struct ConfigurationDeleter
 {

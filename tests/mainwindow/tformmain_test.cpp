@@ -27,7 +27,7 @@
 
 namespace {
 
-class RecordingLog : public ILogging
+class LineLog : public ILogging
 {
 public:
     void error(const QString &text) override { lines << QStringLiteral("ERROR ") + text; }
@@ -84,7 +84,7 @@ protected:
     }
 
     TestEnvironment env;
-    RecordingLog log;
+    LineLog log;
     std::unique_ptr<IConfiguration, ConfigurationDeleter> m_configuration;
     std::unique_ptr<IniFile> m_ini;
 };

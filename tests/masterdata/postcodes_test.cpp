@@ -4,6 +4,7 @@
 #include <frame/logging.h>
 #include <masterdata/choicelist.h>
 #include <masterdata/postcodes.h>
+#include <support/recordinglog.h>
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -12,15 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class RecordingLog : public ILogging
-{
-public:
-    void error(const QString &text) override { errors.append(text); }
-    void debug(const QString &text) override { debugs.append(text); }
-    QStringList errors;
-    QStringList debugs;
-};
 
 class PostCodesTest : public ::testing::Test
 {

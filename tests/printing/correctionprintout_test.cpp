@@ -12,6 +12,7 @@
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
 #include <documents/iitem.h>
+#include <support/texts.h>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -80,11 +81,6 @@ struct InvoiceCorrection : ::testing::Test
     QString pdfPath;
 };
 
-bool has(const QString &text, const QString &pattern)
-{
-    return QRegularExpression(pattern).match(text).hasMatch();
-}
-
 } // namespace
 
 TEST_F(InvoiceCorrection, printsBothListsTheDifferencePerRateAndTheRefund)
@@ -100,17 +96,17 @@ TEST_F(InvoiceCorrection, printsBothListsTheDifferencePerRateAndTheRefund)
                                                                << text.toStdString();
     }
     // The difference rows: -100,00 net, -23,00 VAT, -123,00 gross at 23%; zero at 8%.
-    EXPECT_TRUE(has(text, QStringLiteral("-100,00\\s+23%\\s+-23,00\\s+-123,00")))
+    EXPECT_TRUE(matches(text, QStringLiteral("-100,00\\s+23%\\s+-23,00\\s+-123,00")))
         << text.toStdString();
-    EXPECT_TRUE(has(text, QStringLiteral("0,00\\s+8%\\s+0,00\\s+0,00")));
-    EXPECT_TRUE(has(text, QStringLiteral("Razem:\\s+-100,00\\s+-23,00\\s+-123,00")));
-    EXPECT_TRUE(has(text, QStringLiteral("Do zwrotu:\\s+123,00 zł")));
+    EXPECT_TRUE(matches(text, QStringLiteral("0,00\\s+8%\\s+0,00\\s+0,00")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Razem:\\s+-100,00\\s+-23,00\\s+-123,00")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Do zwrotu:\\s+123,00 zł")));
     // The lines before and after print their rates as the other invoices do.
     for (const char *line : {"200,00\\s+23%\\s+46,00\\s+246,00", "50,00\\s+8%\\s+4,00\\s+54,00",
                              "100,00\\s+23%\\s+23,00\\s+123,00"})
-        EXPECT_TRUE(has(text, QString::fromLatin1(line))) << line;
-    EXPECT_TRUE(has(text, QStringLiteral("Razem\\s+250,00\\s+50,00\\s+300,00")));
-    EXPECT_TRUE(has(text, QStringLiteral("Razem\\s+150,00\\s+27,00\\s+177,00")));
+        EXPECT_TRUE(matches(text, QString::fromLatin1(line))) << line;
+    EXPECT_TRUE(matches(text, QStringLiteral("Razem\\s+250,00\\s+50,00\\s+300,00")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Razem\\s+150,00\\s+27,00\\s+177,00")));
 }
 
 TEST_F(InvoiceCorrection, reverseChargePrintsNetColumnsOnly)
@@ -123,8 +119,8 @@ TEST_F(InvoiceCorrection, reverseChargePrintsNetColumnsOnly)
                                                               << text.toStdString();
     }
     // The values before and after are net.
-    EXPECT_TRUE(has(text, QStringLiteral("przed korektą:\\s+250,00 zł"))) << text.toStdString();
-    EXPECT_TRUE(has(text, QStringLiteral("po korekcie:\\s+150,00 zł")));
+    EXPECT_TRUE(matches(text, QStringLiteral("przed korektą:\\s+250,00 zł"))) << text.toStdString();
+    EXPECT_TRUE(matches(text, QStringLiteral("po korekcie:\\s+150,00 zł")));
 }
 
 TEST_F(InvoiceCorrection, marginSchemePrintsGrossColumnsOnly)
@@ -132,7 +128,7 @@ TEST_F(InvoiceCorrection, marginSchemePrintsGrossColumnsOnly)
     const QString text = render(4, 123);
     EXPECT_TRUE(text.contains(QStringLiteral("brutto")));
     EXPECT_FALSE(text.contains(QStringLiteral("Kwota VAT")));
-    EXPECT_FALSE(has(text, QStringLiteral("Cena\\s+netto")));
+    EXPECT_FALSE(matches(text, QStringLiteral("Cena\\s+netto")));
 }
 
 TEST_F(InvoiceCorrection, billCorrectionPrintsNoNetOrVatEvenForLinesWithARate)
@@ -146,8 +142,8 @@ TEST_F(InvoiceCorrection, billCorrectionPrintsNoNetOrVatEvenForLinesWithARate)
     if (qEnvironmentVariableIsSet("KORTUM_KEEP_SAMPLE"))
         QFile::copy(path, qEnvironmentVariable("KORTUM_KEEP_SAMPLE") + "/rachunekk.pdf");
     const QString text = pdfText(path);
-    EXPECT_TRUE(has(text, QStringLiteral("Do zwrotu:\\s+123,00 zł"))) << text.toStdString();
-    EXPECT_TRUE(has(text, QStringLiteral("Razem\\s+300,00")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Do zwrotu:\\s+123,00 zł"))) << text.toStdString();
+    EXPECT_TRUE(matches(text, QStringLiteral("Razem\\s+300,00")));
     for (const char *absent : {"VAT", "netto", "Netto", "23%", "250,00"})
         EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
 }
@@ -174,7 +170,7 @@ TEST_F(InvoiceCorrection, amountsBeforeAndAfterPrintGroupedByThousands)
                                 "237 950,61", "1 272 518,50", "246 000,00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(grouped))) << grouped << "\n"
                                                                << text.toStdString();
-    EXPECT_FALSE(has(text, QStringLiteral("\\d{4},\\d\\d"))) << text.toStdString();
+    EXPECT_FALSE(matches(text, QStringLiteral("\\d{4},\\d\\d"))) << text.toStdString();
 }
 
 // A bill's correction carries the bill's own title when bills print "Rachunek".

@@ -14,6 +14,7 @@
 #include <documents/idocumentitems.h>
 #include <documents/iitem.h>
 #include <documents/printsettings.h>
+#include <support/texts.h>
 
 #include <QFile>
 #include <QHash>
@@ -119,11 +120,6 @@ struct EuPrintouts : ::testing::Test
     std::unique_ptr<IdocumentItems> before;
 };
 
-bool has(const QString &text, const QString &pattern)
-{
-    return QRegularExpression(pattern).match(text).hasMatch();
-}
-
 } // namespace
 
 TEST_F(EuPrintouts, frenchCaptionsPrintBesideThePolishOnesWithWordsInBothLanguages)
@@ -151,8 +147,8 @@ TEST_F(EuPrintouts, flag21PrintsTheReverseChargeStatementAndItsTranslation)
                      "Value added tax (VAT) will be accounted for by the purchaser.", "Odwrotne obciążenie",
                      "Reverse charge"});
     // Reverse charge: the net total is what is paid and what is written in words.
-    EXPECT_TRUE(has(text, QStringLiteral("Total Due:\\s+399,50 zł")) ||
-                has(text, QStringLiteral("Do zapłaty:\\s+399,50 zł")))
+    EXPECT_TRUE(matches(text, QStringLiteral("Total Due:\\s+399,50 zł")) ||
+                matches(text, QStringLiteral("Do zapłaty:\\s+399,50 zł")))
         << text.toStdString();
     expectAll(text, {"trzysta dziewięćdziesiąt dziewięć zł",
                      "three hundred ninety-nine"});
@@ -218,8 +214,8 @@ TEST_F(EuPrintouts, theCorrectionTitleIsTranslatedAndTheSettlementWrittenInTwoLa
                      "Reason for", "Do zwrotu:", "77,04 zł",
                      "siedemdziesiąt siedem zł 04/100", "seventy-seven", "In words",
                      "Invoice value before correction"});
-    EXPECT_TRUE(has(text, QStringLiteral("450,00\\s+23%\\s+103,50\\s+553,50")));
-    EXPECT_TRUE(has(text, QStringLiteral("99,50\\s+8%\\s+7,96\\s+107,46")));
+    EXPECT_TRUE(matches(text, QStringLiteral("450,00\\s+23%\\s+103,50\\s+553,50")));
+    EXPECT_TRUE(matches(text, QStringLiteral("99,50\\s+8%\\s+7,96\\s+107,46")));
 }
 
 TEST_F(EuPrintouts, aPaidTransferTakesTwoLinesOfItsOwnAndTheTitleGrowsByFour)
@@ -384,9 +380,9 @@ TEST_F(EuPrintouts, aReverseChargeCorrectionPrintsNetValuesOnly)
     keep(path, QStringLiteral("fakturaku-cz-7.pdf"));
     const QString text = pdfText(path);
     // 450,00 net before, 399,50 after.
-    EXPECT_TRUE(has(text, QStringLiteral("Wartość faktury przed korektą:\\s+450,00 zł")))
+    EXPECT_TRUE(matches(text, QStringLiteral("Wartość faktury przed korektą:\\s+450,00 zł")))
             << text.toStdString();
-    EXPECT_TRUE(has(text, QStringLiteral("Wartość faktury po korekcie:\\s+399,50 zł")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Wartość faktury po korekcie:\\s+399,50 zł")));
     EXPECT_FALSE(text.contains(QStringLiteral("553,50")));
     EXPECT_FALSE(text.contains(QStringLiteral("476,46")));
     expectAll(text, {"Opravný daňový doklad", "Před opravou", "Po opravě", "Důvod opravy"});

@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-// File-local: another test of this executable has a fixture named Bill.
 namespace {
 
 // What a bill printout hands to template 16: a plain stand-in for the
@@ -28,7 +27,7 @@ struct BillLine
     QString description;
 };
 
-struct Bill
+struct PrintedBill
 {
     QString number = QStringLiteral("12/05/2017");
     bool billTitle = true;
@@ -46,7 +45,7 @@ struct Bill
 
 } // namespace
 
-static void fillBill(Report &report, ReportDataset &lines, const Bill &bill)
+static void fillBill(Report &report, ReportDataset &lines, const PrintedBill &bill)
 {
     lines.clear();
     double total = 0;
@@ -118,7 +117,7 @@ struct BillTemplate : ::testing::Test
     void TearDown() override { resetPrintSettings(); }
 
     // Outputs the bill as a PDF; answers the host's result.
-    TFormReports::Result output(const Bill &bill, std::unique_ptr<Report> *kept = nullptr)
+    TFormReports::Result output(const PrintedBill &bill, std::unique_ptr<Report> *kept = nullptr)
     {
         auto report = host.getReport(16);
         EXPECT_TRUE(report);
@@ -145,7 +144,7 @@ struct BillTemplate : ::testing::Test
 TEST_F(BillTemplate, rendersTheBillToPdf)
 {
     std::unique_ptr<Report> report;
-    const auto result = output(Bill(), &report);
+    const auto result = output(PrintedBill(), &report);
     ASSERT_TRUE(result.first);
     EXPECT_EQ(result.second, env.path("Rachunek_12_05_2017_ABC.pdf"));
     const QString text = pdfText(result.second);
@@ -184,7 +183,7 @@ TEST_F(BillTemplate, rendersTheBillToPdf)
 
 TEST_F(BillTemplate, titleAndStampFollowTheFlags)
 {
-    Bill bill;
+    PrintedBill bill;
     bill.billTitle = false;
     bill.remaining = 0.004;
     bill.original = true;
@@ -205,7 +204,7 @@ TEST_F(BillTemplate, titleAndStampFollowTheFlags)
 
 TEST_F(BillTemplate, manyLinesBreakOntoPagesWithTheHeadingsRepeated)
 {
-    Bill bill;
+    PrintedBill bill;
     bill.lines.clear();
     for (int i = 1; i <= 70; ++i)
         bill.lines.push_back({QStringLiteral("Pozycja %1").arg(i), 1, QStringLiteral("szt."), 10,
@@ -225,7 +224,7 @@ TEST_F(BillTemplate, manyLinesBreakOntoPagesWithTheHeadingsRepeated)
     // The grey bars give way to rules with print flag 0 off.
     getPrintSettings()->gradient = false;
     auto plain = host.getReport(16);
-    fillBill(*plain, *host.dataset("pozycje"), Bill());
+    fillBill(*plain, *host.dataset("pozycje"), PrintedBill());
     host.outputReport(ReportPrepareOnly, plain.get(), "x");
     ASSERT_TRUE(plain->prepare());
     EXPECT_FALSE(plain->pages().at(0).find("grbNabywca"));

@@ -4,19 +4,10 @@
 
 #include <support/testenvironment.h>
 
+#include "jsonreport.h"
 #include "pdftext.h"
 
 #include <gtest/gtest.h>
-
-static std::unique_ptr<Report> reportFromJson(const char *json)
-{
-    QString error;
-    auto layout = ReportTemplate::fromJson(QByteArray(json), &error);
-    EXPECT_TRUE(layout.has_value()) << error.toStdString();
-    if (!layout)
-        return nullptr;
-    return std::make_unique<Report>(std::move(*layout));
-}
 
 static const char s_listTemplate[] = R"({
   "name": "Lista",

@@ -1,4 +1,5 @@
 #include "amountcells.h"
+#include "jsonreport.h"
 
 #include <printing/report.h>
 #include <printing/reportoutput.h>
@@ -15,14 +16,6 @@
 #include <cmath>
 
 #include <gtest/gtest.h>
-
-static std::unique_ptr<Report> reportFromJson(const char *json)
-{
-    QString error;
-    auto layout = ReportTemplate::fromJson(QByteArray(json), &error);
-    EXPECT_TRUE(layout.has_value()) << error.toStdString();
-    return layout ? std::make_unique<Report>(std::move(*layout)) : nullptr;
-}
 
 // Columns: Lp 30 | Nazwa 250 (elastic) | PKWiU 80 | Rabat 50 | Ilość 60 | Wartość 100.
 static const char s_columns[] = R"({

@@ -9,6 +9,7 @@
 #include <documents/documenttypes.h>
 #include <documents/idocumentitems.h>
 #include <documents/iitem.h>
+#include <support/texts.h>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -16,11 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool has(const QString &text, const QString &pattern)
-{
-    return QRegularExpression(pattern).match(text).hasMatch();
-}
 
 // The firm ("Biuro Rachunkowe") buys grain from a farmer, the document's buyer.
 struct RrPrintout : ::testing::Test
@@ -105,22 +101,22 @@ TEST_F(RrPrintout, FundKindPrintsTheFarmerAsSellerAndTheLevyRowAndStatement)
     EXPECT_EQ(pdfPath, world.env.path(
                            QStringLiteral("Faktura_1_01_2017_RR_Gospodarstwo_Rolne_Wiejski.pdf")));
     // The farmer under the seller's caption on the left, the firm on the right.
-    EXPECT_TRUE(has(text, QStringLiteral("Sprzedawca - Rolnik ryczałtowy\\s+Nabywca")))
+    EXPECT_TRUE(matches(text, QStringLiteral("Sprzedawca - Rolnik ryczałtowy\\s+Nabywca")))
         << text.toStdString();
-    EXPECT_TRUE(has(text, QStringLiteral("Gospodarstwo Rolne Wiejski\\s+Biuro Rachunkowe")));
-    EXPECT_TRUE(has(text, QStringLiteral("Faktura VAT RR\\s+nr 1/01/2017/RR")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Gospodarstwo Rolne Wiejski\\s+Biuro Rachunkowe")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Faktura VAT RR\\s+nr 1/01/2017/RR")));
     // 12 345,67 net at 7%: 864,20 refund; the levy of 12 comes off net and gross.
-    EXPECT_TRUE(has(text, QStringLiteral("W tym na fundusz\\s+promocji")));
-    EXPECT_TRUE(has(text, QStringLiteral("Razem\\s+12 333,67\\s+864,20\\s+13 197,87")))
+    EXPECT_TRUE(matches(text, QStringLiteral("W tym na fundusz\\s+promocji")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Razem\\s+12 333,67\\s+864,20\\s+13 197,87")))
         << text.toStdString();
-    EXPECT_TRUE(has(text, QStringLiteral("Do zapłaty:\\s+13 197,87 zł")));
-    EXPECT_TRUE(has(text, QStringLiteral("opłatę na Fundusz promocji\\s+produktów")));
-    EXPECT_TRUE(has(text, QStringLiteral("w\\s+wysokości\\s+12\\s+zł")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Do zapłaty:\\s+13 197,87 zł")));
+    EXPECT_TRUE(matches(text, QStringLiteral("opłatę na Fundusz promocji\\s+produktów")));
+    EXPECT_TRUE(matches(text, QStringLiteral("w\\s+wysokości\\s+12\\s+zł")));
     EXPECT_TRUE(text.contains(QStringLiteral("Oświadczam, że jestem rolnikiem ryczałtowym")));
     EXPECT_TRUE(text.contains(QStringLiteral("11 2222 3333 4444 5555 6666 7777")));
-    EXPECT_TRUE(has(text, QStringLiteral("Numer dokumentu:\\s+K/17/01")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Numer dokumentu:\\s+K/17/01")));
     // The issuing person stands on the firm's side, the receiving one on the farmer's.
-    EXPECT_TRUE(has(text, QStringLiteral("Jan Kowalski\\s+Anna Nowak")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Jan Kowalski\\s+Anna Nowak")));
     EXPECT_TRUE(
         text.contains(QStringLiteral("Imię i nazwisko oraz podpis rolnika ryczałtowego")));
     EXPECT_FALSE(text.contains(QStringLiteral("Odbiorca")));
@@ -131,9 +127,9 @@ TEST_F(RrPrintout, LevyBelowOneZlotyStillPrintsItsRowAndStatementWithNought)
     lines(33, 120);
     fakturaRR printout(farmerData(QStringLiteral("2/01/2017/RR")));
     const QString text = render(printout, "fakturarr33zero");
-    EXPECT_TRUE(has(text, QStringLiteral("-\\s*0\\s+.*-\\s*0"))) << text.toStdString();
-    EXPECT_TRUE(has(text, QStringLiteral("w\\s+wysokości\\s+0\\s+zł")));
-    EXPECT_TRUE(has(text, QStringLiteral("Razem\\s+120,00\\s+8,40\\s+128,40")));
+    EXPECT_TRUE(matches(text, QStringLiteral("-\\s*0\\s+.*-\\s*0"))) << text.toStdString();
+    EXPECT_TRUE(matches(text, QStringLiteral("w\\s+wysokości\\s+0\\s+zł")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Razem\\s+120,00\\s+8,40\\s+128,40")));
 }
 
 TEST_F(RrPrintout, KindWithoutFundPrintsPlainTotalsAndNoStatement)
@@ -143,7 +139,7 @@ TEST_F(RrPrintout, KindWithoutFundPrintsPlainTotalsAndNoStatement)
     const QString text = render(printout, "fakturarr32");
     EXPECT_FALSE(text.contains(QStringLiteral("fundusz"), Qt::CaseInsensitive))
         << text.toStdString();
-    EXPECT_TRUE(has(text, QStringLiteral("Razem\\s+12 345,67\\s+864,20\\s+13 209,87")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Razem\\s+12 345,67\\s+864,20\\s+13 209,87")));
     EXPECT_TRUE(text.contains(QStringLiteral("Oświadczam, że jestem rolnikiem ryczałtowym")));
 }
 
@@ -160,7 +156,7 @@ TEST_F(RrPrintout, ConvertedTotalsTakeTheLevyOfTheConvertedNet)
     EXPECT_DOUBLE_EQ(printout.getFundusz(true), 4);
     EXPECT_DOUBLE_EQ(printout.netAfterFund(true), 4246);
     const QString text = render(printout, "fakturarr33eur");
-    EXPECT_TRUE(has(text, QStringLiteral("Kwoty po przeliczeniu \\(PLN\\)\\s+4 246,00 zł")))
+    EXPECT_TRUE(matches(text, QStringLiteral("Kwoty po przeliczeniu \\(PLN\\)\\s+4 246,00 zł")))
         << text.toStdString();
 }
 
@@ -170,10 +166,10 @@ TEST_F(RrPrintout, OldKindPrintsTheBlocksAsStoredWithTheLevyOfTheUnroundedNet)
     fakturaRLegacy printout(farmerData(QStringLiteral("5/01/2016/RR")));
     const QString text = render(printout, "fakturar9");
     // The seller record stands under the farmer's caption.
-    EXPECT_TRUE(has(text, QStringLiteral("Biuro Rachunkowe.*\\s+Gospodarstwo Rolne Wiejski")))
+    EXPECT_TRUE(matches(text, QStringLiteral("Biuro Rachunkowe.*\\s+Gospodarstwo Rolne Wiejski")))
         << text.toStdString();
-    EXPECT_TRUE(has(text, QStringLiteral("w\\s+wysokości\\s+1\\s+zł")));
-    EXPECT_TRUE(has(text, QStringLiteral("Zlecenie:\\s+K/17/01")));
+    EXPECT_TRUE(matches(text, QStringLiteral("w\\s+wysokości\\s+1\\s+zł")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Zlecenie:\\s+K/17/01")));
 
     PrintoutWorld plain;
     plain.items->types().kind = 5;
@@ -233,17 +229,17 @@ TEST_F(RrCorrectionPrintout, CurrentKindsPrintTheFarmerAsSellerAndTheDocumentNum
     const QString text = render(printout, "fakturakr");
     EXPECT_EQ(pdfPath, world.env.path(QStringLiteral(
                            "FakturaKR_1_01_2017_RR_KOR_Gospodarstwo_Rolne_Wiejski.pdf")));
-    EXPECT_TRUE(has(text, QStringLiteral("Faktura korygująca RR\\s+nr 1/01/2017/RR/KOR")))
+    EXPECT_TRUE(matches(text, QStringLiteral("Faktura korygująca RR\\s+nr 1/01/2017/RR/KOR")))
         << text.toStdString();
-    EXPECT_TRUE(has(text, QStringLiteral("Sprzedawca - Rolnik ryczałtowy\\s+Nabywca")));
-    EXPECT_TRUE(has(text, QStringLiteral("Gospodarstwo Rolne Wiejski\\s+Biuro Rachunkowe")));
-    EXPECT_TRUE(has(text, QStringLiteral("Razem\\s+7 000,00\\s+490,00\\s+7 490,00")));
-    EXPECT_TRUE(has(text, QStringLiteral("Razem\\s+5 600,00\\s+392,00\\s+5 992,00")));
-    EXPECT_TRUE(has(text, QStringLiteral("Do zwrotu:\\s+1 498,00 zł")));
-    EXPECT_TRUE(has(text, QStringLiteral("Numer dokumentu:\\s+K/17/01")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Sprzedawca - Rolnik ryczałtowy\\s+Nabywca")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Gospodarstwo Rolne Wiejski\\s+Biuro Rachunkowe")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Razem\\s+7 000,00\\s+490,00\\s+7 490,00")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Razem\\s+5 600,00\\s+392,00\\s+5 992,00")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Do zwrotu:\\s+1 498,00 zł")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Numer dokumentu:\\s+K/17/01")));
     EXPECT_TRUE(text.contains(QStringLiteral("11 2222 3333 4444 5555 6666 7777")));
     EXPECT_TRUE(text.contains(QStringLiteral("Oświadczam, że jestem rolnikiem ryczałtowym")));
-    EXPECT_TRUE(has(text, QStringLiteral("Jan Kowalski\\s+Anna Nowak")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Jan Kowalski\\s+Anna Nowak")));
 }
 
 TEST_F(RrCorrectionPrintout, OldKindsPrintTheBlocksAsStoredAndTheOrder)
@@ -251,7 +247,7 @@ TEST_F(RrCorrectionPrintout, OldKindsPrintTheBlocksAsStoredAndTheOrder)
     world.items->types().kind = 9;
     fakturaKR printout(farmerData(QStringLiteral("2/01/2016/KOR")), correction(), false);
     const QString text = render(printout, "fakturakrold");
-    EXPECT_TRUE(has(text, QStringLiteral("Biuro Rachunkowe.*\\s+Gospodarstwo Rolne Wiejski")))
+    EXPECT_TRUE(matches(text, QStringLiteral("Biuro Rachunkowe.*\\s+Gospodarstwo Rolne Wiejski")))
         << text.toStdString();
-    EXPECT_TRUE(has(text, QStringLiteral("Zlecenie:\\s+K/17/01")));
+    EXPECT_TRUE(matches(text, QStringLiteral("Zlecenie:\\s+K/17/01")));
 }

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+// The official schemas of the two audit files, in the folder the tests are given.
+inline const QString jpkVatSchemaFile = QStringLiteral("Schemat_JPK_VAT(2)_v1-0.xsd");
+inline const QString jpkFaSchemaFile = QStringLiteral("Schemat_JPK_FA(1)_v1-0.xsd");
+
 // xmllint's complaints about the file against the schema of the folder (which
 // also holds the catalog of the schemas it imports); empty when valid.
 inline QString jpkSchemaProblems(const QString &folder, const QString &file,

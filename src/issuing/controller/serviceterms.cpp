@@ -17,7 +17,7 @@ QString column(int paragraph)
     return QStringLiteral("P%1").arg(qBound(1, paragraph, ServiceTerms::paragraphCount));
 }
 
-bool databaseReady()
+bool termsDatabaseReady()
 {
     return formDatabase() && formDatabase()->isConnected();
 }
@@ -25,7 +25,7 @@ bool databaseReady()
 // The paragraph as stored.
 QString storedText(int paragraph)
 {
-    if (!databaseReady())
+    if (!termsDatabaseReady())
         return QString();
     QSqlQuery query = formDatabase()->getDynamicQuery();
     if (!query.exec(QStringLiteral("SELECT %1 FROM WARUNKI_SERWISU").arg(column(paragraph)))
@@ -61,7 +61,7 @@ void ServiceTerms::setText(const QString &text)
 
 bool ServiceTerms::store()
 {
-    if (!m_edited || m_edition != 3 || !databaseReady())
+    if (!m_edited || m_edition != 3 || !termsDatabaseReady())
         return true;
     if (m_typed == m_read) {
         m_edited = false;

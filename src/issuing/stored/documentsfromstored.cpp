@@ -41,7 +41,7 @@ bool sameGoods(const RowStore &positions, int row, const QSqlRecord &line)
                   == line.value(QStringLiteral("JM")).toString();
 }
 
-QString numberColumnOf(ArchiveRoad road)
+QString mergedNumberColumnOf(ArchiveRoad road)
 {
     return road == ArchiveRoad::ProForma ? QStringLiteral("NR_F_PROFORMA")
                                          : QStringLiteral("NR_FAKTURY");
@@ -197,7 +197,7 @@ bool DocumentsFromStored::issueInvoice(GridSelection &grid, ArchiveRoad road)
         return false;
     }
     RegisterModel &model = *grid.model();
-    const QString numberColumn = numberColumnOf(road);
+    const QString numberColumn = mergedNumberColumnOf(road);
     QStringList goodsIssueNumbers;
     try {
         if (rows.size() == 1) {

@@ -50,7 +50,7 @@
 
 namespace {
 
-constexpr int s_listId = 0;
+constexpr int s_invoicesListId = 0;
 
 QList<RegisterColumn> basicColumns(int edition)
 {
@@ -81,7 +81,7 @@ QString clipboardAmount(const QVariant &value)
 } // namespace
 
 InvoiceRegisterPage::InvoiceRegisterPage(int edition, QWidget *parent)
-    : PartyFilterRegisterPage(s_listId, QStringLiteral("FAKTURY"), basicColumns(edition),
+    : PartyFilterRegisterPage(s_invoicesListId, QStringLiteral("FAKTURY"), basicColumns(edition),
                               QStringLiteral("dbgrdFaktury0"), QStringLiteral("Q_Faktury"),
                               parent)
     , m_edition(edition)
@@ -169,7 +169,7 @@ void InvoiceRegisterPage::addActionButton(QWidget *button)
 
 void InvoiceRegisterPage::buildFilterGroup(QWidget *panel)
 {
-    const sortConfig &record = sortGetConfig(s_listId);
+    const sortConfig &record = sortGetConfig(s_invoicesListId);
     m_filterGroup = new QGroupBox(QStringLiteral("      Filtruj faktury "), panel);
     m_filterGroup->setObjectName(QStringLiteral("grpFiltruj0"));
     auto *grid = new QGridLayout(m_filterGroup);
@@ -234,7 +234,7 @@ void InvoiceRegisterPage::buildFilterGroup(QWidget *panel)
     connectFilterControls();
     const auto flag = [this](QCheckBox *check, bool sortConfig::*field) {
         connect(check, &QCheckBox::clicked, this, [this, check, field] {
-            sortGetConfig(s_listId).*field = check->isChecked();
+            sortGetConfig(s_invoicesListId).*field = check->isChecked();
             reload();
         });
     };
@@ -246,7 +246,7 @@ void InvoiceRegisterPage::buildFilterGroup(QWidget *panel)
     flag(bySale, &sortConfig::bySaleDate);
     flag(transfer, &sortConfig::transferOnly);
     connect(m_kind, &QComboBox::textActivated, this, [this](const QString &text) {
-        sortGetConfig(s_listId).kind = documentKindOf(text);
+        sortGetConfig(s_invoicesListId).kind = documentKindOf(text);
         reload();
     });
     for (QWidget *control : std::as_const(m_filterControls))
@@ -262,7 +262,7 @@ void InvoiceRegisterPage::buildSearchGroup(QWidget *panel)
          {QStringLiteral("rbPurchaser"), QStringLiteral("dane nabywcy")},
          {QStringLiteral("rbItem"), QStringLiteral("wystawione pozycje")}},
         QStringLiteral("edtWantedInvoice"), QStringLiteral("btnClearSearchInvoices"),
-        sortGetConfig(s_listId).searchText, [this] { search(); });
+        sortGetConfig(s_invoicesListId).searchText, [this] { search(); });
     m_byNumber = box.modes.at(0);
     m_byPurchaser = box.modes.at(1);
     m_byItem = box.modes.at(2);
@@ -290,8 +290,8 @@ void InvoiceRegisterPage::fillPartyCombos()
 {
     const QSignalBlocker sellerBlocker(m_seller);
     const QSignalBlocker purchaserBlocker(m_purchaser);
-    const QString seller = sortGetConfig(s_listId).seller;
-    const QString purchaser = sortGetConfig(s_listId).purchaser;
+    const QString seller = sortGetConfig(s_invoicesListId).seller;
+    const QString purchaser = sortGetConfig(s_invoicesListId).purchaser;
     ComboChoiceList sellers(m_seller);
     Vendor::fillComboBox(sellers, false);
     showPurchaserFilter(m_purchaser, m_purchaserChoices, QStringLiteral("-- wszyscy --"),
@@ -302,7 +302,7 @@ void InvoiceRegisterPage::fillPartyCombos()
 
 void InvoiceRegisterPage::restoreFilterControls()
 {
-    const sortConfig record = sortGetConfig(s_listId);
+    const sortConfig record = sortGetConfig(s_invoicesListId);
     if (m_edition == 1) {
         m_filterGroup->setTitle(QStringLiteral("      Filtruj rachunki"));
         m_periodCombo->setFixedWidth(238);
@@ -344,7 +344,7 @@ void InvoiceRegisterPage::restoreFilterControls()
 void InvoiceRegisterPage::applyFilterSwitch()
 {
     const bool on = m_filterOn->isChecked();
-    sortGetConfig(s_listId).filterOn = on;
+    sortGetConfig(s_invoicesListId).filterOn = on;
     for (QWidget *control : std::as_const(m_filterControls))
         control->setEnabled(on);
     if (on)
@@ -356,7 +356,7 @@ void InvoiceRegisterPage::applyFilterSwitch()
 
 void InvoiceRegisterPage::search()
 {
-    applySearch(s_listId, m_searchText->text(),
+    applySearch(s_invoicesListId, m_searchText->text(),
                 searchMode(m_byPurchaser->isChecked(), m_byItem->isChecked()), *m_model,
                 &selection());
 }

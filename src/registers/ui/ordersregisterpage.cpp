@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int s_listId = 8;
+constexpr int s_ordersListId = 8;
 
 QList<RegisterColumn> orderColumns()
 {
@@ -86,7 +86,7 @@ const DocumentDeleteRules &orderDeleteRules()
 } // namespace
 
 OrdersRegisterPage::OrdersRegisterPage(QWidget *parent)
-    : PartyFilterRegisterPage(s_listId, QStringLiteral("ZLECENIA"), orderColumns(),
+    : PartyFilterRegisterPage(s_ordersListId, QStringLiteral("ZLECENIA"), orderColumns(),
                               QStringLiteral("dbgrdArchiwum20"), QStringLiteral("Q_Zlecenia"),
                               parent)
     , m_positions(new RegisterModel(
@@ -194,7 +194,7 @@ void OrdersRegisterPage::buildButtons(QWidget *panel)
 
 void OrdersRegisterPage::buildFilterGroup(QWidget *panel)
 {
-    const sortConfig &record = sortGetConfig(s_listId);
+    const sortConfig &record = sortGetConfig(s_ordersListId);
     auto *group = new QGroupBox(QStringLiteral("      Filtruj zlecenia "), panel);
     group->setObjectName(QStringLiteral("GroupBox21"));
     auto *grid = new QGridLayout(group);
@@ -241,8 +241,8 @@ void OrdersRegisterPage::fillPartyCombos()
 {
     const QSignalBlocker sellerBlocker(m_seller);
     const QSignalBlocker purchaserBlocker(m_purchaser);
-    const QString seller = sortGetConfig(s_listId).seller;
-    const QString purchaser = sortGetConfig(s_listId).purchaser;
+    const QString seller = sortGetConfig(s_ordersListId).seller;
+    const QString purchaser = sortGetConfig(s_ordersListId).purchaser;
     ComboChoiceList sellers(m_seller);
     Vendor::fillComboBox(sellers, true);
     m_seller->setCurrentIndex(std::max(0, int(m_seller->findText(seller))));
@@ -252,7 +252,7 @@ void OrdersRegisterPage::fillPartyCombos()
 void OrdersRegisterPage::applyFilterSwitch()
 {
     const bool on = m_filterOn->isChecked();
-    sortGetConfig(s_listId).filterOn = on;
+    sortGetConfig(s_ordersListId).filterOn = on;
     for (QWidget *control : std::as_const(m_filterControls))
         control->setEnabled(on);
     // The stored period's dates apply as they are.
@@ -262,7 +262,7 @@ void OrdersRegisterPage::applyFilterSwitch()
 
 void OrdersRegisterPage::restoreFilterControls()
 {
-    const sortConfig record = sortGetConfig(s_listId);
+    const sortConfig record = sortGetConfig(s_ordersListId);
     m_period->showRecord();
     fillPartyCombos();
     if (m_filterOn->isChecked() != record.filterOn) {
