@@ -9,7 +9,7 @@ packages=(
     firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev firebird3.0-server
     libcurl4-openssl-dev libzip-dev libssl-dev qtkeychain-qt6-dev
     googletest libgtest-dev libgmock-dev
-    xvfb xauth poppler-utils fonts-dejavu-core openbox x11-utils xdotool
+    xvfb xauth poppler-utils libpoppler-cpp-dev fonts-dejavu-core openbox x11-utils xdotool
     python3 python3-aiosmtpd python3-openpyxl unrtf openssl libxml2-utils
 )
 
