@@ -75,6 +75,11 @@ function(add_area_test area)
     endif()
     target_link_libraries(${area}_tests PRIVATE ${main} ${ARG_DEPENDS} GTest::gtest GTest::gmock)
     kortum_keep_apart(${area}_tests)
+    # The tests' own code drives the program and compares what it gives: it is compiled
+    # for a short build, the program it tests as the program is.
+    if(CMAKE_BUILD_TYPE STREQUAL "Release")
+        target_compile_options(${area}_tests PRIVATE -Og)
+    endif()
     # Values stay out of the names: a value printed as bytes would name a test anew in
     # every build, and ctest could not keep its times.
     gtest_discover_tests(${area}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
@@ -85,19 +90,5 @@ function(add_area_test area)
     set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${area}_tests_environment.cmake)
     file(WRITE ${environment_file} "set_tests_properties(\${${area}_tests_TESTS} "
          "PROPERTIES ENVIRONMENT [==[${environment}]==])\n")
-    # A test that took a minute or more in the recorded whole run (a server, the program and
-    # the test at work together, or a long upgrade) takes two of ctest's slots, so that the
-    # suite never runs more of them at once than the processors carry and each stays well
-    # inside its time limit.
-    file(APPEND ${environment_file}
-         "file(STRINGS [==[${CMAKE_SOURCE_DIR}/tests/test-times.txt]==] kortum_long_tests "
-         "REGEX [==[^[^ ]+ [0-9]+ ([6-9][0-9]|[0-9][0-9][0-9]+)[.]]==])\n"
-         "foreach(kortum_line IN LISTS kortum_long_tests)\n"
-         "    string(REGEX REPLACE [==[ .*]==] \"\" kortum_name \"\${kortum_line}\")\n"
-         "    list(FIND ${area}_tests_TESTS \"\${kortum_name}\" kortum_index)\n"
-         "    if(NOT kortum_index EQUAL -1)\n"
-         "        set_tests_properties(\"\${kortum_name}\" PROPERTIES PROCESSORS 2)\n"
-         "    endif()\n"
-         "endforeach()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()
