@@ -296,6 +296,12 @@ std::pair<bool, QString> wydanie::prepare(int mode)
                                                                          : code;
     if (ReportObject *value = report->findObject(QStringLiteral("lblWartosc")))
         value->visible = m_printPrices;
+    // On the gross basis the invoice's gross unit price is the one typed; its net one is
+    // only the line's net over its quantity: the gross one is stated alone.
+    if (list.calculationBasis() == 1) {
+        if (ReportObject *netPrice = report->findObject(QStringLiteral("lblCenaNetto")))
+            netPrice->visible = false;
+    }
     const int edition = getConfiguration() ? getConfiguration()->editionType() : 1;
     if (ReportObject *label = report->findObject(QStringLiteral("lblNumer"))) {
         if (m_variant == 1)
