@@ -512,6 +512,10 @@ void IssuingTabController::refreshTotals()
                 amountText(m_items->vatTotal(false) - m_originalItems->vatTotal(false));
             m_totals.correctionGross =
                 amountText(m_items->grossTotal(false) - m_originalItems->grossTotal(false));
+        } else {
+            m_totals.correctionNet.clear();
+            m_totals.correctionVat.clear();
+            m_totals.correctionGross.clear();
         }
         if (paidOnRefreshForms().contains(m_header.paymentForm) && m_items->types().kind != 6)
             setPaidAmount(m_items->grossTotal(false));
