@@ -312,13 +312,7 @@ void whileGoodsIssueOpen(TFormMain *form, const std::function<void(TFormWydanie 
 TEST_F(GoodsIssueWindowTest, PackingListOfABillMarksOnlyWhatAPrintIssued)
 {
     openWindow(1);
-    const QString printed = env.path(QStringLiteral("printer.pdf"));
-    host.setPrinterFactory([printed] {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(printed);
-        return printer;
-    });
+    const QString printed = printIntoPdf();
     compose();
     const QString bill = form->issuingTab()->header().number;
     press("btnZapisz");
@@ -505,13 +499,7 @@ TEST_F(GoodsIssueWindowTest, BillFromTwoProFormasMergesThemAndOffersNoDeletion)
 TEST_F(GoodsIssueWindowTest, PackingListPricesAreTheBillsStoredUnitPrices)
 {
     openWindow(1);
-    const QString printed = env.path(QStringLiteral("printer.pdf"));
-    host.setPrinterFactory([printed] {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(printed);
-        return printer;
-    });
+    const QString printed = printIntoPdf();
     auto *basis = find<QComboBox>("Liczod");
     basis->setCurrentIndex(basis->findText(QStringLiteral("brutto")));
     emit basis->textActivated(QStringLiteral("brutto"));

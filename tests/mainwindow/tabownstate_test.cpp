@@ -189,14 +189,6 @@ protected:
         QApplication::sendEvent(edit, &typed);
         ASSERT_EQ(edit->text(), text) << name;
     }
-    void pick(const char *name, const QString &text)
-    {
-        auto *box = find<QComboBox>(name);
-        const int index = box->findText(text, Qt::MatchFixedString);
-        ASSERT_GE(index, 0) << name << " " << text.toStdString();
-        box->setCurrentIndex(index);
-        emit box->textActivated(box->itemText(index));
-    }
     void tick(const char *name, bool on)
     {
         auto *box = find<QAbstractButton>(name);
@@ -204,6 +196,37 @@ protected:
         if (box->isChecked() != on)
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
         ASSERT_EQ(box->isChecked(), on) << name;
+    }
+    // The settings a load writes, through their controls: the basis, payment form and
+    // term, place, issuing person, additional text and its box, the kind, procedure and
+    // tax-book column (invoices) or "drukuj nagłówek" (bills), and the delivery-month box
+    // of the settings page.
+    struct Settings
+    {
+        const char *basis, *form, *term, *place, *issuer, *additional;
+        bool additionalOn;
+        const char *kind, *procedure, *column;
+        bool billHeader, deliveryMonth;
+    };
+    void setSettings(const Settings &values)
+    {
+        pick("Liczod", QLatin1String(values.basis));
+        typeText("cbbWystawPaymentForm", QString::fromUtf8(values.form));
+        typeText("cbbWystawPaymentDate", QString::fromUtf8(values.term));
+        typeText("ED_MiejscWyst", QString::fromUtf8(values.place));
+        typeText("cbbPodpisSprzedawcy", QString::fromUtf8(values.issuer));
+        tick("chkDodatkowy", values.additionalOn);
+        typeMemo("ED_Tekst", QString::fromUtf8(values.additional));
+        if (GetParam() == 0) {
+            pick("comboRodzaj", QLatin1String(values.kind));
+            pick("TypFaktury", QLatin1String(values.procedure));
+            pick("Kolumna", QLatin1String(values.column));
+        } else {
+            tick("chkDrukujRachunek", values.billHeader);
+        }
+        showPage(PageUstawienia);
+        tick("checkMiesiacDostawy", values.deliveryMonth);
+        showPage(PageWystaw);
     }
     void typeMemo(const char *name, const QString &text)
     {
@@ -361,25 +384,11 @@ TEST_P(TabOwnSettingsTest, EveryRoadOfAStoredDocumentLeavesTheTabsOwnSettingsToT
 {
     const bool invoices = GetParam() == 0;
     // A document stored with every setting a load writes set otherwise than the tab's own.
-    pick("Liczod", QStringLiteral("brutto"));
-    typeText("cbbWystawPaymentForm", QStringLiteral("przelewem"));
-    typeText("cbbWystawPaymentDate", QStringLiteral("14 dni"));
-    typeText("ED_MiejscWyst", QStringLiteral("Gdańsk"));
-    typeText("cbbPodpisSprzedawcy", QStringLiteral("Anna Nowak"));
-    tick("chkDodatkowy", true);
-    typeMemo("ED_Tekst", QStringLiteral("Tekst dokumentu"));
+    ASSERT_NO_FATAL_FAILURE(setSettings({"brutto", "przelewem", "14 dni", "Gdańsk", "Anna Nowak",
+                                         "Tekst dokumentu", true, "faktura z przelewem",
+                                         "uproszczona", "08", false, true}));
     tick("checkUwagi", true);
     ASSERT_NO_FATAL_FAILURE(choosePicture(pictureFile("#0000ff")));
-    if (invoices) {
-        pick("comboRodzaj", QStringLiteral("faktura z przelewem"));
-        pick("TypFaktury", QStringLiteral("uproszczona"));
-        pick("Kolumna", QStringLiteral("08"));
-    } else {
-        tick("chkDrukujRachunek", !find<QCheckBox>("chkDrukujRachunek")->isChecked());
-    }
-    showPage(PageUstawienia);
-    tick("checkMiesiacDostawy", true);
-    showPage(PageWystaw);
     compose();
     typeText("edtPodpisNabywcy", QStringLiteral("Piotr Zięba"));
     tick("chkDrukujImieNabywcy", true);
@@ -401,26 +410,12 @@ TEST_P(TabOwnSettingsTest, EveryRoadOfAStoredDocumentLeavesTheTabsOwnSettingsToT
     // The tab's own: its own remarks as text, unticked, its own additional text unticked,
     // cash payable "Zgodnie z umową" (the term as typed), the net basis, and the issue
     // date locked on a day of its own.
-    pick("Liczod", QStringLiteral("netto"));
-    typeText("cbbWystawPaymentForm", QStringLiteral("gotówką"));
-    typeText("cbbWystawPaymentDate", QStringLiteral("Zgodnie z umową"));
-    typeText("ED_MiejscWyst", QStringLiteral("Kraków"));
-    typeText("cbbPodpisSprzedawcy", QStringLiteral("Jan Kowalski"));
-    tick("chkDodatkowy", false);
-    typeMemo("ED_Tekst", QStringLiteral("Moj tekst"));
+    ASSERT_NO_FATAL_FAILURE(setSettings({"netto", "gotówką", "Zgodnie z umową", "Kraków",
+                                         "Jan Kowalski", "Moj tekst", false, "faktura",
+                                         "standard", "07", true, false}));
     QTest::mouseClick(find<QToolButton>("btnUwagiTekst"), Qt::LeftButton);
     typeMemo("edtWystawUwagi", QStringLiteral("Moje uwagi"));
     tick("checkUwagi", false);
-    if (invoices) {
-        pick("comboRodzaj", QStringLiteral("faktura"));
-        pick("TypFaktury", QStringLiteral("standard"));
-        pick("Kolumna", QStringLiteral("07"));
-    } else {
-        tick("chkDrukujRachunek", !find<QCheckBox>("chkDrukujRachunek")->isChecked());
-    }
-    showPage(PageUstawienia);
-    tick("checkMiesiacDostawy", false);
-    showPage(PageWystaw);
     ASSERT_NO_FATAL_FAILURE(lockIssueDate(QDate(2017, 1, 20)));
     press("btnNowa");
     const QString reference = saveNew();

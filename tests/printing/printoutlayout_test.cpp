@@ -200,6 +200,29 @@ QStringList valuesAway(const PreparedPages &pages, const std::vector<Beside> &pa
     return found;
 }
 
+// A clean world for one layout: its previews land in pages, and the lines and the lines
+// before a correction are of the layout's kind, print language and procedure.
+struct LayoutWorld
+{
+    explicit LayoutWorld(const Layout &layout)
+    {
+        world.host.setPreviewer(
+                [this](const PreparedPages &prepared, const QString &, const QString &) {
+                    pages = prepared;
+                });
+        before->getCurrency().setCode(QStringLiteral("PLN"));
+        for (IdocumentItems *list : {world.items.get(), before.get()}) {
+            list->types().kind = qint16(layout.kind);
+            list->types().printLanguage = qint16(layout.language);
+            list->types().vatProcedure = qint16(layout.procedure);
+        }
+    }
+
+    PrintoutWorld world;
+    PreparedPages pages;
+    std::unique_ptr<IdocumentItems> before = newDocumentItems();
+};
+
 class PrintoutLayout : public ::testing::TestWithParam<std::tuple<int, int, int>>
 {
 };
@@ -214,19 +237,10 @@ TEST_P(PrintoutLayout, noItemOverlapsAnotherAndEveryValueStandsBesideItsCaption)
     const Amount &amount = s_amounts[amountIndex];
     const QStringList &rates = rateCount == 1 ? s_oneRate : s_threeRates;
 
-    PrintoutWorld world;
-    PreparedPages pages;
-    world.host.setPreviewer(
-            [&pages](const PreparedPages &prepared, const QString &, const QString &) {
-                pages = prepared;
-            });
-    auto before = newDocumentItems();
-    before->getCurrency().setCode(QStringLiteral("PLN"));
-    for (IdocumentItems *list : {world.items.get(), before.get()}) {
-        list->types().kind = qint16(layout.kind);
-        list->types().printLanguage = qint16(layout.language);
-        list->types().vatProcedure = qint16(layout.procedure);
-    }
+    LayoutWorld laid(layout);
+    PrintoutWorld &world = laid.world;
+    const PreparedPages &pages = laid.pages;
+    std::unique_ptr<IdocumentItems> &before = laid.before;
     fillLines(*world.items, amount.gross, rates);
     // The correction takes the first line back whole.
     fillLines(*before, amount.gross, rates);
@@ -355,20 +369,12 @@ TEST(GrossBasisPrintouts, everyLayoutStatesTheTypedGrossUnitPriceInItsLanguage)
             QRegularExpression::CaseInsensitiveOption);
     for (const Layout &layout : all) {
         SCOPED_TRACE(std::string(layout.name) + " " + std::to_string(layout.language));
-        PrintoutWorld world;
-        PreparedPages pages;
-        world.host.setPreviewer(
-                [&pages](const PreparedPages &prepared, const QString &, const QString &) {
-                    pages = prepared;
-                });
-        auto before = newDocumentItems();
-        before->getCurrency().setCode(QStringLiteral("PLN"));
-        for (IdocumentItems *list : {world.items.get(), before.get()}) {
-            list->types().kind = qint16(layout.kind);
-            list->types().printLanguage = qint16(layout.language);
-            list->types().vatProcedure = qint16(layout.procedure);
+        LayoutWorld laid(layout);
+        PrintoutWorld &world = laid.world;
+        const PreparedPages &pages = laid.pages;
+        std::unique_ptr<IdocumentItems> &before = laid.before;
+        for (IdocumentItems *list : {world.items.get(), before.get()})
             fillTypedLines(*list);
-        }
         QStringList expected;
         for (const TypedLine &typed : s_typedLines)
             expected << QString::fromUtf8(typed.printed);

@@ -12,15 +12,27 @@
 #include <QImage>
 
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
 using Tab = IssuingTabController;
 using Actions = IssuingActions;
 
-const IssuingKindState &kind(Tab &tab)
+// A control of the kind group: its value in the group's state, put back through the
+// handler the control runs.
+template <auto field, auto apply>
+KeptSetting kindSetting(const char *name)
 {
-    return tab.kindPanel().state();
+    using Value = std::decay_t<decltype(std::declval<IssuingKindState>().*field)>;
+    return {name,
+            [](Tab &tab, const Actions &) -> QVariant {
+                return QVariant::fromValue(tab.kindPanel().state().*field);
+            },
+            [](Tab &tab, Actions &, const QVariant &value) {
+                (tab.kindPanel().*apply)(value.value<Value>());
+            }};
 }
 
 currency &money(Tab &tab)
@@ -101,61 +113,31 @@ const QVector<KeptSetting> &IssuingOwnState::settings()
     static const QVector<KeptSetting> table = {
         {"kind", [](Tab &t, const Actions &) -> QVariant { return t.header().kind; },
          [](Tab &t, Actions &, const QVariant &v) { t.documentKindChanged(v.toString()); }},
-        {"procedure", [](Tab &t, const Actions &) -> QVariant { return kind(t).procedure; },
-         [](Tab &t, Actions &, const QVariant &v) {
-             t.kindPanel().procedureChanged(v.toString());
-         }},
-        {"fund", [](Tab &t, const Actions &) -> QVariant { return kind(t).fund; },
-         [](Tab &t, Actions &, const QVariant &v) { t.kindPanel().fundClicked(v.toBool()); }},
-        {"printBuyerNip", [](Tab &t, const Actions &) -> QVariant { return kind(t).printBuyerNip; },
-         [](Tab &t, Actions &, const QVariant &v) {
-             t.kindPanel().printBuyerNipClicked(v.toBool());
-         }},
-        {"printBillHeader",
-         [](Tab &t, const Actions &) -> QVariant { return kind(t).printBillHeader; },
-         [](Tab &t, Actions &, const QVariant &v) { t.printBillHeaderClicked(v.toBool()); }},
-        {"language", [](Tab &t, const Actions &) -> QVariant { return kind(t).language; },
-         [](Tab &t, Actions &, const QVariant &v) { t.kindPanel().languageChanged(v.toString()); }},
-        {"country", [](Tab &t, const Actions &) -> QVariant { return kind(t).country; },
-         [](Tab &t, Actions &, const QVariant &v) { t.kindPanel().countryChanged(v.toString()); }},
-        {"gbVariant", [](Tab &t, const Actions &) -> QVariant { return kind(t).gbVariant; },
-         [](Tab &t, Actions &, const QVariant &v) {
-             t.kindPanel().gbVariantChanged(v.toString());
-         }},
-        {"ieVariant", [](Tab &t, const Actions &) -> QVariant { return kind(t).ieVariant; },
-         [](Tab &t, Actions &, const QVariant &v) {
-             t.kindPanel().ieVariantChanged(v.toString());
-         }},
-        {"orderTitle", [](Tab &t, const Actions &) -> QVariant { return kind(t).orderTitle; },
-         [](Tab &t, Actions &, const QVariant &v) {
-             t.kindPanel().orderTitleChanged(v.toString());
-         }},
-        {"goodsIssueTitle",
-         [](Tab &t, const Actions &) -> QVariant { return kind(t).goodsIssueTitle; },
-         [](Tab &t, Actions &, const QVariant &v) {
-             t.kindPanel().goodsIssueTitleChanged(v.toString());
-         }},
-        {"prices", [](Tab &t, const Actions &) -> QVariant { return kind(t).prices; },
-         [](Tab &t, Actions &, const QVariant &v) { t.kindPanel().pricesClicked(v.toBool()); }},
-        {"economicEvent", [](Tab &t, const Actions &) -> QVariant { return kind(t).economicEvent; },
-         [](Tab &t, Actions &, const QVariant &v) {
-             t.kindPanel().setEconomicEvent(v.toString());
-         }},
-        {"taxBookColumn", [](Tab &t, const Actions &) -> QVariant { return kind(t).taxBookColumn; },
-         [](Tab &t, Actions &, const QVariant &v) {
-             t.kindPanel().setTaxBookColumn(v.toString());
-         }},
-        {"exemptionType", [](Tab &t, const Actions &) -> QVariant { return kind(t).exemptionType; },
-         [](Tab &t, Actions &, const QVariant &v) { t.kindPanel().setExemptionType(v.toInt()); }},
-        {"exemptionBasis",
-         [](Tab &t, const Actions &) -> QVariant { return kind(t).exemptionBasis; },
-         [](Tab &t, Actions &, const QVariant &v) {
-             t.kindPanel().setExemptionBasis(v.toString());
-         }},
-        {"exemptionShown", [](Tab &t, const Actions &) -> QVariant { return kind(t).exemptionShown; },
-         [](Tab &t, Actions &, const QVariant &v) {
-             t.kindPanel().exemptionVisibilityClicked(v.toBool());
-         }},
+        kindSetting<&IssuingKindState::procedure, &IssuingKindPanel::procedureChanged>("procedure"),
+        kindSetting<&IssuingKindState::fund, &IssuingKindPanel::fundClicked>("fund"),
+        kindSetting<&IssuingKindState::printBuyerNip, &IssuingKindPanel::printBuyerNipClicked>(
+                "printBuyerNip"),
+        kindSetting<&IssuingKindState::printBillHeader, &IssuingKindPanel::printBillHeaderClicked>(
+                "printBillHeader"),
+        kindSetting<&IssuingKindState::language, &IssuingKindPanel::languageChanged>("language"),
+        kindSetting<&IssuingKindState::country, &IssuingKindPanel::countryChanged>("country"),
+        kindSetting<&IssuingKindState::gbVariant, &IssuingKindPanel::gbVariantChanged>("gbVariant"),
+        kindSetting<&IssuingKindState::ieVariant, &IssuingKindPanel::ieVariantChanged>("ieVariant"),
+        kindSetting<&IssuingKindState::orderTitle, &IssuingKindPanel::orderTitleChanged>(
+                "orderTitle"),
+        kindSetting<&IssuingKindState::goodsIssueTitle, &IssuingKindPanel::goodsIssueTitleChanged>(
+                "goodsIssueTitle"),
+        kindSetting<&IssuingKindState::prices, &IssuingKindPanel::pricesClicked>("prices"),
+        kindSetting<&IssuingKindState::economicEvent, &IssuingKindPanel::setEconomicEvent>(
+                "economicEvent"),
+        kindSetting<&IssuingKindState::taxBookColumn, &IssuingKindPanel::setTaxBookColumn>(
+                "taxBookColumn"),
+        kindSetting<&IssuingKindState::exemptionType, &IssuingKindPanel::setExemptionType>(
+                "exemptionType"),
+        kindSetting<&IssuingKindState::exemptionBasis, &IssuingKindPanel::setExemptionBasis>(
+                "exemptionBasis"),
+        kindSetting<&IssuingKindState::exemptionShown,
+                    &IssuingKindPanel::exemptionVisibilityClicked>("exemptionShown"),
         {"calculationBasis",
          [](Tab &t, const Actions &) -> QVariant { return t.items().calculationBasis(); },
          [](Tab &t, Actions &, const QVariant &v) { t.setCalculationBasis(v.toInt()); }},
