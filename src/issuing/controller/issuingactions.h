@@ -147,8 +147,6 @@ public:
     // or order read into it (newDocumentForStored), as the user left them; "Nowy" and
     // closing put them back while a stored document is shown (and do nothing otherwise).
     void restoreIssuingState();
-    // The own settings set aside while a stored document is shown; none otherwise.
-    const std::optional<IssuingOwnState> &ownState() const { return m_ownState; }
 
     // ---- Hooks of the controller ------------------------------------------------
     void proposeDocumentNumber(IssuingTabController &tab, bool scan) override;

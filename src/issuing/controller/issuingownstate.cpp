@@ -11,7 +11,6 @@
 #include <QDate>
 #include <QImage>
 
-#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -198,14 +197,4 @@ void IssuingOwnState::applyTo(IssuingTabController &tab, IssuingActions &actions
         if (setting.read(tab, actions) != m_values.at(i))
             setting.write(tab, actions, m_values.at(i));
     }
-}
-
-QVariant IssuingOwnState::value(const char *name) const
-{
-    const QVector<KeptSetting> &table = settings();
-    for (int i = 0; i < table.size(); ++i) {
-        if (std::strcmp(table.at(i).name, name) == 0)
-            return m_values.value(i);
-    }
-    return QVariant();
 }

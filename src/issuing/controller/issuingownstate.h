@@ -33,8 +33,6 @@ public:
     static IssuingOwnState of(IssuingTabController &tab, const IssuingActions &actions);
     // Puts back every setting whose control shows another value.
     void applyTo(IssuingTabController &tab, IssuingActions &actions) const;
-    // The kept value of a setting by its name (invalid for an unknown name).
-    QVariant value(const char *name) const;
 
 private:
     QVector<QVariant> m_values;
