@@ -11,9 +11,9 @@
 
 #include <QImage>
 #include <QKeyEvent>
-#include <QSqlRecord>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSqlRecord>
 #include <QTimer>
 
 #include <functional>
