@@ -183,12 +183,14 @@ bool wydanie::loadInvoiceItems(bool all)
     // value by name asks the driver for the statement's description, which on
     // Firebird reads the catalogue in a transaction of its own for every numeric
     // column, at every line.
-    enum Column { Lp, Name, Unit, Quantity, Rate, UnitNet, Net, Gross, Vat, Issued, Number };
+    enum Column {
+        Lp, Name, Unit, Quantity, Rate, UnitNet, Net, Gross, Vat, Issued, UnitGross, Number
+    };
     QSqlQuery query(auxDatabase());
     query.setForwardOnly(true);
     const QString sql = QStringLiteral("SELECT LP, NAZWA, JM, ILOSC, VAT, NETTO_JEDN, NETTO, "
-                                       "BRUTTO, KWOTAVAT, WYDANO, %1 FROM %2 WHERE %1 = ? "
-                                       "ORDER BY LP")
+                                       "BRUTTO, KWOTAVAT, WYDANO, BRUTTO_JEDN, %1 FROM %2 "
+                                       "WHERE %1 = ? ORDER BY LP")
                             .arg(source.numberColumn, source.table);
     if (!runBound(query, sql, {m_number})) {
         getLogging().error(s_source + QStringLiteral("::loadInvoiceItems ")
@@ -217,11 +219,15 @@ bool wydanie::loadInvoiceItems(bool all)
                                          {"BRUTTO", Gross}, {"KWOTAVAT", Vat}})
             rows->setValue(row, QLatin1String(column), query.value(at).toDouble());
         rows->setValue(row, QStringLiteral("WYDANO"), issued ? 0 : 1);
+        // The gross unit price as the invoice stored it; a line stored without one
+        // (before the invoices kept it) has its gross over its quantity.
+        const QVariant unitGross = query.value(UnitGross);
         rows->setValue(row, QStringLiteral("BRUTTO_JEDN"),
-                       quantity == 0 ? gross
-                                     : Money::quotient(Money::fromDouble(gross, 4),
-                                                       Money::fromDouble(quantity, 4), 4)
-                                               .toDouble());
+                       !unitGross.isNull() ? unitGross.toDouble()
+                       : quantity == 0     ? gross
+                                           : Money::quotient(Money::fromDouble(gross, 4),
+                                                             Money::fromDouble(quantity, 4), 4)
+                                                     .toDouble());
     }
     return read != taken;
 }
@@ -290,6 +296,12 @@ std::pair<bool, QString> wydanie::prepare(int mode)
                                                                          : code;
     if (ReportObject *value = report->findObject(QStringLiteral("lblWartosc")))
         value->visible = m_printPrices;
+    // On the gross basis the invoice's gross unit price is the one typed; its net one is
+    // only the line's net over its quantity: the gross one is stated alone.
+    if (list.calculationBasis() == 1) {
+        if (ReportObject *netPrice = report->findObject(QStringLiteral("lblCenaNetto")))
+            netPrice->visible = false;
+    }
     const int edition = getConfiguration() ? getConfiguration()->editionType() : 1;
     if (ReportObject *label = report->findObject(QStringLiteral("lblNumer"))) {
         if (m_variant == 1)

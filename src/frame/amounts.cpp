@@ -25,8 +25,9 @@ bool isDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// Rounds a fixed-point value to `places` (0..4) decimals on its magnitude.
-qint64 roundFixed(qint64 value, int places, bool halfToEven)
+// Rounds a fixed-point value to `places` (0..4) decimals on its magnitude, half away
+// from zero.
+qint64 roundFixed(qint64 value, int places)
 {
     const qint64 step = kSteps[places];
     if (step == 1)
@@ -37,7 +38,7 @@ qint64 roundFixed(qint64 value, int places, bool halfToEven)
     quint64 units = magnitude / step;
     const quint64 rest = magnitude % step;
     const quint64 half = step / 2;
-    if (rest > half || (rest == half && (!halfToEven || units % 2 != 0)))
+    if (rest >= half)
         ++units;
     const qint64 rounded = static_cast<qint64>(units * step);
     return negative ? -rounded : rounded;
@@ -64,9 +65,10 @@ QString fixedText(qint64 value, int decimals, QChar separator)
     return text;
 }
 
-// Reads "[sign]digits[,digits]" into ten-thousandths; more than four decimals
-// are rounded to four with halves to even.
-bool parseFixed(const QString &text, qint64 *out)
+// Reads "[sign]digits[,digits]" into ten-thousandths, rounded once from its digits,
+// half away from zero, to `places` (0..4) decimals: the first digit beyond them
+// decides ("0,125" at 2 places is 0,13; "987,645" is 987,65).
+bool parseFixed(const QString &text, qint64 *out, int places = 4)
 {
     int i = 0;
     bool negative = false;
@@ -96,18 +98,13 @@ bool parseFixed(const QString &text, qint64 *out)
         if (value * kScale > limit)
             return false;
     }
+    const int kept = placesOf(places);
     qint64 decimals = 0;
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < kept; ++k)
         decimals = decimals * 10 + (k < fraction.size() ? fraction.at(k).unicode() - '0' : 0);
-    value = value * kScale + decimals;
-    if (fraction.size() > 4) {
-        const int next = fraction.at(4).unicode() - '0';
-        bool beyond = false;
-        for (int k = 5; k < fraction.size(); ++k)
-            beyond = beyond || fraction.at(k) != QLatin1Char('0');
-        if (next > 5 || (next == 5 && (beyond || value % 2 != 0)))
-            ++value;
-    }
+    if (fraction.size() > kept && fraction.at(kept).unicode() - '0' >= 5)
+        ++decimals;
+    value = value * kScale + decimals * kSteps[kept];
     if (value > limit)
         return false;
     *out = negative ? -static_cast<qint64>(value) : static_cast<qint64>(value);
@@ -166,7 +163,7 @@ QString formatAmount(double value, int digits)
     if (!std::isfinite(rounded) || std::fabs(rounded) >= 9.2e14)
         return QString::number(rounded, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
     const qint64 fixed = std::llround(rounded * kScale);
-    return fixedText(roundFixed(fixed, qMin(decimals, 4), false), decimals, QLatin1Char(','));
+    return fixedText(roundFixed(fixed, qMin(decimals, 4)), decimals, QLatin1Char(','));
 }
 
 QString formatAmountDot(double value, int digits)
@@ -174,16 +171,36 @@ QString formatAmountDot(double value, int digits)
     return formatAmount(value, digits).replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
-QString formatMoneyText(const QString &text, int digits)
+// A typed amount in ten-thousandths, rounded once from its text to `digits` (at most 4).
+static bool parseTyped(const QString &text, int digits, qint64 *value)
 {
     QString normalised = text;
     normalised.replace(QLatin1Char('.'), QLatin1Char(','));
     normalised.remove(QLatin1Char(' '));
+    return parseFixed(normalised, value, qBound(0, digits, 4));
+}
+
+QString formatMoneyText(const QString &text, int digits)
+{
     qint64 value = 0;
-    if (!parseFixed(normalised, &value))
+    if (!parseTyped(text, digits, &value))
         value = 0;
-    const int decimals = qBound(0, digits, 18);
-    return fixedText(roundFixed(value, qMin(decimals, 4), true), decimals, QLatin1Char(','));
+    return fixedText(value, qBound(0, digits, 18), QLatin1Char(','));
+}
+
+bool readTypedAmount(const QString &text, int digits, double *value)
+{
+    qint64 fixed = 0;
+    if (!parseTyped(text, digits, &fixed))
+        return false;
+    *value = fixedToDouble(fixed);
+    return true;
+}
+
+double typedAmount(const QString &text, int digits)
+{
+    double value = 0;
+    return readTypedAmount(text, digits, &value) ? value : 0.0;
 }
 
 QString sanitizeNumber(const QString &text, bool decimalMode)
@@ -227,19 +244,12 @@ double safeDivide(double a, double b)
     return b == 0 ? a : a / b;
 }
 
-// Reads a text that formatMoneyText wrote; such texts always read.
-static double readFixedText(const QString &text)
-{
-    qint64 value = 0;
-    return parseFixed(text, &value) ? fixedToDouble(value) : 0.0;
-}
-
 double vatRateValue(const QString &rate)
 {
     if (rate.isEmpty() || rate == QLatin1String("zw.") || rate == QLatin1String("nd.")
             || rate == QLatin1String("np."))
         return 0;
-    return readFixedText(formatMoneyText(rate, 2));
+    return typedAmount(rate, 2);
 }
 
 double netFromGross(double gross, double rate, int digits)
@@ -330,8 +340,8 @@ void splitVat(int mode, const QString &rate, double &vat, double &net, double &g
 
 QString quotientText(const QString &divisor, const QString &dividend)
 {
-    const double below = readFixedText(formatMoneyText(divisor, 4));
-    const double above = readFixedText(formatMoneyText(dividend, 4));
+    const double below = typedAmount(divisor, 4);
+    const double above = typedAmount(dividend, 4);
     if (below == 0)
         return QStringLiteral("0");
     return QString::number(above / below, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));

@@ -31,12 +31,16 @@ double roundTo(double value, int digits);
 QString formatAmount(double value, int digits);
 // formatAmount with "." as the decimal separator (audit-file XML).
 QString formatAmountDot(double value, int digits);
-// A typed amount re-written with `digits` decimals: "." counts as ",", blanks
-// are dropped, the text is read as a decimal with at most four places (more
-// are rounded to four, halves to even) and then rounded to `digits` with
-// halves to even: "1 234.5" -> "1234,50", "1,005" -> "1,00", "1,015" -> "1,02".
-// A text that is no number gives zero: "0,00".
+// An amount typed into a field, re-written with `digits` decimals: "." counts as ",",
+// blanks are dropped, and the text is rounded once from its digits, half away from
+// zero, to `digits` (at most four; more are written as zeros): "1 234.5" -> "1234,50",
+// "987,645" -> "987,65", "0,125" -> "0,13", "-1,005" -> "-1,01". A text that is no
+// number gives zero: "0,00". Every field that takes an amount reads it through this.
 QString formatMoneyText(const QString &text, int digits);
+// The value formatMoneyText(text, digits) writes: ("987,645", 2) -> 987.65.
+double typedAmount(const QString &text, int digits);
+// The same read strictly: false, and *value left alone, when the text is no number.
+bool readTypedAmount(const QString &text, int digits, double *value);
 // The characters of a typed number that may stay: digits and, in decimal
 // mode, a leading sign and the first "," ("." counts as ","); "0" when no
 // digit remains.

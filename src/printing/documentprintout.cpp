@@ -13,6 +13,8 @@
 
 #include <documents/printlanguagetexts.h>
 
+#include <QRegularExpression>
+
 #include <iterator>
 
 DocumentPrintout::DocumentPrintout(PrintoutData data)
@@ -46,6 +48,42 @@ DocumentPrintout::Result DocumentPrintout::output(
     report->setDocumentTitle(m_data.number);
     return host->outputReport(mode, report.get(),
                               fileName(prefix, m_data.number, m_data.buyer.company));
+}
+
+bool DocumentPrintout::grossBasis() const
+{
+    return m_data.items && m_data.items->calculationBasis() == 1;
+}
+
+void DocumentPrintout::pricesOfBasis(bool grossBasis, bool &netPrice, bool &grossPrice)
+{
+    if (grossBasis && (netPrice || grossPrice)) {
+        netPrice = false;
+        grossPrice = true;
+    }
+}
+
+void DocumentPrintout::pricesOfBasis(Report &report) const
+{
+    ReportObject *netPrice = report.findObject(QStringLiteral("lblCenaNetto"));
+    ReportObject *grossPrice = report.findObject(QStringLiteral("lblCenaBrutto"));
+    if (netPrice && grossPrice)
+        pricesOfBasis(grossBasis(), netPrice->visible, grossPrice->visible);
+}
+
+void DocumentPrintout::priceOfBasis(Report &report, const char *caption, const char *cell,
+                                    const QString &grossCaption) const
+{
+    const bool gross = grossBasis();
+    report.setVariable(QStringLiteral("bCenaBrutto"), gross);
+    if (!gross)
+        return;
+    // The field the cell reads, in the dataset it reads: [pozycje."NETTO_JEDN"].
+    static const QRegularExpression field(QStringLiteral("\\[(\\w+)\\.\"[^\"]+\"\\]"));
+    if (ReportObject *price = report.findObject(QLatin1String(cell)))
+        price->text.replace(field, QStringLiteral("[\\1.\"BRUTTO_JEDN\"]"));
+    if (ReportObject *title = report.findObject(QLatin1String(caption)))
+        title->text = grossCaption;
 }
 
 bool DocumentPrintout::sellerFound() const

@@ -70,6 +70,23 @@ protected:
     bool setConversionVariables(Report &report, double netPln, double vatPln,
                                 double grossPln) const;
 
+    // The seller typed the unit prices of the document's basis. On the gross basis a
+    // line's net unit price is only its net over its quantity (0,00 for a line of no
+    // quantity, one cent apart between equal lines): a printout states the typed gross
+    // unit price in its place, as a gross-basis invoice may.
+    bool grossBasis() const;
+    // The unit price columns of a layout with both: on the gross basis the gross one in
+    // place of the net one (when either shows).
+    static void pricesOfBasis(bool grossBasis, bool &netPrice, bool &grossPrice);
+    // The same for the captions lblCenaNetto and lblCenaBrutto of a template that shows
+    // both as designed.
+    void pricesOfBasis(Report &report) const;
+    // A layout with one unit price column (its caption and cell by name): on the gross
+    // basis the cell reads the gross unit price and the caption says so; the layout's
+    // hooks read the choice from the variable bCenaBrutto.
+    void priceOfBasis(Report &report, const char *caption, const char *cell,
+                      const QString &grossCaption) const;
+
     // The VAT rate caption lblVAT of the invoice templates: shown with the VAT
     // column; at 500 when the columns do not place it, else at 460 when late
     // is set, else at 300.

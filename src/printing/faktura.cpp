@@ -27,24 +27,33 @@ int faktura::printedKind() const
     return m_data.items ? m_data.items->types().kind : 0;
 }
 
-faktura::ColumnFlags faktura::columnFlags(int procedure, const printSettings &flags)
+faktura::ColumnFlags faktura::columnFlags(int procedure, const printSettings &flags,
+                                          bool grossBasis)
 {
     const bool f1 = flags.extraKolumny;
     const bool f2 = flags.nettoPrzedRabatem;
+    ColumnFlags columns;
     switch (procedure) {
     case 8: // cash method
     case 9: // self-billing
-        return {true, false, f1, f1, true, true, true, false, false, true, true};
+        columns = {true, false, f1, f1, true, true, true, false, false, true, true};
+        break;
     case 3:
     case 4:
     case 5:
     case 6: // margin schemes
-        return {false, false, false, false, true, true, false, false, false, false, true};
+        columns = {false, false, false, false, true, true, false, false, false, false, true};
+        break;
     case s_reverseCharge:
-        return {false, false, true, true, false, false, false, false, false, false, true};
+        columns = {false, false, true, true, false, false, false, false, false, false, true};
+        break;
     default:
-        return {true, true, true, true, f1, true, false, f1, f2, false, procedure != 0};
+        columns = {true, true, true, true, f1, true, false, f1, f2, false, procedure != 0};
+        break;
     }
+    pricesOfBasis(grossBasis, columns.netPrice, columns.grossPrice);
+    columns.narrowGrossPrice = columns.narrowGrossPrice && columns.netPrice;
+    return columns;
 }
 
 static void show(Report &report, const char *name, bool visible)
@@ -100,7 +109,7 @@ DocumentPrintout::Result faktura::prepare(int mode)
     if (!report)
         return {false, QString()};
     setColumns(report.get(), columnFlags(m_data.items->types().vatProcedure,
-                                         *getPrintSettings()));
+                                         *getPrintSettings(), grossBasis()));
     if (!sellerFound() || !buyerFound(true))
         return {false, QString()};
     setVariables(*report);

@@ -31,8 +31,10 @@ public:
 
     Result prepare(int mode) override;
 
-    // The column layout of a VAT procedure under print flags 1 and 2.
-    static ColumnFlags columnFlags(int procedure, const printSettings &flags);
+    // The column layout of a VAT procedure under print flags 1 and 2; on the gross basis
+    // the gross unit price in place of the net one, at its full width.
+    static ColumnFlags columnFlags(int procedure, const printSettings &flags,
+                                   bool grossBasis = false);
     // Shows, hides, moves and narrows the item columns; nothing without a template.
     void setColumns(Report *report, const ColumnFlags &flags);
     void setVariables(Report &report);

@@ -22,6 +22,7 @@ void fakturaEPrintout::setColumns(Report *report) const
     if (ReportObject *description = report->findObject(QStringLiteral("edtOpis")))
         description->visible = getPrintSettings()->drukujOpisTowaru
                 && m_data.items->hasDescription();
+    pricesOfBasis(*report);
 }
 
 void fakturaEPrintout::setTranslations(Report *report, int language)

@@ -14,7 +14,7 @@ fakturaKoryg::fakturaKoryg(PrintoutData data, CorrectionPrintoutData correction)
 {
 }
 
-fakturaKoryg::ColumnFlags fakturaKoryg::columnFlags(int procedure, bool extra)
+fakturaKoryg::ColumnFlags fakturaKoryg::columnFlags(int procedure, bool extra, bool grossBasis)
 {
     ColumnFlags flags;
     switch (procedure) {
@@ -40,6 +40,9 @@ fakturaKoryg::ColumnFlags fakturaKoryg::columnFlags(int procedure, bool extra)
         flags = {true, extra, true, true, true, true, false, extra ? 52.0 : 70.0, 500};
         break;
     }
+    pricesOfBasis(grossBasis, flags.netPrice, flags.grossPrice);
+    if (!flags.netPrice)
+        flags.grossPriceWidth = 70;
     return flags;
 }
 
@@ -89,7 +92,8 @@ DocumentPrintout::Result fakturaKoryg::prepare(int mode)
     return outputCorrection(mode, s_template, QStringLiteral("FakturaK_"), [this](Report &report) {
         IdocumentItems &items = *m_data.items;
         const int procedure = items.types().vatProcedure;
-        setColumns(&report, columnFlags(procedure, getPrintSettings()->extraKolumny));
+        setColumns(&report,
+                   columnFlags(procedure, getPrintSettings()->extraKolumny, grossBasis()));
         setCorrectionVariables(report, false);
         report.setVariable(QStringLiteral("bRodzajKorekty"), m_correction.correctionTarget == 2);
         report.setVariable(QStringLiteral("sPodtyp"), vatProcedureNote(procedure, 0));

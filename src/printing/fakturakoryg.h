@@ -29,6 +29,7 @@ public:
     Result prepare(int mode) override;
 
     // extra: print flag 1 (extra columns).
-    static ColumnFlags columnFlags(int procedure, bool extra);
+    // On the gross basis the gross unit price in place of the net one, at its full width.
+    static ColumnFlags columnFlags(int procedure, bool extra, bool grossBasis = false);
     void setColumns(Report *report, const ColumnFlags &flags);
 };

@@ -24,7 +24,8 @@ fakturaU::fakturaU(PrintoutData data)
 {
 }
 
-fakturaU::ColumnFlags fakturaU::columnFlags(int procedure, bool extra)
+// The columns of a VAT procedure as designed, on the net basis.
+static fakturaU::ColumnFlags designedColumns(int procedure, bool extra)
 {
     switch (procedure) {
     case 8: // cash method
@@ -40,6 +41,13 @@ fakturaU::ColumnFlags fakturaU::columnFlags(int procedure, bool extra)
     default:
         return {true, true, true, true, extra, true, false, !extra, false, procedure != 0};
     }
+}
+
+fakturaU::ColumnFlags fakturaU::columnFlags(int procedure, bool extra, bool grossBasis)
+{
+    ColumnFlags flags = designedColumns(procedure, extra);
+    pricesOfBasis(grossBasis, flags.netPrice, flags.grossPrice);
+    return flags;
 }
 
 void fakturaU::setTranslations(Report *report, int procedure, int language)
@@ -108,7 +116,7 @@ DocumentPrintout::Result fakturaU::prepare(int mode)
         const documentTypes &types = m_data.items->types();
         const bool extra = getPrintSettings()->extraKolumny;
         setTranslations(&report, types.vatProcedure, types.printLanguage);
-        setColumns(&report, columnFlags(types.vatProcedure, extra));
+        setColumns(&report, columnFlags(types.vatProcedure, extra, grossBasis()));
         setColumnWidths(&report, types.printLanguage, types.vatProcedure, extra);
         setVariables(report);
         fillDatasets(host);

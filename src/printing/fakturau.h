@@ -31,7 +31,8 @@ public:
     Result prepare(int mode) override;
 
     // extra: print flag 1 (an extra gross column).
-    static ColumnFlags columnFlags(int procedure, bool extra);
+    // On the gross basis the gross unit price in place of the net one.
+    static ColumnFlags columnFlags(int procedure, bool extra, bool grossBasis = false);
     // The caption variables and the procedure notes in the print language.
     static void setTranslations(Report *report, int procedure, int language);
     // Shows, hides and places the item and summary columns.

@@ -20,7 +20,8 @@ fakturaUnijnaKoryg::fakturaUnijnaKoryg(PrintoutData data, CorrectionPrintoutData
 {
 }
 
-fakturaUnijnaKoryg::ColumnFlags fakturaUnijnaKoryg::columnFlags(int procedure, bool extra)
+// The columns of a VAT procedure as designed, on the net basis.
+static fakturaUnijnaKoryg::ColumnFlags designedColumns(int procedure, bool extra)
 {
     switch (procedure) {
     case 8:
@@ -36,6 +37,13 @@ fakturaUnijnaKoryg::ColumnFlags fakturaUnijnaKoryg::columnFlags(int procedure, b
     default:
         return {true, true, true, true, extra, true, false, false};
     }
+}
+
+fakturaUnijnaKoryg::ColumnFlags fakturaUnijnaKoryg::columnFlags(int procedure, bool extra, bool grossBasis)
+{
+    ColumnFlags flags = designedColumns(procedure, extra);
+    pricesOfBasis(grossBasis, flags.netPrice, flags.grossPrice);
+    return flags;
 }
 
 void fakturaUnijnaKoryg::setTranslations(Report *report, int language, int procedure)
@@ -105,7 +113,7 @@ DocumentPrintout::Result fakturaUnijnaKoryg::prepare(int mode)
         const bool extra = getPrintSettings()->extraKolumny;
         setTranslations(&report, language, types.vatProcedure);
         setColumnWidths(&report, language, types.vatProcedure, extra);
-        setColumns(&report, columnFlags(types.vatProcedure, extra));
+        setColumns(&report, columnFlags(types.vatProcedure, extra, grossBasis()));
         setCorrectionVariables(report, false);
         setNumber(report, language);
         report.setVariable(QStringLiteral("iJezyk"), language - 1);

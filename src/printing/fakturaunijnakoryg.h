@@ -29,7 +29,8 @@ public:
     Result prepare(int mode) override;
 
     // extra: print flag 1 (an extra gross column).
-    static ColumnFlags columnFlags(int procedure, bool extra);
+    // On the gross basis the gross unit price in place of the net one.
+    static ColumnFlags columnFlags(int procedure, bool extra, bool grossBasis = false);
     static void setTranslations(Report *report, int language, int procedure);
     static void setColumnWidths(Report *report, int language, int procedure, bool extra);
     void setColumns(Report *report, const ColumnFlags &flags) const;

@@ -82,6 +82,7 @@ void fakturaZalPrintout::setColumns(Report &report) const
     case 1: c = {true, true, true, true, false, true, false, false}; break;
     default: c = {true, true, true, true, extra, true, false, true}; break;
     }
+    pricesOfBasis(grossBasis(), c.netPrice, c.grossPrice);
     show(report, "lblVAT", c.vat);
     show(report, "lblKwotaVAT", c.vatAmount);
     show(report, "lblCenaNetto", c.netPrice);

@@ -154,10 +154,12 @@ void installInvoiceIeHooks(Report &report)
         for (const char *name : {"lblStawka", "lblKwotaVat", "lblAmountExVat", "mAmountExVat",
                                  "lblTotalVat", "mTotalVat"})
             setVisible(r, name, net);
-        // The "rachunek" variant prices the lines gross.
+        // The "rachunek" variant prices the lines gross, and so does a document of
+        // the gross basis.
         if (ReportObject *price = r.findObject(QStringLiteral("cCena")))
-            price->text = net ? QStringLiteral("[pozycje.\"NETTO_JEDN\"]")
-                              : QStringLiteral("[pozycje.\"BRUTTO_JEDN\"]");
+            price->text = net && !r.isVariableTrue(QStringLiteral("bCenaBrutto"))
+                                  ? QStringLiteral("[pozycje.\"NETTO_JEDN\"]")
+                                  : QStringLiteral("[pozycje.\"BRUTTO_JEDN\"]");
         // An exempt or not-subject line names its rate in words.
         if (net)
             fitRateWords(r, "lblStawka", "cStawka", "lblNazwa", "pozycje", s_english);

@@ -31,6 +31,15 @@ void invoiceGb::setLayout(Report &report)
 {
     IdocumentItems &items = *m_data.items;
     show(report, "lblRabat", items.hasPartialDiscount());
+    // On the gross basis the rate is the gross unit price typed, its discount already in
+    // it: the discount column gives the discount's rate, as the Polish invoices do.
+    priceOfBasis(report, "lblCena", "cCena", QStringLiteral("Gross Rate"));
+    if (grossBasis()) {
+        if (ReportObject *discount = report.findObject(QStringLiteral("cRabat"))) {
+            discount->text = QStringLiteral("[Items.\"RABATPR\"]%");
+            discount->format.clear();
+        }
+    }
     showNoticeAndBank(report, m_data.signature.remarks);
     switch (items.types().vatVariant) {
     case 1:
@@ -79,6 +88,8 @@ void invoiceGb::fillItems(TFormReports &host)
                       {QStringLiteral("DISCOUNT"), line->getNettoPr() - line->getNettoJedn()},
                       {QStringLiteral("ILOSC"), line->getIlosc()},
                       {QStringLiteral("NETTO_JEDN"), line->getNettoJedn()},
+                      {QStringLiteral("BRUTTO_JEDN"), line->getBruttoJedn()},
+                      {QStringLiteral("RABATPR"), line->getRabatPr()},
                       {QStringLiteral("NETTO"), line->getNetto()},
                       {QStringLiteral("VAT"), line->getVat()},
                       {QStringLiteral("KWOTAVAT"), line->getKwotaVat()},

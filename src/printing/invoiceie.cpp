@@ -25,6 +25,7 @@ void invoiceIe::setLayout(Report &report)
     switch (items.types().irelandVariant) {
     case 0:
         show(report, "lblWartoscNetto", true);
+        priceOfBasis(report, "lblCena", "cCena", QStringLiteral("Gross Unit Price"));
         break;
     case 1:
         show(report, "lblWartoscNetto", false);

@@ -40,6 +40,7 @@ DocumentPrintout::Result paragon::prepare(int mode)
         description->visible = getPrintSettings()->drukujOpisTowaru
                 && m_data.items->hasDescription();
     }
+    priceOfBasis(*report, "lblCenaNetto", "cCenaNetto", QStringLiteral("Cena\nbrutto"));
     setVariables(*report);
     fillDatasets(*host);
     report->setDocumentTitle(m_data.number);

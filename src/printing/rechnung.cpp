@@ -22,6 +22,7 @@ DocumentPrintout::Result rechnung::prepare(int mode)
 void rechnung::setLayout(Report &report)
 {
     show(report, "lblRabat", m_data.items->hasPartialDiscount());
+    priceOfBasis(report, "lblCena", "cCena", QStringLiteral("Bruttopreis"));
     showNoticeAndBank(report, m_data.signature.remarks.trimmed());
 }
 

@@ -45,6 +45,7 @@ void zlecenie::setColumns(Report *report)
     if (ReportObject *description = report->findObject(QStringLiteral("edtOpis")))
         description->visible = getPrintSettings()->drukujOpisTowaru
                                && m_data.items->hasDescription();
+    pricesOfBasis(*report);
 }
 
 void zlecenie::setVariables(Report &report)

@@ -76,16 +76,22 @@ TEST(Amounts, FormatMoneyTextParsesDecimals)
 {
     struct Case { const char *text; int digits; const char *expected; };
     const Case cases[] = {
-        { "1,005", 2, "1,00" },        // halves go to the even neighbour
+        { "1,005", 2, "1,01" },        // once from the text, half away from zero
         { "1,015", 2, "1,02" },
-        { "-1,005", 2, "-1,00" },
+        { "-1,005", 2, "-1,01" },
+        { "987,645", 2, "987,65" },
+        { "0,125", 2, "0,13" },
+        { "-0,125", 2, "-0,13" },
+        { "0,12499", 2, "0,12" },
+        { "0,124951", 2, "0,12" },     // not 0,1250 first and then 0,13
+        { "2,675", 2, "2,68" },
         { "1 234.5", 2, "1234,50" },
         { "abc", 2, "0,00" },
         { "", 2, "0,00" },
         { "1,5", 4, "1,5000" },
         { "12,5", 2, "12,50" },
-        { "1,23456", 6, "1,234600" },   // five decimals rounded to four first
-        { "1,00005", 4, "1,0000" },
+        { "1,23456", 6, "1,234600" },   // four places at most, then zeros
+        { "1,00005", 4, "1,0001" },
         { "1,000051", 4, "1,0001" },
         { "+7", 0, "7" },
         { ",5", 2, "0,50" },
@@ -97,6 +103,22 @@ TEST(Amounts, FormatMoneyTextParsesDecimals)
     for (const Case &c : cases)
         EXPECT_EQ(formatMoneyText(QString::fromUtf8(c.text), c.digits),
                   QString::fromUtf8(c.expected)) << c.text;
+}
+
+// The value of a typed amount is the one its text is rewritten as; a text that is no
+// number reads as nothing strictly and as 0 otherwise.
+TEST(Amounts, TypedAmountIsTheValueOfItsRewrittenText)
+{
+    EXPECT_EQ(typedAmount(QStringLiteral("987,645"), 2), 987.65);
+    EXPECT_EQ(typedAmount(QStringLiteral("0.125"), 2), 0.13);
+    EXPECT_EQ(typedAmount(QStringLiteral("-1 234,5678"), 3), -1234.568);
+    EXPECT_EQ(typedAmount(QStringLiteral("abc"), 2), 0.0);
+    double value = 7;
+    EXPECT_FALSE(readTypedAmount(QStringLiteral("12abc"), 2, &value));
+    EXPECT_FALSE(readTypedAmount(QString(), 2, &value));
+    EXPECT_EQ(value, 7);
+    EXPECT_TRUE(readTypedAmount(QStringLiteral("2,00005"), 4, &value));
+    EXPECT_EQ(value, 2.0001);
 }
 
 TEST(Amounts, SanitizeNumber)

@@ -220,6 +220,13 @@ TEST_F(FrameDialogsTest, CalculatorPricesAndQuantity)
     EXPECT_TRUE(form->edtBrutto->isEnabled());
     EXPECT_FALSE(form->edtNetto->isEnabled());
     form->cbbStawkaVat->setCurrentText(QStringLiteral("23"));
+    // A typed price is rounded once from its text, halves away from zero.
+    for (const auto &[typed, shown] : {std::pair{"987,645", "987,65"}, {"0,125", "0,13"}}) {
+        form->edtBrutto->clear();
+        QTest::keyClicks(form->edtBrutto, QLatin1String(typed));
+        QTest::keyClick(form->edtBrutto, Qt::Key_Return);
+        EXPECT_EQ(form->edtBrutto->text(), QLatin1String(shown)) << typed;
+    }
     form->edtBrutto->clear();
     QTest::keyClicks(form->edtBrutto, QStringLiteral("123"));
     QTest::keyClick(form->edtBrutto, Qt::Key_Return);

@@ -1,5 +1,7 @@
 #include "resavefixture.h"
 
+#include <documents/kindtables.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -500,6 +502,7 @@ TEST_F(StoredCurrencyResaveTest, AStoredPrintLanguageIsKeptByAnUnchangedSave)
         QString number;
     };
     const Row rows[] = {{&invoices, invoice}, {&corrections, correction}, {&exports, exported}};
+    const QString ownLanguage = tab->kindPanel().state().language;
     for (const int stored : {0, 1}) {
         for (const Row &row : rows) {
             SCOPED_TRACE(QStringLiteral("%1 JEZYK %2").arg(row.number).arg(stored).toStdString());
@@ -533,7 +536,9 @@ TEST_F(StoredCurrencyResaveTest, AStoredPrintLanguageIsKeptByAnUnchangedSave)
     ASSERT_TRUE(actions->save(true)) << told().toStdString();
     EXPECT_EQ(tab->items().types().printLanguage, 2);
     EXPECT_EQ(language(corrections, correction), "JEZYK='2'");
-    // The next new document takes the list's language shown before the load.
+    // The next new document takes the tab's own language, as the tab showed it before
+    // the stored documents: the pick was the stored correction's.
     actions->newDocument();
-    EXPECT_EQ(tab->items().types().printLanguage, 2);
+    EXPECT_EQ(tab->kindPanel().state().language, ownLanguage);
+    EXPECT_EQ(tab->items().types().printLanguage, printLanguageOf(ownLanguage));
 }

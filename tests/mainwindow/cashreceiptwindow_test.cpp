@@ -1,5 +1,6 @@
 #include "registerpagefixture.h"
 #include "../frame/mailtestserver.h"
+#include "../printing/pdftext.h"
 
 #include <auxdocs/ui/cashreceiptactions.h>
 #include <auxdocs/ui/tformkasa.h>
@@ -138,6 +139,13 @@ TEST_F(CashReceiptWindowTest, ReceiptsPayABillFromTheRegisterAndTheirRegisterDel
         EXPECT_EQ(remaining->text(), QStringLiteral("60,00"));
         type(received, QStringLiteral("12.5"));
         EXPECT_EQ(received->text(), QStringLiteral("12,50"));
+        // Rounded once from the text, halves away from zero.
+        type(received, QStringLiteral("987,645"));
+        EXPECT_EQ(received->text(), QStringLiteral("987,65"));
+        EXPECT_EQ(change->text(), QStringLiteral("887,65"));
+        type(received, QStringLiteral("0,125"));
+        EXPECT_EQ(received->text(), QStringLiteral("0,13"));
+        EXPECT_EQ(remaining->text(), QStringLiteral("99,87"));
         type(received, QStringLiteral("abc"));
         EXPECT_EQ(received->text(), QStringLiteral("0,00"));
         EXPECT_EQ(remaining->text(), QStringLiteral("100,00"));
@@ -160,12 +168,15 @@ TEST_F(CashReceiptWindowTest, ReceiptsPayABillFromTheRegisterAndTheirRegisterDel
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(child<QLineEdit>(window, "edtNumerKp")->text(), QStringLiteral("2/01/2017/KP"));
         EXPECT_EQ(child<QLineEdit>(window, "edtKwotaDoZaplaty")->text(), QStringLiteral("40,00"));
-        type(child<QLineEdit>(window, "edtWplata0"), QStringLiteral("70"));
-        EXPECT_EQ(child<QLineEdit>(window, "edtReszta")->text(), QStringLiteral("30,00"));
+        type(child<QLineEdit>(window, "edtWplata0"), QStringLiteral("70,005"));
+        EXPECT_EQ(child<QLineEdit>(window, "edtReszta")->text(), QStringLiteral("30,01"));
         QTest::mouseClick(child<QPushButton>(window, "btnZapisz"), Qt::LeftButton);
         EXPECT_EQ(window->result(), QDialog::Accepted);
     });
     EXPECT_DOUBLE_EQ(stored(QStringLiteral("SELECT WPLACONO_KP FROM FAKTURY")).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("SELECT KWOTA FROM KP WHERE ID = '2/01/2017/KP'"))
+                             .toDouble(),
+                     70.01);
     EXPECT_EQ(stored(QStringLiteral("SELECT ZAPLACONA FROM FAKTURY")).toInt(), 0);
     EXPECT_TRUE(find<QCheckBox>("checkZaplacona0")->isChecked());
     EXPECT_EQ(kpCounter(), 3);
@@ -199,7 +210,7 @@ TEST_F(CashReceiptWindowTest, ReceiptsPayABillFromTheRegisterAndTheirRegisterDel
     ASSERT_EQ(receipts->model()->rowCount(), 2);
     EXPECT_EQ(receipts->model()->headerData(1, Qt::Horizontal).toString(),
               QStringLiteral("Numer rachunku"));
-    EXPECT_EQ(receipts->model()->index(1, 2).data().toString(), QStringLiteral("70,00"));
+    EXPECT_EQ(receipts->model()->index(1, 2).data().toString(), QStringLiteral("70,01"));
     picture(form.get(), QStringLiteral("wplatykp"));
     EXPECT_FALSE(find<QToolButton>("btnWczytajFakture")->isVisible());
     previews = 0;
@@ -254,15 +265,22 @@ TEST_F(CashReceiptWindowTest, UnlinkedPaymentPrintsWithItsTitleAndStoresNothing)
                   QStringLiteral("FIRMA"));
         EXPECT_EQ(child<QComboBox>(window, "cbbKasaKontrahent")->currentText(),
                   QStringLiteral("ACME"));
-        type(child<QLineEdit>(window, "edtWplata1"), QStringLiteral("25"));
+        type(child<QLineEdit>(window, "edtWplata1"), QStringLiteral("987,645"));
+        EXPECT_EQ(child<QLineEdit>(window, "edtWplata1")->text(), QStringLiteral("987,65"));
         type(child<QLineEdit>(window, "edtTytul"), QStringLiteral("Zaliczka na remont"));
         QTest::mouseClick(child<QPushButton>(window, "btnPDF"), Qt::LeftButton);
         EXPECT_TRUE(window->isVisible());
         QTest::mouseClick(child<QPushButton>(window, "btnZamknij"), Qt::LeftButton);
     });
-    EXPECT_TRUE(QFile::exists(env.path(QStringLiteral("Kasa__ACME_S.A..pdf")))
-                || QFile::exists(env.path(QStringLiteral("Kasa__ACME_Sp__z_o_o.pdf"))))
-        << QDir(env.root()).entryList().join(' ').toStdString();
+    QString file = env.path(QStringLiteral("Kasa__ACME_S.A..pdf"));
+    if (!QFile::exists(file))
+        file = env.path(QStringLiteral("Kasa__ACME_Sp__z_o_o.pdf"));
+    ASSERT_TRUE(QFile::exists(file)) << QDir(env.root()).entryList().join(' ').toStdString();
+    const QString printed = pdfText(file);
+    for (const char *expected :
+         {"987,65", "dziewięćset osiemdziesiąt siedem zł 65/100", "Zaliczka na remont"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(expected)))
+            << expected << "\n" << printed.toStdString();
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM KP")).toInt(), 0);
     EXPECT_EQ(kpCounter(), 1);
 }

@@ -220,3 +220,41 @@ TEST_F(DocumentFiguresTest, AStoredInvoiceComesBackSavesAndPrintsAsItWasStored)
     EXPECT_TRUE(paysInZloty(mailed, "144,77")) << mailed.toStdString();
     EXPECT_EQ(storedTotals(four).section(QLatin1Char(' '), 2), QStringLiteral("144,77"));
 }
+
+// On the gross basis the invoice states each line's gross unit price as the seller typed
+// it, a line of no quantity and equal prices on several lines included, in place of the
+// net one (net over quantity: 20,00, 10,04, 5,79, 0,00, 81,30 and 8,23 or 8,24): saved
+// and printed, and printed again from the stored invoice.
+TEST_F(DocumentFiguresTest, TheInvoiceStatesTheGrossUnitPricesTypedOnTheGrossBasis)
+{
+    pickBasis(QStringLiteral("brutto"));
+    forAcme();
+    const struct
+    {
+        const char *name, *quantity, *price, *printed;
+    } lines[] = {{"Tusz", "0,001", "33,3333", "33,33"},   {"Wkład", "-2,5", "12,34567", "12,35"},
+                 {"Klej", "1,5", "7,12345", "7,12"},      {"Serwis", "0", "1000", "1 000,00"},
+                 {"Papier", "1", "100", "100,00"},        {"Zszywki", "1", "10,125", "10,13"},
+                 {"Spinacze", "3", "10,125", "10,13"},    {"Gumki", "7", "10,125", "10,13"}};
+    for (const auto &line : lines)
+        typeLine(QString::fromUtf8(line.name), line.quantity, line.price, "23");
+    const QString number = shown("edtWystawNumerDokumentu");
+    press("sbtnDrukujPDF");
+    const auto expectTypedPrices = [&](const QString &text) {
+        EXPECT_TRUE(text.contains(QStringLiteral("Cena brutto"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Cena netto"))) << text.toStdString();
+        for (const auto &line : lines) {
+            // The line's name, its quantity and unit, then its unit price.
+            const QRegularExpression row(QStringLiteral("%1 %2 \\S+ %3 ")
+                                                 .arg(QString::fromUtf8(line.name),
+                                                      QLatin1String(line.quantity),
+                                                      QLatin1String(line.printed)));
+            EXPECT_TRUE(text.contains(row)) << line.name << "\n" << text.toStdString();
+        }
+    };
+    expectTypedPrices(takePdf(number));
+    press("btnNowa");
+    loadStored(number);
+    press("sbtnDrukujPDF");
+    expectTypedPrices(takePdf(number));
+}

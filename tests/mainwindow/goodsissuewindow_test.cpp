@@ -312,13 +312,7 @@ void whileGoodsIssueOpen(TFormMain *form, const std::function<void(TFormWydanie 
 TEST_F(GoodsIssueWindowTest, PackingListOfABillMarksOnlyWhatAPrintIssued)
 {
     openWindow(1);
-    const QString printed = env.path(QStringLiteral("printer.pdf"));
-    host.setPrinterFactory([printed] {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(printed);
-        return printer;
-    });
+    const QString printed = printIntoPdf();
     compose();
     const QString bill = form->issuingTab()->header().number;
     press("btnZapisz");
@@ -497,4 +491,65 @@ TEST_F(GoodsIssueWindowTest, BillFromTwoProFormasMergesThemAndOffersNoDeletion)
     EXPECT_EQ(env.presenter().count(), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_PROFORMA")), 2);
+}
+
+// A packing list with prices of a bill of the gross basis states each line's gross unit
+// price as the bill stored it, as typed (a line of no quantity keeping it), not the
+// line's gross over its quantity, and no net unit price.
+TEST_F(GoodsIssueWindowTest, PackingListPricesAreTheBillsStoredUnitPrices)
+{
+    openWindow(1);
+    const QString printed = printIntoPdf();
+    auto *basis = find<QComboBox>("Liczod");
+    basis->setCurrentIndex(basis->findText(QStringLiteral("brutto")));
+    emit basis->textActivated(QStringLiteral("brutto"));
+    emit find<QComboBox>("cbbWystawNabywca")->textActivated(QStringLiteral("ACME"));
+    const struct
+    {
+        const char *name, *quantity, *price;
+    } typed[] = {{"Serwis", "0", "1000"}, {"Klej", "1,5", "7,12345"}, {"Wkład", "-2,5", "12,34567"}};
+    for (const auto &line : typed) {
+        find<QToolButton>("btnDodajPoz")->click();
+        const int row = page->positionsGrid()->model()->rowCount() - 1;
+        typeIntoCell(row, "NAZWA", QString::fromUtf8(line.name));
+        typeIntoCell(row, "ILOSC", QLatin1String(line.quantity));
+        typeIntoCell(row, "BRUTTO_JEDN", QLatin1String(line.price));
+    }
+    const QString bill = form->issuingTab()->header().number;
+    press("btnZapisz");
+    clickTab(form->mainPages(), PageFaktury);
+    selectNumbers(find<RegisterGrid>("dbgrdFaktury0"), {bill});
+    whileGoodsIssueOpen(form.get(), [](TFormWydanie *window) {
+        if (!window->checkCeny->isChecked())
+            QTest::mouseClick(window->checkCeny, Qt::LeftButton, {},
+                              QPoint(5, window->checkCeny->height() / 2));
+        QTest::mouseClick(window->btnDrukuj, Qt::LeftButton);
+        QTest::mouseClick(window->btnAnuluj, Qt::LeftButton);
+    });
+    const QString text = pdfText(printed);
+    QSqlQuery stored(data.module()->mainDatabase());
+    ASSERT_TRUE(stored.exec(QStringLiteral("SELECT NAZWA, NETTO_JEDN, BRUTTO_JEDN FROM "
+                                           "WYST_POZYCJE WHERE NR_FAKTURY = '%1' ORDER BY LP")
+                                    .arg(bill)));
+    QStringList storedGross;
+    while (stored.next()) {
+        const QString name = stored.value(0).toString();
+        const QString gross = QString::number(stored.value(2).toDouble(), 'f', 2)
+                                      .replace(QLatin1Char('.'), QLatin1Char(','));
+        storedGross << gross;
+        QStringList cells;
+        for (const QString &row : text.split(QLatin1Char('\n'))) {
+            if (row.contains(name))
+                cells = row.trimmed().split(QRegularExpression(QStringLiteral("\\s{2,}")));
+        }
+        // The cells without their group blanks: 1 000,00 is 1000,00.
+        cells.replaceInStrings(QRegularExpression(QStringLiteral("(\\d) (\\d)")),
+                               QStringLiteral("\\1\\2"));
+        EXPECT_TRUE(cells.contains(gross)) << name.toStdString() << " " << gross.toStdString()
+                                           << "\n" << text.toStdString();
+    }
+    // The prices stored are those typed; the net ones, net over quantity, are not stated.
+    EXPECT_EQ(storedGross.join(QLatin1Char(' ')), QStringLiteral("1000,00 7,12 12,35"));
+    EXPECT_TRUE(text.contains(QStringLiteral("brutto"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("netto")));
 }

@@ -41,14 +41,6 @@ protected:
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
         ASSERT_EQ(form->mainPages()->currentIndex(), index);
     }
-    void pick(const char *combo, const QString &text)
-    {
-        auto *box = find<QComboBox>(combo);
-        const int index = box->findText(text, Qt::MatchFixedString);
-        ASSERT_GE(index, 0) << combo << " " << text.toStdString();
-        box->setCurrentIndex(index);
-        emit box->textActivated(box->itemText(index));
-    }
     void closeWithExit()
     {
         QTest::mouseClick(form->toolbar()->button("btnWyjscie"), Qt::LeftButton);

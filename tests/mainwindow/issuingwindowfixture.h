@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -149,6 +150,27 @@ protected:
         QTest::keyClicks(edit, text);
     }
     void clickTool(const char *name) { QTest::mouseClick(find<QToolButton>(name), Qt::LeftButton); }
+    // Chooses the combo's entry (case ignored) as a user's pick.
+    void pick(const char *combo, const QString &text)
+    {
+        auto *box = find<QComboBox>(combo);
+        const int index = box->findText(text, Qt::MatchFixedString);
+        ASSERT_GE(index, 0) << combo << " " << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->textActivated(box->itemText(index));
+    }
+    // What is printed from here on goes into this PDF file.
+    QString printIntoPdf()
+    {
+        const QString printed = env.path(QStringLiteral("printer.pdf"));
+        host.setPrinterFactory([printed] {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(printed);
+            return printer;
+        });
+        return printed;
+    }
     // Presses "Wystaw jako nową" ("Wczytaj jako nowy" in the bills edition) on the
     // register's current document and answers its question with the option given
     // ("rbWczytaj" reads the document into the tab as a new one); answers the

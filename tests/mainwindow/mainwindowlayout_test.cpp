@@ -187,13 +187,7 @@ TEST_F(MainWindowLayoutTest, BackAndForwardWalkThePagesShown)
 
 TEST_F(MainWindowLayoutTest, RemarksAdditionalTextAndCopiesReachTheBillAndItsPrint)
 {
-    const QString printed = env.path(QStringLiteral("printer.pdf"));
-    host.setPrinterFactory([printed] {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(printed);
-        return printer;
-    });
+    const QString printed = printIntoPdf();
     find<QCheckBox>("checkCzysc")->click();
     compose();
 

@@ -154,6 +154,11 @@ TEST_F(NotesWindowTest, AccountingNoteEditorProposesTheNextNumberAndItsArchiveDe
         EXPECT_EQ(charged->text(), QStringLiteral("12,50"));
         type(credited, QStringLiteral("abc"));
         EXPECT_EQ(credited->text(), QStringLiteral("0,00"));
+        // Typed amounts are rounded once from their text, halves away from zero.
+        type(charged, QStringLiteral("987,645"));
+        EXPECT_EQ(charged->text(), QStringLiteral("987,65"));
+        type(credited, QStringLiteral("0,125"));
+        EXPECT_EQ(credited->text(), QStringLiteral("0,13"));
         typeMemo(text, QStringLiteral("Obciążamy Państwa kosztami\nza opóźnienie"));
         // A preview saves nothing.
         previews = 0;
@@ -182,13 +187,15 @@ TEST_F(NotesWindowTest, AccountingNoteEditorProposesTheNextNumberAndItsArchiveDe
     ASSERT_TRUE(QFile::exists(file)) << folderListing().toStdString();
     const QString printed = pdfText(file);
     for (const char *expected : {"Nota księgowa nr NK/1/2017", "Obciążamy Państwa kosztami",
-                                 "za opóźnienie", "12,50 zł", "0,00 zł", "Obciążyliśmy"})
+                                 "za opóźnienie", "987,65 zł", "0,13 zł", "Obciążyliśmy"})
         EXPECT_TRUE(printed.contains(QString::fromUtf8(expected)))
             << expected << printed.toStdString();
     EXPECT_EQ(stored(QStringLiteral("SELECT TRESC FROM NOTYKSG WHERE NR_NK = 'NK/1/2017'")),
               QStringLiteral("Obciążamy Państwa kosztami\r\nza opóźnienie"));
     EXPECT_DOUBLE_EQ(stored(QStringLiteral("SELECT OBCIAZA FROM NOTYKSG WHERE NR_NK = "
-                                           "'NK/1/2017'")).toDouble(), 12.5);
+                                           "'NK/1/2017'")).toDouble(), 987.65);
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("SELECT UZNAJE FROM NOTYKSG WHERE NR_NK = "
+                                           "'NK/1/2017'")).toDouble(), 0.13);
     EXPECT_EQ(counter(CounterFamily::AccountingNote), 3);
 
     // The archive orders numbers by length; two notes deleted rewind the counter.

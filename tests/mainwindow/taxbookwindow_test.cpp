@@ -124,7 +124,7 @@ TEST_F(TaxBookWindowTest, entriesAreAddedCorrectedListedPrintedAndRemovedFromThe
     // Amounts are rewritten when the field is left.
     const std::pair<const char *, const char *> amounts[] = {
             {"12.5", "12,50"}, {"", "0,00"}, {"abc", "0,00"}, {"-1 234,567", "-1234,57"},
-            {"7", "7,00"}};
+            {"987,645", "987,65"}, {"0,125", "0,13"}, {"-0,125", "-0,13"}, {"7", "7,00"}};
     for (const auto &[typed, expected] : amounts)
         EXPECT_EQ(amountAfterTyping(QLatin1String(typed)), QLatin1String(expected)) << typed;
 
@@ -167,9 +167,12 @@ TEST_F(TaxBookWindowTest, entriesAreAddedCorrectedListedPrintedAndRemovedFromThe
     EXPECT_EQ(shown("edtNumberPKPiR"), QStringLiteral("2/01/2017"));
     EXPECT_EQ(shown("edtAmountPKPiR"), QStringLiteral("0"));
     pickWithKeys("cbbPurchaserPKPiR", QStringLiteral("ACME"));
-    EXPECT_EQ(amountAfterTyping(QStringLiteral("3")), QStringLiteral("3,00"));
+    EXPECT_EQ(amountAfterTyping(QStringLiteral("987,645")), QStringLiteral("987,65"));
     click("btnSaveEntryPKPiR");
     EXPECT_EQ(taxBookCounter(), counterBefore + 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KSIEGA WHERE NR_KSIEGA = '2/01/2017' "
+                                   "AND KWOTA = 987.65")),
+              1);
     EXPECT_EQ(shown("edtNumberPKPiR"), QStringLiteral("3/01/2017"));
     QSqlQuery invoice(data.module()->mainDatabase());
     ASSERT_TRUE(invoice.exec(QStringLiteral(

@@ -83,10 +83,22 @@ TEST_F(WareEditorTest, pricesFollowEachOtherThroughTheRate)
     net->edtNet->setText(QStringLiteral("12.5"));
     leave(net->edtNet);
     EXPECT_EQ(net->edtNet->text(), QStringLiteral("12,50"));
+    // Rounded once from the text, halves away from zero.
+    chooseRate(net.get(), QStringLiteral("23"));
+    net->edtNet->setText(QStringLiteral("987,645"));
+    leave(net->edtNet);
+    EXPECT_EQ(net->edtNet->text(), QStringLiteral("987,65"));
+    EXPECT_EQ(net->edtGross->text(), QStringLiteral("1214,81"));
+    net->edtNet->setText(QStringLiteral("0,125"));
+    leave(net->edtNet);
+    EXPECT_EQ(net->edtNet->text(), QStringLiteral("0,13"));
 
     auto gross = makeForm(m_invoices, 1);
     EXPECT_TRUE(gross->rbGross->isChecked());
     EXPECT_FALSE(gross->edtNet->isEnabled());
+    gross->edtGross->setText(QStringLiteral("987,645"));
+    leave(gross->edtGross);
+    EXPECT_EQ(gross->edtGross->text(), QStringLiteral("987,65"));
     gross->edtGross->setText(QStringLiteral("100"));
     leave(gross->edtGross);
     EXPECT_EQ(gross->edtNet->text(), QStringLiteral("81,30"));

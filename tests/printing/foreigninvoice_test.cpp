@@ -277,3 +277,22 @@ TEST_F(ForeignInvoice, AWrappedNameStretchesEveryCellOfItsRow)
     // The design height of a row (20) is no longer where the price cell ends.
     EXPECT_FALSE(ruledNear(name->rect.top() + 20));
 }
+
+// On the gross basis the British invoice's rate is the gross unit price typed, with its
+// discount already in it: the discount column gives the discount in per cent, and the
+// totals stay those of the net amounts.
+TEST_F(ForeignInvoice, BritishInvoiceOnTheGrossBasisStatesTheGrossRateAndTheDiscountInPerCent)
+{
+    world.items->types().vatVariant = 1;
+    world.items->setCalculationBasis(1);
+    world.addLine(QStringLiteral("Consulting"), 2, 184.5, QStringLiteral("23"));
+    Iitem *discounted = world.addLine(QStringLiteral("Training"), 1, 123, QStringLiteral("23"));
+    discounted->setRabatPr(10);
+    world.items->renumber(true);
+    world.items->buildVatRates(false);
+    const QString text = printed<invoiceGb>(data(), texts(),
+                                            QStringLiteral("Invoice_7_03_2017_ZAG_Bristol_Ltd.pdf"));
+    expectAll(text, {"Gross Rate", "184,50", "110,70", "10%", "Discount:", "Total Gross:"});
+    // The net rates before the discount, 150,00 and 100,00, are not stated.
+    expectNone(text, {"150,00", " 100,00 "});
+}

@@ -11,6 +11,8 @@
 #include <printing/invoicegb.h>
 #include <printing/invoiceie.h>
 #include <printing/paragon.h>
+#include <printing/rachunekkoryg.h>
+#include <printing/zlecenie.h>
 #include <printing/preparedpage.h>
 #include <printing/rachunek.h>
 #include <printing/rechnung.h>
@@ -198,6 +200,29 @@ QStringList valuesAway(const PreparedPages &pages, const std::vector<Beside> &pa
     return found;
 }
 
+// A clean world for one layout: its previews land in pages, and the lines and the lines
+// before a correction are of the layout's kind, print language and procedure.
+struct LayoutWorld
+{
+    explicit LayoutWorld(const Layout &layout)
+    {
+        world.host.setPreviewer(
+                [this](const PreparedPages &prepared, const QString &, const QString &) {
+                    pages = prepared;
+                });
+        before->getCurrency().setCode(QStringLiteral("PLN"));
+        for (IdocumentItems *list : {world.items.get(), before.get()}) {
+            list->types().kind = qint16(layout.kind);
+            list->types().printLanguage = qint16(layout.language);
+            list->types().vatProcedure = qint16(layout.procedure);
+        }
+    }
+
+    PrintoutWorld world;
+    PreparedPages pages;
+    std::unique_ptr<IdocumentItems> before = newDocumentItems();
+};
+
 class PrintoutLayout : public ::testing::TestWithParam<std::tuple<int, int, int>>
 {
 };
@@ -212,19 +237,10 @@ TEST_P(PrintoutLayout, noItemOverlapsAnotherAndEveryValueStandsBesideItsCaption)
     const Amount &amount = s_amounts[amountIndex];
     const QStringList &rates = rateCount == 1 ? s_oneRate : s_threeRates;
 
-    PrintoutWorld world;
-    PreparedPages pages;
-    world.host.setPreviewer(
-            [&pages](const PreparedPages &prepared, const QString &, const QString &) {
-                pages = prepared;
-            });
-    auto before = newDocumentItems();
-    before->getCurrency().setCode(QStringLiteral("PLN"));
-    for (IdocumentItems *list : {world.items.get(), before.get()}) {
-        list->types().kind = qint16(layout.kind);
-        list->types().printLanguage = qint16(layout.language);
-        list->types().vatProcedure = qint16(layout.procedure);
-    }
+    LayoutWorld laid(layout);
+    PrintoutWorld &world = laid.world;
+    const PreparedPages &pages = laid.pages;
+    std::unique_ptr<IdocumentItems> &before = laid.before;
     fillLines(*world.items, amount.gross, rates);
     // The correction takes the first line back whole.
     fillLines(*before, amount.gross, rates);
@@ -268,3 +284,129 @@ INSTANTIATE_TEST_SUITE_P(Templates, PrintoutLayout,
                          ::testing::Combine(::testing::Range(0, int(layouts().size())),
                                             ::testing::Range(0, 3), ::testing::Values(1, 3)),
                          layoutName);
+
+namespace {
+
+// The lines of a document of the gross basis: the unit gross price as the seller typed
+// it, and as every printout that prints lines states it (two places, grouped). Their
+// net unit prices, net over quantity, are 20,00, 10,04, 5,79, 0,00 and 81,30.
+struct TypedLine
+{
+    const char *name;
+    double quantity;
+    double grossPrice;
+    const char *printed;
+};
+const TypedLine s_typedLines[] = {{"Tusz", 0.001, 33.3333, "33,33"},
+                                  {"Wkład", -2.5, 12.34567, "12,35"},
+                                  {"Klej", 1.5, 7.12345, "7,12"},
+                                  {"Serwis", 0, 1000, "1000,00"},
+                                  {"Papier", 1, 100, "100,00"}};
+
+void fillTypedLines(IdocumentItems &list)
+{
+    list.setCalculationBasis(1);
+    for (const TypedLine &typed : s_typedLines) {
+        Iitem *line = list.newLine();
+        line->setNazwa(QString::fromUtf8(typed.name));
+        line->setIlosc(typed.quantity);
+        line->setJm(QStringLiteral("szt."));
+        line->setBruttoJedn(typed.grossPrice);
+        line->setVat(QStringLiteral("23"));
+        list.addLine(line);
+    }
+    list.renumber(true);
+    list.buildVatRates(false);
+}
+
+// The texts of the items of those names a printout printed, in page order; amounts
+// without their group blanks.
+QStringList printed(const PreparedPages &pages, const QStringList &names, bool amounts)
+{
+    QStringList texts;
+    for (const PreparedPage &page : pages) {
+        for (const PreparedItem &item : page.items) {
+            if (names.contains(item.name)) {
+                QString text = item.text();
+                if (amounts)
+                    text.remove(QRegularExpression(QStringLiteral("\\s")));
+                texts << text;
+            }
+        }
+    }
+    return texts;
+}
+
+} // namespace
+
+// Every printout that prints lines, in every layout and print language, on the gross
+// basis: each line's unit price is the gross one the seller typed (a line of no quantity
+// keeps its own), in both states of a correction; no caption names a net unit price;
+// and the layout holds as on the net basis: nothing overlaps, runs out of its cell or
+// is broken.
+TEST(GrossBasisPrintouts, everyLayoutStatesTheTypedGrossUnitPriceInItsLanguage)
+{
+    std::vector<Layout> all = layouts();
+    all.push_back({"order", 13, 0, 0,
+                   [](PrintoutWorld &w, IdocumentItems &) {
+                       OrderTexts texts;
+                       texts.title = QStringLiteral("Zlecenie naprawy");
+                       zlecenie(dataOf(w), texts).prepare(ReportPreview);
+                   },
+                   {}});
+    all.push_back({"billCorrection", 4, 0, 0,
+                   [](PrintoutWorld &w, IdocumentItems &before) {
+                       rachunekKoryg(dataOf(w), correctionOf(before)).prepare(ReportPreview);
+                   },
+                   {}});
+    const QStringList captions = {QStringLiteral("lblCenaNetto"), QStringLiteral("lblCenaBrutto"),
+                                  QStringLiteral("lblCena")};
+    const QStringList cells = {QStringLiteral("cCenaNetto"), QStringLiteral("cCenaBrutto"),
+                               QStringLiteral("cPCenaNetto"), QStringLiteral("cPCenaBrutto"),
+                               QStringLiteral("cCena"), QStringLiteral("cPCena")};
+    static const QRegularExpression netWords(
+            QStringLiteral("netto|\\bnet\\b|bez DPH|\\bHT\\b|^Rate$|^Unit Price$"),
+            QRegularExpression::CaseInsensitiveOption);
+    for (const Layout &layout : all) {
+        SCOPED_TRACE(std::string(layout.name) + " " + std::to_string(layout.language));
+        LayoutWorld laid(layout);
+        PrintoutWorld &world = laid.world;
+        const PreparedPages &pages = laid.pages;
+        std::unique_ptr<IdocumentItems> &before = laid.before;
+        for (IdocumentItems *list : {world.items.get(), before.get()})
+            fillTypedLines(*list);
+        QStringList expected;
+        for (const TypedLine &typed : s_typedLines)
+            expected << QString::fromUtf8(typed.printed);
+        const std::string name(layout.name);
+        if (name.find("orrection") != std::string::npos) {
+            // The correction takes the first line back whole: it keeps its price.
+            for (IdocumentItems *list : {world.items.get(), before.get()})
+                list->types().correctionTarget = 1;
+            world.items->first()->setIlosc(0);
+            world.items->first()->calculate(1, QStringLiteral("23"));
+            world.items->buildVatRates(false);
+            expected += expected;
+        }
+        layout.print(world, *before);
+        ASSERT_FALSE(pages.empty());
+
+        EXPECT_EQ(printed(pages, cells, true).join(QLatin1Char(' ')).toStdString(),
+                  expected.join(QLatin1Char(' ')).toStdString())
+                << reportTextDump(pages).toStdString();
+        const QStringList shownCaptions = printed(pages, captions, false);
+        EXPECT_FALSE(shownCaptions.isEmpty());
+        for (const QString &caption : shownCaptions)
+            EXPECT_FALSE(netWords.match(caption).hasMatch()) << caption.toStdString();
+        EXPECT_EQ(listed(overlappingTexts(pages)), "") << reportTextDump(pages).toStdString();
+        EXPECT_EQ(listed(crossedTexts(pages)), "");
+        EXPECT_EQ(listed(wordsBrokenInside(pages)), "");
+        EXPECT_EQ(listed(textsOutsideTheirCells(pages)), "");
+        EXPECT_EQ(listed(splitAmounts(pages)), "");
+        if (qEnvironmentVariableIsSet("KORTUM_KEEP_SAMPLE"))
+            writeReportPdf(pages, qEnvironmentVariable("KORTUM_KEEP_SAMPLE")
+                                          + QStringLiteral("/gross-%1-%2.pdf")
+                                                    .arg(QLatin1String(layout.name))
+                                                    .arg(layout.language));
+    }
+}

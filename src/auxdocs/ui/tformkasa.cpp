@@ -56,9 +56,7 @@ QLineEdit *edit(const char *name, QWidget *parent, bool enabled = true)
 
 double amountOf(const QLineEdit *line)
 {
-    double value = 0;
-    parseAmountText(formatMoneyText(line->text(), 4), &value);
-    return value;
+    return typedAmount(line->text(), 4);
 }
 
 } // namespace

@@ -51,9 +51,7 @@ QLineEdit *amountEdit(const char *name, QWidget *parent)
 
 double amountOf(const QLineEdit *edit)
 {
-    double value = 0;
-    parseAmountText(formatMoneyText(edit->text(), 2), &value);
-    return value;
+    return typedAmount(edit->text(), 2);
 }
 
 } // namespace

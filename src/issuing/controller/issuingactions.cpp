@@ -219,15 +219,17 @@ void IssuingActions::newDocument(bool afterSave)
 
 void IssuingActions::newDocumentForStored(const QString &number)
 {
+    // Before anything of the load changes the tab (its issue-date lock, "pro-forma").
+    if (!m_ownState)
+        m_ownState = IssuingOwnState::of(m_tab, *this);
+    const IssuingOwnState own = *m_ownState;
     {
         const QScopedValueRollback<bool> skipped(m_proposalSkipped, true);
         newDocument();
     }
-    // The reset has just shown the tab's own state: it is set aside before the stored
-    // document's values replace it. A reset that could not run leaves the state set
-    // aside by the load before, which is the tab's own.
-    if (!m_ownState)
-        m_ownState = IssuingOwnState::of(m_tab, *this);
+    // The reset has put the own settings back, and a reset that could not run left them
+    // set aside: either way they stay aside while the stored document is shown.
+    m_ownState = own;
     setLoadedDocument(number);
 }
 
@@ -673,6 +675,8 @@ void IssuingActions::printPurchaserNameClicked(IssuingTabController &tab)
 void IssuingActions::setRemarksMode(int mode)
 {
     m_remarksMode = mode;
+    if (mode == 1 || mode == 2)
+        m_remarksShown = mode;
     m_signature->remarksMode = qint16(mode);
     m_signature->setRemarksPicture(mode == 2 ? &m_remarksPicture : nullptr);
 }

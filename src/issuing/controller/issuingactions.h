@@ -45,8 +45,10 @@ public:
     // After a save the purchaser and goods lists stay as they are (a save
     // changes neither).
     void newDocument(bool afterSave = false);
-    // The new document a stored one is read into: the stored document brings its
-    // number, so none is proposed, and the tab holds that document from here on.
+    // The new document a stored one is read into: the tab's own settings are set aside
+    // first, as they stand (a stored document shown already has set them aside); the
+    // stored document brings its number, so none is proposed, and the tab holds that
+    // document from here on.
     void newDocumentForStored(const QString &number);
     // The four output buttons (0 preview, 1 print, 2 PDF, 4 save), over every
     // purchaser when the purchaser reads "-- wszyscy --"; "Nowy" follows a
@@ -97,6 +99,7 @@ public:
     void setMergedGoodsIssueNumbers(const QStringList &numbers) { m_mergedWz = numbers; }
     QStringList mergedGoodsIssueNumbers() const { return m_mergedWz; }
     NumberProposal &numberProposal() { return m_proposal; }
+    const NumberProposal &numberProposal() const { return m_proposal; }
     // Leaving the number field.
     void numberFieldLeft();
     // "Odśwież numer dokumentu".
@@ -114,6 +117,9 @@ public:
     void setShowBalance(bool on) { m_showBalance = on; }
     bool showBalance() const { return m_showBalance; }
     int remarksMode() const { return m_remarksMode; }
+    // Which of the remarks' text (1) and picture (2) the box shows, ticked or not:
+    // ticking "drukuj" prints that one. Modes 1 and 2 show theirs; 0 keeps it.
+    int remarksShown() const { return m_remarksShown; }
     const QImage &remarksPicture() const { return m_remarksPicture; }
     void remarksTextChanged(const QString &text);
     // Leaving the remarks memo stores the text as the tab's own; a text another
@@ -137,9 +143,9 @@ public:
     bool additionalTextEnabled() const { return m_additionalTextOn; }
     void copiesChanged(const QString &text);
     int copies() const { return m_copies; }
-    // The tab's own texts, remarks and print choices are set aside by the first stored
-    // document or order read into it (newDocumentForStored); "Nowy" and closing put them
-    // back while a stored document is shown (and do nothing otherwise).
+    // The tab's own settings (IssuingOwnState) are set aside by the first stored document
+    // or order read into it (newDocumentForStored), as the user left them; "Nowy" and
+    // closing put them back while a stored document is shown (and do nothing otherwise).
     void restoreIssuingState();
 
     // ---- Hooks of the controller ------------------------------------------------
@@ -241,6 +247,7 @@ private:
     // The remarks picture as this desk read or stored it last.
     QByteArray m_remarksPictureRead;
     int m_remarksMode = 0;
+    int m_remarksShown = 1;
     bool m_showBalance = false;
     int m_copies = 1;
     std::optional<IssuingOwnState> m_ownState;

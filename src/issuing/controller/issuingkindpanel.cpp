@@ -438,6 +438,8 @@ void IssuingKindPanel::clearDocumentTexts()
     m_state.orderRemarks.clear();
     m_state.sellerInformation.clear();
     m_state.orderNumber.clear();
+    m_state.correctedNumber.clear();
+    m_state.correctionReason.clear();
     m_state.advanceStage = advanceStageName(0);
     if (m_storedLanguage) {
         m_storedLanguage.reset();

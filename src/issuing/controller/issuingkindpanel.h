@@ -140,7 +140,8 @@ public:
     void exemptionVisibilityClicked(bool checked);
     void setExemptionType(int type);
     void setExemptionBasis(const QString &text);
-    // "Nowy" empties the texts of the export and order pages and the order number.
+    // "Nowy" empties the texts of the export, order and correction pages and the order
+    // number.
     void clearDocumentTexts();
     // Unticks "duplikat".
     void clearDuplicate();

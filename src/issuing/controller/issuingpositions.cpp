@@ -45,11 +45,11 @@ const QStringList &paidOnRefreshForms()
     return forms;
 }
 
-// A typed amount: cleaned in decimal mode ("1.5" -> 1,5, "abc" -> 0) and rounded once,
-// half away from zero, from its decimal text to `places` ("599,09499" -> 599,09).
-double typedAmount(const QString &text, int places)
+// The paid amount as typed: cleaned in decimal mode ("1.5" -> 1,5, "abc" -> 0), then
+// read as every typed amount is ("599,09499" -> 599,09).
+double typedPaid(const QString &text, int places)
 {
-    return Money::fromText(sanitizeNumber(text, true), places).toDouble();
+    return typedAmount(sanitizeNumber(text, true), places);
 }
 
 // A number typed or pasted into a cell of the lines: digits with one decimal separator
@@ -75,12 +75,9 @@ bool readCellNumber(const QString &text, bool percent, double *value)
         return false;
     // The line's columns keep four places: the number is rounded once from its text,
     // before anything is computed from it (2,00005 pieces are 2,0001).
-    const std::optional<Money> read = Money::parse(kept, 4);
-    if (read && read->isValid()) {
-        *value = read->toDouble();
+    if (readTypedAmount(kept, 4, value))
         return true;
-    }
-    // Beyond the range of money: read as it is, so that the limit is told.
+    // Beyond the range of amounts: read as it is, so that the limit is told.
     kept.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     *value = kept.toDouble(&ok);
@@ -191,7 +188,7 @@ void IssuingTabController::confirmItems()
         return;
     EventsPause pause(m_positionsEventsEnabled);
     try {
-        setPaidAmount(typedAmount(m_paidText, getPrecision()));
+        setPaidAmount(typedPaid(m_paidText, getPrecision()));
         m_items->renumber(storedDocumentLoaded());
         m_showsTaxExemption = m_items->hasExemptItem();
     } catch (const std::exception &e) {
@@ -515,6 +512,10 @@ void IssuingTabController::refreshTotals()
                 amountText(m_items->vatTotal(false) - m_originalItems->vatTotal(false));
             m_totals.correctionGross =
                 amountText(m_items->grossTotal(false) - m_originalItems->grossTotal(false));
+        } else {
+            m_totals.correctionNet.clear();
+            m_totals.correctionVat.clear();
+            m_totals.correctionGross.clear();
         }
         if (paidOnRefreshForms().contains(m_header.paymentForm) && m_items->types().kind != 6)
             setPaidAmount(m_items->grossTotal(false));
@@ -614,7 +615,7 @@ void IssuingTabController::paidEditFinished()
 {
     if (m_paidText != m_totals.paid)
         m_edited = true;
-    setPaidAmount(typedAmount(m_paidText, getPrecision()));
+    setPaidAmount(typedPaid(m_paidText, getPrecision()));
     recalculatePayment();
 }
 

@@ -79,7 +79,6 @@ bool OrderLoader::loadOrder(const QString &number)
         const StoredReads reads;
         if (!OrderDocument::locate(number, true))
             return false;
-        m_actions.setIssueDateLock(false);
         // The tab shows the document once, when it is read whole.
         const IssuingTabController::SignalHold hold(m_tab);
         const QSqlRecord row = orderRow(number);
@@ -92,6 +91,7 @@ bool OrderLoader::loadOrder(const QString &number)
         // The tab's own state is set aside, and from here the tab holds a stored
         // document: nothing proposes a number.
         m_actions.newDocumentForStored(number);
+        m_actions.setIssueDateLock(false);
         IssuingKindPanel &kind = m_tab.kindPanel();
         if (kind.state().proforma)
             kind.proformaClicked(false);

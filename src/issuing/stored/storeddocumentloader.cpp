@@ -171,12 +171,13 @@ bool StoredDocumentLoader::loadRow(const RegisterModel &model, int row, ArchiveR
 
 void StoredDocumentLoader::beginLoading(const QString &number)
 {
+    // The tab's own settings are set aside as the user left them; from here the tab
+    // holds a stored document: nothing proposes a number.
+    m_actions.newDocumentForStored(number);
     m_actions.setIssueDateLock(false);
     // A pro forma shown before does not make the next document one.
     if (m_tab.kindPanel().state().proforma)
         m_tab.kindPanel().proformaClicked(false);
-    // From here the tab holds a stored document: nothing proposes a number.
-    m_actions.newDocumentForStored(number);
     // A stored invoice shown for correction prints without the buyer's balance.
     if (m_actions.interactiveMode())
         m_actions.setShowBalance(false);

@@ -309,8 +309,10 @@ QWidget *IssuingLowerPages::buildRemarks()
     connect(m_remarksOn, &QCheckBox::clicked, this, [this](bool checked) {
         if (!m_actions)
             return;
-        // Ticked: text while the memo is shown, else the picture.
-        m_actions->setRemarksMode(checked ? (m_remarks->isHidden() ? 2 : 1) : 0);
+        // Ticked: the one of text and picture the box shows (text where a kind has no
+        // picture).
+        const int shown = m_panel->layout().remarksTextOnly ? 1 : m_actions->remarksShown();
+        m_actions->setRemarksMode(checked ? shown : 0);
         showRemarksMode();
     });
     connect(m_remarksTextButton, &QToolButton::clicked, this, [this] {
@@ -366,15 +368,16 @@ void IssuingLowerPages::showRemarksMode()
                          ? 1
                          : m_actions->remarksMode();
     showChecked(m_remarksOn, mode != 0);
-    if (mode == 1) {
-        m_remarks->show();
-        m_remarksPicture->hide();
-    } else if (mode == 2) {
-        m_remarksPicture->setPixmap(QPixmap::fromImage(m_actions->remarksPicture()));
+    // The picture box holds the picture of the document shown, shown or not.
+    const QImage &picture = m_actions->remarksPicture();
+    if (picture.cacheKey() != m_shownPicture) {
+        m_remarksPicture->setPixmap(QPixmap::fromImage(picture));
+        m_shownPicture = picture.cacheKey();
+    }
+    if (m_actions->remarksShown() == 2 && !layout.remarksTextOnly) {
         m_remarksPicture->show();
         m_remarks->hide();
-    }
-    if (layout.remarksTextOnly) {
+    } else {
         m_remarks->show();
         m_remarksPicture->hide();
     }

@@ -93,6 +93,8 @@ private:
     QCheckBox *m_remarksOn = nullptr;
     QPlainTextEdit *m_remarks = nullptr;
     QLabel *m_remarksPicture = nullptr;
+    // The cache key of the picture the box holds.
+    qint64 m_shownPicture = 0;
     QToolButton *m_remarksTextButton = nullptr;
     QToolButton *m_remarksPictureButton = nullptr;
     QGroupBox *m_additionalGroup = nullptr;

@@ -430,8 +430,7 @@ void TaxBookPage::clearEntry()
 void TaxBookPage::saveEntry()
 {
     // The typed amount counts as it would after leaving the field.
-    double amount = 0;
-    parseAmountText(formatMoneyText(sanitizeNumber(m_amount->text(), true), 2), &amount);
+    const double amount = typedAmount(sanitizeNumber(m_amount->text(), true), 2);
     taxBook entry(m_seller->currentText(), m_purchaser->currentText(), m_number->text(),
                   m_documentNumber->text(), m_event->currentText(), m_column->currentText(),
                   amount, m_date->date());
