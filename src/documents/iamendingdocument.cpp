@@ -359,6 +359,14 @@ bool IAmendingDocument::save(const QString &headerTable, const QString &itemTabl
         return false;
 
     const bool stored = locate(headerTable, m_number, false);
+    // A correction opened as a new one whose number another desk's save took
+    // meanwhile: where that save corrected this document, the state it was
+    // opened from is gone, and that is what the user hears (no offer of
+    // another number).
+    if (stored && m_openedFrom && bookedStateMoved(headerTable).value_or(false)) {
+        showMessageText(MessageType::Warning, movedMeanwhileText(m_correctedNumber));
+        return false;
+    }
     // A later correction was measured against this one's lines after: they
     // stay as they are while it exists.
     if (stored) {
@@ -389,16 +397,12 @@ bool IAmendingDocument::save(const QString &headerTable, const QString &itemTabl
     // (another desk's correction, one dated before the last, a document
     // stored anew would each have moved it).
     bool moved = false;
-    if (ok && !stored && originalTable(correctionTarget())) {
-        const std::optional<BookedState> now =
-                bookedState(headerTable, m_correctedNumber, correctionTarget());
-        const BookedState openedFrom = m_openedFrom ? *m_openedFrom
-                : m_itemsBefore                     ? stateOfLines(*m_itemsBefore)
-                                                    : BookedState();
-        if (!now) {
+    if (ok && !stored) {
+        const std::optional<bool> changed = bookedStateMoved(headerTable);
+        if (!changed) {
             ok = false;
             error = QStringLiteral("booked state");
-        } else if (!now->sameAs(openedFrom)) {
+        } else if (*changed) {
             ok = false;
             moved = true;
         }
@@ -439,6 +443,20 @@ bool IAmendingDocument::save(const QString &headerTable, const QString &itemTabl
         }
     }
     return ok;
+}
+
+std::optional<bool> IAmendingDocument::bookedStateMoved(const QString &headerTable) const
+{
+    if (!originalTable(correctionTarget()))
+        return false;
+    const std::optional<BookedState> now =
+            bookedState(headerTable, m_correctedNumber, correctionTarget());
+    if (!now)
+        return std::nullopt;
+    const BookedState openedFrom = m_openedFrom ? *m_openedFrom
+            : m_itemsBefore                     ? stateOfLines(*m_itemsBefore)
+                                                : BookedState();
+    return !now->sameAs(openedFrom);
 }
 
 QString IAmendingDocument::movedMeanwhileText(const QString &correctedNumber)

@@ -145,6 +145,10 @@ protected:
 private:
     bool post(QSqlDatabase &db, const QString &headerTable, const QString &itemTable,
               bool inserting, QString *error);
+    // Whether the corrected document's booked state is no longer the one the
+    // correction was opened from (its lines before where no opening was
+    // recorded); none when it could not be read (logged).
+    std::optional<bool> bookedStateMoved(const QString &headerTable) const;
     static QString bookedCorrection(const QString &headerTable, const QString &correctedNumber,
                                     int target, const QStringList &heads);
     double advanceChainPaid() const;

@@ -46,7 +46,7 @@ TEST(ServerWriter, CorrectsTheBill)
                 ASSERT_EQ(env.presenter().count(), 0) << boxTexts().join('|').toStdString();
                 QLineEdit *reason = find<QLineEdit>("ED_Przyczyna");
                 reason->setFocus();
-                QTest::keyClicks(reason, QStringLiteral("Zmiana ilości"));
+                QTest::keyClicks(reason, QStringLiteral("Zwrot towaru"));
                 // A quantity of the desk's own, a quarter to two and a quarter.
                 const int quarters = 1 + (desk + attempt) % 9;
                 typeIntoCell(0, "ILOSC", QString::number(quarters / 4.0).replace('.', ','));
