@@ -52,13 +52,20 @@ TEST(ServerWriter, CorrectsTheBill)
                 typeIntoCell(0, "ILOSC", QString::number(quarters / 4.0).replace('.', ','));
                 env.presenter().clear();
                 press("btnZapisz");
-                const QStringList told = boxTexts();
+                // The offer of the next free number, where one is asked, is
+                // taken (the recorder's default answer).
+                QStringList told;
+                for (const MessageRequest &request : env.presenter().requests()) {
+                    if (request.icon != MessageIcon::Question)
+                        told << request.text;
+                }
                 if (told.isEmpty()) {
                     ++saved;
                     continue;
                 }
                 // Refused: the bill was corrected meanwhile, and the box says so.
-                ASSERT_EQ(told, QStringList{IAmendingDocument::movedMeanwhileText(s_bill)})
+                ASSERT_EQ(told.join('|').toStdString(),
+                          IAmendingDocument::movedMeanwhileText(s_bill).toStdString())
                         << order.tag.toStdString() << ' ' << attempt;
                 ++refused;
             }
