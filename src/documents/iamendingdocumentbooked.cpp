@@ -189,6 +189,15 @@ double amountOf(const LineSet &set, int lp, const char *column)
 
 const char *const documentLines[] = {"WYST_POZYCJE", "WYST_POZYCJE_ZAL", "POZYCJE_ZAK"};
 
+// The stored lines of the corrected document of the target.
+bool readDocumentLines(int target, const QString &number, LineSet *set)
+{
+    return readLines(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY LP")
+                             .arg(QLatin1String(documentLines[target - 1]),
+                                  QLatin1String(originalTable(target)->numberColumn)),
+                     number, set);
+}
+
 QString correctionLinesTable(const QString &headerTable)
 {
     return headerTable == QLatin1String("FAKTURY_KORYG_RR") ? QStringLiteral("WYST_POZYCJE_KORYG_RR")
@@ -441,12 +450,8 @@ std::optional<QList<QSqlRecord>> linesOf(const Chain &chain, const QString &head
         return booked;
     }
 
-    const OriginalTable *original = originalTable(target);
     LineSet document;
-    if (!readLines(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY LP")
-                           .arg(QLatin1String(documentLines[target - 1]),
-                                QLatin1String(original->numberColumn)),
-                   corrected, &document))
+    if (!readDocumentLines(target, corrected, &document))
         return std::nullopt;
     QHash<QString, LineSet> lines;
     for (const ChainEntry &correction : chain.corrections) {
@@ -531,10 +536,7 @@ std::optional<QList<QSqlRecord>> IAmendingDocument::bookedLines(const QString &h
     QList<QSqlRecord> stateLines = *lines;
     if (chain->corrections.isEmpty()) {
         LineSet document;
-        if (!readLines(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY LP")
-                               .arg(QLatin1String(documentLines[target - 1]),
-                                    QLatin1String(original->numberColumn)),
-                       correctedNumber, &document))
+        if (!readDocumentLines(target, correctedNumber, &document))
             return std::nullopt;
         for (const int lp : std::as_const(document.order))
             stateLines.append(document.byLp.value(lp));

@@ -816,6 +816,40 @@ protected:
         return out.str();
     }
 
+    // The change the k-th state's correction stores in its header, net, VAT
+    // and gross in the document's currency, against the law's (its state
+    // less the state before it); empty when they agree.
+    std::string storedChangeDiffers(const Doc &doc, size_t k)
+    {
+        const QString table = doc.kind == law::Kind::Rr ? QStringLiteral("FAKTURY_KORYG_RR")
+                                                        : QStringLiteral("FAKTURY_KORYG");
+        const QString &number = doc.corrections.at(int(k) - 1);
+        const QList<QVariantList> rows =
+                select(QStringLiteral("SELECT NETTO, WARTOSCVAT, BRUTTO FROM %1 WHERE "
+                                      "NR_F_KORYG = ?")
+                               .arg(table),
+                       {number});
+        if (rows.size() != 1)
+            return number.toStdString() + ": no stored header; ";
+        const Figure after = total(rateFigures(doc.states[k], doc.basis));
+        const Figure before = total(rateFigures(doc.states[k - 1], doc.basis));
+        const Int expected[] = {after.net - before.net, after.vat - before.vat,
+                                after.gross() - before.gross()};
+        std::ostringstream out;
+        for (int i = 0; i < 3; ++i) {
+            if (grosze(rows[0].value(i).toDouble()) != expected[i]) {
+                out << number.toStdString() << " stores the change "
+                    << dotted(grosze(rows[0].value(0).toDouble())).toStdString() << ' '
+                    << dotted(grosze(rows[0].value(1).toDouble())).toStdString() << ' '
+                    << dotted(grosze(rows[0].value(2).toDouble())).toStdString() << " expected "
+                    << dotted(expected[0]).toStdString() << ' ' << dotted(expected[1]).toStdString()
+                    << ' ' << dotted(expected[2]).toStdString() << "; ";
+                break;
+            }
+        }
+        return out.str();
+    }
+
     // The stored lines of the k-th state (a correction stores its lines
     // after it): each line's quantity, the basis' unit price as typed and
     // its value, and net plus VAT making the gross; empty when they agree.
@@ -899,8 +933,11 @@ void DocumentLaw::check(const std::vector<Doc> &docs)
         if (!header.empty())
             fail(doc, header);
         std::string lines;
-        for (size_t k = 0; k < doc.states.size(); ++k)
+        for (size_t k = 0; k < doc.states.size(); ++k) {
             lines += storedLinesDiffer(doc, k);
+            if (k > 0)
+                lines += storedChangeDiffers(doc, k);
+        }
         if (!lines.empty())
             fail(doc, lines);
         const std::string shown = tabDiffers(doc);
