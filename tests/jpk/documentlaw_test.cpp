@@ -2077,3 +2077,40 @@ TEST_F(CorrectionRoadCase, AnAdvanceShareOnHalfAGroszIsBookedAsPrinted)
     ASSERT_TRUE(store(doc));
     check({doc});
 }
+
+// An advance invoice and an RR invoice, each corrected once: "Popraw dokument"
+// on either and "Zapisz" is refused with a box naming its correction, and its
+// stored header stays as it was.
+TEST_F(CorrectionRoadCase, ACorrectedAdvanceOrRrInvoiceIsNotRewritten)
+{
+    struct Shape
+    {
+        law::Kind kind;
+        const char *table;
+        const char *key;
+    };
+    for (const Shape &shape : {Shape{law::Kind::Advance, "FAKTURY_ZAL", "NR_F_ZAL"},
+                               Shape{law::Kind::Rr, "ZAKUPOWE", "NR_FAKTURY"}}) {
+        SCOPED_TRACE(kindName(shape.kind));
+        Doc doc = invoice(s_currencies[0], 0,
+                          {state({typedLine("2", "100", "8")}, 10000, QDate(2017, 6, 1)),
+                           state({typedLine("1", "100", "8")}, 10000, QDate(2017, 6, 5))});
+        doc.kind = shape.kind;
+        doc.number = QStringLiteral("%1/2017").arg(QLatin1String(shape.table));
+        doc.corrections = {QStringLiteral("K-%1/2017").arg(QLatin1String(shape.table))};
+        if (shape.kind == law::Kind::Advance)
+            doc.paid = 10000;
+        ASSERT_TRUE(store(doc));
+        const QString header = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                       .arg(QLatin1String(shape.table), QLatin1String(shape.key));
+        const QList<QVariantList> before = select(header, {doc.number});
+        ASSERT_TRUE(shape.kind == law::Kind::Advance ? loader->loadAdvance(doc.number)
+                                                     : loader->loadPurchase(doc.number, 0, 32));
+        env.presenter().clear();
+        EXPECT_FALSE(actions->output(ActionSave));
+        EXPECT_EQ(toldTexts(), QStringList{IAmendingDocument::correctedDocumentText(
+                                       doc.number, doc.corrections)});
+        EXPECT_EQ(select(header, {doc.number}), before);
+        actions->newDocument();
+    }
+}

@@ -527,9 +527,10 @@ void IssuingActions::newDocumentAfterSave()
 bool IssuingActions::printIssued(int action, bool proposeNext)
 {
     bool ok = true;
-    // A stored document that has corrections prints as it is stored.
-    const bool saveFirst =
-            action != ActionPreview && m_interactive && !showsCorrectedDocument();
+    // A stored document that has corrections prints as it is stored; its
+    // "Zapisz" is refused by the save, with a box.
+    const bool saveFirst = action != ActionPreview && m_interactive
+            && (action == ActionSave || !showsCorrectedDocument());
     // The checks and their messages (the server's answer among them) come
     // before the save takes any lock.
     // A save alone prints nothing: the lines need no copy for a printout.
