@@ -142,11 +142,11 @@ QString advanceParts(const QString &onlyNumber, AdvanceRule rule)
     // Documents saved now take the exact share; the upgrade's fills book what
     // the registers booked until then.
     const Share share = rule == AdvanceRule::Settled ? Share::Exact : Share::BinaryQuotient;
-    const QString advances = spreadParts(
-            QStringLiteral("NOT (%1)").arg(afterAdvances)
-                    + (onlyNumber.isEmpty() ? QString()
-                                            : QStringLiteral(" AND P.NR_F_ZAL = %1").arg(onlyNumber)),
-            share);
+    const QString only = onlyNumber.isEmpty()
+            ? QString()
+            : QStringLiteral(" AND P.NR_F_ZAL = %1").arg(onlyNumber);
+    const QString advances =
+            spreadParts(QStringLiteral("NOT (%1)").arg(afterAdvances) + only, share);
     // A final invoice: each rate's gross and VAT of the order less what the
     // earlier advance invoices of its chain booked of that rate, so that the
     // chain's tax adds up to the order's.

@@ -200,8 +200,9 @@ bool readDocumentLines(int target, const QString &number, LineSet *set)
 
 QString correctionLinesTable(const QString &headerTable)
 {
-    return headerTable == QLatin1String("FAKTURY_KORYG_RR") ? QStringLiteral("WYST_POZYCJE_KORYG_RR")
-                                                           : QStringLiteral("WYST_POZYCJE_KORYG");
+    return headerTable == QLatin1String("FAKTURY_KORYG_RR")
+            ? QStringLiteral("WYST_POZYCJE_KORYG_RR")
+            : QStringLiteral("WYST_POZYCJE_KORYG");
 }
 
 // The corrections of one kind of corrected document: a sales correction of an
@@ -303,7 +304,8 @@ void orderAsSaved(Chain *chain, const Figures &documentFigures)
         QList<int> free;
         for (int i = 0; i < booked.size(); ++i) {
             const QString &previous = booked.at(i).previous;
-            if (previous.isEmpty() || !bookedNumbers.contains(previous) || placed.contains(previous))
+            if (previous.isEmpty() || !bookedNumbers.contains(previous)
+                || placed.contains(previous))
                 free.append(i);
         }
         // Links that go round: the issue decides.

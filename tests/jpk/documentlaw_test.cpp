@@ -249,10 +249,11 @@ protected:
                 const bool saved = second.actions->output(ActionSave);
                 const QStringList told = toldTexts();
                 second.actions->newDocument();
+                const QString table = doc.kind == law::Kind::Rr
+                        ? QStringLiteral("FAKTURY_KORYG_RR")
+                        : QStringLiteral("FAKTURY_KORYG");
                 if (saved || told != QStringList{IAmendingDocument::movedMeanwhileText(doc.number)}
-                    || !select(QStringLiteral("SELECT 1 FROM %1 WHERE NR_F_KORYG = ?")
-                                       .arg(doc.kind == law::Kind::Rr ? QStringLiteral("FAKTURY_KORYG_RR")
-                                                                      : QStringLiteral("FAKTURY_KORYG")),
+                    || !select(QStringLiteral("SELECT 1 FROM %1 WHERE NR_F_KORYG = ?").arg(table),
                                {number})
                                 .isEmpty()) {
                     ADD_FAILURE() << describe(doc) << "\n  " << number.toStdString()
@@ -432,8 +433,9 @@ protected:
         }
         t.confirmItems();
         // Exempt lines need the exemption's basis where the tab shows its box.
-        const bool exempt = std::any_of(is.lines.begin(), is.lines.end(),
-                                        [](const Line &l) { return l.rate == QLatin1String("zw."); });
+        const bool exempt =
+                std::any_of(is.lines.begin(), is.lines.end(),
+                            [](const Line &l) { return l.rate == QLatin1String("zw."); });
         if (exempt && t.kindPanel().state().exemptionShown
             && t.kindPanel().state().exemptionBasis.isEmpty())
             t.kindPanel().setExemptionBasis(QStringLiteral("art. 43 ust. 1 ustawy o VAT"));
@@ -456,7 +458,8 @@ protected:
         const QStringList told = toldTexts();
         desk.actions->newDocument();
         if (!saved || !told.isEmpty()) {
-            ADD_FAILURE() << describe(doc) << "\n  " << doc.corrections.at(int(to) - 1).toStdString()
+            ADD_FAILURE() << describe(doc) << "\n  "
+                          << doc.corrections.at(int(to) - 1).toStdString()
                           << (saved ? " saved, told " : " not saved, told ")
                           << told.join('|').toStdString() << errorLines().join('\n').toStdString();
             return false;

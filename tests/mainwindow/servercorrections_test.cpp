@@ -111,8 +111,8 @@ TEST_F(ServerDeskTest, ThreeDesksCorrectingOneBillBookWhatEachCorrectionStates)
     QSqlQuery query(data.module()->mainDatabase());
     ASSERT_TRUE(query.exec(
             QStringLiteral("SELECT K.NR_F_KORYG, K.NETTO, K.WARTOSCVAT, K.BRUTTO, %1, %2, "
-                           "K.NR_KOREKTY_POPRZ FROM FAKTURY_KORYG K LEFT JOIN KWOTY_DOKUMENTOW C ON "
-                           "C.RODZAJ_DOK = 'C' AND C.NR_DOK = K.NR_F_KORYG")
+                           "K.NR_KOREKTY_POPRZ FROM FAKTURY_KORYG K LEFT JOIN KWOTY_DOKUMENTOW C "
+                           "ON C.RODZAJ_DOK = 'C' AND C.NR_DOK = K.NR_F_KORYG")
                     .arg(net.join(QLatin1Char('+')), vat.join(QLatin1Char('+')))))
             << query.lastError().text().toStdString();
     QSet<int> counters;
@@ -121,7 +121,9 @@ TEST_F(ServerDeskTest, ThreeDesksCorrectingOneBillBookWhatEachCorrectionStates)
     while (query.next()) {
         ++rows;
         const QString number = query.value(0).toString();
-        const auto grosze = [&](int column) { return std::llround(query.value(column).toDouble() * 100); };
+        const auto grosze = [&](int column) {
+            return std::llround(query.value(column).toDouble() * 100);
+        };
         EXPECT_EQ(grosze(1), grosze(4)) << number.toStdString() << " net";
         EXPECT_EQ(grosze(2), grosze(5)) << number.toStdString() << " VAT";
         EXPECT_EQ(grosze(3), grosze(4) + grosze(5)) << number.toStdString() << " gross";
@@ -144,10 +146,10 @@ TEST_F(ServerDeskTest, ThreeDesksCorrectingOneBillBookWhatEachCorrectionStates)
     qint64 stateNet = 0;
     for (const QSqlRecord &line : *state)
         stateNet += std::llround(line.value(QStringLiteral("NETTO")).toDouble() * 100);
-    ASSERT_TRUE(query.exec(QStringLiteral("SELECT SUM(KWOTA_NETTO_STAWKA_23 + KWOTA_NETTO_STAWKA_8 "
-                                          "+ KWOTA_NETTO_STAWKA_5 + KWOTA_NETTO_STAWKA_0 + "
-                                          "KWOTA_NETTO_ZWOLNIENIE + KWOTA_NETTO_NIEDOTYCZY + "
-                                          "KWOTA_NETTO_STAWKA_X) FROM V_REJESTR_FAKTUR_ALL_SUMAN")));
+    ASSERT_TRUE(query.exec(QStringLiteral(
+            "SELECT SUM(KWOTA_NETTO_STAWKA_23 + KWOTA_NETTO_STAWKA_8 + KWOTA_NETTO_STAWKA_5 + "
+            "KWOTA_NETTO_STAWKA_0 + KWOTA_NETTO_ZWOLNIENIE + KWOTA_NETTO_NIEDOTYCZY + "
+            "KWOTA_NETTO_STAWKA_X) FROM V_REJESTR_FAKTUR_ALL_SUMAN")));
     ASSERT_TRUE(query.next());
     EXPECT_EQ(std::llround(query.value(0).toDouble() * 100), stateNet);
 }
