@@ -223,9 +223,9 @@ protected:
         }
         // Each correction through the tab's own road: "Faktura korygująca" on
         // the document in its register, the tab's lines typed from the state
-        // it opened at to the new one, "Zapisz".
-        // The desk where a refused correction is opened again; the first desk
-        // otherwise.
+        // it opened at to the new one, "Zapisz". A correction refused at the
+        // other desk is opened again there (reopenAt); the others at the
+        // first desk.
         Desk *reopenAt = nullptr;
         for (size_t k = 1; k < doc.states.size(); ++k) {
             Desk &desk = reopenAt ? *reopenAt : firstDesk();
@@ -242,13 +242,12 @@ protected:
                 return false;
             if (early) {
                 // Saved there, it is refused: the document was corrected meanwhile.
-                Desk &second = other;
                 const QString &number = doc.corrections.at(int(k));
-                typeCorrection(second, doc, k - 1, k + 1);
+                typeCorrection(other, doc, k - 1, k + 1);
                 env.presenter().clear();
-                const bool saved = second.actions->output(ActionSave);
+                const bool saved = other.actions->output(ActionSave);
                 const QStringList told = toldTexts();
-                second.actions->newDocument();
+                other.actions->newDocument();
                 const QString table = doc.kind == law::Kind::Rr
                         ? QStringLiteral("FAKTURY_KORYG_RR")
                         : QStringLiteral("FAKTURY_KORYG");
