@@ -18,11 +18,33 @@ QString rateValue(const QString &alias)
 
 namespace {
 
+// How a rate's share of what was received is worked out.
+enum class Share {
+    // G × A / GT in exact integers (grosze, G to four places), its remainder
+    // rounding it half away from zero: the printed invoice's share.
+    Exact,
+    // The binary quotient G / GT times A, then rounded: how documents stored
+    // before the exact share were booked. Only the upgrade's fills use it.
+    BinaryQuotient,
+};
+
+// The rate's share of what was received, rounded once to the grosz: G (the
+// rate's gross, four places), A (what was received, to the grosz) and GT (the
+// order's gross, to the grosz, above 0) of shares row S as exact integers.
+// G × A is split at 10 000 so that no product passes the 64 bits of a BIGINT
+// for orders up to about 300 million.
+QString exactShare()
+{
+    return QStringLiteral(
+            "S.SG * (S.Q1 * 10000 + S.P2 / S.DI"
+            " + CASE WHEN 2 * MOD(S.P2, S.DI) >= S.DI THEN 1 ELSE 0 END) * 0.01");
+}
+
 // What was received on each advance invoice whose lines pass the condition
 // (on P, empty for all), spread over the rates of its order by their share of
 // its gross, the last rate taking what is left; on a final invoice what was
 // left to pay is spread too.
-QString spreadParts(const QString &condition)
+QString spreadParts(const QString &condition, Share share)
 {
     const QString only = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
     const QString rates = QStringLiteral(
@@ -39,12 +61,34 @@ QString spreadParts(const QString &condition)
     const QString received = caseWhen(QStringLiteral("D.KONCOWA = 1"),
                                       QStringLiteral("D.WPLACONO + D.POZOSTALO"),
                                       QStringLiteral("D.WPLACONO"));
-    const QString shares = QStringLiteral(
-            " SELECT R.NR, R.VAT, R.FIRST_LP, O.LAST_LP, %3 AS A,\n"
-            " CASE WHEN O.GT > 0 THEN CAST(CAST(R.G AS DOUBLE PRECISION) / O.GT * (%3)"
-            " AS NUMERIC(18,2)) ELSE 0 END AS SHARE\n"
-            " FROM (%1) R JOIN (%2) O ON O.NR = R.NR\n"
-            " JOIN FAKTURY_ZAL D ON D.NR_F_ZAL = R.NR").arg(rates, orders, received);
+    QString shares;
+    if (share == Share::BinaryQuotient) {
+        shares = QStringLiteral(
+                " SELECT R.NR, R.VAT, R.FIRST_LP, O.LAST_LP, %3 AS A,\n"
+                " CASE WHEN O.GT > 0 THEN CAST(CAST(R.G AS DOUBLE PRECISION) / O.GT * (%3)"
+                " AS NUMERIC(18,2)) ELSE 0 END AS SHARE\n"
+                " FROM (%1) R JOIN (%2) O ON O.NR = R.NR\n"
+                " JOIN FAKTURY_ZAL D ON D.NR_F_ZAL = R.NR").arg(rates, orders, received);
+    } else {
+        // The integers: |G| in ten-thousandths, |A| and GT in grosze, the
+        // sign of the product; then G × A over GT in two steps of division
+        // with remainder.
+        const QString integers = QStringLiteral(
+                " SELECT R.NR, R.VAT, R.FIRST_LP, O.LAST_LP, %3 AS A, O.GT,\n"
+                " CAST(ABS(R.G) * 10000 AS BIGINT) AS GI, CAST(ABS(%3) * 100 AS BIGINT) AS AI,\n"
+                " CASE WHEN O.GT > 0 THEN CAST(O.GT * 100 AS BIGINT) * 100 ELSE 1 END AS DI,\n"
+                " SIGN(R.G) * SIGN(%3) AS SG\n"
+                " FROM (%1) R JOIN (%2) O ON O.NR = R.NR\n"
+                " JOIN FAKTURY_ZAL D ON D.NR_F_ZAL = R.NR").arg(rates, orders, received);
+        const QString first = QStringLiteral(
+                " SELECT I.*, (I.GI / 10000) * I.AI / I.DI AS Q1,\n"
+                " MOD((I.GI / 10000) * I.AI, I.DI) * 10000 + MOD(I.GI, 10000) * I.AI AS P2\n"
+                " FROM (%1) I").arg(integers);
+        shares = QStringLiteral(
+                " SELECT S.NR, S.VAT, S.FIRST_LP, S.LAST_LP, S.A,\n"
+                " CASE WHEN S.GT > 0 THEN CAST(%2 AS NUMERIC(18,2)) ELSE 0 END AS SHARE\n"
+                " FROM (%1) S").arg(first, exactShare());
+    }
     const QString given = QStringLiteral(
             " SELECT S.NR, SUM(S.SHARE) AS GIVEN FROM (%1) S WHERE S.FIRST_LP <> S.LAST_LP"
             " GROUP BY S.NR").arg(shares);
@@ -95,10 +139,14 @@ QString advanceParts(const QString &onlyNumber, AdvanceRule rule)
             " AND E.NR_F_ZAL <> Z.NR_F_ZAL)");
     // An advance invoice, or a final one alone: what was received on it,
     // spread over the order.
-    const QString advances = spreadParts(
-            QStringLiteral("NOT (%1)").arg(afterAdvances)
-            + (onlyNumber.isEmpty() ? QString()
-                                    : QStringLiteral(" AND P.NR_F_ZAL = %1").arg(onlyNumber)));
+    // Documents saved now take the exact share; the upgrade's fills book what
+    // the registers booked until then.
+    const Share share = rule == AdvanceRule::Settled ? Share::Exact : Share::BinaryQuotient;
+    const QString only = onlyNumber.isEmpty()
+            ? QString()
+            : QStringLiteral(" AND P.NR_F_ZAL = %1").arg(onlyNumber);
+    const QString advances =
+            spreadParts(QStringLiteral("NOT (%1)").arg(afterAdvances) + only, share);
     // A final invoice: each rate's gross and VAT of the order less what the
     // earlier advance invoices of its chain booked of that rate, so that the
     // chain's tax adds up to the order's.
@@ -121,7 +169,8 @@ QString advanceParts(const QString &onlyNumber, AdvanceRule rule)
                                             afterAdvances);
     const QString earlierParts = spreadParts(
             QStringLiteral("P.NR_F_ZAL IN (SELECT C.NR FROM (%1) C WHERE C.NR <> C.TOP_NR)")
-                    .arg(chain));
+                    .arg(chain),
+            share);
     const QString earlier = QStringLiteral(
             " SELECT C.TOP_NR, E.VAT, SUM(E.BRUTTO) AS EB, SUM(E.KWOTAVAT) AS EV\n"
             " FROM (%1) C JOIN (%2) E ON E.NR_FAKTURY = C.NR WHERE C.NR <> C.TOP_NR\n"
@@ -156,7 +205,8 @@ QString advanceParts(const QString &onlyNumber, AdvanceRule rule)
 QString advancePartsAsBooked(const QString &onlyNumber)
 {
     return spreadParts(onlyNumber.isEmpty() ? QString()
-                                            : QStringLiteral("P.NR_F_ZAL = %1").arg(onlyNumber));
+                                            : QStringLiteral("P.NR_F_ZAL = %1").arg(onlyNumber),
+                       Share::BinaryQuotient);
 }
 
 } // namespace StoredFigures

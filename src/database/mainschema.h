@@ -14,7 +14,7 @@
 class MainSchema
 {
 public:
-    static constexpr int currentVersion = 151;
+    static constexpr int currentVersion = 152;
 
     static const std::vector<TableDefinition> &tables();
     // nullptr for a table the main database does not declare; case ignored.

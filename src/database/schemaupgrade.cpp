@@ -632,6 +632,7 @@ const UpgradeSteps &upgradeSteps()
         appendCorrectionFileChangeStep(steps);
         appendFinalInvoiceStep(steps);
         appendOtherRatesSplitStep(steps);
+        appendExactAdvanceShareStep(steps);
         return steps;
     }();
     return s_steps;

@@ -95,3 +95,4 @@ void appendCorrectionChangeStep(UpgradeSteps &steps);
 void appendCorrectionFileChangeStep(UpgradeSteps &steps);
 void appendFinalInvoiceStep(UpgradeSteps &steps);
 void appendOtherRatesSplitStep(UpgradeSteps &steps);
+void appendExactAdvanceShareStep(UpgradeSteps &steps);

@@ -138,3 +138,12 @@ void appendOtherRatesSplitStep(UpgradeSteps &steps)
                                  },
                                  true, {}}}})));
 }
+
+void appendExactAdvanceShareStep(UpgradeSteps &steps)
+{
+    // Version 152: the commit's work takes each rate's share of what an
+    // advance invoice received in exact integers (the quotient with its
+    // remainder), as the printed invoice does, instead of a binary quotient.
+    // The stored figures of documents already saved stay as booked.
+    steps.push_back(step(143, 151, 151, {makeUpkeep()}));
+}

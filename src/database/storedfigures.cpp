@@ -524,6 +524,11 @@ const QStringList &otherRateSplitColumns()
     return list;
 }
 
+const QStringList &fileColumns()
+{
+    return s_fileColumns;
+}
+
 const QStringList &changeColumns()
 {
     static const QStringList list = rrChangeColumns() + s_fileColumns + splitColumns();

@@ -94,6 +94,8 @@ bool fillOtherRatesAsFiled(SchemaConnection &connection, AdvanceRule advances,
                            bool onlyMissing);
 // The columns of that split, in stored order.
 const QStringList &otherRateSplitColumns();
+// The fields of the invoice file a row holds in the document's currency.
+const QStringList &fileColumns();
 
 // The columns of a sales correction's change row and of its booked state
 // row (kinds C and B), and of an RR purchase correction's (kinds S and T).

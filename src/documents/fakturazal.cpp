@@ -115,7 +115,9 @@ bool fakturaZal::save(bool ask)
          [this](QSqlDatabase &db, QString *error) { return takeStockOf(*this, db, error); },
          [this](QSqlDatabase &db, bool inserting, QString *error) {
              return post(db, inserting, error);
-         }});
+         },
+         {},
+         2});
 }
 
 bool fakturaZal::post(QSqlDatabase &db, bool inserting, QString *error)

@@ -2,6 +2,7 @@
 
 #include "currency.h"
 #include "documentheader.h"
+#include "iamendingdocument.h"
 #include "idocumentitems.h"
 #include "imaindocument.h"
 #include "itemstorage.h"
@@ -166,7 +167,7 @@ enum class SaveTarget { NewRow, StoredRow, Declined };
 SaveTarget saveTargetOf(QSqlDatabase db, const QString &table, const QString &keyColumn,
                         const QString &number, bool ask,
                         const std::function<bool()> &askOverwrite,
-                        const QString &failureSource)
+                        const QString &failureSource, int correctionTarget)
 {
     bool failed = false;
     QString error;
@@ -178,12 +179,26 @@ SaveTarget saveTargetOf(QSqlDatabase db, const QString &table, const QString &ke
     }
     if (!stored)
         return SaveTarget::NewRow;
+    if (refuseCorrectedDocument(correctionTarget, number))
+        return SaveTarget::Declined;
     if (ask && !(askOverwrite ? askOverwrite() : askOverwriteStored()))
         return SaveTarget::Declined;
     return SaveTarget::StoredRow;
 }
 
 } // namespace
+
+bool refuseCorrectedDocument(int correctionTarget, const QString &number)
+{
+    if (correctionTarget == 0)
+        return false;
+    const QStringList corrections = IAmendingDocument::correctionsOf(correctionTarget, number);
+    if (corrections.isEmpty())
+        return false;
+    ::showMessageText(MessageType::Warning,
+                      IAmendingDocument::correctedDocumentText(number, corrections));
+    return true;
+}
 
 bool writeInTransaction(QSqlDatabase db, const std::function<bool(QString *)> &write,
                         const QString &failureSource)
@@ -232,7 +247,8 @@ bool saveStoredDocument(IMainDocument &document, bool ask, const StoredDocumentS
     QSqlDatabase db = documentDatabase();
     const SaveTarget target = saveTargetOf(db, save.table, save.keyColumn, document.number(), ask,
                                            save.askOverwrite,
-                                           save.logSource + QStringLiteral("::locate"));
+                                           save.logSource + QStringLiteral("::locate"),
+                                           save.correctionTarget);
     if (target == SaveTarget::Declined)
         return false;
     const bool inserting = target == SaveTarget::NewRow;

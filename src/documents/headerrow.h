@@ -79,15 +79,26 @@ struct StoredDocumentSave
     std::function<bool(QSqlDatabase &db, bool inserting, QString *error)> post;
     // Asked before a stored number is overwritten; none asks question 8.
     std::function<bool()> askOverwrite = {};
+    // Where corrections of the document are stored (1 an invoice, 2 an
+    // advance invoice, 3 an RR invoice; 0 none): a stored document that has
+    // corrections is not saved again, and a box names them.
+    int correctionTarget = 0;
 };
 
 // The save of the stored-document classes: the seller (message 74) and the
 // buyer (message 78) must exist, an empty identifier failing silently; a
 // stored number is overwritten only after the overwrite question when ask is
-// set; then prepareNew (new rows only) and post run in one transaction, after which
+// set (a stored one that has corrections is refused, the box naming them);
+// then prepareNew (new rows only) and post run in one transaction, after which
 // the seller's counter of a new document's family is advanced. Any failure
 // leaves nothing, shows message 62 and answers false.
 bool saveStoredDocument(IMainDocument &document, bool ask, const StoredDocumentSave &save);
+
+// An issued document that has corrections is changed only by a further
+// correction: true, after a box naming its corrections, when the stored
+// document of the number has corrections under the target (1 an invoice, 2
+// an advance invoice, 3 an RR invoice); false for target 0.
+bool refuseCorrectedDocument(int correctionTarget, const QString &number);
 
 // The prepareNew of a sales document whose goods leave the store: the stock of
 // its lines goes down; a failure answers false with *error "stock".

@@ -160,6 +160,47 @@ bool IAmendingDocument::isAmendingDocumentExist(const QString &headerTable,
     return query.next();
 }
 
+QStringList IAmendingDocument::correctionsOf(int target, const QString &correctedNumber)
+{
+    QString sql;
+    switch (target) {
+    case 1:
+    case 2:
+        sql = QStringLiteral("SELECT NR_F_KORYG FROM FAKTURY_KORYG WHERE NR_FAKTURY = ? AND "
+                             "RODZAJ_KOR IN %1 ORDER BY DATA_WYST, NR_F_KORYG")
+                      .arg(target == 2 ? QStringLiteral("('T', 'True')")
+                                       : QStringLiteral("('F', 'False')"));
+        break;
+    case 3:
+        sql = QStringLiteral("SELECT NR_F_KORYG FROM FAKTURY_KORYG_RR WHERE NR_FAKTURY = ? "
+                             "ORDER BY DATA_WYST, NR_F_KORYG");
+        break;
+    default:
+        return {};
+    }
+    QSqlQuery query(documentDatabase());
+    query.setForwardOnly(true);
+    QString error;
+    if (!runStatement(query, sql, {correctedNumber}, &error)) {
+        logFailure("IAmendingDocument::correctionsOf", error);
+        return {};
+    }
+    QStringList numbers;
+    while (query.next())
+        numbers.append(query.value(0).toString().trimmed());
+    return numbers;
+}
+
+QString IAmendingDocument::correctedDocumentText(const QString &number,
+                                                 const QStringList &corrections)
+{
+    return QStringLiteral("Do dokumentu %1 wystawiono korekty: %2.\nWystawionego dokumentu, "
+                          "do którego są korekty, nie można już zmienić: zmienia go tylko "
+                          "kolejna faktura korygująca (art. 106j ustawy o VAT). Dokument można "
+                          "obejrzeć i wydrukować; zmian nie zapisano.")
+            .arg(number.trimmed(), corrections.join(QStringLiteral(", ")));
+}
+
 QString IAmendingDocument::followingCorrection(const QString &headerTable,
                                                const QString &number)
 {
@@ -176,59 +217,6 @@ QString IAmendingDocument::followingCorrection(const QString &headerTable,
         return QString();
     }
     return query.next() ? query.value(0).toString() : QString();
-}
-
-QString IAmendingDocument::latestCorrection(const QString &headerTable,
-                                            const QString &correctedNumber, int target)
-{
-    if (!isHeaderTable(headerTable))
-        return QString();
-    QString sql = QStringLiteral("SELECT NR_F_KORYG, NR_KOREKTY_POPRZ, DATA_WYST FROM %1 "
-                                 "WHERE NR_FAKTURY = ?")
-                          .arg(headerTable);
-    if (headerTable == QLatin1String("FAKTURY_KORYG"))
-        sql += target == 2 ? QStringLiteral(" AND RODZAJ_KOR IN ('T', 'True')")
-                           : QStringLiteral(" AND RODZAJ_KOR IN ('F', 'False')");
-    QSqlQuery query(documentDatabase());
-    query.setForwardOnly(true);
-    QString error;
-    if (!runStatement(query, sql, {correctedNumber}, &error)) {
-        logFailure("IAmendingDocument::latestCorrection", error);
-        return QString();
-    }
-    struct Row
-    {
-        QString number;
-        QDate issued;
-    };
-    QList<Row> rows;
-    QSet<QString> followed;
-    while (query.next()) {
-        rows.append({query.value(0).toString(), query.value(2).toDate()});
-        if (!query.value(1).isNull())
-            followed.insert(query.value(1).toString());
-    }
-    QString latest;
-    QDate latestIssued;
-    QStringList heads;
-    for (const Row &row : rows) {
-        if (followed.contains(row.number))
-            continue;
-        heads.append(row.number);
-        if (latest.isEmpty() || row.issued > latestIssued
-            || (row.issued == latestIssued && numberIsLater(row.number, latest))) {
-            latest = row.number;
-            latestIssued = row.issued;
-        }
-    }
-    if (heads.size() < 2)
-        return latest;
-    // Corrections stored before they named the one they were made after:
-    // the registers measure each such one against the corrected document, so
-    // what they book for it is the corrected document plus every change. The
-    // latest is the one whose state that is; the last issued where none is.
-    const QString booked = bookedCorrection(headerTable, correctedNumber, target, heads);
-    return booked.isEmpty() ? latest : booked;
 }
 
 bool IAmendingDocument::locateOriginal(const QString &correctedNumber)
@@ -371,6 +359,14 @@ bool IAmendingDocument::save(const QString &headerTable, const QString &itemTabl
         return false;
 
     const bool stored = locate(headerTable, m_number, false);
+    // A correction opened as a new one whose number another desk's save took
+    // meanwhile: where that save corrected this document, the state it was
+    // opened from is gone, and that is what the user hears (no offer of
+    // another number).
+    if (stored && m_openedFrom && bookedStateMoved(headerTable).value_or(false)) {
+        showMessageText(MessageType::Warning, movedMeanwhileText(m_correctedNumber));
+        return false;
+    }
     // A later correction was measured against this one's lines after: they
     // stay as they are while it exists.
     if (stored) {
@@ -396,6 +392,21 @@ bool IAmendingDocument::save(const QString &headerTable, const QString &itemTabl
     bool ok = transaction.isActive();
     if (!ok)
         error = transaction.errorText();
+    // A new correction is measured against the state the registers book for
+    // its document: the one it was opened from must still be that state
+    // (another desk's correction, one dated before the last, a document
+    // stored anew would each have moved it).
+    bool moved = false;
+    if (ok && !stored) {
+        const std::optional<bool> changed = bookedStateMoved(headerTable);
+        if (!changed) {
+            ok = false;
+            error = QStringLiteral("booked state");
+        } else if (*changed) {
+            ok = false;
+            moved = true;
+        }
+    }
     if (ok && !stored) {
         const QList<StockLine> before =
             m_itemsBefore ? stockLinesOf(*m_itemsBefore) : QList<StockLine>();
@@ -424,10 +435,37 @@ bool IAmendingDocument::save(const QString &headerTable, const QString &itemTabl
     }
     if (!ok) {
         transaction.rollback();
-        logFailure("IAmendingDocument::post", error);
-        showMessage(62);
+        if (moved) {
+            showMessageText(MessageType::Warning, movedMeanwhileText(m_correctedNumber));
+        } else {
+            logFailure("IAmendingDocument::post", error);
+            showMessage(62);
+        }
     }
     return ok;
+}
+
+std::optional<bool> IAmendingDocument::bookedStateMoved(const QString &headerTable) const
+{
+    if (!originalTable(correctionTarget()))
+        return false;
+    const std::optional<BookedState> now =
+            bookedState(headerTable, m_correctedNumber, correctionTarget());
+    if (!now)
+        return std::nullopt;
+    const BookedState openedFrom = m_openedFrom ? *m_openedFrom
+            : m_itemsBefore                     ? stateOfLines(*m_itemsBefore)
+                                                : BookedState();
+    return !now->sameAs(openedFrom);
+}
+
+QString IAmendingDocument::movedMeanwhileText(const QString &correctedNumber)
+{
+    return QStringLiteral("Dokument %1 został w międzyczasie skorygowany lub zapisany ponownie. "
+                          "Ta korekta liczyłaby zmianę od stanu dokumentu, którego już nie ma, "
+                          "dlatego nie została zapisana.\nOtwórz korektę dokumentu %1 "
+                          "ponownie: zacznie od stanu zapisanego teraz.")
+            .arg(correctedNumber);
 }
 
 bool IAmendingDocument::post(QSqlDatabase &db, const QString &headerTable,

@@ -84,6 +84,9 @@ bool IFaktura::save(bool ask)
         return false;
 
     const bool stored = locate(m_number, false);
+    // Once corrected, the invoice is changed only by a further correction.
+    if (stored && refuseCorrectedDocument(1, m_number))
+        return false;
     if (stored && ask && !askOverwriteStored())
         return false;
 

@@ -56,7 +56,9 @@ bool IReversedInvoice::save(bool ask)
          addStock,
          [this](QSqlDatabase &db, bool inserting, QString *error) {
              return post(db, inserting, error);
-         }});
+         },
+         {},
+         3});
 }
 
 bool IReversedInvoice::post(QSqlDatabase &db, bool inserting, QString *error)

@@ -37,7 +37,8 @@ void addLine(documentItems &items, const QString &ident, double quantity, double
 }
 
 // The lines of invoice 1/01/2017 before (3 cables at 10,00 and 2 plugs at
-// 5,00 net) and a correction of it; the invoice row itself is stored.
+// 5,00 net) and a correction of it; the invoice row and its lines are stored
+// (raw statements: this test is about the correction alone).
 class Corrections : public DocumentStore
 {
 protected:
@@ -47,6 +48,14 @@ protected:
         exec(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, "
                             "DATA_WYST, RODZAJ) VALUES ('1/01/2017', 'S1', 'K1', "
                             "'2017-01-10', 0)"));
+        exec(QStringLiteral("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, JM, "
+                            "NETTO_JEDN, NETTO, VAT, KWOTAVAT, BRUTTO, BRUTTO_JEDN) VALUES "
+                            "('1/01/2017', 1, 'Kabel', 3, 'szt.', 10, 30, '23', 6.9, 36.9, "
+                            "12.3)"));
+        exec(QStringLiteral("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, JM, "
+                            "NETTO_JEDN, NETTO, VAT, KWOTAVAT, BRUTTO, BRUTTO_JEDN) VALUES "
+                            "('1/01/2017', 2, 'Wtyk', 2, 'szt.', 5, 10, '23', 2.3, 12.3, "
+                            "6.15)"));
         for (documentItems *items : {&before, &after}) {
             items->getCurrency().setCode(QStringLiteral("PLN"));
             items->types().correctionTarget = 1;
@@ -137,6 +146,44 @@ TEST_F(Corrections, NewCorrectionStoresDifferencesLinesStockAndCounterTogether)
     EXPECT_FALSE(ISalesAmendingDocument::isAmendingDocumentExist(QStringLiteral("1/01/20")));
 }
 
+// A correction made from the invoice's lines after another correction of it
+// was stored (a desk that opened it before): its save is refused with a
+// warning that the invoice was corrected meanwhile, and nothing of it is
+// stored, stock and counter included. Made from the state booked now, the
+// first correction's lines, it is stored.
+TEST_F(Corrections, ANewCorrectionFromAStateNoLongerBookedStoresNothing)
+{
+    addLine(after, QStringLiteral("T1"), 1, 10);
+    addLine(after, QStringLiteral("T2"), 2, 5);
+    ASSERT_TRUE(correction(QStringLiteral("K/1"))->save(true));
+    const double cables = stock("T1");
+
+    after.clear();
+    addLine(after, QStringLiteral("T1"), 2, 10);
+    addLine(after, QStringLiteral("T2"), 2, 5);
+    m_world.env.presenter().clear();
+    EXPECT_FALSE(correction(QStringLiteral("K/2"))->save(true));
+    EXPECT_EQ(shownTexts(),
+              QStringList{IAmendingDocument::movedMeanwhileText(QStringLiteral("1/01/2017"))});
+    EXPECT_EQ(rows(QStringLiteral("SELECT NR_F_KORYG FROM FAKTURY_KORYG WHERE NR_F_KORYG = 'K/2'")),
+              0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT LP FROM WYST_POZYCJE_KORYG WHERE NR_F_KORYG = 'K/2'")),
+              0);
+    EXPECT_DOUBLE_EQ(stock("T1"), cables);
+    EXPECT_EQ(correctionCounter(), 2);
+
+    before.clear();
+    addLine(before, QStringLiteral("T1"), 1, 10);
+    addLine(before, QStringLiteral("T2"), 2, 5);
+    m_world.env.presenter().clear();
+    EXPECT_TRUE(correction(QStringLiteral("K/2"))->save(true));
+    EXPECT_EQ(m_world.env.presenter().count(), 0);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BRUTTO FROM FAKTURY_KORYG WHERE NR_F_KORYG = "
+                                           "'K/2'"))
+                             .toDouble(),
+                     12.3);
+}
+
 TEST_F(Corrections, OverwriteAsksAndThenLeavesStockAndCounter)
 {
     addLine(after, QStringLiteral("T1"), 2, 10);
@@ -215,6 +262,9 @@ TEST_F(Corrections, SettlementFollowsTheDifferenceNetForReverseChargeAndTheAdvan
     exec(QStringLiteral("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, ID_SPRZEDAWCY, ID_KONTRAHENTA, "
                         "DATA_WYST, WPLACONO, NR_POD) VALUES ('Z/2', 'S1', 'K1', '2017-01-20', "
                         "400, 'Z/1')"));
+    exec(QStringLiteral("INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, NAZWA, ILOSC, JM, "
+                        "NETTO_JEDN, NETTO, VAT, KWOTAVAT, BRUTTO, BRUTTO_JEDN) VALUES "
+                        "('Z/2', 1, 'Kabel', 1, 'szt.', 1000, 1000, '0', 0, 1000, 1000)"));
     for (documentItems *items : {&before, &after}) {
         items->clear();
         items->types().correctionTarget = 2;

@@ -270,13 +270,18 @@ protected:
                 continue;
             made.append({storageOf(document.kind, document.proForma), number, what});
         }
-        // A correction of the first invoice or bill, where the edition has one.
+        // A correction of an invoice or bill of its own, where the edition has
+        // one: a corrected document is changed only by a further correction,
+        // so it is not among those saved again.
         const QString first = editionKinds(edition).first();
         if (first == QLatin1String("faktura") || first == QLatin1String("rachunek")) {
-            const Made &corrected = made.first();
+            // The pro forma issued last leaves "pro-forma" ticked: unticked.
+            tab->kindPanel().proformaClicked(false);
+            const QString corrected = issue(first, false, false);
+            EXPECT_FALSE(corrected.isEmpty()) << told().toStdString();
             CorrectionWorkflow corrections(*tab, *actions, *loader);
-            std::unique_ptr<RegisterModel> model = registerOf(corrected.storage,
-                                                              corrected.number);
+            std::unique_ptr<RegisterModel> model = registerOf(storageOf(first, false),
+                                                              corrected);
             GridSelection grid(model.get());
             grid.select(0);
             if (corrections.startCorrection(grid)) {

@@ -398,8 +398,8 @@ protected:
 
 } // namespace
 
-// An invoice in euro and one in forints quoted per 100, each corrected twice,
-// and an order in each, issued on a desk whose rate table lists the code;
+// An invoice in euro and one in forints quoted per 100, another of each
+// corrected twice, and an order in each, issued on a desk whose rate table lists the code;
 // loaded again on that desk and on one whose table lacks the code (an empty
 // table, another currency alone): the invoice, its middle and its last
 // correction and the order keep their currency, rate and every other column
@@ -420,9 +420,13 @@ TEST_F(StoredCurrencyResaveTest, ADocumentKeepsItsCurrencyWhereTheRateTableLacks
         openDesk({QStringLiteral("EUR"), QStringLiteral("HUF")});
         const QString invoice = issueIn(QStringLiteral("faktura"), QLatin1String(code));
         ASSERT_FALSE(invoice.isEmpty()) << told().toStdString();
-        const QString middle = correct(invoice, QStringLiteral("5"));
+        // Another one is corrected: once corrected, an invoice is changed only
+        // by a further correction, so it is not saved again.
+        const QString corrected = issueIn(QStringLiteral("faktura"), QLatin1String(code));
+        ASSERT_FALSE(corrected.isEmpty()) << told().toStdString();
+        const QString middle = correct(corrected, QStringLiteral("5"));
         ASSERT_FALSE(middle.isEmpty()) << told().toStdString();
-        const QString last = correct(invoice, QStringLiteral("7"));
+        const QString last = correct(corrected, QStringLiteral("7"));
         ASSERT_FALSE(last.isEmpty()) << told().toStdString();
         const QString stored = rowsOf(data.module()->mainDatabase(),
                                       QStringLiteral("SELECT WALUTA, KURS FROM FAKTURY_KORYG "
@@ -482,7 +486,10 @@ TEST_F(StoredCurrencyResaveTest, AStoredPrintLanguageIsKeptByAnUnchangedSave)
     openDesk({QStringLiteral("EUR")});
     const QString invoice = issueIn(QStringLiteral("faktura"), QStringLiteral("PLN"));
     ASSERT_FALSE(invoice.isEmpty()) << told().toStdString();
-    const QString correction = correct(invoice, QStringLiteral("5"));
+    // Another one is corrected: a corrected invoice is not saved again.
+    const QString corrected = issueIn(QStringLiteral("faktura"), QStringLiteral("PLN"));
+    ASSERT_FALSE(corrected.isEmpty()) << told().toStdString();
+    const QString correction = correct(corrected, QStringLiteral("5"));
     ASSERT_FALSE(correction.isEmpty()) << told().toStdString();
     const QString exported = issueIn(QStringLiteral("faktura eksport poza UE"),
                                      QStringLiteral("EUR"));

@@ -11,6 +11,9 @@
 #include <database/views.h>
 #include <documents/fakturazak.h>
 #include <frame/logging.h>
+#include <issuing/controller/issuingcurrency.h>
+#include <issuing/controller/issuingkindpanel.h>
+#include <issuing/controller/positionscolumns.h>
 #include <issuing/kinds/eudocuments.h>
 #include <issuing/kinds/foreigninvoicedocument.h>
 
@@ -19,17 +22,21 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <iostream>
 #include <set>
 
 // 5 000 documents drawn from a fixed seed, each stored through the document
-// classes the issuing tab saves with, and every figure of each worked out
-// by the law (lawfigures.h), apart from the program: invoices, bills,
-// intra-EU and export invoices (some with Polish rates beside their 0 %
-// supply), advance invoices paid in part and final invoices, chains of one
-// to three advance invoices of an order each paid a part on its own day and
-// quote, closed (usually) by the final invoice, RR invoices,
-// purchase invoices and foreign invoices, at every rate of the rate table,
+// classes the issuing tab saves with, each of their corrections opened from
+// the register at the state the registers book and saved through the issuing
+// tab (some dated before the one before them, some at a second desk), and
+// every figure of each worked out by the law (lawfigures.h), apart from the
+// program: invoices, bills, intra-EU and export invoices (some with Polish
+// rates beside their 0 % supply), advance invoices paid in part (some whose
+// share falls on half a grosz) and final invoices, chains of one to three
+// advance invoices of an order each paid a part on its own day and quote,
+// closed (usually) by the final invoice, RR invoices, purchase invoices and
+// foreign invoices, at every rate of the rate table,
 // the VAT cell and 22 %, on both bases, in złoty, euro, forint and yen per
 // 100, quantities and unit prices with up to four places, issued across
 // 2017 and corrected (up to three times, at other quotes) in the same month
@@ -214,32 +221,48 @@ protected:
             if (!saved)
                 return false;
         }
-        const bool advance = doc.kind == law::Kind::Advance || doc.kind == law::Kind::Final;
-        const int target = doc.kind == law::Kind::Rr ? 3 : advance ? 2 : 1;
-        const int kind = advance ? 0 : kindCode(doc.kind);
+        // Each correction through the tab's own road: "Faktura korygująca" on
+        // the document in its register, the tab's lines typed from the state
+        // it opened at to the new one, "Zapisz". A correction refused at the
+        // other desk is opened again there (reopenAt); the others at the
+        // first desk.
+        Desk *reopenAt = nullptr;
         for (size_t k = 1; k < doc.states.size(); ++k) {
-            Parts parts(party, doc.states[k].day);
-            documentItems after;
-            documentItems before;
-            fill(after, doc, k, kind);
-            fill(before, doc, k - 1, kind);
-            for (documentItems *items : {&after, &before})
-                items->types().correctionTarget = qint16(target);
-            const QString &number = doc.corrections.at(int(k) - 1);
-            bool saved = false;
-            if (doc.kind == law::Kind::Rr) {
-                StoredRrCorrection correction(number, doc.number, &after, &before, parts.header,
-                                              parts.seller, parts.buyer, nullptr, parts.sign,
-                                              QStringLiteral("Zmiana ceny"));
-                saved = correction.save(false);
-            } else {
-                StoredCorrection correction(number, doc.number, &after, &before, parts.header,
-                                            parts.seller, parts.buyer, nullptr, parts.sign,
-                                            QStringLiteral("Zmiana ceny"));
-                saved = correction.save(false);
-            }
-            if (!saved)
+            Desk &desk = reopenAt ? *reopenAt : firstDesk();
+            reopenAt = nullptr;
+            Desk &other = desk.tab == tab.get() ? secondDesk() : firstDesk();
+            if (!openCorrection(desk, doc, k - 1))
                 return false;
+            // The next one is opened at the other desk now, before this one is saved.
+            const bool early = std::find(doc.secondDesk.begin(), doc.secondDesk.end(), k + 1)
+                    != doc.secondDesk.end();
+            if (early && !openCorrection(other, doc, k - 1))
+                return false;
+            if (!saveCorrection(desk, doc, k - 1, k))
+                return false;
+            if (early) {
+                // Saved there, it is refused: the document was corrected meanwhile.
+                const QString &number = doc.corrections.at(int(k));
+                typeCorrection(other, doc, k - 1, k + 1);
+                env.presenter().clear();
+                const bool saved = other.actions->output(ActionSave);
+                const QStringList told = toldTexts();
+                other.actions->newDocument();
+                const QString table = doc.kind == law::Kind::Rr
+                        ? QStringLiteral("FAKTURY_KORYG_RR")
+                        : QStringLiteral("FAKTURY_KORYG");
+                if (saved || told != QStringList{IAmendingDocument::movedMeanwhileText(doc.number)}
+                    || !select(QStringLiteral("SELECT 1 FROM %1 WHERE NR_F_KORYG = ?").arg(table),
+                               {number})
+                                .isEmpty()) {
+                    ADD_FAILURE() << describe(doc) << "\n  " << number.toStdString()
+                                  << " saved at the second desk after the one before it: "
+                                  << (saved ? "stored" : "not stored") << ", told "
+                                  << told.join('|').toStdString();
+                    return false;
+                }
+                reopenAt = &other;
+            }
         }
         if (doc.unlinked) {
             // The shape earlier versions stored, which no road of this one
@@ -252,6 +275,193 @@ protected:
             q.addBindValue(doc.number);
             if (!q.exec())
                 return false;
+        }
+        return true;
+    }
+
+    // An issuing tab with its actions, loader and corrections: the first desk
+    // is the fixture's own, a second one works on the same database.
+    struct Desk
+    {
+        IssuingTabController *tab;
+        IssuingActions *actions;
+        StoredDocumentLoader *loader;
+        CorrectionWorkflow *corrections;
+    };
+    Desk &firstDesk()
+    {
+        m_first = {tab.get(), actions.get(), loader.get(), corrections.get()};
+        return m_first;
+    }
+    Desk &secondDesk()
+    {
+        if (!m_secondTab) {
+            m_secondTab = std::make_unique<IssuingTabController>();
+            m_secondTab->setEdition(0);
+            m_secondTab->setKindChoices(editionKinds(0));
+            m_secondTab->setCurrencyChoices({QStringLiteral("PLN"), QStringLiteral("EUR"),
+                                             QStringLiteral("HUF")});
+            m_secondActions = std::make_unique<IssuingActions>(*m_secondTab);
+            m_secondTab->setTabActive(true);
+            m_secondTab->setHeaderKind(editionKinds(0).first());
+            m_secondActions->newDocument();
+            m_secondLoader = std::make_unique<StoredDocumentLoader>(*m_secondTab, *m_secondActions);
+            m_secondCorrections = std::make_unique<CorrectionWorkflow>(
+                    *m_secondTab, *m_secondActions, *m_secondLoader);
+        }
+        m_second = {m_secondTab.get(), m_secondActions.get(), m_secondLoader.get(),
+                    m_secondCorrections.get()};
+        return m_second;
+    }
+    void TearDown() override
+    {
+        m_secondCorrections.reset();
+        m_secondLoader.reset();
+        m_secondActions.reset();
+        m_secondTab.reset();
+        CorrectionLedgerTest::TearDown();
+    }
+
+    QStringList toldTexts()
+    {
+        QStringList texts;
+        for (const MessageRequest &request : env.presenter().requests())
+            texts << request.text;
+        return texts;
+    }
+
+    // "Faktura korygująca" on the document in its register at a desk: the
+    // tab opens at the state the registers book, which is the law's state
+    // `from` (the lines before the correction and the lines to edit).
+    bool openCorrection(Desk &desk, const Doc &doc, size_t from)
+    {
+        desk.actions->newDocument();
+        env.presenter().clear();
+        bool opened = false;
+        if (doc.kind == law::Kind::Advance || doc.kind == law::Kind::Final) {
+            opened = desk.corrections->startAdvanceCorrection(doc.number);
+        } else {
+            const bool rr = doc.kind == law::Kind::Rr;
+            RegisterModel model(data.module()->mainDatabase());
+            model.setColumns({{QStringLiteral("NR_FAKTURY"), QStringLiteral("Numer"), 80}});
+            model.setStatement(rr ? QStringLiteral("SELECT NR_FAKTURY, WPLACONO, RODZAJ FROM "
+                                                   "ZAKUPOWE WHERE NR_FAKTURY = ?")
+                                  : QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY WHERE "
+                                                   "NR_FAKTURY = ?"),
+                               {doc.number});
+            if (!model.open())
+                return false;
+            GridSelection grid(&model);
+            grid.select(0);
+            model.setCurrentRow(0);
+            opened = rr ? desk.corrections->startRrCorrection(grid)
+                        : desk.corrections->startCorrection(grid);
+        }
+        const std::string before = opened ? linesDiffer(desk.tab->originalItems(), doc, from)
+                                          : std::string("not opened");
+        if (!before.empty() || !toldTexts().isEmpty()) {
+            ADD_FAILURE() << describe(doc) << "\n  correction " << from + 1
+                          << " opened from the register, its state before: " << before
+                          << toldTexts().join('|').toStdString();
+            return false;
+        }
+        return true;
+    }
+
+    // The lines of a list against the law's state: each line's quantity and
+    // unit price of the basis as typed, its value; empty when they agree.
+    std::string linesDiffer(IdocumentItems &items, const Doc &doc, size_t k)
+    {
+        std::ostringstream out;
+        const State &state = doc.states[k];
+        size_t i = 0;
+        for (Iitem *line = items.first(); line; line = items.next(), ++i) {
+            if (i >= state.lines.size())
+                break;
+            const Line &l = state.lines[i];
+            const Int quantity = std::llround(line->getIlosc() * 10000);
+            const Int price = std::llround(
+                    (doc.basis == 0 ? line->getNettoJedn() : line->getBruttoJedn()) * 10000);
+            const Int value = grosze(doc.basis == 0 ? line->getNetto() : line->getBrutto());
+            if (quantity != l.quantity || price != l.price || value != lineValue(l)
+                || line->getVat().trimmed() != l.rate)
+                out << "line " << i + 1 << ": " << decimalText(quantity).toStdString() << " x "
+                    << decimalText(price).toStdString() << " = " << dotted(value).toStdString()
+                    << " at " << line->getVat().toStdString() << " expected "
+                    << decimalText(l.quantity).toStdString() << " x "
+                    << decimalText(l.price).toStdString() << " = "
+                    << dotted(lineValue(l)).toStdString() << " at " << l.rate.toStdString()
+                    << "; ";
+        }
+        if (i != state.lines.size() || items.count() != int(state.lines.size()))
+            out << items.count() << " lines, expected " << state.lines.size() << "; ";
+        return out.str();
+    }
+
+    // The tab's lines typed from the law's state `from` to state `to`, cell
+    // by cell where they differ, new lines added; then the correction's day,
+    // quote, reason and number.
+    void typeCorrection(Desk &desk, const Doc &doc, size_t from, size_t to)
+    {
+        IssuingTabController &t = *desk.tab;
+        const State &was = doc.states[from];
+        const State &is = doc.states[to];
+        const int price = positionColumnOf(doc.basis == 0 ? QStringLiteral("NETTO_JEDN")
+                                                          : QStringLiteral("BRUTTO_JEDN"));
+        const int quantity = positionColumnOf(QStringLiteral("ILOSC"));
+        const int rate = positionColumnOf(QStringLiteral("VAT"));
+        for (size_t i = 0; i < is.lines.size(); ++i) {
+            const Line &l = is.lines[i];
+            const int row = int(i);
+            if (i >= was.lines.size()) {
+                t.addPosition();
+                t.editCell(row, positionColumnOf(QStringLiteral("NAZWA")), QStringLiteral("Towar"));
+                t.editCell(row, positionColumnOf(QStringLiteral("JM")), QStringLiteral("szt."));
+                t.editCell(row, rate, l.rate);
+                t.editCell(row, quantity, decimalText(l.quantity));
+                t.editCell(row, price, decimalText(l.price));
+                continue;
+            }
+            const Line &old = was.lines[i];
+            if (old.rate != l.rate)
+                t.editCell(row, rate, l.rate);
+            if (old.quantity != l.quantity)
+                t.editCell(row, quantity, decimalText(l.quantity));
+            if (old.price != l.price)
+                t.editCell(row, price, decimalText(l.price));
+        }
+        t.confirmItems();
+        // Exempt lines need the exemption's basis where the tab shows its box.
+        const bool exempt =
+                std::any_of(is.lines.begin(), is.lines.end(),
+                            [](const Line &l) { return l.rate == QLatin1String("zw."); });
+        if (exempt && t.kindPanel().state().exemptionShown
+            && t.kindPanel().state().exemptionBasis.isEmpty())
+            t.kindPanel().setExemptionBasis(QStringLiteral("art. 43 ust. 1 ustawy o VAT"));
+        t.issueDateChanged(is.day);
+        t.saleDateChanged(is.day);
+        if (QLatin1String(doc.currency->code) != QLatin1String("PLN"))
+            t.currencyGroup().rateLeft(decimalText(is.quote));
+        t.kindPanel().setCorrectionReason(QStringLiteral("Zmiana ceny"));
+        t.numberEdited(doc.corrections.at(int(to) - 1));
+        desk.actions->numberFieldLeft();
+    }
+
+    // The correction of state `to` typed at the desk and saved: stored
+    // without a word.
+    bool saveCorrection(Desk &desk, const Doc &doc, size_t from, size_t to)
+    {
+        typeCorrection(desk, doc, from, to);
+        env.presenter().clear();
+        const bool saved = desk.actions->output(ActionSave);
+        const QStringList told = toldTexts();
+        desk.actions->newDocument();
+        if (!saved || !told.isEmpty()) {
+            ADD_FAILURE() << describe(doc) << "\n  "
+                          << doc.corrections.at(int(to) - 1).toStdString()
+                          << (saved ? " saved, told " : " not saved, told ")
+                          << told.join('|').toStdString() << errorLines().join('\n').toStdString();
+            return false;
         }
         return true;
     }
@@ -608,6 +818,40 @@ protected:
         return out.str();
     }
 
+    // The change the k-th state's correction stores in its header, net, VAT
+    // and gross in the document's currency, against the law's (its state
+    // less the state before it); empty when they agree.
+    std::string storedChangeDiffers(const Doc &doc, size_t k)
+    {
+        const QString table = doc.kind == law::Kind::Rr ? QStringLiteral("FAKTURY_KORYG_RR")
+                                                        : QStringLiteral("FAKTURY_KORYG");
+        const QString &number = doc.corrections.at(int(k) - 1);
+        const QList<QVariantList> rows =
+                select(QStringLiteral("SELECT NETTO, WARTOSCVAT, BRUTTO FROM %1 WHERE "
+                                      "NR_F_KORYG = ?")
+                               .arg(table),
+                       {number});
+        if (rows.size() != 1)
+            return number.toStdString() + ": no stored header; ";
+        const Figure after = total(rateFigures(doc.states[k], doc.basis));
+        const Figure before = total(rateFigures(doc.states[k - 1], doc.basis));
+        const Int expected[] = {after.net - before.net, after.vat - before.vat,
+                                after.gross() - before.gross()};
+        std::ostringstream out;
+        for (int i = 0; i < 3; ++i) {
+            if (grosze(rows[0].value(i).toDouble()) != expected[i]) {
+                out << number.toStdString() << " stores the change "
+                    << dotted(grosze(rows[0].value(0).toDouble())).toStdString() << ' '
+                    << dotted(grosze(rows[0].value(1).toDouble())).toStdString() << ' '
+                    << dotted(grosze(rows[0].value(2).toDouble())).toStdString() << " expected "
+                    << dotted(expected[0]).toStdString() << ' ' << dotted(expected[1]).toStdString()
+                    << ' ' << dotted(expected[2]).toStdString() << "; ";
+                break;
+            }
+        }
+        return out.str();
+    }
+
     // The stored lines of the k-th state (a correction stores its lines
     // after it): each line's quantity, the basis' unit price as typed and
     // its value, and net plus VAT making the gross; empty when they agree.
@@ -665,6 +909,14 @@ protected:
     }
 
     void check(const std::vector<Doc> &docs);
+
+private:
+    Desk m_first{};
+    Desk m_second{};
+    std::unique_ptr<IssuingTabController> m_secondTab;
+    std::unique_ptr<IssuingActions> m_secondActions;
+    std::unique_ptr<StoredDocumentLoader> m_secondLoader;
+    std::unique_ptr<CorrectionWorkflow> m_secondCorrections;
 };
 
 void DocumentLaw::check(const std::vector<Doc> &docs)
@@ -683,8 +935,11 @@ void DocumentLaw::check(const std::vector<Doc> &docs)
         if (!header.empty())
             fail(doc, header);
         std::string lines;
-        for (size_t k = 0; k < doc.states.size(); ++k)
+        for (size_t k = 0; k < doc.states.size(); ++k) {
             lines += storedLinesDiffer(doc, k);
+            if (k > 0)
+                lines += storedChangeDiffers(doc, k);
+        }
         if (!lines.empty())
             fail(doc, lines);
         const std::string shown = tabDiffers(doc);
@@ -937,7 +1192,9 @@ void DocumentLaw::check(const std::vector<Doc> &docs)
 
 // 5 000 documents in a hundred databases of 50, from seed 20260201 onwards
 // (document i from seed 20260201 + i, an advance invoice's chain grown from
-// it); each database's months are read and filed one by one.
+// it), each correction opened from the register and saved through the
+// issuing tab (store()); each database's months are read and filed one by
+// one.
 TEST_P(DocumentLaw, everyDocumentsTabHeaderRegistersBookAndFilesCarryTheLawsFigures)
 {
     std::vector<Doc> docs;
@@ -947,6 +1204,9 @@ TEST_P(DocumentLaw, everyDocumentsTabHeaderRegistersBookAndFilesCarryTheLawsFigu
     draws.correctedAdvanceInvoices = true;
     draws.unlinkedCorrections = true;
     draws.correctedChainLinks = true;
+    // Corrections dated before the one before them, made at a second desk,
+    // advance shares on half a grosz.
+    draws.correctionRoads = true;
     // A drawn advance invoice often grows into a chain of its order (more
     // advance invoices, the final one, the order sometimes edited between
     // them, a link sometimes corrected), each link one of the case's fifty.
@@ -1429,7 +1689,9 @@ TEST_F(DocumentLawCase, ASecondCorrectionConvertsTheStateBeforeItAtTheQuoteThatB
                              {{{QStringLiteral("np."), 0, 340000},
                                {QStringLiteral("8"), 152200, 23550000}},
                               41635, QDate(2017, 1, 5)},
-                             {{{QStringLiteral("8"), 152200, 10474250}}, 40756, QDate(2017, 3, 15)}});
+                             {{{QStringLiteral("np."), 0, 340000},
+                               {QStringLiteral("8"), 152200, 10474250}},
+                              40756, QDate(2017, 3, 15)}});
     ASSERT_TRUE(store(doc));
     // Before the second correction: 33 188,06 EUR and 2 655,04 VAT at 4,1635.
     EXPECT_EQ(tabDiffers(doc), "");
@@ -1639,4 +1901,218 @@ TEST_F(DocumentLawCase, AFinalInvoiceIsNotPrintedWhenItsAdvancesCannotBeRead)
     EXPECT_TRUE(env.presenter().hasText(QStringLiteral("Błąd podczas przygotowania wydruku.")));
     EXPECT_TRUE(errorLines().join(QLatin1Char('\n')).contains(QStringLiteral("openAdvances")))
             << errorLines().join(QLatin1Char('\n')).toStdString();
+}
+
+// Documents users corrected through the tab, as the issue's reports tell
+// them; each correction opened from the register ("Faktura korygująca") at
+// the state the registers book, typed and saved (store()), then read back,
+// printed, booked and filed as the law says (check()).
+class CorrectionRoadCase : public DocumentLawCase
+{
+protected:
+    static State state(std::vector<Line> lines, Int quote, const QDate &day)
+    {
+        return {std::move(lines), quote, day};
+    }
+};
+
+// An invoice of 10.06 of 2 × 50,00 at 23 %: corrected on 20.06 to 40,00, then
+// on 15.06 (made after it) to 30,00; the register books 60,00. The third
+// correction, of 25.06, opens at 2 × 30,00 and is saved at 1 × 40,00: its
+// document, printout, register row, tax book and both files state
+// −20,00 / −4,60 / −24,60 and "Do zwrotu: 24,60 zł" (not −40,00 / −9,20 /
+// 49,20 from 2 × 40,00).
+TEST_F(CorrectionRoadCase, ACorrectionAfterABackDatedOneStartsAtTheBookedState)
+{
+    const Doc doc = invoice(s_currencies[0], 0,
+                            {state({typedLine("2", "50", "23")}, 10000, QDate(2017, 6, 10)),
+                             state({typedLine("2", "40", "23")}, 10000, QDate(2017, 6, 20)),
+                             state({typedLine("2", "30", "23")}, 10000, QDate(2017, 6, 15)),
+                             state({typedLine("1", "40", "23")}, 10000, QDate(2017, 6, 25))});
+    ASSERT_TRUE(store(doc));
+    const Figure change = total(booked(doc, 3).own);
+    EXPECT_EQ(change.net, -2000);
+    EXPECT_EQ(change.vat, -460);
+    check({doc});
+}
+
+// Gross basis, 13.06: 775 × 1 896,6998 at 8 % and 5 × 4 170,411 at 5 %; the
+// second line's price corrected to 547,0245, then to 600. The second
+// correction keeps the first line at 1 896,6998 (1 469 942,35): its change
+// is 264,88 at 5 % with nothing at 8 %, on its printout, in the register,
+// JPK_VAT and JPK_FA.
+TEST_F(CorrectionRoadCase, ASecondGrossCorrectionLeavesAnUntouchedLineAsTyped)
+{
+    const Doc doc = invoice(
+            s_currencies[0], 1,
+            {state({typedLine("775", "1896,6998", "8"), typedLine("5", "4170,411", "5")}, 10000,
+                   QDate(2017, 6, 13)),
+             state({typedLine("775", "1896,6998", "8"), typedLine("5", "547,0245", "5")}, 10000,
+                   QDate(2017, 6, 20)),
+             state({typedLine("775", "1896,6998", "8"), typedLine("5", "600", "5")}, 10000,
+                   QDate(2017, 6, 27))});
+    ASSERT_TRUE(store(doc));
+    const std::map<QString, Figure> change = booked(doc, 2).own;
+    EXPECT_EQ(change.at(QStringLiteral("8")).gross(), 0);
+    EXPECT_EQ(change.at(QStringLiteral("5")).gross(), 26488);
+    check({doc});
+}
+
+// A euro invoice at 4,4533 on the gross basis, 27.05: its 0 % line
+// (737,6407 × 3 168,219) corrected to no quantity on 09.06, and on 15.07 (at
+// 4,2075) brought back to 11: the second correction opens the line at
+// 0 × 3 168,219 and books 11 × 3 168,219 = 34 850,41 EUR at 0 %, 146 633,10 zł.
+TEST_F(CorrectionRoadCase, ALineSetToNoQuantityIsBroughtBackAtItsPrice)
+{
+    const Doc doc = invoice(
+            s_currencies[1], 1,
+            {state({typedLine("5,161", "4457,5", "8"), typedLine("737,6407", "3168,219", "0"),
+                    typedLine("3,5", "700,8412", "23")},
+                   44533, QDate(2017, 5, 27)),
+             state({typedLine("5,161", "4457,5", "8"), typedLine("0", "3168,219", "0"),
+                    typedLine("3,5", "700,8412", "23")},
+                   42100, QDate(2017, 6, 9)),
+             state({typedLine("5,161", "4457,5", "8"), typedLine("11", "3168,219", "0"),
+                    typedLine("3,5", "700,8412", "23")},
+                   42075, QDate(2017, 7, 15))});
+    ASSERT_TRUE(store(doc));
+    const Booked change = booked(doc, 2);
+    EXPECT_EQ(change.own.at(QStringLiteral("0")).net, 3485041);
+    EXPECT_EQ(change.zloty.at(QStringLiteral("0")).net, 14663310);
+    check({doc});
+}
+
+// A bill of 11,01 zł: desk A opens a correction, desk B opens one too and
+// saves its first line at no quantity (10,00); desk A's correction, typed to
+// half a piece and saved, is refused with a box saying the bill was corrected
+// meanwhile, nothing stored. Opened again it starts at 10,00, and saved at
+// half a piece its document and its booked change are one: +0,51.
+TEST_F(CorrectionRoadCase, ACorrectionSavedAtAnotherDeskMeanwhileIsToldAndNothingStored)
+{
+    Doc doc = invoice(s_currencies[0], 0,
+                      {state({typedLine("1", "1,01", "zw."), typedLine("1", "10", "zw.")}, 10000,
+                             QDate(2017, 6, 1)),
+                       state({typedLine("0", "1,01", "zw."), typedLine("1", "10", "zw.")}, 10000,
+                             QDate(2017, 6, 2)),
+                       state({typedLine("0,5", "1,01", "zw."), typedLine("1", "10", "zw.")}, 10000,
+                             QDate(2017, 6, 3))});
+    doc.kind = law::Kind::Bill;
+    // Store() opens the second correction at desk B before the first is saved
+    // at desk A, saves it there (refused, told), and opens it there again.
+    doc.secondDesk = {2};
+    ASSERT_TRUE(store(doc));
+    EXPECT_EQ(total(booked(doc, 2).own).gross(), 51);
+    check({doc});
+}
+
+// A bill of 130,55 corrected to 80,55 and then to 55,55. "Popraw dokument" on
+// the bill shows and prints it as stored; a quantity raised and "Zapisz" is
+// refused with a box naming both corrections, and nothing of the bill
+// changes. The next correction opens at 55,55, and every figure stays the
+// law's.
+TEST_F(CorrectionRoadCase, ACorrectedBillIsNotRewrittenByPoprawDokument)
+{
+    Doc doc = invoice(s_currencies[0], 0,
+                      {state({typedLine("1", "100", "zw."), typedLine("1", "30,55", "zw.")}, 10000,
+                             QDate(2017, 6, 10)),
+                       state({typedLine("1", "50", "zw."), typedLine("1", "30,55", "zw.")}, 10000,
+                             QDate(2017, 6, 12)),
+                       state({typedLine("1", "50", "zw."), typedLine("1", "5,55", "zw.")}, 10000,
+                             QDate(2017, 6, 14)),
+                       state({typedLine("0", "50", "zw."), typedLine("1", "5,55", "zw.")}, 10000,
+                             QDate(2017, 6, 16))});
+    doc.kind = law::Kind::Bill;
+    // The first two corrections now; the third after "Popraw dokument".
+    Doc corrected = doc;
+    corrected.states.resize(3);
+    corrected.corrections = corrected.corrections.mid(0, 2);
+    ASSERT_TRUE(store(corrected));
+    const QString header = QStringLiteral("SELECT * FROM FAKTURY WHERE NR_FAKTURY = ?");
+    const QString lines = QStringLiteral("SELECT * FROM WYST_POZYCJE WHERE NR_FAKTURY = ?");
+    const QList<QVariantList> headerBefore = select(header, {doc.number});
+    const QList<QVariantList> linesBefore = select(lines, {doc.number});
+
+    ASSERT_TRUE(loader->loadInvoice(doc.number));
+    // "PDF" prints it as stored, without a box and without a save.
+    env.presenter().clear();
+    ASSERT_TRUE(actions->output(ActionPdf)) << toldTexts().join('|').toStdString();
+    EXPECT_TRUE(toldTexts().isEmpty()) << toldTexts().join('|').toStdString();
+    const QStringList files = QDir(env.root()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(printoutDiffers(doc, 0, pdfText(env.path(files.first()))), "");
+    QFile::remove(env.path(files.first()));
+    EXPECT_EQ(select(header, {doc.number}), headerBefore);
+    // Loaded again, a quantity raised: "Zapisz" is refused.
+    ASSERT_TRUE(loader->loadInvoice(doc.number));
+    tab->editCell(0, positionColumnOf(QStringLiteral("ILOSC")), QStringLiteral("2"));
+    tab->confirmItems();
+    env.presenter().clear();
+    EXPECT_FALSE(actions->output(ActionSave));
+    EXPECT_EQ(toldTexts(), QStringList{IAmendingDocument::correctedDocumentText(
+                                   doc.number, corrected.corrections)});
+    EXPECT_EQ(select(header, {doc.number}), headerBefore);
+    EXPECT_EQ(select(lines, {doc.number}), linesBefore);
+    actions->newDocument();
+
+    ASSERT_TRUE(openCorrection(firstDesk(), doc, 2));
+    ASSERT_TRUE(saveCorrection(firstDesk(), doc, 2, 3));
+    check({doc});
+}
+
+// An advance invoice in złoty on the net basis of 1 × 701,96 at 23 % and
+// 1 × 83 942,64 at 8 % (order gross 91 521,46), paid 56 782,61: the 23 %
+// rate's share is 863,41 × 56 782,61 / 91 521,46 = 535,685, 535,69; the
+// register, JPK_VAT and JPK_FA book 435,52 / 100,17 at 23 % and
+// 52 080,48 / 4 166,44 at 8 %, as printed.
+TEST_F(CorrectionRoadCase, AnAdvanceShareOnHalfAGroszIsBookedAsPrinted)
+{
+    Doc doc = invoice(s_currencies[0], 0,
+                      {state({typedLine("1", "701,96", "23"), typedLine("1", "83942,64", "8")},
+                             10000, QDate(2017, 6, 5))});
+    doc.kind = law::Kind::Advance;
+    doc.paid = 5678261;
+    const std::map<QString, Figure> share = settled(doc);
+    EXPECT_EQ(share.at(QStringLiteral("23")).net, 43552);
+    EXPECT_EQ(share.at(QStringLiteral("23")).vat, 10017);
+    EXPECT_EQ(share.at(QStringLiteral("8")).net, 5208048);
+    EXPECT_EQ(share.at(QStringLiteral("8")).vat, 416644);
+    ASSERT_TRUE(store(doc));
+    check({doc});
+}
+
+// An advance invoice and an RR invoice, each corrected once: "Popraw dokument"
+// on either and "Zapisz" is refused with a box naming its correction, and its
+// stored header stays as it was.
+TEST_F(CorrectionRoadCase, ACorrectedAdvanceOrRrInvoiceIsNotRewritten)
+{
+    struct Shape
+    {
+        law::Kind kind;
+        const char *table;
+        const char *key;
+    };
+    for (const Shape &shape : {Shape{law::Kind::Advance, "FAKTURY_ZAL", "NR_F_ZAL"},
+                               Shape{law::Kind::Rr, "ZAKUPOWE", "NR_FAKTURY"}}) {
+        SCOPED_TRACE(kindName(shape.kind));
+        Doc doc = invoice(s_currencies[0], 0,
+                          {state({typedLine("2", "100", "8")}, 10000, QDate(2017, 6, 1)),
+                           state({typedLine("1", "100", "8")}, 10000, QDate(2017, 6, 5))});
+        doc.kind = shape.kind;
+        doc.number = QStringLiteral("%1/2017").arg(QLatin1String(shape.table));
+        doc.corrections = {QStringLiteral("K-%1/2017").arg(QLatin1String(shape.table))};
+        if (shape.kind == law::Kind::Advance)
+            doc.paid = 10000;
+        ASSERT_TRUE(store(doc));
+        const QString header = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                       .arg(QLatin1String(shape.table), QLatin1String(shape.key));
+        const QList<QVariantList> before = select(header, {doc.number});
+        ASSERT_TRUE(shape.kind == law::Kind::Advance ? loader->loadAdvance(doc.number)
+                                                     : loader->loadPurchase(doc.number, 0, 32));
+        env.presenter().clear();
+        EXPECT_FALSE(actions->output(ActionSave));
+        EXPECT_EQ(toldTexts(), QStringList{IAmendingDocument::correctedDocumentText(
+                                       doc.number, doc.corrections)});
+        EXPECT_EQ(select(header, {doc.number}), before);
+        actions->newDocument();
+    }
 }

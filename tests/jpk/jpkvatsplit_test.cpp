@@ -329,7 +329,7 @@ TEST_F(JpkVatSplitTest, theUpgradeStoresTheSplitTheFileStatedUntilThen)
                 << log.lines.join('\n').toStdString();
         ASSERT_TRUE(connection.useDynamic(QStringLiteral("DELETE FROM MIGRACJE"), false, true));
         ASSERT_TRUE(connection.useDynamic(
-                QStringLiteral("UPDATE VERSION SET VERSION = %1").arg(MainSchema::currentVersion - 1),
+                QStringLiteral("UPDATE VERSION SET VERSION = 150"),
                 true, true));
     }
     {

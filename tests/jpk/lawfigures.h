@@ -152,6 +152,11 @@ struct Doc
     // The order each earlier link was issued on (an order may be edited
     // between links); where empty, the document's own.
     std::vector<State> earlierOrders;
+    // The corrections (by their state's index) opened at a second desk while
+    // the one before them was still being made at the first: saved there,
+    // they are refused, as the state they were opened from is no longer
+    // the booked one, and are opened again.
+    std::vector<size_t> secondDesk;
 
     Int received() const
     {
@@ -178,6 +183,12 @@ struct Draws
     bool unlinkedCorrections = false;
     // Links of advance chains corrected (chain()).
     bool correctedChainLinks = false;
+    // The roads a correction takes (drawn from a sequence of their own, so
+    // that the documents keep the shapes drawn before): a second or later
+    // correction dated before the one before it, one made at a second desk,
+    // an advance invoice's order of two rates of one gross, whose advance
+    // falls on a half grosz of each.
+    bool correctionRoads = false;
 };
 
 inline bool correctable(const Doc &doc, const Draws &draws)
@@ -629,10 +640,16 @@ inline Doc generate(quint32 seed, int index, const Draws &draws)
             else if (what < 5)
                 l.quantity = l.quantity == 0 ? drawDecimal(rng, 20) : 0;
         }
-        if (pick(10) < 3)
+        if (pick(10) < 3) {
             next.lines.push_back(line());
+            // A line typed into a correction takes a rate of the rate list,
+            // which no longer has 22 %.
+            if (next.lines.back().rate == QLatin1String("22"))
+                next.lines.back().rate = QStringLiteral("23");
+        }
+        // A line taken off: a correction keeps it, at no quantity.
         if (next.lines.size() > 1 && pick(10) < 2)
-            next.lines.erase(next.lines.begin() + pick(int(next.lines.size())));
+            next.lines[size_t(pick(int(next.lines.size())))].quantity = 0;
         doc.states.push_back(next);
     }
     // What an advance invoice is paid: a part of the order, drawn in grosze.
@@ -644,8 +661,36 @@ inline Doc generate(quint32 seed, int index, const Draws &draws)
     }
     if (draws.unlinkedCorrections && chain > 1)
         doc.unlinked = pick(2) == 0;
+    if (draws.correctionRoads) {
+        std::mt19937 roads(seed ^ 0x70ad5e1fu);
+        auto draw = [&](int n) { return int(roads() % quint32(n)); };
+        for (size_t k = 2; k < doc.states.size(); ++k) {
+            // Dated before the correction before it, after the document; an
+            // RR invoice's corrections are listed under its number, one a day.
+            const QDate first = doc.states[0].day.addDays(1);
+            const int room = int(first.daysTo(doc.states[k - 1].day));
+            if (doc.kind != Kind::Rr && room > 0 && draw(3) == 0)
+                doc.states[k].day = first.addDays(draw(room));
+            if (draw(4) == 0)
+                doc.secondDesk.push_back(k);
+        }
+        // An order of two rates of one gross: what is paid on it falls on
+        // half a grosz of each when it is odd.
+        if (doc.kind == Kind::Advance && draw(3) == 0) {
+            Line twin = doc.states[0].lines[0];
+            do {
+                twin.rate = rates.at(draw(int(rates.size())));
+            } while (twin.rate == doc.states[0].lines[0].rate);
+            doc.basis = 1;
+            doc.states[0].lines = {doc.states[0].lines[0], twin};
+            doc.states.resize(1);
+            doc.secondDesk.clear();
+            const Int gross = total(rateFigures(doc.states[0], doc.basis)).gross();
+            doc.paid = gross <= 1 ? gross : 1 + 2 * Int(roads() % quint64(gross / 2));
+        }
+    }
     doc.number = QStringLiteral("D%1/2017").arg(index);
-    for (int k = 1; k <= chain; ++k)
+    for (size_t k = 1; k < doc.states.size(); ++k)
         doc.corrections << QStringLiteral("K%1/%2/2017").arg(k).arg(index);
     return doc;
 }
@@ -655,7 +700,8 @@ inline Doc generate(quint32 seed, int index, const Draws &draws)
 // lacks added, or a line taken off (which may take a rate with it). False
 // when the order stays.
 template<typename Rng>
-bool editOrder(Rng &rng, const Doc &doc, State &order, bool always = false)
+bool editOrder(Rng &rng, const Doc &doc, State &order, bool always = false,
+               bool correction = false)
 {
     auto pick = [&](int n) { return int(rng() % quint32(n)); };
     if (!always && pick(3) != 0)
@@ -669,6 +715,10 @@ bool editOrder(Rng &rng, const Doc &doc, State &order, bool always = false)
         const std::vector<QString> named = rateOrder(order);
         QStringList others;
         for (const QString &r : rateTable()) {
+            // A line typed into a correction takes a rate of the rate list,
+            // which no longer has 22 %.
+            if (correction && r == QLatin1String("22"))
+                continue;
             if (std::find(named.begin(), named.end(), r) == named.end())
                 others << r;
         }
@@ -679,7 +729,11 @@ bool editOrder(Rng &rng, const Doc &doc, State &order, bool always = false)
     default:
         if (order.lines.size() < 2)
             return false;
-        order.lines.erase(order.lines.begin() + pick(int(order.lines.size())));
+        // A correction keeps a line taken off, at no quantity.
+        if (correction)
+            order.lines[size_t(pick(int(order.lines.size())))].quantity = 0;
+        else
+            order.lines.erase(order.lines.begin() + pick(int(order.lines.size())));
         return true;
     }
 }
@@ -706,6 +760,7 @@ inline std::vector<Doc> chain(Doc first, int index, const Draws &draws = Draws()
     first.states.resize(1);
     first.corrections.clear();
     first.unlinked = false;
+    first.secondDesk.clear();
     const Int gross = total(rateFigures(first.states[0], first.basis)).gross();
     int advances = 1 + pick(3);
     const bool final = pick(4) != 0 || advances == 1;
@@ -765,7 +820,7 @@ inline std::vector<Doc> chain(Doc first, int index, const Draws &draws = Draws()
         numbers << link.number;
         if (draws.correctedChainLinks && edits() % 5 == 0) {
             State corrected = order;
-            editOrder(edits, first, corrected, true);
+            editOrder(edits, first, corrected, true, true);
             corrected.day = day.addDays(1 + int(edits() % 20));
             corrected.quote = first.currency->low
                     + Int(edits() % quint64(first.currency->high - first.currency->low + 1));
@@ -820,6 +875,8 @@ inline std::string describe(const Doc &doc)
                     << decimalText(l.price).toStdString() << " at " << l.rate.toStdString();
         }
     }
+    for (size_t k : doc.secondDesk)
+        out << ", correction " << k << " at a second desk";
     out << ',';
     for (size_t k = 0; k < doc.states.size(); ++k) {
         out << (k == 0 ? " issued " : "; correction ")

@@ -2,6 +2,7 @@
 #include "../printing/pdftext.h"
 #include "../frame/qstringprinter.h"
 
+#include <documents/iamendingdocument.h>
 #include <documents/idocumentitems.h>
 #include <documents/numeration.h>
 #include <issuing/controller/issuingkindpanel.h>
@@ -299,6 +300,44 @@ TEST_F(CorrectionWindowTest, BillCorrectedFromTheRegisterIsStoredListedPrintedAn
               QStringLiteral("Brak możliwości usunięcia rachunku 1/01/2017, ponieważ wystawiony "
                              "został do niego rachunek korygujący."));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), 1);
+
+    // "Popraw dokument" on the corrected bill shows it; "PDF" writes it as
+    // stored without a box. Changed, its "Zapisz" is refused with a box that
+    // names the correction, and nothing of the bill moves.
+    const auto billRows = [&] {
+        return stored(QStringLiteral("SELECT * FROM FAKTURY WHERE NR_FAKTURY = ?"),
+                      QStringLiteral("1/01/2017"))
+               + stored(QStringLiteral("SELECT * FROM WYST_POZYCJE WHERE NR_FAKTURY = ? "
+                                       "ORDER BY LP"),
+                        QStringLiteral("1/01/2017"));
+    };
+    const QString billBefore = billRows();
+    clickRow(bills, 0);
+    QTest::mouseClick(find<QToolButton>("btnWczytajFakture"), Qt::LeftButton);
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    ASSERT_EQ(shown("edtWystawNumerDokumentu"), QStringLiteral("1/01/2017"));
+    env.presenter().clear();
+    press("sbtnDrukujPDF");
+    EXPECT_TRUE(env.presenter().requests().isEmpty())
+            << env.presenter().requests().value(0).text.toStdString();
+    EXPECT_EQ(QDir(env.root())
+                      .entryList({QStringLiteral("Rachunek_1_01_2017_*.pdf")}, QDir::Files)
+                      .size(),
+              1);
+    showPage(PageFaktury);
+    showSubTab(0);
+    clickRow(bills, 0);
+    QTest::mouseClick(find<QToolButton>("btnWczytajFakture"), Qt::LeftButton);
+    ASSERT_EQ(form->mainPages()->currentIndex(), PageWystaw);
+    typeIntoCell(1, "ILOSC", QStringLiteral("2"));
+    env.presenter().clear();
+    press("btnZapisz");
+    ASSERT_EQ(env.presenter().requests().size(), 1);
+    EXPECT_EQ(env.presenter().requests().at(0).text,
+              IAmendingDocument::correctedDocumentText(QStringLiteral("1/01/2017"),
+                                                       {QStringLiteral("1/01/2017/KOR")}));
+    EXPECT_EQ(billRows(), billBefore);
+    EXPECT_EQ(stock("TALERZ"), 9);
 }
 
 TEST_F(CorrectionWindowTest, InvoiceCorrectionOfTheInvoicingEditionPrintsTheDifferencePerRate)

@@ -12,6 +12,7 @@
 #include <database/tformdatabase.h>
 #include <documents/documentheader.h>
 #include <documents/documenttypes.h>
+#include <documents/iamendingdocument.h>
 #include <documents/idocumentitems.h>
 #include <documents/kindtables.h>
 #include <documents/printsettings.h>
@@ -113,12 +114,37 @@ void IssuingActions::forgetSavedDocument()
     m_savedContent.clear();
 }
 
+void IssuingActions::rememberLoadedContent()
+{
+    m_loadedContent = m_tab.documentContent();
+}
+
+bool IssuingActions::showsCorrectedDocument() const
+{
+    if (!storedDocumentLoaded() || m_loadedNumber.isEmpty()
+        || m_tab.header().number.trimmed() != m_loadedNumber
+        || m_tab.documentContent() != m_loadedContent)
+        return false;
+    const int kind = m_tab.items().types().kind;
+    // Where the corrections of the kind are stored: an advance invoice's, an
+    // RR invoice's of the purchase register, or an invoice's.
+    int target = 1;
+    if (kind == 6)
+        target = 2;
+    else if (kind == 32 || kind == 33)
+        target = 3;
+    else if (kind == 11 || kind == 12 || kind == 13 || kind == 16 || kind == 31)
+        return false;
+    return !IAmendingDocument::correctionsOf(target, m_loadedNumber).isEmpty();
+}
+
 void IssuingActions::setLoadedDocument(const QString &number)
 {
     forgetSavedDocument();
     m_tab.setEdited(false);
     m_tab.forgetLoadedPaidMark();
     m_loadedNumber = number;
+    m_loadedContent.clear();
     m_partyVersions = StoredPartyVersions();
     getPrintSettings()->editingStored = !number.isEmpty();
     // A stored document's additional text is its own, shown and kept: the box
@@ -187,6 +213,7 @@ void IssuingActions::newDocument(bool afterSave)
     m_tab.dropDocumentOnlyCurrency();
     m_tab.currencyChanged(m_tab.currencyCode());
     m_tab.originalItems().clear();
+    m_tab.setCorrectionOpenedFrom(std::nullopt);
     setLoadedDocument(QString());
     m_tab.setAdvanceBaseNumber(QString());
     m_tab.setPaidAmount(0);
@@ -342,6 +369,7 @@ std::unique_ptr<IMainDocument> IssuingActions::createDocument(int action)
     parts.number = header.number;
     parts.items = &m_tab.items();
     parts.originalItems = &m_tab.originalItems();
+    parts.correctionOpenedFrom = m_tab.correctionOpenedFrom();
     parts.seller = seller;
     parts.buyer = buyer;
     parts.recipient = recipient;
@@ -501,7 +529,10 @@ void IssuingActions::newDocumentAfterSave()
 bool IssuingActions::printIssued(int action, bool proposeNext)
 {
     bool ok = true;
-    const bool saveFirst = action != ActionPreview && m_interactive;
+    // A stored document that has corrections prints as it is stored; its
+    // "Zapisz" is refused by the save, with a box.
+    const bool saveFirst = action != ActionPreview && m_interactive
+            && (action == ActionSave || !showsCorrectedDocument());
     // The checks and their messages (the server's answer among them) come
     // before the save takes any lock.
     // A save alone prints nothing: the lines need no copy for a printout.

@@ -89,6 +89,9 @@ public:
     // its number keeps those of the parties it still names.
     void setStoredPartyVersions(const StoredPartyVersions &versions) { m_partyVersions = versions; }
     QString loadedDocumentNumber() const { return m_loadedNumber; }
+    // The tab as the stored document was loaded into it: what a document that
+    // has corrections prints, unsaved.
+    void rememberLoadedContent();
     bool storedDocumentLoaded() const;
     // The user changed the lines of the document shown since it was new, saved
     // or loaded, and it has lines: closing should offer to save it.
@@ -169,6 +172,10 @@ private:
     bool withSavedDocument(const std::function<bool()> &work);
     void rememberSavedDocument();
     void forgetSavedDocument();
+    // Whether the tab shows a stored document as it was loaded and that
+    // document has corrections: a further correction is what changes it, so
+    // it is printed or sent as stored and not saved again.
+    bool showsCorrectedDocument() const;
     void proposeNextAfterOutput();
     // "Nowy" after a save, its look-ups read in one transaction.
     void newDocumentAfterSave();
@@ -213,6 +220,7 @@ private:
     // that follows in the same press needs not read it again.
     std::optional<Numeration> m_savedNumeration;
     QString m_loadedNumber;
+    QString m_loadedContent;
     // The document the last save stored while the tab kept showing it, and
     // what the tab said then.
     QString m_savedNumber;

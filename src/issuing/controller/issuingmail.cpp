@@ -63,6 +63,13 @@ void IssuingMail::mail()
             if (i < purchasers.size() - 1)
                 m_actions.proposeNextAfterOutput();
         }
+    } else if (m_actions.showsCorrectedDocument()) {
+        // A stored document that has corrections goes out as it is stored.
+        sendTabDocument(report, QString(), QString());
+        if (m_service)
+            m_service->disconnect();
+        report.show();
+        return;
     } else if (!m_actions.savedDocumentNumber().isEmpty()) {
         // The document saved just before goes out under its number, not again.
         m_actions.withSavedDocument([this, &report] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <documents/bookedstate.h>
 #include <documents/memoryrowstore.h>
 #include <masterdata/dbcontext.h>
 #include <masterdata/lazyidentlist.h>
@@ -181,6 +182,10 @@ public:
     const RowStore &positions() const { return *m_positions; }
     // The lines of the stored document before correction.
     IdocumentItems &originalItems() { return *m_originalItems; }
+    // The booked state a new correction was opened from (its lines are the
+    // original items); none for any other document.
+    const std::optional<BookedState> &correctionOpenedFrom() const { return m_openedFrom; }
+    void setCorrectionOpenedFrom(const std::optional<BookedState> &state) { m_openedFrom = state; }
     Vendor &currentVendor() { return *m_vendor; }
     Purchaser &currentPurchaser() { return *m_purchaser; }
     // "netto" or "brutto".
@@ -434,6 +439,7 @@ private:
     documentItemsDB *m_itemsDB = nullptr;
     int m_currentRow = -1;
     std::unique_ptr<IdocumentItems> m_originalItems;
+    std::optional<BookedState> m_openedFrom;
     Vendor *m_vendor = nullptr;
     Purchaser *m_purchaser = nullptr;
     DbContext m_context;

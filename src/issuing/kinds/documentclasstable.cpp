@@ -59,10 +59,13 @@ template <typename Correction>
 Made createCorrection(const documentTypes &, const DocumentParts &parts)
 {
     PartsHeader header(parts);
-    return std::make_unique<Correction>(parts.number, parts.correctedNumber.trimmed(),
-                                        parts.items, parts.originalItems, header, parts.seller,
-                                        parts.buyer, parts.recipient, parts.documentSignature,
-                                        parts.correctionReason);
+    auto correction = std::make_unique<Correction>(
+            parts.number, parts.correctedNumber.trimmed(), parts.items, parts.originalItems,
+            header, parts.seller, parts.buyer, parts.recipient, parts.documentSignature,
+            parts.correctionReason);
+    if (parts.correctionOpenedFrom)
+        correction->setOpenedFrom(*parts.correctionOpenedFrom);
+    return correction;
 }
 
 Made createInvoice(const documentTypes &, const DocumentParts &parts)

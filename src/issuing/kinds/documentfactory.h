@@ -1,5 +1,6 @@
 #pragma once
 
+#include <documents/bookedstate.h>
 #include <documents/imaindocument.h>
 
 #include <QDateTime>
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class IdocumentItems;
 class Purchaser;
@@ -77,6 +79,7 @@ struct DocumentParts
 
     QString correctedNumber;      // corrections
     QString correctionReason;
+    std::optional<BookedState> correctionOpenedFrom; // a new correction
     QString parcelWeight;         // export invoices and their pro formas
     QString deliveryTerms;
     QString orderRemarks;         // service orders: "Uwagi na zleceniu"

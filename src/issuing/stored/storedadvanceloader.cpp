@@ -69,6 +69,7 @@ bool StoredDocumentLoader::loadAdvance(const QString &number)
         m_tab.setPreviousAdvances(earlier);
         keepPaidMark(row);
         m_tab.confirmItems();
+        m_actions.rememberLoadedContent();
     } catch (const std::exception &e) {
         reportFailure(e);
         return false;

@@ -343,6 +343,7 @@ bool StoredDocumentLoader::loadStored(const QString &sql, const QString &number,
             return false;
         }
         fill(*header);
+        m_actions.rememberLoadedContent();
     } catch (const std::exception &e) {
         reportFailure(e);
         return false;
@@ -612,7 +613,12 @@ void StoredDocumentLoader::appendLines(const QList<QSqlRecord> &lines)
     RowStore &positions = m_tab.positions();
     for (const QSqlRecord &line : lines) {
         const int row = appendStoredPosition(m_tab, line, batch, maxPlaces);
-        positions.setValue(row, QStringLiteral("BRUTTO_JEDN"), grossOverQuantity(line));
+        // Both unit prices as stored (a line of no quantity keeps them too);
+        // a line stored without its gross one derives it from its gross.
+        double price = 0;
+        if (!storedGrossUnitPrice(line, &price))
+            price = grossOverQuantity(line);
+        positions.setValue(row, QStringLiteral("BRUTTO_JEDN"), price);
     }
 }
 

@@ -92,19 +92,49 @@ bool CorrectionWorkflow::startRrCorrection(GridSelection &purchaseGrid)
     return turnIntoCorrection(3, 33, dateLocked);
 }
 
+bool CorrectionWorkflow::startAdvanceCorrection(const QString &number)
+{
+    const bool dateLocked = m_actions.numberProposal().issueDateLocked();
+    if (number.isEmpty() || !m_loader.loadAdvance(number))
+        return false;
+    m_actions.setIssueDateLock(dateLocked);
+    IdocumentItems &items = m_tab.items();
+    if (!startFromBookedState(m_tab, m_loader, number, 2))
+        return false;
+    m_tab.originalItems().assign(items);
+    IssuingKindPanel &panel = m_tab.kindPanel();
+    panel.setCorrectedNumber(number);
+    panel.setCorrectionReason(QString());
+    items.types().correctionTarget = 2;
+    m_tab.setHeaderKind(documentKindName(6));
+    // The correction is a new document.
+    m_actions.setLoadedDocument(QString());
+    m_tab.setNumberStillProposed(true);
+    if (!dateLocked) {
+        const QDate today = currentDate();
+        m_tab.setHeaderDates(today, today, today);
+    }
+    panel.applyKindHandlers();
+    m_tab.refreshTotals();
+    return true;
+}
+
 bool CorrectionWorkflow::startFromBookedState(IssuingTabController &tab,
                                               StoredDocumentLoader &loader,
                                               const QString &corrected, int target)
 {
     // The state the registers book for the document: its lines and every
-    // stored correction's own change, whatever links the corrections keep.
+    // stored correction's own change, whatever dates and links the
+    // corrections keep. The save checks that it is still the booked one.
+    BookedState state;
     const std::optional<QList<QSqlRecord>> booked = IAmendingDocument::bookedLines(
         target == 3 ? QStringLiteral("FAKTURY_KORYG_RR") : QStringLiteral("FAKTURY_KORYG"),
-        corrected, target);
+        corrected, target, &state);
     if (!booked) {
         showMessage(16);
         return false;
     }
+    tab.setCorrectionOpenedFrom(state);
     if (booked->isEmpty())
         return true;
     tab.positions().clear();

@@ -40,6 +40,11 @@ public:
     // False when either is not stored (message 61).
     bool loadCorrection(const QString &number);
 
+    // The advance register's "Faktura korygująca": the advance invoice of the
+    // number loaded and turned into a new correction of it (target 2, kind
+    // "faktura zaliczkowa"). False when nothing was loaded.
+    bool startAdvanceCorrection(const QString &number);
+
     // The same for the RR invoices of the purchase register (correction
     // target 3, "fundusz" ticked for the kind with the fund levy) and their
     // corrections in the RR corrections register.
@@ -51,8 +56,10 @@ public:
     // from the state the registers book for it: the tab's lines, loaded from
     // the corrected document, become the document's lines plus every stored
     // correction's own change (target 1 and 2 sales corrections of an invoice
-    // or an advance invoice, 3 an RR correction). False, after notice 16,
-    // when the stored lines could not be read: no correction starts then.
+    // or an advance invoice, 3 an RR correction), each line's unit prices as
+    // stored; the tab keeps that state as the one the correction was opened
+    // from, which its save checks. False, after notice 16, when the stored
+    // lines could not be read: no correction starts then.
     static bool startFromBookedState(IssuingTabController &tab, StoredDocumentLoader &loader,
                                      const QString &corrected, int target);
 

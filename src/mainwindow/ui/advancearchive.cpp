@@ -105,32 +105,10 @@ void AdvanceArchive::loadSelected()
 void AdvanceArchive::startCorrection()
 {
     try {
-        const bool dateLocked = m_actions.numberProposal().issueDateLocked();
         const QString number = StoredDocumentLoader::selectedNumber(
             m_page->selection(), advanceRegister().numberColumn, m_actions.interactiveMode());
-        if (number.isEmpty() || !m_loader.loadAdvance(number))
-            return;
-        m_actions.setIssueDateLock(dateLocked);
-
-        IdocumentItems &items = m_tab.items();
-        if (!CorrectionWorkflow::startFromBookedState(m_tab, m_loader, number, 2))
-            return;
-        m_tab.originalItems().assign(items);
-        IssuingKindPanel &panel = m_tab.kindPanel();
-        panel.setCorrectedNumber(number);
-        panel.setCorrectionReason(QString());
-        items.types().correctionTarget = 2;
-        m_tab.setHeaderKind(documentKindName(6));
-        // The correction is a new document.
-        m_actions.setLoadedDocument(QString());
-        m_tab.setNumberStillProposed(true);
-        if (!dateLocked) {
-            const QDate today = currentDate();
-            m_tab.setHeaderDates(today, today, today);
-        }
-        panel.applyKindHandlers();
-        m_tab.refreshTotals();
-        m_mainPages->setCurrentIndex(PageWystaw);
+        if (CorrectionWorkflow(m_tab, m_actions, m_loader).startAdvanceCorrection(number))
+            m_mainPages->setCurrentIndex(PageWystaw);
     } catch (const std::exception &e) {
         getLogging().error(
             QStringLiteral("BrindelCode\\Unit1 TFormMain::btnKorektaZaliczkowaClick ")
