@@ -28,16 +28,36 @@ enum class Share {
     BinaryQuotient,
 };
 
-// The rate's share of what was received, rounded once to the grosz: G (the
-// rate's gross, four places), A (what was received, to the grosz) and GT (the
-// order's gross, to the grosz, above 0) of shares row S as exact integers.
-// G × A is split at 10 000 so that no product passes the 64 bits of a BIGINT
-// for orders up to about 300 million.
+// The rate's share of what was received, rounded once to the grosz, from row S
+// of the long division below: its quotient in grosze, the remainder R0 over the
+// divisor DI rounding it half away from zero.
 QString exactShare()
 {
     return QStringLiteral(
-            "S.SG * (S.Q1 * 10000 + S.P2 / S.DI"
-            " + CASE WHEN 2 * MOD(S.P2, S.DI) >= S.DI THEN 1 ELSE 0 END) * 0.01");
+            "S.SG * ((S.Q2 * 10000 + S.Q1) * 10000 + S.Q0"
+            " + CASE WHEN 2 * S.R0 >= S.DI THEN 1 ELSE 0 END) * 0.01");
+}
+
+// GI × AI / DI of row I (GI the rate's gross in ten-thousandths, AI what was
+// received in grosze, DI the order's gross in ten-thousandths, each below
+// 10^14) as a long division in digits of 10 000: GI and AI are split into
+// their high and low digits, so that no product or partial remainder passes
+// the 64 bits of a BIGINT for any amount a document may hold (below ten
+// billion). The quotient's three digits are Q2, Q1 and Q0, R0 its remainder.
+QString longDivision(const QString &integers)
+{
+    const QString digits = QStringLiteral(
+            " SELECT I.*, I.GI / 10000 AS G1, MOD(I.GI, 10000) AS G0,"
+            " I.AI / 10000 AS A1, MOD(I.AI, 10000) AS A0 FROM (%1) I").arg(integers);
+    const QString high = QStringLiteral(
+            " SELECT D.*, (D.G1 * D.A1) / D.DI AS Q2, MOD(D.G1 * D.A1, D.DI) AS R2,"
+            " D.G1 * D.A0 + D.G0 * D.A1 AS M, D.G0 * D.A0 AS N FROM (%1) D").arg(digits);
+    const QString middle = QStringLiteral(
+            " SELECT H.*, (H.R2 * 10000 + H.M) / H.DI AS Q1,"
+            " MOD(H.R2 * 10000 + H.M, H.DI) AS R1 FROM (%1) H").arg(high);
+    return QStringLiteral(
+            " SELECT L.*, (L.R1 * 10000 + L.N) / L.DI AS Q0,"
+            " MOD(L.R1 * 10000 + L.N, L.DI) AS R0 FROM (%1) L").arg(middle);
 }
 
 // What was received on each advance invoice whose lines pass the condition
@@ -70,9 +90,8 @@ QString spreadParts(const QString &condition, Share share)
                 " FROM (%1) R JOIN (%2) O ON O.NR = R.NR\n"
                 " JOIN FAKTURY_ZAL D ON D.NR_F_ZAL = R.NR").arg(rates, orders, received);
     } else {
-        // The integers: |G| in ten-thousandths, |A| and GT in grosze, the
-        // sign of the product; then G × A over GT in two steps of division
-        // with remainder.
+        // The integers: |G| and GT in ten-thousandths, |A| in grosze, the
+        // sign of the product; then G × A over GT by long division.
         const QString integers = QStringLiteral(
                 " SELECT R.NR, R.VAT, R.FIRST_LP, O.LAST_LP, %3 AS A, O.GT,\n"
                 " CAST(ABS(R.G) * 10000 AS BIGINT) AS GI, CAST(ABS(%3) * 100 AS BIGINT) AS AI,\n"
@@ -80,14 +99,10 @@ QString spreadParts(const QString &condition, Share share)
                 " SIGN(R.G) * SIGN(%3) AS SG\n"
                 " FROM (%1) R JOIN (%2) O ON O.NR = R.NR\n"
                 " JOIN FAKTURY_ZAL D ON D.NR_F_ZAL = R.NR").arg(rates, orders, received);
-        const QString first = QStringLiteral(
-                " SELECT I.*, (I.GI / 10000) * I.AI / I.DI AS Q1,\n"
-                " MOD((I.GI / 10000) * I.AI, I.DI) * 10000 + MOD(I.GI, 10000) * I.AI AS P2\n"
-                " FROM (%1) I").arg(integers);
         shares = QStringLiteral(
                 " SELECT S.NR, S.VAT, S.FIRST_LP, S.LAST_LP, S.A,\n"
                 " CASE WHEN S.GT > 0 THEN CAST(%2 AS NUMERIC(18,2)) ELSE 0 END AS SHARE\n"
-                " FROM (%1) S").arg(first, exactShare());
+                " FROM (%1) S").arg(longDivision(integers), exactShare());
     }
     const QString given = QStringLiteral(
             " SELECT S.NR, SUM(S.SHARE) AS GIVEN FROM (%1) S WHERE S.FIRST_LP <> S.LAST_LP"

@@ -2059,25 +2059,49 @@ TEST_F(CorrectionRoadCase, ACorrectedBillIsNotRewrittenByPoprawDokument)
     check({doc});
 }
 
-// An advance invoice in złoty on the net basis of 1 × 701,96 at 23 % and
-// 1 × 83 942,64 at 8 % (order gross 91 521,46), paid 56 782,61: the 23 %
-// rate's share is 863,41 × 56 782,61 / 91 521,46 = 535,685, 535,69; the
-// register, JPK_VAT and JPK_FA book 435,52 / 100,17 at 23 % and
-// 52 080,48 / 4 166,44 at 8 %, as printed.
+// An advance invoice in złoty on the net basis, each rate's share of what was
+// paid booked as printed:
+// - 1 × 701,96 at 23 % and 1 × 83 942,64 at 8 % (order gross 91 521,46), paid
+//   56 782,61: the 23 % rate's share is 863,41 × 56 782,61 / 91 521,46 =
+//   535,685, 535,69; the register, JPK_VAT and JPK_FA book 435,52 / 100,17 at
+//   23 % and 52 080,48 / 4 166,44 at 8 %;
+// - an order near the largest a document holds, 1 × 2 345 678 901,23 at 23 %
+//   and 1 × 4 567 890 123,45 at 8 % (gross 7 818 506 381,84), paid
+//   3 210 987 654,32: 2 885 185 048,51 × 3 210 987 654,32 / 7 818 506 381,84 =
+//   1 184 918 591,7034, booked 963 348 448,54 / 221 570 143,16 at 23 % and
+//   1 875 989 872,80 / 150 079 189,82 at 8 %, whose products pass 64 bits.
 TEST_F(CorrectionRoadCase, AnAdvanceShareOnHalfAGroszIsBookedAsPrinted)
 {
-    Doc doc = invoice(s_currencies[0], 0,
-                      {state({typedLine("1", "701,96", "23"), typedLine("1", "83942,64", "8")},
-                             10000, QDate(2017, 6, 5))});
-    doc.kind = law::Kind::Advance;
-    doc.paid = 5678261;
-    const std::map<QString, Figure> share = settled(doc);
-    EXPECT_EQ(share.at(QStringLiteral("23")).net, 43552);
-    EXPECT_EQ(share.at(QStringLiteral("23")).vat, 10017);
-    EXPECT_EQ(share.at(QStringLiteral("8")).net, 5208048);
-    EXPECT_EQ(share.at(QStringLiteral("8")).vat, 416644);
-    ASSERT_TRUE(store(doc));
-    check({doc});
+    struct Case
+    {
+        const char *net23;
+        const char *net8;
+        Int paid;
+        Figure at23;
+        Figure at8;
+        QDate issued; // each in a month of its own, whose registers and files hold it alone
+    };
+    const Case cases[] = {
+            {"701,96", "83942,64", 5678261, {43552, 10017}, {5208048, 416644},
+             QDate(2017, 6, 5)},
+            {"2345678901,23", "4567890123,45", 321098765432LL, {96334844854LL, 22157014316LL},
+             {187598987280LL, 15007918982LL}, QDate(2017, 7, 5)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.net23);
+        Doc doc = invoice(s_currencies[0], 0,
+                          {state({typedLine("1", c.net23, "23"), typedLine("1", c.net8, "8")},
+                                 10000, c.issued)});
+        doc.kind = law::Kind::Advance;
+        doc.paid = c.paid;
+        const std::map<QString, Figure> share = settled(doc);
+        EXPECT_EQ(share.at(QStringLiteral("23")).net, c.at23.net);
+        EXPECT_EQ(share.at(QStringLiteral("23")).vat, c.at23.vat);
+        EXPECT_EQ(share.at(QStringLiteral("8")).net, c.at8.net);
+        EXPECT_EQ(share.at(QStringLiteral("8")).vat, c.at8.vat);
+        ASSERT_TRUE(store(doc));
+        check({doc});
+    }
 }
 
 // An advance invoice and an RR invoice, each corrected once: "Popraw dokument"
