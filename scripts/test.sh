@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds (a warning in our own code fails the build) and runs every
 # test, one per core: with more at once the suite took longer, not less (the
-# embedded engine's processes contend for the cores' caches and flushes).
+# embedded engine's processes contend for the cores' caches and flushes). On a
+# machine of two or three cores one more test runs beside them, so that a core
+# stays at work while a test waits on a server it stopped.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
@@ -15,4 +17,6 @@ if [ ! -f Testing/Temporary/CTestCostData.txt ]; then
     mkdir -p Testing/Temporary
     cp "$here/tests/test-times.txt" Testing/Temporary/CTestCostData.txt
 fi
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300
+cores="$(nproc)"
+jobs=$(( cores < 4 ? cores + 1 : cores ))
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --timeout 300
