@@ -12,6 +12,8 @@ cpus="${1:?which processors, as taskset takes them (0,1 or 0-7)}"
 here="$(cd "$(dirname "$0")/.." && pwd)"
 work="${MEASURE_DIR:-$(mktemp -d /tmp/kortum-measure-XXXXXX)}"
 git clone -q "$here" "$work/clone"
+# The post codes and the audit files' schemas lie beside the repository, as they do here.
+[ -e "$here/../shared" ] && ln -s "$(cd "$here/../shared" && pwd)" "$work/shared"
 git -C "$work/clone" checkout -q "$(git -C "$here" rev-parse HEAD)"
 export CCACHE_DIR="$work/ccache"
 cores="$(taskset -c "$cpus" nproc)"
