@@ -9,8 +9,12 @@
 #include <issuing/controller/issuingactions.h>
 #include <registers/ui/registergrid.h>
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSqlRecord>
@@ -160,16 +164,19 @@ INSTANTIATE_TEST_SUITE_P(Editions, TabOwnStateTest, ::testing::Values(0, 1),
 namespace {
 
 // Every setting of the issuing tab that a stored document writes is the tab's own: a
-// document stored with every such control set otherwise, read back by each road, then
-// "Nowy": the tab shows every control as before and the next document is stored with
-// every column as the one stored before the road. Run in the invoicing and the bills
-// edition.
+// document and an order stored with every such control set otherwise, read back by each
+// road (an order issued as an invoice and an order file among them), then "Nowy": the tab
+// shows every control as before and the next document is stored with every column as the
+// one stored before the road. Run in the invoicing and the bills edition, both of which
+// keep orders and offer the order-file import when it is switched on.
 class TabOwnSettingsTest : public IssuingWindowTest, public ::testing::WithParamInterface<int>
 {
 protected:
     void SetUp() override
     {
         prepareData();
+        IniFile(env.path(QStringLiteral("Kortum.ini")), &log)
+                .setBool(QStringLiteral("Tavrimo"), QStringLiteral("Tavrimo"), true);
         openWindow(GetParam());
     }
 
@@ -259,6 +266,14 @@ protected:
         answerFileDialog(path, &dialog);
         QTest::mouseClick(button, Qt::LeftButton);
         ASSERT_FALSE(dialog.isEmpty());
+        windowActiveAgain();
+    }
+    // The main window is active again once a dialog of its has closed, as on a desktop
+    // (the offscreen platform leaves no window active): leaving a memo stores it.
+    void windowActiveAgain()
+    {
+        QApplication::setActiveWindow(form.get());
+        ASSERT_EQ(QApplication::activeWindow(), form.get());
     }
     QString pictureFile(const char *colour)
     {
@@ -376,6 +391,38 @@ protected:
         showSubTab(0);
         selectGridNumbers(find<RegisterGrid>("dbgrdFaktury0"), {number});
     }
+    // "Wczytaj jako fakturę" on the order in the orders register; the bills edition has no
+    // button for it, and the grid's pop-up menu issues the bill.
+    void issueOrderAsInvoice(const QString &number)
+    {
+        showPage(PageZlecenia);
+        auto *orders = find<RegisterGrid>("dbgrdArchiwum20");
+        ASSERT_NO_FATAL_FAILURE(selectGridNumbers(orders, {number}));
+        auto *button = find<QToolButton>("SpeedButton112");
+        if (button->isVisible()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+        const QPoint point = orders->visualRect(orders->currentIndex()).center();
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, point,
+                                    orders->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(orders->viewport(), &menuEvent);
+        QMenu *popup = find<QMenu>("PopupMenu2");
+        ASSERT_TRUE(popup->isVisible());
+        auto *asInvoice = popup->findChild<QAction *>(QStringLiteral("WczytajjaknowfakturVAT1"));
+        ASSERT_NE(asInvoice, nullptr);
+        popup->setActiveAction(asInvoice);
+        QTest::keyClick(popup, Qt::Key_Return);
+    }
+    // The import button, the file chosen in its dialog.
+    void importOrderFile(const QString &path)
+    {
+        QString dialog;
+        answerFileDialog(path, &dialog);
+        clickTool("Tavrimo");
+        ASSERT_FALSE(dialog.isEmpty());
+        windowActiveAgain();
+    }
 };
 
 } // namespace
@@ -407,6 +454,34 @@ TEST_P(TabOwnSettingsTest, EveryRoadOfAStoredDocumentLeavesTheTabsOwnSettingsToT
                   1);
     }
 
+    // An order stored with the same settings and its remarks as text.
+    const QString kind = find<QComboBox>("comboRodzaj")->currentText();
+    QTest::mouseClick(find<QToolButton>("btnUwagiTekst"), Qt::LeftButton);
+    typeMemo("edtWystawUwagi", QStringLiteral("Uwagi zlecenia"));
+    showPage(PageZlecenia);
+    clickTool("SpeedButton1");
+    ASSERT_EQ(form->mainPages()->currentIndex(), int(PageWystaw));
+    typeText("ComboZlecenie", QStringLiteral("Oferta"));
+    // A new order's place is its seller's town.
+    typeText("ED_MiejscWyst", QStringLiteral("Gdańsk"));
+    compose();
+    const QString order = form->issuingTab()->header().number;
+    press("btnZapisz");
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZLECENIA WHERE NR_FAKTURY = ? AND "
+                                   "UWAGI = 'Uwagi zlecenia' AND LICZOD = 'brutto' AND "
+                                   "MIEJSCE_WYST = 'Gdańsk' AND TYTUL = 'Oferta'"),
+                    {order}),
+              1);
+    pick("comboRodzaj", kind);
+    // An order file of the seller and the purchaser, by their tax numbers.
+    const QString orderFile = env.path(QStringLiteral("zamowienie.txt"));
+    {
+        QFile file(orderFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("1234563218\n123-456-32-18\nZ/7\nKoszenie trawnika#2#szt#150#")
+                   + (invoices ? "23" : "0") + "\n");
+    }
+
     // The tab's own: its own remarks as text, unticked, its own additional text unticked,
     // cash payable "Zgodnie z umową" (the term as typed), the net basis, and the issue
     // date locked on a day of its own.
@@ -424,49 +499,72 @@ TEST_P(TabOwnSettingsTest, EveryRoadOfAStoredDocumentLeavesTheTabsOwnSettingsToT
     EXPECT_TRUE(ownColumns.contains(QStringLiteral("DATA_WYST=2017-01-20")));
     EXPECT_TRUE(ownColumns.contains(QStringLiteral("UWAGI=")));
 
+    // Each road, and a control in which the tab shows its source's setting.
     struct Road
     {
         const char *name;
+        const char *control;
+        const char *shown;
         std::function<void()> run;
     };
     const std::vector<Road> roads = {
-        {"Popraw dokument, a picture chosen for it",
+        {"Popraw dokument, a picture chosen for it", "cbbWystawPaymentForm", "przelewem",
          [&] {
              selectStored(stored);
              clickTool("btnWczytajFakture");
              choosePicture(pictureFile("#00ff00"));
          }},
-        {"Wczytaj jako nowy",
+        {"Wczytaj jako nowy", "cbbWystawPaymentForm", "przelewem",
          [&] {
              selectStored(stored);
              issueAsNew();
          }},
-        {"correction",
+        {"correction", "cbbWystawPaymentForm", "przelewem",
          [&] {
              selectStored(stored);
              QTest::mouseClick(find<QPushButton>("btnFakturaKorygujaca"), Qt::LeftButton);
          }},
-        {"two stored documents in a row",
+        {"two stored documents in a row", "cbbWystawPaymentForm", "przelewem",
          [&] {
              selectStored(reference);
              clickTool("btnWczytajFakture");
              selectStored(stored);
              clickTool("btnWczytajFakture");
          }},
+        {"an order issued as an invoice, its remarks passed through", "ED_MiejscWyst",
+         "Gdańsk",
+         [&] {
+             issueOrderAsInvoice(order);
+             // An earlier road's dialog left no window active.
+             windowActiveAgain();
+             auto *remarks = find<QPlainTextEdit>("edtWystawUwagi");
+             showLowerPage(remarks);
+             remarks->setFocus();
+             ASSERT_TRUE(remarks->hasFocus());
+             find<QLineEdit>("ED_MiejscWyst")->setFocus();
+         }},
+        {"an order file", "ED_Zamowienie", "Z/7", [&] { importOrderFile(orderFile); }},
     };
     for (const Road &road : roads) {
         SCOPED_TRACE(road.name);
         const QStringList own = controls();
-        road.run();
+        ASSERT_NO_FATAL_FAILURE(road.run());
         ASSERT_EQ(form->mainPages()->currentIndex(), int(PageWystaw));
-        // The stored document shows its own.
-        EXPECT_EQ(find<QComboBox>("cbbWystawPaymentForm")->currentText().toStdString(),
-                  "przelewem");
+        // The document shows its source's.
+        QWidget *control = find<QWidget>(road.control);
+        const QString shown = qobject_cast<QComboBox *>(control)
+                                      ? static_cast<QComboBox *>(control)->currentText()
+                                      : qobject_cast<QLineEdit *>(control)->text();
+        EXPECT_EQ(shown.toStdString(), road.shown);
         press("btnNowa");
         EXPECT_EQ(differences(controls(), own), "");
         EXPECT_EQ(find<QComboBox>("cbbWystawPaymentDate")->currentText(),
                   QStringLiteral("Zgodnie z umową"));
         EXPECT_EQ(differences(storedColumns(saveNew()), ownColumns), "");
+        // The shared texts are the tab's own still.
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM UWAGI WHERE UWAGI = 'Moje uwagi' "
+                                       "AND DODATKOWY = 'Moj tekst'")),
+                  1);
     }
 
     // "drukuj" prints the tab's own remarks as it shows them: its text.
@@ -478,6 +576,17 @@ TEST_P(TabOwnSettingsTest, EveryRoadOfAStoredDocumentLeavesTheTabsOwnSettingsToT
                                    "UWAGI = 'Moje uwagi'"),
                     {remarked}),
               1);
+
+    // The order file's document is computed from net; the tab's own gross basis comes back
+    // (the bills edition offers no basis to choose).
+    if (invoices) {
+        pick("Liczod", QStringLiteral("brutto"));
+        const QStringList own = controls();
+        ASSERT_NO_FATAL_FAILURE(importOrderFile(orderFile));
+        EXPECT_EQ(find<QComboBox>("Liczod")->currentText().toLower(), QStringLiteral("netto"));
+        press("btnNowa");
+        EXPECT_EQ(differences(controls(), own), "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, TabOwnSettingsTest, ::testing::Values(0, 1),

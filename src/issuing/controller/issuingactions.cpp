@@ -166,6 +166,11 @@ bool IssuingActions::allPurchasers() const
 
 void IssuingActions::newDocument(bool afterSave)
 {
+    resetTab(afterSave, {});
+}
+
+void IssuingActions::resetTab(bool afterSave, const std::function<void()> &start)
+{
     // "Nowy" is the tab's way back after a server restart or a cut: the connection is
     // opened again here; while it stays lost the composed document stays as it is.
     if (!afterSave && !m_tab.connectionReady())
@@ -195,6 +200,8 @@ void IssuingActions::newDocument(bool afterSave)
         }
     }
     restoreIssuingState();
+    if (start)
+        start();
     // The handlers below change the tab a dozen times: its widgets show the new
     // document once.
     const IssuingTabController::SignalHold hold(m_tab);
@@ -246,18 +253,30 @@ void IssuingActions::newDocument(bool afterSave)
 
 void IssuingActions::newDocumentForStored(const QString &number)
 {
+    newDocumentOverOwnState(false, {});
+    setLoadedDocument(number);
+}
+
+void IssuingActions::newDocumentMadeFromStored(const std::function<void()> &start)
+{
+    newDocumentOverOwnState(true, start);
+}
+
+void IssuingActions::newDocumentOverOwnState(bool proposeNumber,
+                                             const std::function<void()> &start)
+{
     // Before anything of the load changes the tab (its issue-date lock, "pro-forma").
     if (!m_ownState)
         m_ownState = IssuingOwnState::of(m_tab, *this);
     const IssuingOwnState own = *m_ownState;
     {
-        const QScopedValueRollback<bool> skipped(m_proposalSkipped, true);
-        newDocument();
+        const QScopedValueRollback<bool> skipped(m_proposalSkipped,
+                                                 m_proposalSkipped || !proposeNumber);
+        resetTab(false, start);
     }
     // The reset has put the own settings back, and a reset that could not run left them
-    // set aside: either way they stay aside while the stored document is shown.
+    // set aside: either way they stay aside while the document is shown.
     m_ownState = own;
-    setLoadedDocument(number);
 }
 
 void IssuingActions::setDocumentDates(const QDateTime &moment)

@@ -50,6 +50,13 @@ public:
     // stored document brings its number, so none is proposed, and the tab holds that
     // document from here on.
     void newDocumentForStored(const QString &number);
+    // A new document made from a stored one or an outside file (an order issued as an
+    // invoice, an order file): the tab's own settings are set aside as they stand, as for
+    // a stored one, and come back with "Nowy" or the clear after a save; the new document
+    // gets its number proposed as after "Nowy". `start`, when given, sets what the new
+    // document starts from (its kind, its issue date unlocked) over the own settings,
+    // before the reset.
+    void newDocumentMadeFromStored(const std::function<void()> &start = {});
     // The four output buttons (0 preview, 1 print, 2 PDF, 4 save), over every
     // purchaser when the purchaser reads "-- wszyscy --"; "Nowy" follows a
     // success when "Odśwież po zapisie" is on and the action is no preview.
@@ -147,8 +154,9 @@ public:
     void copiesChanged(const QString &text);
     int copies() const { return m_copies; }
     // The tab's own settings (IssuingOwnState) are set aside by the first stored document
-    // or order read into it (newDocumentForStored), as the user left them; "Nowy" and
-    // closing put them back while a stored document is shown (and do nothing otherwise).
+    // or order read into it, or new document made from one (newDocumentForStored,
+    // newDocumentMadeFromStored), as the user left them; "Nowy" and closing put them back
+    // while such a document is shown (and do nothing otherwise).
     void restoreIssuingState();
 
     // ---- Hooks of the controller ------------------------------------------------
@@ -164,6 +172,11 @@ private:
     friend class IssuingMail;
 
     bool allPurchasers() const;
+    // "Nowy" with `start` run once the tab's own settings are back, before the reset.
+    void resetTab(bool afterSave, const std::function<void()> &start);
+    // The reset of a document read from a stored one or made from it: the tab's own
+    // settings are set aside first, and stay aside after it.
+    void newDocumentOverOwnState(bool proposeNumber, const std::function<void()> &start);
     // Whether the tab shows its own texts, not those of a stored document.
     bool showsOwnTexts() const;
     // Runs the work with the tab showing the document just saved under its own

@@ -166,13 +166,18 @@ bool OrderLoader::loadOrder(const QString &number)
 
 bool OrderLoader::loadAsInvoice(const QString &number)
 {
-    m_actions.setIssueDateLock(false);
-    m_tab.setHeaderKind(invoiceKind());
     IssuingKindPanel &kind = m_tab.kindPanel();
     try {
         // The new invoice's look-ups, the order's and its reads share one transaction.
         const StoredReads reads;
-        m_actions.newDocument();
+        // The tab's own settings are set aside, as for a stored document: what the order
+        // writes is the invoice's, and "Nowy" puts the own settings back. The invoice
+        // is dated today whatever the own issue-date lock.
+        const QString invoice = invoiceKind();
+        m_actions.newDocumentMadeFromStored([this, &invoice] {
+            m_actions.setIssueDateLock(false);
+            m_tab.setHeaderKind(invoice);
+        });
         if (kind.state().proforma)
             kind.proformaClicked(false);
         if (!OrderDocument::locate(number, true))

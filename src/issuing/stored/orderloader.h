@@ -13,7 +13,9 @@ class IssuingTabController;
 // - loadAsInvoice starts a new document of the edition's sales kind
 //   ("faktura", a bill in the bills edition) with the order's parties,
 //   currency, title, paid amount and positions, under a new number and
-//   today's dates, referring to the order by its number in the order field.
+//   today's dates, referring to the order by its number in the order field;
+//   the tab's own settings wait aside for the next "Nowy", as behind a stored
+//   document.
 class OrderLoader
 {
 public:

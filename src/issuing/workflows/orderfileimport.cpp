@@ -182,7 +182,9 @@ bool OrderFileImport::checkRates(OrderFile &order) const
 
 void OrderFileImport::apply(const OrderFile &order)
 {
-    m_actions.newDocument();
+    // The file's document is computed from net: the tab's own basis is set aside with the
+    // other own settings and comes back with "Nowy".
+    m_actions.newDocumentMadeFromStored();
     m_tab.setCalculationBasis(0);
     if (!order.sellerNip.isEmpty()) {
         const QString ident = sellerByNip(order.sellerNip);

@@ -46,6 +46,7 @@ OrderFile parseOrderFile(const QString &text);
 // "Potwierdź zmianę". A file with a line that cannot be read, or whose VAT rate
 // the VAT cell would refuse when typed, is reported with the line's number and
 // adds nothing. The folder of an imported file is remembered ("Tavrimo"/"sciezka").
+// The tab's own settings (its basis among them) wait aside for the next "Nowy".
 class OrderFileImport
 {
 public:
