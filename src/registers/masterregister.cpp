@@ -185,19 +185,27 @@ QStringList MasterRegister::selectedIdents(const GridSelection &selection) const
     return idents;
 }
 
-bool MasterRegister::remove(const QStringList &idents)
+QList<RowValues> MasterRegister::selectedRows(const GridSelection &selection) const
+{
+    QList<RowValues> rows;
+    for (int row : selection.selectedRows())
+        rows.append(m_model->chosenRow(row));
+    return rows;
+}
+
+bool MasterRegister::remove(const QList<RowValues> &chosen)
 {
     bool deletedAny = false;
-    for (const QString &ident : idents) {
+    for (const RowValues &row : chosen) {
         switch (m_kind) {
         case Kind::Sellers:
-            deletedAny = Vendor::removeIdent(ident) == Party::Removal::Deleted || deletedAny;
+            deletedAny = Vendor::removeChosen(row) == Party::Removal::Deleted || deletedAny;
             break;
         case Kind::Purchasers:
-            deletedAny = Purchaser::removeIdent(ident) == Party::Removal::Deleted || deletedAny;
+            deletedAny = Purchaser::removeChosen(row) == Party::Removal::Deleted || deletedAny;
             break;
         case Kind::Goods:
-            deletedAny = towar::removeIdent(ident) || deletedAny;
+            deletedAny = towar::removeChosen(row) || deletedAny;
             break;
         }
     }

@@ -5,7 +5,8 @@
 
 // A save cut by a killed server at each of its moments: before anything is
 // written, just before the commit, with the commit done and its answer lost,
-// with the commit answered, and in the reads of the next document. Each press
+// with the commit answered, and in the reads of the next document (at a
+// request spread over them from round to round). Each press
 // tells "zapisany" exactly when its bill is stored and "nie został zapisany"
 // (or that it is not known yet) only when it is not; pressed again, nothing is
 // stored twice; and once the server is back the next document is saved
@@ -22,6 +23,12 @@ struct CutMoment
     // The server is back before the desk looks at what it stored; else only
     // after the press.
     bool backAtOnce;
+    // How many bills are pressed: the moments the user meets most are
+    // repeated more often.
+    int rounds = 3;
+    // Cut at a request of the next document's reads, spread over them from
+    // round to round, rather than as they begin.
+    bool spread = false;
 };
 
 void PrintTo(const CutMoment &moment, std::ostream *out)
@@ -135,8 +142,23 @@ TEST_P(SaveCutTest, EveryPressTellsWhetherItsBillIsStoredAndNothingIsStoredTwice
     connectThroughWindow(QStringLiteral("127.0.0.1/%1").arg(proxy.port()), data.mainPath(),
                          server->password());
     const QString notStoredText = lostConnectionText();
-    const int rounds = 3;
+    const int rounds = moment.rounds;
     const bool backAtOnce = moment.backAtOnce;
+    // The requests of the reads that follow a save, counted on an uncut one:
+    // the cut of each round falls at another of them.
+    int readsRequests = 0;
+    if (moment.spread) {
+        int atReads = 0;
+        SaveUnit::setStageHook([&](SaveUnit::Stage stage) {
+            if (stage == SaveUnit::Stage::NextDocument)
+                atReads = proxy.requests();
+        });
+        compose(QStringLiteral("pomiar"));
+        saveWithNoBox();
+        SaveUnit::setStageHook({});
+        readsRequests = proxy.requests() - atReads;
+        ASSERT_GT(readsRequests, 1);
+    }
     for (int round = 0; round < rounds && !HasFatalFailure(); ++round) {
         SCOPED_TRACE(QStringLiteral("round %1").arg(round).toStdString());
         const QString tag = QStringLiteral("r%1").arg(round);
@@ -171,6 +193,14 @@ TEST_P(SaveCutTest, EveryPressTellsWhetherItsBillIsStoredAndNothingIsStoredTwice
             if (stage != moment.stage || cut)
                 return;
             cut = true;
+            if (moment.spread) {
+                // From the first request of the reads to three quarters of them
+                // (their count changes a little from one document to the next).
+                const int at = 1 + round * (readsRequests * 3 / 4 - 1) / qMax(1, rounds - 1);
+                proxy.armCutAtRequest(proxy.requests() + at,
+                                      [pid] { sendSignal(pid, SIGKILL); });
+                return;
+            }
             server->kill();
             if (backAtOnce) {
                 EXPECT_TRUE(server->start()) << server->skipReason().toStdString();
@@ -182,6 +212,9 @@ TEST_P(SaveCutTest, EveryPressTellsWhetherItsBillIsStoredAndNothingIsStoredTwice
         ASSERT_TRUE(cut) << boxTexts().join(QLatin1Char('|')).toStdString();
         if (moment.answerCut) {
             EXPECT_TRUE(proxy.answerCut());
+        }
+        if (moment.spread) {
+            ASSERT_TRUE(proxy.requestCut()) << "the reads ended before their request";
         }
         const QStringList texts = boxTexts();
         bringServerBack();
@@ -227,7 +260,7 @@ TEST_P(SaveCutTest, EveryPressTellsWhetherItsBillIsStoredAndNothingIsStoredTwice
     compose(QStringLiteral("po"));
     saveWithNoBox();
     EXPECT_EQ(billsOf(QStringLiteral("po")),
-              QStringList{QStringLiteral("%1/01/2017").arg(rounds + 1)});
+              QStringList{QStringLiteral("%1/01/2017").arg(rounds + 1 + (moment.spread ? 1 : 0))});
 }
 
 // Each moment with the server back at once and back only after the press, as
@@ -239,12 +272,13 @@ INSTANTIATE_TEST_SUITE_P(
                 CutMoment{"RowsLockedBackAtOnce", SaveUnit::Stage::Locked, false, true},
                 CutMoment{"BeforeTheCommit", SaveUnit::Stage::Committing, false, false},
                 CutMoment{"BeforeTheCommitBackAtOnce", SaveUnit::Stage::Committing, false, true},
-                CutMoment{"CommitDoneAnswerLost", SaveUnit::Stage::Committing, true, false},
+                CutMoment{"CommitDoneAnswerLost", SaveUnit::Stage::Committing, true, false, 5},
                 CutMoment{"CommitDoneAnswerLostBackAtOnce", SaveUnit::Stage::Committing, true,
-                          true},
-                CutMoment{"CommitAnswered", SaveUnit::Stage::Committed, false, false},
-                CutMoment{"CommitAnsweredBackAtOnce", SaveUnit::Stage::Committed, false, true},
-                CutMoment{"ReadsOfTheNextDocument", SaveUnit::Stage::NextDocument, false, false},
+                          true, 5},
+                CutMoment{"CommitAnswered", SaveUnit::Stage::Committed, false, false, 5},
+                CutMoment{"CommitAnsweredBackAtOnce", SaveUnit::Stage::Committed, false, true, 5},
+                CutMoment{"ReadsOfTheNextDocument", SaveUnit::Stage::NextDocument, false, false,
+                          10, true},
                 CutMoment{"ReadsOfTheNextDocumentBackAtOnce", SaveUnit::Stage::NextDocument, false,
                           true}),
         [](const ::testing::TestParamInfo<CutMoment> &info) {

@@ -97,6 +97,12 @@ inline bool waitForFile(const QString &path)
     return true;
 }
 
+// The file by which two desks give each other a step of a round.
+inline QString roundFile(const QString &folder, const char *name, int round)
+{
+    return QDir(folder).filePath(QStringLiteral("%1-%2").arg(QLatin1String(name)).arg(round));
+}
+
 inline bool writeFile(const QString &path, const QString &text)
 {
     QFile file(path + QStringLiteral(".part"));
@@ -154,8 +160,11 @@ protected:
         IssuingWindowTest::TearDown();
     }
 
-    // The connection window, reached from the toolbar: server and path typed, "Połącz".
-    void connectThroughWindow(const QString &server, const QString &path, const QString &password)
+    // The connection window, reached from the toolbar: server and path typed,
+    // `beforePress` run, "Połącz"; a window left open (the connection refused)
+    // is closed. Whether the desk is connected after.
+    bool pressConnect(const QString &server, const QString &path, const QString &password,
+                      const std::function<void()> &beforePress = {})
     {
         ini->setString(QStringLiteral("Connection"), QStringLiteral("Password"), password);
         bool shown = false;
@@ -163,13 +172,22 @@ protected:
             shown = true;
             retype(dialog->findChild<QLineEdit *>(QStringLiteral("Server")), server);
             retype(dialog->findChild<QLineEdit *>(QStringLiteral("Database")), path);
+            if (beforePress)
+                beforePress();
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnPolacz")),
                               Qt::LeftButton);
+            if (dialog->isVisible())
+                dialog->reject();
         });
         QToolButton *button = form->toolbar()->button("btnMainPolacz");
         QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_TRUE(shown);
-        ASSERT_TRUE(isConnected()) << boxTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(shown);
+        return isConnected();
+    }
+    void connectThroughWindow(const QString &server, const QString &path, const QString &password)
+    {
+        ASSERT_TRUE(pressConnect(server, path, password))
+                << boxTexts().join(QLatin1Char('|')).toStdString();
         ASSERT_EQ(data.module()->mainDatabase().hostName(), QStringLiteral("127.0.0.1"));
     }
     // One bill through the issuing page: lines named after the tag, "Zapisz".

@@ -141,10 +141,10 @@ void MasterRegisterPage::deleteSelected()
         return;
     if (!ActiveListGuard::check(grid->selection(), listNotice(), false))
         return;
-    const QStringList idents = m_register->selectedIdents(grid->selection());
-    if (!confirmAction(5, unsigned(idents.size())))
+    const QList<RowValues> chosen = m_register->selectedRows(grid->selection());
+    if (!confirmAction(5, unsigned(chosen.size())))
         return;
-    runGuarded("deleteSelected", [&] { m_register->remove(idents); });
+    runGuarded("deleteSelected", [&] { m_register->remove(chosen); });
     selectCurrent();
     refillIssuingLists();
 }
