@@ -195,17 +195,17 @@ QList<RowValues> MasterRegister::selectedRows(const GridSelection &selection) co
 
 bool MasterRegister::remove(const QList<RowValues> &chosen)
 {
-    bool deletedAny = false;
+    bool changedAny = false;
     for (const RowValues &row : chosen) {
         switch (m_kind) {
         case Kind::Sellers:
-            deletedAny = Vendor::removeChosen(row) == Party::Removal::Deleted || deletedAny;
+            changedAny = Vendor::removeChosen(row) != Party::Removal::Failed || changedAny;
             break;
         case Kind::Purchasers:
-            deletedAny = Purchaser::removeChosen(row) == Party::Removal::Deleted || deletedAny;
+            changedAny = Purchaser::removeChosen(row) != Party::Removal::Failed || changedAny;
             break;
         case Kind::Goods:
-            deletedAny = towar::removeChosen(row) || deletedAny;
+            changedAny = towar::removeChosen(row) || changedAny;
             break;
         }
     }
@@ -213,7 +213,7 @@ bool MasterRegister::remove(const QList<RowValues> &chosen)
     m_model->refresh();
     if (m_model->rowCount() > 0)
         m_model->setCurrentRow(qMin(qMax(row, 0), m_model->rowCount() - 1));
-    return deletedAny;
+    return changedAny;
 }
 
 QColor MasterRegister::rowColor(int row) const

@@ -47,7 +47,8 @@ public:
     // Deletes the chosen rows one by one as the kind does (sellers and
     // purchasers that documents name are only flagged; goods a package
     // contains are refused), each only where the row still holds what the
-    // list read. True when any was deleted; the list is read again either way.
+    // list read. True when any was deleted or flagged; the list is read again
+    // either way.
     bool remove(const QList<RowValues> &chosen);
 
 private:

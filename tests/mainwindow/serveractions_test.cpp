@@ -613,6 +613,19 @@ protected:
         });
     }
 
+    // Whether the register beside the button has a row chosen (an empty
+    // register's delete only says that nothing is chosen).
+    bool hasChosenRow(const QAbstractButton *button) const
+    {
+        for (QWidget *up = button->parentWidget(); up; up = up->parentWidget()) {
+            for (RegisterGrid *grid : up->findChildren<RegisterGrid *>()) {
+                if (grid->isVisible())
+                    return grid->model()->rowCount() > 0;
+            }
+        }
+        return false;
+    }
+
     // The main page that shows the action (-1: the toolbar, the corner buttons
     // and the page switches).
     int pageOf(const WindowAction &action) const
@@ -770,7 +783,9 @@ TEST_F(ServerActionsTest, EveryDeleteOfTheRegistersOnAStoppedServerIsToldWithinT
                                                     : QStringLiteral(", stopped before")))
                                  .toStdString());
             reopenIfLost(data.module()->mainDatabase());
-            if (!reach(action))
+            // From another page: the register is read anew as it is shown.
+            clickTab(form->mainPages(), PageWystaw);
+            if (!reach(action) || !hasChosenRow(action.button))
                 break;
             const QStringList before = records();
             const bool told = runStopped(
@@ -787,7 +802,7 @@ TEST_F(ServerActionsTest, EveryDeleteOfTheRegistersOnAStoppedServerIsToldWithinT
                             QCoreApplication::processEvents();
                         }
                         for (const MessageRequest &request : env.presenter().requests())
-                            outcome.boxes << (request.icon == MessageIcon::Question
+                            outcome.boxes << (request.buttons != MessageButtons::Ok
                                                       ? QStringLiteral("? ")
                                                       : QString())
                                                      + request.text;

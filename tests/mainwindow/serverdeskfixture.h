@@ -317,15 +317,19 @@ protected:
     bool changeParties(const QString &tag) { return changeSeller(tag) && changePurchaser(tag); }
     bool changeSeller(const QString &tag)
     {
+        Vendor storedSeller;
+        if (!storedSeller.load(QStringLiteral("FIRMA"), true))
+            return false;
         VendorBuilder seller;
         seller.loadedIdent = QStringLiteral("FIRMA");
         seller.company = QStringLiteral("Firma ") + tag;
+        // The accounts as the editor shows them: those the seller names and that are there.
+        seller.mainBank = *storedSeller.getMainBank();
+        seller.foreignBank = *storedSeller.getForeignBank();
         Vendor *editedSeller = seller.build();
-        Vendor storedSeller;
         // Saved as the editor saves it: against the seller it read.
-        const bool sellerSaved = storedSeller.load(QStringLiteral("FIRMA"), true)
-                                 && editedSeller->save(storedSeller.differs(*editedSeller),
-                                                       storedSeller);
+        const bool sellerSaved =
+                editedSeller->save(storedSeller.differs(*editedSeller), storedSeller);
         editedSeller->release();
         return sellerSaved;
     }

@@ -46,10 +46,19 @@ QStringList boxesIn(const QString &path)
     return boxes;
 }
 
-// Where desk B's "Usuń" meets desk A's save of the first bill for the purchaser.
-enum class Meeting { RemovedFirst, AtOnce, RowsLocked, BeforeTheCommit, AfterTheCommit };
-constexpr int meetings = 5;
-constexpr int removalRounds = 15;
+// Where desk B's "Usuń" meets desk A's save of the first bill for the purchaser:
+// before the press, at once, after the save's checks (before its locks), with
+// the rows locked, just before the commit and after it.
+enum class Meeting {
+    RemovedFirst,
+    AtOnce,
+    AfterTheChecks,
+    RowsLocked,
+    BeforeTheCommit,
+    AfterTheCommit
+};
+constexpr int meetings = 6;
+constexpr int removalRounds = 18;
 
 // The registers whose "Notatka" the desks write, one a round in turn.
 enum class NoteOf { Purchaser, Seller, Goods, Bill };
@@ -307,14 +316,18 @@ TEST_F(SeveralDesksTest, ARemovalMeetingTheFirstBillForItsPurchaserNeverLeavesTh
         } else if (meeting == Meeting::AtOnce) {
             go();
         } else {
-            const SaveUnit::Stage stage = meeting == Meeting::RowsLocked ? SaveUnit::Stage::Locked
-                    : meeting == Meeting::BeforeTheCommit               ? SaveUnit::Stage::Committing
-                                                                        : SaveUnit::Stage::Committed;
+            const SaveUnit::Stage stage =
+                    meeting == Meeting::AfterTheChecks    ? SaveUnit::Stage::Locking
+                    : meeting == Meeting::RowsLocked      ? SaveUnit::Stage::Locked
+                    : meeting == Meeting::BeforeTheCommit ? SaveUnit::Stage::Committing
+                                                          : SaveUnit::Stage::Committed;
             SaveUnit::setStageHook([&, stage](SaveUnit::Stage reached) {
                 if (reached != stage)
                     return;
                 go();
-                if (stage == SaveUnit::Stage::Committed)
+                // Before the locks the removal goes through whole; after them it
+                // meets the save's lock.
+                if (stage == SaveUnit::Stage::Committed || stage == SaveUnit::Stage::Locking)
                     theyAreDone();
                 else
                     theyPressed();
@@ -352,7 +365,7 @@ TEST_F(SeveralDesksTest, ARemovalMeetingTheFirstBillForItsPurchaserNeverLeavesTh
         }
         // A removal that came first leaves nothing to save; a save that locked
         // the purchaser first is seen by the removal, which only flags it.
-        if (meeting == Meeting::RemovedFirst) {
+        if (meeting == Meeting::RemovedFirst || meeting == Meeting::AfterTheChecks) {
             EXPECT_EQ(bills, 0);
         } else if (meeting != Meeting::AtOnce) {
             EXPECT_EQ(bills, 1);
@@ -556,7 +569,7 @@ TEST_F(SeveralDesksTest, ADeskConnectingDuringAnotherDesksUpgradeWaitsForItAndTh
                     << boxTexts().join('|').toStdString();
         } else {
             // Waited for the other desk: no box, the version it wrote.
-            EXPECT_EQ(boxTexts(), QStringList());
+            EXPECT_EQ(boxTexts(), QStringList()) << boxTexts().join('|').toStdString();
         }
         EXPECT_TRUE(isDatabaseUsable()) << getErrorKind();
         EXPECT_EQ(count(QStringLiteral("SELECT VERSION FROM VERSION")), MainSchema::currentVersion);
@@ -564,7 +577,7 @@ TEST_F(SeveralDesksTest, ADeskConnectingDuringAnotherDesksUpgradeWaitsForItAndTh
         press("btnNowa");
         env.presenter().clear();
         saveBill(QStringLiteral("u%1").arg(n));
-        EXPECT_EQ(boxTexts(), QStringList());
+        EXPECT_EQ(boxTexts(), QStringList()) << boxTexts().join('|').toStdString();
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")), n + 1);
         data.module()->disconnectDatabase(true);
     }

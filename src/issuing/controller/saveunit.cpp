@@ -165,6 +165,7 @@ bool SaveUnit::begin(const QString &numerationId, const QList<PartyRow> &parties
     const bool joined = DatabaseTransaction::isOpenOn(m_database);
     bool reconnected = false;
     int waits = 0;
+    reach(Stage::Locking);
     for (int attempt = 0; attempt < lockAttempts; ++attempt) {
         m_transaction.emplace(m_database);
         const Lock lock = lockScheme(numerationId, parties);

@@ -66,12 +66,12 @@ public:
     // Tells nothing.
     static MarkFound findMark(const QSqlDatabase &database, const QString &mark);
 
-    // The moments of a save, for tests that cut the connection at each: the
-    // rows locked (nothing written), the document and the mark written (the
-    // commit next), the commit answered, the commit's answer found lost (the
-    // mark is looked for next), and the reads of the next document after a
-    // save.
-    enum class Stage { Locked, Committing, Committed, AnswerLost, NextDocument };
+    // The moments of a save, for tests that cut the connection (or let another
+    // desk act) at each: the checks done and nothing locked yet, the rows
+    // locked (nothing written), the document and the mark written (the commit
+    // next), the commit answered, the commit's answer found lost (the mark is
+    // looked for next), and the reads of the next document after a save.
+    enum class Stage { Locking, Locked, Committing, Committed, AnswerLost, NextDocument };
     static void setStageHook(std::function<void(Stage)> hook);
     static void reach(Stage stage);
 

@@ -144,9 +144,12 @@ void MasterRegisterPage::deleteSelected()
     const QList<RowValues> chosen = m_register->selectedRows(grid->selection());
     if (!confirmAction(5, unsigned(chosen.size())))
         return;
-    runGuarded("deleteSelected", [&] { m_register->remove(chosen); });
+    bool changed = false;
+    runGuarded("deleteSelected", [&] { changed = m_register->remove(chosen); });
     selectCurrent();
-    refillIssuingLists();
+    // Nothing removed (refused, or the server did not answer) changes no list.
+    if (changed)
+        refillIssuingLists();
 }
 
 void MasterRegisterPage::showHideSelected()
