@@ -323,11 +323,8 @@ bool Numeration::remove(const QString &ident, const QString &sellerIdent)
 {
     if (!askQuestion(11))
         return false;
-    RecordRemoval removal;
-    removal.table = QStringLiteral("NUMERACJE");
-    removal.keyColumn = QStringLiteral("ID_NUMERACJI");
-    removal.key = ident;
-    removal.whose = QStringLiteral("numeracji");
+    RecordRemoval removal(QStringLiteral("NUMERACJE"), QStringLiteral("ID_NUMERACJI"),
+                          ident, QStringLiteral("numeracji"));
     removal.chosen.set(QStringLiteral("ID_NUMERACJI"), ident);
     removal.missingMessage = 90;
     // The sellers that name the scheme, looked for with its row locked: a seller

@@ -198,11 +198,8 @@ bool Bank::remove(const QString &sellerId, const DbContext &context)
 {
     if (!askQuestion(removeQuestion))
         return false;
-    RecordRemoval removal;
-    removal.table = QStringLiteral("KONTO_BANKOWE");
-    removal.keyColumn = QStringLiteral("ID_BANKU");
-    removal.key = m_id;
-    removal.whose = QStringLiteral("rachunku bankowego");
+    RecordRemoval removal(QStringLiteral("KONTO_BANKOWE"), QStringLiteral("ID_BANKU"),
+                          m_id, QStringLiteral("rachunku bankowego"));
     // The account as the dialog showed it.
     removal.chosen.set(QStringLiteral("ID_BANKU"), m_id);
     removal.chosen.set(QStringLiteral("NAZWA"), m_name);

@@ -176,12 +176,7 @@ bool Group::addMember(const QString &member)
         || !scope.commit()) {
         scope.rollback();
         logFailure("Group::addMember", error);
-        if (!missing.table.isEmpty())
-            tellMissingRow(missing);
-        else if (isConnectionLost(QSqlError(QString(), error, QSqlError::StatementError)))
-            tellLostConnection();
-        else
-            showMessage(SaveFailed);
+        tellFailedWrite(missing, error, SaveFailed);
         return false;
     }
     return true;
@@ -210,11 +205,8 @@ bool Group::remove(const GroupSettings *settings, const QString &ident,
         return false;
     if (ident.isEmpty() || GroupSettings::isAllLabel(ident))
         return false;
-    RecordRemoval removal;
-    removal.table = settings->groupsTable();
-    removal.keyColumn = QStringLiteral("IDENT");
-    removal.key = ident;
-    removal.whose = QStringLiteral("grupy");
+    RecordRemoval removal(settings->groupsTable(), QStringLiteral("IDENT"),
+                          ident, QStringLiteral("grupy"));
     removal.chosen.set(QStringLiteral("IDENT"), ident);
     removal.missingMessage = GroupNotFound;
     // Every member link goes with the group; a member added at another desk

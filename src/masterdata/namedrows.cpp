@@ -2,6 +2,7 @@
 
 #include "rowvalues.h"
 
+#include <database/connectionfailures.h>
 #include <database/lockwaitlimit.h>
 #include <frame/messages.h>
 #include <frame/notices.h>
@@ -49,10 +50,16 @@ QList<NamedRow> namedByChange(const QList<std::pair<QString, NamedRow>> &referen
     return rows;
 }
 
-void tellMissingRow(const NamedRow &row)
+void tellFailedWrite(const NamedRow &missing, const QString &error, int failedMessage)
 {
-    if (row.missingIsNotice)
-        showNotice(unsigned(row.missingMessage));
-    else
-        showMessage(row.missingMessage);
+    if (missing.table.isEmpty()) {
+        if (isConnectionLost(QSqlError(QString(), error, QSqlError::StatementError)))
+            tellLostConnection();
+        else
+            showMessage(failedMessage);
+    } else if (missing.missingIsNotice) {
+        showNotice(unsigned(missing.missingMessage));
+    } else {
+        showMessage(missing.missingMessage);
+    }
 }

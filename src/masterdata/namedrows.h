@@ -37,5 +37,7 @@ bool lockNamedRows(const DbContext &context, const QList<NamedRow> &rows, NamedR
 QList<NamedRow> namedByChange(const QList<std::pair<QString, NamedRow>> &references,
                               const RowValues &changed);
 
-// Tells a row found missing by its record's message.
-void tellMissingRow(const NamedRow &row);
+// Tells a write that failed as what it is: a named row found gone (`missing`,
+// when its table is set) by its record's message, a lost connection as such,
+// anything else by message `failedMessage`.
+void tellFailedWrite(const NamedRow &missing, const QString &error, int failedMessage);

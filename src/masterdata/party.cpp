@@ -206,8 +206,13 @@ bool Party::save(int mode, const Party &read, const DbContext &context)
 
 QString Party::whose() const
 {
-    return m_kind->table == QLatin1String("SPRZEDAWCY") ? QStringLiteral("sprzedawcy")
-                                                        : QStringLiteral("nabywcy");
+    return whoseOf(*m_kind);
+}
+
+QString Party::whoseOf(const PartyKind &kind)
+{
+    return kind.table == QLatin1String("SPRZEDAWCY") ? QStringLiteral("sprzedawcy")
+                                                     : QStringLiteral("nabywcy");
 }
 
 void Party::failWrite(const char *operation, const QString &error)
@@ -289,7 +294,9 @@ bool Party::update(int mode, const DbContext &context)
     update.missingMessage = m_kind->notFound;
     update.failedMessage = SaveFailed;
     update.log = [this](const QString &text) { logPartyFailure("update", text); };
-    update.failed = [this](const QString &error) { tellFailedWrite(error); };
+    update.failed = [this](const QString &error) {
+        ::tellFailedWrite(m_missingNamed, error, SaveFailed);
+    };
     update.hooks.deletedFlag = deletedFlag;
     update.hooks.read = [this](const DbContext &joined, RowValues *stored, QString *error) {
         return readStored(joined, stored, error);
@@ -320,16 +327,6 @@ bool Party::lockNamed(const RowValues &written, const DbContext &context, QStrin
 {
     m_missingNamed = NamedRow();
     return lockNamedRows(context, namedByChange(namedRows(), written), &m_missingNamed, error);
-}
-
-void Party::tellFailedWrite(const QString &error)
-{
-    if (!m_missingNamed.table.isEmpty())
-        tellMissingRow(m_missingNamed);
-    else if (isConnectionLost(writeError(error)))
-        tellLostConnection();
-    else
-        showMessage(SaveFailed);
 }
 
 bool Party::writeInPlace(const RowValues &changed, const DbContext &context, QString *error)
@@ -482,12 +479,7 @@ Party::Removal Party::removeChosen(const PartyKind &kind, const RowValues &chose
                                    const DbContext &context)
 {
     const QString ident = chosen.value(QStringLiteral("IDENT")).toString();
-    RecordRemoval removal;
-    removal.table = kind.table;
-    removal.keyColumn = QStringLiteral("IDENT");
-    removal.key = ident;
-    removal.whose = kind.table == QLatin1String("SPRZEDAWCY") ? QStringLiteral("sprzedawcy")
-                                                               : QStringLiteral("nabywcy");
+    RecordRemoval removal(kind.table, QStringLiteral("IDENT"), ident, whoseOf(kind));
     removal.chosen = chosen;
     removal.deletedFlag = deletedFlag;
     removal.missingMessage = kind.notFound;

@@ -201,12 +201,11 @@ private:
     bool writeVersioned(const RowValues &merged, const DbContext &context, QString *error);
     // "nabywcy" or "sprzedawcy", as the messages name the kind.
     QString whose() const;
+    static QString whoseOf(const PartyKind &kind);
     bool updateReferences(const QString &versionIdent, const DbContext &context,
                           QString *error);
     // Locks the rows the write names anew (the columns in `written`).
     bool lockNamed(const RowValues &written, const DbContext &context, QString *error);
-    // A write that failed: a named row gone, a lost connection, anything else.
-    void tellFailedWrite(const QString &error);
 
     // A row the last write would have named, found gone.
     NamedRow m_missingNamed;

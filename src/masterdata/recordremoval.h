@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 // The removal of a record several desks share, as a register's "Usuń pozycję"
 // or a dialog's removal does it. The server is asked first (a silence is told
@@ -25,6 +26,16 @@ struct RecordRemoval
     // What the removal does with the locked row, as `check` finds it.
     enum class Verdict { Delete, Flag, Keep, Failed };
     enum class Outcome { Deleted, Flagged, Kept, Missing, Changed, Failed };
+
+    // The row whose keyColumn holds key in table (names from code only), of a
+    // record named to the user by `whose`.
+    RecordRemoval(QString table, QString keyColumn, QString key, QString whose)
+        : table(std::move(table))
+        , keyColumn(std::move(keyColumn))
+        , key(std::move(key))
+        , whose(std::move(whose))
+    {
+    }
 
     QString table;
     QString keyColumn;

@@ -227,12 +227,7 @@ bool towar::save(const towar &read, const DbContext &context)
                    || renameReferences(m_ident, m_loadedIdent, joined, error));
     };
     update.failed = [&missing](const QString &error) {
-        if (!missing.table.isEmpty())
-            tellMissingRow(missing);
-        else if (isConnectionLost(QSqlError(QString(), error, QSqlError::StatementError)))
-            tellLostConnection();
-        else
-            showMessage(saveFailed);
+        tellFailedWrite(missing, error, saveFailed);
     };
     // Only the stored row of the loaded identifier, as read, may stand for
     // what the user saw.

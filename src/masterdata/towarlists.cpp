@@ -181,11 +181,8 @@ bool towar::removeChosen(const RowValues &chosen, const DbContext &context)
         showNotice(DeleteFailed);
         return false;
     }
-    RecordRemoval removal;
-    removal.table = QStringLiteral("TOWARY");
-    removal.keyColumn = QStringLiteral("IDENT");
-    removal.key = ident;
-    removal.whose = QStringLiteral("towaru");
+    RecordRemoval removal(QStringLiteral("TOWARY"), QStringLiteral("IDENT"),
+                          ident, QStringLiteral("towaru"));
     removal.chosen = chosen;
     removal.tellMissing = [] { showNotice(NotFound); };
     // A package that holds the goods, looked for with their row locked: a

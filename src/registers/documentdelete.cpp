@@ -79,11 +79,7 @@ enum class OneDelete { Deleted, Refused, Failed };
 OneDelete deleteOne(const DocumentDeleteRules &rules, const RowValues &chosen,
                     const QString &number, unsigned failureNotice, const char *method)
 {
-    RecordRemoval removal;
-    removal.table = rules.table;
-    removal.keyColumn = rules.numberColumn;
-    removal.key = number;
-    removal.whose = QStringLiteral("dokumentu");
+    RecordRemoval removal(rules.table, rules.numberColumn, number, QStringLiteral("dokumentu"));
     removal.chosen = chosen;
     removal.missingMessage = 61;
     int reason = -1;

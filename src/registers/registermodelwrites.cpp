@@ -199,11 +199,8 @@ bool RegisterModel::deleteRows(const QList<int> &rows)
         }
         const DbContext context(m_database, transaction.has_value());
         for (const RowValues &row : std::as_const(chosen)) {
-            RecordRemoval removal;
-            removal.table = m_rule.table;
-            removal.keyColumn = m_rule.keyColumn;
-            removal.key = row.value(m_rule.keyColumn).toString();
-            removal.whose = m_record.whose;
+            RecordRemoval removal(m_rule.table, m_rule.keyColumn,
+                                  row.value(m_rule.keyColumn).toString(), m_record.whose);
             removal.chosen = row;
             removal.deletedFlag = m_record.deletedFlag;
             removal.missingMessage = 61;

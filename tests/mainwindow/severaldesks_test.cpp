@@ -24,9 +24,7 @@
 
 namespace {
 
-const char *const removerWriter = "SeveralDesksWriter.RemovesThePurchasers";
-const char *const notesWriter = "SeveralDesksWriter.WritesTheNotes";
-const char *const upgradeWriter = "SeveralDesksWriter.UpgradesTheDatabase";
+const char *const otherDesk = "SeveralDesksWriter.PlaysTheOtherDesk";
 
 QString purchaserOf(int round)
 {
@@ -241,35 +239,101 @@ protected:
     }
 };
 
-// Desk B: presses "Usuń pozycję" on the round's purchaser in its register,
-// the question answered yes, once desk A says go.
-TEST(SeveralDesksWriter, RemovesThePurchasers)
+// The other desk of the tests below: a program of its own, started with its
+// order in the environment, whose tag says which part it plays.
+class OtherDesk : public WriterDesk
+{
+protected:
+    void work(const WriterOrder &order) override
+    {
+        if (order.tag == QLatin1String("upgrade")) {
+            upgradeInRounds(order);
+            return;
+        }
+        connectThroughWindow(order.server, order.path, order.password);
+        if (order.tag == QLatin1String("remove"))
+            removeInRounds(order);
+        else
+            writeNotesInRounds(order);
+    }
+
+private:
+    // Presses "Usuń pozycję" on the round's purchaser in its register, the
+    // question answered yes, once the other desk says go.
+    void removeInRounds(const WriterOrder &order)
+    {
+        for (int n = 0; n < order.bills && !HasFatalFailure(); ++n) {
+            ASSERT_TRUE(waitForFile(roundFile(order.folder, "go", n)));
+            MasterRegisterPage *page = chooseRegisterRow(form.get(), PageNabywcy, purchaserOf(n));
+            ASSERT_NE(page, nullptr) << n;
+            env.presenter().clear();
+            env.presenter().queueAnswer(MessageAnswer::Yes);
+            ASSERT_TRUE(writeFile(roundFile(order.folder, "b-pressed", n), QStringLiteral("1")));
+            QTest::mouseClick(page->btnDelete, Qt::LeftButton);
+            ASSERT_TRUE(writeFile(roundFile(order.folder, "b-done", n),
+                                  boxTexts().join(QLatin1Char('\x1f'))));
+        }
+    }
+    // Writes its line into the round's note at the moment the other desk
+    // writes its own, and says what its window did.
+    void writeNotesInRounds(const WriterOrder &order)
+    {
+        for (int n = 0; n < order.bills && !HasFatalFailure(); ++n) {
+            ASSERT_TRUE(waitForFile(roundFile(order.folder, "a-base", n)));
+            const NoteRound round = writeNote(
+                    form.get(), env.presenter(), NoteOf(n % 4), lineOf(false, n), [&] {
+                        ASSERT_TRUE(writeFile(roundFile(order.folder, "b-read", n),
+                                              QStringLiteral("1")));
+                        ASSERT_TRUE(waitForFile(roundFile(order.folder, "go", n)));
+                        // The moment of this desk's "OK" moves from round to round.
+                        QThread::msleep(unsigned(n % 4) * 2);
+                    });
+            ASSERT_TRUE(writeFile(roundFile(order.folder, "b-done", n), round.encoded()));
+        }
+    }
+    // Connects to the database set back to an older version, so that its
+    // connection upgrades it; at the round's moment of the upgrade it lets the
+    // other desk connect and goes on.
+    void upgradeInRounds(const WriterOrder &order)
+    {
+        for (int n = 0; n < order.bills && !HasFatalFailure(); ++n) {
+            ASSERT_TRUE(waitForFile(roundFile(order.folder, "round", n)));
+            int looks = 0;
+            // The program's upgrade, as main() installs it, with the look for a
+            // stop as the moment the other desk connects: the first two come
+            // before the lock is taken, the later ones between the steps.
+            TFormDatabase::setSchemaUpgrade([&](TFormDatabase &module) {
+                QSqlDatabase db = module.mainDatabase();
+                if (!db.isOpen())
+                    db.open();
+                updateDatabase(db, getLogging(), getConfiguration(), getIniFile(),
+                               upgradeSteps(), [&] {
+                                   if (++looks == 3 + n % 5) {
+                                       writeFile(roundFile(order.folder, "upgrading", n),
+                                                 QStringLiteral("1"));
+                                       waitForFile(roundFile(order.folder, "b-connecting", n));
+                                   }
+                                   return false;
+                               });
+            });
+            const bool connected = pressConnect(order.server, order.path, order.password);
+            TFormDatabase::setSchemaUpgrade({});
+            ASSERT_TRUE(connected) << boxTexts().join(QLatin1Char('|')).toStdString();
+            ASSERT_TRUE(QFileInfo::exists(roundFile(order.folder, "upgrading", n)));
+            data.module()->disconnectDatabase(true);
+            ASSERT_TRUE(writeFile(roundFile(order.folder, "a-done", n),
+                                  boxTexts().join(QLatin1Char('\x1f'))));
+        }
+    }
+};
+
+TEST(SeveralDesksWriter, PlaysTheOtherDesk)
 {
     const WriterOrder order = WriterDesk::order();
     if (order.bills == 0)
         GTEST_SKIP() << "a writer desk of the server tests; they start it themselves";
-    class Writer : public WriterDesk
-    {
-    protected:
-        void work(const WriterOrder &order) override
-        {
-            connectThroughWindow(order.server, order.path, order.password);
-            for (int n = 0; n < order.bills && !HasFatalFailure(); ++n) {
-                ASSERT_TRUE(waitForFile(roundFile(order.folder, "go", n)));
-                MasterRegisterPage *page = chooseRegisterRow(form.get(), PageNabywcy,
-                                                             purchaserOf(n));
-                ASSERT_NE(page, nullptr) << n;
-                env.presenter().clear();
-                env.presenter().queueAnswer(MessageAnswer::Yes);
-                ASSERT_TRUE(writeFile(roundFile(order.folder, "b-pressed", n),
-                                      QStringLiteral("1")));
-                QTest::mouseClick(page->btnDelete, Qt::LeftButton);
-                ASSERT_TRUE(writeFile(roundFile(order.folder, "b-done", n),
-                                      boxTexts().join(QLatin1Char('\x1f'))));
-            }
-        }
-    } writer;
-    writer.serve(order);
+    OtherDesk desk;
+    desk.serve(order);
 }
 
 TEST_F(SeveralDesksTest, ARemovalMeetingTheFirstBillForItsPurchaserNeverLeavesTheBillNamingNoOne)
@@ -285,7 +349,7 @@ TEST_F(SeveralDesksTest, ARemovalMeetingTheFirstBillForItsPurchaserNeverLeavesTh
     }
     connectThroughWindow(server->server(), data.mainPath(), server->password());
     const QString folder = env.path(QString());
-    Writers deskB = startWriters({order("B", removalRounds)}, removerWriter);
+    Writers deskB = startWriters({order("remove", removalRounds)}, otherDesk);
     auto writersEnd = qScopeGuard([&] {
         QString output;
         EXPECT_TRUE(waitForWriters(deskB, &output)) << output.toStdString();
@@ -375,36 +439,6 @@ TEST_F(SeveralDesksTest, ARemovalMeetingTheFirstBillForItsPurchaserNeverLeavesTh
     EXPECT_GT(billsRefused, 0);
 }
 
-// Desk B: writes its line into the round's note at the moment desk A writes
-// its own, and says what its window did.
-TEST(SeveralDesksWriter, WritesTheNotes)
-{
-    const WriterOrder order = WriterDesk::order();
-    if (order.bills == 0)
-        GTEST_SKIP() << "a writer desk of the server tests; they start it themselves";
-    class Writer : public WriterDesk
-    {
-    protected:
-        void work(const WriterOrder &order) override
-        {
-            connectThroughWindow(order.server, order.path, order.password);
-            for (int n = 0; n < order.bills && !HasFatalFailure(); ++n) {
-                ASSERT_TRUE(waitForFile(roundFile(order.folder, "a-base", n)));
-                const NoteRound round = writeNote(
-                        form.get(), env.presenter(), NoteOf(n % 4), lineOf(false, n), [&] {
-                            ASSERT_TRUE(writeFile(roundFile(order.folder, "b-read", n),
-                                                  QStringLiteral("1")));
-                            ASSERT_TRUE(waitForFile(roundFile(order.folder, "go", n)));
-                            // The moment of this desk's "OK" moves from round to round.
-                            QThread::msleep(unsigned(n % 4) * 2);
-                        });
-                ASSERT_TRUE(writeFile(roundFile(order.folder, "b-done", n), round.encoded()));
-            }
-        }
-    } writer;
-    writer.serve(order);
-}
-
 TEST_F(SeveralDesksTest, ANoteWrittenAtTwoDesksAtOnceKeepsBothLinesAndCutsNothing)
 {
     if (!startServer())
@@ -420,7 +454,7 @@ TEST_F(SeveralDesksTest, ANoteWrittenAtTwoDesksAtOnceKeepsBothLinesAndCutsNothin
     saveBill(QStringLiteral("N"));
     ASSERT_EQ(storedNote(NoteOf::Bill), QString());
     const QString folder = env.path(QString());
-    Writers deskB = startWriters({order("B", noteRounds)}, notesWriter);
+    Writers deskB = startWriters({order("notes", noteRounds)}, otherDesk);
     auto writersEnd = qScopeGuard([&] {
         QString output;
         EXPECT_TRUE(waitForWriters(deskB, &output)) << output.toStdString();
@@ -484,52 +518,6 @@ TEST_F(SeveralDesksTest, ANoteWrittenAtTwoDesksAtOnceKeepsBothLinesAndCutsNothin
     }
 }
 
-// Desk A: connects to the database set back to an older version, so that its
-// connection upgrades it; at the round's moment of the upgrade it lets desk B
-// connect and goes on.
-TEST(SeveralDesksWriter, UpgradesTheDatabase)
-{
-    const WriterOrder order = WriterDesk::order();
-    if (order.bills == 0)
-        GTEST_SKIP() << "a writer desk of the server tests; they start it themselves";
-    class Writer : public WriterDesk
-    {
-    protected:
-        void work(const WriterOrder &order) override
-        {
-            for (int n = 0; n < order.bills && !HasFatalFailure(); ++n) {
-                ASSERT_TRUE(waitForFile(roundFile(order.folder, "round", n)));
-                int looks = 0;
-                // The program's upgrade, as main() installs it, with the look for a
-                // stop as the moment the other desk connects: the first two come
-                // before the lock is taken, the later ones between the steps.
-                TFormDatabase::setSchemaUpgrade([&](TFormDatabase &module) {
-                    QSqlDatabase db = module.mainDatabase();
-                    if (!db.isOpen())
-                        db.open();
-                    updateDatabase(db, getLogging(), getConfiguration(), getIniFile(),
-                                   upgradeSteps(), [&] {
-                                       if (++looks == 3 + n % 5) {
-                                           writeFile(roundFile(order.folder, "upgrading", n),
-                                                     QStringLiteral("1"));
-                                           waitForFile(roundFile(order.folder, "b-connecting", n));
-                                       }
-                                       return false;
-                                   });
-                });
-                const bool connected = pressConnect(order.server, order.path, order.password);
-                TFormDatabase::setSchemaUpgrade({});
-                ASSERT_TRUE(connected) << boxTexts().join(QLatin1Char('|')).toStdString();
-                ASSERT_TRUE(QFileInfo::exists(roundFile(order.folder, "upgrading", n)));
-                data.module()->disconnectDatabase(true);
-                ASSERT_TRUE(writeFile(roundFile(order.folder, "a-done", n),
-                                      boxTexts().join(QLatin1Char('\x1f'))));
-            }
-        }
-    } writer;
-    writer.serve(order);
-}
-
 TEST_F(SeveralDesksTest, ADeskConnectingDuringAnotherDesksUpgradeWaitsForItAndThenSaves)
 {
     if (!startServer())
@@ -537,7 +525,7 @@ TEST_F(SeveralDesksTest, ADeskConnectingDuringAnotherDesksUpgradeWaitsForItAndTh
     connectThroughWindow(server->server(), data.mainPath(), server->password());
     data.module()->disconnectDatabase(true);
     const QString folder = env.path(QString());
-    Writers deskA = startWriters({order("A", upgradeRounds)}, upgradeWriter);
+    Writers deskA = startWriters({order("upgrade", upgradeRounds)}, otherDesk);
     auto writersEnd = qScopeGuard([&] {
         QString output;
         EXPECT_TRUE(waitForWriters(deskA, &output)) << output.toStdString();

@@ -86,11 +86,9 @@ void logError(const char *method, const QString &text)
 // ends short is told.
 bool deleteReceipt(const RowValues &chosen, const QString &invoice)
 {
-    RecordRemoval removal;
-    removal.table = QStringLiteral("KP");
-    removal.keyColumn = QStringLiteral("ID");
-    removal.key = chosen.value(QStringLiteral("ID")).toString();
-    removal.whose = QStringLiteral("dokumentu");
+    RecordRemoval removal(QStringLiteral("KP"), QStringLiteral("ID"),
+                          chosen.value(QStringLiteral("ID")).toString(),
+                          QStringLiteral("dokumentu"));
     removal.chosen = chosen;
     removal.missingMessage = 61;
     removal.alongside = [&removal, &invoice](const DbContext &joined, QString *error) {

@@ -22,11 +22,8 @@ bool MergedGoodsIssue::deleteDocuments(const QStringList &numbers)
     // Each goods-issue note goes with its lines, as a register's delete takes it.
     bool deleted = true;
     for (const QString &number : numbers) {
-        RecordRemoval removal;
-        removal.table = QStringLiteral("ZBIORCZE");
-        removal.keyColumn = QStringLiteral("NR_FAKTURY");
-        removal.key = number;
-        removal.whose = QStringLiteral("dokumentu");
+        RecordRemoval removal(QStringLiteral("ZBIORCZE"), QStringLiteral("NR_FAKTURY"),
+                              number, QStringLiteral("dokumentu"));
         removal.chosen.set(QStringLiteral("NR_FAKTURY"), number);
         // One gone already (removed at another desk) is what was asked for.
         removal.tellMissing = [] {};
