@@ -14,6 +14,20 @@
 // A desk's registers reached with the mouse: a page shown, read anew, a row
 // clicked.
 
+// Brings every tab page that holds the widget to the front.
+inline void showTabsHolding(QWidget *widget)
+{
+    for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+        auto *tabs = qobject_cast<QTabWidget *>(up);
+        if (!tabs)
+            continue;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->widget(i)->isAncestorOf(widget) && tabs->currentIndex() != i)
+                tabs->setCurrentIndex(i);
+        }
+    }
+}
+
 // The register page shown at the desk, read anew, with the record's row
 // clicked; null when the row is not there.
 inline MasterRegisterPage *chooseRegisterRow(TFormMain *main, int index, const QString &ident)
@@ -43,15 +57,7 @@ inline RegisterGrid *chooseBill(TFormMain *main, const QString &number)
     auto *grid = main->findChild<RegisterGrid *>(QStringLiteral("dbgrdFaktury0"));
     if (!grid)
         return nullptr;
-    for (QWidget *up = grid->parentWidget(); up; up = up->parentWidget()) {
-        auto *tabs = qobject_cast<QTabWidget *>(up);
-        if (!tabs)
-            continue;
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (tabs->widget(i)->isAncestorOf(grid) && tabs->currentIndex() != i)
-                tabs->setCurrentIndex(i);
-        }
-    }
+    showTabsHolding(grid);
     // The navigation's refresh, beside the grid.
     for (QWidget *up = grid->parentWidget(); up; up = up->parentWidget()) {
         QToolButton *refresh = nullptr;

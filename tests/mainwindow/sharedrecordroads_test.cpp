@@ -327,6 +327,18 @@ QMap<QString, int> statementsOf(const QString &sourceFolder, const QRegularExpre
     return found;
 }
 
+// Every statement found is catalogued, as often as it is there, and every
+// catalogued one is still there.
+void expectCatalogued(const QMap<QString, int> &found, const QMap<QString, int> &catalogued,
+                      const char *notCatalogued)
+{
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        EXPECT_EQ(catalogued.value(it.key()), it.value())
+                << it.key().toStdString() << ": " << notCatalogued;
+    for (auto it = catalogued.cbegin(); it != catalogued.cend(); ++it)
+        EXPECT_TRUE(found.contains(it.key())) << it.key().toStdString() << ": no longer there";
+}
+
 } // namespace
 
 // A statement that writes a shared table somewhere new fails this until it is
@@ -339,11 +351,7 @@ TEST(SharedRecordWriters, EveryStatementWritingASharedTableIsCatalogued)
     for (const Writer &writer : writers())
         catalogued[QLatin1String(writer.file) + QLatin1Char('|') + QLatin1String(writer.table)] +=
                 writer.statements;
-    for (auto it = found.cbegin(); it != found.cend(); ++it)
-        EXPECT_EQ(catalogued.value(it.key()), it.value())
-                << it.key().toStdString() << ": a writer of a shared table not catalogued";
-    for (auto it = catalogued.cbegin(); it != catalogued.cend(); ++it)
-        EXPECT_TRUE(found.contains(it.key())) << it.key().toStdString() << ": no longer there";
+    expectCatalogued(found, catalogued, "a writer of a shared table not catalogued");
 }
 
 // A DELETE of a shared table somewhere new fails this until it is catalogued
@@ -357,11 +365,7 @@ TEST(SharedRecordWriters, EveryDeleteOfASharedTableGoesThroughTheGuardedRemoval)
     for (const Remover &remover : removers())
         catalogued[QLatin1String(remover.file) + QLatin1Char('|') + QLatin1String(remover.table)] +=
                 remover.statements;
-    for (auto it = found.cbegin(); it != found.cend(); ++it)
-        EXPECT_EQ(catalogued.value(it.key()), it.value())
-                << it.key().toStdString() << ": a delete of a shared table not catalogued";
-    for (auto it = catalogued.cbegin(); it != catalogued.cend(); ++it)
-        EXPECT_TRUE(found.contains(it.key())) << it.key().toStdString() << ": no longer there";
+    expectCatalogued(found, catalogued, "a delete of a shared table not catalogued");
     // The guarded road is there, and is the only one building a shared row's
     // DELETE from its table's name.
     EXPECT_EQ(found.value(QStringLiteral("masterdata/recordremoval.cpp|*")), 1);
@@ -622,15 +626,7 @@ bool remarksPicture(Desk &desk, const QString &colour, const std::function<void(
         return false;
     QTabBar *bar = desk.main->mainPages()->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(PageWystaw).center());
-    for (QWidget *up = button->parentWidget(); up; up = up->parentWidget()) {
-        auto *tabs = qobject_cast<QTabWidget *>(up);
-        if (!tabs)
-            continue;
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (tabs->widget(i)->isAncestorOf(button) && tabs->currentIndex() != i)
-                tabs->setCurrentIndex(i);
-        }
-    }
+    showTabsHolding(button);
     bool chosen = false;
     whenModal<QFileDialog>([&](QFileDialog *dialog) {
         // The hint before the file window is no answer to the change.
