@@ -216,7 +216,6 @@ bool Group::remove(const GroupSettings *settings, const QString &ident,
                                    + QStringLiteral(" WHERE ID_GRUPY = ?"),
                            {ident}, error);
     };
-    removal.tellFailed = [] { showMessage(DeleteFailed); };
     removal.log = [](const QString &text) { logFailure("Group::remove", text); };
     return removal.remove(context) == RecordRemoval::Outcome::Deleted;
 }

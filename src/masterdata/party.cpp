@@ -498,7 +498,6 @@ Party::Removal Party::removeChosen(const PartyKind &kind, const RowValues &chose
             return joined.exec(kind.linksDelete, {ident}, error);
         };
     }
-    removal.tellFailed = [] { showMessage(DeleteFailed); };
     removal.log = [&kind](const QString &text) { logPartyFailure(kind, "remove", text); };
     switch (removal.remove(context)) {
     case RecordRemoval::Outcome::Deleted:

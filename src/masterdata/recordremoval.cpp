@@ -47,8 +47,8 @@ RecordRemoval::Outcome RecordRemoval::remove(const DbContext &context) const
                 log(QStringLiteral("the columns of %1 could not be read").arg(table));
             if (!context.isOpen() || (formDatabase() && formDatabase()->connectionLost()))
                 tellLostConnection();
-            else if (tellFailed)
-                tellFailed();
+            else
+                failed();
             return Outcome::Failed;
         }
     }
@@ -192,9 +192,17 @@ RecordRemoval::Outcome RecordRemoval::remove(const DbContext &context) const
     const QSqlError failure(QString(), error, QSqlError::StatementError);
     if (isConnectionLost(failure) || !context.isOpen())
         tellLostConnection();
-    else if (tellFailed)
-        tellFailed();
+    else
+        failed();
     return Outcome::Failed;
+}
+
+void RecordRemoval::failed() const
+{
+    if (tellFailed)
+        tellFailed();
+    else
+        showMessage(40);
 }
 
 QString RecordRemoval::changedElsewhereText(const QString &whose, const QString &key,

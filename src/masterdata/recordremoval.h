@@ -50,7 +50,8 @@ struct RecordRemoval
     // flagged meanwhile counts as removed. Empty for none.
     QString deletedFlag;
     // Told when the row was removed meanwhile (a message of the catalogue,
-    // or tellMissing), and when the removal failed.
+    // or tellMissing), and when the removal failed (message 40, "Wystąpił błąd
+    // podczas usuwania.", or tellFailed).
     int missingMessage = 0;
     std::function<void()> tellMissing;
     std::function<void()> tellFailed;
@@ -74,4 +75,7 @@ struct RecordRemoval
     // „Firma”), więc ich nie usunięto.", with what to do.
     static QString changedElsewhereText(const QString &whose, const QString &key,
                                         const QStringList &columns);
+
+private:
+    void failed() const;
 };

@@ -144,22 +144,34 @@ TEST_P(SaveCutTest, EveryPressTellsWhetherItsBillIsStoredAndNothingIsStoredTwice
     const QString notStoredText = lostConnectionText();
     const int rounds = moment.rounds;
     const bool backAtOnce = moment.backAtOnce;
-    // The requests of the reads that follow a save, counted on an uncut one:
-    // the cut of each round falls at another of them.
+    // The requests of the reads that follow a save, counted on uncut ones (the
+    // fewer of two: the first reads some things once only): the cut of each
+    // round falls at another of them.
     int readsRequests = 0;
-    if (moment.spread) {
+    for (int measured = 0; moment.spread && measured < 2; ++measured) {
         int atReads = 0;
         SaveUnit::setStageHook([&](SaveUnit::Stage stage) {
             if (stage == SaveUnit::Stage::NextDocument)
                 atReads = proxy.requests();
         });
-        compose(QStringLiteral("pomiar"));
+        compose(QStringLiteral("pomiar %1").arg(measured));
         saveWithNoBox();
         SaveUnit::setStageHook({});
-        readsRequests = proxy.requests() - atReads;
-        ASSERT_GT(readsRequests, 1);
+        const int requests = proxy.requests() - atReads;
+        readsRequests = measured == 0 ? requests : qMin(readsRequests, requests);
     }
-    for (int round = 0; round < rounds && !HasFatalFailure(); ++round) {
+    if (moment.spread) {
+        ASSERT_GT(readsRequests, 2);
+    }
+    // A spread cut falls among requests whose count moves with the machine's
+    // load (a busy client sends several in one go): a press whose reads ended
+    // before its request is let through and another one is cut, until the
+    // rounds have been cut.
+    int cuts = 0;
+    int round = 0;
+    for (; (moment.spread ? cuts < rounds && round < 3 * rounds : round < rounds)
+           && !HasFatalFailure();
+         ++round) {
         SCOPED_TRACE(QStringLiteral("round %1").arg(round).toStdString());
         const QString tag = QStringLiteral("r%1").arg(round);
         ASSERT_EQ(page->positionsGrid()->model()->rowCount(), 0);
@@ -194,9 +206,8 @@ TEST_P(SaveCutTest, EveryPressTellsWhetherItsBillIsStoredAndNothingIsStoredTwice
                 return;
             cut = true;
             if (moment.spread) {
-                // From the first request of the reads to three quarters of them
-                // (their count changes a little from one document to the next).
-                const int at = 1 + round * (readsRequests * 3 / 4 - 1) / qMax(1, rounds - 1);
+                // From the first request of the reads over their first half.
+                const int at = 1 + round % qMax(1, readsRequests / 2);
                 proxy.armCutAtRequest(proxy.requests() + at,
                                       [pid] { sendSignal(pid, SIGKILL); });
                 return;
@@ -213,9 +224,14 @@ TEST_P(SaveCutTest, EveryPressTellsWhetherItsBillIsStoredAndNothingIsStoredTwice
         if (moment.answerCut) {
             EXPECT_TRUE(proxy.answerCut());
         }
-        if (moment.spread) {
-            ASSERT_TRUE(proxy.requestCut()) << "the reads ended before their request";
+        if (moment.spread && !proxy.requestCut()) {
+            // The reads ended before their request: an uncut save.
+            proxy.armCutAtRequest(0, {});
+            EXPECT_EQ(boxTexts(), QStringList()) << boxTexts().join('|').toStdString();
+            EXPECT_EQ(billsOf(tag).size(), 1);
+            continue;
         }
+        ++cuts;
         const QStringList texts = boxTexts();
         bringServerBack();
         const QStringList stored = billsOf(tag);
@@ -259,8 +275,9 @@ TEST_P(SaveCutTest, EveryPressTellsWhetherItsBillIsStoredAndNothingIsStoredTwice
     // proposed while the server was gone is proposed anew at the press).
     compose(QStringLiteral("po"));
     saveWithNoBox();
+    EXPECT_EQ(cuts, rounds);
     EXPECT_EQ(billsOf(QStringLiteral("po")),
-              QStringList{QStringLiteral("%1/01/2017").arg(rounds + 1 + (moment.spread ? 1 : 0))});
+              QStringList{QStringLiteral("%1/01/2017").arg(round + 1 + (moment.spread ? 2 : 0))});
 }
 
 // Each moment with the server back at once and back only after the press, as

@@ -13,7 +13,6 @@
 #include <frame/logging.h>
 #include <frame/mailsendreport.h>
 #include <frame/mailservicesenderdata.h>
-#include <frame/messages.h>
 #include <frame/notices.h>
 #include <frame/questions.h>
 #include <frame/ui/formhelpers.h>
@@ -98,7 +97,6 @@ bool deleteReceipt(const RowValues &chosen, const QString &invoice)
                                "COALESCE(POZOSTALO, 0)) WHERE NR_FAKTURY = ?"),
                 {invoice, removal.key, invoice}, error);
     };
-    removal.tellFailed = [] { showMessage(40); };
     removal.log = [](const QString &text) { logError("btnWplatyKPDeleteClick", text); };
     return removal.remove(DbContext(auxDatabase())) == RecordRemoval::Outcome::Deleted;
 }

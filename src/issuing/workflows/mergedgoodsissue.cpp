@@ -2,7 +2,6 @@
 
 #include <database/tformdatabase.h>
 #include <frame/logging.h>
-#include <frame/messages.h>
 #include <masterdata/recordremoval.h>
 
 QString MergedGoodsIssue::questionText(const QStringList &numbers)
@@ -31,7 +30,6 @@ bool MergedGoodsIssue::deleteDocuments(const QStringList &numbers)
             return joined.exec(QStringLiteral("DELETE FROM POZYCJE_ZBIORCZE WHERE Nr_faktury = ?"),
                                {number}, error);
         };
-        removal.tellFailed = [] { showMessage(40); };
         removal.log = [](const QString &text) {
             getLogging().error(QStringLiteral("BrindelCode\\Unit1 TFormMain::ZapiszWystaw ") + text);
         };
