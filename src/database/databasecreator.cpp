@@ -22,9 +22,9 @@
 #include <ibase.h>
 #include <unistd.h>
 
-#include <memory>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 

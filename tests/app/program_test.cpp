@@ -459,8 +459,9 @@ TEST_P(StoppedFirstStart, EndsWithinMomentsLeavingNothingHalfMade)
                   QStringList());
         // A database left is a whole one.
         if (QFile::exists(database)) {
-            EXPECT_EQ(runOnDatabase(database, QStringLiteral("SELECT VERSION FROM VERSION")).toInt(),
-                      MainSchema::currentVersion);
+            EXPECT_EQ(
+                    runOnDatabase(database, QStringLiteral("SELECT VERSION FROM VERSION")).toInt(),
+                    MainSchema::currentVersion);
         }
     }
     // The next start makes what the last stop left unmade.

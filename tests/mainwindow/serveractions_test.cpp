@@ -765,8 +765,9 @@ TEST_F(ServerActionsTest, EveryDeleteOfTheRegistersOnAStoppedServerIsToldWithinT
         QStringList rows;
         QSqlQuery query(data.module()->mainDatabase());
         for (const char *sql :
-             {"SELECT IDENT || USUNIETY FROM SPRZEDAWCY", "SELECT IDENT || USUNIETY FROM KONTRAHENCI",
-              "SELECT IDENT FROM TOWARY", "SELECT NR_FAKTURY FROM FAKTURY"}) {
+             {"SELECT IDENT || USUNIETY FROM SPRZEDAWCY",
+              "SELECT IDENT || USUNIETY FROM KONTRAHENCI", "SELECT IDENT FROM TOWARY",
+              "SELECT NR_FAKTURY FROM FAKTURY"}) {
             EXPECT_TRUE(query.exec(QLatin1String(sql))) << sql;
             while (query.next())
                 rows << query.value(0).toString();

@@ -487,7 +487,8 @@ TEST_F(SeveralDesksTest, ANoteWrittenAtTwoDesksAtOnceKeepsBothLinesAndCutsNothin
         // Both read the same note: one "OK" is stored, the other desk is told
         // the field, shown the stored note with its own line below, whole.
         ASSERT_NE(mine.storedAtFirst, theirs.storedAtFirst)
-                << mine.boxes.join('|').toStdString() << " / " << theirs.boxes.join('|').toStdString();
+                << mine.boxes.join('|').toStdString() << " / "
+                << theirs.boxes.join('|').toStdString();
         const bool iWasFirst = mine.storedAtFirst;
         const NoteRound &told = iWasFirst ? theirs : mine;
         const QString firstLine = lineOf(iWasFirst, n);
@@ -495,7 +496,8 @@ TEST_F(SeveralDesksTest, ANoteWrittenAtTwoDesksAtOnceKeepsBothLinesAndCutsNothin
         ASSERT_FALSE(told.boxes.isEmpty());
         EXPECT_TRUE(told.boxes.first().contains(QStringLiteral("(pole „Notatka”)")))
                 << told.boxes.first().toStdString();
-        EXPECT_EQ(told.joined, base + QLatin1Char('\n') + firstLine + QLatin1Char('\n') + laterLine);
+        EXPECT_EQ(told.joined,
+                  base + QLatin1Char('\n') + firstLine + QLatin1Char('\n') + laterLine);
         const QString stored = storedNote(kind);
         if (told.joined.size() <= 250) {
             // Its next "OK" keeps both.

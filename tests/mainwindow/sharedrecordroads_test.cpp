@@ -756,8 +756,9 @@ const QList<Road> &roads()
              },
              [](int field) { return sellerField("DRUGA", field); },
              [](Desk &desk) {
-                 return registerRemove(desk, PageSprzedawcy, "DRUGA",
-                                       [] { return Vendor::exists(QStringLiteral("DRUGA"), false); });
+                 return registerRemove(desk, PageSprzedawcy, "DRUGA", [] {
+                     return Vendor::exists(QStringLiteral("DRUGA"), false);
+                 });
              },
              [] { return Vendor::exists(QStringLiteral("DRUGA"), false); },
              [](Desk &desk) { return registerShowHide(desk, PageSprzedawcy, "DRUGA", [] {}); }},

@@ -76,8 +76,8 @@ void TFormMemoBox::btnOkClick()
     // is cut off behind the user's back.
     if (typed.size() > m_maxLength) {
         showMessageText(MessageType::Warning,
-                        QStringLiteral("Notatka ma %1 znaków, a zmieści się w niej najwyżej %2.\n"
-                                       "Skróć ją i naciśnij „OK” ponownie.")
+                        QStringLiteral("Notatka ma %1 znaków, a zmieści się w niej "
+                                       "najwyżej %2.\nSkróć ją i naciśnij „OK” ponownie.")
                                 .arg(typed.size())
                                 .arg(m_maxLength));
         return;

@@ -31,7 +31,8 @@ bool MergedGoodsIssue::deleteDocuments(const QStringList &numbers)
                                {number}, error);
         };
         removal.log = [](const QString &text) {
-            getLogging().error(QStringLiteral("BrindelCode\\Unit1 TFormMain::ZapiszWystaw ") + text);
+            getLogging().error(QStringLiteral("BrindelCode\\Unit1 TFormMain::ZapiszWystaw ")
+                               + text);
         };
         const RecordRemoval::Outcome outcome = removal.remove();
         if (outcome != RecordRemoval::Outcome::Deleted
