@@ -755,10 +755,7 @@ TEST_F(ServerActionsTest, EveryDeleteOfTheRegistersOnAStoppedServerIsToldWithinT
 {
     if (!prepareDesk())
         GTEST_SKIP() << reason().toStdString();
-    towar goods(QStringLiteral("USLUGA"), QStringLiteral("Usługa"), QString(),
-                QStringLiteral("szt."), QString(), QString(), 0, -1, 10, 10, QStringLiteral("0"),
-                QString(), 1, QStringLiteral("USLUGA"), QString(), false);
-    ASSERT_TRUE(goods.save(towar()));
+    ASSERT_TRUE(storeService(QStringLiteral("USLUGA")));
     // What a removal would change.
     const auto records = [this] {
         reopenIfLost(data.module()->mainDatabase());

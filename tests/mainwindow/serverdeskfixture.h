@@ -10,6 +10,7 @@
 #include <issuing/controller/saveunit.h>
 #include <mainwindow/ui/maintoolbar.h>
 #include <mainwindow/ui/tformlogin.h>
+#include <masterdata/towar.h>
 #include <registers/ui/registergrid.h>
 #include <support/firebirdtestserver.h>
 #include <support/transactioncount.h>
@@ -95,6 +96,16 @@ inline bool waitForFile(const QString &path)
         QThread::msleep(1);
     }
     return true;
+}
+
+// A service of the goods register ("Usługa", 10 zł, rate 0), stored as the
+// goods editor stores it.
+inline bool storeService(const QString &ident)
+{
+    towar goods(ident, QStringLiteral("Usługa"), QString(), QStringLiteral("szt."), QString(),
+                QString(), 0, -1, 10, 10, QStringLiteral("0"), QString(), 1, ident, QString(),
+                false);
+    return goods.save(towar());
 }
 
 // The file by which two desks give each other a step of a round.

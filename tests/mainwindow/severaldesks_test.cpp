@@ -443,10 +443,7 @@ TEST_F(SeveralDesksTest, ANoteWrittenAtTwoDesksAtOnceKeepsBothLinesAndCutsNothin
 {
     if (!startServer())
         GTEST_SKIP() << reason().toStdString();
-    towar goods(QStringLiteral("NOTOWANY"), QStringLiteral("Usługa"), QString(),
-                QStringLiteral("szt."), QString(), QString(), 0, -1, 10, 10, QStringLiteral("0"),
-                QString(), 1, QStringLiteral("NOTOWANY"), QString(), false);
-    ASSERT_TRUE(goods.save(towar()));
+    ASSERT_TRUE(storeService(QStringLiteral("NOTOWANY")));
     Purchaser *noted = newAcmePurchaser(QStringLiteral("NOTA"));
     ASSERT_TRUE(noted->insert());
     noted->release();

@@ -1234,10 +1234,7 @@ TEST_F(SharedRecordRoadsTest, TwoDesksOnEveryRoadKeepBothFieldsTellTheSameOneAnd
         ASSERT_TRUE(other.save(2, Purchaser()));
     }
     for (const char *ident : {"USLUGA", "NOTOWANY"}) {
-        towar goods(QLatin1String(ident), QStringLiteral("Usługa"), QString(),
-                    QStringLiteral("szt."), QString(), QString(), 0, -1, 10, 10,
-                    QStringLiteral("0"), QString(), 1, QLatin1String(ident), QString(), false);
-        ASSERT_TRUE(goods.save(towar()));
+        ASSERT_TRUE(storeService(QLatin1String(ident)));
     }
     Bank bank(QStringLiteral("K9"), QStringLiteral("PKO"), QStringLiteral("111"), QString(),
               QString(), QString());
