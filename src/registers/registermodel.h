@@ -256,7 +256,6 @@ private:
     // One untold question for a run of scroll events, when the loop next runs.
     void askAgainLater();
     QString editableField(const QString &field) const;
-    bool write(const QList<QPair<QString, QVariantList>> &statements);
     void fail(const QString &message) const;
 
     QSqlDatabase m_database;

@@ -9,9 +9,6 @@
 #include <masterdata/recordremoval.h>
 #include <masterdata/recordupdate.h>
 
-#include <QSqlError>
-#include <QSqlQuery>
-
 #include <optional>
 
 QString RegisterModel::editableField(const QString &field) const
@@ -21,37 +18,6 @@ QString RegisterModel::editableField(const QString &field) const
             return name;
     }
     return QString();
-}
-
-bool RegisterModel::write(const QList<QPair<QString, QVariantList>> &statements)
-{
-    m_cursor.reset();
-    {
-        DatabaseTransaction transaction(m_database);
-        if (!transaction.isActive()) {
-            fail(transaction.errorText());
-            return false;
-        }
-        for (const auto &statement : statements) {
-            QSqlQuery query(m_database);
-            bool ok = query.prepare(statement.first);
-            if (ok) {
-                for (const QVariant &value : statement.second)
-                    query.addBindValue(value);
-                ok = query.exec();
-            }
-            if (!ok) {
-                fail(query.lastError().text());
-                return false;
-            }
-        }
-        if (!transaction.commit()) {
-            fail(transaction.errorText());
-            return false;
-        }
-    }
-    refresh();
-    return true;
 }
 
 RowValues RegisterModel::chosenRow(int row) const
