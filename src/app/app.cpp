@@ -107,9 +107,11 @@ bool App::run()
     m_mailService = newMailService(&getLogging(), true).release();
     m_printSettings = new CommonPrintSettings;
     setCommonPrintSettings(m_printSettings);
-    copyEmptyDatabase();
-    // Creating the databases loads the engine, which takes the signals over.
+    // The engine takes the signals over as it loads: loaded first, it gives them back
+    // before a stop could shut it down under the databases being made.
+    loadDatabaseEngine(m_configuration->databasePath() + QStringLiteral(".absent/none.fdb"));
     TerminationSignals::install();
+    copyEmptyDatabase();
     // A stop asked for while the first start made its databases ends the start here, as
     // the window's closing would: the database cut short is gone, and the next start makes
     // it again.

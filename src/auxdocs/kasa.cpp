@@ -137,10 +137,14 @@ bool kasa::save()
                                          "VALUES (?, ?, ?, ?, ?)"),
                           {m_number, m_invoiceNumber, roundMoney(m_amount, 4), m_place,
                            m_receiptDate},
-                          m_number, m_seller->getNumerationId(), 20, m_receiptDate, &error,
-                          [this] { IFaktura::updatePaymentKP(m_invoiceNumber); })) {
-        logFailure("save", error);
-        showMessage(62);
+                          m_number, m_seller->getNumerationId(), 20, m_receiptDate,
+                          {{QStringLiteral("FAKTURY"), QStringLiteral("NR_FAKTURY"),
+                            m_invoiceNumber, 61}},
+                          &error, [this] { IFaktura::updatePaymentKP(m_invoiceNumber); })) {
+        if (!error.isEmpty()) {
+            logFailure("save", error);
+            showMessage(62);
+        }
         return false;
     }
     return true;

@@ -166,9 +166,13 @@ bool notaKorygujaca::save()
                           {m_textBefore, m_textAfter, m_issueDate.date(), m_noteNumber,
                            m_invoiceNumber, m_purchaseSide ? 1 : 0},
                           m_noteNumber, m_seller->getNumerationId(), 18, m_issueDate.date(),
+                          {{m_purchaseSide ? QStringLiteral("ZAKUPOWE") : QStringLiteral("FAKTURY"),
+                            QStringLiteral("NR_FAKTURY"), m_invoiceNumber, 61}},
                           &error)) {
-        logFailure("save", error);
-        showMessageText(MessageType::Error, error);
+        if (!error.isEmpty()) {
+            logFailure("save", error);
+            showMessageText(MessageType::Error, error);
+        }
         return false;
     }
     return true;

@@ -124,9 +124,16 @@ bool notaKsiegowa::save()
                                          "?, ?, ?)"),
                           {m_number, m_date, m_seller->getIdent(), m_buyer->getIdent(),
                            roundMoney(m_uznaje, 4), roundMoney(m_obciaza, 4), m_text},
-                          m_number, m_seller->getNumerationId(), 17, m_date, &error)) {
-        logFailure("save", error);
-        showMessageText(MessageType::Error, error);
+                          m_number, m_seller->getNumerationId(), 17, m_date,
+                          {{QStringLiteral("SPRZEDAWCY"), QStringLiteral("IDENT"),
+                            m_seller->getIdent(), 74},
+                           {QStringLiteral("KONTRAHENCI"), QStringLiteral("IDENT"),
+                            m_buyer->getIdent(), 78}},
+                          &error)) {
+        if (!error.isEmpty()) {
+            logFailure("save", error);
+            showMessageText(MessageType::Error, error);
+        }
         return false;
     }
     return true;

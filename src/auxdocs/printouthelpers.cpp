@@ -103,7 +103,8 @@ bool partiesExist(const Vendor &seller, const Purchaser &buyer)
 bool writeNumberedRow(bool stored, const QString &updateSql, const QString &insertSql,
                       const QVariantList &values, const QString &number,
                       const QString &numerationId, int kind, const QDate &date,
-                      QString *error, const std::function<void()> &beforeCommit)
+                      const QList<NamedRow> &named, QString *error,
+                      const std::function<void()> &beforeCommit)
 {
     Numeration scheme;
     const bool schemeLoaded = !stored && scheme.load(numerationId);
@@ -111,6 +112,14 @@ bool writeNumberedRow(bool stored, const QString &updateSql, const QString &inse
     DatabaseTransaction transaction(db);
     if (!transaction.isActive()) {
         *error = transaction.errorText();
+        return false;
+    }
+    NamedRow missing;
+    if (!lockNamedRows(DbContext(db, true), named, &missing, error)) {
+        if (!missing.table.isEmpty()) {
+            tellFailedWrite(missing, *error, 0);
+            error->clear();
+        }
         return false;
     }
     QSqlQuery write(db);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <masterdata/namedrows.h>
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -41,13 +43,18 @@ bool readNumberedRow(QSqlQuery &row, const QString &sql, const QString &number, 
 // Whether the seller and the buyer are in their registers; each missing one
 // shows its message.
 bool partiesExist(const Vendor &seller, const Purchaser &buyer);
-// Writes the row of a numbered document in one transaction: updateSql with
-// values and then the number for a stored number, else insertSql with values,
-// and for a new row the counter of kind in the scheme numerationId names
-// advanced for date (nothing without the scheme, which message 90 reports);
-// then beforeCommit, when given, inside the same transaction.
-// False, with nothing written and the reason in *error, on failure.
+// Writes the row of a numbered document in one transaction: the rows the
+// document names locked first (its parties, the document it is about: their
+// removal at another desk either sees the document or is seen here), then
+// updateSql with values and then the number for a stored number, else
+// insertSql with values, and for a new row the counter of kind in the scheme
+// numerationId names advanced for date (nothing without the scheme, which
+// message 90 reports); then beforeCommit, when given, inside the same
+// transaction. False, with nothing written and the reason in *error, on
+// failure; a named row found gone is told by its record's message, and *error
+// is then empty.
 bool writeNumberedRow(bool stored, const QString &updateSql, const QString &insertSql,
                       const QVariantList &values, const QString &number,
                       const QString &numerationId, int kind, const QDate &date,
-                      QString *error, const std::function<void()> &beforeCommit = {});
+                      const QList<NamedRow> &named, QString *error,
+                      const std::function<void()> &beforeCommit = {});

@@ -14,12 +14,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include <ibase.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 QString DatabaseCredentials::defaultUser()
 {
@@ -43,6 +50,86 @@ public:
 };
 
 } // namespace
+
+// The stop of the creation that runs now, and the attachment whose statements it
+// cancels (0 while none runs).
+static std::function<bool()> s_creationStop;
+static std::mutex s_attachmentMutex;
+static isc_db_handle s_creatingAttachment = 0;
+
+// The attachment a stop cancels; 0 for none (set before it closes).
+static void setCreatingAttachment(isc_db_handle attachment)
+{
+    const std::lock_guard<std::mutex> lock(s_attachmentMutex);
+    s_creatingAttachment = attachment;
+}
+
+// Cancels the statements of the creating attachment once the stop is asked for,
+// for as long as the creation runs.
+class CreationCanceller
+{
+public:
+    explicit CreationCanceller(std::function<bool()> stopAsked)
+        : m_stopAsked(std::move(stopAsked))
+    {
+        if (m_stopAsked)
+            m_thread = std::thread([this] { watch(); });
+    }
+    ~CreationCanceller()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_ended = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    CreationCanceller(const CreationCanceller &) = delete;
+    CreationCanceller &operator=(const CreationCanceller &) = delete;
+
+private:
+    void watch()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_wake.wait_for(lock, std::chrono::milliseconds(10), [this] { return m_ended; })) {
+            if (!m_stopAsked())
+                continue;
+            // With no statement running the engine refuses the cancel; the next one
+            // is cancelled at the next look.
+            const std::lock_guard<std::mutex> attachmentLock(s_attachmentMutex);
+            isc_db_handle attachment = s_creatingAttachment;
+            ISC_STATUS_ARRAY status;
+            if (attachment)
+                fb_cancel_operation(status, &attachment, fb_cancel_raise);
+        }
+    }
+
+    std::function<bool()> m_stopAsked;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_ended = false;
+    std::thread m_thread;
+};
+
+static std::unique_ptr<CreationCanceller> s_canceller;
+
+DatabaseCreationStop::DatabaseCreationStop(std::function<bool()> stopAsked)
+{
+    s_creationStop = stopAsked;
+    s_canceller = std::make_unique<CreationCanceller>(std::move(stopAsked));
+}
+
+DatabaseCreationStop::~DatabaseCreationStop()
+{
+    s_canceller.reset();
+    s_creationStop = {};
+}
+
+static bool creationStopped()
+{
+    return s_creationStop && s_creationStop();
+}
 
 static void setError(QString *error, const QString &text)
 {
@@ -70,6 +157,20 @@ static QByteArray parameterBlock(const DatabaseCredentials &credentials)
     dpb.append(char(isc_dpb_user_name)).append(char(user.size())).append(user);
     dpb.append(char(isc_dpb_password)).append(char(password.size())).append(password);
     return dpb;
+}
+
+void loadDatabaseEngine(const QString &absentPath)
+{
+    if (QFileInfo::exists(absentPath))
+        return;
+    const QByteArray file = absentPath.toUtf8();
+    const DatabaseCredentials credentials;
+    const QByteArray dpb = parameterBlock(credentials);
+    ISC_STATUS_ARRAY status = {};
+    isc_db_handle db = 0;
+    if (isc_attach_database(status, 0, file.constData(), &db, short(dpb.size()), dpb.constData())
+        == 0)
+        isc_detach_database(status, &db);
 }
 
 static void appendNumber(QByteArray &dpb, char item, quint32 value)
@@ -167,6 +268,10 @@ bool openDatabaseConnection(const QString &connectionName, const QString &path,
 static bool run(QSqlDatabase &db, const QString &sql, const QVariantList &values,
                 QString *error)
 {
+    if (creationStopped()) {
+        setError(error, QStringLiteral("The creation was stopped"));
+        return false;
+    }
     QSqlQuery query(db);
     if (!query.prepare(sql)) {
         setError(error, query.lastError().text() + QLatin1String(" in: ") + sql);
@@ -304,10 +409,13 @@ static bool createDatabase(const QString &path, const DatabaseCredentials &crede
     if (!createAttached(path, credentials, error, WriteMode::Buffered, &creating))
         return false;
     const QString name = nextConnectionName();
-    bool ok = openDatabaseConnection(name, path, credentials, error);
+    bool ok = !creationStopped() && openDatabaseConnection(name, path, credentials, error);
     if (ok) {
         QSqlDatabase db = QSqlDatabase::database(name, false);
-        ok = createSchema(db, error);
+        // A stop cancels what this attachment runs.
+        setCreatingAttachment(db.driver()->handle().toUInt());
+        ok = createSchema(db, error) && !creationStopped();
+        setCreatingAttachment(0);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);

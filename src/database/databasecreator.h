@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QSqlDatabase;
 
 // Who creates and opens the program's databases. The defaults are those of the
@@ -47,6 +49,26 @@ bool createEmptyDatabase(const QString &path, const DatabaseCredentials &credent
 // when done.
 bool openDatabaseConnection(const QString &connectionName, const QString &path,
                             const DatabaseCredentials &credentials, QString *error);
+
+// While it lives, a database being created is given up as soon as `stopAsked`
+// answers true (asked from a thread of its own, so it must be safe there): the
+// statement running is cancelled, and so is every one after it, so the creation
+// fails within moments and leaves no file. For a stop of the program while its
+// first start makes its databases.
+class DatabaseCreationStop
+{
+public:
+    explicit DatabaseCreationStop(std::function<bool()> stopAsked);
+    ~DatabaseCreationStop();
+
+    DatabaseCreationStop(const DatabaseCreationStop &) = delete;
+    DatabaseCreationStop &operator=(const DatabaseCreationStop &) = delete;
+};
+
+// Loads the embedded engine (an attach that finds no file): the engine puts its
+// own handlers of the termination signals in place as it loads, and the program
+// takes them back right after, before any work on a database can be cut by them.
+void loadDatabaseEngine(const QString &absentPath);
 
 // Creates the main tables, seed rows and VERSION on an open, empty database.
 bool createMainSchema(QSqlDatabase &db, QString *error);

@@ -59,6 +59,17 @@ bool DatabaseTransaction::isOpenOn(const QSqlDatabase &database)
     return open != openTransactions().constEnd() && open->depth > 0;
 }
 
+void DatabaseTransaction::connectionReopened(const QSqlDatabase &database)
+{
+    const auto open = openTransactions().find(database.connectionName());
+    if (open == openTransactions().end() || open->depth == 0)
+        return;
+    open->failed = true;
+    QSqlDatabase db = database;
+    if (db.isOpen() && !db.transaction())
+        logError("DatabaseTransaction::connectionReopened", db.lastError().text());
+}
+
 bool DatabaseTransaction::commit()
 {
     if (!m_active)

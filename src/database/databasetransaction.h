@@ -36,6 +36,11 @@ public:
 
     // True while a DatabaseTransaction is open on the connection.
     static bool isOpenOn(const QSqlDatabase &database);
+    // The connection was closed and opened again under an open transaction,
+    // whose work went with the old attachment: it can only fail now. The
+    // statements still run inside it go into a transaction of the new
+    // attachment, which the outer one's end rolls back.
+    static void connectionReopened(const QSqlDatabase &database);
 
 private:
     QSqlDatabase m_database;

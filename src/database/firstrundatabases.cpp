@@ -67,6 +67,9 @@ bool createMissingDatabases(const IConfiguration &configuration, const IIniFile 
 {
     s_stoppedCreation.clear();
     const DatabaseCredentials credentials = connectionCredentials(iniFile);
+    // A stop cuts the statement running short: the start ends within moments, not
+    // once the database is made.
+    const DatabaseCreationStop stop(stopAsked);
     const Made main = ensure(configuration.databasePath(), &createMainDatabase,
                              WriteMode::Forced, credentials, log, stopAsked);
     if (main == Made::Stopped) {

@@ -380,22 +380,6 @@ bool ListQuery::setValue(int row, const QString &column, const QVariant &value)
     return write(sql, {value, key});
 }
 
-bool ListQuery::deleteRow(int row)
-{
-    if (m_rule.table.isEmpty() || row < 0 || row >= rowCount())
-        return false;
-    return deleteByKey(value(row, m_rule.keyColumn));
-}
-
-bool ListQuery::deleteByKey(const QVariant &key)
-{
-    if (m_rule.table.isEmpty() || key.isNull())
-        return false;
-    return write(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_rule.table,
-                                                                     m_rule.keyColumn),
-                 {key});
-}
-
 bool ListQuery::insertKey(const QVariant &key)
 {
     if (m_rule.table.isEmpty() || key.isNull())

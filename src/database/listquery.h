@@ -78,8 +78,6 @@ public:
 
     // Writes one editable column of the row by its key, then re-reads the list.
     bool setValue(int row, const QString &column, const QVariant &value);
-    bool deleteRow(int row);
-    bool deleteByKey(const QVariant &key);
     // Inserting through a list stores only the key.
     bool insertKey(const QVariant &key);
 

@@ -3,6 +3,7 @@
 #include "mainschema.h"
 #include "schemaconnection.h"
 #include "schemaupgradeactions.h"
+#include "schemaupgradelock.h"
 #include "tablecreators.h"
 #include "tformdatabase.h"
 #include "views.h"
@@ -12,6 +13,7 @@
 #include <frame/logging.h>
 #include <frame/startuperrorstate.h>
 #include <platform/terminationsignals.h>
+#include <platform/waitcursor.h>
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -20,13 +22,26 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 namespace {
 
 const QString s_source = QStringLiteral("CommonCode\\database\\UpdateDatabaseF updateDatabase");
 const QString s_migrationTable = QStringLiteral("MIGRACJE");
 QString s_lastStop;
 bool s_stoppedOnRequest = false;
+bool s_upgradeElsewhere = false;
 std::function<void(const QString &)> s_noticeShower;
+
+// The sign of a wait for another desk's upgrade: the wait cursor and the notice.
+void waitForUpgradeElsewhere(ILogging &log)
+{
+    const QString notice = QStringLiteral(
+            "Baza danych jest uaktualniana na innym stanowisku. Proszę czekać…");
+    log.debug(s_source + QStringLiteral(" ") + notice);
+    if (s_noticeShower)
+        s_noticeShower(notice);
+}
 
 bool containsIgnoringCase(const QStringList &names, const QString &name)
 {
@@ -380,6 +395,7 @@ bool updateDatabase(SchemaConnection &connection, const IConfiguration *configur
     log.debug(s_source);
     s_lastStop.clear();
     s_stoppedOnRequest = false;
+    s_upgradeElsewhere = false;
     QSqlDatabase db = connection.database();
     QString message;
     const bool opened = openWithRetry(db, &message);
@@ -427,9 +443,52 @@ bool updateDatabase(SchemaConnection &connection, const IConfiguration *configur
     if (!upgrade.tableExists(QStringLiteral("VERSION")))
         createVERSION(connection);
 
-    const int start = readVersion(connection);
-    int version = start;
+    int start = readVersion(connection);
     const int current = MainSchema::currentVersion;
+    // Behind: the upgrade is one desk's at a time. Another desk upgrading now
+    // holds the lock; this one waits for it and takes the version it wrote.
+    std::optional<SchemaUpgradeLock> lock;
+    if (start < current && !(stopAsked && stopAsked())) {
+        lock.emplace(db);
+        int underLock = start;
+        std::optional<WaitCursor> busy;
+        const SchemaUpgradeLock::Taken taken =
+                lock->isOpen() ? lock->take(SchemaUpgradeLock::waitSeconds, stopAsked,
+                                            [&log, &busy] {
+                                                busy.emplace();
+                                                waitForUpgradeElsewhere(log);
+                                            },
+                                            &underLock)
+                               : SchemaUpgradeLock::Taken::Failed;
+        const bool waited = busy.has_value();
+        if (waited && s_noticeShower)
+            s_noticeShower(QString());
+        busy.reset();
+        switch (taken) {
+        case SchemaUpgradeLock::Taken::Taken:
+            start = underLock;
+            // What the other desk changed is read over an attachment of its own.
+            if (waited)
+                connection.reconnect();
+            break;
+        case SchemaUpgradeLock::Taken::Busy:
+            // Never left connected to a database it cannot use: the desk is told
+            // to connect again once the other desk is done.
+            setError(4, start);
+            setErrorDetail(upgradeElsewhereText());
+            s_lastStop = QStringLiteral("uaktualnianie na innym stanowisku (wersja %1)").arg(start);
+            s_upgradeElsewhere = true;
+            log.error(s_source + QStringLiteral(" ") + s_lastStop);
+            return false;
+        case SchemaUpgradeLock::Taken::Stopped:
+        case SchemaUpgradeLock::Taken::Failed:
+            // Without the lock (a stop asked for, a lock that cannot be read) the
+            // upgrade goes on as one desk's own.
+            lock.reset();
+            break;
+        }
+    }
+    int version = start;
     // A database stored past a step has had that step's one-time rewrites,
     // whichever program ran them: recording them keeps a later version reset
     // (the repair) from running them over already rewritten data. Past it
@@ -448,7 +507,10 @@ bool updateDatabase(SchemaConnection &connection, const IConfiguration *configur
         upgrade.setStoppedOnRequest();
         upgrade.setStopReason(QStringLiteral("zatrzymanie programu (wersja %1)").arg(version));
     } else if (version < current) {
-        const AttachmentKeeper keeper(db);
+        // The lock's attachment keeps the database open between the steps.
+        std::optional<AttachmentKeeper> keeper;
+        if (!lock)
+            keeper.emplace(db);
         connection.setReconnectsDeferred(true);
         dropAllViews(connection);
         connection.setReconnectsDeferred(false);
@@ -477,8 +539,13 @@ bool updateDatabase(SchemaConnection &connection, const IConfiguration *configur
         s_stoppedOnRequest = upgrade.stoppedOnRequest();
     }
     if (start != current) {
-        connection.useDynamic(QStringLiteral("UPDATE VERSION SET VERSION=%1").arg(version), false,
-                              true);
+        // Under the lock the version goes in its transaction, and the lock with it.
+        QString error;
+        if (lock && !lock->finish(version, &error))
+            log.error(s_source + QStringLiteral(" UPDATE VERSION ") + error);
+        else if (!lock)
+            connection.useDynamic(QStringLiteral("UPDATE VERSION SET VERSION=%1").arg(version),
+                                  false, true);
         connection.reconnect();
     }
     log.debug(s_source + QLatin1String(" New version: ") + QString::number(version));
@@ -493,6 +560,11 @@ QString lastUpgradeStop()
 bool upgradeStoppedOnRequest()
 {
     return s_stoppedOnRequest;
+}
+
+bool upgradeRunsElsewhere()
+{
+    return s_upgradeElsewhere;
 }
 
 QString describeSchemaStatement(const QString &sql)

@@ -134,6 +134,10 @@ QString lastUpgradeStop();
 // Whether the last updateDatabase stopped below the current version because a
 // stop was asked for, not because a step failed.
 bool upgradeStoppedOnRequest();
+// Whether the last updateDatabase found another desk upgrading the database
+// and waited for it past the limit: nothing was changed, and the desk must not
+// stay connected (error kind 4 with the text to tell, upgradeElsewhereText()).
+bool upgradeRunsElsewhere();
 
 // What a schema statement does, in the user's words:
 // "ALTER TABLE FAKTURY DROP UWAGI;" -> "usunięcie kolumny UWAGI z tabeli FAKTURY".

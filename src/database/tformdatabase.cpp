@@ -204,7 +204,7 @@ void TFormDatabase::setDatabaseName(const QString &server, const QString &path)
     releaseCursors();
     QSqlDatabase main = mainDatabase();
     QSqlDatabase temp = tempDatabase();
-    main.close();
+    closeMain(main);
     temp.close();
     const QString user = iniFile()->getString(connectionSection, QStringLiteral("User"),
                                               DatabaseCredentials::defaultUser());
@@ -278,6 +278,12 @@ bool TFormDatabase::connectDatabase(const QString &server, const QString &path)
     // versions: they are not opened, and the next start goes on with the upgrade.
     if (getErrorKind() == 4 && upgradeStoppedOnRequest())
         return false;
+    // Another desk is upgrading the database: this one does not stay connected to
+    // a database it cannot use, and is told to connect again later.
+    if (getErrorKind() == 4 && upgradeRunsElsewhere()) {
+        disconnectDatabase(true);
+        return false;
+    }
     return openDatabase();
 }
 
@@ -374,7 +380,7 @@ void TFormDatabase::disconnectDatabase(bool commit)
     closeAllDatasets();
     releaseCursors();
     tempDatabase().close();
-    main.close();
+    closeMain(main);
 }
 
 void TFormDatabase::releaseCursors()
@@ -391,11 +397,27 @@ bool TFormDatabase::reconnect()
         table->close();
     OpenCursors::release(m_mainConnection);
     QSqlDatabase main = mainDatabase();
-    main.close();
+    closeMain(main);
     m_connectionLost = !main.open();
-    if (!m_connectionLost)
-        ++m_reopenings;
-    return !m_connectionLost;
+    if (m_connectionLost)
+        return false;
+    ++m_reopenings;
+    // A transaction the driver still named when the connection closed (ended
+    // while it stood closed) is gone with its attachment: forgotten, so that
+    // every statement from here on runs in a transaction of the new one.
+    main.rollback();
+    DatabaseTransaction::connectionReopened(main);
+    return true;
+}
+
+void TFormDatabase::closeMain(QSqlDatabase &main)
+{
+    // The driver keeps its transaction's handle past a close: ended first
+    // (a lost attachment answers at once), it is not taken over by the next
+    // open of the connection.
+    if (main.isOpen())
+        main.rollback();
+    main.close();
 }
 
 bool TFormDatabase::isConnected() const

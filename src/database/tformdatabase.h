@@ -149,6 +149,8 @@ signals:
 private:
     bool setPositionText(int row, const QString &column, const QString &text);
     void openMainAndCheckVersion();
+    // Closes the main connection, ending what the driver holds of a transaction.
+    static void closeMain(QSqlDatabase &main);
     void closeAllDatasets();
     // Ends the cursors that lists outside the data module keep open on both
     // connections (OpenCursors), before a connection closes.

@@ -12,6 +12,7 @@
 #include <frame/messages.h>
 #include <frame/numbertemplates.h>
 #include <frame/questions.h>
+#include <masterdata/recordremoval.h>
 #include <masterdata/recordupdate.h>
 #include <masterdata/rowmerge.h>
 #include <masterdata/writescope.h>
@@ -322,22 +323,26 @@ bool Numeration::remove(const QString &ident, const QString &sellerIdent)
 {
     if (!askQuestion(11))
         return false;
-    if (!isUnusedByOthers(ident, sellerIdent)) {
-        showMessage(91);
-        return false;
-    }
-    if (!locate(ident, false))
-        return false;
-    QSqlQuery query(mainDatabase());
-    return run(query, QStringLiteral("DELETE FROM NUMERACJE WHERE ID_NUMERACJI = ?"), {ident},
-               "Numeration::remove");
-}
-
-bool Numeration::isUnusedByOthers(const QString &ident, const QString &sellerIdent)
-{
-    return !hasRow(QStringLiteral("SELECT IDENT FROM SPRZEDAWCY WHERE WIDOCZNY = 1 AND "
-                                  "ID_NUMERACJI = ? AND IDENT <> ?"),
-                   {ident, sellerIdent}, "Numeration::isUnusedByOthers");
+    RecordRemoval removal(QStringLiteral("NUMERACJE"), QStringLiteral("ID_NUMERACJI"),
+                          ident, QStringLiteral("numeracji"));
+    removal.chosen.set(QStringLiteral("ID_NUMERACJI"), ident);
+    removal.missingMessage = 90;
+    // The sellers that name the scheme, looked for with its row locked: a seller
+    // saved at another desk naming it, and a document saved on it, lock the
+    // row too.
+    removal.check = [&ident, &sellerIdent](const DbContext &joined, QString *error) {
+        const bool used = joined.hasRow(QStringLiteral("SELECT IDENT FROM SPRZEDAWCY WHERE "
+                                                       "WIDOCZNY = 1 AND ID_NUMERACJI = ? "
+                                                       "AND IDENT <> ?"),
+                                        {ident, sellerIdent}, error);
+        if (!error->isEmpty())
+            return RecordRemoval::Verdict::Failed;
+        return used ? RecordRemoval::Verdict::Keep : RecordRemoval::Verdict::Delete;
+    };
+    removal.tellKept = [] { showMessage(91); };
+    removal.tellFailed = [] { showMessage(40); };
+    removal.log = [](const QString &text) { logFailure("Numeration::remove", text); };
+    return removal.remove(DbContext(mainDatabase())) == RecordRemoval::Outcome::Deleted;
 }
 
 int Numeration::counter(CounterFamily family) const

@@ -71,9 +71,8 @@ public:
     // Whether a row with the identifier exists (message 90 when not and asked).
     static bool locate(const QString &ident, bool report);
     // Deletes the scheme after question 11 unless another visible seller uses
-    // it (message 91).
+    // it (message 91), as a shared record is removed (RecordRemoval).
     static bool remove(const QString &ident, const QString &sellerIdent);
-    static bool isUnusedByOthers(const QString &ident, const QString &sellerIdent);
 
     QString getIdent() const { return m_ident; }
     void setIdent(const QString &ident) { m_ident = ident; }

@@ -342,6 +342,8 @@ const MessageEntry s_messages[] = {
 QString startupErrorText()
 {
     const int code = getErrorCode();
+    if (!getErrorDetail().isEmpty())
+        return getErrorDetail();
     switch (getErrorKind()) {
     case 0:
         return QString::fromUtf8(s_serverNotFound);

@@ -2,6 +2,7 @@
 
 static int s_errorKind = 7;
 static int s_errorCode = 0;
+static QString s_errorDetail;
 
 void setError(int kind, int code)
 {
@@ -25,6 +26,17 @@ void resetErrors()
 {
     s_errorKind = 7;
     s_errorCode = 0;
+    s_errorDetail.clear();
+}
+
+void setErrorDetail(const QString &text)
+{
+    s_errorDetail = text;
+}
+
+QString getErrorDetail()
+{
+    return s_errorDetail;
 }
 
 bool isDatabaseUsable()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The verdict of start-up and connection on the database: one process-wide
 // error kind and a code stored with it. A lower kind is the graver one:
 //   0 no database server found                   code 0
@@ -17,7 +19,11 @@
 void setError(int kind, int code);
 int getErrorKind();
 int getErrorCode();
-// Back to kind 7, code 0.
+// Back to kind 7, code 0, no detail.
 void resetErrors();
+// What the start-up message tells in place of its kind's words, where the
+// failure knows better (another desk upgrading the database); empty for none.
+void setErrorDetail(const QString &text);
+QString getErrorDetail();
 // True for kinds 6 and 7: the database may be used.
 bool isDatabaseUsable();

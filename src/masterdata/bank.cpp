@@ -2,6 +2,7 @@
 
 #include "choicelist.h"
 #include "listfill.h"
+#include "recordremoval.h"
 #include "recordupdate.h"
 #include "rowmerge.h"
 #include "rowvalues.h"
@@ -197,24 +198,28 @@ bool Bank::remove(const QString &sellerId, const DbContext &context)
 {
     if (!askQuestion(removeQuestion))
         return false;
-    if (isUsedByHiddenSeller(m_id, context)) {
-        showMessage(HiddenSellerUses);
-        return false;
-    }
-    if (isUsedByOthers(m_id, sellerId, context)) {
-        showMessage(OthersUse);
-        return false;
-    }
-    if (!exists(m_id, false, context))
-        return false;
-    QString error;
-    int removed = 0;
-    if (!context.exec(QStringLiteral("DELETE FROM KONTO_BANKOWE WHERE ID_BANKU = ?"), {m_id},
-                      &error, &removed)) {
-        logFailure("Bank::remove", error);
-        return false;
-    }
-    if (removed == 0)
+    RecordRemoval removal(QStringLiteral("KONTO_BANKOWE"), QStringLiteral("ID_BANKU"),
+                          m_id, QStringLiteral("rachunku bankowego"));
+    // The account as the dialog showed it.
+    removal.chosen.set(QStringLiteral("ID_BANKU"), m_id);
+    removal.chosen.set(QStringLiteral("NAZWA"), m_name);
+    removal.chosen.set(QStringLiteral("NUMER"), m_number);
+    removal.chosen.set(QStringLiteral("SWIFT"), m_swift);
+    removal.chosen.set(QStringLiteral("ADRES"), m_address);
+    removal.missingMessage = NotFound;
+    // The sellers and purchasers that name the account, looked for with its row
+    // locked: a party saved at another desk naming it locks the row too.
+    int refusal = 0;
+    removal.check = [&](const DbContext &joined, QString *) {
+        if (isUsedByHiddenSeller(m_id, joined))
+            refusal = HiddenSellerUses;
+        else if (isUsedByOthers(m_id, sellerId, joined))
+            refusal = OthersUse;
+        return refusal ? RecordRemoval::Verdict::Keep : RecordRemoval::Verdict::Delete;
+    };
+    removal.tellKept = [&refusal] { showMessage(refusal); };
+    removal.log = [](const QString &text) { logFailure("Bank::remove", text); };
+    if (removal.remove(context) != RecordRemoval::Outcome::Deleted)
         return false;
     clear();
     return true;

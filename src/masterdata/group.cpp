@@ -2,12 +2,13 @@
 
 #include "choicelist.h"
 #include "listfill.h"
+#include "namedrows.h"
+#include "recordremoval.h"
 #include "recordupdate.h"
 #include "rowmerge.h"
 #include "writescope.h"
 
 #include <database/connectionfailures.h>
-#include <database/databasetransaction.h>
 #include <frame/logging.h>
 #include <frame/messages.h>
 #include <frame/questions.h>
@@ -155,14 +156,27 @@ bool Group::addMember(const QString &member)
     QString error = QStringLiteral("no group or no member");
     const QString table = m_settings->linkTable();
     const QString column = m_settings->memberColumn();
-    if (m_ident.isEmpty() || member.isEmpty()
-        || !m_context.exec(QStringLiteral("UPDATE OR INSERT INTO ") + table
-                               + QStringLiteral(" (ID_GRUPY, ") + column
-                               + QStringLiteral(") VALUES (?, ?) MATCHING (ID_GRUPY, ") + column
-                               + QStringLiteral(")"),
-                           {m_ident, member}, &error)) {
+    const bool goods = m_settings->groupsKind() == getGroupSettings(GoodsGroups)->groupsKind();
+    // The group and the member the link names are locked with it: a removal of
+    // either at another desk either takes the link along or is seen here.
+    const QList<NamedRow> named{
+            {m_settings->groupsTable(), QStringLiteral("IDENT"), m_ident, GroupNotFound},
+            {goods ? QStringLiteral("TOWARY") : QStringLiteral("KONTRAHENCI"),
+             QStringLiteral("IDENT"), member, goods ? 68 : 78, goods}};
+    NamedRow missing;
+    WriteScope scope(m_context);
+    const DbContext joined(m_context.database(), true);
+    if (m_ident.isEmpty() || member.isEmpty() || !scope.isActive()
+        || !lockNamedRows(joined, named, &missing, &error)
+        || !joined.exec(QStringLiteral("UPDATE OR INSERT INTO ") + table
+                                + QStringLiteral(" (ID_GRUPY, ") + column
+                                + QStringLiteral(") VALUES (?, ?) MATCHING (ID_GRUPY, ")
+                                + column + QStringLiteral(")"),
+                        {m_ident, member}, &error)
+        || !scope.commit()) {
+        scope.rollback();
         logFailure("Group::addMember", error);
-        showMessage(SaveFailed);
+        tellFailedWrite(missing, error, SaveFailed);
         return false;
     }
     return true;
@@ -189,28 +203,21 @@ bool Group::remove(const GroupSettings *settings, const QString &ident,
         settings = getGroupSettings(PurchaserGroups);
     if (!askQuestion(removeQuestion))
         return false;
-    if (!exists(ident, false, *settings, context))
+    if (ident.isEmpty() || GroupSettings::isAllLabel(ident))
         return false;
-    WriteScope scope(context);
-    const DbContext joined(context.database(), true);
-    QString error;
-    bool deleted = scope.isActive()
-                   && joined.exec(QStringLiteral("DELETE FROM ") + settings->linkTable()
-                                      + QStringLiteral(" WHERE ID_GRUPY = ?"),
-                                  {ident}, &error)
-                   && joined.exec(QStringLiteral("DELETE FROM ") + settings->groupsTable()
-                                      + QStringLiteral(" WHERE IDENT = ?"),
-                                  {ident}, &error);
-    if (deleted)
-        deleted = scope.commit();
-    if (!deleted) {
-        if (error.isEmpty())
-            error = scope.errorText();
-        scope.rollback();
-        logFailure("Group::remove", error);
-        showMessage(DeleteFailed);
-    }
-    return deleted;
+    RecordRemoval removal(settings->groupsTable(), QStringLiteral("IDENT"),
+                          ident, QStringLiteral("grupy"));
+    removal.chosen.set(QStringLiteral("IDENT"), ident);
+    removal.missingMessage = GroupNotFound;
+    // Every member link goes with the group; a member added at another desk
+    // locks the group's row too, so its link is either seen here or refused there.
+    removal.alongside = [settings, &ident](const DbContext &joined, QString *error) {
+        return joined.exec(QStringLiteral("DELETE FROM ") + settings->linkTable()
+                                   + QStringLiteral(" WHERE ID_GRUPY = ?"),
+                           {ident}, error);
+    };
+    removal.log = [](const QString &text) { logFailure("Group::remove", text); };
+    return removal.remove(context) == RecordRemoval::Outcome::Deleted;
 }
 
 bool Group::renameMember(const GroupSettings &settings, const QString &newIdent,

@@ -1,13 +1,12 @@
 #include "party.h"
 
 #include "liststatements.h"
+#include "recordremoval.h"
 #include "recordupdate.h"
 #include "rowmerge.h"
 #include "rowvalues.h"
-#include "writescope.h"
 
 #include <database/connectionfailures.h>
-#include <database/databasetransaction.h>
 #include <database/listquery.h>
 #include <database/statementcolumns.h>
 #include <frame/logging.h>
@@ -207,8 +206,13 @@ bool Party::save(int mode, const Party &read, const DbContext &context)
 
 QString Party::whose() const
 {
-    return m_kind->table == QLatin1String("SPRZEDAWCY") ? QStringLiteral("sprzedawcy")
-                                                        : QStringLiteral("nabywcy");
+    return whoseOf(*m_kind);
+}
+
+QString Party::whoseOf(const PartyKind &kind)
+{
+    return kind.table == QLatin1String("SPRZEDAWCY") ? QStringLiteral("sprzedawcy")
+                                                     : QStringLiteral("nabywcy");
 }
 
 void Party::failWrite(const char *operation, const QString &error)
@@ -290,6 +294,9 @@ bool Party::update(int mode, const DbContext &context)
     update.missingMessage = m_kind->notFound;
     update.failedMessage = SaveFailed;
     update.log = [this](const QString &text) { logPartyFailure("update", text); };
+    update.failed = [this](const QString &error) {
+        ::tellFailedWrite(m_missingNamed, error, SaveFailed);
+    };
     update.hooks.deletedFlag = deletedFlag;
     update.hooks.read = [this](const DbContext &joined, RowValues *stored, QString *error) {
         return readStored(joined, stored, error);
@@ -298,6 +305,8 @@ bool Party::update(int mode, const DbContext &context)
     // row stays as their version.
     update.hooks.write = [this, mode](const DbContext &joined, const RowMerge::Result &merge,
                                       QString *error) {
+        if (!lockNamed(merge.changed, joined, error))
+            return false;
         return mode == 1 && isUsed(*m_kind, m_loadedIdent, joined)
                        ? writeVersioned(merge.merged, joined, error)
                        : writeInPlace(merge.changed, joined, error);
@@ -312,6 +321,12 @@ bool Party::update(int mode, const DbContext &context)
     if (!context.callerTransaction())
         MasterLists::reopen(m_kind->list, m_ident);
     return true;
+}
+
+bool Party::lockNamed(const RowValues &written, const DbContext &context, QString *error)
+{
+    m_missingNamed = NamedRow();
+    return lockNamedRows(context, namedByChange(namedRows(), written), &m_missingNamed, error);
 }
 
 bool Party::writeInPlace(const RowValues &changed, const DbContext &context, QString *error)
@@ -446,14 +461,13 @@ bool Party::locate(const PartyKind &kind, const QString &ident, bool partial, bo
 bool Party::remove(const PartyKind &kind, ListQuery *dataset, const DbContext &context)
 {
     const int row = dataset ? dataset->currentRow() : -1;
-    const QString ident = row >= 0 ? dataset->value(row, QStringLiteral("IDENT")).toString()
-                                   : QString();
-    if (ident.isEmpty()) {
+    const RowValues chosen = row >= 0 ? RowValues::of(dataset->record(row)) : RowValues();
+    if (chosen.value(QStringLiteral("IDENT")).toString().isEmpty()) {
         showMessage(DeleteFailed);
         logPartyFailure(kind, "remove", QStringLiteral("no %1 is chosen").arg(kind.noun));
         return false;
     }
-    const Removal removal = removeIdent(kind, ident, context);
+    const Removal removal = removeChosen(kind, chosen, context);
     if (removal == Removal::Failed)
         return false;
     dataset->refresh();
@@ -461,40 +475,38 @@ bool Party::remove(const PartyKind &kind, ListQuery *dataset, const DbContext &c
     return removal == Removal::Deleted;
 }
 
-Party::Removal Party::removeIdent(const PartyKind &kind, const QString &ident,
-                                  const DbContext &context)
+Party::Removal Party::removeChosen(const PartyKind &kind, const RowValues &chosen,
+                                   const DbContext &context)
 {
-    QString error;
-    if (!isUsed(kind, ident, context)) {
-        WriteScope scope(context);
-        const DbContext joined(context.database(), true);
-        bool deleted = scope.isActive()
-                       && (kind.linksDelete.isEmpty()
-                           || joined.exec(kind.linksDelete, {ident}, &error))
-                       && joined.exec(QStringLiteral("DELETE FROM ") + kind.table
-                                              + QStringLiteral(" WHERE IDENT = ?"),
-                                      {ident}, &error);
-        if (deleted)
-            deleted = scope.commit();
-        if (!deleted) {
-            scope.rollback();
-            showMessage(DeleteFailed);
-            logPartyFailure(kind, "remove", error.isEmpty() ? scope.errorText() : error);
-            return Removal::Failed;
-        }
-        return Removal::Deleted;
+    const QString ident = chosen.value(QStringLiteral("IDENT")).toString();
+    RecordRemoval removal(kind.table, QStringLiteral("IDENT"), ident, whoseOf(kind));
+    removal.chosen = chosen;
+    removal.deletedFlag = deletedFlag;
+    removal.missingMessage = kind.notFound;
+    // Documents that name the party, looked for with its row locked: a document
+    // another desk saves now has locked it too, and is seen here once committed.
+    // They go on naming it: it is only flagged and leaves the pickers.
+    removal.check = [&kind, ident](const DbContext &joined, QString *error) {
+        const bool used = PartyVersions::isNamed(kind.documents(true), ident, joined, error);
+        if (!error->isEmpty())
+            return RecordRemoval::Verdict::Failed;
+        return used ? RecordRemoval::Verdict::Flag : RecordRemoval::Verdict::Delete;
+    };
+    removal.tellFlagged = [&kind] { showMessage(kind.usedByDocuments); };
+    if (!kind.linksDelete.isEmpty()) {
+        removal.alongside = [&kind, ident](const DbContext &joined, QString *error) {
+            return joined.exec(kind.linksDelete, {ident}, error);
+        };
     }
-    // Documents go on naming it: it is only flagged and leaves the pickers.
-    showMessage(kind.usedByDocuments);
-    if (exists(kind, ident, false, context)
-        && !context.exec(QStringLiteral("UPDATE ") + kind.table
-                                 + QStringLiteral(" SET USUNIETY = 1 WHERE IDENT = ?"),
-                         {ident}, &error)) {
-        showMessage(DeleteFailed);
-        logPartyFailure(kind, "remove", error);
+    removal.log = [&kind](const QString &text) { logPartyFailure(kind, "remove", text); };
+    switch (removal.remove(context)) {
+    case RecordRemoval::Outcome::Deleted:
+        return Removal::Deleted;
+    case RecordRemoval::Outcome::Flagged:
+        return Removal::Flagged;
+    default:
         return Removal::Failed;
     }
-    return Removal::Flagged;
 }
 
 QString Party::sortTerm(const QString &column, const QStringList &lowered,

@@ -6,6 +6,7 @@
 #include "identitycard.h"
 #include "ismartclass.h"
 #include "masterlists.h"
+#include "namedrows.h"
 #include "partytexts.h"
 #include "partyversions.h"
 
@@ -123,6 +124,10 @@ protected:
     virtual void writeColumns(RowValues &row) const = 0;
     // The kind's checks before the write; by default none.
     virtual bool storeChecked(int mode, const DbContext &context);
+    // The rows of other records the party names, by the column that names
+    // each (a seller's accounts and scheme, a purchaser's account); by
+    // default none.
+    virtual QList<std::pair<QString, NamedRow>> namedRows() const { return {}; }
 
     bool store(int mode, const DbContext &context);
     bool update(int mode, const DbContext &context);
@@ -151,8 +156,9 @@ protected:
     static bool isUsed(const PartyKind &kind, const QString &ident, const DbContext &context);
     static bool locate(const PartyKind &kind, const QString &ident, bool partial, bool report);
     static bool remove(const PartyKind &kind, ListQuery *dataset, const DbContext &context);
-    static Removal removeIdent(const PartyKind &kind, const QString &ident,
-                               const DbContext &context);
+    // The party row a list chose (its IDENT and the values the list read).
+    static Removal removeChosen(const PartyKind &kind, const RowValues &chosen,
+                                const DbContext &context);
     // The ORDER BY term of a register column; only listed columns get there,
     // others sort by the lower-case identifier, an empty one by NOTATKA.
     static QString sortTerm(const QString &column, const QStringList &lowered,
@@ -195,8 +201,14 @@ private:
     bool writeVersioned(const RowValues &merged, const DbContext &context, QString *error);
     // "nabywcy" or "sprzedawcy", as the messages name the kind.
     QString whose() const;
+    static QString whoseOf(const PartyKind &kind);
     bool updateReferences(const QString &versionIdent, const DbContext &context,
                           QString *error);
+    // Locks the rows the write names anew (the columns in `written`).
+    bool lockNamed(const RowValues &written, const DbContext &context, QString *error);
+
+    // A row the last write would have named, found gone.
+    NamedRow m_missingNamed;
 
     const PartyKind *m_kind;
     // The record's values as its editor read them, in the order of

@@ -188,6 +188,13 @@ void Purchaser::readColumns(const QSqlRecord &row, const DbContext &)
     m_defaultAccount = text(row, QStringLiteral("DOMYSLNE_KONTO"));
 }
 
+QList<std::pair<QString, NamedRow>> Purchaser::namedRows() const
+{
+    return {{QStringLiteral("DOMYSLNE_KONTO"),
+             NamedRow{QStringLiteral("KONTO_BANKOWE"), QStringLiteral("ID_BANKU"),
+                      m_defaultAccount, 67}}};
+}
+
 void Purchaser::writeColumns(RowValues &row) const
 {
     row.setText(QStringLiteral("BANK"), m_bank.getName());

@@ -122,9 +122,10 @@ public:
     // Deletes the purchaser of the list's current row with its group links, or,
     // when documents name it, flags it USUNIETY (message 79) and answers false.
     static bool remove(ListQuery *dataset, const DbContext &context = DbContext::main());
-    // The same for the row of the identifier, from any register.
-    static Removal removeIdent(const QString &ident,
-                               const DbContext &context = DbContext::main());
+    // The same for the row a register chose (its IDENT and the values it
+    // read, removed only where the row still holds them).
+    static Removal removeChosen(const RowValues &chosen,
+                                const DbContext &context = DbContext::main());
     // The statement sort() opens: the register's rows for the search text in
     // the register's order.
     static QString registerStatement(const QString &text, QVariantList &values);
@@ -141,6 +142,7 @@ protected:
     Party *blank() const override { return new Purchaser; }
     void readColumns(const QSqlRecord &row, const DbContext &context) override;
     void writeColumns(RowValues &row) const override;
+    QList<std::pair<QString, NamedRow>> namedRows() const override;
 
 private:
     // Reads the columns of the purchasers among idents, twenty to a statement.

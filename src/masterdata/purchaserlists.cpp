@@ -241,9 +241,9 @@ bool Purchaser::remove(ListQuery *dataset, const DbContext &context)
     return Party::remove(kind(), dataset, context);
 }
 
-Party::Removal Purchaser::removeIdent(const QString &ident, const DbContext &context)
+Party::Removal Purchaser::removeChosen(const RowValues &chosen, const DbContext &context)
 {
-    return Party::removeIdent(kind(), ident, context);
+    return Party::removeChosen(kind(), chosen, context);
 }
 
 bool Purchaser::addToGroup(const QString &group, const DbContext &context) const

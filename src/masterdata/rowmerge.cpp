@@ -251,8 +251,7 @@ QString caption(const QString &column)
     return captions.value(column, column);
 }
 
-QString changedElsewhereText(const QString &whose, const QString &ident,
-                             const QStringList &columns)
+QString fieldsNamed(const QStringList &columns)
 {
     QStringList names;
     for (const QString &column : columns) {
@@ -260,16 +259,19 @@ QString changedElsewhereText(const QString &whose, const QString &ident,
         if (!names.contains(name))
             names.append(name);
     }
-    const QString fields = names.isEmpty()
-                                   ? QString()
-                                   : (names.size() == 1 ? QStringLiteral(" (pole ")
-                                                        : QStringLiteral(" (pola "))
-                                             + names.join(QStringLiteral(", "))
-                                             + QLatin1Char(')');
+    if (names.isEmpty())
+        return QString();
+    return (names.size() == 1 ? QStringLiteral(" (pole ") : QStringLiteral(" (pola "))
+           + names.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString changedElsewhereText(const QString &whose, const QString &ident,
+                             const QStringList &columns)
+{
     return QStringLiteral("Dane %1 %2 zostały właśnie zmienione na innym stanowisku%3 "
                           "i tej zmiany nie zapisano.\nOtwórz je ponownie, aby zobaczyć "
                           "obecne dane, i wprowadź zmianę jeszcze raz.")
-            .arg(whose, ident, fields);
+            .arg(whose, ident, fieldsNamed(columns));
 }
 
 } // namespace RowMerge

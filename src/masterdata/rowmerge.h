@@ -71,6 +71,10 @@ Outcome writeChanged(const DbContext &context, const QString &table, const QStri
 // own name for one without a caption.
 QString caption(const QString &column);
 
+// " (pole „Firma”)", " (pola „Firma”, „Ulica”)": the columns by their
+// captions, each once; empty for none.
+QString fieldsNamed(const QStringList &columns);
+
 // "Dane nabywcy ACME zostały właśnie zmienione na innym stanowisku (pole
 // „Firma”) i tej zmiany nie zapisano.", with what to do. `whose` names the
 // record's kind in the genitive ("nabywcy", "towaru").

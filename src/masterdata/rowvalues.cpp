@@ -6,6 +6,19 @@
 
 #include <stdexcept>
 
+RowValues RowValues::of(const QSqlRecord &row)
+{
+    QStringList names;
+    for (int i = 0; i < row.count(); ++i)
+        names.append(row.fieldName(i).trimmed().toUpper());
+    RowValues values;
+    for (int i = 0; i < row.count(); ++i) {
+        if (names.count(names.at(i)) == 1)
+            values.set(names.at(i), row.value(i));
+    }
+    return values;
+}
+
 void RowValues::set(const QString &column, const QVariant &value)
 {
     m_values.append({column, value});

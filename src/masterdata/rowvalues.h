@@ -13,6 +13,11 @@ class QSqlRecord;
 class RowValues
 {
 public:
+    // The fields of a fetched row (a list's row as it read it), by their
+    // names in upper case; a name that comes twice (a joined table's column)
+    // is left out, as its value could be either table's.
+    static RowValues of(const QSqlRecord &row);
+
     void set(const QString &column, const QVariant &value);
     void setText(const QString &column, const QString &text);
     void setFlag(const QString &column, bool flag);

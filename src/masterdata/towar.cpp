@@ -216,10 +216,18 @@ bool towar::save(const towar &read, const DbContext &context)
     update.hooks.read = [this](const DbContext &joined, RowValues *stored, QString *error) {
         return readStored(joined, stored, error);
     };
-    // A changed identifier takes the packages and group links along.
-    update.alongside = [this](const DbContext &joined, QString *error) {
-        return m_ident == m_loadedIdent
-               || renameReferences(m_ident, m_loadedIdent, joined, error);
+    // The goods a package holds, named anew, are locked with the write: their
+    // removal at another desk either sees the package or is seen here. A
+    // changed identifier takes the packages and group links along.
+    NamedRow missing;
+    const bool contentsNamed = m_ident2 != read.m_ident2;
+    update.alongside = [this, contentsNamed, &missing](const DbContext &joined, QString *error) {
+        return (!contentsNamed || lockNamedRows(joined, contents(), &missing, error))
+               && (m_ident == m_loadedIdent
+                   || renameReferences(m_ident, m_loadedIdent, joined, error));
+    };
+    update.failed = [&missing](const QString &error) {
+        tellFailedWrite(missing, error, saveFailed);
     };
     // Only the stored row of the loaded identifier, as read, may stand for
     // what the user saw.
@@ -231,6 +239,13 @@ bool towar::save(const towar &read, const DbContext &context)
     if (!context.callerTransaction())
         MasterLists::reopen(MasterLists::Goods, m_ident);
     return true;
+}
+
+QList<NamedRow> towar::contents() const
+{
+    if (m_ident2.isEmpty() || m_ident2 == m_ident)
+        return {};
+    return {NamedRow{table, QStringLiteral("IDENT"), m_ident2, NotFound, true}};
 }
 
 bool towar::insert(const DbContext &context)

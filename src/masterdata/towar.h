@@ -3,6 +3,7 @@
 #include "dbcontext.h"
 #include "ismartclass.h"
 #include "lazyidentlist.h"
+#include "namedrows.h"
 
 #include <QList>
 #include <QString>
@@ -117,7 +118,9 @@ public:
     // Deletes the goods of the list's current row with its group links;
     // refused (notice 69) for goods a package contains.
     static bool remove(ListQuery *dataset, const DbContext &context = DbContext::main());
-    static bool removeIdent(const QString &ident, const DbContext &context = DbContext::main());
+    // The same for the row a register chose (its IDENT and the values it
+    // read, removed only where the row still holds them).
+    static bool removeChosen(const RowValues &chosen, const DbContext &context = DbContext::main());
     // The statement sort() opens for the phrase, in the register's order.
     static QString registerStatement(const QString &phrase, QVariantList &values);
     static void fillComboBox(IChoiceList &combo, const QString &group, bool onlySingle,
@@ -145,6 +148,8 @@ private:
     // The stored row of the loaded identifier, locked, as rowValues() of a load.
     RowMerge::Stored readStored(const DbContext &context, RowValues *stored,
                                 QString *error) const;
+    // The goods a package holds (none for single goods).
+    QList<NamedRow> contents() const;
     static bool renameReferences(const QString &newIdent, const QString &oldIdent,
                                  const DbContext &context, QString *error);
     static bool moveStock(const QList<StockLine> &lines, int mode, const DbContext &context);

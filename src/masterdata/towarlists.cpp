@@ -5,7 +5,7 @@
 #include "choicelist.h"
 #include "group.h"
 #include "liststatements.h"
-#include "writescope.h"
+#include "recordremoval.h"
 
 #include <database/listquery.h>
 #include <database/tformdatabase.h>
@@ -22,7 +22,7 @@ namespace {
 
 const QString source = QStringLiteral("BrindelCode\\class\\classTowar ");
 
-enum Notice : unsigned { DeleteFailed = 14, InPackage = 69 };
+enum Notice : unsigned { DeleteFailed = 14, NotFound = 68, InPackage = 69 };
 
 QString defaultSortClause()
 {
@@ -166,45 +166,41 @@ int towar::find(ListQuery *dataset, const QString &phrase)
 bool towar::remove(ListQuery *dataset, const DbContext &context)
 {
     const int row = dataset ? dataset->currentRow() : -1;
-    const QString ident = row >= 0 ? dataset->value(row, QStringLiteral("IDENT")).toString()
-                                   : QString();
-    if (!removeIdent(ident, context))
+    if (!removeChosen(row >= 0 ? RowValues::of(dataset->record(row)) : RowValues(), context))
         return false;
     dataset->refresh();
     dataset->setCurrentRow(qMin(row, dataset->rowCount() - 1));
     return true;
 }
 
-bool towar::removeIdent(const QString &ident, const DbContext &context)
+bool towar::removeChosen(const RowValues &chosen, const DbContext &context)
 {
+    const QString ident = chosen.value(QStringLiteral("IDENT")).toString();
     if (ident.isEmpty()) {
         logFailure("towar::remove 417", QStringLiteral("no goods are chosen"));
         showNotice(DeleteFailed);
         return false;
     }
-    if (isInPackage(ident, context)) {
-        showNotice(InPackage);
-        return false;
-    }
+    RecordRemoval removal(QStringLiteral("TOWARY"), QStringLiteral("IDENT"),
+                          ident, QStringLiteral("towaru"));
+    removal.chosen = chosen;
+    removal.tellMissing = [] { showNotice(NotFound); };
+    // A package that holds the goods, looked for with their row locked: a
+    // package saved at another desk now locks the row too.
+    removal.check = [ident](const DbContext &joined, QString *) {
+        return isInPackage(ident, joined) ? RecordRemoval::Verdict::Keep
+                                          : RecordRemoval::Verdict::Delete;
+    };
+    removal.tellKept = [] { showNotice(InPackage); };
     // Document lines keep their own texts and prices: goods are deleted for
     // real, together with their group links.
-    WriteScope scope(context);
-    const DbContext joined(context.database(), true);
-    QString error;
-    bool deleted = scope.isActive()
-                   && joined.exec(QStringLiteral("DELETE FROM GRUPY_TOWARY WHERE ID_TOWARU = ?"),
-                                  {ident}, &error)
-                   && joined.exec(QStringLiteral("DELETE FROM TOWARY WHERE IDENT = ?"), {ident},
-                                  &error);
-    if (deleted)
-        deleted = scope.commit();
-    if (!deleted) {
-        scope.rollback();
-        logFailure("towar::remove 417", error.isEmpty() ? scope.errorText() : error);
-        showNotice(DeleteFailed);
-        return false;
-    }
-    return true;
+    removal.alongside = [ident](const DbContext &joined, QString *error) {
+        return joined.exec(QStringLiteral("DELETE FROM GRUPY_TOWARY WHERE ID_TOWARU = ?"),
+                           {ident}, error);
+    };
+    removal.tellFailed = [] { showNotice(DeleteFailed); };
+    removal.log = [](const QString &text) { logFailure("towar::remove 417", text); };
+    return removal.remove(context) == RecordRemoval::Outcome::Deleted;
 }
 
 void towar::fillComboBox(IChoiceList &combo, const QString &group, bool onlySingle,

@@ -186,6 +186,18 @@ bool Vendor::clearImage(const QString &ident, const QString &column, const DbCon
     return true;
 }
 
+QList<std::pair<QString, NamedRow>> Vendor::namedRows() const
+{
+    const auto account = [](const QString &id) {
+        return NamedRow{QStringLiteral("KONTO_BANKOWE"), QStringLiteral("ID_BANKU"), id, 67};
+    };
+    return {{QStringLiteral("ID_NUMERACJI"),
+             NamedRow{QStringLiteral("NUMERACJE"), QStringLiteral("ID_NUMERACJI"),
+                      m_numerationId, 90}},
+            {QStringLiteral("ID_BANK_POD"), account(m_mainBank.getId())},
+            {QStringLiteral("ID_BANK_ZAG"), account(m_foreignBank.getId())}};
+}
+
 bool Vendor::storeChecked(int mode, const DbContext &context)
 {
     if (m_numerationId.isEmpty()) {

@@ -123,9 +123,10 @@ public:
     // Deletes the seller of the list's current row, or, when documents name
     // it, flags it USUNIETY (message 75) and answers false.
     static bool remove(ListQuery *dataset, const DbContext &context = DbContext::main());
-    // The same for the row of the identifier, from any register.
-    static Removal removeIdent(const QString &ident,
-                               const DbContext &context = DbContext::main());
+    // The same for the row a register chose (its IDENT and the values it
+    // read, removed only where the row still holds them).
+    static Removal removeChosen(const RowValues &chosen,
+                                const DbContext &context = DbContext::main());
     // The statement sort() opens: the register's rows for the search text in
     // the register's order.
     static QString registerStatement(const QString &text, QVariantList &values);
@@ -151,6 +152,7 @@ protected:
     void writeColumns(RowValues &row) const override;
     // The numbering scheme is required; "standard" is stored when missing.
     bool storeChecked(int mode, const DbContext &context) override;
+    QList<std::pair<QString, NamedRow>> namedRows() const override;
 
 private:
     bool saveWithStandardNumeration(int mode, const DbContext &context);

@@ -176,9 +176,9 @@ bool Vendor::remove(ListQuery *dataset, const DbContext &context)
     return Party::remove(kind(), dataset, context);
 }
 
-Party::Removal Vendor::removeIdent(const QString &ident, const DbContext &context)
+Party::Removal Vendor::removeChosen(const RowValues &chosen, const DbContext &context)
 {
-    return Party::removeIdent(kind(), ident, context);
+    return Party::removeChosen(kind(), chosen, context);
 }
 
 bool Vendor::copyFromPurchaser(const Purchaser &purchaser, const DbContext &context)

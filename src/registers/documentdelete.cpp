@@ -4,13 +4,14 @@
 #include "gridselection.h"
 #include "registermodel.h"
 
-#include <database/databasetransaction.h>
+#include <database/serverroad.h>
 #include <database/tformdatabase.h>
 #include <documents/numeration.h>
 #include <frame/configuration.h>
 #include <frame/logging.h>
 #include <frame/notices.h>
 #include <frame/questions.h>
+#include <masterdata/recordremoval.h>
 #include <platform/messagepresenter.h>
 
 #include <QSqlError>
@@ -24,26 +25,16 @@ void logError(const char *method, const QString &text)
                            .arg(QLatin1String(method), text));
 }
 
-bool exec(QSqlQuery &query, const QString &sql, const QString &number, QString *error)
-{
-    query.prepare(sql);
-    query.addBindValue(number);
-    if (query.exec())
-        return true;
-    *error = query.lastError().text();
-    return false;
-}
-
 // The first refusal that applies, or −1, with the first value of the row it
 // found in *found; a failing check refuses too (reason unknown to the user, so
 // the document simply stays) and is logged.
-int refusalOf(const DocumentDeleteRules &rules, const QString &number, const char *method,
-              QString *found)
+int refusalOf(const DocumentDeleteRules &rules, const DbContext &context, const QString &number,
+              const char *method, QString *found)
 {
     for (const DeleteRefusal &refusal : rules.refusals) {
-        QSqlQuery query(formDatabase()->mainDatabase());
+        QSqlQuery query;
         QString error;
-        if (!exec(query, refusal.sql, number, &error)) {
+        if (!context.exec(query, refusal.sql, {number}, &error)) {
             logError(method, error);
             return refusal.reason;
         }
@@ -79,30 +70,52 @@ void showFollowedByCorrection(const DocumentDeleteRules &rules, const QString &n
     messagePresenter().present(request);
 }
 
-bool deleteOne(const DocumentDeleteRules &rules, const QString &number, QString *error)
+// What the delete of one document came to.
+enum class OneDelete { Deleted, Refused, Failed };
+
+// The document removed with its positions, only where its row still holds
+// what the register read; what refuses it is looked for in the same
+// transaction, with its row locked.
+OneDelete deleteOne(const DocumentDeleteRules &rules, const RowValues &chosen,
+                    const QString &number, unsigned failureNotice, const char *method)
 {
-    QSqlDatabase db = formDatabase()->mainDatabase();
-    DatabaseTransaction transaction(db);
-    if (!transaction.isActive()) {
-        *error = transaction.errorText();
-        return false;
+    RecordRemoval removal(rules.table, rules.numberColumn, number, QStringLiteral("dokumentu"));
+    removal.chosen = chosen;
+    removal.missingMessage = 61;
+    int reason = -1;
+    QString found;
+    removal.check = [&](const DbContext &joined, QString *) {
+        reason = refusalOf(rules, joined, number, method, &found);
+        return reason == -1 ? RecordRemoval::Verdict::Delete : RecordRemoval::Verdict::Keep;
+    };
+    removal.tellKept = [&] {
+        if (reason != followedByCorrection)
+            showCannotDelete(number, reason);
+        // A check that failed found no number to name: the delete failed.
+        else if (found.isEmpty())
+            showNotice(failureNotice);
+        else
+            showFollowedByCorrection(rules, number, found);
+    };
+    if (!rules.itemsTable.isEmpty()) {
+        removal.alongside = [&rules, &number](const DbContext &joined, QString *error) {
+            return joined.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                       .arg(rules.itemsTable, rules.itemsColumn),
+                               {number}, error);
+        };
     }
-    QSqlQuery query(db);
-    if (!rules.itemsTable.isEmpty()
-        && !exec(query,
-                 QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(rules.itemsTable,
-                                                                   rules.itemsColumn),
-                 number, error))
-        return false;
-    if (!exec(query,
-              QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(rules.table, rules.numberColumn),
-              number, error))
-        return false;
-    if (!transaction.commit()) {
-        *error = transaction.errorText();
-        return false;
+    removal.tellFailed = [failureNotice] { showNotice(failureNotice); };
+    removal.log = [method](const QString &text) { logError(method, text); };
+    switch (removal.remove()) {
+    case RecordRemoval::Outcome::Deleted:
+        return OneDelete::Deleted;
+    case RecordRemoval::Outcome::Kept:
+    case RecordRemoval::Outcome::Missing:
+    case RecordRemoval::Outcome::Changed:
+        return OneDelete::Refused;
+    default:
+        return OneDelete::Failed;
     }
-    return true;
 }
 
 } // namespace
@@ -145,48 +158,44 @@ DocumentDeleteResult deleteDocuments(GridSelection &grid, const DocumentDeleteRu
         return result;
     result.started = true;
     RegisterModel *model = grid.model();
-    // The numbers first: the list is read again after each delete.
-    QList<QPair<QString, int>> documents;
+    // The rows as read first: the list is read again after each delete.
+    struct Chosen
+    {
+        QString number;
+        int kind;
+        RowValues row;
+    };
+    QList<Chosen> documents;
     for (int row : rows) {
         const QString number = model->value(row, rules.numberColumn).toString();
         const int kind =
             rules.kindColumn.isEmpty() ? -1 : model->value(row, rules.kindColumn).toInt();
-        documents.append({number, kind});
+        documents.append({number, kind, model->chosenRow(row)});
     }
     grid.clear();
-    for (const auto &document : std::as_const(documents)) {
-        QString found;
-        const int reason = refusalOf(rules, document.first, method, &found);
-        if (reason == followedByCorrection) {
-            // A check that failed found no number to name: the delete failed.
-            if (found.isEmpty())
-                showNotice(rules.failureNotice);
-            else
-                showFollowedByCorrection(rules, document.first, found);
-            result.refused.append(document.first);
+    for (const Chosen &document : std::as_const(documents)) {
+        const OneDelete done =
+                deleteOne(rules, document.row, document.number, rules.failureNotice, method);
+        if (done == OneDelete::Refused) {
+            result.refused.append(document.number);
             continue;
         }
-        if (reason >= 0) {
-            showCannotDelete(document.first, reason);
-            result.refused.append(document.first);
-            continue;
-        }
-        QString error;
-        if (!deleteOne(rules, document.first, &error)) {
-            logError(method, error);
-            showNotice(rules.failureNotice);
+        if (done == OneDelete::Failed) {
             result.failed = true;
             break;
         }
-        result.deleted.append(document.first);
-        if (!rules.kindColumn.isEmpty() && !result.kinds.contains(document.second))
-            result.kinds.append(document.second);
+        result.deleted.append(document.number);
+        if (!rules.kindColumn.isEmpty() && !result.kinds.contains(document.kind))
+            result.kinds.append(document.kind);
     }
     if (rules.kindColumn.isEmpty())
         result.kinds = rules.fixedKinds;
     model->refresh();
     grid.clear();
     grid.selectCurrent();
+    // A server that did not answer (told once) takes no rewind either.
+    if (!mainServerAnswersForRoad())
+        return result;
     if (!result.kinds.isEmpty() && (!result.deleted.isEmpty() || rules.kindColumn.isEmpty()))
         Numeration::rewindCounters(result.kinds);
     if (!rules.fixedFamilies.isEmpty())

@@ -92,9 +92,10 @@ bool setIntegerField(GridSelection &grid, const QString &field, int value)
 // connection lost by a server restart is opened again once and the write run
 // then; one that stays lost is told as such, any other failure as a failed save.
 static bool writeTelling(RegisterModel *model, const QList<int> &rows, const QString &field,
-                         const std::function<QVariant(const QVariant &)> &newValue)
+                         const std::function<QVariant(const QVariant &)> &newValue,
+                         const QVariantList &read = {})
 {
-    if (model->setValues(rows, field, newValue))
+    if (model->setValues(rows, field, newValue, read))
         return true;
     if (model->writeTold())
         return false;
@@ -107,7 +108,7 @@ static bool writeTelling(RegisterModel *model, const QList<int> &rows, const QSt
         showNotice(28);
         return false;
     }
-    if (reopenIfLost(database) && model->setValues(rows, field, newValue))
+    if (reopenIfLost(database) && model->setValues(rows, field, newValue, read))
         return true;
     if (!model->writeTold())
         tellLostConnection();
@@ -123,13 +124,14 @@ bool markCurrentRow(GridSelection &grid, const QString &field, int value)
                         [value](const QVariant &) { return QVariant(value); });
 }
 
-bool setStringField(GridSelection &grid, const QString &field, const QString &text)
+bool setStringField(GridSelection &grid, const QString &field, const QString &text,
+                    const QVariant &read)
 {
     RegisterModel *model = grid.model();
     if (model->rowCount() == 0 || model->currentRow() < 0)
         return false;
     return writeTelling(model, {model->currentRow()}, field,
-                        [text](const QVariant &) { return QVariant(text); });
+                        [text](const QVariant &) { return QVariant(text); }, {read});
 }
 
 bool toggleFieldOnSelected(GridSelection &grid, const QString &field)
@@ -151,6 +153,8 @@ bool basicDelete(GridSelection &grid)
         return false;
     RegisterModel *model = grid.model();
     if (!model->deleteRows(rows)) {
+        if (model->writeTold())
+            return false;
         getLogging().error(QStringLiteral("CommonCode\\code\\DBGrid basicDelete ")
                            + model->errorText());
         showMessage(40);

@@ -36,7 +36,9 @@ bool setIntegerField(GridSelection &grid, const QString &field, int value);
 // such, any other failure as a failed save. A row another desk changed or
 // removed meanwhile is told by the model (RegisterModel::setValues).
 bool markCurrentRow(GridSelection &grid, const QString &field, int value);
-bool setStringField(GridSelection &grid, const QString &field, const QString &text);
+// `read` is the text as the writer showed it (checked against the row).
+bool setStringField(GridSelection &grid, const QString &field, const QString &text,
+                    const QVariant &read);
 // Sets the integer field of every selected row to 1 where it is 0 and to 0
 // otherwise, in one transaction, told as setStringField tells.
 bool toggleFieldOnSelected(GridSelection &grid, const QString &field);

@@ -185,19 +185,27 @@ QStringList MasterRegister::selectedIdents(const GridSelection &selection) const
     return idents;
 }
 
-bool MasterRegister::remove(const QStringList &idents)
+QList<RowValues> MasterRegister::selectedRows(const GridSelection &selection) const
 {
-    bool deletedAny = false;
-    for (const QString &ident : idents) {
+    QList<RowValues> rows;
+    for (int row : selection.selectedRows())
+        rows.append(m_model->chosenRow(row));
+    return rows;
+}
+
+bool MasterRegister::remove(const QList<RowValues> &chosen)
+{
+    bool changedAny = false;
+    for (const RowValues &row : chosen) {
         switch (m_kind) {
         case Kind::Sellers:
-            deletedAny = Vendor::removeIdent(ident) == Party::Removal::Deleted || deletedAny;
+            changedAny = Vendor::removeChosen(row) != Party::Removal::Failed || changedAny;
             break;
         case Kind::Purchasers:
-            deletedAny = Purchaser::removeIdent(ident) == Party::Removal::Deleted || deletedAny;
+            changedAny = Purchaser::removeChosen(row) != Party::Removal::Failed || changedAny;
             break;
         case Kind::Goods:
-            deletedAny = towar::removeIdent(ident) || deletedAny;
+            changedAny = towar::removeChosen(row) || changedAny;
             break;
         }
     }
@@ -205,7 +213,7 @@ bool MasterRegister::remove(const QStringList &idents)
     m_model->refresh();
     if (m_model->rowCount() > 0)
         m_model->setCurrentRow(qMin(qMax(row, 0), m_model->rowCount() - 1));
-    return deletedAny;
+    return changedAny;
 }
 
 QColor MasterRegister::rowColor(int row) const

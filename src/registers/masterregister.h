@@ -41,11 +41,15 @@ public:
     // The identifiers of the selected rows in selection (record) order.
     QStringList selectedIdents(const GridSelection &selection) const;
 
-    // Deletes the identifiers one by one as the kind does (sellers and
+    // The selected rows as the list read them, in selection (record) order.
+    QList<RowValues> selectedRows(const GridSelection &selection) const;
+
+    // Deletes the chosen rows one by one as the kind does (sellers and
     // purchasers that documents name are only flagged; goods a package
-    // contains are refused). True when any was deleted; the list is read
-    // again either way.
-    bool remove(const QStringList &idents);
+    // contains are refused), each only where the row still holds what the
+    // list read. True when any was deleted or flagged; the list is read again
+    // either way.
+    bool remove(const QList<RowValues> &chosen);
 
 private:
     QList<RegisterColumn> columnsOf(int edition) const;

@@ -3,6 +3,7 @@
 #include "registercolumn.h"
 
 #include <database/listquery.h>
+#include <masterdata/rowvalues.h>
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -122,6 +123,8 @@ public:
     int fieldIndex(const QString &field) const;
     // The stored value of a field of a row; invalid for an unknown row or field.
     QVariant value(int row, const QString &field) const;
+    // Every field of a row as the list read it (each name that comes once).
+    RowValues chosenRow(int row) const;
     // The row whose field's text equals text exactly, or -1. The rows around
     // hintRow are looked at first; then the list is read from the top.
     int locate(const QString &field, const QString &text, int hintRow = -1);
@@ -156,8 +159,12 @@ public:
     // the row still holds what the list read: a field that another desk
     // changed meanwhile is told by its caption, a row removed (or flagged
     // removed) meanwhile in the record's words, and the list is read again.
+    // `read` holds, row by row, the field as the writer showed it where that
+    // is not the list's value now (a window open over the list); a write is
+    // checked against that.
     bool setValues(const QList<int> &rows, const QString &field,
-                   const std::function<QVariant(const QVariant &old)> &newValue);
+                   const std::function<QVariant(const QVariant &old)> &newValue,
+                   const QVariantList &read = {});
     bool setValue(int row, const QString &field, const QVariant &value);
     // Whether the last write that failed was told to the user already; a
     // write failure that was not is the caller's to tell.
@@ -166,7 +173,10 @@ public:
     // meanwhile: what it stored (invalid otherwise).
     QVariant storedMeanwhile() const { return m_storedMeanwhile; }
     // Deletes the rows by their keys in one transaction and reads the list
-    // again; false, with every row kept, when any delete fails.
+    // again; false, with every row kept, when any delete fails. The server is
+    // asked first, and each row is deleted only where it still holds what the
+    // list read (RecordRemoval): a silence, a row another desk changed or
+    // removed meanwhile and a lost connection are told (writeTold()).
     bool deleteRows(const QList<int> &rows);
 
     // While suspended, cells of rows not held show empty instead of being read
@@ -246,7 +256,6 @@ private:
     // One untold question for a run of scroll events, when the loop next runs.
     void askAgainLater();
     QString editableField(const QString &field) const;
-    bool write(const QList<QPair<QString, QVariantList>> &statements);
     void fail(const QString &message) const;
 
     QSqlDatabase m_database;

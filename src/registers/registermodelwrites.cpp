@@ -6,10 +6,8 @@
 #include <database/databasetransaction.h>
 #include <database/serverroad.h>
 #include <frame/messages.h>
+#include <masterdata/recordremoval.h>
 #include <masterdata/recordupdate.h>
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <optional>
 
@@ -22,39 +20,19 @@ QString RegisterModel::editableField(const QString &field) const
     return QString();
 }
 
-bool RegisterModel::write(const QList<QPair<QString, QVariantList>> &statements)
+RowValues RegisterModel::chosenRow(int row) const
 {
-    m_cursor.reset();
-    {
-        DatabaseTransaction transaction(m_database);
-        if (!transaction.isActive()) {
-            fail(transaction.errorText());
-            return false;
-        }
-        for (const auto &statement : statements) {
-            QSqlQuery query(m_database);
-            bool ok = query.prepare(statement.first);
-            if (ok) {
-                for (const QVariant &value : statement.second)
-                    query.addBindValue(value);
-                ok = query.exec();
-            }
-            if (!ok) {
-                fail(query.lastError().text());
-                return false;
-            }
-        }
-        if (!transaction.commit()) {
-            fail(transaction.errorText());
-            return false;
-        }
+    RowValues values;
+    for (const QString &field : m_fields) {
+        if (m_fields.count(field) == 1)
+            values.set(field, value(row, field));
     }
-    refresh();
-    return true;
+    return values;
 }
 
 bool RegisterModel::setValues(const QList<int> &rows, const QString &field,
-                              const std::function<QVariant(const QVariant &old)> &newValue)
+                              const std::function<QVariant(const QVariant &old)> &newValue,
+                              const QVariantList &read)
 {
     m_writeTold = false;
     m_storedMeanwhile = QVariant();
@@ -81,10 +59,11 @@ bool RegisterModel::setValues(const QList<int> &rows, const QString &field,
     const bool flagged = !m_record.deletedFlag.isEmpty()
                          && name.compare(m_record.deletedFlag, Qt::CaseInsensitive) != 0;
     QList<Cell> cells;
-    for (int row : rows) {
+    for (int i = 0; i < rows.size(); ++i) {
+        const int row = rows.at(i);
         Cell cell;
         cell.key = value(row, m_rule.keyColumn);
-        const QVariant old = value(row, name);
+        const QVariant old = i < read.size() ? read.at(i) : value(row, name);
         cell.edited.set(name, newValue(old));
         cell.read.append(old);
         if (flagged) {
@@ -157,16 +136,56 @@ bool RegisterModel::setValue(int row, const QString &field, const QVariant &valu
 
 bool RegisterModel::deleteRows(const QList<int> &rows)
 {
+    m_writeTold = false;
     if (m_rule.table.isEmpty() || rows.isEmpty())
         return false;
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                .arg(m_rule.table, m_rule.keyColumn);
-    QList<QPair<QString, QVariantList>> statements;
+    // The rows as the list read them, before the cursor that may hold them goes.
+    QList<RowValues> chosen;
     for (int row : rows) {
-        const QVariant key = value(row, m_rule.keyColumn);
-        if (key.isNull())
+        if (value(row, m_rule.keyColumn).isNull())
             return false;
-        statements.append({sql, {key}});
+        chosen.append(chosenRow(row));
     }
-    return write(statements);
+    // A stopped server would hold the delete, and the window, without end.
+    if (!serverAnswersForRoad(m_database)) {
+        m_writeTold = true;
+        return false;
+    }
+    m_cursor.reset();
+    bool removed = true;
+    {
+        // Several rows go together or not at all.
+        std::optional<DatabaseTransaction> transaction;
+        if (chosen.size() > 1) {
+            transaction.emplace(m_database);
+            if (!transaction->isActive()) {
+                fail(transaction->errorText());
+                return false;
+            }
+        }
+        const DbContext context(m_database, transaction.has_value());
+        for (const RowValues &row : std::as_const(chosen)) {
+            RecordRemoval removal(m_rule.table, m_rule.keyColumn,
+                                  row.value(m_rule.keyColumn).toString(), m_record.whose);
+            removal.chosen = row;
+            removal.deletedFlag = m_record.deletedFlag;
+            removal.missingMessage = 61;
+            removal.tellMissing = m_record.tellMissing;
+            removal.log = [this](const QString &text) { m_error = text; };
+            // A plain failure is the caller's to tell, as it tells its own.
+            removal.tellFailed = [this] { m_writeTold = false; };
+            m_writeTold = true;
+            if (removal.remove(context) != RecordRemoval::Outcome::Deleted) {
+                removed = false;
+                break;
+            }
+        }
+        if (removed && transaction && !transaction->commit()) {
+            fail(transaction->errorText());
+            m_writeTold = false;
+            removed = false;
+        }
+    }
+    refresh();
+    return removed;
 }

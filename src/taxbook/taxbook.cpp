@@ -97,7 +97,7 @@ bool taxBook::save(const Numeration &scheme)
                                          "ZDARZENIE, KOL) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                           {m_number, m_sellerId, m_buyerId, m_documentNumber,
                            roundMoney(m_amount, 4), m_date, m_event, m_column},
-                          m_number, scheme.getIdent(), 19, currentDate(), &error)) {
+                          m_number, scheme.getIdent(), 19, currentDate(), {}, &error)) {
         logFailure("save", error);
         showMessageText(MessageType::Error, error);
         return false;

@@ -12,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -386,6 +387,96 @@ TEST(Program, ASignalWhileTheFirstStartMakesItsDatabasesIsAStopAndTheNextStartMa
               MainSchema::currentVersion);
     EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.partial")}, QDir::Files), QStringList());
 }
+
+// A stop (SIGTERM) at moments spread over the first start's making of its databases:
+// the program ends on its own within moments, with code 0, leaving no half-made file (a
+// database is either whole or not there), and the next start makes good databases. Ten
+// stops a case, the cases' moments interleaved: forty moments over the making in all.
+class StoppedFirstStart : public ::testing::TestWithParam<int>
+{
+};
+
+constexpr int stopCases = 4;
+constexpr int stopsPerCase = 10;
+
+TEST_P(StoppedFirstStart, EndsWithinMomentsLeavingNothingHalfMade)
+{
+    ProgramWorld world;
+    const QString folder = world.data() + QLatin1String("db/");
+    const QString database = folder + QLatin1String("Kortum.fdb");
+    const auto making = [&] {
+        return !QDir(folder).entryList({QStringLiteral("*.partial")}, QDir::Files).isEmpty();
+    };
+    const auto clearDatabases = [&] {
+        for (const QString &name : QDir(folder).entryList(QDir::Files))
+            QFile::remove(folder + name);
+    };
+    // How long the making takes here, from its first file to its end, measured on a
+    // first start that is let through: the stops are spread over it.
+    qint64 makingMs = 0;
+    {
+        QProcess program;
+        world.start(program);
+        const QDeadlineTimer deadline(270000);
+        while (!making() && !deadline.hasExpired() && program.state() == QProcess::Running)
+            QThread::msleep(1);
+        QElapsedTimer made;
+        made.start();
+        while (making() && !deadline.hasExpired() && program.state() == QProcess::Running)
+            QThread::msleep(1);
+        makingMs = made.elapsed();
+        ASSERT_TRUE(world.waitForWindow(program)) << program.readAllStandardError().toStdString();
+        ASSERT_TRUE(ProgramWorld::endsOn(program, SIGTERM, 120000));
+    }
+    ASSERT_GT(makingMs, 0);
+    for (int i = 0; i < stopsPerCase; ++i) {
+        // Every stopCases-th of forty moments, from the making's beginning to its end.
+        const int moment = i * stopCases + GetParam();
+        const qint64 delay = makingMs * (2 * moment + 1) / (2 * stopCases * stopsPerCase);
+        SCOPED_TRACE(QStringLiteral("stop %1 of the making's %2 ms").arg(delay).arg(makingMs)
+                             .toStdString());
+        clearDatabases();
+        world.resetIni();
+        const qsizetype logFrom = read(world.log()).size();
+        QProcess first;
+        world.start(first);
+        const QDeadlineTimer deadline(270000);
+        while (!making() && !deadline.hasExpired() && first.state() == QProcess::Running)
+            QThread::msleep(1);
+        ASSERT_TRUE(making()) << first.readAllStandardError().toStdString();
+        QThread::msleep(unsigned(delay));
+        QElapsedTimer stopped;
+        stopped.start();
+        // The bound only ends a program that hangs: the end is expected within moments.
+        ASSERT_TRUE(ProgramWorld::endsOn(first, SIGTERM, 120000))
+                << first.readAllStandardError().toStdString();
+        EXPECT_LT(stopped.elapsed(), 15000);
+        EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+        const QByteArray log = read(world.log()).mid(logFrom);
+        EXPECT_FALSE(log.contains("ERROR")) << log.constData();
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.partial")}, QDir::Files),
+                  QStringList());
+        // A database left is a whole one.
+        if (QFile::exists(database)) {
+            EXPECT_EQ(
+                    runOnDatabase(database, QStringLiteral("SELECT VERSION FROM VERSION")).toInt(),
+                    MainSchema::currentVersion);
+        }
+    }
+    // The next start makes what the last stop left unmade.
+    QProcess next;
+    const qsizetype logFrom = read(world.log()).size();
+    world.start(next);
+    ASSERT_TRUE(world.waitForWindow(next, logFrom)) << next.readAllStandardError().toStdString();
+    ASSERT_TRUE(ProgramWorld::endsOn(next, SIGTERM, 120000));
+    EXPECT_EQ(next.exitCode(), 0);
+    EXPECT_FALSE(read(world.log()).mid(logFrom).contains("ERROR"));
+    EXPECT_EQ(runOnDatabase(database, QStringLiteral("SELECT VERSION FROM VERSION")).toInt(),
+              MainSchema::currentVersion);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, StoppedFirstStart, ::testing::Range(0, stopCases));
 
 // With the usual umask, nothing the first start makes in the data folder (the databases,
 // the ini, the settings and column files, the folders, the closing archive) gives others

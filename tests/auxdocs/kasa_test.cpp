@@ -86,6 +86,24 @@ TEST_F(KasaTest, SavingAdvancesTheCounterOnceAndTheDocumentTotalFollowsCappedAtI
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KP")).toInt(), 2);
 }
 
+// The bill removed (at another desk) before its receipt is saved: the receipt
+// would name a bill that is gone. Told in the bill's words, nothing written.
+TEST_F(KasaTest, AReceiptForABillRemovedMeanwhileWritesNothing)
+{
+    storeBill(QStringLiteral("1/01/2017"), 100);
+    kasa receipt(QStringLiteral("1/01/2017/KP"), QStringLiteral("1/01/2017"), seller, buyer,
+                 QDate(2017, 1, 31), QDate(2017, 1, 3), QString(), QStringLiteral("PLN"), 10, 4);
+    // The other desk's removal, as its register's delete leaves it.
+    ASSERT_TRUE(useDynamic(QStringLiteral("DELETE FROM FAKTURY WHERE NR_FAKTURY = ?"),
+                           {QStringLiteral("1/01/2017")}, false, true));
+    env.presenter().clear();
+    EXPECT_FALSE(receipt.save());
+    EXPECT_EQ(env.presenter().count(), 1);
+    EXPECT_EQ(env.presenter().last().text, QStringLiteral("Nie znaleziono dokumentu"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KP")).toInt(), 0);
+    EXPECT_EQ(kpCounter(), 1);
+}
+
 TEST_F(KasaTest, UnknownBuyerWritesNothing)
 {
     storeBill(QStringLiteral("1/01/2017"), 100);

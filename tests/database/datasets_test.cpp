@@ -55,7 +55,7 @@ TEST_F(Datasets, lineChangeIsAnnouncedOnceAndNotReenteredByTheRecalculation)
     EXPECT_EQ(announced.size(), 1);
 }
 
-TEST_F(Datasets, registerListEditsItsColumnsAndDeletesByKey)
+TEST_F(Datasets, registerListEditsItsColumns)
 {
     TFormDatabase *module = start();
     for (const char *number : {"FV 1", "FV 2"})
@@ -85,11 +85,6 @@ TEST_F(Datasets, registerListEditsItsColumnsAndDeletesByKey)
                                              "AND ZAPLACONA = 1"),
                               {QStringLiteral("FV 2")}));
 
-    const int second = list->locate(QStringLiteral("NR_FAKTURY"), QStringLiteral("FV 2"));
-    EXPECT_TRUE(list->deleteRow(second));
-    EXPECT_EQ(list->rowCount(), 1);
-    EXPECT_EQ(getRecordCount(QStringLiteral("SELECT * FROM FAKTURY")), 1);
-    EXPECT_EQ(commits, 2);
 }
 
 TEST_F(Datasets, locateBeyondTheFetchedRowsFetchesOnlyAsFarAsTheRow)

@@ -2,6 +2,7 @@
 #include <frame/itextbox.h>
 #include <frame/ui/tformmemobox.h>
 #include <frame/ui/tformtextbox.h>
+#include <support/testenvironment.h>
 
 #include "qstringprinter.h"
 
@@ -59,6 +60,23 @@ public:
 
     QString initial = QStringLiteral("stara notatka");
     QStringList saved;
+};
+
+// A note another desk stored meanwhile: the first save is refused and the
+// window is given that note joined with the typed text.
+class ClashingMemoBox : public FakeMemoBox
+{
+public:
+    bool save(const QString &text) override
+    {
+        if (refusals-- > 0)
+            return false;
+        return FakeMemoBox::save(text);
+    }
+    QString joinedText(const QString &typed) const override { return stored + '\n' + typed; }
+
+    int refusals = 1;
+    QString stored;
 };
 
 void press(QWidget *widget, int key)
@@ -156,6 +174,42 @@ TEST(MemoBox, TextIsLimitedAndSavedWithoutOuterBlanks)
     form.memo()->setPlainText(QStringLiteral(" \n nowa\nnotatka \n\n"));
     form.okButton()->click();
     EXPECT_EQ(box.saved, QStringList{QStringLiteral("nowa\nnotatka")});
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+// After a clash the window shows the other desk's note with the typed text,
+// whole even past the column's 250 characters: such a note is told at "OK"
+// and nothing is written until it fits; nothing typed is cut off.
+TEST(MemoBox, AJoinedNoteIsShownWholeAndOneTooLongIsToldBeforeAnythingIsWritten)
+{
+    TestEnvironment env;
+    ClashingMemoBox box;
+    box.stored = QString(200, QLatin1Char('s'));
+    TFormMemoBox form(nullptr, &box);
+    form.show();
+    const QString typed = QStringLiteral("stara notatka\n") + QString(60, QLatin1Char('t'));
+    form.memo()->setPlainText(typed);
+    form.okButton()->click();
+    EXPECT_TRUE(box.saved.isEmpty());
+    const QString joined = box.stored + QLatin1Char('\n') + typed;
+    ASSERT_GT(joined.size(), 250);
+    EXPECT_EQ(form.memo()->toPlainText(), joined);
+
+    env.presenter().clear();
+    form.okButton()->click();
+    EXPECT_TRUE(box.saved.isEmpty());
+    EXPECT_EQ(env.presenter().count(), 1);
+    EXPECT_EQ(env.presenter().last().text,
+              QStringLiteral("Notatka ma %1 znaków, a zmieści się w niej najwyżej 250.\n"
+                             "Skróć ją i naciśnij „OK” ponownie.")
+                      .arg(joined.size()));
+    EXPECT_EQ(form.memo()->toPlainText(), joined);
+    EXPECT_NE(form.result(), QDialog::Accepted);
+
+    // Shortened by the user, it is stored.
+    form.memo()->setPlainText(typed);
+    form.okButton()->click();
+    EXPECT_EQ(box.saved, QStringList{typed});
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 

@@ -5,7 +5,8 @@
 
 // A save cut by a killed server at each of its moments: before anything is
 // written, just before the commit, with the commit done and its answer lost,
-// with the commit answered, and in the reads of the next document. Each press
+// with the commit answered, and in the reads of the next document (at a
+// request spread over them from round to round). Each press
 // tells "zapisany" exactly when its bill is stored and "nie został zapisany"
 // (or that it is not known yet) only when it is not; pressed again, nothing is
 // stored twice; and once the server is back the next document is saved
@@ -22,6 +23,12 @@ struct CutMoment
     // The server is back before the desk looks at what it stored; else only
     // after the press.
     bool backAtOnce;
+    // How many bills are pressed: the moments the user meets most are
+    // repeated more often.
+    int rounds = 3;
+    // Cut at a request of the next document's reads, spread over them from
+    // round to round, rather than as they begin.
+    bool spread = false;
 };
 
 void PrintTo(const CutMoment &moment, std::ostream *out)
@@ -135,9 +142,36 @@ TEST_P(SaveCutTest, EveryPressTellsWhetherItsBillIsStoredAndNothingIsStoredTwice
     connectThroughWindow(QStringLiteral("127.0.0.1/%1").arg(proxy.port()), data.mainPath(),
                          server->password());
     const QString notStoredText = lostConnectionText();
-    const int rounds = 3;
+    const int rounds = moment.rounds;
     const bool backAtOnce = moment.backAtOnce;
-    for (int round = 0; round < rounds && !HasFatalFailure(); ++round) {
+    // The requests of the reads that follow a save, counted on uncut ones (the
+    // fewer of two: the first reads some things once only): the cut of each
+    // round falls at another of them.
+    int readsRequests = 0;
+    for (int measured = 0; moment.spread && measured < 2; ++measured) {
+        int atReads = 0;
+        SaveUnit::setStageHook([&](SaveUnit::Stage stage) {
+            if (stage == SaveUnit::Stage::NextDocument)
+                atReads = proxy.requests();
+        });
+        compose(QStringLiteral("pomiar %1").arg(measured));
+        saveWithNoBox();
+        SaveUnit::setStageHook({});
+        const int requests = proxy.requests() - atReads;
+        readsRequests = measured == 0 ? requests : qMin(readsRequests, requests);
+    }
+    if (moment.spread) {
+        ASSERT_GT(readsRequests, 2);
+    }
+    // A spread cut falls among requests whose count moves with the machine's
+    // load (a busy client sends several in one go): a press whose reads ended
+    // before its request is let through and another one is cut, until the
+    // rounds have been cut.
+    int cuts = 0;
+    int round = 0;
+    for (; (moment.spread ? cuts < rounds && round < 3 * rounds : round < rounds)
+           && !HasFatalFailure();
+         ++round) {
         SCOPED_TRACE(QStringLiteral("round %1").arg(round).toStdString());
         const QString tag = QStringLiteral("r%1").arg(round);
         ASSERT_EQ(page->positionsGrid()->model()->rowCount(), 0);
@@ -171,6 +205,13 @@ TEST_P(SaveCutTest, EveryPressTellsWhetherItsBillIsStoredAndNothingIsStoredTwice
             if (stage != moment.stage || cut)
                 return;
             cut = true;
+            if (moment.spread) {
+                // From the first request of the reads over their first half.
+                const int at = 1 + round % qMax(1, readsRequests / 2);
+                proxy.armCutAtRequest(proxy.requests() + at,
+                                      [pid] { sendSignal(pid, SIGKILL); });
+                return;
+            }
             server->kill();
             if (backAtOnce) {
                 EXPECT_TRUE(server->start()) << server->skipReason().toStdString();
@@ -183,6 +224,14 @@ TEST_P(SaveCutTest, EveryPressTellsWhetherItsBillIsStoredAndNothingIsStoredTwice
         if (moment.answerCut) {
             EXPECT_TRUE(proxy.answerCut());
         }
+        if (moment.spread && !proxy.requestCut()) {
+            // The reads ended before their request: an uncut save.
+            proxy.armCutAtRequest(0, {});
+            EXPECT_EQ(boxTexts(), QStringList()) << boxTexts().join('|').toStdString();
+            EXPECT_EQ(billsOf(tag).size(), 1);
+            continue;
+        }
+        ++cuts;
         const QStringList texts = boxTexts();
         bringServerBack();
         const QStringList stored = billsOf(tag);
@@ -226,8 +275,9 @@ TEST_P(SaveCutTest, EveryPressTellsWhetherItsBillIsStoredAndNothingIsStoredTwice
     // proposed while the server was gone is proposed anew at the press).
     compose(QStringLiteral("po"));
     saveWithNoBox();
+    EXPECT_EQ(cuts, rounds);
     EXPECT_EQ(billsOf(QStringLiteral("po")),
-              QStringList{QStringLiteral("%1/01/2017").arg(rounds + 1)});
+              QStringList{QStringLiteral("%1/01/2017").arg(round + 1 + (moment.spread ? 2 : 0))});
 }
 
 // Each moment with the server back at once and back only after the press, as
@@ -239,12 +289,13 @@ INSTANTIATE_TEST_SUITE_P(
                 CutMoment{"RowsLockedBackAtOnce", SaveUnit::Stage::Locked, false, true},
                 CutMoment{"BeforeTheCommit", SaveUnit::Stage::Committing, false, false},
                 CutMoment{"BeforeTheCommitBackAtOnce", SaveUnit::Stage::Committing, false, true},
-                CutMoment{"CommitDoneAnswerLost", SaveUnit::Stage::Committing, true, false},
+                CutMoment{"CommitDoneAnswerLost", SaveUnit::Stage::Committing, true, false, 5},
                 CutMoment{"CommitDoneAnswerLostBackAtOnce", SaveUnit::Stage::Committing, true,
-                          true},
-                CutMoment{"CommitAnswered", SaveUnit::Stage::Committed, false, false},
-                CutMoment{"CommitAnsweredBackAtOnce", SaveUnit::Stage::Committed, false, true},
-                CutMoment{"ReadsOfTheNextDocument", SaveUnit::Stage::NextDocument, false, false},
+                          true, 5},
+                CutMoment{"CommitAnswered", SaveUnit::Stage::Committed, false, false, 5},
+                CutMoment{"CommitAnsweredBackAtOnce", SaveUnit::Stage::Committed, false, true, 5},
+                CutMoment{"ReadsOfTheNextDocument", SaveUnit::Stage::NextDocument, false, false,
+                          10, true},
                 CutMoment{"ReadsOfTheNextDocumentBackAtOnce", SaveUnit::Stage::NextDocument, false,
                           true}),
         [](const ::testing::TestParamInfo<CutMoment> &info) {

@@ -1,3 +1,4 @@
+#include "registerclicks.h"
 #include "serverdeskfixture.h"
 #include "waitwatch.h"
 
@@ -236,6 +237,33 @@ private:
     RecordingPresenter &m_recorder;
 };
 
+// The user says "Yes" to every question (a delete goes ahead); `atQuestion`
+// runs when the first one comes up (the server stops while it stands).
+class YesToQuestions : public MessagePresenter
+{
+public:
+    YesToQuestions(RecordingPresenter &recorder, std::function<void()> atQuestion)
+        : m_recorder(recorder)
+        , m_atQuestion(std::move(atQuestion))
+    {
+        setMessagePresenter(this);
+    }
+    ~YesToQuestions() override { setMessagePresenter(&m_recorder); }
+    MessageAnswer present(const MessageRequest &request) override
+    {
+        m_recorder.present(request);
+        if (request.buttons == MessageButtons::Ok)
+            return MessageAnswer::Ok;
+        if (m_atQuestion)
+            std::exchange(m_atQuestion, {})();
+        return MessageAnswer::Yes;
+    }
+
+private:
+    RecordingPresenter &m_recorder;
+    std::function<void()> m_atQuestion;
+};
+
 // How long a stopped server may hold a press before the row counts it as held
 // for good: the limit of the question and a generous margin for a loaded
 // machine. A press held longer is let go (the server goes on) and the row fails.
@@ -458,12 +486,14 @@ protected:
         return runStopped([&] { return pressOnce(action); });
     }
 
-    // Runs the press with the server stopped: it gives up within the limit
-    // under the wait cursor, tells the silence once and the window answers
-    // meanwhile. Whether it reached the server.
-    bool runStopped(const std::function<Outcome()> &press)
+    // Runs the press with the server stopped (or stopping as the press goes on,
+    // when it stops it itself): it gives up within the limit under the wait
+    // cursor, tells the silence once and the window answers meanwhile. Whether
+    // it reached the server.
+    bool runStopped(const std::function<Outcome()> &press, bool stopFirst = true)
     {
-        server->stop();
+        if (stopFirst)
+            server->stop();
         // The watchdog wakes as soon as the press returns: a press that never
         // reached the server costs no more than itself.
         std::mutex mutex;
@@ -581,6 +611,19 @@ protected:
         pressEvery([&](const WindowAction &action) {
             return onPage(pageOf(action)) && row++ % parts == part;
         });
+    }
+
+    // Whether the register beside the button has a row chosen (an empty
+    // register's delete only says that nothing is chosen).
+    bool hasChosenRow(const QAbstractButton *button) const
+    {
+        for (QWidget *up = button->parentWidget(); up; up = up->parentWidget()) {
+            for (RegisterGrid *grid : up->findChildren<RegisterGrid *>()) {
+                if (grid->isVisible())
+                    return grid->model()->rowCount() > 0;
+            }
+        }
+        return false;
     }
 
     // The main page that shows the action (-1: the toolbar, the corner buttons
@@ -703,6 +746,90 @@ TEST_F(ServerActionsTest, TheOrdersAndTheSettings)
 // purchaser and goods editors among them), pressed once the server has
 // stopped while the window stood open: told within the limit, the window
 // stays open with what was typed, and nothing is stored.
+// "Usuń pozycję" of every register the desk shows, the question answered yes:
+// pressed with the server stopped before the press and with it stopping while
+// the question stands, it is told once within the limit, under the wait
+// cursor, and nothing is removed; with the server answering it removes (a
+// purchaser that bills name is only hidden).
+TEST_F(ServerActionsTest, EveryDeleteOfTheRegistersOnAStoppedServerIsToldWithinTheLimit)
+{
+    if (!prepareDesk())
+        GTEST_SKIP() << reason().toStdString();
+    ASSERT_TRUE(storeService(QStringLiteral("USLUGA")));
+    // What a removal would change.
+    const auto records = [this] {
+        reopenIfLost(data.module()->mainDatabase());
+        QStringList rows;
+        QSqlQuery query(data.module()->mainDatabase());
+        for (const char *sql :
+             {"SELECT IDENT || USUNIETY FROM SPRZEDAWCY",
+              "SELECT IDENT || USUNIETY FROM KONTRAHENCI", "SELECT IDENT FROM TOWARY",
+              "SELECT NR_FAKTURY FROM FAKTURY"}) {
+            EXPECT_TRUE(query.exec(QLatin1String(sql))) << sql;
+            while (query.next())
+                rows << query.value(0).toString();
+        }
+        return rows;
+    };
+    int presses = 0;
+    QStringList removers;
+    for (const WindowAction &action : windowActions()) {
+        if (!action.button || !action.name.endsWith(QLatin1String("Delete")))
+            continue;
+        for (const bool atQuestion : {false, true}) {
+            SCOPED_TRACE((action.name + (atQuestion ? QStringLiteral(", stopped at the question")
+                                                    : QStringLiteral(", stopped before")))
+                                 .toStdString());
+            reopenIfLost(data.module()->mainDatabase());
+            // From another page: the register is read anew as it is shown.
+            clickTab(form->mainPages(), PageWystaw);
+            if (!reach(action) || !hasChosenRow(action.button))
+                break;
+            const QStringList before = records();
+            const bool told = runStopped(
+                    [&] {
+                        QCoreApplication::processEvents();
+                        env.presenter().clear();
+                        Outcome outcome;
+                        {
+                            const YesToQuestions user(env.presenter(), [&] {
+                                if (atQuestion)
+                                    server->stop();
+                            });
+                            trigger(action);
+                            QCoreApplication::processEvents();
+                        }
+                        for (const MessageRequest &request : env.presenter().requests())
+                            outcome.boxes << (request.buttons != MessageButtons::Ok
+                                                      ? QStringLiteral("? ")
+                                                      : QString())
+                                                     + request.text;
+                        env.presenter().clear();
+                        return outcome;
+                    },
+                    !atQuestion);
+            EXPECT_TRUE(told);
+            EXPECT_EQ(records(), before);
+            ++presses;
+            if (!removers.contains(action.name))
+                removers << action.name;
+        }
+    }
+    // The bills, sellers, purchasers and goods registers at least.
+    EXPECT_GE(removers.size(), 4) << removers.join(' ').toStdString();
+    EXPECT_EQ(presses, 2 * removers.size());
+
+    // With the server answering, the purchasers register removes: ACME, which
+    // the bills name, is only hidden.
+    MasterRegisterPage *purchasers =
+            chooseRegisterRow(form.get(), PageNabywcy, QStringLiteral("ACME"));
+    ASSERT_NE(purchasers, nullptr);
+    env.presenter().clear();
+    env.presenter().queueAnswer(MessageAnswer::Yes);
+    QTest::mouseClick(purchasers->btnDelete, Qt::LeftButton);
+    EXPECT_EQ(count(QStringLiteral("SELECT USUNIETY FROM KONTRAHENCI WHERE IDENT = 'ACME'")), 1);
+}
+
 TEST_F(ServerActionsTest, TheOkOfTheWindowsTheIssuingTabOpens)
 {
     if (!prepareDesk())

@@ -10,6 +10,7 @@
 #include <issuing/controller/saveunit.h>
 #include <mainwindow/ui/maintoolbar.h>
 #include <mainwindow/ui/tformlogin.h>
+#include <masterdata/towar.h>
 #include <registers/ui/registergrid.h>
 #include <support/firebirdtestserver.h>
 #include <support/transactioncount.h>
@@ -97,6 +98,22 @@ inline bool waitForFile(const QString &path)
     return true;
 }
 
+// A service of the goods register ("Usługa", 10 zł, rate 0), stored as the
+// goods editor stores it.
+inline bool storeService(const QString &ident)
+{
+    towar goods(ident, QStringLiteral("Usługa"), QString(), QStringLiteral("szt."), QString(),
+                QString(), 0, -1, 10, 10, QStringLiteral("0"), QString(), 1, ident, QString(),
+                false);
+    return goods.save(towar());
+}
+
+// The file by which two desks give each other a step of a round.
+inline QString roundFile(const QString &folder, const char *name, int round)
+{
+    return QDir(folder).filePath(QStringLiteral("%1-%2").arg(QLatin1String(name)).arg(round));
+}
+
 inline bool writeFile(const QString &path, const QString &text)
 {
     QFile file(path + QStringLiteral(".part"));
@@ -154,8 +171,11 @@ protected:
         IssuingWindowTest::TearDown();
     }
 
-    // The connection window, reached from the toolbar: server and path typed, "Połącz".
-    void connectThroughWindow(const QString &server, const QString &path, const QString &password)
+    // The connection window, reached from the toolbar: server and path typed,
+    // `beforePress` run, "Połącz"; a window left open (the connection refused)
+    // is closed. Whether the desk is connected after.
+    bool pressConnect(const QString &server, const QString &path, const QString &password,
+                      const std::function<void()> &beforePress = {})
     {
         ini->setString(QStringLiteral("Connection"), QStringLiteral("Password"), password);
         bool shown = false;
@@ -163,13 +183,22 @@ protected:
             shown = true;
             retype(dialog->findChild<QLineEdit *>(QStringLiteral("Server")), server);
             retype(dialog->findChild<QLineEdit *>(QStringLiteral("Database")), path);
+            if (beforePress)
+                beforePress();
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnPolacz")),
                               Qt::LeftButton);
+            if (dialog->isVisible())
+                dialog->reject();
         });
         QToolButton *button = form->toolbar()->button("btnMainPolacz");
         QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_TRUE(shown);
-        ASSERT_TRUE(isConnected()) << boxTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(shown);
+        return isConnected();
+    }
+    void connectThroughWindow(const QString &server, const QString &path, const QString &password)
+    {
+        ASSERT_TRUE(pressConnect(server, path, password))
+                << boxTexts().join(QLatin1Char('|')).toStdString();
         ASSERT_EQ(data.module()->mainDatabase().hostName(), QStringLiteral("127.0.0.1"));
     }
     // One bill through the issuing page: lines named after the tag, "Zapisz".
@@ -299,15 +328,19 @@ protected:
     bool changeParties(const QString &tag) { return changeSeller(tag) && changePurchaser(tag); }
     bool changeSeller(const QString &tag)
     {
+        Vendor storedSeller;
+        if (!storedSeller.load(QStringLiteral("FIRMA"), true))
+            return false;
         VendorBuilder seller;
         seller.loadedIdent = QStringLiteral("FIRMA");
         seller.company = QStringLiteral("Firma ") + tag;
+        // The accounts as the editor shows them: those the seller names and that are there.
+        seller.mainBank = *storedSeller.getMainBank();
+        seller.foreignBank = *storedSeller.getForeignBank();
         Vendor *editedSeller = seller.build();
-        Vendor storedSeller;
         // Saved as the editor saves it: against the seller it read.
-        const bool sellerSaved = storedSeller.load(QStringLiteral("FIRMA"), true)
-                                 && editedSeller->save(storedSeller.differs(*editedSeller),
-                                                       storedSeller);
+        const bool sellerSaved =
+                editedSeller->save(storedSeller.differs(*editedSeller), storedSeller);
         editedSeller->release();
         return sellerSaved;
     }

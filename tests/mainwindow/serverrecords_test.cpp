@@ -120,6 +120,9 @@ std::function<bool()> editRecord(Kind kind, int field, const QString &value)
         read->load(QStringLiteral("FIRMA"), true);
         VendorBuilder builder;
         builder.loadedIdent = QStringLiteral("FIRMA");
+        // The accounts as the editor shows them: those the seller names and that are there.
+        builder.mainBank = *read->getMainBank();
+        builder.foreignBank = *read->getForeignBank();
         builder.company = field == 0 ? value : read->getCompany();
         builder.nip = field == 1 ? value : read->getNip();
         auto edited = shared(builder.build());

@@ -1,3 +1,4 @@
+#include "registerclicks.h"
 #include "serverdeskfixture.h"
 
 #include <database/dataaccess.h>
@@ -109,10 +110,12 @@ struct Writer
 const QList<Writer> &writers()
 {
     static const QList<Writer> list = {
-            {"masterdata/party.cpp", "*", 4,
+            {"masterdata/party.cpp", "*", 3,
              {sellerRoad, sellerSchemeRoad, tabSchemeRoad, purchaserRoad},
-             "a party's merged save (changed columns, its version row, a new party) and the "
-             "deleted flag of a removal"},
+             "a party's merged save (changed columns, its version row, a new party)"},
+            {"masterdata/recordremoval.cpp", "*", 1, {},
+             "the deleted flag of a removal of a record documents name, set over the row "
+             "locked and still as the user chose it"},
             {"masterdata/partyversions.cpp", "*", 3,
              {sellerRoad, sellerSchemeRoad, tabSchemeRoad, purchaserRoad},
              "the version row and the documents' version columns, inside a party's save"},
@@ -201,6 +204,75 @@ const QList<Writer> &writers()
     return list;
 }
 
+// The tables whose rows a delete removes as records several desks share: the
+// records above, the links of the groups and the stored documents.
+const QStringList removedTables = sharedTables + QStringList{
+        QStringLiteral("GRUPY_KONTR"),      QStringLiteral("GRUPY_TOWARY"),
+        QStringLiteral("FAKTURY"),          QStringLiteral("FAKTURY_KORYG"),
+        QStringLiteral("FAKTURY_KORYG_RR"), QStringLiteral("FAKTURY_PROFORMA"),
+        QStringLiteral("FAKTURY_ZAL"),      QStringLiteral("FAKTURY_EXPO"),
+        QStringLiteral("FAKTURY_ZAGR"),     QStringLiteral("FAKTURY_NOTY"),
+        QStringLiteral("ZAKUPOWE"),         QStringLiteral("ZBIORCZE"),
+        QStringLiteral("KP"),               QStringLiteral("ZLECENIA"),
+        QStringLiteral("KSIEGA"),           QStringLiteral("SERWIS"),
+        QStringLiteral("SAMOCHODY"),        QStringLiteral("ZDARZENIA"),
+};
+
+// The guarded removal of a shared record (RecordRemoval): asked of the server
+// first, the row locked and removed only where it still holds what the user
+// chose it by, what names it looked for in the same transaction.
+const char *const guardedRemoval = "the guarded removal";
+
+// The DELETE statements of one source file (`table`, or "*" for one whose table
+// the code around it names), how many, and the road they run on: the guarded
+// removal itself, inside it (what goes with the row), or why no desk's choice
+// of a shared record reaches them.
+struct Remover
+{
+    const char *file;
+    const char *table;
+    int statements;
+    const char *road;
+    const char *why;
+};
+
+const QList<Remover> &removers()
+{
+    static const QList<Remover> list = {
+            {"masterdata/recordremoval.cpp", "*", 1, guardedRemoval,
+             "every shared record's row: parties, goods, accounts, groups, schemes, documents, "
+             "cash receipts and the registers' rows"},
+            {"masterdata/purchaserversions.cpp", "GRUPY_KONTR", 1, guardedRemoval,
+             "a purchaser's group links, alongside its row"},
+            {"masterdata/towarlists.cpp", "GRUPY_TOWARY", 1, guardedRemoval,
+             "goods' group links, alongside their row"},
+            {"masterdata/group.cpp", "*", 3, guardedRemoval,
+             "a group's links alongside its row; a member link by its whole key (the link "
+             "holds nothing else) from the group window, whose OK asks the server first; "
+             "links that a renamed member already has, inside the merged save"},
+            {"registers/documentdelete.cpp", "*", 1, guardedRemoval,
+             "a document's lines, alongside its header"},
+            {"issuing/controller/remarksstore.cpp", "UWAGI_OBRAZ", 1, "",
+             "the remarks picture replaced, only where the row holds the picture read"},
+            {"taxbook/economicevents.cpp", "ZDARZENIA", 1, "",
+             "a name of the tax book's events (no key), on a page the bills edition does not "
+             "show"},
+            {"database/storedfigures.cpp", "*", 3, "",
+             "the stored figures of documents, rewritten inside a document's save and by the "
+             "schema upgrade"},
+            {"database/tformdatabase.cpp", "*", 1, "", "this desk's scratch tables"},
+            {"documents/printtables.cpp", "*", 1, "", "this desk's scratch tables"},
+            {"documents/headerrow.cpp", "*", 1, "",
+             "a document's lines rewritten inside its save"},
+            {"documents/iamendingdocument.cpp", "*", 1, "",
+             "a correction's lines rewritten inside its save"},
+    };
+    return list;
+}
+
+QMap<QString, int> statementsOf(const QString &sourceFolder, const QRegularExpression &named,
+                                const QRegularExpression &built, const QStringList &tables);
+
 // "file|table" -> the statements of src/ that write it: a statement naming a
 // shared table, or one whose table the code around it names.
 QMap<QString, int> writingStatements(const QString &sourceFolder)
@@ -211,6 +283,24 @@ QMap<QString, int> writingStatements(const QString &sourceFolder)
     static const QRegularExpression built(
             QStringLiteral(R"(\.(?:updateSql|insertSql)\(|"(?:UPDATE|INSERT INTO|UPDATE OR INSERT INTO)\s*"\s*\)?\s*\+|"(?:UPDATE|INSERT INTO|UPDATE OR INSERT INTO) %1)"),
             QRegularExpression::CaseInsensitiveOption);
+    return statementsOf(sourceFolder, named, built, sharedTables);
+}
+
+// "file|table" -> the DELETE statements of src/ of a removed table, or whose
+// table the code around them names.
+QMap<QString, int> deletingStatements(const QString &sourceFolder)
+{
+    static const QRegularExpression named(QStringLiteral(R"(\bDELETE\s+FROM\s+(\w+))"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression built(
+            QStringLiteral(R"("DELETE FROM\s*"\s*\)?\s*\+|"DELETE FROM %1)"),
+            QRegularExpression::CaseInsensitiveOption);
+    return statementsOf(sourceFolder, named, built, removedTables);
+}
+
+QMap<QString, int> statementsOf(const QString &sourceFolder, const QRegularExpression &named,
+                                const QRegularExpression &built, const QStringList &tables)
+{
     QMap<QString, int> found;
     QDirIterator files(sourceFolder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                        QDir::Files, QDirIterator::Subdirectories);
@@ -227,7 +317,7 @@ QMap<QString, int> writingStatements(const QString &sourceFolder)
         for (const QString &line : lines) {
             for (auto m = named.globalMatch(line); m.hasNext();) {
                 const QString table = m.next().captured(1).toUpper();
-                if (sharedTables.contains(table))
+                if (tables.contains(table))
                     ++found[name + QLatin1Char('|') + table];
             }
             for (auto m = built.globalMatch(line); m.hasNext(); m.next())
@@ -235,6 +325,18 @@ QMap<QString, int> writingStatements(const QString &sourceFolder)
         }
     }
     return found;
+}
+
+// Every statement found is catalogued, as often as it is there, and every
+// catalogued one is still there.
+void expectCatalogued(const QMap<QString, int> &found, const QMap<QString, int> &catalogued,
+                      const char *notCatalogued)
+{
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        EXPECT_EQ(catalogued.value(it.key()), it.value())
+                << it.key().toStdString() << ": " << notCatalogued;
+    for (auto it = catalogued.cbegin(); it != catalogued.cend(); ++it)
+        EXPECT_TRUE(found.contains(it.key())) << it.key().toStdString() << ": no longer there";
 }
 
 } // namespace
@@ -249,11 +351,24 @@ TEST(SharedRecordWriters, EveryStatementWritingASharedTableIsCatalogued)
     for (const Writer &writer : writers())
         catalogued[QLatin1String(writer.file) + QLatin1Char('|') + QLatin1String(writer.table)] +=
                 writer.statements;
-    for (auto it = found.cbegin(); it != found.cend(); ++it)
-        EXPECT_EQ(catalogued.value(it.key()), it.value())
-                << it.key().toStdString() << ": a writer of a shared table not catalogued";
-    for (auto it = catalogued.cbegin(); it != catalogued.cend(); ++it)
-        EXPECT_TRUE(found.contains(it.key())) << it.key().toStdString() << ": no longer there";
+    expectCatalogued(found, catalogued, "a writer of a shared table not catalogued");
+}
+
+// A DELETE of a shared table somewhere new fails this until it is catalogued
+// above: one that bypasses the guarded removal is either made to go through it
+// or catalogued with the reason no desk's choice of a shared record reaches it.
+TEST(SharedRecordWriters, EveryDeleteOfASharedTableGoesThroughTheGuardedRemoval)
+{
+    const QMap<QString, int> found = deletingStatements(QStringLiteral(KORTUM_SOURCE_DIR));
+    ASSERT_FALSE(found.isEmpty());
+    QMap<QString, int> catalogued;
+    for (const Remover &remover : removers())
+        catalogued[QLatin1String(remover.file) + QLatin1Char('|') + QLatin1String(remover.table)] +=
+                remover.statements;
+    expectCatalogued(found, catalogued, "a delete of a shared table not catalogued");
+    // The guarded road is there, and is the only one building a shared row's
+    // DELETE from its table's name.
+    EXPECT_EQ(found.value(QStringLiteral("masterdata/recordremoval.cpp|*")), 1);
 }
 
 namespace {
@@ -442,24 +557,9 @@ QString storedColumn(const char *table, const char *column, const char *ident)
     return query.value(0).toString();
 }
 
-// The register page shown at the desk, read anew, with the record's row
-// clicked; null when the row is not there.
 MasterRegisterPage *chooseRegisterRow(Desk &desk, int index, const char *ident)
 {
-    QTabBar *bar = desk.main->mainPages()->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-    auto *page = desk.main->page(index)->findChild<MasterRegisterPage *>();
-    if (!page)
-        return nullptr;
-    QTest::mouseClick(page->btnRefresh, Qt::LeftButton);
-    auto *model = static_cast<RegisterModel *>(page->grid->model());
-    const int row = model->locate(QStringLiteral("IDENT"), QLatin1String(ident));
-    if (row < 0)
-        return nullptr;
-    page->grid->scrollTo(model->index(row, 1));
-    const QRect rect = page->grid->visualRect(model->index(row, 1));
-    QTest::mouseClick(page->grid->viewport(), Qt::LeftButton, {}, rect.center());
-    return model->currentRow() == row ? page : nullptr;
+    return ::chooseRegisterRow(desk.main, index, QLatin1String(ident));
 }
 
 // The note window opened by `button`: the note typed, OK pressed once the desks met.
@@ -483,6 +583,18 @@ bool registerNote(Desk &desk, int index, const char *ident, const QString &value
 {
     MasterRegisterPage *page = chooseRegisterRow(desk, index, ident);
     return page && typeNote(page->btnNote, value, meanwhile);
+}
+
+// "Usuń pozycję" of the register's row, the question answered yes: true when
+// the record is gone.
+bool registerRemove(Desk &desk, int index, const char *ident, const std::function<bool()> &exists)
+{
+    MasterRegisterPage *page = chooseRegisterRow(desk, index, ident);
+    if (!page)
+        return false;
+    desk.presenter->queueAnswer(MessageAnswer::Yes);
+    QTest::mouseClick(page->btnDelete, Qt::LeftButton);
+    return !exists();
 }
 
 // "Pokaż / ukryj" of the register's row, pressed once the desks met; true
@@ -514,15 +626,7 @@ bool remarksPicture(Desk &desk, const QString &colour, const std::function<void(
         return false;
     QTabBar *bar = desk.main->mainPages()->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(PageWystaw).center());
-    for (QWidget *up = button->parentWidget(); up; up = up->parentWidget()) {
-        auto *tabs = qobject_cast<QTabWidget *>(up);
-        if (!tabs)
-            continue;
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (tabs->widget(i)->isAncestorOf(button) && tabs->currentIndex() != i)
-                tabs->setCurrentIndex(i);
-        }
-    }
+    showTabsHolding(button);
     bool chosen = false;
     whenModal<QFileDialog>([&](QFileDialog *dialog) {
         // The hint before the file window is no answer to the change.
@@ -551,58 +655,9 @@ QString onlyBill()
     return query.value(0).toString();
 }
 
-// The bills register shown at the desk, read anew, with the bill's row
-// clicked; null when the row is not there.
 RegisterGrid *chooseBill(Desk &desk, const QString &number)
 {
-    QTabBar *bar = desk.main->mainPages()->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(PageFaktury).center());
-    auto *grid = desk.main->findChild<RegisterGrid *>(QStringLiteral("dbgrdFaktury0"));
-    if (!grid)
-        return nullptr;
-    for (QWidget *up = grid->parentWidget(); up; up = up->parentWidget()) {
-        auto *tabs = qobject_cast<QTabWidget *>(up);
-        if (!tabs)
-            continue;
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (tabs->widget(i)->isAncestorOf(grid) && tabs->currentIndex() != i)
-                tabs->setCurrentIndex(i);
-        }
-    }
-    // The navigation's refresh, beside the grid.
-    for (QWidget *up = grid->parentWidget(); up; up = up->parentWidget()) {
-        QToolButton *refresh = nullptr;
-        for (QToolButton *button : up->findChildren<QToolButton *>()) {
-            if (button->objectName().endsWith(QLatin1String("Refresh")) && button->isVisible())
-                refresh = button;
-        }
-        if (refresh) {
-            QTest::mouseClick(refresh, Qt::LeftButton);
-            break;
-        }
-    }
-    auto *model = static_cast<RegisterModel *>(grid->model());
-    const int row = model->locate(QStringLiteral("NR_FAKTURY"), number);
-    if (row < 0)
-        return nullptr;
-    grid->scrollTo(model->index(row, 1));
-    const QRect rect = grid->visualRect(model->index(row, 1));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
-    return model->currentRow() == row ? grid : nullptr;
-}
-
-// A button of the bills register's page, by its text or the end of its name.
-QToolButton *billsButton(RegisterGrid *grid, const QString &text, const QString &nameEnd)
-{
-    for (QWidget *up = grid->parentWidget(); up; up = up->parentWidget()) {
-        for (QToolButton *button : up->findChildren<QToolButton *>()) {
-            if (button->isVisible()
-                && ((!text.isEmpty() && button->text() == text)
-                    || (!nameEnd.isEmpty() && button->objectName().endsWith(nameEnd))))
-                return button;
-        }
-    }
-    return nullptr;
+    return ::chooseBill(desk.main, number);
 }
 
 // "Notatka" of the bill's row in the bills register: the note typed, OK
@@ -700,8 +755,10 @@ const QList<Road> &roads()
                  return sellerEditor(desk, "DRUGA", field, value, m);
              },
              [](int field) { return sellerField("DRUGA", field); },
-             [](Desk &) {
-                 return Vendor::removeIdent(QStringLiteral("DRUGA")) == Party::Removal::Deleted;
+             [](Desk &desk) {
+                 return registerRemove(desk, PageSprzedawcy, "DRUGA", [] {
+                     return Vendor::exists(QStringLiteral("DRUGA"), false);
+                 });
              },
              [] { return Vendor::exists(QStringLiteral("DRUGA"), false); },
              [](Desk &desk) { return registerShowHide(desk, PageSprzedawcy, "DRUGA", [] {}); }},
@@ -716,8 +773,10 @@ const QList<Road> &roads()
                  return sellerEditor(desk, "TRZECIA", field == 0 ? 2 : 1, value, m);
              },
              [](int field) { return sellerField("TRZECIA", field == 0 ? 2 : 1); },
-             [](Desk &) {
-                 return Vendor::removeIdent(QStringLiteral("TRZECIA")) == Party::Removal::Deleted;
+             [](Desk &desk) {
+                 return registerRemove(desk, PageSprzedawcy, "TRZECIA", [] {
+                     return Vendor::exists(QStringLiteral("TRZECIA"), false);
+                 });
              },
              [] { return Vendor::exists(QStringLiteral("TRZECIA"), false); }},
             {purchaserRoad, "KONTRAHENCI", "NOWY", "„Firma”", true, "Nie znaleziono nabywcy.",
@@ -726,9 +785,10 @@ const QList<Road> &roads()
                  return purchaserEditor(desk, "NOWY", field, value, m);
              },
              [](int field) { return purchaserField("NOWY", field); },
-             [](Desk &) {
-                 return Purchaser::removeIdent(QStringLiteral("NOWY"))
-                        == Party::Removal::Deleted;
+             [](Desk &desk) {
+                 return registerRemove(desk, PageNabywcy, "NOWY", [] {
+                     return Purchaser::exists(QStringLiteral("NOWY"), false);
+                 });
              },
              [] { return Purchaser::exists(QStringLiteral("NOWY"), false); },
              [](Desk &desk) { return registerShowHide(desk, PageNabywcy, "NOWY", [] {}); }},
@@ -741,7 +801,11 @@ const QList<Road> &roads()
                  return goodsEditor(desk, "USLUGA", field, value, m);
              },
              [](int field) { return goodsField("USLUGA", field); },
-             [](Desk &) { return towar::removeIdent(QStringLiteral("USLUGA")); },
+             [](Desk &desk) {
+                 return registerRemove(desk, PageTowary, "USLUGA", [] {
+                     return !towar::locate(QStringLiteral("USLUGA"), QString(), false).isEmpty();
+                 });
+             },
              [] { return !towar::locate(QStringLiteral("USLUGA"), QString(), false).isEmpty(); },
              [](Desk &desk) { return registerShowHide(desk, PageTowary, "USLUGA", [] {}); }},
             // The registers' "Notatka" (field 0) beside the editor's street or
@@ -757,8 +821,10 @@ const QList<Road> &roads()
                  return field == 0 ? storedColumn("SPRZEDAWCY", "NOTATKA", "CZWARTA")
                                    : sellerField("CZWARTA", 1);
              },
-             [](Desk &) {
-                 return Vendor::removeIdent(QStringLiteral("CZWARTA")) == Party::Removal::Deleted;
+             [](Desk &desk) {
+                 return registerRemove(desk, PageSprzedawcy, "CZWARTA", [] {
+                     return Vendor::exists(QStringLiteral("CZWARTA"), false);
+                 });
              },
              [] { return Vendor::exists(QStringLiteral("CZWARTA"), false); },
              [](Desk &desk) {
@@ -775,9 +841,10 @@ const QList<Road> &roads()
                  return field == 0 ? storedColumn("KONTRAHENCI", "NOTATKA", "NOTA")
                                    : purchaserField("NOTA", 1);
              },
-             [](Desk &) {
-                 return Purchaser::removeIdent(QStringLiteral("NOTA"))
-                        == Party::Removal::Deleted;
+             [](Desk &desk) {
+                 return registerRemove(desk, PageNabywcy, "NOTA", [] {
+                     return Purchaser::exists(QStringLiteral("NOTA"), false);
+                 });
              },
              [] { return Purchaser::exists(QStringLiteral("NOTA"), false); },
              [](Desk &desk) { return registerShowHide(desk, PageNabywcy, "NOTA", [] {}); }},
@@ -794,7 +861,11 @@ const QList<Road> &roads()
                  return field == 0 ? storedColumn("TOWARY", "NOTATKA", "NOTOWANY")
                                    : goodsField("NOTOWANY", 1);
              },
-             [](Desk &) { return towar::removeIdent(QStringLiteral("NOTOWANY")); },
+             [](Desk &desk) {
+                 return registerRemove(desk, PageTowary, "NOTOWANY", [] {
+                     return !towar::locate(QStringLiteral("NOTOWANY"), QString(), false).isEmpty();
+                 });
+             },
              [] {
                  return !towar::locate(QStringLiteral("NOTOWANY"), QString(), false).isEmpty();
              },
@@ -807,9 +878,10 @@ const QList<Road> &roads()
                  return registerShowHide(desk, PageNabywcy, "UKRYTY", m);
              },
              [](int) { return storedColumn("KONTRAHENCI", "USUNIETY", "UKRYTY"); },
-             [](Desk &) {
-                 return Purchaser::removeIdent(QStringLiteral("UKRYTY"))
-                        == Party::Removal::Deleted;
+             [](Desk &desk) {
+                 return registerRemove(desk, PageNabywcy, "UKRYTY", [] {
+                     return Purchaser::exists(QStringLiteral("UKRYTY"), false);
+                 });
              },
              [] { return Purchaser::exists(QStringLiteral("UKRYTY"), false); }, {}, false},
             // The issuing tab's remarks picture ("Obraz"), one row for every
@@ -941,8 +1013,10 @@ const QList<Road> &roads()
                  return chosen && desk.presenter->count() == boxes;
              },
              [](int field) { return sellerField("FIRMA", field == 0 ? 2 : 1); },
-             [](Desk &) {
-                 return Vendor::removeIdent(QStringLiteral("FIRMA")) == Party::Removal::Deleted;
+             [](Desk &desk) {
+                 return registerRemove(desk, PageSprzedawcy, "FIRMA", [] {
+                     return Vendor::exists(QStringLiteral("FIRMA"), false);
+                 });
              },
              [] { return Vendor::exists(QStringLiteral("FIRMA"), false); }},
         };
@@ -1037,11 +1111,6 @@ int rowsOf(const char *table)
         || !query.next())
         return -1;
     return query.value(0).toInt();
-}
-
-QString roundFile(const QString &folder, const char *name, int round)
-{
-    return QDir(folder).filePath(QStringLiteral("%1-%2").arg(QLatin1String(name)).arg(round));
 }
 
 const char *const roadsWriter = "SharedRecordRoadWriter.ChangesEveryRoad";
@@ -1165,10 +1234,7 @@ TEST_F(SharedRecordRoadsTest, TwoDesksOnEveryRoadKeepBothFieldsTellTheSameOneAnd
         ASSERT_TRUE(other.save(2, Purchaser()));
     }
     for (const char *ident : {"USLUGA", "NOTOWANY"}) {
-        towar goods(QLatin1String(ident), QStringLiteral("Usługa"), QString(),
-                    QStringLiteral("szt."), QString(), QString(), 0, -1, 10, 10,
-                    QStringLiteral("0"), QString(), 1, QLatin1String(ident), QString(), false);
-        ASSERT_TRUE(goods.save(towar()));
+        ASSERT_TRUE(storeService(QLatin1String(ident)));
     }
     Bank bank(QStringLiteral("K9"), QStringLiteral("PKO"), QStringLiteral("111"), QString(),
               QString(), QString());

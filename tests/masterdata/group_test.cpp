@@ -130,12 +130,21 @@ TEST_F(GroupTest, removalAsksThenDeletesLinksAndGroupTogether)
 TEST_F(GroupTest, memberChangesAreCommittedAndReportFailure)
 {
     run(QStringLiteral("INSERT INTO GRUPYT (IDENT) VALUES ('G')"));
+    run(QStringLiteral("INSERT INTO TOWARY (IDENT) VALUES ('x')"));
+    run(QStringLiteral("INSERT INTO TOWARY (IDENT) VALUES ('y')"));
     std::unique_ptr<Group> group(createEmptyGroup(GoodsGroups));
     ASSERT_TRUE(group->load(QStringLiteral("G"), true));
 
     EXPECT_TRUE(group->addMember(QStringLiteral("x")));
     EXPECT_TRUE(group->addMember(QStringLiteral("y")));
     EXPECT_TRUE(group->removeMember(QStringLiteral("x")));
+    EXPECT_EQ(committed(QStringLiteral("SELECT ID_TOWARU FROM GRUPY_TOWARY")),
+              QStringList({QStringLiteral("y")}));
+
+    // Goods removed meanwhile get no link: told as not found.
+    forgetBoxes();
+    EXPECT_FALSE(group->addMember(QStringLiteral("gone")));
+    EXPECT_EQ(shownTexts(), QStringList{noticeOf(68).text});
     EXPECT_EQ(committed(QStringLiteral("SELECT ID_TOWARU FROM GRUPY_TOWARY")),
               QStringList({QStringLiteral("y")}));
 

@@ -3,6 +3,7 @@
 #include "../frame/editionconfiguration.h"
 
 #include <masterdata/purchaser.h>
+#include <masterdata/rowvalues.h>
 
 #include <QDateTime>
 
@@ -277,7 +278,9 @@ TEST_F(PurchaserVersionsTest, aPurchaserFlaggedMeanwhileGetsNoVersionRowAndIsTol
     addUsedPurchaserA();
     Purchaser before;
     ASSERT_TRUE(before.load(QStringLiteral("A"), true));
-    ASSERT_EQ(Purchaser::removeIdent(QStringLiteral("A")), Party::Removal::Flagged);
+    RowValues chosen;
+    chosen.set(QStringLiteral("IDENT"), QStringLiteral("A"));
+    ASSERT_EQ(Purchaser::removeChosen(chosen), Party::Removal::Flagged);
     forgetBoxes();
 
     Purchaser *edited = purchaser(QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("222"));

@@ -120,8 +120,19 @@ TEST_F(VendorTest, saveChecksAndRename)
     EXPECT_FALSE(nobody.load(QStringLiteral("NIKT"), true, context()));
     EXPECT_TRUE(messageShown(74));
 
+    // A scheme that is not there (removed at another desk) is not named: told.
     Vendor beforeScheme;
     ASSERT_TRUE(beforeScheme.load(QStringLiteral("NOWA"), true, context()));
+    forgetBoxes();
+    EXPECT_FALSE(Vendor::setNumeration(beforeScheme, QStringLiteral("roczna"), context()));
+    EXPECT_TRUE(messageShown(90));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ID_NUMERACJI FROM SPRZEDAWCY WHERE IDENT = 'NOWA'")),
+              QStringLiteral("standard"));
+    // The scheme, as the numbering window (of a later layer) stores it.
+    ASSERT_TRUE(run(QStringLiteral(
+            "INSERT INTO NUMERACJE (ID_NUMERACJI, FORMAT, NRFAKTURYEXPO, NRFAKTURYWEW, "
+            "NRFAKTURYZAL, NRFAKTURYPR, NRFAKTURYKOR, NRNOTYKOR, NR_NK, AKTUALNY_NUMER, "
+            "NR_RRFUN) VALUES ('roczna', '#N/#YYYY', 1, 1, 1, 1, 1, 1, 1, 1, 1)")));
     ASSERT_TRUE(Vendor::setNumeration(beforeScheme, QStringLiteral("roczna"), context()));
     EXPECT_EQ(scalar(QStringLiteral("SELECT ID_NUMERACJI FROM SPRZEDAWCY WHERE IDENT = 'NOWA'")),
               QStringLiteral("roczna"));

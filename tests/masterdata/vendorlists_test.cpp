@@ -32,9 +32,18 @@ protected:
 
     // Seller FIRMA, stored by the record, named by an invoice, a purchase
     // invoice, a tax-book entry and an accounting note.
+    // The accounts the builder's seller names, as the account window stores them.
+    void storeAccounts(const VendorBuilder &builder)
+    {
+        for (Bank account : {builder.mainBank, builder.foreignBank})
+            ASSERT_TRUE(account.save(Bank()));
+    }
+
     void addUsedSeller()
     {
-        Vendor *seller = VendorBuilder().build();
+        const VendorBuilder builder;
+        storeAccounts(builder);
+        Vendor *seller = builder.build();
         ASSERT_TRUE(seller->save(2, Vendor()));
         seller->release();
         run(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY) "
@@ -128,7 +137,9 @@ TEST_F(VendorListsTest, otherEditionsCarryEveryDocumentTable)
 
 TEST_F(VendorListsTest, anUnusedSellerIsRenamedInPlaceWithItsNotes)
 {
-    Vendor *seller = VendorBuilder().build();
+    const VendorBuilder builder;
+    storeAccounts(builder);
+    Vendor *seller = builder.build();
     ASSERT_TRUE(seller->save(2, Vendor()));
     seller->release();
     run(QStringLiteral("INSERT INTO NOTYKSG (NR_NK, WYSTAWCA) VALUES ('N1', 'FIRMA')"));

@@ -186,17 +186,7 @@ TEST_F(MasterRegisterTest, ACellWriteKeepsWhatAnotherDeskStoredMeanwhile)
 
         // Removed meanwhile: told, and no row comes back.
         rowA = read(deskA);
-        switch (kind.kind) {
-        case MasterRegister::Kind::Sellers:
-            ASSERT_EQ(Vendor::removeIdent(QStringLiteral("R")), Party::Removal::Deleted);
-            break;
-        case MasterRegister::Kind::Purchasers:
-            ASSERT_EQ(Purchaser::removeIdent(QStringLiteral("R")), Party::Removal::Deleted);
-            break;
-        case MasterRegister::Kind::Goods:
-            ASSERT_TRUE(towar::removeIdent(QStringLiteral("R")));
-            break;
-        }
+        ASSERT_TRUE(deskB.remove({deskB.model()->chosenRow(read(deskB))}));
         forgetBoxes();
         EXPECT_FALSE(note(deskA, rowA, QStringLiteral("A2")));
         EXPECT_EQ(shownTexts(), QStringList{kind.missing});

@@ -113,6 +113,14 @@ void AnswerCutProxy::armAnswerCut(std::function<void()> cut)
     m_armed = true;
 }
 
+void AnswerCutProxy::armCutAtRequest(int request, std::function<void()> cut)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_requestCut = std::move(cut);
+    m_cutAtRequest = request;
+    m_requestCutDone = false;
+}
+
 void AnswerCutProxy::run()
 {
     std::vector<Pair> pairs;
@@ -148,6 +156,23 @@ void AnswerCutProxy::run()
                 continue;
             if (fromDesk.revents & (POLLIN | POLLHUP | POLLERR)) {
                 const ssize_t size = ::recv(pair.desk, buffer, sizeof buffer, 0);
+                if (size > 0) {
+                    const int request = ++m_requests;
+                    std::function<void()> cut;
+                    {
+                        const std::lock_guard<std::mutex> lock(m_mutex);
+                        if (m_cutAtRequest > 0 && request >= m_cutAtRequest) {
+                            cut = std::exchange(m_requestCut, {});
+                            m_cutAtRequest = 0;
+                        }
+                    }
+                    if (cut) {
+                        cut();
+                        m_requestCutDone = true;
+                        closePair(pair);
+                        continue;
+                    }
+                }
                 if (size <= 0 || !writeAll(pair.server, buffer, size)) {
                     closePair(pair);
                     continue;

@@ -32,6 +32,14 @@ public:
     void armAnswerCut(std::function<void()> cut);
     // Whether the armed cut has run.
     bool answerCut() const { return m_cutDone; }
+    // How many requests the desks have sent through it so far.
+    int requests() const { return m_requests; }
+    // Runs the cut (a kill of the server) on the forwarder's thread as the
+    // desks' request number `request` arrives, before it is passed on: the
+    // server goes away at that moment of whatever the desk is doing.
+    void armCutAtRequest(int request, std::function<void()> cut);
+    // Whether the cut armed at a request has run.
+    bool requestCut() const { return m_requestCutDone; }
 
 private:
     void run();
@@ -44,6 +52,10 @@ private:
     std::function<void()> m_cut;
     std::atomic<bool> m_armed{false};
     std::atomic<bool> m_cutDone{false};
+    std::atomic<int> m_requests{0};
+    std::function<void()> m_requestCut;
+    int m_cutAtRequest = 0;
+    std::atomic<bool> m_requestCutDone{false};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

@@ -3,7 +3,7 @@
 #include <auxdocs/kasa.h>
 #include <auxdocs/printouthelpers.h>
 #include <auxdocs/zestawieniekasa.h>
-#include <database/databasetransaction.h>
+#include <database/serverroad.h>
 #include <database/tformdatabase.h>
 #include <documents/numeration.h>
 #include <frame/amounts.h>
@@ -13,13 +13,13 @@
 #include <frame/logging.h>
 #include <frame/mailsendreport.h>
 #include <frame/mailservicesenderdata.h>
-#include <frame/messages.h>
 #include <frame/notices.h>
 #include <frame/questions.h>
 #include <frame/ui/formhelpers.h>
 #include <frame/ui/tformmailservicesend.h>
 #include <frame/ui/tformmemobox.h>
 #include <masterdata/purchaser.h>
+#include <masterdata/recordremoval.h>
 #include <masterdata/vendor.h>
 #include <registers/activelistguard.h>
 #include <registers/gridhelpers.h>
@@ -78,32 +78,27 @@ void logError(const char *method, const QString &text)
                        + QLatin1Char(' ') + text);
 }
 
-// The receipt and what it paid off its document, in one transaction: the
-// document's KP total is summed again over the receipts left (capped at what
-// remained), so that a total once capped does not go below what was paid.
-bool deleteReceipt(const QString &number, const QString &invoice, QString *error)
+// The receipt and what it paid off its document, in one transaction, only
+// where the receipt's row still holds what the register read: the document's
+// KP total is summed again over the receipts left (capped at what remained),
+// so that a total once capped does not go below what was paid. Every way it
+// ends short is told.
+bool deleteReceipt(const RowValues &chosen, const QString &invoice)
 {
-    QSqlDatabase db = auxDatabase();
-    DatabaseTransaction transaction(db);
-    if (!transaction.isActive()) {
-        *error = transaction.errorText();
-        return false;
-    }
-    QSqlQuery query(db);
-    if (!runBound(query, QStringLiteral("DELETE FROM KP WHERE ID = ?"), {number})
-        || !runBound(query,
-                 QStringLiteral("UPDATE FAKTURY SET WPLACONO_KP = MINVALUE(COALESCE((SELECT "
-                                "SUM(KWOTA) FROM KP WHERE FAKTURA = ?), 0), COALESCE(POZOSTALO, "
-                                "0)) WHERE NR_FAKTURY = ?"),
-                 {invoice, invoice})) {
-        *error = query.lastError().text();
-        return false;
-    }
-    if (!transaction.commit()) {
-        *error = transaction.errorText();
-        return false;
-    }
-    return true;
+    RecordRemoval removal(QStringLiteral("KP"), QStringLiteral("ID"),
+                          chosen.value(QStringLiteral("ID")).toString(),
+                          QStringLiteral("dokumentu"));
+    removal.chosen = chosen;
+    removal.missingMessage = 61;
+    removal.alongside = [&removal, &invoice](const DbContext &joined, QString *error) {
+        return joined.exec(
+                QStringLiteral("UPDATE FAKTURY SET WPLACONO_KP = MINVALUE(COALESCE((SELECT "
+                               "SUM(KWOTA) FROM KP WHERE FAKTURA = ? AND ID <> ?), 0), "
+                               "COALESCE(POZOSTALO, 0)) WHERE NR_FAKTURY = ?"),
+                {invoice, removal.key, invoice}, error);
+    };
+    removal.log = [](const QString &text) { logError("btnWplatyKPDeleteClick", text); };
+    return removal.remove(DbContext(auxDatabase())) == RecordRemoval::Outcome::Deleted;
 }
 
 } // namespace
@@ -411,26 +406,21 @@ void CashReceiptRegisterPage::deleteSelected()
     const QList<int> rows = selection().selectedRows();
     if (!confirmAction(5, unsigned(rows.size())))
         return;
-    QList<QPair<QString, QString>> receipts;
+    QList<QPair<RowValues, QString>> receipts;
     for (int row : rows)
-        receipts.append({m_model->value(row, QStringLiteral("ID")).toString(),
+        receipts.append({m_model->chosenRow(row),
                          m_model->value(row, QStringLiteral("FAKTURA")).toString()});
     selection().clear();
-    bool failed = false;
     for (const auto &receipt : std::as_const(receipts)) {
-        QString error;
-        if (!deleteReceipt(receipt.first, receipt.second, &error)) {
-            logError("btnWplatyKPDeleteClick", error);
-            failed = true;
+        if (!deleteReceipt(receipt.first, receipt.second))
             break;
-        }
     }
     m_model->refresh();
     selection().clear();
     selection().selectCurrent();
-    Numeration::rewindCounters(QList<int>{20});
-    if (failed)
-        showMessage(40);
+    // A server that did not answer (told once) takes no rewind either.
+    if (mainServerAnswersForRoad())
+        Numeration::rewindCounters(QList<int>{20});
     emit receiptsDeleted();
 }
 

@@ -3,6 +3,7 @@
 #include "formhelpers.h"
 
 #include <frame/imemobox.h>
+#include <frame/messages.h>
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -16,6 +17,7 @@ TFormMemoBox::TFormMemoBox(QWidget *owner, IMemoBox *memoBox)
                              | Qt::WindowCloseButtonHint)
     , m_memoBox(memoBox)
     , m_maxLength(memoBox->maxLength())
+    , m_typingLimit(m_maxLength)
 {
     setObjectName(QStringLiteral("FormMemoBox"));
     setFont(QFont(QStringLiteral("Tahoma")));
@@ -53,32 +55,44 @@ void TFormMemoBox::showEvent(QShowEvent *event)
     focusControl(memoText);
 }
 
-// A plain-text edit has no length limit of its own: what goes past it is cut off.
+// A plain-text edit has no length limit of its own: what is typed past it is cut off.
 void TFormMemoBox::limitLength()
 {
     const QString text = memoText->toPlainText();
-    if (text.size() <= m_maxLength)
+    if (text.size() <= m_typingLimit)
         return;
     const QSignalBlocker blocker(memoText);
     int position = memoText->textCursor().position();
-    memoText->setPlainText(text.left(m_maxLength));
+    memoText->setPlainText(text.left(m_typingLimit));
     QTextCursor cursor = memoText->textCursor();
-    cursor.setPosition(qMin(position, m_maxLength));
+    cursor.setPosition(qMin(position, m_typingLimit));
     memoText->setTextCursor(cursor);
 }
 
 void TFormMemoBox::btnOkClick()
 {
     const QString typed = memoText->toPlainText().trimmed();
+    // A text longer than its column is told before anything is written: none of it
+    // is cut off behind the user's back.
+    if (typed.size() > m_maxLength) {
+        showMessageText(MessageType::Warning,
+                        QStringLiteral("Notatka ma %1 znaków, a zmieści się w niej "
+                                       "najwyżej %2.\nSkróć ją i naciśnij „OK” ponownie.")
+                                .arg(typed.size())
+                                .arg(m_maxLength));
+        return;
+    }
     if (m_memoBox->save(typed)) {
         accept();
         return;
     }
-    // Another desk's text stored meanwhile is shown beside the typed one, so
-    // that the next "OK" keeps both.
+    // Another desk's text stored meanwhile is shown beside the typed one, whole,
+    // so that the next "OK" keeps both.
     const QString joined = m_memoBox->joinedText(typed);
-    if (!joined.isNull())
-        memoText->setPlainText(joined.left(m_maxLength));
+    if (joined.isNull())
+        return;
+    m_typingLimit = qMax(m_maxLength, int(joined.size()));
+    memoText->setPlainText(joined);
 }
 
 void TFormMemoBox::btnDeleteClick()

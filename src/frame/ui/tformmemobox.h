@@ -29,6 +29,10 @@ private:
 
     IMemoBox *m_memoBox;
     int m_maxLength;
+    // What typing may not go past: the maximum, or the length of a longer
+    // text the window was given (another desk's note joined with the typed
+    // one), which is shown whole and told at "OK" when still too long.
+    int m_typingLimit;
     QPlainTextEdit *memoText = nullptr;
     QPushButton *btnOk = nullptr;
     QPushButton *btnDelete = nullptr;

@@ -104,6 +104,8 @@ SaveUnit::Lock SaveUnit::lockScheme(const QString &numerationId,
         const Lock lock = lockRow(QStringLiteral("SELECT ID_NUMERACJI FROM NUMERACJE "
                                                  "WHERE ID_NUMERACJI = ? WITH LOCK"),
                                   numerationId);
+        if (lock == Lock::Missing)
+            m_missingMessage = 90;
         if (lock != Lock::Taken)
             return lock;
     }
@@ -116,6 +118,8 @@ SaveUnit::Lock SaveUnit::lockScheme(const QString &numerationId,
         const Lock lock = lockRow(QStringLiteral("SELECT IDENT FROM ") + party.table
                                           + QStringLiteral(" WHERE IDENT = ? WITH LOCK"),
                                   party.ident);
+        if (lock == Lock::Missing)
+            m_missingMessage = party.table == QLatin1String("SPRZEDAWCY") ? 74 : 78;
         if (lock != Lock::Taken)
             return lock;
     }
@@ -129,20 +133,22 @@ SaveUnit::Lock SaveUnit::lockRow(const QString &sql, const QString &key)
     // Fetching the row takes the lock; a desk holding it is waited for a while.
     bool ok = query.prepare(sql);
     bool expired = false;
+    bool found = false;
     if (ok) {
         query.addBindValue(key);
         LockWaitLimit limit(m_database, lockTimeoutSeconds);
         ok = query.exec();
-        // A key without its row locks nothing.
         if (ok) {
-            query.next();
+            found = query.next();
             ok = !query.lastError().isValid();
         }
         limit.release();
         expired = limit.expired();
     }
+    // A key without its row locks nothing: the row was removed (at another desk), and
+    // a document must not name it.
     if (ok)
-        return Lock::Taken;
+        return found ? Lock::Taken : Lock::Missing;
     const QSqlError error = query.lastError();
     if (expired || LockWaitLimit::isCancelled(error))
         return Lock::TimedOut;
@@ -159,6 +165,7 @@ bool SaveUnit::begin(const QString &numerationId, const QList<PartyRow> &parties
     const bool joined = DatabaseTransaction::isOpenOn(m_database);
     bool reconnected = false;
     int waits = 0;
+    reach(Stage::Locking);
     for (int attempt = 0; attempt < lockAttempts; ++attempt) {
         m_transaction.emplace(m_database);
         const Lock lock = lockScheme(numerationId, parties);
@@ -170,6 +177,11 @@ bool SaveUnit::begin(const QString &numerationId, const QList<PartyRow> &parties
         m_transaction.reset();
         if (lock == Lock::Failed) {
             showMessage(62);
+            return false;
+        }
+        if (lock == Lock::Missing) {
+            logFailure("begin", QStringLiteral("a row the document names is gone"));
+            showMessage(m_missingMessage);
             return false;
         }
         if (lock == Lock::Lost) {

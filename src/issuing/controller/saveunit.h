@@ -41,7 +41,10 @@ public:
     // and locked. An empty scheme locks nothing. The rows of the parties are
     // locked after the scheme: a change of a party, which locks its row too,
     // then either sees the document (and keeps its data for it as a version)
-    // or is committed before the document, which then names the new data.
+    // or is committed before the document, which then names the new data; a
+    // removal, which locks the row before it looks for documents naming it,
+    // either sees the document (and only flags the party) or removes the row
+    // first, and the save is then refused with the record's "not found".
     bool begin(const QString &numerationId, const QList<PartyRow> &parties = {});
     bool isActive() const { return m_transaction && m_transaction->isActive(); }
     // False when the commit failed: rolled back and told, or, when the
@@ -63,12 +66,12 @@ public:
     // Tells nothing.
     static MarkFound findMark(const QSqlDatabase &database, const QString &mark);
 
-    // The moments of a save, for tests that cut the connection at each: the
-    // rows locked (nothing written), the document and the mark written (the
-    // commit next), the commit answered, the commit's answer found lost (the
-    // mark is looked for next), and the reads of the next document after a
-    // save.
-    enum class Stage { Locked, Committing, Committed, AnswerLost, NextDocument };
+    // The moments of a save, for tests that cut the connection (or let another
+    // desk act) at each: the checks done and nothing locked yet, the rows
+    // locked (nothing written), the document and the mark written (the commit
+    // next), the commit answered, the commit's answer found lost (the mark is
+    // looked for next), and the reads of the next document after a save.
+    enum class Stage { Locking, Locked, Committing, Committed, AnswerLost, NextDocument };
     static void setStageHook(std::function<void(Stage)> hook);
     static void reach(Stage stage);
 
@@ -89,7 +92,7 @@ public:
     static constexpr int lockWaits = 2;
 
 private:
-    enum class Lock { Taken, Conflict, TimedOut, Lost, Failed };
+    enum class Lock { Taken, Missing, Conflict, TimedOut, Lost, Failed };
     Lock lockScheme(const QString &numerationId, const QList<PartyRow> &parties);
     Lock lockRow(const QString &sql, const QString &key);
 
@@ -98,6 +101,8 @@ private:
     QSqlDatabase m_database;
     std::optional<DatabaseTransaction> m_transaction;
     QString m_mark;
+    // What tells the row found missing (the scheme, the seller, the purchaser).
+    int m_missingMessage = 0;
     bool m_joined = false;
     bool m_answerLost = false;
 };

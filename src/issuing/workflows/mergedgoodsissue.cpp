@@ -1,11 +1,8 @@
 #include "mergedgoodsissue.h"
 
-#include <database/databasetransaction.h>
 #include <database/tformdatabase.h>
 #include <frame/logging.h>
-
-#include <QSqlError>
-#include <QSqlQuery>
+#include <masterdata/recordremoval.h>
 
 QString MergedGoodsIssue::questionText(const QStringList &numbers)
 {
@@ -21,29 +18,32 @@ bool MergedGoodsIssue::deleteDocuments(const QStringList &numbers)
         return true;
     if (!formDatabase() || !formDatabase()->isConnected())
         return false;
-    QSqlDatabase db = formDatabase()->mainDatabase();
-    DatabaseTransaction transaction(db);
-    if (!transaction.isActive())
-        return false;
+    // Each goods-issue note goes with its lines, as a register's delete takes it.
+    bool deleted = true;
     for (const QString &number : numbers) {
-        for (const char *sql : {"DELETE FROM POZYCJE_ZBIORCZE WHERE Nr_faktury = ?",
-                                "DELETE FROM ZBIORCZE WHERE NR_FAKTURY = ?"}) {
-            QSqlQuery query(db);
-            query.prepare(QString::fromLatin1(sql));
-            query.addBindValue(number);
-            if (!query.exec()) {
-                getLogging().error(QStringLiteral("BrindelCode\\Unit1 TFormMain::ZapiszWystaw ")
-                                   + query.lastError().text());
-                return false;
-            }
+        RecordRemoval removal(QStringLiteral("ZBIORCZE"), QStringLiteral("NR_FAKTURY"),
+                              number, QStringLiteral("dokumentu"));
+        removal.chosen.set(QStringLiteral("NR_FAKTURY"), number);
+        // One gone already (removed at another desk) is what was asked for.
+        removal.tellMissing = [] {};
+        removal.alongside = [&number](const DbContext &joined, QString *error) {
+            return joined.exec(QStringLiteral("DELETE FROM POZYCJE_ZBIORCZE WHERE Nr_faktury = ?"),
+                               {number}, error);
+        };
+        removal.log = [](const QString &text) {
+            getLogging().error(QStringLiteral("BrindelCode\\Unit1 TFormMain::ZapiszWystaw ")
+                               + text);
+        };
+        const RecordRemoval::Outcome outcome = removal.remove();
+        if (outcome != RecordRemoval::Outcome::Deleted
+            && outcome != RecordRemoval::Outcome::Missing) {
+            deleted = false;
+            break;
         }
     }
-    const bool committed = transaction.commit();
-    if (committed) {
-        if (TableDataset *table = formDatabase()->Faktury_zbiorcze(); table && table->isOpen()) {
-            table->close();
-            table->open();
-        }
+    if (TableDataset *table = formDatabase()->Faktury_zbiorcze(); table && table->isOpen()) {
+        table->close();
+        table->open();
     }
-    return committed;
+    return deleted;
 }

@@ -13,8 +13,9 @@ public:
     static QString questionText(const QStringList &numbers);
 
     // Deletes exactly the listed documents: the ZBIORCZE row and its
-    // POZYCJE_ZBIORCZE lines of each number, all in one transaction. A number
-    // that is not stored deletes nothing. False when a write failed (then
-    // nothing is deleted).
+    // POZYCJE_ZBIORCZE lines of each number, each in one transaction, as a
+    // shared record is removed (RecordRemoval). A number that is not stored
+    // deletes nothing. False when one could not be deleted (those before stay
+    // deleted; the failure was told).
     static bool deleteDocuments(const QStringList &numbers);
 };

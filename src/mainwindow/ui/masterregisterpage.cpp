@@ -142,6 +142,16 @@ QWidget *MasterRegisterPage::buildNavigation()
     btnNote = toolButton(QStringLiteral("Notatka"), QString::fromUtf8(noteHints[int(m_kind)]),
                          row);
     btnNote->setObjectName(QLatin1String(noteNames[int(m_kind)]));
+    static const char *const prefixes[] = {"btnSprzedawcy", "btnKontrahenci", "btnTowary"};
+    static const char *const refreshNames[] = {"btnRefreshSprzedawcow", "btnRefreshNabycow",
+                                               "btnRefreshTowary"};
+    const QString prefix = QLatin1String(prefixes[int(m_kind)]);
+    btnFirst->setObjectName(prefix + QStringLiteral("First"));
+    btnPrior->setObjectName(prefix + QStringLiteral("Prior"));
+    btnNext->setObjectName(prefix + QStringLiteral("Next"));
+    btnLast->setObjectName(prefix + QStringLiteral("Last"));
+    btnDelete->setObjectName(prefix + QStringLiteral("Delete"));
+    btnRefresh->setObjectName(QLatin1String(refreshNames[int(m_kind)]));
     for (QToolButton *button :
          {btnFirst, btnPrior, btnNext, btnLast, btnDelete, btnRefresh, btnNote})
         layout->addWidget(button);

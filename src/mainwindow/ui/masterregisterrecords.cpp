@@ -141,12 +141,15 @@ void MasterRegisterPage::deleteSelected()
         return;
     if (!ActiveListGuard::check(grid->selection(), listNotice(), false))
         return;
-    const QStringList idents = m_register->selectedIdents(grid->selection());
-    if (!confirmAction(5, unsigned(idents.size())))
+    const QList<RowValues> chosen = m_register->selectedRows(grid->selection());
+    if (!confirmAction(5, unsigned(chosen.size())))
         return;
-    runGuarded("deleteSelected", [&] { m_register->remove(idents); });
+    bool changed = false;
+    runGuarded("deleteSelected", [&] { changed = m_register->remove(chosen); });
     selectCurrent();
-    refillIssuingLists();
+    // Nothing removed (refused, or the server did not answer) changes no list.
+    if (changed)
+        refillIssuingLists();
 }
 
 void MasterRegisterPage::showHideSelected()

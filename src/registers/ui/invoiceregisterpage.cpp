@@ -366,7 +366,7 @@ void InvoiceRegisterPage::deleteSelected()
     selection().selectCurrent();
     const DocumentDeleteResult result =
         deleteDocuments(selection(), basicInvoiceDeleteRules(), "btnFakturyPDeleteClick");
-    if (result.started)
+    if (!result.deleted.isEmpty())
         emit documentsDeleted();
 }
 

@@ -40,6 +40,7 @@ RegisterRowNote::RegisterRowNote(GridSelection &grid, const QString &numberColum
 {
     const RegisterModel *model = grid.model();
     m_key = model->value(model->currentRow(), model->keyField()).toString();
+    m_read = model->value(model->currentRow(), QStringLiteral("NOTATKA"));
 }
 
 QString RegisterRowNote::value(const QString &column) const
@@ -56,7 +57,7 @@ QString RegisterRowNote::caption() const
 
 QString RegisterRowNote::text() const
 {
-    return value(QStringLiteral("NOTATKA"));
+    return m_read.toString();
 }
 
 bool RegisterRowNote::save(const QString &text)
@@ -76,15 +77,27 @@ bool RegisterRowNote::save(const QString &text)
         model->setCurrentRow(row);
         m_grid.selectCurrent();
     }
-    return setStringField(m_grid, QStringLiteral("NOTATKA"), text);
+    m_storedMeanwhile = false;
+    if (setStringField(m_grid, QStringLiteral("NOTATKA"), text, m_read)) {
+        m_read = text;
+        return true;
+    }
+    // The note another desk stored, as the refused write met it under its
+    // lock: what the window shows next and what its next write is checked
+    // against.
+    const QVariant stored = model->storedMeanwhile();
+    if (stored.isValid()) {
+        m_read = stored;
+        m_storedMeanwhile = true;
+    }
+    return false;
 }
 
 QString RegisterRowNote::joinedText(const QString &typed) const
 {
-    const QVariant stored = m_grid.model()->storedMeanwhile();
-    if (!stored.isValid())
+    if (!m_storedMeanwhile)
         return QString();
-    QStringList lines = stored.toString().split(QLatin1Char('\n'));
+    QStringList lines = m_read.toString().split(QLatin1Char('\n'));
     for (const QString &line : typed.split(QLatin1Char('\n'))) {
         if (!lines.contains(line))
             lines.append(line);

@@ -46,15 +46,21 @@ public:
     QString caption() const override;
     QString text() const override;
     int maxLength() const override { return 250; }
-    // Written only where the row still holds the note the list read; the
+    // Written only where the row still holds the note the window shows; the
     // register is read again after it, and its row is found again by key.
     bool save(const QString &text) override;
     // After another desk stored a note meanwhile: that note, then the typed
-    // lines it does not hold.
+    // lines it does not hold. The window's next "OK" is checked against that
+    // note, the one it now shows.
     QString joinedText(const QString &typed) const override;
 
 private:
     QString value(const QString &column) const;
+
+    // The note as the window shows it: as read when it opened, then as
+    // another desk's write met by a refused one left it.
+    QVariant m_read;
+    bool m_storedMeanwhile = false;
 
     GridSelection &m_grid;
     QString m_numberColumn;

@@ -493,7 +493,7 @@ void TaxBookPage::removeEntries()
             entries.append(row);
     }
     selection().clear();
-    if (!entries.isEmpty() && !m_model->deleteRows(entries)) {
+    if (!entries.isEmpty() && !m_model->deleteRows(entries) && !m_model->writeTold()) {
         logFailure("btnRemoveEntryPKPiRClick", m_model->errorText());
         showMessage(40);
     }
