@@ -50,7 +50,7 @@ struct VendorBuilder
     }
 };
 
-// Stores the "standard" numbering scheme, the builder's main bank account and
+// Stores the "standard" numbering scheme, the builder's two bank accounts and
 // one seller of the builder per identifier; false at the first failure.
 inline bool storeSellers(std::initializer_list<const char *> idents)
 {
@@ -60,7 +60,8 @@ inline bool storeSellers(std::initializer_list<const char *> idents)
     Numeration scheme(QStringLiteral("standard"), QStringLiteral("#N/#MM/#YYYY"),
                       counters, false, false);
     Bank account = VendorBuilder().mainBank;
-    if (!scheme.save() || !account.insert())
+    Bank foreignAccount = VendorBuilder().foreignBank;
+    if (!scheme.save() || !account.insert() || !foreignAccount.insert())
         return false;
     for (const char *ident : idents) {
         VendorBuilder builder;
