@@ -14,7 +14,8 @@ work="${MEASURE_DIR:-$(mktemp -d /tmp/kortum-measure-XXXXXX)}"
 git clone -q "$here" "$work/clone"
 # The post codes and the audit files' schemas lie beside the repository, as they do here.
 [ -e "$here/../shared" ] && ln -s "$(cd "$here/../shared" && pwd)" "$work/shared"
-git -C "$work/clone" checkout -q "$(git -C "$here" rev-parse HEAD)"
+commit="$(git -C "$here" rev-parse --short HEAD)"
+git -C "$work/clone" checkout -q "$commit"
 export CCACHE_DIR="$work/ccache"
 cores="$(taskset -c "$cpus" nproc)"
 start=$(date +%s)
@@ -26,7 +27,7 @@ tests="$(sed -n 's/^Total Test time (real) = *\([0-9.]*\) sec$/\1/p' "$work/log"
 summary="$(grep -E '^[0-9]+% tests passed' "$work/log" || true)"
 printf '%s cores: %d min %02d s for the whole command (exit %d), of which the tests %s s; %s; %s\n' \
     "$cores" $((seconds / 60)) $((seconds % 60)) "$status" "${tests:-?}" "${summary:-no summary}" \
-    "$(git -C "$here" rev-parse --short HEAD)"
+    "$commit"
 echo "the ten slowest tests on $cores cores, seconds:"
 sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) \.*  *Passed *\([0-9.]*\) sec$/\2 \1/p' "$work/log" \
     | sort -rn | head -10
