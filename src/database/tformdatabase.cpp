@@ -26,7 +26,6 @@
 
 namespace {
 
-TFormDatabase *s_module = nullptr;
 TFormDatabase::SchemaUpgrade s_schemaUpgrade;
 
 const QString connectionSection = QStringLiteral("Connection");
@@ -101,8 +100,8 @@ TFormDatabase::TFormDatabase(QObject *parent)
     }
     QObject::connect(pozycje(), &QAbstractItemModel::dataChanged, this,
                      &TFormDatabase::onPositionsChanged);
-    if (!s_module)
-        s_module = this;
+    if (!formDatabase())
+        setFormDatabase(this);
 }
 
 TFormDatabase::~TFormDatabase()
@@ -114,8 +113,8 @@ TFormDatabase::~TFormDatabase()
     m_catalog.reset();
     QSqlDatabase::removeDatabase(m_mainConnection);
     QSqlDatabase::removeDatabase(m_tempConnection);
-    if (s_module == this)
-        s_module = nullptr;
+    if (formDatabase() == this)
+        setFormDatabase(nullptr);
 }
 
 QString TFormDatabase::localServerName()
@@ -687,127 +686,4 @@ void TFormDatabase::onListScrolled(ListQuery *list, int row)
         loadDocumentItems(source.linesTable, source.keyColumn,
                           list->value(row, source.numberColumn));
     emit listScrolled(list, row);
-}
-
-TFormDatabase *formDatabase()
-{
-    return s_module;
-}
-
-void setFormDatabase(TFormDatabase *module)
-{
-    s_module = module;
-}
-
-void startDatabaseService()
-{
-}
-
-bool connectFromSettings()
-{
-    if (!s_module)
-        return false;
-    const QString path = s_module->getDatabasePath();
-    const QString server = s_module->getServer();
-    return s_module->connectDatabase(server, path);
-}
-
-bool connectTo(const QString &server, const QString &path)
-{
-    return s_module && s_module->connectDatabase(server, path);
-}
-
-void disconnectDatabase(bool commit)
-{
-    if (s_module)
-        s_module->disconnectDatabase(commit);
-}
-
-bool reconnect()
-{
-    return s_module && s_module->reconnect();
-}
-
-bool isConnected()
-{
-    return s_module && s_module->isConnected();
-}
-
-void commitDatabase()
-{
-    if (s_module)
-        s_module->commitDatabase();
-}
-
-void commitTmpDatabase()
-{
-    if (s_module)
-        s_module->commitTmpDatabase();
-}
-
-QString getServer()
-{
-    return s_module ? s_module->getServer() : QString();
-}
-
-QString getDatabasePath()
-{
-    return s_module ? s_module->getDatabasePath() : QString();
-}
-
-bool useDynamic(const QString &sql, bool reconnectAfter, bool logAsError)
-{
-    return s_module && s_module->useDynamic(sql, reconnectAfter, logAsError);
-}
-
-bool useDynamic(const QString &sql, const QVariantList &values, bool reconnectAfter,
-                bool logAsError)
-{
-    return s_module && s_module->useDynamic(sql, values, reconnectAfter, logAsError);
-}
-
-QSqlQuery getDynamicQuery()
-{
-    return s_module ? s_module->getDynamicQuery() : QSqlQuery();
-}
-
-bool isEntryExists(const QString &sql, const QVariantList &values)
-{
-    return s_module && s_module->isEntryExists(sql, values);
-}
-
-int getRecordCount(const QString &sql, const QVariantList &values)
-{
-    return s_module ? s_module->getRecordCount(sql, values) : 0;
-}
-
-bool openReportSql(const QString &sql, const QVariantList &values)
-{
-    return s_module && s_module->openReportSql(sql, values);
-}
-
-void closeReportSql()
-{
-    if (s_module)
-        s_module->closeReportSql();
-}
-
-bool formatsBelowLimit()
-{
-    return !s_module || s_module->formatsBelowLimit();
-}
-
-TableDataset *getTable(int kind)
-{
-    return s_module ? s_module->getTable(kind) : nullptr;
-}
-
-ListQuery *getQuery(int kind)
-{
-    return s_module ? s_module->getQuery(kind) : nullptr;
-}
-
-bool locate(int kind, const QString &column, const QString &value)
-{
-    return s_module && s_module->locate(kind, column, value) >= 0;
 }
