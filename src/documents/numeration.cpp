@@ -323,9 +323,10 @@ bool Numeration::remove(const QString &ident, const QString &sellerIdent)
 {
     if (!askQuestion(11))
         return false;
-    RecordRemoval removal(QStringLiteral("NUMERACJE"), QStringLiteral("ID_NUMERACJI"),
-                          ident, QStringLiteral("numeracji"));
-    removal.chosen.set(QStringLiteral("ID_NUMERACJI"), ident);
+    RowValues chosen;
+    chosen.set(QStringLiteral("ID_NUMERACJI"), ident);
+    RecordRemoval removal(QStringLiteral("NUMERACJE"), QStringLiteral("ID_NUMERACJI"), ident,
+                          chosen, QStringLiteral("numeracji"));
     removal.missingMessage = 90;
     // The sellers that name the scheme, looked for with its row locked: a seller
     // saved at another desk naming it, and a document saved on it, lock the

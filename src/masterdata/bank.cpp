@@ -198,14 +198,15 @@ bool Bank::remove(const QString &sellerId, const DbContext &context)
 {
     if (!askQuestion(removeQuestion))
         return false;
-    RecordRemoval removal(QStringLiteral("KONTO_BANKOWE"), QStringLiteral("ID_BANKU"),
-                          m_id, QStringLiteral("rachunku bankowego"));
     // The account as the dialog showed it.
-    removal.chosen.set(QStringLiteral("ID_BANKU"), m_id);
-    removal.chosen.set(QStringLiteral("NAZWA"), m_name);
-    removal.chosen.set(QStringLiteral("NUMER"), m_number);
-    removal.chosen.set(QStringLiteral("SWIFT"), m_swift);
-    removal.chosen.set(QStringLiteral("ADRES"), m_address);
+    RowValues chosen;
+    chosen.set(QStringLiteral("ID_BANKU"), m_id);
+    chosen.set(QStringLiteral("NAZWA"), m_name);
+    chosen.set(QStringLiteral("NUMER"), m_number);
+    chosen.set(QStringLiteral("SWIFT"), m_swift);
+    chosen.set(QStringLiteral("ADRES"), m_address);
+    RecordRemoval removal(QStringLiteral("KONTO_BANKOWE"), QStringLiteral("ID_BANKU"), m_id,
+                          chosen, QStringLiteral("rachunku bankowego"));
     removal.missingMessage = NotFound;
     // The sellers and purchasers that name the account, looked for with its row
     // locked: a party saved at another desk naming it locks the row too.

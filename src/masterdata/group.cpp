@@ -205,9 +205,10 @@ bool Group::remove(const GroupSettings *settings, const QString &ident,
         return false;
     if (ident.isEmpty() || GroupSettings::isAllLabel(ident))
         return false;
-    RecordRemoval removal(settings->groupsTable(), QStringLiteral("IDENT"),
-                          ident, QStringLiteral("grupy"));
-    removal.chosen.set(QStringLiteral("IDENT"), ident);
+    RowValues chosen;
+    chosen.set(QStringLiteral("IDENT"), ident);
+    RecordRemoval removal(settings->groupsTable(), QStringLiteral("IDENT"), ident, chosen,
+                          QStringLiteral("grupy"));
     removal.missingMessage = GroupNotFound;
     // Every member link goes with the group; a member added at another desk
     // locks the group's row too, so its link is either seen here or refused there.

@@ -479,8 +479,7 @@ Party::Removal Party::removeChosen(const PartyKind &kind, const RowValues &chose
                                    const DbContext &context)
 {
     const QString ident = chosen.value(QStringLiteral("IDENT")).toString();
-    RecordRemoval removal(kind.table, QStringLiteral("IDENT"), ident, whoseOf(kind));
-    removal.chosen = chosen;
+    RecordRemoval removal(kind.table, QStringLiteral("IDENT"), ident, chosen, whoseOf(kind));
     removal.deletedFlag = deletedFlag;
     removal.missingMessage = kind.notFound;
     // Documents that name the party, looked for with its row locked: a document

@@ -27,25 +27,26 @@ struct RecordRemoval
     enum class Verdict { Delete, Flag, Keep, Failed };
     enum class Outcome { Deleted, Flagged, Kept, Missing, Changed, Failed };
 
-    // The row whose keyColumn holds key in table (names from code only), of a
-    // record named to the user by `whose`.
-    RecordRemoval(QString table, QString keyColumn, QString key, QString whose)
+    // The row whose keyColumn holds key in table (names from code only), as
+    // the user chose it: `chosen` holds the columns compared, with their values
+    // as the list or dialog read them (the key alone checks only that the row
+    // is there). A record named to the user by `whose`.
+    RecordRemoval(QString table, QString keyColumn, QString key, RowValues chosen,
+                  QString whose)
         : table(std::move(table))
         , keyColumn(std::move(keyColumn))
         , key(std::move(key))
+        , chosen(std::move(chosen))
         , whose(std::move(whose))
     {
     }
 
-    QString table;
-    QString keyColumn;
-    QString key;
+    const QString table;
+    const QString keyColumn;
+    const QString key;
+    const RowValues chosen;
     // The record's kind in the genitive ("nabywcy", "dokumentu").
-    QString whose;
-    // The row as the user chose it: the columns compared, with their values
-    // as the list or dialog read them. The key column alone checks only that
-    // the row is there.
-    RowValues chosen;
+    const QString whose;
     // The column that flags a row removed while documents name it; a row
     // flagged meanwhile counts as removed. Empty for none.
     QString deletedFlag;

@@ -181,9 +181,8 @@ bool towar::removeChosen(const RowValues &chosen, const DbContext &context)
         showNotice(DeleteFailed);
         return false;
     }
-    RecordRemoval removal(QStringLiteral("TOWARY"), QStringLiteral("IDENT"),
-                          ident, QStringLiteral("towaru"));
-    removal.chosen = chosen;
+    RecordRemoval removal(QStringLiteral("TOWARY"), QStringLiteral("IDENT"), ident, chosen,
+                          QStringLiteral("towaru"));
     removal.tellMissing = [] { showNotice(NotFound); };
     // A package that holds the goods, looked for with their row locked: a
     // package saved at another desk now locks the row too.

@@ -79,8 +79,8 @@ enum class OneDelete { Deleted, Refused, Failed };
 OneDelete deleteOne(const DocumentDeleteRules &rules, const RowValues &chosen,
                     const QString &number, unsigned failureNotice, const char *method)
 {
-    RecordRemoval removal(rules.table, rules.numberColumn, number, QStringLiteral("dokumentu"));
-    removal.chosen = chosen;
+    RecordRemoval removal(rules.table, rules.numberColumn, number, chosen,
+                          QStringLiteral("dokumentu"));
     removal.missingMessage = 61;
     int reason = -1;
     QString found;

@@ -166,8 +166,7 @@ bool RegisterModel::deleteRows(const QList<int> &rows)
         const DbContext context(m_database, transaction.has_value());
         for (const RowValues &row : std::as_const(chosen)) {
             RecordRemoval removal(m_rule.table, m_rule.keyColumn,
-                                  row.value(m_rule.keyColumn).toString(), m_record.whose);
-            removal.chosen = row;
+                                  row.value(m_rule.keyColumn).toString(), row, m_record.whose);
             removal.deletedFlag = m_record.deletedFlag;
             removal.missingMessage = 61;
             removal.tellMissing = m_record.tellMissing;

@@ -86,9 +86,8 @@ void logError(const char *method, const QString &text)
 bool deleteReceipt(const RowValues &chosen, const QString &invoice)
 {
     RecordRemoval removal(QStringLiteral("KP"), QStringLiteral("ID"),
-                          chosen.value(QStringLiteral("ID")).toString(),
+                          chosen.value(QStringLiteral("ID")).toString(), chosen,
                           QStringLiteral("dokumentu"));
-    removal.chosen = chosen;
     removal.missingMessage = 61;
     removal.alongside = [&removal, &invoice](const DbContext &joined, QString *error) {
         return joined.exec(

@@ -21,9 +21,10 @@ bool MergedGoodsIssue::deleteDocuments(const QStringList &numbers)
     // Each goods-issue note goes with its lines, as a register's delete takes it.
     bool deleted = true;
     for (const QString &number : numbers) {
-        RecordRemoval removal(QStringLiteral("ZBIORCZE"), QStringLiteral("NR_FAKTURY"),
-                              number, QStringLiteral("dokumentu"));
-        removal.chosen.set(QStringLiteral("NR_FAKTURY"), number);
+        RowValues chosen;
+        chosen.set(QStringLiteral("NR_FAKTURY"), number);
+        RecordRemoval removal(QStringLiteral("ZBIORCZE"), QStringLiteral("NR_FAKTURY"), number,
+                              chosen, QStringLiteral("dokumentu"));
         // One gone already (removed at another desk) is what was asked for.
         removal.tellMissing = [] {};
         removal.alongside = [&number](const DbContext &joined, QString *error) {
