@@ -21,6 +21,8 @@
 #include <optional>
 #include <vector>
 
+class DbContext;
+
 // The rows of one register statement as a table model, read lazily.
 //
 // open() counts the rows of the statement and reads the rows of the first
@@ -257,6 +259,11 @@ private:
     void askAgainLater();
     QString editableField(const QString &field) const;
     void fail(const QString &message) const;
+    // Runs work on the rows of a write: one row in a transaction of the work's own
+    // (run again after another desk's change met), several in one transaction, so
+    // that they go together or not at all. False when the work failed, or when the
+    // transaction could not begin or commit (told).
+    bool writeRows(qsizetype rows, const std::function<bool(const DbContext &)> &work);
 
     QSqlDatabase m_database;
     QString m_statement;

@@ -89,19 +89,7 @@ bool RegisterModel::setValues(const QList<int> &rows, const QString &field,
     };
     if (flagged)
         update.hooks.deletedFlag = m_record.deletedFlag;
-    bool written = true;
-    {
-        // One row's write is a transaction of its own (run again after another
-        // desk's change met); several go together or not at all.
-        std::optional<DatabaseTransaction> transaction;
-        if (cells.size() > 1) {
-            transaction.emplace(m_database);
-            if (!transaction->isActive()) {
-                fail(transaction->errorText());
-                return false;
-            }
-        }
-        const DbContext context(m_database, transaction.has_value());
+    const bool written = writeRows(cells.size(), [&](const DbContext &context) {
         for (Cell &cell : cells) {
             update.key = cell.key.toString();
             const QVariant before = cell.read.value(0);
@@ -109,16 +97,11 @@ bool RegisterModel::setValues(const QList<int> &rows, const QString &field,
             if (!update.save(context, &cell.read, cell.edited)) {
                 if (!RowMerge::same(cell.read.value(0), before))
                     m_storedMeanwhile = cell.read.value(0);
-                written = false;
-                break;
+                return false;
             }
         }
-        if (written && transaction && !transaction->commit()) {
-            fail(transaction->errorText());
-            m_writeTold = false;
-            written = false;
-        }
-    }
+        return true;
+    });
     if (written)
         m_writeTold = false;
     // The list shows what is stored now, another desk's change or removal
@@ -152,18 +135,7 @@ bool RegisterModel::deleteRows(const QList<int> &rows)
         return false;
     }
     m_cursor.reset();
-    bool removed = true;
-    {
-        // Several rows go together or not at all.
-        std::optional<DatabaseTransaction> transaction;
-        if (chosen.size() > 1) {
-            transaction.emplace(m_database);
-            if (!transaction->isActive()) {
-                fail(transaction->errorText());
-                return false;
-            }
-        }
-        const DbContext context(m_database, transaction.has_value());
+    const bool removed = writeRows(chosen.size(), [&](const DbContext &context) {
         for (const RowValues &row : std::as_const(chosen)) {
             RecordRemoval removal(m_rule.table, m_rule.keyColumn,
                                   row.value(m_rule.keyColumn).toString(), row, m_record.whose);
@@ -174,17 +146,32 @@ bool RegisterModel::deleteRows(const QList<int> &rows)
             // A plain failure is the caller's to tell, as it tells its own.
             removal.tellFailed = [this] { m_writeTold = false; };
             m_writeTold = true;
-            if (removal.remove(context) != RecordRemoval::Outcome::Deleted) {
-                removed = false;
-                break;
-            }
+            if (removal.remove(context) != RecordRemoval::Outcome::Deleted)
+                return false;
         }
-        if (removed && transaction && !transaction->commit()) {
-            fail(transaction->errorText());
-            m_writeTold = false;
-            removed = false;
-        }
-    }
+        return true;
+    });
     refresh();
     return removed;
+}
+
+bool RegisterModel::writeRows(qsizetype rows,
+                              const std::function<bool(const DbContext &)> &work)
+{
+    std::optional<DatabaseTransaction> transaction;
+    if (rows > 1) {
+        transaction.emplace(m_database);
+        if (!transaction->isActive()) {
+            fail(transaction->errorText());
+            return false;
+        }
+    }
+    if (!work(DbContext(m_database, transaction.has_value())))
+        return false;
+    if (transaction && !transaction->commit()) {
+        fail(transaction->errorText());
+        m_writeTold = false;
+        return false;
+    }
+    return true;
 }
